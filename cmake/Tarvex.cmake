@@ -1,0 +1,77 @@
+# Project-wide helpers: every library, test and benchmark of ours goes through these, so the
+# warning flags, precompiled headers and test labels stay the same everywhere.
+
+# Designated initialisers that name only some members are how options structs are meant to be used.
+set(TARVEX_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations -Wno-missing-field-initializers)
+
+# Precompiled Qt headers, built once and reused by every target of ours.
+add_library(tarvex_pch INTERFACE)
+target_link_libraries(tarvex_pch INTERFACE Qt6::Core Qt6::Gui)
+
+function(tarvex_warnings target)
+  target_compile_options(${target} PRIVATE ${TARVEX_WARNINGS})
+endfunction()
+
+function(tarvex_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
+    <QtCore/QTimer> <QtCore/QVariant> <QtGui/QColor>
+    <functional> <memory> <optional> <string> <vector>)
+endfunction()
+
+# tarvex_add_library(<name> SOURCES ... [DEPS ...])
+# A static library of ours with the include root at src/.
+function(tarvex_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  qt_add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  tarvex_warnings(${name})
+  tarvex_pch(${name})
+endfunction()
+
+# tarvex_add_test(<name> SOURCES ... DEPS ... [LABEL unit|integration|ui] [TIMEOUT s])
+# One GoogleTest executable, registered test by test with CTest.
+function(tarvex_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    if(ARG_LABEL STREQUAL "unit")
+      set(ARG_TIMEOUT 120)
+    else()
+      set(ARG_TIMEOUT 300)
+    endif()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tarvex_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  tarvex_warnings(${name})
+  tarvex_pch(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# tarvex_add_benchmark(<name> SOURCES ... DEPS ...)
+function(tarvex_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  tarvex_warnings(${name})
+  add_dependencies(bench ${name})
+endfunction()
+
+# tarvex_add_qml_module(<library> URI <Tarvex.Name> QML_FILES ... [other qt_add_qml_module args])
+# The views of one subsystem as a QML module on its library; the build output follows the URI so
+# qmllint and the tooling find it.
+function(tarvex_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "" ${ARGN})
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+    ${ARG_UNPARSED_ARGUMENTS})
+endfunction()

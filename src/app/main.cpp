@@ -1,0 +1,70 @@
+// The process entry: the guarded zone, the start-up step log, the logger, the error hooks, the
+// keep-awake lock, and finally the window with the error boundary around the root view.
+
+#include "core/app_logger.h"
+#include "core/guarded_zone.h"
+#include "core/startup_log.h"
+#include "platform/wake_lock.h"
+#include "shell/app_error_boundary.h"
+#include "shell/tarvex_application.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QSysInfo>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+
+namespace {
+
+QCoro::Task<> startApplication(QQmlApplicationEngine *engine)
+{
+    AppLogger::initialize();
+    AppLogger::log(QStringLiteral("Application starting"), {.tag = QStringLiteral("MAIN")});
+    AppLogger::log(QStringLiteral("Initializing FFI database implementation for desktop platform"),
+                   {.tag = QStringLiteral("DATABASE")});
+
+    if (sqlite3_initialize() != SQLITE_OK)
+        throw std::runtime_error("SQLite library could not be initialised");
+
+    // Errors escaping event handlers are caught by TarvexApplication::notify; views that fail to
+    // build report through their GuardedLoader; the boundary takes the engine's warnings.
+    AppErrorBoundary::forEngine(engine);
+
+    const QString wakeLockError = co_await WakeLock::enable();
+    if (!wakeLockError.isEmpty())
+        std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
+
+    logStep(QStringLiteral("before runApp"));
+    engine->load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
+    if (engine->rootObjects().isEmpty())
+        throw std::runtime_error("the main window could not be created");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        TarvexApplication app(argc, argv);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+
+        initStartupLog();
+        logStep(QStringLiteral("main() started (Platform: %1)").arg(QSysInfo::kernelType()));
+
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        GuardedZone::spawn(startApplication(&engine));
+        const int code = app.exec();
+        WakeLock::disable();
+        AppLogger::waitForPendingWrites();
+        return code;
+    } catch (...) {
+        GuardedZone::reportUncaught(std::current_exception());
+        return 1;
+    }
+}

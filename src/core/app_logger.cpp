@@ -1,0 +1,367 @@
+#include "core/app_logger.h"
+
+#include "core/secret_redaction.h"
+#include "core/text_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcDiagnostic, "tarvex.diagnostic", QtWarningMsg)
+
+namespace {
+
+enum class LogFile { app, session };
+
+void diagnostic(const QString &source, int level, const QString &message)
+{
+    qCDebug(lcDiagnostic).noquote() << source << level << message;
+}
+
+// Appends entries in issue order on one thread of its own; each entry is written whole.
+class LogWriter
+{
+public:
+    LogWriter() : m_thread([this] { run(); }) {}
+    ~LogWriter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        closeFiles();
+    }
+
+    void setPaths(const QString &app, const QString &session)
+    {
+        std::lock_guard lock(m_mutex);
+        m_appPath = app;
+        m_sessionPath = session;
+        m_reopen = true;
+    }
+
+    QString path(LogFile file)
+    {
+        std::lock_guard lock(m_mutex);
+        return file == LogFile::app ? m_appPath : m_sessionPath;
+    }
+
+    void enqueue(LogFile file, QByteArray entry)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back({file, std::move(entry)});
+            ++m_issued;
+        }
+        m_wake.notify_one();
+    }
+
+    void waitIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        const quint64 target = m_issued;
+        m_idle.wait(lock, [&] { return m_done >= target; });
+    }
+
+    void reset()
+    {
+        waitIdle();
+        std::lock_guard lock(m_mutex);
+        m_appPath.clear();
+        m_sessionPath.clear();
+        m_reopen = true;
+    }
+
+private:
+    struct Job
+    {
+        LogFile file;
+        QByteArray entry;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty() && m_stopping)
+                return;
+            if (m_reopen) {
+                closeFiles();
+                m_reopen = false;
+            }
+            std::deque<Job> batch;
+            batch.swap(m_queue);
+            const QString appPath = m_appPath;
+            const QString sessionPath = m_sessionPath;
+            lock.unlock();
+
+            for (const Job &job : batch)
+                write(job, job.file == LogFile::app ? appPath : sessionPath);
+            flushFiles();
+
+            lock.lock();
+            m_done += batch.size();
+            m_idle.notify_all();
+        }
+    }
+
+    void write(const Job &job, const QString &path)
+    {
+        std::FILE *&file = job.file == LogFile::app ? m_appFile : m_sessionFile;
+        if (path.isEmpty())
+            return; // the logger could not be initialised: the entry is dropped
+        if (!file)
+            file = std::fopen(QFile::encodeName(path).constData(), "ab");
+        const bool ok = file && std::fwrite(job.entry.constData(), 1, static_cast<size_t>(job.entry.size()), file) ==
+                                    static_cast<size_t>(job.entry.size());
+        if (!ok) {
+            const char *what = job.file == LogFile::app ? "Failed to write to log file: "
+                                                         : "Failed to write to session log file: ";
+            diagnostic(QStringLiteral("AppLogger"), 1000, QString::fromLatin1(what) + path);
+            if (file) {
+                std::fclose(file);
+                file = nullptr;
+            }
+        }
+    }
+
+    void flushFiles()
+    {
+        if (m_appFile)
+            std::fflush(m_appFile);
+        if (m_sessionFile)
+            std::fflush(m_sessionFile);
+    }
+
+    void closeFiles()
+    {
+        if (m_appFile)
+            std::fclose(m_appFile);
+        if (m_sessionFile)
+            std::fclose(m_sessionFile);
+        m_appFile = nullptr;
+        m_sessionFile = nullptr;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_queue;
+    quint64 m_issued = 0;
+    quint64 m_done = 0;
+    bool m_stopping = false;
+    bool m_reopen = false;
+    QString m_appPath;
+    QString m_sessionPath;
+    std::FILE *m_appFile = nullptr;
+    std::FILE *m_sessionFile = nullptr;
+    std::thread m_thread; // last: starts after the members above exist
+};
+
+LogWriter &writer()
+{
+    static LogWriter instance;
+    return instance;
+}
+
+std::mutex g_initMutex;
+bool g_initialized = false;
+
+// Moves `path` to "<path>.bak" when it is larger than the limit.
+void rotate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() <= AppLogger::kRotateAboveBytes)
+        return;
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFile::exists(backup) && !QFile::remove(backup))
+        throw std::runtime_error("cannot remove " + backup.toStdString());
+    if (!QFile::rename(path, backup))
+        throw std::runtime_error("cannot rename " + path.toStdString());
+}
+
+QString valueText(const QVariant &value);
+
+QString listText(const QVariantList &list)
+{
+    QStringList parts;
+    for (const QVariant &v : list)
+        parts << valueText(v);
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+QString valueText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("null");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return realText(value.toDouble());
+    case QMetaType::QDateTime:
+        return isoLocalText(value.toDateTime());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return listText(value.toList());
+    case QMetaType::QVariantMap: {
+        LogData entries;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            entries.append({it.key(), it.value()});
+        return logDataText(entries);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QString effectiveTag(const QString &tag)
+{
+    return tag.isEmpty() ? QStringLiteral("APP") : tag;
+}
+
+void ensureInitialized()
+{
+    {
+        std::lock_guard lock(g_initMutex);
+        if (g_initialized)
+            return;
+    }
+    AppLogger::initialize();
+}
+
+} // namespace
+
+QString logLevelText(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::debug: return QStringLiteral("DEBUG");
+    case LogLevel::info: return QStringLiteral("INFO");
+    case LogLevel::warning: return QStringLiteral("WARNING");
+    case LogLevel::error: return QStringLiteral("ERROR");
+    case LogLevel::fatal: return QStringLiteral("FATAL");
+    }
+    return QStringLiteral("INFO");
+}
+
+QString logLevelMarker(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::debug: return QString::fromUtf8("\U0001F50D");
+    case LogLevel::info: return QString::fromUtf8("\u2139\uFE0F");
+    case LogLevel::warning: return QString::fromUtf8("\u26A0\uFE0F");
+    case LogLevel::error: return QString::fromUtf8("\u274C");
+    case LogLevel::fatal: return QString::fromUtf8("\U0001F480");
+    }
+    return {};
+}
+
+int logLevelDiagnostic(LogLevel level)
+{
+    return static_cast<int>(level) * 100;
+}
+
+QString logDataText(const LogData &data)
+{
+    QStringList parts;
+    parts.reserve(data.size());
+    for (const auto &[key, value] : data)
+        parts << key + QStringLiteral(": ") + (isSecretName(key) ? QStringLiteral("***") : valueText(value));
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+void AppLogger::initialize()
+{
+    std::lock_guard lock(g_initMutex);
+    if (g_initialized)
+        return;
+    try {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            throw std::runtime_error("no documents folder");
+        const QString app = folder + QStringLiteral("/app.log");
+        const QString session = folder + QStringLiteral("/session.log");
+        writer().setPaths(app, session);
+        g_initialized = true; // set before rotation: a failed rotation still leaves logging on
+        rotate(app);
+        rotate(session);
+    } catch (const std::exception &e) {
+        diagnostic(QStringLiteral("AppLogger"), 1000,
+                   QStringLiteral("Failed to initialize logger: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void AppLogger::log(const QString &message, const LogOptions &options)
+{
+    const QString tag = effectiveTag(options.tag);
+    QString entry = isoLocalNow() + QLatin1Char(' ') + logLevelMarker(options.level) + QStringLiteral(" [") + tag +
+                    QStringLiteral("] [") + logLevelText(options.level) + QStringLiteral("] ") + redactSecrets(message);
+    if (options.error)
+        entry += QStringLiteral("\nError: ") + redactSecrets(*options.error);
+    if (options.stackTrace)
+        entry += QStringLiteral("\nStackTrace:\n") + *options.stackTrace;
+    entry += QLatin1Char('\n');
+
+    diagnostic(tag, logLevelDiagnostic(options.level), message);
+    ensureInitialized();
+    writer().enqueue(LogFile::app, entry.toUtf8());
+}
+
+void AppLogger::error(const QString &message, std::optional<QString> error, std::optional<QString> stackTrace)
+{
+    log(message, {.tag = {}, .level = LogLevel::error, .error = std::move(error), .stackTrace = std::move(stackTrace)});
+}
+
+void AppLogger::logError(const QString &message, const QString &tag)
+{
+    diagnostic(tag.isEmpty() ? QStringLiteral("AppLogger") : tag, logLevelDiagnostic(LogLevel::error), message);
+}
+
+void AppLogger::trackSession(const QString &category, const QString &message, const LogData &data)
+{
+    QString entry = isoLocalNow() + QString::fromUtf8(" \U0001F4CA [SESSION] [") + category + QStringLiteral("] ") +
+                    redactSecrets(message);
+    if (!data.isEmpty())
+        entry += QStringLiteral("\nData: ") + logDataText(data);
+    entry += QLatin1Char('\n');
+
+    diagnostic(QStringLiteral("SESSION:") + category, logLevelDiagnostic(LogLevel::info), message);
+    ensureInitialized();
+    const QByteArray bytes = entry.toUtf8();
+    writer().enqueue(LogFile::session, bytes);
+    writer().enqueue(LogFile::app, bytes);
+}
+
+QString AppLogger::appLogPath()
+{
+    return writer().path(LogFile::app);
+}
+
+QString AppLogger::sessionLogPath()
+{
+    return writer().path(LogFile::session);
+}
+
+void AppLogger::waitForPendingWrites()
+{
+    writer().waitIdle();
+}
+
+void AppLogger::resetForTesting()
+{
+    std::lock_guard lock(g_initMutex);
+    writer().reset();
+    g_initialized = false;
+}

@@ -1,0 +1,174 @@
+#include "core/clock.h"
+
+#include <QCoroSignal>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+SystemClock &systemClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+Clock *g_clock = nullptr;
+
+class QtTimerHandle final : public TimerHandle
+{
+public:
+    QtTimerHandle(int ms, bool repeat, std::function<void()> callback)
+        : m_timer(std::make_unique<QTimer>())
+    {
+        m_timer->setSingleShot(!repeat);
+        m_timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), std::move(callback));
+        m_timer->start(std::max(0, ms));
+    }
+    void cancel() override { m_timer->stop(); }
+    bool isActive() const override { return m_timer->isActive(); }
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+};
+
+// Emits `fired` once; lets a coroutine await a clock timer.
+class SleepSignal : public QObject
+{
+    Q_OBJECT
+signals:
+    void fired();
+};
+
+} // namespace
+
+Clock &Clock::instance()
+{
+    return g_clock ? *g_clock : systemClock();
+}
+
+void Clock::setInstance(Clock *clock)
+{
+    g_clock = clock;
+}
+
+QCoro::Task<> Clock::sleep(int ms)
+{
+    SleepSignal signal;
+    auto handle = singleShot(ms, [&signal] { emit signal.fired(); });
+    co_await qCoro(&signal, &SleepSignal::fired);
+}
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+std::unique_ptr<TimerHandle> SystemClock::singleShot(int ms, std::function<void()> callback)
+{
+    return std::make_unique<QtTimerHandle>(ms, false, std::move(callback));
+}
+
+std::unique_ptr<TimerHandle> SystemClock::periodic(int ms, std::function<void()> callback)
+{
+    return std::make_unique<QtTimerHandle>(ms, true, std::move(callback));
+}
+
+struct VirtualClock::Entry
+{
+    qint64 dueMs = 0;
+    qint64 periodMs = 0;
+    quint64 sequence = 0;
+    bool active = true;
+    std::function<void()> callback;
+};
+
+class VirtualClock::Handle final : public TimerHandle
+{
+public:
+    explicit Handle(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+    ~Handle() override { cancel(); }
+    void cancel() override { m_entry->active = false; }
+    bool isActive() const override { return m_entry->active; }
+
+private:
+    std::shared_ptr<Entry> m_entry;
+};
+
+VirtualClock::VirtualClock(QDateTime start) : m_nowMs(start.toMSecsSinceEpoch()) {}
+
+VirtualClock::~VirtualClock() = default;
+
+QDateTime VirtualClock::now() const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_nowMs);
+}
+
+std::unique_ptr<TimerHandle> VirtualClock::singleShot(int ms, std::function<void()> callback)
+{
+    return schedule(ms, false, std::move(callback));
+}
+
+std::unique_ptr<TimerHandle> VirtualClock::periodic(int ms, std::function<void()> callback)
+{
+    return schedule(ms, true, std::move(callback));
+}
+
+std::unique_ptr<TimerHandle> VirtualClock::schedule(int ms, bool repeat, std::function<void()> callback)
+{
+    auto entry = std::make_shared<Entry>();
+    const qint64 delay = std::max(0, ms);
+    entry->dueMs = m_nowMs + delay;
+    entry->periodMs = repeat ? std::max<qint64>(1, delay) : 0;
+    entry->sequence = m_nextSequence++;
+    entry->callback = std::move(callback);
+    m_entries.push_back(entry);
+    return std::make_unique<Handle>(entry);
+}
+
+void VirtualClock::advance(qint64 ms)
+{
+    const qint64 target = m_nowMs + std::max<qint64>(0, ms);
+    for (;;) {
+        std::erase_if(m_entries, [](const auto &e) { return !e->active; });
+        auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const auto &a, const auto &b) {
+            return a->dueMs != b->dueMs ? a->dueMs < b->dueMs : a->sequence < b->sequence;
+        });
+        if (next == m_entries.end() || (*next)->dueMs > target)
+            break;
+        std::shared_ptr<Entry> entry = *next;
+        m_nowMs = entry->dueMs;
+        if (entry->periodMs > 0) {
+            entry->dueMs += entry->periodMs;
+            entry->sequence = m_nextSequence++;
+        } else {
+            entry->active = false;
+        }
+        auto callback = entry->callback; // the callback may cancel its own timer
+        callback();
+    }
+    m_nowMs = target;
+}
+
+void VirtualClock::setNow(const QDateTime &time)
+{
+    m_nowMs = time.toMSecsSinceEpoch();
+}
+
+int VirtualClock::pendingTimers() const
+{
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto &e) { return e->active; }));
+}
+
+ScopedVirtualClock::ScopedVirtualClock(QDateTime start) : m_clock(std::move(start))
+{
+    Clock::setInstance(&m_clock);
+}
+
+ScopedVirtualClock::~ScopedVirtualClock()
+{
+    Clock::setInstance(nullptr);
+}
+
+#include "clock.moc"

@@ -1,0 +1,173 @@
+#include "core/text_format.h"
+
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace {
+
+QString dateTimePart(const std::tm &t)
+{
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                             t.tm_min, t.tm_sec);
+}
+
+QString fractionPart(long long micros)
+{
+    if (micros % 1000 == 0)
+        return QString::asprintf(".%03lld", micros / 1000);
+    return QString::asprintf(".%06lld", micros);
+}
+
+// Adds one unit in the last place to a non-negative decimal digit string such as "10.2" -> "10.3".
+std::string incrementDecimal(std::string digits)
+{
+    for (auto i = static_cast<long>(digits.size()) - 1; i >= 0; --i) {
+        char &c = digits[static_cast<size_t>(i)];
+        if (c == '.')
+            continue;
+        if (c < '9') {
+            ++c;
+            return digits;
+        }
+        c = '0';
+    }
+    return "1" + digits;
+}
+
+} // namespace
+
+QString isoLocalText(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    const auto micros = duration_cast<microseconds>(time.time_since_epoch()).count();
+    long long seconds = micros / 1'000'000;
+    long long fraction = micros % 1'000'000;
+    if (fraction < 0) {
+        fraction += 1'000'000;
+        --seconds;
+    }
+    const std::time_t tt = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&tt, &local);
+    return dateTimePart(local) + fractionPart(fraction);
+}
+
+QString isoLocalText(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString isoLocalNow()
+{
+    return isoLocalText(std::chrono::system_clock::now());
+}
+
+std::optional<QDateTime> parseIsoLocal(const QString &input)
+{
+    QString text = input.trimmed();
+    if (text.size() < 10)
+        return std::nullopt;
+    if (text.size() > 10 && text[10] == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+
+    // Keep at most three fractional digits: QDateTime holds milliseconds.
+    const int dot = text.indexOf(QLatin1Char('.'), 19);
+    if (dot == 19) {
+        int end = dot + 1;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        const int digits = end - dot - 1;
+        if (digits == 0)
+            return std::nullopt;
+        QString fraction = text.mid(dot + 1, digits).left(3);
+        while (fraction.size() < 3)
+            fraction += QLatin1Char('0');
+        text = text.left(dot + 1) + fraction + text.mid(end);
+    }
+
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid() && text.size() == 10)
+        parsed = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    if (!parsed.isValid())
+        return std::nullopt;
+    return parsed.toLocalTime();
+}
+
+QString realText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+
+    std::array<char, 400> buffer{};
+    const double magnitude = std::fabs(value);
+    std::to_chars_result result{};
+    if (magnitude != 0.0 && (magnitude < 1e-6 || magnitude >= 1e21))
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+    else
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    std::string text(buffer.data(), result.ptr);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return QString::fromStdString(text);
+}
+
+QString fixedText(double value, int digits)
+{
+    if (!std::isfinite(value))
+        return realText(value);
+    digits = std::clamp(digits, 0, 20);
+
+    // The exact binary value printed far enough to see whether it lies on a tie: 60 further digits
+    // are enough, since a double whose expansion continues past them is too small to have a tie digit.
+    const bool negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    const int exactDigits = digits + 61;
+    std::string exact(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", exactDigits, magnitude)), '\0');
+    std::snprintf(exact.data(), exact.size() + 1, "%.*f", exactDigits, magnitude);
+
+    const size_t point = exact.find('.');
+    const size_t cut = digits == 0 ? point : point + 1 + static_cast<size_t>(digits);
+    std::string kept = exact.substr(0, cut);
+    const std::string rest = exact.substr(point + 1 + static_cast<size_t>(digits));
+
+    if (rest[0] >= '5') // on or past the tie: away from zero
+        kept = incrementDecimal(kept);
+    if (negative)
+        kept.insert(kept.begin(), '-'); // -0.00 keeps its sign, as printf does
+    return QString::fromStdString(kept);
+}
+
+QString sanitizeFileNameComponent(const QString &text, int maxLength)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
+            out += QLatin1Char('_');
+        else
+            out += c;
+    }
+    qsizetype firstKept = 0;
+    while (firstKept < out.size() && out[firstKept] == QLatin1Char('.'))
+        ++firstKept;
+    out = out.mid(firstKept);
+    if (maxLength > 0 && out.size() > maxLength) {
+        out.truncate(maxLength);
+        if (!out.isEmpty() && out.back().isHighSurrogate())
+            out.chop(1);
+    }
+    if (out.isEmpty())
+        out = QStringLiteral("_");
+    return out;
+}

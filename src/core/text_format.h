@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Texts the stored files, logs and reports share, so that every writer formats the same way.
+
+// Local ISO-8601 time without a zone suffix: "2026-03-01T09:15:02.123", with three more digits
+// of microseconds only when the microsecond part is not zero ("...02.123456").
+QString isoLocalText(std::chrono::system_clock::time_point time);
+QString isoLocalText(const QDateTime &time);
+// The current local time in that form, read from the system clock with microseconds.
+QString isoLocalNow();
+
+// Reads a local ISO-8601 time as written above (3 or 6 fractional digits, or none; a 'T' or a
+// blank between date and time; a trailing "Z" or offset is honoured). Nullopt for anything else.
+std::optional<QDateTime> parseIsoLocal(const QString &text);
+
+// A real number as a text that always shows a decimal part: 1.0, 585.0, 0.1, 95.3, 1e+21, NaN.
+QString realText(double value);
+
+// `value` with exactly `digits` decimals, ties rounded away from zero on the exact binary value:
+// 2.5 -> "3", 0.125 -> "0.13", 10.25 -> "10.3", 1.005 -> "1.00" (1.005 is below the tie in binary).
+QString fixedText(double value, int digits);
+
+// Makes `text` safe as one component of a file name: / \ : * ? " < > | and control characters
+// become "_", leading dots are removed, and the result is cut to `maxLength` characters.
+// Never empty: an empty result becomes "_".
+QString sanitizeFileNameComponent(const QString &text, int maxLength = 100);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlError>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The net around the whole window. Errors the toolkit reports while building, laying out or
+// painting views and while handling input (the QML engine's warnings) replace the application with
+// an error page; "Try Again" clears it and builds the root view from scratch.
+class AppErrorBoundary : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ErrorBoundary)
+    QML_SINGLETON
+
+    Q_PROPERTY(bool hasError READ hasError NOTIFY reportChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY reportChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY reportChanged)
+    // Bumped by "Try Again": the root loader rebuilds its child whenever this changes.
+    Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
+    // The root view the boundary holds.
+    Q_PROPERTY(QUrl rootSource READ rootSource WRITE setRootSource NOTIFY rootSourceChanged)
+
+public:
+    explicit AppErrorBoundary(QObject *parent = nullptr);
+    ~AppErrorBoundary() override;
+
+    static AppErrorBoundary *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    // The boundary of `engine`, made on first use.
+    static AppErrorBoundary *forEngine(QQmlEngine *engine);
+
+    void install(QQmlEngine *engine);
+
+    bool hasError() const { return m_hasError; }
+    QString summary() const { return m_summary; }
+    QString errorText() const { return m_errorText; }
+    int generation() const { return m_generation; }
+    QUrl rootSource() const { return m_rootSource; }
+    void setRootSource(const QUrl &source);
+
+    // A toolkit error: logged once, then the error page.
+    void reportToolkitError(const QString &description);
+    // A view that failed to build: "Widget error caught" in the log; the view shows its error panel.
+    Q_INVOKABLE void reportWidgetError(const QString &description);
+    Q_INVOKABLE void tryAgain();
+
+    static inline const char *kDefaultRoot = "qrc:/Tarvex/Shell/qml/MyApp.qml";
+
+signals:
+    void reportChanged();
+    void generationChanged();
+    void rootSourceChanged();
+
+private:
+    void onWarnings(const QList<QQmlError> &warnings);
+
+    bool m_hasError = false;
+    QString m_summary;
+    QString m_errorText;
+    int m_generation = 0;
+    QUrl m_rootSource;
+};

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Shell
+
+// What the error boundary shows in place of the whole application.
+Page {
+    id: page
+    objectName: "boundaryErrorPage"
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, implicitWidth)
+        spacing: 0
+
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "\ue001" // error_outline
+            size: Responsive.iconSize * 2
+            color: "red"
+        }
+        Item { implicitHeight: Responsive.mediumPadding }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Oops! Something went wrong")
+            font.bold: true
+            font.pixelSize: Responsive.titleSize
+        }
+        Item { implicitHeight: Responsive.tinyPadding }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
+            text: ErrorBoundary.summary
+            color: "grey"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Item { implicitHeight: Responsive.largePadding }
+        Button {
+            objectName: "tryAgainButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Try Again")
+            highlighted: true
+            focus: page.visible
+            onClicked: ErrorBoundary.tryAgain()
+        }
+    }
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Tarvex.Shell
+
+// Shown in place of one view that failed to build; the rest of the screen stays.
+Rectangle {
+    id: panel
+    objectName: "errorPanel"
+
+    property string error
+
+    color: "transparent"
+    implicitWidth: message.implicitWidth + 2 * Responsive.mediumPadding
+    implicitHeight: message.implicitHeight + 2 * Responsive.mediumPadding
+
+    Text {
+        id: message
+        anchors.fill: parent
+        anchors.margins: Responsive.mediumPadding
+        text: "An error occurred: " + panel.error
+        color: "red"
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+}

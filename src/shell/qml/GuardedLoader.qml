@@ -1,0 +1,39 @@
+import QtQuick
+import Tarvex.Shell
+
+// Loads a view; if it fails to build, shows the error panel in its place and reports it.
+Item {
+    id: guard
+
+    property url source
+    readonly property alias item: loader.item
+    readonly property bool failed: failure.length > 0
+    property string failure
+
+    implicitWidth: loader.item ? loader.item.implicitWidth : panel.implicitWidth
+    implicitHeight: loader.item ? loader.item.implicitHeight : panel.implicitHeight
+
+    function load() {
+        const component = Qt.createComponent(guard.source)
+        if (component.status === Component.Error) {
+            guard.failure = component.errorString().trim()
+            ErrorBoundary.reportWidgetError(guard.failure)
+            return
+        }
+        guard.failure = ""
+        loader.sourceComponent = component
+    }
+
+    onSourceChanged: load()
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+    ErrorPanel {
+        id: panel
+        anchors.fill: parent
+        visible: guard.failed
+        error: guard.failure
+    }
+}

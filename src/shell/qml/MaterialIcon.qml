@@ -1,0 +1,11 @@
+import QtQuick
+
+// One glyph of the Material Icons font, by code point.
+Text {
+    property string name
+    property real size: 24
+
+    text: name
+    font.family: "Material Icons"
+    font.pixelSize: size
+}

@@ -1,0 +1,123 @@
+#include "qml_smoke.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+
+namespace {
+
+QStringList *g_sink = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray category(context.category ? context.category : "");
+    const bool fromQml = category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml") ||
+                         message.contains(QLatin1String(".qml:"));
+    if (g_sink && fromQml && type != QtDebugMsg && type != QtInfoMsg)
+        g_sink->append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+QmlSmoke::QmlSmoke() : m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &w : warnings)
+            m_problems.append(w.toString());
+    });
+    g_sink = &m_problems;
+    g_previous = qInstallMessageHandler(collect);
+    m_previousHandler = g_previous;
+}
+
+QmlSmoke::~QmlSmoke()
+{
+    qInstallMessageHandler(m_previousHandler);
+    g_sink = nullptr;
+    m_ownWindow.reset();
+    m_engine.reset();
+}
+
+QQmlApplicationEngine &QmlSmoke::engine()
+{
+    return *m_engine;
+}
+
+QObject *QmlSmoke::load(const QUrl &url, QSize size)
+{
+    QQmlComponent component(m_engine.get(), url);
+    if (component.isError()) {
+        for (const QQmlError &e : component.errors())
+            m_problems.append(e.toString());
+        return nullptr;
+    }
+    return adopt(component.create(), size);
+}
+
+QObject *QmlSmoke::loadData(const QByteArray &qml, QSize size)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/smoke/Snippet.qml")));
+    if (component.isError()) {
+        for (const QQmlError &e : component.errors())
+            m_problems.append(e.toString());
+        return nullptr;
+    }
+    return adopt(component.create(), size);
+}
+
+QObject *QmlSmoke::adopt(QObject *root, QSize size)
+{
+    if (!root) {
+        m_problems.append(QStringLiteral("component created no object"));
+        return nullptr;
+    }
+    m_root = root;
+    if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+        m_window = window;
+        window->resize(size);
+    } else if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        m_ownWindow = std::make_unique<QQuickWindow>();
+        m_window = m_ownWindow.get();
+        m_window->resize(size);
+        item->setParentItem(m_window->contentItem());
+        item->setSize(size);
+        root->setParent(m_window);
+    }
+    if (m_window) {
+        m_window->show();
+        settle();
+    }
+    return root;
+}
+
+void QmlSmoke::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+QObject *QmlSmoke::find(const QString &objectName) const
+{
+    if (!m_root)
+        return nullptr;
+    if (m_root->objectName() == objectName)
+        return m_root;
+    if (QObject *found = m_root->findChild<QObject *>(objectName))
+        return found;
+    if (m_window)
+        return m_window->contentItem()->findChild<QObject *>(objectName);
+    return nullptr;
+}

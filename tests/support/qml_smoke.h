@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlError>
+#include <QSize>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// Loads a QML view in a window of a given size and collects every QML warning or error raised
+// while it is built and shown. A smoke test asserts that `problems()` is empty.
+class QmlSmoke
+{
+public:
+    QmlSmoke();
+    ~QmlSmoke();
+
+    QQmlApplicationEngine &engine();
+
+    // Loads `url`. A root that is not a window is put into one of `size`. Returns the root object.
+    QObject *load(const QUrl &url, QSize size = QSize(1280, 800));
+    // Loads a QML snippet (imports included) the same way.
+    QObject *loadData(const QByteArray &qml, QSize size = QSize(1280, 800));
+
+    QQuickWindow *window() const { return m_window; }
+    QStringList problems() const { return m_problems; }
+    // Lets the scene settle: events and a couple of frames.
+    void settle(int ms = 100);
+    // The first object with this objectName below the root (or nullptr).
+    QObject *find(const QString &objectName) const;
+
+private:
+    QObject *adopt(QObject *root, QSize size);
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_ownWindow;
+    QQuickWindow *m_window = nullptr;
+    QObject *m_root = nullptr;
+    QStringList m_problems;
+    QtMessageHandler m_previousHandler = nullptr;
+};
