@@ -1,0 +1,27 @@
+#include "target/clock_position_analyzer.h"
+
+#include <cmath>
+
+int ClockPositionAnalyzer::getClockPosition(double x, double y)
+{
+    // -y because +y points down on the target.
+    const double theta = std::atan2(-y, x) * 57.29577951308232;
+    double v = std::fmod(90.0 - theta, 360.0);
+    if (v < 0.0)
+        v += 360.0;
+    if (v >= 360.0)
+        v -= 360.0;
+    const int h = int(std::round(v / 30.0)); // halves away from zero
+    const int hour = h % 12;
+    return hour == 0 ? 12 : hour;
+}
+
+QMap<int, int> ClockPositionAnalyzer::analyzeClockPositions(const QList<Shot> &shots)
+{
+    QMap<int, int> counts;
+    for (int hour = 1; hour <= 12; ++hour)
+        counts.insert(hour, 0);
+    for (const Shot &shot : shots)
+        ++counts[getClockPosition(shot.x, shot.y)];
+    return counts;
+}
