@@ -1,6 +1,5 @@
 #include "core/clock.h"
 
-#include <QCoroSignal>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +25,13 @@ public:
         QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), std::move(callback));
         m_timer->start(std::max(0, ms));
     }
+    ~QtTimerHandle() override
+    {
+        // The handle may be dropped from inside the timer's own timeout (a sleeping coroutine that
+        // resumes and finishes): let the event loop delete the timer.
+        m_timer->stop();
+        m_timer.release()->deleteLater();
+    }
     void cancel() override { m_timer->stop(); }
     bool isActive() const override { return m_timer->isActive(); }
 
@@ -33,12 +39,20 @@ private:
     std::unique_ptr<QTimer> m_timer;
 };
 
-// Emits `fired` once; lets a coroutine await a clock timer.
-class SleepSignal : public QObject
+// Suspends a coroutine until a timer of `clock` fires; resumes it from the timer's callback, so a
+// virtual clock's advance() runs the rest of the coroutine at once.
+struct SleepAwaiter
 {
-    Q_OBJECT
-signals:
-    void fired();
+    Clock *clock;
+    int ms;
+    std::unique_ptr<TimerHandle> handle;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        handle = clock->singleShot(ms, [waiting] { waiting.resume(); });
+    }
+    void await_resume() const noexcept {}
 };
 
 } // namespace
@@ -55,9 +69,7 @@ void Clock::setInstance(Clock *clock)
 
 QCoro::Task<> Clock::sleep(int ms)
 {
-    SleepSignal signal;
-    auto handle = singleShot(ms, [&signal] { emit signal.fired(); });
-    co_await qCoro(&signal, &SleepSignal::fired);
+    co_await SleepAwaiter{this, ms, nullptr};
 }
 
 QDateTime SystemClock::now() const
@@ -171,4 +183,3 @@ ScopedVirtualClock::~ScopedVirtualClock()
     Clock::setInstance(nullptr);
 }
 
-#include "clock.moc"

@@ -17,21 +17,38 @@ bool mayContainSecret(const QString &text)
 
 bool isSecretName(const QString &name)
 {
-    // Word-ish boundary: "pin" alone or as the last part of a compound name, but not "spin" or "ping".
-    static const QRegularExpression pattern(
-        QStringLiteral("(?:^|_|(?<=[a-z])(?=[A-Z]))(pin|pwd|passwd|password|passcode|accesscode|access_code|code|secret)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (name.compare(QLatin1String("pin"), Qt::CaseInsensitive) == 0)
-        return true;
-    const auto match = pattern.match(name);
-    if (!match.hasMatch())
+    // Split "adminPassword", "STA_PWD", "access_code" into lower-case words.
+    QStringList words;
+    QString word;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool camelBreak = c.isUpper() && i > 0 && name[i - 1].isLower();
+        if (c == QLatin1Char('_') || c == QLatin1Char('-') || camelBreak) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+        }
+        if (c != QLatin1Char('_') && c != QLatin1Char('-'))
+            word += c.toLower();
+    }
+    if (!word.isEmpty())
+        words << word;
+    if (words.isEmpty())
         return false;
-    // "code" alone is too common (status codes); only compound names ending in Code/_CODE count.
-    if (match.captured(1).compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
-        return name.size() > 4 && (name.contains(QLatin1String("access"), Qt::CaseInsensitive) ||
-                                   name.contains(QLatin1String("admin"), Qt::CaseInsensitive) ||
-                                   name.contains(QLatin1String("pass"), Qt::CaseInsensitive));
-    return true;
+
+    static const QStringList secretWords = {QStringLiteral("pin"),      QStringLiteral("pwd"),
+                                            QStringLiteral("passwd"),   QStringLiteral("password"),
+                                            QStringLiteral("passcode"), QStringLiteral("accesscode"),
+                                            QStringLiteral("secret")};
+    const QString &last = words.back();
+    if (secretWords.contains(last))
+        return true;
+    // "code" alone is too common (status codes); an access or admin code is a secret.
+    if (last == QLatin1String("code") && words.size() > 1) {
+        const QString &before = words[words.size() - 2];
+        return before == QLatin1String("access") || before == QLatin1String("admin") || before == QLatin1String("pass");
+    }
+    return false;
 }
 
 QString redactSecrets(const QString &text)

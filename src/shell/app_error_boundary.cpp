@@ -5,8 +5,8 @@
 
 #include <QQmlEngine>
 
-AppErrorBoundary::AppErrorBoundary(QObject *parent)
-    : QObject(parent), m_rootSource(QString::fromLatin1(kDefaultRoot))
+AppErrorBoundary::AppErrorBoundary(QQmlEngine *engine)
+    : QObject(engine), m_rootSource(QString::fromLatin1(kDefaultRoot))
 {
 }
 
@@ -68,6 +68,8 @@ void AppErrorBoundary::reportWidgetError(const QString &description)
     AppLogger::log(QStringLiteral("Widget error caught"),
                    {.tag = {}, .level = LogLevel::error, .error = description,
                     .stackTrace = GuardedZone::currentStackTrace()});
+    // A view that cannot be built is also a toolkit error: the whole window goes to the error page.
+    reportToolkitError(description);
 }
 
 void AppErrorBoundary::tryAgain()

@@ -28,7 +28,9 @@ class AppErrorBoundary : public QObject
     Q_PROPERTY(QUrl rootSource READ rootSource WRITE setRootSource NOTIFY rootSourceChanged)
 
 public:
-    explicit AppErrorBoundary(QObject *parent = nullptr);
+    // Not default-constructible on purpose: QML then makes its singleton through `create`, which
+    // hands out the engine's one boundary.
+    explicit AppErrorBoundary(QQmlEngine *engine);
     ~AppErrorBoundary() override;
 
     static AppErrorBoundary *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -46,7 +48,8 @@ public:
 
     // A toolkit error: logged once, then the error page.
     void reportToolkitError(const QString &description);
-    // A view that failed to build: "Widget error caught" in the log; the view shows its error panel.
+    // A view that failed to build: "Widget error caught" in the log, its error panel in its place,
+    // then the error page as for any toolkit error.
     Q_INVOKABLE void reportWidgetError(const QString &description);
     Q_INVOKABLE void tryAgain();
 

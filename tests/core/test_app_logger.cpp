@@ -1,1 +1,173 @@
+#include "core/app_logger.h"
+
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+const QString kTime = QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?");
+
+class AppLoggerTest : public TempHomeTest
+{
+protected:
+    QString appLog()
+    {
+        AppLogger::waitForPendingWrites();
+        return readTextFile(documentsPath() + QStringLiteral("/app.log"));
+    }
+    QString sessionLog()
+    {
+        AppLogger::waitForPendingWrites();
+        return readTextFile(documentsPath() + QStringLiteral("/session.log"));
+    }
+    void writeFile(const QString &name, qint64 size, char fill)
+    {
+        QFile file(documentsPath() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, fill));
+    }
+};
+
+} // namespace
+
+TEST_F(AppLoggerTest, AnOrdinaryLineHasTimeMarkerTagAndLevel)
+{
+    AppLogger::log(QStringLiteral("x"));
+    AppLogger::log(QStringLiteral("Application starting"), {.tag = QStringLiteral("MAIN")});
+    AppLogger::log(QStringLiteral("careful"), {.tag = QStringLiteral("DATABASE"), .level = LogLevel::warning});
+    const QStringList lines = appLog().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4); // three entries and the final line feed
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1 \u2139\uFE0F \\[APP\\] \\[INFO\\] x$").arg(kTime))
+                    .match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1 \u2139\uFE0F \\[MAIN\\] \\[INFO\\] Application starting$").arg(kTime))
+                    .match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\u26A0\uFE0F [DATABASE] [WARNING] careful")));
+    EXPECT_TRUE(lines[3].isEmpty());
+}
+
+TEST_F(AppLoggerTest, MarkersAndLevelTextsFollowTheLevelOrder)
+{
+    const struct
+    {
+        LogLevel level;
+        const char *text;
+        const char *marker;
+        int diagnostic;
+    } cases[] = {
+        {LogLevel::debug, "DEBUG", "\U0001F50D", 0},      {LogLevel::info, "INFO", "\u2139\uFE0F", 100},
+        {LogLevel::warning, "WARNING", "\u26A0\uFE0F", 200}, {LogLevel::error, "ERROR", "\u274C", 300},
+        {LogLevel::fatal, "FATAL", "\U0001F480", 400},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(logLevelText(c.level), QString::fromLatin1(c.text));
+        EXPECT_EQ(logLevelMarker(c.level), QString::fromUtf8(c.marker));
+        EXPECT_EQ(logLevelDiagnostic(c.level), c.diagnostic);
+    }
+}
+
+TEST_F(AppLoggerTest, ErrorAndStackTraceFollowOnLinesOfTheirOwn)
+{
+    AppLogger::error(QStringLiteral("it broke"), QStringLiteral("Bad state"), QStringLiteral("#0 a\n#1 b"));
+    const QStringList lines = appLog().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\u274C [APP] [ERROR] it broke")));
+    EXPECT_EQ(lines[1], QStringLiteral("Error: Bad state"));
+    EXPECT_EQ(lines[2], QStringLiteral("StackTrace:"));
+    EXPECT_EQ(lines[3], QStringLiteral("#0 a"));
+    EXPECT_EQ(lines[4], QStringLiteral("#1 b"));
+}
+
+TEST_F(AppLoggerTest, SessionEventsGoToBothFilesWithTheirData)
+{
+    AppLogger::trackSession(QStringLiteral("abc"), QStringLiteral("MATCH_SHOT"));
+    AppLogger::trackSession(QStringLiteral("abc"), QStringLiteral("SAVE_STATE_ATTEMPT"),
+                            {{QStringLiteral("score"), 10.0}, {QStringLiteral("series"), 2},
+                             {QStringLiteral("inner"), true}, {QStringLiteral("player"), QStringLiteral("p1")}});
+    const QString session = sessionLog();
+    EXPECT_EQ(session, appLog());
+    const QStringList lines = session.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1 \U0001F4CA \\[SESSION\\] \\[abc\\] MATCH_SHOT$").arg(kTime))
+                    .match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("[SESSION] [abc] SAVE_STATE_ATTEMPT")));
+    EXPECT_EQ(lines[2], QStringLiteral("Data: {score: 10.0, series: 2, inner: true, player: p1}"));
+}
+
+TEST_F(AppLoggerTest, LogErrorWritesNoFile)
+{
+    AppLogger::logError(QStringLiteral("only for the debugger"), QStringLiteral("TXTrainerService"));
+    AppLogger::waitForPendingWrites();
+    EXPECT_FALSE(QFile::exists(documentsPath() + QStringLiteral("/app.log")));
+    EXPECT_FALSE(QFile::exists(documentsPath() + QStringLiteral("/session.log")));
+}
+
+TEST_F(AppLoggerTest, RotatesOnlyFilesLargerThanFiveMebibytes)
+{
+    writeFile(QStringLiteral("app.log"), AppLogger::kRotateAboveBytes, 'a');          // exactly the limit: kept
+    writeFile(QStringLiteral("session.log"), AppLogger::kRotateAboveBytes + 1, 's');  // one byte more: rotated
+    writeFile(QStringLiteral("session.log.bak"), 10, 'o');                            // an older backup: replaced
+    AppLogger::initialize();
+    AppLogger::trackSession(QStringLiteral("c"), QStringLiteral("M"));
+    AppLogger::waitForPendingWrites();
+
+    const QString docs = documentsPath();
+    EXPECT_FALSE(QFile::exists(docs + QStringLiteral("/app.log.bak")));
+    EXPECT_GT(QFileInfo(docs + QStringLiteral("/app.log")).size(), AppLogger::kRotateAboveBytes);
+    EXPECT_EQ(QFileInfo(docs + QStringLiteral("/session.log.bak")).size(), AppLogger::kRotateAboveBytes + 1);
+    EXPECT_LT(QFileInfo(docs + QStringLiteral("/session.log")).size(), 200);
+}
+
+TEST_F(AppLoggerTest, ThousandsOfEntriesArriveWholeAndInIssueOrder)
+{
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 2)
+            AppLogger::trackSession(QStringLiteral("s"), QStringLiteral("E%1").arg(i));
+        else
+            AppLogger::log(QStringLiteral("L%1").arg(i), {.error = QStringLiteral("e%1").arg(i)});
+    }
+    const QStringList lines = appLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kCount / 2 * 3);
+    int index = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (i % 2) {
+            EXPECT_TRUE(lines[index++].endsWith(QStringLiteral("[s] E%1").arg(i))) << i;
+        } else {
+            EXPECT_TRUE(lines[index++].endsWith(QStringLiteral("[INFO] L%1").arg(i))) << i;
+            EXPECT_EQ(lines[index++], QStringLiteral("Error: e%1").arg(i));
+        }
+    }
+    EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kCount / 2);
+}
+
+TEST_F(AppLoggerTest, SecretsNeverReachTheFiles)
+{
+    AppLogger::log(QStringLiteral(">> SENT: {\"SSID\":\"range\",\"STA_PWD\":\"hunter22\"}"));
+    AppLogger::trackSession(QStringLiteral("s"), QStringLiteral("PIN_CHANGED"),
+                            {{QStringLiteral("playerId"), QStringLiteral("p1")}, {QStringLiteral("pin"), QStringLiteral("4711")}});
+    const QString log = appLog();
+    EXPECT_FALSE(log.contains(QStringLiteral("hunter22")));
+    EXPECT_FALSE(log.contains(QStringLiteral("4711")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\"SSID\":\"range\"")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Data: {playerId: p1, pin: ***}")));
+}
+
+TEST_F(AppLoggerTest, WithoutADocumentsFolderCallsReturnAndWriteNothing)
+{
+    // HOME is a plain file: no documents folder can be made below it.
+    const QString fakeHome = homePath() + QStringLiteral("/not-a-folder");
+    {
+        QFile f(fakeHome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("HOME", fakeHome.toUtf8());
+    AppLogger::log(QStringLiteral("dropped"));
+    AppLogger::trackSession(QStringLiteral("c"), QStringLiteral("M"));
+    AppLogger::waitForPendingWrites();
+    EXPECT_TRUE(AppLogger::appLogPath().isEmpty());
+}

@@ -1,1 +1,84 @@
+#include "core/text_format.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(IsoLocalText, WritesMicrosecondsOnlyWhenNotZero)
+{
+    using namespace std::chrono;
+    const auto base = sys_seconds(seconds(1'772'356'502)); // some moment; the local date varies by zone
+    const QString whole = isoLocalText(base + microseconds(123'000));
+    const QString micro = isoLocalText(base + microseconds(123'456));
+    EXPECT_TRUE(whole.endsWith(QStringLiteral(".123"))) << whole.toStdString();
+    EXPECT_TRUE(micro.endsWith(QStringLiteral(".123456"))) << micro.toStdString();
+    EXPECT_EQ(whole.size(), 23);
+    EXPECT_EQ(micro.size(), 26);
+    EXPECT_EQ(whole.left(19), micro.left(19));
+    EXPECT_EQ(whole[10], QLatin1Char('T'));
+}
+
+TEST(IsoLocalText, QDateTimeFormAlwaysHasMilliseconds)
+{
+    const QDateTime t(QDate(2026, 3, 1), QTime(9, 15, 2, 7));
+    EXPECT_EQ(isoLocalText(t), QStringLiteral("2026-03-01T09:15:02.007"));
+}
+
+TEST(ParseIsoLocal, ReadsEveryWrittenFormAndRejectsGarbage)
+{
+    const QDateTime expected(QDate(2026, 3, 1), QTime(9, 15, 2, 123));
+    for (const char *text : {"2026-03-01T09:15:02.123", "2026-03-01T09:15:02.123456", "2026-03-01 09:15:02.123"}) {
+        const auto parsed = parseIsoLocal(QString::fromLatin1(text));
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, expected) << text;
+    }
+    EXPECT_EQ(parseIsoLocal(QStringLiteral("2026-03-01T09:15:02")), QDateTime(QDate(2026, 3, 1), QTime(9, 15, 2)));
+    EXPECT_EQ(parseIsoLocal(QStringLiteral("2026-03-01")), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    const auto utc = parseIsoLocal(QStringLiteral("2026-03-01T09:15:02.000Z"));
+    ASSERT_TRUE(utc.has_value());
+    EXPECT_EQ(utc->toUTC(), QDateTime(QDate(2026, 3, 1), QTime(9, 15, 2), Qt::UTC));
+    for (const char *bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-03-01T09:15:02.", "12345"})
+        EXPECT_FALSE(parseIsoLocal(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(RealText, AlwaysShowsADecimalPart)
+{
+    const std::pair<double, const char *> cases[] = {
+        {1.0, "1.0"},      {585.0, "585.0"},   {0.1, "0.1"},          {95.3, "95.3"},
+        {-2.0, "-2.0"},    {100000.0, "100000.0"}, {10.9, "10.9"},    {0.0, "0.0"},
+        {1e21, "1e+21"},   {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(realText(value), QString::fromLatin1(expected)) << expected;
+}
+
+TEST(FixedText, RoundsTiesAwayFromZeroOnTheExactBinaryValue)
+{
+    struct Case
+    {
+        double value;
+        int digits;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {2.5, 0, "3"},     {0.125, 2, "0.13"}, {10.25, 1, "10.3"}, {-2.5, 0, "-3"},
+        {1.005, 2, "1.00"}, // 1.005 is 1.00499999999999989... in binary
+        {0.35, 1, "0.3"},   // 0.34999999999999997...
+        {99.95, 1, "100.0"}, {585.0, 1, "585.0"}, {9.99, 1, "10.0"}, {0.0, 2, "0.00"}, {1234.5678, 3, "1234.568"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fixedText(c.value, c.digits), QString::fromLatin1(c.expected)) << c.value << " " << c.digits;
+}
+
+TEST(SanitizeFileNameComponent, ReplacesForbiddenCharactersAndLeadingDots)
+{
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("a/b\\c:d*e?f\"g<h>i|j")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("..hidden")), QStringLiteral("hidden"));
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("../../etc/passwd")), QStringLiteral("_.._etc_passwd"));
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("tab\there\nnew")), QStringLiteral("tab_here_new"));
+    EXPECT_EQ(sanitizeFileNameComponent(QString()), QStringLiteral("_"));
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("...")), QStringLiteral("_"));
+    EXPECT_EQ(sanitizeFileNameComponent(QString(300, QLatin1Char('x')), 100).size(), 100);
+    EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("Émilie Ørsted")), QStringLiteral("Émilie Ørsted"));
+}

@@ -1,1 +1,106 @@
+#include "shell/app_error_boundary.h"
+
+#include "qml_smoke.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include "core/app_logger.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+
+namespace {
+
+class ErrorBoundaryTest : public TempHomeTest
+{
+protected:
+    QUrl writeQml(const QString &name, const QByteArray &content)
+    {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    QString appLog()
+    {
+        AppLogger::waitForPendingWrites();
+        return readTextFile(documentsPath() + QStringLiteral("/app.log"));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+bool isShown(QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    return item && item->isVisible();
+}
+
+} // namespace
+
+TEST_F(ErrorBoundaryTest, AViewThatFailsToBuildShowsTheErrorPanelInItsPlace)
+{
+    const QUrl broken = writeQml(QStringLiteral("Broken.qml"), "import QtQuick\nNoSuchElement {}\n");
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+    smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
+                   broken.toString().toUtf8() + "\" } }\n");
+
+    auto *panel = smoke.find(QStringLiteral("errorPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(isShown(panel));
+    const QString text = panel->findChild<QQuickItem *>()->property("text").toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurred: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("NoSuchElement"))) << text.toStdString();
+    EXPECT_TRUE(boundary->hasError());
+    EXPECT_TRUE(appLog().contains(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")));
+}
+
+TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRoot)
+{
+    const QUrl thrower = writeQml(QStringLiteral("Thrower.qml"),
+                                  "import QtQuick\nItem { Component.onCompleted: { throw new Error(\"kaboom\") } }\n");
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+    boundary->setRootSource(thrower);
+    QObject *window = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
+    ASSERT_NE(window, nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return boundary->hasError(); }));
+    EXPECT_TRUE(boundary->summary().contains(QStringLiteral("kaboom"))) << boundary->summary().toStdString();
+    smoke.settle(50);
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+    EXPECT_TRUE(appLog().contains(QStringLiteral("[APP] [ERROR] Error boundary caught a toolkit error")));
+
+    // "Try Again" with a healthy root: the root view is built from scratch and the page goes away.
+    boundary->setRootSource(QUrl(QString::fromLatin1(AppErrorBoundary::kDefaultRoot)));
+    auto *button = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("tryAgainButton")));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
+    ASSERT_TRUE(waitUntil([&] { return !boundary->hasError(); }));
+    EXPECT_EQ(boundary->generation(), 1);
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("myApp"))); }));
+    EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+}
+
+TEST_F(ErrorBoundaryTest, TheShellViewsLoadWithoutWarnings)
+{
+    for (const char *view : {"LoadingPage.qml", "BoundaryErrorPage.qml", "ErrorPanel.qml"}) {
+        for (const QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+            QmlSmoke smoke;
+            AppErrorBoundary::forEngine(&smoke.engine());
+            smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/") + QString::fromLatin1(view)), size);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << view << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
