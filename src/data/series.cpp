@@ -1,0 +1,24 @@
+#include "data/series.h"
+
+#include <utility>
+
+Series::Series(int seriesIndex)
+    : id(QString::number(QDateTime::currentMSecsSinceEpoch()))
+    , seriesIndex(seriesIndex)
+{
+}
+
+Series::Series(int seriesIndex, QString id, QString sessionId, QList<Shot> shots, QList<Shot> sightingShots,
+               int totalScore, double decimalTotalScore, std::optional<QDateTime> startTime,
+               std::optional<QDateTime> endTime)
+    : id(std::move(id))
+    , sessionId(std::move(sessionId))
+    , seriesIndex(seriesIndex)
+    , shots(std::move(shots))
+    , sightingShots(std::move(sightingShots))
+    , totalScore(totalScore)
+    , decimalTotalScore(decimalTotalScore)
+    , startTime(std::move(startTime))
+    , endTime(std::move(endTime))
+{
+}

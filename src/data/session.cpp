@@ -1,0 +1,127 @@
+#include "data/session.h"
+
+#include "core/text_format.h"
+#include "data/debug_console.h"
+#include "data/map_values.h"
+
+#include <QHash>
+#include <QUuid>
+
+using namespace mapvalues;
+
+namespace {
+
+QDateTime requiredDate(const QVariantMap &row, const QString &key)
+{
+    const QString text = requiredText(row, key);
+    const auto parsed = parseIsoLocal(text);
+    if (!parsed)
+        throw RecordFormatError(QStringLiteral("\"%1\" is not a date: %2").arg(key, text).toStdString());
+    return *parsed;
+}
+
+QString optionalEnumText(const QVariantMap &row, const QString &key)
+{
+    const QVariant v = row.value(key);
+    return isText(v) ? v.toString() : QString();
+}
+
+} // namespace
+
+QString Session::newSessionId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+Session Session::fromMap(const QVariantMap &row, const QList<Series> &series)
+{
+    debugConsole(QStringLiteral("Creating Session from map:"));
+    debugConsole(QStringLiteral("ID: ") + valueText(row.value(QStringLiteral("id"))));
+    debugConsole(QStringLiteral("Match Type: ") + valueText(row.value(QStringLiteral("matchType"))));
+    try {
+        Session s;
+        s.id = requiredText(row, QStringLiteral("id"));
+        s.playerId = requiredText(row, QStringLiteral("playerId"));
+        s.matchType = matchModeFromText(optionalEnumText(row, QStringLiteral("matchType")));
+        s.targetType = targetTypeFromText(optionalEnumText(row, QStringLiteral("targetType")));
+        s.currentPhase = matchPhaseFromText(optionalEnumText(row, QStringLiteral("currentPhase")));
+        s.status = optionalText(row, QStringLiteral("status")).value_or(QStringLiteral("in_progress"));
+        s.totalScore = looseReal(row.value(QStringLiteral("totalScore")));
+        s.totalDecimalScore = looseReal(row.value(QStringLiteral("totalDecimalScore")));
+        s.startTime = requiredDate(row, QStringLiteral("startTime"));
+        s.lastUpdated = isAbsent(row, QStringLiteral("lastUpdated")) ? s.startTime
+                                                                      : requiredDate(row, QStringLiteral("lastUpdated"));
+        s.elapsedTime = int(integerOr(row, QStringLiteral("duration"), 0));
+        s.remainingTime = int(integerOr(row, QStringLiteral("remainingTime"), 0));
+        s.shotsRemaining = int(integerOr(row, QStringLiteral("shotsRemaining"), 0));
+        s.isPaused = isOne(row.value(QStringLiteral("isPaused")));
+        s.includedPrepTime = isOne(row.value(QStringLiteral("includedPrepTime")));
+        s.includedSightingTime = isOne(row.value(QStringLiteral("includedSightingTime")));
+        s.series = series;
+        return s;
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error creating Session from map: ") + QString::fromUtf8(e.what()));
+        debugConsole(QStringLiteral("Map contents: ") + mapText(row));
+        debugConsole(QStringLiteral("Series count: ") + QString::number(series.size()));
+        throw;
+    }
+}
+
+Session Session::copyWith(const QList<Series> &newSeries) const
+{
+    Session copy = *this;
+    copy.series = newSeries;
+    return copy;
+}
+
+int requiredShotsFor(MatchMode mode)
+{
+    switch (mode) {
+    case MatchMode::practice:
+        return 999;
+    case MatchMode::match40:
+        return 40;
+    case MatchMode::finals:
+    case MatchMode::txFinalsComp:
+        return 24;
+    default:
+        return 60;
+    }
+}
+
+int Session::requiredShots() const
+{
+    return requiredShotsFor(matchType);
+}
+
+int Session::totalShotsFired() const
+{
+    int total = 0;
+    for (const Series &s : series) {
+        total += int(s.shots.size());
+        if (includedSightingTime)
+            total += int(s.sightingShots.size());
+    }
+    return total;
+}
+
+bool Session::isComplete() const
+{
+    return status == u"complete";
+}
+
+QString Session::toString() const
+{
+    return QStringLiteral("Session(id: %1, player: %2, type: %3, score: %4)")
+        .arg(id, playerId, textForm(matchType), realText(totalDecimalScore));
+}
+
+bool Session::operator==(const Session &other) const
+{
+    return id == other.id && playerId == other.playerId && matchType == other.matchType && status == other.status;
+}
+
+size_t qHash(const Session &s, size_t seed)
+{
+    return qHashMulti(seed, s.id, s.playerId, int(s.matchType), s.status);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/series.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+struct MatchConfig;
+struct Player;
+
+// A shooting session with its series. A value: a changed session is a new record.
+struct Session
+{
+    QString id = newSessionId(); // a new UUID version 4 when not given
+    QString playerId;            // the player's id, or "practice"
+    MatchMode matchType = MatchMode::practice;
+    TargetType targetType = TargetType::airPistol;
+    QString status = QStringLiteral("in_progress"); // "in_progress" or "complete"
+    double totalScore = 0.0;                        // integer total kept as a real
+    double totalDecimalScore = 0.0;
+    QDateTime startTime;
+    QDateTime lastUpdated = QDateTime::currentDateTime();
+    int elapsedTime = 0; // whole seconds
+    bool includedPrepTime = false;
+    bool includedSightingTime = false;
+    QList<Series> series;
+    MatchPhase currentPhase = MatchPhase::preparation;
+    int remainingTime = 0; // whole seconds
+    int shotsRemaining = 0;
+    bool isPaused = false;
+
+    static QString newSessionId();
+
+    // A session from a sessions row and its already loaded series. Writes its debug lines and
+    // throws RecordFormatError for a row it cannot read.
+    static Session fromMap(const QVariantMap &row, const QList<Series> &series);
+
+    // The same session with another series list.
+    Session copyWith(const QList<Series> &newSeries) const;
+
+    // Match shots that complete a session of this kind: practice 999, match40 40, the finals 24, else 60.
+    int requiredShots() const;
+    // Match shots of every series, plus their sighting shots when sighting time was included.
+    int totalShotsFired() const;
+    bool isComplete() const;
+
+    // The preset that resumes this session.
+    MatchConfig getMatchConfig(const std::optional<Player> &player) const;
+
+    // "Session(id: ..., player: ..., type: MatchMode.x, score: 512.3)"
+    QString toString() const;
+
+    // Equal when id, playerId, matchType and status are equal.
+    bool operator==(const Session &other) const;
+};
+
+size_t qHash(const Session &session, size_t seed = 0);
+
+// Match shots that complete a session of the given kind.
+int requiredShotsFor(MatchMode mode);
