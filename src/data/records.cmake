@@ -1,11 +1,14 @@
 # Records and enumerations shared by every subsystem.
 list(APPEND TARVEX_DATA_SOURCES
+  announcement_preferences.cpp announcement_preferences.h
   debug_console.cpp debug_console.h
   enums.cpp enums.h
+  hardware_preferences.cpp hardware_preferences.h
   json_variant.cpp json_variant.h
   map_values.cpp map_values.h
   series.cpp series.h
   session.cpp session.h
   session_metadata.cpp session_metadata.h
   shot.cpp shot.h
+  training_preferences.cpp training_preferences.h
 )
