@@ -6,6 +6,8 @@ list(APPEND TARVEX_DATA_SOURCES
   hardware_preferences.cpp hardware_preferences.h
   json_variant.cpp json_variant.h
   map_values.cpp map_values.h
+  player.cpp player.h
+  player_event.cpp player_event.h
   series.cpp series.h
   session.cpp session.h
   session_metadata.cpp session_metadata.h
