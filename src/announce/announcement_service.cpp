@@ -1,0 +1,473 @@
+#include "announce/announcement_service.h"
+
+#include "announce/announcement_texts.h"
+#include "announce/voice_selection.h"
+#include "core/guarded_zone.h"
+#include "data/debug_console.h"
+#include "platform/qt_speech_engine.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <exception>
+
+// The announcer's trace channel. Nothing is printed unless a logging rule switches it on
+// ("AnnouncementService.*=true"); the application log files never receive it.
+Q_LOGGING_CATEGORY(lcAnnouncer, "AnnouncementService", QtFatalMsg)
+
+namespace {
+
+AnnouncementService *g_installed = nullptr;
+
+QString currentErrorText()
+{
+    return GuardedZone::errorText(std::current_exception());
+}
+
+} // namespace
+
+QString textForm(TtsState state)
+{
+    return state == TtsState::playing ? QStringLiteral("TtsState.playing") : QStringLiteral("TtsState.stopped");
+}
+
+AnnouncementService::AnnouncementService(std::unique_ptr<SpeechEngine> engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(std::move(engine))
+{
+    connect(m_engine.get(), &SpeechEngine::started, this, &AnnouncementService::onStarted);
+    connect(m_engine.get(), &SpeechEngine::completed, this, &AnnouncementService::onCompleted);
+    connect(m_engine.get(), &SpeechEngine::errorOccurred, this, &AnnouncementService::onError);
+    GuardedZone::spawn(initTts());
+}
+
+AnnouncementService::~AnnouncementService()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
+}
+
+AnnouncementService &AnnouncementService::instance()
+{
+    if (!g_installed) {
+        // Made on first use and never disposed, as the one announcer of the process.
+        static AnnouncementService *made = new AnnouncementService(std::make_unique<QtSpeechEngine>());
+        g_installed = made;
+    }
+    return *g_installed;
+}
+
+void AnnouncementService::setInstance(AnnouncementService *service)
+{
+    g_installed = service;
+}
+
+void AnnouncementService::setLastError(const QString &text)
+{
+    m_lastError = text;
+    emit lastErrorChanged();
+}
+
+void AnnouncementService::setTtsReady(bool ready)
+{
+    if (m_ttsReady == ready)
+        return;
+    m_ttsReady = ready;
+    emit ttsReadyChanged();
+}
+
+void AnnouncementService::setAnnounceScores(bool on)
+{
+    if (m_announceScores == on)
+        return;
+    m_announceScores = on;
+    emit announceScoresChanged();
+}
+
+void AnnouncementService::setAnnounceStages(bool on)
+{
+    if (m_announceStages == on)
+        return;
+    m_announceStages = on;
+    emit announceStagesChanged();
+}
+
+// ---- engine set-up and notices -------------------------------------------------------------
+
+QCoro::Task<> AnnouncementService::initTts()
+{
+    try {
+        m_engine->setLanguage(QStringLiteral("en-US"));
+        m_engine->setPitch(1.0);
+        m_engine->setRate(m_rate);
+        m_engine->setVolume(m_volume);
+        setDefaultVoice();
+        m_isInitialized = true;
+        setTtsReady(true);
+        qCInfo(lcAnnouncer) << "TTS Initialized successfully";
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "TTS Initialization Error: " + error;
+        setLastError(error);
+        m_isInitialized = false;
+        setTtsReady(false);
+    }
+    co_return;
+}
+
+void AnnouncementService::setDefaultVoice()
+{
+    // The first set-up applies the default choice (male, indian). A later set-up, after a failed
+    // one, re-applies the choice in force, so a player's voice made current meanwhile is kept.
+    if (m_voicePreferences == VoicePreferences::defaultPreferences())
+        qCInfo(lcAnnouncer) << "Setting default voice to Indian English Male";
+    try {
+        applyVoiceNow(m_voicePreferences);
+    } catch (...) {
+        qCWarning(lcAnnouncer).noquote() << "Default voice selection failed: " + currentErrorText();
+    }
+}
+
+void AnnouncementService::onStarted()
+{
+    m_ttsState = TtsState::playing;
+    qCInfo(lcAnnouncer) << "TTS Started";
+}
+
+void AnnouncementService::onCompleted()
+{
+    m_ttsState = TtsState::stopped;
+    qCInfo(lcAnnouncer) << "TTS Completed";
+    std::erase_if(m_followUps, [](const auto &handle) { return !handle->isActive(); });
+    m_followUps.push_back(Clock::instance().singleShot(kFollowUpMs, [this] { processNextAnnouncement(); }));
+}
+
+void AnnouncementService::onError(const QString &message)
+{
+    qCCritical(lcAnnouncer).noquote() << "TTS Error: " + message;
+    setLastError(message);
+    m_ttsState = TtsState::stopped;
+}
+
+// ---- speaking --------------------------------------------------------------------------------
+
+void AnnouncementService::speak(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    try {
+        const int result = m_engine->speak(text);
+        if (result == 1)
+            qCInfo(lcAnnouncer) << "Speech started successfully";
+        else
+            qCWarning(lcAnnouncer).noquote() << "Speech failed with result: " + QString::number(result);
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Error during speech: " + error;
+        setLastError(error);
+    }
+}
+
+void AnnouncementService::stopNow()
+{
+    try {
+        m_engine->stop();
+        m_ttsState = TtsState::stopped;
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Stop TTS Error: " + error;
+        setLastError(error);
+    }
+}
+
+QCoro::Task<> AnnouncementService::stop()
+{
+    stopNow();
+    co_return;
+}
+
+void AnnouncementService::queueAnnouncement(const QString &text)
+{
+    if (m_announcementQueue.size() >= kQueueLimit)
+        m_announcementQueue.clear();
+    m_announcementQueue.append(text);
+    processNextAnnouncement();
+}
+
+void AnnouncementService::processNextAnnouncement()
+{
+    if (m_queueTimer && m_queueTimer->isActive())
+        return;
+    if (m_announcementQueue.isEmpty() || m_ttsState == TtsState::playing)
+        return;
+    const QString text = m_announcementQueue.takeFirst();
+    speakAnnouncement(text);
+    m_queueTimer = Clock::instance().singleShot(kQueueGuardMs, [this] {
+        if (m_ttsState != TtsState::playing)
+            processNextAnnouncement();
+    });
+}
+
+void AnnouncementService::speakAnnouncement(const QString &text)
+{
+    if (m_isEnabled && m_isInitialized)
+        speak(text);
+}
+
+void AnnouncementService::setEnabled(bool enabled)
+{
+    const bool changed = m_isEnabled != enabled;
+    m_isEnabled = enabled;
+    if (enabled && !m_isInitialized)
+        GuardedZone::spawn(initTts());
+    if (!enabled) {
+        m_announcementQueue.clear();
+        m_queueTimer.reset();
+        stopNow();
+    }
+    if (changed)
+        emit isEnabledChanged();
+}
+
+QCoro::Task<> AnnouncementService::setRate(double rate)
+{
+    m_rate = rate;
+    emit rateChanged();
+    try {
+        m_engine->setRate(rate);
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Error setting rate: " + error;
+        setLastError(error);
+    }
+    co_return;
+}
+
+QCoro::Task<> AnnouncementService::setVolume(double volume)
+{
+    m_volume = volume;
+    emit volumeChanged();
+    try {
+        m_engine->setVolume(volume);
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Error setting volume: " + error;
+        setLastError(error);
+    }
+    co_return;
+}
+
+void AnnouncementService::changeRate(double rate)
+{
+    GuardedZone::spawn(setRate(rate));
+}
+
+void AnnouncementService::changeVolume(double volume)
+{
+    GuardedZone::spawn(setVolume(volume));
+}
+
+// ---- voices ----------------------------------------------------------------------------------
+
+void AnnouncementService::applyVoiceNow(const VoicePreferences &voice)
+{
+    m_voicePreferences = voice;
+    const QString &gender = voice.gender;
+    const QString &accent = voice.accent;
+    qCInfo(lcAnnouncer).noquote() << QStringLiteral("🎙️ Applying voice preferences: ") + voice.displayName();
+    const QList<SpeechVoice> voices = m_engine->voices();
+    if (voices.isEmpty()) {
+        qCWarning(lcAnnouncer) << "No voices available for selection";
+        debugConsole(QStringLiteral("❌ No voices available"));
+        return;
+    }
+    const VoiceSelection::Buckets buckets = VoiceSelection::categorizeVoices(voices);
+    qCInfo(lcAnnouncer).noquote() << "Looking for voice: " + accent + "_" + gender;
+    const std::optional<VoiceSelection::Pick> pick = VoiceSelection::findBestVoice(buckets, gender, accent);
+    if (!pick) {
+        qCCritical(lcAnnouncer) << "No voices available!";
+        qCWarning(lcAnnouncer) << "Could not find suitable voice for preferences";
+        return;
+    }
+    switch (pick->rule) {
+    case VoiceSelection::Pick::Rule::exact:
+        qCInfo(lcAnnouncer).noquote() << "Found exact match: " + pick->voice.name;
+        break;
+    case VoiceSelection::Pick::Rule::sameAccent:
+        qCInfo(lcAnnouncer).noquote() << "Found same accent fallback: " + pick->voice.name;
+        break;
+    case VoiceSelection::Pick::Rule::indianMale:
+        qCInfo(lcAnnouncer).noquote() << "Using Indian male fallback: " + pick->voice.name;
+        break;
+    case VoiceSelection::Pick::Rule::ultimate:
+        qCWarning(lcAnnouncer).noquote() << "Using ultimate fallback: " + pick->voice.name;
+        break;
+    }
+    m_engine->setVoice(pick->voice);
+    qCInfo(lcAnnouncer).noquote() << "Voice successfully set to: " + pick->voice.name + " (" + pick->voice.locale + ")";
+}
+
+QCoro::Task<> AnnouncementService::applyVoicePreferences(const VoicePreferences &voice)
+{
+    try {
+        applyVoiceNow(voice);
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Error applying voice preferences: " + error;
+        debugConsole(QStringLiteral("❌ Voice application error: ") + error);
+        setLastError(error);
+    }
+    co_return;
+}
+
+QCoro::Task<> AnnouncementService::applyPreferences(const AnnouncementPreferences &preferences)
+{
+    QPointer<AnnouncementService> self(this);
+    try {
+        qCInfo(lcAnnouncer).noquote() << "Applying announcement preferences: " + preferences.displaySummary();
+        setEnabled(preferences.isEnabled);
+        setAnnounceScores(preferences.announceScores);
+        m_announceClockPosition = preferences.announceClockPosition;
+        setAnnounceStages(preferences.announceStages);
+        co_await setVolume(preferences.volume);
+        if (!self)
+            co_return;
+        co_await setRate(preferences.rate);
+        if (!self)
+            co_return;
+        co_await applyVoicePreferences(preferences.voicePreferences);
+        if (!self)
+            co_return;
+        qCInfo(lcAnnouncer) << "Announcement preferences applied successfully";
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Error applying announcement preferences: " + error;
+        debugConsole(QStringLiteral("❌ applyPreferences ERROR: ") + error);
+        setLastError(error);
+    }
+}
+
+AnnouncementPreferences AnnouncementService::getCurrentPreferences() const
+{
+    AnnouncementPreferences preferences;
+    preferences.isEnabled = m_isEnabled;
+    preferences.announceScores = m_announceScores;
+    preferences.announceClockPosition = m_announceClockPosition;
+    preferences.announceStages = m_announceStages;
+    preferences.volume = m_volume;
+    preferences.rate = m_rate;
+    preferences.voicePreferences = m_voicePreferences;
+    return preferences;
+}
+
+// ---- texts -----------------------------------------------------------------------------------
+
+QCoro::Task<> AnnouncementService::announce(const QString &text)
+{
+    if (!(m_isEnabled && m_isInitialized)) {
+        qCWarning(lcAnnouncer) << "TTS not enabled or initialized";
+        co_return;
+    }
+    try {
+        if (m_ttsState == TtsState::playing)
+            co_await stop();
+        speak(text);
+        qCInfo(lcAnnouncer).noquote() << "Announced message: " + text;
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Announcement Error: " + error;
+        setLastError(error);
+    }
+}
+
+void AnnouncementService::announceNow(const QString &text)
+{
+    GuardedZone::spawn(announce(text));
+}
+
+QCoro::Task<> AnnouncementService::announceStage(const QString &text)
+{
+    if (m_announceStages && m_isEnabled && m_isInitialized)
+        co_await announce(text);
+}
+
+QCoro::Task<> AnnouncementService::announceShot(const Shot &shot, LegacyTargetType targetType)
+{
+    Q_UNUSED(targetType) // the spoken text is the same on every face
+    if (!(m_isEnabled && m_isInitialized)) {
+        qCWarning(lcAnnouncer) << "TTS not enabled or initialized";
+        co_return;
+    }
+    if (!m_announceScores)
+        co_return;
+    try {
+        const QString text = shotAnnouncementText(shot.decimalScore, shot.x, shot.y);
+        queueAnnouncement(text);
+        if (shot.decimalScore > 0.0)
+            qCInfo(lcAnnouncer).noquote() << "Queued shot announcement: " + text;
+    } catch (...) {
+        const QString error = currentErrorText();
+        qCCritical(lcAnnouncer).noquote() << "Shot Announcement Error: " + error;
+        setLastError(error);
+    }
+}
+
+QCoro::Task<> AnnouncementService::announce25mAttention()
+{
+    if (m_announceStages)
+        co_await announce(attentionText());
+}
+
+QCoro::Task<> AnnouncementService::announce25mStop()
+{
+    if (m_announceStages)
+        co_await announce(stopText());
+}
+
+QCoro::Task<> AnnouncementService::announce25mSeriesTotal(double seriesTotal)
+{
+    if (m_announceScores)
+        co_await announce(seriesTotalText(seriesTotal));
+}
+
+QCoro::Task<> AnnouncementService::announce25mStageComplete(const QString &stageName, double stageTotal)
+{
+    if (m_announceStages)
+        co_await announce(stageCompleteText(stageName, stageTotal));
+}
+
+QCoro::Task<> AnnouncementService::announce25mMatchComplete(double finalScore)
+{
+    if (m_announceStages)
+        co_await announce(matchCompleteText(finalScore));
+}
+
+QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::milliseconds matchDuration,
+                                                        const QString &modeLabel, const QString &shooterName,
+                                                        std::optional<std::chrono::milliseconds> sightingDuration,
+                                                        int totalShots)
+{
+    QPointer<AnnouncementService> self(this);
+    qCInfo(lcAnnouncer) << "Attempting to announce match welcome";
+    if (!m_isEnabled) {
+        qCInfo(lcAnnouncer) << "Announcements disabled, skipping welcome";
+        debugConsole(QStringLiteral("🔇 announceMatchWelcome: skipped (announcements disabled)"));
+        co_return;
+    }
+    if (!m_isInitialized) {
+        qCInfo(lcAnnouncer) << "TTS not initialized, attempting to initialize";
+        co_await initTts();
+        co_await Clock::instance().sleep(kFollowUpMs);
+        if (!self)
+            co_return;
+    }
+    const QString text = matchWelcomeText(matchDuration, modeLabel, shooterName, sightingDuration, totalShots);
+    qCInfo(lcAnnouncer).noquote() << "Queuing welcome message: " + text;
+    speak(text);
+    qCInfo(lcAnnouncer) << "Welcome message spoken directly";
+    std::erase_if(m_followUps, [](const auto &handle) { return !handle->isActive(); });
+    m_followUps.push_back(Clock::instance().singleShot(kGoodLuckDelayMs, [this] {
+        qCInfo(lcAnnouncer).noquote() << "Queuing good luck message: " + goodLuckText();
+        queueAnnouncement(goodLuckText());
+    }));
+}
