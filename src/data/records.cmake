@@ -1,11 +1,13 @@
 # Records and enumerations shared by every subsystem.
 list(APPEND TARVEX_DATA_SOURCES
   announcement_preferences.cpp announcement_preferences.h
+  competition_records.h
   debug_console.cpp debug_console.h
   enums.cpp enums.h
   hardware_preferences.cpp hardware_preferences.h
   json_variant.cpp json_variant.h
   map_values.cpp map_values.h
+  match_config.cpp match_config.h
   player.cpp player.h
   player_event.cpp player_event.h
   series.cpp series.h
