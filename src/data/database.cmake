@@ -1,0 +1,12 @@
+# Settings store, database owner, schema, migrations and repair.
+list(APPEND TARVEX_DATA_SOURCES
+  database_default_blocks.cpp
+  database_exception.h
+  database_helper.cpp database_helper.h
+  database_migrations.cpp database_migrations.h
+  database_repair.cpp
+  database_schema.cpp database_schema.h
+  settings_keys.h
+  settings_service.cpp settings_service.h
+  sqlite_db.cpp sqlite_db.h
+)

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "data/database_exception.h"
+#include "data/sqlite_db.h"
+#include "data/session.h"
+#include "data/session_metadata.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QThreadPool;
+class QLockFile;
+
+// What the health check found, for the start-up sequence to choose between a reset and a retry.
+enum class DatabaseHealth {
+    healthy,     // open, with every core table
+    damaged,     // the file opened but lacks a core table or fails the integrity check, or is no database
+    unavailable, // the file could not be used now (locked, in use by another instance, disk, access)
+};
+
+// The one owner of the application's database file "tarvex.db". Its one connection lives on a
+// worker thread of its own and every statement runs there; callers on the UI thread co_await the
+// returned tasks, so a slow write never blocks a frame. The file is opened on first use; callers
+// that arrive while it opens wait for that same open. While open, a lock file beside the database
+// keeps a second running instance away from it.
+//
+// Foreign-key enforcement is never switched on: the declared ON DELETE CASCADE rules never run,
+// and the stores delete child rows with statements of their own.
+class DatabaseHelper
+{
+public:
+    static constexpr int kSchemaVersion = 36;
+    static constexpr const char *kFileName = "tarvex.db";
+
+    // `databasePath` empty: "tarvex.db" in the application-support folder.
+    explicit DatabaseHelper(QString databasePath = QString());
+    ~DatabaseHelper();
+    DatabaseHelper(const DatabaseHelper &) = delete;
+    DatabaseHelper &operator=(const DatabaseHelper &) = delete;
+
+    // The instance the composition root installed; without one, a process-wide instance on the
+    // default path made on first use.
+    static DatabaseHelper &instance();
+    // Installs `helper` as the instance (nullptr: back to the default one). The caller keeps ownership.
+    static void setInstance(DatabaseHelper *helper);
+
+    // Full path of the default file; creates the application-support folder when it is missing.
+    static QString getDatabasePath();
+    const QString &databasePath() const { return m_path; }
+
+    // Completes when the connection is open, opening (creating or upgrading) the file on first use.
+    // Throws the open's error; the next call then tries again.
+    QCoro::Task<> database();
+    bool isOpen() const { return m_open; }
+    // How many times a connection was opened (the first open and each reset).
+    int openCount() const { return m_openCount; }
+
+    // Runs `work` with the connection on the worker thread and completes with its result, opening
+    // the database first when needed. What `work` throws is rethrown to the awaiting caller.
+    template<typename F>
+    auto run(F work) -> QCoro::Task<std::invoke_result_t<F &, SqliteDb &>>
+    {
+        using T = std::invoke_result_t<F &, SqliteDb &>;
+        if constexpr (std::is_void_v<T>) {
+            co_await runOnWorker(std::function<void(SqliteDb &)>(std::move(work)));
+        } else {
+            auto result = std::make_shared<std::optional<T>>();
+            co_await runOnWorker([result, work = std::move(work)](SqliteDb &db) mutable { result->emplace(work(db)); });
+            co_return std::move(**result);
+        }
+    }
+
+    // As `run`, inside one transaction: committed when `work` returns, rolled back when it throws.
+    template<typename F>
+    auto runTransaction(F work, TransactionMode mode = TransactionMode::exclusive)
+        -> QCoro::Task<std::invoke_result_t<F &, SqliteDb &>>
+    {
+        return run([work = std::move(work), mode](SqliteDb &db) mutable {
+            return db.transaction([&]() { return work(db); }, mode);
+        });
+    }
+
+    // The non-template core of `run`: opens when needed, then runs `work` on the worker.
+    QCoro::Task<> runOnWorker(std::function<void(SqliteDb &)> work);
+
+    // Gives every player without an announcement-preference block the default block. Never throws.
+    QCoro::Task<bool> ensureAnnouncementPreferencesForAllPlayers();
+    QCoro::Task<> initializeAnnouncementPreferences();
+
+    // Schema repair, checks and reset (database_repair.cpp).
+    QCoro::Task<> ensureDatabaseReady();
+    QCoro::Task<> checkAndFixDatabaseSchema();
+    QCoro::Task<> runDatabaseDiagnostics();
+    QCoro::Task<> fixShotsTimestampColumnType();
+    QCoro::Task<> checkSessionSaving();
+    QCoro::Task<> ensureSightingShotsTableExists();
+    QCoro::Task<bool> isDatabaseHealthy();
+    QCoro::Task<DatabaseHealth> databaseHealth();
+    QCoro::Task<bool> verifyDataIntegrity();
+    // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
+    // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
+    // file that another running instance holds is left untouched.
+    QCoro::Task<> resetDatabase();
+    // Where the last reset moved the old file (empty when none was moved).
+    const QString &lastSetAsidePath() const { return m_lastSetAsidePath; }
+
+private:
+    // Worker side of the open: lock, open, create or upgrade, complete the layout, then (unless
+    // `fillAnnouncements` is false) the announcement fill.
+    void openOnWorker(bool fillAnnouncements = true);
+    void closeOnWorker();
+    // Takes the single-instance lock beside the file; throws when another instance holds it.
+    void lockOnWorker();
+    // Worker side of the reset: close, move the file aside, open afresh.
+    void resetOnWorker();
+    QCoro::Task<> runOpenedOnWorker(std::function<void(SqliteDb &)> work);
+    // Runs `work` on the worker whether or not the connection is open.
+    QCoro::Task<> runRawOnWorker(std::function<void()> work);
+
+    QString m_path;
+    std::unique_ptr<QThreadPool> m_pool;
+    // Worker-thread state: touched only by work running on the pool.
+    SqliteDb m_db;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_integrityChecked = false;
+    QString m_lastSetAsidePath;
+    std::atomic<int> m_openCount{0};
+    // UI-thread state.
+    bool m_open = false;
+    struct PendingOpen;
+    std::shared_ptr<PendingOpen> m_pendingOpen;
+
+public:
+    // Session, player, programme and focus stores (defined in the *_store.cpp files)
+    // The player id of a session shot without a player.
+    static constexpr const char *kPracticePlayerId = "practice";
+
+    // Session persistence (session_store.cpp). `saveSession` writes the whole session, its series
+    // and shots in one exclusive transaction, with up to three attempts (waits of 100 and 400 ms);
+    // then it raises DatabaseException. It works on its own copy of the session, and an attempt
+    // older than the last committed save of the same session is dropped, never written over it.
+    // A "practice" session without a players row is saved like any other.
+    QCoro::Task<> saveSession(Session session);
+    // Runs `action` inside a named exclusive transaction on the worker; the action's error is
+    // rethrown unchanged.
+    QCoro::Task<> safeTransaction(std::function<void(SqliteDb &)> action, QString name);
+    QCoro::Task<bool> verifyPlayerExists(QString playerId);
+    // Creates the "<sessionId>_meta" row when it is missing. Raises DatabaseException.
+    QCoro::Task<> updateSessionMetadata(SessionMetadata metadata);
+    QCoro::Task<> saveFinalsState(QString sessionId, QVariantMap finalsState);
+    QCoro::Task<std::optional<QVariantMap>> loadFinalsState(QString sessionId);
+    // The first metadata row of the session; empty when there is none or on error.
+    QCoro::Task<QVariantMap> getSessionMetadata(QString sessionId);
+    const QStringList &activeTransactions() const { return m_activeTransactions; }
+
+    // Session queries, completion and deletion (session_query_store.cpp). The list readers skip an
+    // unreadable session (with a log line) and return the others.
+    QCoro::Task<std::optional<Session>> getSessionById(QString sessionId);
+    QCoro::Task<QList<Session>> getAllPlayerSessions(QString playerId);
+    QCoro::Task<QList<Session>> getAllSessionsByMatchType(QString playerId, MatchMode mode);
+    // One transaction; the player's totals change only when the session moves from in progress
+    // to complete. Never raises.
+    QCoro::Task<> completeSession(QString sessionId, QString playerId, double score);
+    QCoro::Task<> deleteSession(QString sessionId);
+    QCoro::Task<int> deleteUnfiredSessions(QString playerId);
+
+    // Orphaned session recovery (orphan_recovery.cpp).
+    QCoro::Task<QList<Session>> getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode);
+    QCoro::Task<QList<Session>> findAndRecoverOrphanedSessions();
+    static int recoverySeriesCount(MatchMode mode);
+
+    // Programme progress, attempts and certificates (programme_store.cpp). Rows are maps of
+    // column name to value; only keys that are columns of the table are written.
+    QCoro::Task<std::optional<QVariantMap>> getTXTrainerProgress(QString playerId, QString eventType);
+    QCoro::Task<> insertTXTrainerProgress(QVariantMap row);
+    QCoro::Task<> updateTXTrainerProgress(QVariantMap row);
+    QCoro::Task<> insertTXTrainerSession(QVariantMap row);
+    QCoro::Task<> updateTXTrainerSession(QVariantMap row);
+    QCoro::Task<std::optional<QVariantMap>> getUnfinishedTXTrainerSession(QString playerId, QString eventType);
+    QCoro::Task<> insertTXTrainerCertificate(QVariantMap row);
+    QCoro::Task<QList<QVariantMap>> getTXTrainerCertificates(QString playerId, QString eventType);
+    QCoro::Task<std::optional<QVariantMap>> getTXSpreadProgress(QString playerId, QString eventType);
+    QCoro::Task<> insertTXSpreadProgress(QVariantMap row);
+    QCoro::Task<> updateTXSpreadProgress(QVariantMap row);
+    QCoro::Task<> insertTXSpreadSession(QVariantMap row);
+    QCoro::Task<> updateTXSpreadSession(QVariantMap row);
+    QCoro::Task<std::optional<QVariantMap>> getCatchMeProgress(QString playerId, QString eventType);
+    QCoro::Task<> insertCatchMeProgress(QVariantMap row);
+    QCoro::Task<> updateCatchMeProgress(QVariantMap row);
+    QCoro::Task<> insertCatchMeSession(QVariantMap row);
+    QCoro::Task<> updateCatchMeSession(QVariantMap row);
+
+    // Focus samples of the headband (programme_store.cpp).
+    QCoro::Task<> insertFocusSamplesBatch(QList<QVariantMap> samples);
+    QCoro::Task<QList<QVariantMap>> getFocusSamplesForSession(QString sessionId);
+    QCoro::Task<QList<QVariantMap>> getFocusHistoryForPlayer(QString playerId);
+    QCoro::Task<QList<QVariantMap>> getSessionsWithFocusData(QString playerId);
+
+    // The id under which a series is stored: its own, or "<sessionId>_NN" when it has none.
+    static QString storedSeriesId(const QString &sessionId, const Series &series);
+
+private:
+    // Worker-side steps of the stores.
+    void writeSessionOnWorker(SqliteDb &db, const Session &session);
+    static void saveSeriesAndShotsRobust(SqliteDb &db, const Session &session);
+    static void ensureSightingShotsOnWorker(SqliteDb &db);
+    static QList<Series> getSeriesForSessionOnWorker(SqliteDb &db, const QString &sessionId);
+    static void deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId);
+    static void recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
+                                           const SqlRow &metadataRow);
+    static void createRecoverySeriesForSession(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow);
+    QCoro::Task<std::optional<QVariantMap>> getProgressRow(QString table, QString playerId, QString eventType,
+                                                           QString errorLine);
+    QCoro::Task<> insertProgrammeRow(QString table, QVariantMap row, QString errorLine);
+    QCoro::Task<> updateProgrammeRowById(QString table, QVariantMap row, QString errorLine);
+    // programme: 0 TX Trainer, 1 TX Spread, 2 Rediz Id.
+    QCoro::Task<> updateOrInsertProgress(int programme, QVariantMap row);
+
+    // UI-thread state: the running safeTransaction identifiers, and per session the number of the
+    // latest saveSession call.
+    QStringList m_activeTransactions;
+    QHash<QString, quint64> m_saveGenerations;
+    // Worker-thread state: per session the number of the save whose state is committed.
+    QHash<QString, quint64> m_committedSaveGenerations;
+};

@@ -1,0 +1,406 @@
+// Repairs and checks that run on an open database at the current version, and the reset.
+
+#include "data/database_helper.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "core/guarded_zone.h"
+#include "core/text_format.h"
+#include "data/database_schema.h"
+#include "data/debug_console.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+QString errorText()
+{
+    return GuardedZone::errorText(std::current_exception());
+}
+
+const QStringList &requiredTables()
+{
+    static const QStringList names{QStringLiteral("players"), QStringLiteral("sessions"), QStringLiteral("series"),
+                                   QStringLiteral("shots"), QStringLiteral("session_metadata")};
+    return names;
+}
+
+struct RepairColumn
+{
+    const char *table;
+    const char *column;
+    const char *declaration;
+};
+
+// The columns the session writer needs whatever the file's history, in the order they are added.
+constexpr RepairColumn kRepairColumns[] = {
+    {"sessions", "targetType", "TEXT DEFAULT 'TargetType.airPistol'"},
+    {"sessions", "startTime", "TEXT"},
+    {"sessions", "totalDecimalScore", "REAL"},
+    {"sessions", "duration", "INTEGER"},
+    {"sessions", "remainingTime", "INTEGER"},
+    {"sessions", "shotsRemaining", "INTEGER"},
+    {"sessions", "currentPhase", "TEXT"},
+    {"sessions", "isPaused", "INTEGER"},
+    {"sessions", "lastUpdated", "TEXT"},
+    {"series", "isSighting", "INTEGER DEFAULT 0"},
+};
+
+void checkAndFixSchemaOn(SqliteDb &db)
+{
+    QString currentTable;
+    QStringList present;
+    for (const RepairColumn &repair : kRepairColumns) {
+        const QString table = QString::fromLatin1(repair.table);
+        if (table != currentTable) {
+            currentTable = table;
+            present = db.columnNames(table);
+        }
+        const QString column = QString::fromLatin1(repair.column);
+        if (present.contains(column))
+            continue;
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QLatin1String(repair.declaration)));
+        present << column;
+        debugConsole(QStringLiteral("Added missing column %1 to %2").arg(column, table));
+    }
+}
+
+// Milliseconds since the epoch of one legacy time-stamp value. `unparsable` is set for a text
+// that is no date.
+qint64 convertTimestamp(const QVariant &value, qint64 nowMs, bool &unparsable)
+{
+    unparsable = false;
+    if (value.isNull())
+        return nowMs;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+        return qint64(std::floor(value.toDouble()));
+    default: {
+        const QString text = value.toString();
+        QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!time.isValid())
+            time = QDateTime::fromString(text, Qt::ISODate);
+        if (!time.isValid()) {
+            unparsable = true;
+            return nowMs;
+        }
+        return time.toMSecsSinceEpoch();
+    }
+    }
+}
+
+// Rebuilds a shot table whose `timestamp` is not declared INTEGER, in one transaction: any error
+// rolls the whole rebuild back and leaves the original table as it was. Returns false when the
+// table or its time-stamp column is missing.
+bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
+{
+    const bool sighting = table == QLatin1String("sighting_shots");
+    QString declaredType;
+    bool found = false;
+    for (const SqlRow &row : db.tableInfo(table)) {
+        if (row.value(QStringLiteral("name")).toString() == QLatin1String("timestamp")) {
+            declaredType = row.value(QStringLiteral("type")).toString();
+            found = true;
+        }
+    }
+    if (!found) {
+        if (!sighting)
+            debugConsole(QStringLiteral("Error: timestamp column not found in shots table"));
+        return false;
+    }
+    if (declaredType == QLatin1String("INTEGER"))
+        return true;
+
+    const QString oldTable = table + QStringLiteral("_old");
+    const QString label = sighting ? QStringLiteral("sighting shot") : QStringLiteral("shot");
+    debugConsole(QStringLiteral("Fixing timestamp column type in %1 table...").arg(table));
+    try {
+        db.transaction(
+            [&] {
+                const QList<SqlRow> rows = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
+                debugConsole(QStringLiteral("Retrieved %1 %2 records to migrate").arg(rows.size()).arg(label));
+                const QStringList oldColumns = db.columnNames(table);
+
+                db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, oldTable));
+                db.exec(DatabaseSchema::createTableSql(*DatabaseSchema::table(table)));
+
+                QStringList columns{QStringLiteral("seriesId"), QStringLiteral("x"), QStringLiteral("y"),
+                                    QStringLiteral("score"), QStringLiteral("decimalScore"), QStringLiteral("isInnerTen"),
+                                    QStringLiteral("shotIndex"), QStringLiteral("timestamp")};
+                const QStringList optional{QStringLiteral("focus_level"), QStringLiteral("eye_blink_detected"),
+                                           QStringLiteral("was_undone"), QStringLiteral("undo_timestamp"),
+                                           QStringLiteral("undo_reason"), QStringLiteral("original_score")};
+                for (const QString &column : optional)
+                    if (oldColumns.contains(column))
+                        columns << column;
+                QStringList marks;
+                for (int i = 0; i < columns.size(); ++i)
+                    marks << QStringLiteral("?");
+                SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                        .arg(table, columns.join(QStringLiteral(", ")),
+                                                             marks.join(QStringLiteral(", "))));
+                const qint64 nowMs = Clock::instance().nowMs();
+                int migrated = 0;
+                for (const SqlRow &row : rows) {
+                    QVariantList args;
+                    for (const QString &column : columns) {
+                        const QVariant value = row.value(column);
+                        if (column == QLatin1String("shotIndex")) {
+                            args << (value.isNull() ? QVariant(0) : value);
+                        } else if (column == QLatin1String("timestamp")) {
+                            bool unparsable = false;
+                            args << convertTimestamp(value, nowMs, unparsable);
+                            if (unparsable && !sighting)
+                                debugConsole(QStringLiteral("Could not parse timestamp: %1, using current time")
+                                                 .arg(value.toString()));
+                        } else {
+                            args << value;
+                        }
+                    }
+                    try {
+                        insert.execute(args);
+                    } catch (...) {
+                        debugConsole(QStringLiteral("Error migrating %1: %2").arg(label, errorText()));
+                        throw;
+                    }
+                    ++migrated;
+                }
+                debugConsole((sighting ? QStringLiteral("Sighting shots data") : QStringLiteral("Data"))
+                             + QStringLiteral(" migration complete. Migrated: %1, Errors: 0").arg(migrated));
+                db.exec(QStringLiteral("DROP TABLE %1").arg(oldTable));
+                // The index went with the old table; the rebuilt one gets it back.
+                const QString indexName = sighting ? QStringLiteral("idx_sighting_shots_seriesId")
+                                                   : QStringLiteral("idx_shots_seriesId");
+                db.exec(DatabaseSchema::createIndexSql(*DatabaseSchema::index(indexName), true));
+            },
+            TransactionMode::exclusive);
+    } catch (...) {
+        debugConsole(QStringLiteral("Error during %1 table migration: %2").arg(table, errorText()));
+        debugConsole(QStringLiteral("Restoring original %1 table...").arg(table));
+        return true;
+    }
+    if (sighting) {
+        debugConsole(QStringLiteral("Sighting_shots timestamp column type fix completed"));
+    } else {
+        QString newType;
+        for (const SqlRow &row : db.tableInfo(table))
+            if (row.value(QStringLiteral("name")).toString() == QLatin1String("timestamp"))
+                newType = row.value(QStringLiteral("type")).toString();
+        debugConsole(QStringLiteral("New timestamp column type: ") + newType);
+        debugConsole(QStringLiteral("Timestamp column type fix completed"));
+    }
+    return true;
+}
+
+void fixShotsTimestampColumnTypeOn(SqliteDb &db)
+{
+    try {
+        if (!fixTimestampColumnOn(db, QStringLiteral("shots")))
+            return;
+        fixTimestampColumnOn(db, QStringLiteral("sighting_shots"));
+    } catch (...) {
+        debugConsole(QStringLiteral("Error fixing timestamp column: ") + errorText());
+    }
+}
+
+// Damaged when the error says the file's content is bad; unavailable for anything else.
+DatabaseHealth classify(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SqliteError &e) {
+        return e.isCorruption() ? DatabaseHealth::damaged : DatabaseHealth::unavailable;
+    } catch (...) {
+        return DatabaseHealth::unavailable;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> DatabaseHelper::ensureDatabaseReady()
+{
+    try {
+        co_await database();
+        co_await checkAndFixDatabaseSchema();
+        co_await runDatabaseDiagnostics();
+        co_await checkSessionSaving();
+    } catch (...) {
+        debugConsole(QStringLiteral("Error ensuring database is ready: ") + errorText());
+    }
+}
+
+QCoro::Task<> DatabaseHelper::checkAndFixDatabaseSchema()
+{
+    try {
+        co_await run([](SqliteDb &db) { checkAndFixSchemaOn(db); });
+    } catch (...) {
+        debugConsole(QStringLiteral("Error checking/fixing database schema: ") + errorText());
+    }
+}
+
+QCoro::Task<> DatabaseHelper::runDatabaseDiagnostics()
+{
+    try {
+        co_await run([this](SqliteDb &db) {
+            // The full check reads the whole file; its result is only reported, so once per
+            // connection is enough even though the session readers come here on every look-up.
+            if (!m_integrityChecked) {
+                const QString result = db.integrityCheck();
+                m_integrityChecked = true;
+                if (result != QLatin1String("ok"))
+                    debugConsole(QStringLiteral("DB integrity check FAILED: ") + result);
+            }
+            fixShotsTimestampColumnTypeOn(db);
+        });
+    } catch (...) {
+        debugConsole(QStringLiteral("Error during database diagnostics: ") + errorText());
+    }
+}
+
+QCoro::Task<> DatabaseHelper::fixShotsTimestampColumnType()
+{
+    try {
+        co_await run([](SqliteDb &db) { fixShotsTimestampColumnTypeOn(db); });
+    } catch (...) {
+        debugConsole(QStringLiteral("Error fixing timestamp column: ") + errorText());
+    }
+}
+
+QCoro::Task<> DatabaseHelper::checkSessionSaving()
+{
+    try {
+        co_await run([](SqliteDb &db) { db.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")); });
+    } catch (...) {
+        debugConsole(QStringLiteral("Error checking session saving functionality: ") + errorText());
+    }
+}
+
+QCoro::Task<> DatabaseHelper::ensureSightingShotsTableExists()
+{
+    co_await run([](SqliteDb &db) {
+        if (db.tableExists(QStringLiteral("sighting_shots"))) {
+            debugConsole(QStringLiteral("sighting_shots table already exists"));
+            return;
+        }
+        debugConsole(QStringLiteral("sighting_shots table does not exist, creating it now"));
+        try {
+            db.exec(DatabaseSchema::createTableSql(*DatabaseSchema::table(QStringLiteral("sighting_shots")), true));
+        } catch (...) {
+            debugConsole(QStringLiteral("Failed to create sighting_shots table: ") + errorText());
+            throw;
+        }
+        debugConsole(QStringLiteral("Successfully created sighting_shots table"));
+    });
+}
+
+QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
+{
+    try {
+        co_await database();
+    } catch (...) {
+        debugConsole(QStringLiteral("Database health check failed: ") + errorText());
+        co_return classify(std::current_exception());
+    }
+    try {
+        co_return co_await run([](SqliteDb &db) {
+            const QList<SqlRow> rows = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            QStringList names;
+            for (const SqlRow &row : rows)
+                names << row.value(QStringLiteral("name")).toString();
+            for (const QString &table : requiredTables()) {
+                if (!names.contains(table)) {
+                    debugConsole(QStringLiteral("Missing required table: ") + table);
+                    return DatabaseHealth::damaged;
+                }
+                if (db.tableInfo(table).isEmpty())
+                    return DatabaseHealth::damaged;
+            }
+            try {
+                db.query(QStringLiteral("SELECT * FROM players"));
+            } catch (...) {
+                debugConsole(QStringLiteral("Data integrity check failed: ") + errorText());
+                return classify(std::current_exception());
+            }
+            return DatabaseHealth::healthy;
+        });
+    } catch (...) {
+        debugConsole(QStringLiteral("Database health check failed: ") + errorText());
+        co_return classify(std::current_exception());
+    }
+}
+
+QCoro::Task<bool> DatabaseHelper::isDatabaseHealthy()
+{
+    co_return co_await databaseHealth() == DatabaseHealth::healthy;
+}
+
+QCoro::Task<bool> DatabaseHelper::verifyDataIntegrity()
+{
+    try {
+        co_return co_await run([](SqliteDb &db) {
+            const int orphanSeries =
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM series s WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM sessions WHERE sessions.id = s.sessionId)"))
+                    .toInt();
+            const int orphanShots = db.scalar(QStringLiteral("SELECT COUNT(*) FROM shots t WHERE NOT EXISTS "
+                                                             "(SELECT 1 FROM series WHERE series.id = t.seriesId)"))
+                                        .toInt();
+            return orphanSeries == 0 && orphanShots == 0;
+        });
+    } catch (...) {
+        debugConsole(QStringLiteral("Error checking data integrity: ") + errorText());
+        co_return false;
+    }
+}
+
+void DatabaseHelper::resetOnWorker()
+{
+    // Holding the lock first: a file that another running instance uses is not touched.
+    lockOnWorker();
+    m_db.close();
+    debugConsole(QStringLiteral("Database path: ") + m_path);
+    m_lastSetAsidePath.clear();
+    if (QFileInfo::exists(m_path)) {
+        const QString stamp = Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        QString aside = m_path + QStringLiteral(".broken-") + stamp;
+        for (int n = 2; QFileInfo::exists(aside); ++n)
+            aside = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+        debugConsole(QStringLiteral("Moving existing database file aside: ") + aside);
+        if (!QFile::rename(m_path, aside))
+            throw DatabaseException(QStringLiteral("Cannot move the database file aside"), aside);
+        // The journal files belong to the old file; they must not meet the new one.
+        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+            const QString companion = m_path + QLatin1String(suffix);
+            if (QFileInfo::exists(companion))
+                QFile::rename(companion, aside + QLatin1String(suffix));
+        }
+        m_lastSetAsidePath = aside;
+        AppLogger::log(QStringLiteral("Database file could not be used and was moved aside to %1; a new database was created")
+                           .arg(aside),
+                       {.tag = QStringLiteral("DATABASE"), .level = LogLevel::warning});
+    }
+    debugConsole(QStringLiteral("Reinitializing database"));
+    openOnWorker(false);
+    debugConsole(QStringLiteral("Database reset successfully"));
+}
+
+QCoro::Task<> DatabaseHelper::resetDatabase()
+{
+    debugConsole(QStringLiteral("Attempting to reset database..."));
+    // Callers that arrive meanwhile wait for the reset like for an open.
+    m_open = false;
+    try {
+        co_await runRawOnWorker([this] { resetOnWorker(); });
+        m_open = true;
+    } catch (...) {
+        const QString error = errorText();
+        debugConsole(QStringLiteral("Error resetting database: ") + error);
+        throw DatabaseException(QStringLiteral("Failed to reset database"), error);
+    }
+}

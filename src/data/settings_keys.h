@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+// Every key of the key-value settings store: its name, its value type and the default a reader
+// gets when the key is absent. This table is the one place where keys are declared.
+namespace SettingsKeys {
+
+struct Key
+{
+    const char *name;
+    QMetaType::Type type;
+    const char *defaultText; // nullptr: no default, the reader gives "none"
+
+    // The default converted to the key's type; an invalid QVariant when there is none.
+    QVariant defaultValue() const
+    {
+        if (!defaultText)
+            return QVariant();
+        QVariant value(QString::fromLatin1(defaultText));
+        value.convert(QMetaType(type));
+        return value;
+    }
+};
+
+inline constexpr Key connectionIpAddress{"connection_ip_address", QMetaType::QString, "192.168.109.109"};
+inline constexpr Key connectionPort{"connection_port", QMetaType::Int, "10901"};
+inline constexpr Key ledBrightness{"led_brightness", QMetaType::Int, "75"};
+inline constexpr Key requirePlayerPin{"require_player_pin", QMetaType::Bool, "true"};
+inline constexpr Key safetyGuidelinesAccepted{"safety_guidelines_accepted", QMetaType::Bool, "false"};
+inline constexpr Key immersiveModeTooltipShown{"immersive_mode_tooltip_shown", QMetaType::Bool, "false"};
+// Where the user dragged the shot information card, logical pixels; the pair counts only whole.
+inline constexpr Key shotInfoPositionX{"shot_info_position_x", QMetaType::Double, nullptr};
+inline constexpr Key shotInfoPositionY{"shot_info_position_y", QMetaType::Double, nullptr};
+inline constexpr Key fullscreenShotInfoPositionX{"fullscreen_shot_info_position_x", QMetaType::Double, nullptr};
+inline constexpr Key fullscreenShotInfoPositionY{"fullscreen_shot_info_position_y", QMetaType::Double, nullptr};
+// Milliseconds since the epoch of the last automatic backup.
+inline constexpr Key autoBackupLastTimestamp{"auto_backup_last_timestamp", QMetaType::LongLong, nullptr};
+// The theme service reads and writes these two itself: true is dark; the one-time switch to dark.
+inline constexpr Key homeScreenThemeMode{"home_screen_theme_mode", QMetaType::Bool, "true"};
+inline constexpr Key darkModeMigrationV25{"dark_mode_migration_v2_5", QMetaType::Bool, "false"};
+
+inline constexpr std::array<Key, 13> all{
+    connectionIpAddress,         connectionPort,
+    ledBrightness,               requirePlayerPin,
+    safetyGuidelinesAccepted,    immersiveModeTooltipShown,
+    shotInfoPositionX,           shotInfoPositionY,
+    fullscreenShotInfoPositionX, fullscreenShotInfoPositionY,
+    autoBackupLastTimestamp,     homeScreenThemeMode,
+    darkModeMigrationV25,
+};
+
+} // namespace SettingsKeys
