@@ -15,4 +15,5 @@ list(APPEND TARVEX_DATA_SOURCES
   session_metadata.cpp session_metadata.h
   shot.cpp shot.h
   training_preferences.cpp training_preferences.h
+  training_state.cpp training_state.h
 )
