@@ -4,6 +4,7 @@ list(APPEND TARVEX_DATA_SOURCES
   competition_records.h
   debug_console.cpp debug_console.h
   enums.cpp enums.h
+  focus_sample.h
   hardware_preferences.cpp hardware_preferences.h
   json_variant.cpp json_variant.h
   map_values.cpp map_values.h
