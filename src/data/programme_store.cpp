@@ -1,0 +1,327 @@
+// The programme store (progress, attempts and certificates of the three staged programmes) and the
+// focus-sample store of the headband. Rows travel as maps of column name to value; the programmes
+// build and read them. Column names come only from the database layout, never from the map keys
+// themselves (StoreSupport::layoutColumnsOnly).
+
+#include "data/database_helper.h"
+#include "data/debug_console.h"
+#include "data/store_support.h"
+
+using StoreSupport::errorText;
+using StoreSupport::layoutColumnsOnly;
+
+namespace {
+
+// What differs between the three programmes' progress update-or-insert.
+struct ProgressTable
+{
+    const char *table;
+    const char *name; // as the error messages call the programme
+};
+
+constexpr ProgressTable kTXTrainerProgress{"tx_trainer_progress", "TX Trainer"};
+constexpr ProgressTable kTXSpreadProgress{"tx_spread_progress", "TX Spread"};
+constexpr ProgressTable kCatchMeProgress{"catch_me_progress", "Rediz Id"};
+
+QString str(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgressRow(QString table, QString playerId,
+                                                                         QString eventType, QString errorLine)
+{
+    try {
+        const auto rows = co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? LIMIT 1")
+                                .arg(SqliteDb::quoteIdentifier(table)),
+                            {playerId, eventType});
+        });
+        if (rows.isEmpty())
+            co_return std::nullopt;
+        co_return rows.first();
+    } catch (const std::exception &e) {
+        debugConsole(errorLine + errorText(e));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertProgrammeRow(QString table, QVariantMap row, QString errorLine)
+{
+    try {
+        const QVariantMap values = layoutColumnsOnly(table, row);
+        co_await run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
+    } catch (const std::exception &e) {
+        debugConsole(errorLine + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap row, QString errorLine)
+{
+    try {
+        const QVariantMap values = layoutColumnsOnly(table, row);
+        const QVariant id = row.value(QStringLiteral("id"));
+        co_await run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
+    } catch (const std::exception &e) {
+        debugConsole(errorLine + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap row)
+{
+    const ProgressTable &kind = programme == 0 ? kTXTrainerProgress : programme == 1 ? kTXSpreadProgress : kCatchMeProgress;
+    const QString table = str(kind.table);
+    const bool trainer = programme == 0;
+    const QString errorLine = QStringLiteral("Error updating %1 progress: ").arg(str(kind.name));
+    try {
+        const QVariantMap values = layoutColumnsOnly(table, row);
+        const QVariant playerId = row.value(QStringLiteral("playerId"));
+        const QVariant eventType = row.value(QStringLiteral("eventType"));
+        const int changed = co_await run([=](SqliteDb &db) {
+            return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
+        });
+        if (changed > 0) {
+            if (trainer)
+                debugConsole(QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed));
+            co_return;
+        }
+        if (trainer) {
+            debugConsole(QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌"));
+            debugConsole(QStringLiteral("   WHERE playerId = ") + playerId.toString());
+            debugConsole(QStringLiteral("   WHERE eventType = ") + eventType.toString());
+            debugConsole(QStringLiteral("   This means progression is NOT being saved!"));
+        } else {
+            debugConsole(QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(str(kind.name)));
+        }
+        const auto existing = co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
+                                .arg(SqliteDb::quoteIdentifier(table)),
+                            {playerId, eventType});
+        });
+        if (!existing.isEmpty()) {
+            throw DatabaseException(
+                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(str(kind.name)));
+        }
+        if (trainer) {
+            debugConsole(QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!"));
+            debugConsole(QStringLiteral("   Creating new progress row..."));
+        }
+        co_await run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
+        debugConsole(trainer ? QStringLiteral("✅ Created new progress row")
+                             : QStringLiteral("Created new %1 progress row").arg(str(kind.name)));
+    } catch (const std::exception &e) {
+        debugConsole(errorLine + errorText(e));
+        throw;
+    }
+}
+
+// TX Trainer
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXTrainerProgress(QString playerId, QString eventType)
+{
+    return getProgressRow(QStringLiteral("tx_trainer_progress"), playerId, eventType,
+                          QStringLiteral("Error getting TX Trainer progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::insertTXTrainerProgress(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("tx_trainer_progress"), row,
+                              QStringLiteral("Error inserting TX Trainer progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateTXTrainerProgress(QVariantMap row)
+{
+    return updateOrInsertProgress(0, row);
+}
+
+QCoro::Task<> DatabaseHelper::insertTXTrainerSession(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("tx_trainer_sessions"), row,
+                              QStringLiteral("Error inserting TX Trainer session: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateTXTrainerSession(QVariantMap row)
+{
+    return updateProgrammeRowById(QStringLiteral("tx_trainer_sessions"), row,
+                                  QStringLiteral("Error updating TX Trainer session: "));
+}
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
+{
+    try {
+        const auto rows = co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM tx_trainer_sessions WHERE playerId = ? AND eventType = ? "
+                                           "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1"),
+                            {playerId, eventType});
+        });
+        if (rows.isEmpty())
+            co_return std::nullopt;
+        co_return rows.first();
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error getting unfinished TX Trainer session: ") + errorText(e));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row)
+{
+    co_await insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
+                                QStringLiteral("❌ Error inserting TX Trainer certificate: "));
+    debugConsole(QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString());
+}
+
+QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString playerId, QString eventType)
+{
+    try {
+        const auto rows = co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM tx_trainer_certificates WHERE playerId = ? AND eventType = ? "
+                                           "ORDER BY achievementDate DESC"),
+                            {playerId, eventType});
+        });
+        debugConsole(QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType));
+        co_return rows;
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Error getting TX Trainer certificates: ") + errorText(e));
+        co_return {};
+    }
+}
+
+// TX Spread
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXSpreadProgress(QString playerId, QString eventType)
+{
+    return getProgressRow(QStringLiteral("tx_spread_progress"), playerId, eventType,
+                          QStringLiteral("Error getting TX Spread progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::insertTXSpreadProgress(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("tx_spread_progress"), row,
+                              QStringLiteral("Error inserting TX Spread progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateTXSpreadProgress(QVariantMap row)
+{
+    return updateOrInsertProgress(1, row);
+}
+
+QCoro::Task<> DatabaseHelper::insertTXSpreadSession(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("tx_spread_sessions"), row,
+                              QStringLiteral("Error inserting TX Spread session: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateTXSpreadSession(QVariantMap row)
+{
+    return updateProgrammeRowById(QStringLiteral("tx_spread_sessions"), row,
+                                  QStringLiteral("Error updating TX Spread session: "));
+}
+
+// Rediz Id
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getCatchMeProgress(QString playerId, QString eventType)
+{
+    return getProgressRow(QStringLiteral("catch_me_progress"), playerId, eventType,
+                          QStringLiteral("Error getting Rediz Id progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::insertCatchMeProgress(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("catch_me_progress"), row,
+                              QStringLiteral("Error inserting Rediz Id progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateCatchMeProgress(QVariantMap row)
+{
+    return updateOrInsertProgress(2, row);
+}
+
+QCoro::Task<> DatabaseHelper::insertCatchMeSession(QVariantMap row)
+{
+    return insertProgrammeRow(QStringLiteral("catch_me_sessions"), row,
+                              QStringLiteral("Error inserting Rediz Id session: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateCatchMeSession(QVariantMap row)
+{
+    return updateProgrammeRowById(QStringLiteral("catch_me_sessions"), row,
+                                  QStringLiteral("Error updating Rediz Id session: "));
+}
+
+// Focus samples
+
+QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples)
+{
+    if (samples.isEmpty())
+        co_return;
+    try {
+        QList<QVariantMap> rows;
+        rows.reserve(samples.size());
+        for (const QVariantMap &sample : samples)
+            rows << layoutColumnsOnly(QStringLiteral("focus_samples"), sample);
+        co_await run([rows](SqliteDb &db) {
+            db.transaction([&] {
+                for (const QVariantMap &row : rows)
+                    db.insert(QStringLiteral("focus_samples"), row, ConflictRule::replace);
+            }, TransactionMode::deferred);
+        });
+        debugConsole(QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size()));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e));
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QString sessionId)
+{
+    try {
+        co_return co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
+                            {sessionId});
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e));
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString playerId)
+{
+    try {
+        co_return co_await run([=](SqliteDb &db) {
+            return db.query(
+                QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
+                               "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
+                               "s.startTime AS startTime, s.totalScore AS totalScore, "
+                               "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                               "s.matchType AS matchType "
+                               "FROM focus_samples f INNER JOIN sessions s ON f.session_id = s.id "
+                               "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
+                {playerId});
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e));
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> DatabaseHelper::getSessionsWithFocusData(QString playerId)
+{
+    try {
+        co_return co_await run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
+                                           "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                                           "s.matchType AS matchType FROM sessions s "
+                                           "WHERE s.playerId = ? AND EXISTS "
+                                           "(SELECT 1 FROM focus_samples f WHERE f.session_id = s.id) "
+                                           "ORDER BY s.startTime ASC"),
+                            {playerId});
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e));
+        co_return {};
+    }
+}

@@ -1,0 +1,378 @@
+// Session persistence: the whole session as one exclusive transaction with retries, the session's
+// resume record and the state of a final.
+
+#include "data/database_helper.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "data/debug_console.h"
+#include "data/store_support.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+using StoreSupport::errorText;
+using StoreSupport::nowText;
+
+namespace {
+
+bool isInvalidShot(const Shot &shot)
+{
+    return std::isnan(shot.x) || std::isnan(shot.y) || shot.score < 0 || shot.decimalScore < 0;
+}
+
+QVariantList shotArgs(const QString &seriesId, const Shot &shot)
+{
+    return {seriesId,
+            shot.score,
+            shot.decimalScore,
+            shot.isInnerTen ? 1 : 0,
+            shot.x,
+            shot.y,
+            shot.timestamp.toMSecsSinceEpoch(),
+            shot.shotIndex,
+            shot.focusLevel ? QVariant(*shot.focusLevel) : QVariant(),
+            shot.eyeBlinkDetected ? 1 : 0};
+}
+
+const QString kShotColumns = QStringLiteral(
+    "(seriesId, score, decimalScore, isInnerTen, x, y, timestamp, shotIndex, focus_level, eye_blink_detected) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+} // namespace
+
+QString DatabaseHelper::storedSeriesId(const QString &sessionId, const Series &series)
+{
+    if (!series.id.isEmpty())
+        return series.id;
+    return sessionId + QStringLiteral("_") + QStringLiteral("%1").arg(series.seriesIndex, 2, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> action, QString name)
+{
+    const QString identifier = name + QStringLiteral("-") + QString::number(Clock::instance().nowMs());
+    const QString prefix = name + QStringLiteral("-");
+    for (const QString &running : std::as_const(m_activeTransactions)) {
+        if (running.startsWith(prefix)) {
+            debugConsole(QStringLiteral("WARNING: Nested transaction detected for ") + name);
+            break;
+        }
+    }
+    m_activeTransactions.append(identifier);
+    try {
+        co_await run([action = std::move(action)](SqliteDb &db) {
+            db.transaction([&] { action(db); }, TransactionMode::exclusive);
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Transaction %1 failed: %2").arg(identifier, errorText(e)));
+        m_activeTransactions.removeOne(identifier);
+        throw;
+    }
+    m_activeTransactions.removeOne(identifier);
+}
+
+QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
+{
+    try {
+        const QVariant count = co_await run([playerId](SqliteDb &db) {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) as count FROM players WHERE id = ?"), {playerId});
+        });
+        co_return count.toLongLong() > 0;
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error verifying player exists: ") + errorText(e));
+        co_return false;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::saveSession(Session session)
+{
+    // `session` is this call's own copy: later changes to the caller's record do not reach it, and
+    // every attempt writes the same state. Calls are numbered per session in the order they are
+    // made; an attempt that finds a later call's state already committed is dropped, so a retried
+    // older save can never overwrite a newer one.
+    const quint64 generation = ++m_saveGenerations[session.id];
+    const bool practice = session.playerId == QLatin1String(kPracticePlayerId);
+    QString lastError;
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        try {
+            // A session without a player ("practice") has no players row to check.
+            if (!practice && !co_await verifyPlayerExists(session.playerId)) {
+                throw DatabaseException(QStringLiteral("CRITICAL: Player %1 does not exist. Cannot save session.")
+                                            .arg(session.playerId));
+            }
+            auto superseded = std::make_shared<bool>(false);
+            co_await safeTransaction(
+                [this, session, generation, superseded](SqliteDb &db) {
+                    quint64 &committed = m_committedSaveGenerations[session.id]; // worker-side state
+                    if (generation < committed) {
+                        *superseded = true;
+                        return;
+                    }
+                    writeSessionOnWorker(db, session);
+                    committed = generation;
+                },
+                QStringLiteral("save_session_") + session.id);
+            if (*superseded) {
+                debugConsole(QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id));
+            }
+            co_return;
+        } catch (const std::exception &e) {
+            lastError = errorText(e);
+        }
+        debugConsole(QStringLiteral("Session save attempt %1 failed: %2").arg(attempt).arg(lastError));
+        if (attempt < 3) {
+            const int waitMs = attempt * attempt * 100;
+            debugConsole(QStringLiteral("🔄 Waiting %1ms before retry...").arg(waitMs));
+            co_await Clock::instance().sleep(waitMs);
+        }
+    }
+
+    debugConsole(QStringLiteral("💥 CRITICAL: All session save attempts failed for ") + session.id);
+    try {
+        co_await checkAndFixDatabaseSchema();
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Database fix also failed: ") + errorText(e));
+    }
+    debugConsole(QStringLiteral("🚨 CRITICAL SESSION SAVE FAILURE - ID: %1, Player: %2, Series: %3, Error: %4")
+                     .arg(session.id, session.playerId)
+                     .arg(session.series.size())
+                     .arg(lastError));
+    throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
+}
+
+void DatabaseHelper::writeSessionOnWorker(SqliteDb &db, const Session &session)
+{
+    // The event: the player's stored event, repaired from the legacy flag when missing.
+    QString eventType = QStringLiteral("airPistol10m");
+    const auto players = db.query(QStringLiteral("SELECT eventType, isAirPistol FROM players WHERE id = ?"), {session.playerId});
+    if (!players.isEmpty()) {
+        const SqlRow &player = players.first();
+        const QVariant stored = player.value(QStringLiteral("eventType"));
+        if (stored.isNull()) {
+            const QVariant flag = player.value(QStringLiteral("isAirPistol"));
+            eventType = (!flag.isNull() && flag.toLongLong() == 1) ? QStringLiteral("airPistol10m") : QStringLiteral("airRifle10m");
+            db.execute(QStringLiteral("UPDATE players SET eventType = ? WHERE id = ?"), {eventType, session.playerId});
+            debugConsole(QStringLiteral("🔧 Fixed NULL eventType for player %1: %2").arg(session.playerId, eventType));
+        } else {
+            eventType = stored.toString();
+        }
+    }
+
+    const QString now = nowText();
+    const QString start = isoLocalText(session.startTime);
+    db.insert(QStringLiteral("sessions"),
+              {{QStringLiteral("id"), session.id},
+               {QStringLiteral("playerId"), session.playerId},
+               {QStringLiteral("matchType"), storedForm(session.matchType)},
+               {QStringLiteral("targetType"), storedForm(session.targetType)},
+               {QStringLiteral("eventType"), eventType},
+               {QStringLiteral("status"), session.status},
+               {QStringLiteral("totalScore"), session.totalScore},
+               {QStringLiteral("totalDecimalScore"), session.totalDecimalScore},
+               {QStringLiteral("startTime"), start},
+               {QStringLiteral("duration"), session.elapsedTime},
+               {QStringLiteral("remainingTime"), session.remainingTime},
+               {QStringLiteral("shotsRemaining"), session.shotsRemaining},
+               {QStringLiteral("currentPhase"), storedForm(session.currentPhase)},
+               {QStringLiteral("isPaused"), session.isPaused ? 1 : 0},
+               {QStringLiteral("lastUpdated"), now},
+               {QStringLiteral("createdAt"), start},
+               {QStringLiteral("updatedAt"), now}},
+              ConflictRule::replace);
+
+    saveSeriesAndShotsRobust(db, session);
+}
+
+void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session)
+{
+    try {
+        db.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"), {session.id});
+        db.execute(QStringLiteral("DELETE FROM sighting_shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
+                   {session.id});
+        db.execute(QStringLiteral("DELETE FROM series WHERE sessionId = ?"), {session.id});
+
+        SqliteStatement insertSeries = db.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO series (id, sessionId, seriesIndex, totalScore, decimalTotalScore, "
+                           "isComplete, isSighting) VALUES (?, ?, ?, ?, ?, ?, 0)"));
+        SqliteStatement insertShot = db.prepare(QStringLiteral("INSERT OR REPLACE INTO shots ") + kShotColumns);
+        SqliteStatement insertSighting = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sighting_shots ") + kShotColumns);
+        const int completeAt = session.matchType == MatchMode::finals ? 5 : 10;
+
+        for (const Series &series : session.series) {
+            const QString seriesId = storedSeriesId(session.id, series);
+            insertSeries.execute({seriesId, session.id, series.seriesIndex, series.totalScore, series.decimalTotalScore,
+                                  series.shots.size() >= completeAt ? 1 : 0});
+            for (qsizetype i = 0; i < series.shots.size(); ++i) {
+                const Shot &shot = series.shots[i];
+                if (isInvalidShot(shot)) {
+                    debugConsole(QStringLiteral("⚠️  Skipping invalid shot at index %1: %2").arg(i).arg(shot.toJsonText()));
+                    continue;
+                }
+                insertShot.execute(shotArgs(seriesId, shot));
+            }
+            for (qsizetype i = 0; i < series.sightingShots.size(); ++i) {
+                const Shot &shot = series.sightingShots[i];
+                if (isInvalidShot(shot)) {
+                    debugConsole(QStringLiteral("⚠️  Skipping invalid sighting shot at index %1: %2").arg(i).arg(shot.toJsonText()));
+                    continue;
+                }
+                insertSighting.execute(shotArgs(seriesId, shot));
+            }
+        }
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
+{
+    try {
+        co_await run([metadata](SqliteDb &db) {
+            QStringList columns{QStringLiteral("id"), QStringLiteral("sessionId"), QStringLiteral("seriesCompleted"),
+                                QStringLiteral("shotsFired"), QStringLiteral("timeElapsed"), QStringLiteral("timeRemaining")};
+            QVariantList values{metadata.id, metadata.sessionId, metadata.seriesCompleted, metadata.shotsFired,
+                                metadata.timeElapsed, metadata.timeRemaining};
+            if (db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("timerState"))) {
+                columns << QStringLiteral("timerState");
+                values << QVariant();
+            }
+            // The finals state is not written here: during a final it is saved live by
+            // saveFinalsState just before, and the record's copy is the one read at resume time.
+            // An upsert, so the resume record of a session that has none yet is created.
+            QStringList placeholders, updates;
+            for (const QString &column : std::as_const(columns)) {
+                placeholders << QStringLiteral("?");
+                if (column != QLatin1String("id"))
+                    updates << QStringLiteral("%1 = excluded.%1").arg(column);
+            }
+            db.execute(QStringLiteral("INSERT INTO session_metadata (%1) VALUES (%2) ON CONFLICT(id) DO UPDATE SET %3")
+                           .arg(columns.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")),
+                                updates.join(QStringLiteral(", "))),
+                       values);
+        });
+    } catch (const std::exception &e) {
+        throw DatabaseException(QStringLiteral("Failed to update session metadata"), errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap finalsState)
+{
+    debugConsole(QStringLiteral("Saving finals state for session: ") + sessionId);
+    try {
+        if (sessionId.isEmpty())
+            throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
+        const QString json = finalsStateJson(finalsState);
+        const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
+        co_await run([=](SqliteDb &db) {
+            if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
+                debugConsole(QStringLiteral("Adding missing finals_state column to session_metadata table"));
+                db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
+            }
+            try {
+                db.transaction(
+                    [&] {
+                        const auto sessions = db.query(QStringLiteral("SELECT id FROM sessions WHERE id = ? LIMIT 1"), {sessionId});
+                        if (sessions.isEmpty()) {
+                            debugConsole(QStringLiteral("Warning: Session does not exist in sessions table - creating a basic entry"));
+                            const QString now = nowText();
+                            db.insert(QStringLiteral("sessions"),
+                                      {{QStringLiteral("id"), sessionId},
+                                       {QStringLiteral("playerId"),
+                                        statePlayer.isNull() ? QStringLiteral("unknown") : statePlayer.toString()},
+                                       {QStringLiteral("matchType"), storedForm(MatchMode::finals)},
+                                       {QStringLiteral("status"), QStringLiteral("in_progress")},
+                                       {QStringLiteral("totalScore"), 0},
+                                       {QStringLiteral("totalDecimalScore"), 0.0},
+                                       {QStringLiteral("startTime"), now},
+                                       {QStringLiteral("duration"), 0},
+                                       {QStringLiteral("remainingTime"), 0},
+                                       {QStringLiteral("shotsRemaining"), 0},
+                                       {QStringLiteral("currentPhase"), storedForm(MatchPhase::preparation)},
+                                       {QStringLiteral("isPaused"), 1},
+                                       {QStringLiteral("lastUpdated"), now},
+                                       {QStringLiteral("createdAt"), now},
+                                       {QStringLiteral("updatedAt"), now}},
+                                      ConflictRule::replace);
+                            debugConsole(QStringLiteral("Created basic session entry for finals: ") + sessionId);
+                        }
+                        debugConsole(QStringLiteral("Encoded finals state: ") + json);
+                        const auto existing =
+                            db.query(QStringLiteral("SELECT id FROM session_metadata WHERE sessionId = ?"), {sessionId});
+                        if (existing.isEmpty()) {
+                            debugConsole(QStringLiteral("Creating new metadata entry"));
+                            db.insert(QStringLiteral("session_metadata"),
+                                      {{QStringLiteral("id"), sessionId + QStringLiteral("_meta")},
+                                       {QStringLiteral("sessionId"), sessionId},
+                                       {QStringLiteral("finals_state"), json},
+                                       {QStringLiteral("seriesCompleted"), 0},
+                                       {QStringLiteral("shotsFired"), 0},
+                                       {QStringLiteral("timeElapsed"), 0},
+                                       {QStringLiteral("timeRemaining"), 0}});
+                        } else {
+                            debugConsole(QStringLiteral("Updating existing metadata"));
+                            db.execute(QStringLiteral("UPDATE session_metadata SET finals_state = ? WHERE sessionId = ?"),
+                                       {json, sessionId});
+                        }
+                    },
+                    TransactionMode::deferred);
+            } catch (const std::exception &e) {
+                debugConsole(QStringLiteral("Transaction failed: ") + errorText(e));
+                throw;
+            }
+        });
+        debugConsole(QStringLiteral("Finals state saved successfully"));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error saving finals state: ") + errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to save finals state"), errorText(e));
+    }
+}
+
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString sessionId)
+{
+    try {
+        co_return co_await run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
+            const auto rows = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {sessionId});
+            if (rows.isEmpty()) {
+                debugConsole(QStringLiteral("No metadata found, creating initial entry"));
+                db.insert(QStringLiteral("session_metadata"), {{QStringLiteral("id"), sessionId + QStringLiteral("_meta")},
+                                                               {QStringLiteral("sessionId"), sessionId},
+                                                               {QStringLiteral("finals_state"), QVariant()}});
+                return std::nullopt;
+            }
+            const QVariant stored = rows.first().value(QStringLiteral("finals_state"));
+            if (stored.typeId() != QMetaType::QString || stored.toString().isEmpty()) {
+                debugConsole(QStringLiteral("No finals state found"));
+                return std::nullopt;
+            }
+            debugConsole(QStringLiteral("Finals state found, decoding..."));
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8(), &error);
+            if (error.error != QJsonParseError::NoError)
+                throw std::runtime_error(error.errorString().toStdString());
+            if (!document.isObject())
+                throw std::runtime_error("finals state is not a JSON object");
+            return document.object().toVariantMap();
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error loading finals state: ") + errorText(e));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QVariantMap> DatabaseHelper::getSessionMetadata(QString sessionId)
+{
+    try {
+        const auto rows = co_await run([sessionId](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ? LIMIT 1"), {sessionId});
+        });
+        co_return rows.isEmpty() ? QVariantMap() : rows.first();
+    } catch (const std::exception &e) {
+        AppLogger::logError(QStringLiteral("Error getting session metadata: ") + errorText(e), QStringLiteral("DatabaseHelper"));
+        co_return QVariantMap();
+    }
+}

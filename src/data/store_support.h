@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/sqlite_db.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <exception>
+
+// Small helpers shared by the session, player, programme and focus stores.
+namespace StoreSupport {
+
+// The current local time as ISO-8601 text, read from the process clock.
+QString nowText();
+
+// The text form of an error as the debug lines show it.
+QString errorText(const std::exception &error);
+QString errorText(std::exception_ptr error);
+
+// The entries of `values` whose keys are columns of `table` in the database layout. Keys that name
+// no column are left out (with one debug console line naming them), so a column name in a
+// statement never comes from outside the fixed layout.
+QVariantMap layoutColumnsOnly(const QString &table, const QVariantMap &values);
+
+// A row as debug text: "{key: value, ...}" with the PIN left out.
+QString rowText(const SqlRow &row);
+
+} // namespace StoreSupport

@@ -1,0 +1,9 @@
+# Session, player, programme and focus stores, and orphaned session recovery.
+list(APPEND TARVEX_DATA_SOURCES
+  orphan_recovery.cpp
+  pin_hasher.cpp pin_hasher.h
+  programme_store.cpp
+  session_query_store.cpp
+  session_store.cpp
+  store_support.cpp store_support.h
+)
