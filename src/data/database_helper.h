@@ -2,6 +2,7 @@
 
 #include "data/database_exception.h"
 #include "data/sqlite_db.h"
+#include "data/player.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
 
@@ -171,6 +172,36 @@ public:
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score);
     QCoro::Task<> deleteSession(QString sessionId);
     QCoro::Task<int> deleteUnfiredSessions(QString playerId);
+
+    // Player store (player_store.cpp). PINs are kept as salted hashes; no PIN reaches any log.
+    QCoro::Task<QString> insertPlayer(Player player);
+    QCoro::Task<QList<Player>> getAllPlayers();
+    QCoro::Task<std::optional<Player>> getPlayerById(QString id);
+    QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId);
+    QCoro::Task<> updatePlayer(Player player);
+    // The profile fields to set; those left empty keep their value.
+    struct PlayerProfileChanges
+    {
+        std::optional<QDate> dob;
+        std::optional<QString> mobile;
+        std::optional<QString> email;
+        std::optional<QString> club;
+        std::optional<QString> state;
+        std::optional<QString> country;
+        std::optional<int> profileVersion;
+    };
+    QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
+    QCoro::Task<> updatePlayerLastActive(QString id);
+    // False for a wrong PIN, an unknown player, or a player without a PIN (empty or placeholder).
+    // A legacy four-digit value that matches is replaced by its hash.
+    QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);
+    // Only exactly four digits; raises DatabaseException "Failed to update PIN" otherwise.
+    QCoro::Task<> updatePlayerPin(QString id, QString newPin);
+    QCoro::Task<> deletePlayer(QString id);
+    QCoro::Task<> insertPlayerEvent(PlayerEvent event);
+    QCoro::Task<> updateEventLastUsed(QString playerId, EventType event);
+    QCoro::Task<> updatePlayerEventStats(QString playerId, EventType event);
+    QCoro::Task<> mergeProfiles(QString keepId, QString mergeId);
 
     // Orphaned session recovery (orphan_recovery.cpp).
     QCoro::Task<QList<Session>> getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode);

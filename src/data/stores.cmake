@@ -1,6 +1,7 @@
 # Session, player, programme and focus stores, and orphaned session recovery.
 list(APPEND TARVEX_DATA_SOURCES
   orphan_recovery.cpp
+  player_store.cpp
   pin_hasher.cpp pin_hasher.h
   programme_store.cpp
   session_query_store.cpp

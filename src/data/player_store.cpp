@@ -1,0 +1,452 @@
+// The player store: shooters and their registered events, PIN checks, deletion with every row tied
+// to a player, per-event statistics and the merge of two players.
+//
+// PINs are stored as salted hashes (PinHasher); a bare four-digit PIN from an older file is still
+// accepted and is replaced by a hash on its first successful check. No PIN, stored or entered,
+// is ever written to a log or a debug line.
+
+#include "data/database_helper.h"
+
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "data/debug_console.h"
+#include "data/pin_hasher.h"
+#include "data/store_support.h"
+
+#include <QStringList>
+
+using StoreSupport::errorText;
+using StoreSupport::nowText;
+
+namespace {
+
+QString dobText(const QDate &dob)
+{
+    return isoLocalText(QDateTime(dob, QTime(0, 0)));
+}
+
+// The PIN as the players row keeps it: a four-digit PIN becomes a hash; a hash, or a value that
+// is no PIN at all (such as the migration's placeholder), is kept as it is.
+QString storedPin(const QString &pin)
+{
+    return PinHasher::isFourDigitPin(pin) ? PinHasher::hash(pin) : pin;
+}
+
+QDate today()
+{
+    return Clock::instance().now().date();
+}
+
+int ageOn(const QDate &dob, const QDate &day)
+{
+    int age = day.year() - dob.year();
+    if (day.month() < dob.month() || (day.month() == dob.month() && day.day() < dob.day()))
+        --age;
+    return age;
+}
+
+void updatePlayerAgeQuiet(SqliteDb &db, const QString &id, int age)
+{
+    db.execute(QStringLiteral("UPDATE players SET age = ? WHERE id = ?"), {age, id});
+}
+
+QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
+{
+    QList<PlayerEvent> events;
+    try {
+        const auto rows = db.query(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? "
+                                                  "ORDER BY (lastUsedAt IS NULL) ASC, lastUsedAt DESC, addedAt DESC"),
+                                   {playerId});
+        for (const SqlRow &row : rows)
+            events.append(PlayerEvent::fromMap(row));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+        return {};
+    }
+    return events;
+}
+
+// A players row as a record with its events attached and its age brought up to date.
+Player playerFromRow(SqliteDb &db, const SqlRow &row)
+{
+    Player player = Player::fromMap(row);
+    const QList<PlayerEvent> events = playerEventsOnWorker(db, player.id);
+    if (!events.isEmpty())
+        player = player.copyWith({.events = events});
+    if (player.dob) {
+        const int age = player.currentAge(today());
+        if (age != player.age) {
+            updatePlayerAgeQuiet(db, player.id, age);
+            player = player.copyWith({.age = age});
+        }
+    }
+    return player;
+}
+
+void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
+{
+    const QString eventName = valueName(event);
+    const auto rows = db.query(QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, "
+                                              "AVG(totalDecimalScore) AS average FROM sessions "
+                                              "WHERE playerId = ? AND eventType = ? AND status = 'complete'"),
+                               {playerId, eventName});
+    const SqlRow stats = rows.isEmpty() ? SqlRow() : rows.first();
+    const qint64 count = stats.value(QStringLiteral("count")).toLongLong();
+    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : stats.value(QStringLiteral("best")).toDouble();
+    // The mean to one decimal, a value half-way between going up.
+    const double average = count < 1 ? 0.0 : fixedText(stats.value(QStringLiteral("average")).toDouble(), 1).toDouble();
+    db.execute(QStringLiteral("UPDATE player_events SET totalSessions = ?, bestScore = ?, avgScore = ? "
+                              "WHERE playerId = ? AND eventType = ?"),
+               {count, best, average, playerId, eventName});
+    debugConsole(QStringLiteral("Updated stats for %1/%2: %3 sessions, best: %4").arg(playerId, eventName).arg(count).arg(realText(best)));
+}
+
+} // namespace
+
+QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
+{
+    try {
+        const QString now = nowText();
+        QVariantMap row = player.toMap();
+        for (const char *key : {"undo_system_enabled", "undo_system_enabled_date", "undo_system_reason"})
+            row.remove(QString::fromLatin1(key));
+        row.insert(QStringLiteral("createdAt"), now);
+        row.insert(QStringLiteral("updatedAt"), now);
+        row.insert(QStringLiteral("lastActive"), now);
+        row.insert(QStringLiteral("totalSessions"), 0);
+        row.insert(QStringLiteral("bestScore"), 0.0);
+        row.insert(QStringLiteral("averageScore"), 0.0);
+        row.insert(QStringLiteral("totalTrainingTime"), 0);
+
+        debugConsole(QStringLiteral("Inserting player with data:"));
+        for (const QString &key : Player::mapKeys()) {
+            if (row.contains(key) && key != QLatin1String("pin"))
+                debugConsole(QStringLiteral("  %1: %2").arg(key, row.value(key).isNull() ? QStringLiteral("null") : row.value(key).toString()));
+        }
+
+        const QString pin = player.pin;
+        const QString id = player.id;
+        const QList<PlayerEvent> events = player.events;
+        const std::optional<EventType> eventType = player.eventType;
+        co_await run([=](SqliteDb &db) mutable {
+            row.insert(QStringLiteral("pin"), storedPin(pin));
+            db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
+                      ConflictRule::replace);
+            if (!events.isEmpty()) {
+                for (PlayerEvent event : events) {
+                    event.playerId = id;
+                    db.insert(QStringLiteral("player_events"), event.toMap(), ConflictRule::ignore);
+                }
+            } else if (eventType) {
+                db.insert(QStringLiteral("player_events"), {{QStringLiteral("playerId"), id},
+                                                            {QStringLiteral("eventType"), valueName(*eventType)},
+                                                            {QStringLiteral("isPrimary"), 0},
+                                                            {QStringLiteral("bestScore"), 0.0},
+                                                            {QStringLiteral("avgScore"), 0.0},
+                                                            {QStringLiteral("totalSessions"), 0},
+                                                            {QStringLiteral("addedAt"), now}},
+                          ConflictRule::ignore);
+            }
+        });
+        debugConsole(QStringLiteral("Player inserted successfully with ID: ") + id);
+        co_return id;
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error inserting player: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
+{
+    try {
+        co_return co_await run([](SqliteDb &db) {
+            QList<Player> players;
+            const auto rows = db.query(QStringLiteral("SELECT * FROM players ORDER BY lastActive DESC"));
+            for (const SqlRow &row : rows) {
+                try {
+                    players.append(playerFromRow(db, row));
+                } catch (const std::exception &e) {
+                    debugConsole(QStringLiteral("Error parsing player data: ") + errorText(e));
+                    debugConsole(QStringLiteral("Problematic data: ") + StoreSupport::rowText(row));
+                }
+            }
+            return players;
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error getting players: ") + errorText(e));
+        debugConsole(QStringLiteral("Stack trace: (not available)"));
+        co_return {};
+    }
+}
+
+QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
+{
+    try {
+        co_return co_await run([id](SqliteDb &db) -> std::optional<Player> {
+            const auto rows = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {id});
+            if (rows.isEmpty())
+                return std::nullopt;
+            return playerFromRow(db, rows.first());
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error getting player by ID: ") + errorText(e));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId)
+{
+    try {
+        co_return co_await run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+        co_return {};
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
+{
+    co_await run([player](SqliteDb &db) {
+        try {
+            db.transaction(
+                [&] {
+                    if (player.name.isEmpty())
+                        throw DatabaseException(QStringLiteral("Player name cannot be empty"));
+                    if (player.age < 8 || player.age > 100)
+                        throw DatabaseException(QStringLiteral("Age must be between 8 and 100"));
+                    QVariantMap row = StoreSupport::layoutColumnsOnly(QStringLiteral("players"), player.toMap());
+                    row.insert(QStringLiteral("pin"), storedPin(player.pin));
+                    if (db.update(QStringLiteral("players"), row, QStringLiteral("id = ?"), {player.id}) == 0)
+                        throw DatabaseException(QStringLiteral("No player found with ID: ") + player.id);
+                    debugConsole(QStringLiteral("Player updated successfully: ") + player.id);
+                },
+                TransactionMode::immediate);
+        } catch (const std::exception &e) {
+            debugConsole(QStringLiteral("Error in transaction: ") + errorText(e));
+            throw;
+        }
+    });
+}
+
+QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChanges changes)
+{
+    try {
+        QVariantMap set;
+        QStringList shown;
+        if (changes.dob) {
+            set.insert(QStringLiteral("dob"), dobText(*changes.dob));
+            set.insert(QStringLiteral("age"), ageOn(*changes.dob, today()));
+        }
+        const std::pair<const char *, const std::optional<QString> *> texts[] = {
+            {"mobile", &changes.mobile}, {"email", &changes.email}, {"club", &changes.club},
+            {"state", &changes.state},   {"country", &changes.country}};
+        for (const auto &[key, value] : texts) {
+            if (*value)
+                set.insert(QString::fromLatin1(key), **value);
+        }
+        if (changes.profileVersion)
+            set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
+        if (set.isEmpty())
+            co_return;
+        co_await run([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
+        debugConsole(QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set)));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error updating player profile: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
+{
+    try {
+        const QString now = nowText();
+        co_await run([id, now](SqliteDb &db) {
+            db.execute(QStringLiteral("UPDATE players SET lastActive = ? WHERE id = ?"), {now, id});
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error updating player last active: ") + errorText(e));
+    }
+}
+
+QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
+{
+    try {
+        // The key derivation takes tens of milliseconds: it runs on the worker, not the UI thread.
+        co_return co_await run([id, entered](SqliteDb &db) {
+            const auto rows = db.query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id});
+            if (rows.isEmpty()) {
+                debugConsole(QStringLiteral("Player not found: ") + id);
+                return false;
+            }
+            const QString stored = rows.first().value(QStringLiteral("pin")).toString();
+            if (PinHasher::storedKind(stored) == PinHasher::StoredKind::notSet) {
+                debugConsole(QStringLiteral("No PIN set for player"));
+                return false;
+            }
+            const PinHasher::Check check = PinHasher::verify(stored, entered);
+            if (check.needsRehash) {
+                // A bare PIN from an older file: keep it only as a hash from now on.
+                db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin = ?"),
+                           {PinHasher::hash(entered), id, stored});
+            }
+            debugConsole(QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed")));
+            return check.matches;
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error verifying PIN: ") + errorText(e));
+        co_return false;
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
+{
+    try {
+        if (!PinHasher::isFourDigitPin(newPin))
+            throw DatabaseException(QStringLiteral("PIN must be exactly 4 digits"));
+        co_await run([id, newPin](SqliteDb &db) {
+            db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ?"), {PinHasher::hash(newPin), id});
+        });
+        debugConsole(QStringLiteral("PIN updated for player: ") + id);
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error updating PIN: ") + errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to update PIN"), errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
+{
+    try {
+        co_await run([id](SqliteDb &db) {
+            db.transaction(
+                [&] {
+                    const QString sessionsOf = QStringLiteral("SELECT id FROM sessions WHERE playerId = ?");
+                    const QString seriesOf = QStringLiteral("SELECT id FROM series WHERE sessionId IN (%1)").arg(sessionsOf);
+                    db.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (%1)").arg(seriesOf), {id});
+                    db.execute(QStringLiteral("DELETE FROM sighting_shots WHERE seriesId IN (%1)").arg(seriesOf), {id});
+                    if (db.tableExists(QStringLiteral("undo_records"))) {
+                        db.execute(QStringLiteral("DELETE FROM undo_records WHERE series_id IN (%1) OR session_id IN (%2)")
+                                       .arg(seriesOf, sessionsOf),
+                                   {id, id});
+                    }
+                    db.execute(QStringLiteral("DELETE FROM series WHERE sessionId IN (%1)").arg(sessionsOf), {id});
+                    db.execute(QStringLiteral("DELETE FROM session_metadata WHERE sessionId IN (%1)").arg(sessionsOf), {id});
+                    for (const char *table : {"tx_trainer_sessions", "tx_spread_sessions", "catch_me_sessions"}) {
+                        db.execute(QStringLiteral("DELETE FROM %1 WHERE playerId = ? OR sessionId IN (%2)")
+                                       .arg(QLatin1String(table), sessionsOf),
+                                   {id, id});
+                    }
+                    for (const char *table : {"shot_timeline_analysis", "session_continuous_timeline"}) {
+                        db.execute(QStringLiteral("DELETE FROM %1 WHERE player_id = ? OR session_id IN (%2)")
+                                       .arg(QLatin1String(table), sessionsOf),
+                                   {id, id});
+                    }
+                    db.execute(QStringLiteral("DELETE FROM sessions WHERE playerId = ?"), {id});
+                    for (const char *table : {"tx_trainer_progress", "tx_spread_progress", "catch_me_progress",
+                                              "tx_trainer_certificates", "player_events"})
+                        db.execute(QStringLiteral("DELETE FROM %1 WHERE playerId = ?").arg(QLatin1String(table)), {id});
+                    db.execute(QStringLiteral("DELETE FROM players WHERE id = ?"), {id});
+                },
+                TransactionMode::immediate);
+        });
+        debugConsole(QStringLiteral("Player deleted successfully"));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error deleting player: ") + errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to delete player"), errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
+{
+    try {
+        const QVariantMap row = event.toMap();
+        co_await run([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+        debugConsole(QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId));
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error inserting player event: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType event)
+{
+    try {
+        const QString now = nowText();
+        co_await run([=](SqliteDb &db) {
+            db.execute(QStringLiteral("UPDATE player_events SET lastUsedAt = ? WHERE playerId = ? AND eventType = ?"),
+                       {now, playerId, valueName(event)});
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error updating event lastUsedAt: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType event)
+{
+    try {
+        co_await run([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error updating player event stats: ") + errorText(e));
+    }
+}
+
+QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
+{
+    try {
+        const QString now = nowText();
+        co_await run([=](SqliteDb &db) {
+            db.transaction(
+                [&] {
+                    db.execute(QStringLiteral("UPDATE sessions SET playerId = ? WHERE playerId = ?"), {keepId, mergeId});
+                    debugConsole(QStringLiteral("Reassigned sessions from %1 to %2").arg(mergeId, keepId));
+
+                    const auto events = db.query(QStringLiteral("SELECT * FROM player_events WHERE playerId = ?"), {mergeId});
+                    for (const SqlRow &event : events) {
+                        const QVariant eventType = event.value(QStringLiteral("eventType"));
+                        if (!db.scalar(QStringLiteral("SELECT 1 FROM player_events WHERE playerId = ? AND eventType = ?"),
+                                       {keepId, eventType})
+                                 .isNull())
+                            continue;
+                        auto orDefault = [&](const char *key, const QVariant &fallback) {
+                            const QVariant value = event.value(QString::fromLatin1(key));
+                            return value.isNull() ? fallback : value;
+                        };
+                        db.insert(QStringLiteral("player_events"),
+                                  {{QStringLiteral("playerId"), keepId},
+                                   {QStringLiteral("eventType"), eventType},
+                                   {QStringLiteral("isPrimary"), 0},
+                                   {QStringLiteral("bestScore"), orDefault("bestScore", 0.0)},
+                                   {QStringLiteral("avgScore"), orDefault("avgScore", 0.0)},
+                                   {QStringLiteral("totalSessions"), orDefault("totalSessions", 0)},
+                                   {QStringLiteral("addedAt"), orDefault("addedAt", now)},
+                                   {QStringLiteral("lastUsedAt"), event.value(QStringLiteral("lastUsedAt"))}});
+                    }
+                    debugConsole(QStringLiteral("Copied events from %1 to %2").arg(mergeId, keepId));
+
+                    const auto keep = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {keepId});
+                    const auto merged = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {mergeId});
+                    if (!keep.isEmpty() && !merged.isEmpty()) {
+                        QVariantMap taken;
+                        for (const char *key : {"mobile", "email", "dob", "club", "state", "country"}) {
+                            const QString column = QString::fromLatin1(key);
+                            const QVariant own = keep.first().value(column);
+                            const QVariant other = merged.first().value(column);
+                            if (own.isNull() && !other.isNull())
+                                taken.insert(column, other);
+                        }
+                        if (!taken.isEmpty())
+                            db.update(QStringLiteral("players"), taken, QStringLiteral("id = ?"), {keepId});
+                    }
+
+                    db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {mergeId});
+                    db.execute(QStringLiteral("DELETE FROM players WHERE id = ?"), {mergeId});
+                    debugConsole(QStringLiteral("Deleted merged player ") + mergeId);
+                },
+                TransactionMode::immediate);
+        });
+    } catch (const std::exception &e) {
+        debugConsole(QStringLiteral("Error merging profiles: ") + errorText(e));
+        throw;
+    }
+    const QList<PlayerEvent> events = co_await getPlayerEvents(keepId);
+    for (const PlayerEvent &event : events)
+        co_await updatePlayerEventStats(keepId, event.eventType);
+    debugConsole(QStringLiteral("Profile merge complete: %1 → %2").arg(mergeId, keepId));
+}
