@@ -4,6 +4,10 @@
 
 int ClockPositionAnalyzer::getClockPosition(double x, double y)
 {
+    // The centre has no direction; it reads 3 o'clock whatever the signs of its zeros (atan2 of
+    // a negative zero x would otherwise turn it to 9).
+    if (x == 0.0 && y == 0.0)
+        return 3;
     // -y because +y points down on the target.
     const double theta = std::atan2(-y, x) * 57.29577951308232;
     double v = std::fmod(90.0 - theta, 360.0);

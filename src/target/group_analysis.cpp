@@ -57,6 +57,10 @@ MECResult GroupAnalysis::circleFrom3(const QPointF &a, const QPointF &b, const Q
     return circleFrom2(b, c);
 }
 
+// The circle fixed by the boundary points. Three boundary points all lie on the circle, so the
+// circle is their circumcircle (the widest pair when they are collinear), even when a two-point
+// circle would hold the third point: such a smaller circle no longer passes through every
+// boundary point and can leave out points searched earlier with those points on the boundary.
 MECResult GroupAnalysis::trivialCircle(const QPointF *r, int count)
 {
     switch (count) {
@@ -67,18 +71,8 @@ MECResult GroupAnalysis::trivialCircle(const QPointF *r, int count)
     case 2:
         return circleFrom2(r[0], r[1]);
     default:
-        break;
+        return circleFrom3(r[0], r[1], r[2]);
     }
-    MECResult c = circleFrom2(r[0], r[1]);
-    if (isInside(r[2], c))
-        return c;
-    c = circleFrom2(r[0], r[2]);
-    if (isInside(r[1], c))
-        return c;
-    c = circleFrom2(r[1], r[2]);
-    if (isInside(r[0], c))
-        return c;
-    return circleFrom3(r[0], r[1], r[2]);
 }
 
 // The recursive step "circle of the first n points with the boundary points on it" unrolled over n:
