@@ -1,3 +1,11 @@
 tarvex_add_test(test_data_records
-  SOURCES debug_capture.h test_enums.cpp test_shot.cpp
+  SOURCES
+    debug_capture.h
+    test_enums.cpp
+    test_match_config.cpp
+    test_player.cpp
+    test_preferences.cpp
+    test_session.cpp
+    test_shot.cpp
+    test_training_state.cpp
   DEPS tarvex_data)
