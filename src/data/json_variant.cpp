@@ -6,8 +6,16 @@
 
 using nlohmann::ordered_json;
 
-QVariant variantFromJson(const ordered_json &value)
+namespace {
+
+// Stored blocks nest two or three levels; a text nested deeper than this is not one of ours and
+// is refused rather than walked recursively.
+constexpr int kMaxDepth = 64;
+
+QVariant toVariant(const ordered_json &value, int depth)
 {
+    if (depth > kMaxDepth)
+        throw RecordFormatError("JSON nested too deeply");
     switch (value.type()) {
     case ordered_json::value_t::null:
     case ordered_json::value_t::discarded:
@@ -29,19 +37,26 @@ QVariant variantFromJson(const ordered_json &value)
     case ordered_json::value_t::array: {
         QVariantList list;
         for (const auto &item : value)
-            list << variantFromJson(item);
+            list << toVariant(item, depth + 1);
         return list;
     }
     case ordered_json::value_t::object: {
         QVariantMap map;
         for (auto it = value.begin(); it != value.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), variantFromJson(it.value()));
+            map.insert(QString::fromStdString(it.key()), toVariant(it.value(), depth + 1));
         return map;
     }
     case ordered_json::value_t::binary:
         break;
     }
     return QVariant();
+}
+
+} // namespace
+
+QVariant variantFromJson(const ordered_json &value)
+{
+    return toVariant(value, 0);
 }
 
 ordered_json jsonFromVariant(const QVariant &v)
@@ -95,5 +110,11 @@ std::optional<QVariantMap> decodeJsonObject(const QString &text, QString *error)
             *error = QStringLiteral("the JSON value is not an object");
         return std::nullopt;
     }
-    return variantFromJson(j).toMap();
+    try {
+        return variantFromJson(j).toMap();
+    } catch (const RecordFormatError &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
 }

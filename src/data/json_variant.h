@@ -11,6 +11,7 @@
 
 // Conversions between decoded JSON and the QVariant maps the records use. Integers stay qint64,
 // reals stay double (so 300 and 300.0 keep their form), null becomes a null QVariant.
+// variantFromJson throws RecordFormatError for a value nested more than 64 levels deep.
 QVariant variantFromJson(const nlohmann::ordered_json &value);
 nlohmann::ordered_json jsonFromVariant(const QVariant &value);
 // An object in key order: the keys of `first` that the map holds, then the rest in map order.

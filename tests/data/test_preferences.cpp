@@ -214,6 +214,11 @@ TEST(TrainingPreferencesReader, KeyByKeyRules)
     DebugCapture capture;
     EXPECT_EQ(TrainingPreferences::fromJson(QStringLiteral("{")).toJson(), kDefaultTraining);
     EXPECT_TRUE(capture.contains(QStringLiteral("Error parsing TrainingPreferences JSON: ")));
+
+    // A hostile block nested far deeper than any real one is refused, not walked until the stack ends.
+    const QString deep = QStringLiteral(R"({"savedPresets":)") + QString(200000, u'[') + QString(200000, u']') + u'}';
+    EXPECT_EQ(TrainingPreferences::fromJson(deep).toJson(), kDefaultTraining);
+    EXPECT_EQ(AnnouncementPreferences::fromJson(deep).toJson(), kDefaultAnnouncement);
 }
 
 TEST(TrainingPreferencesValue, EqualityConfigurationAndTexts)
