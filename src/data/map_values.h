@@ -1,19 +1,13 @@
 #pragma once
 
+#include "data/record_format_error.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
-#include <stdexcept>
-
-// A row or map that a record reader cannot accept (a required value missing or of the wrong kind).
-class RecordFormatError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Helpers shared by the record readers of rows (QVariantMap as read from SQLite: qint64, double,
 // QString, null) and of decoded export maps. A null QVariant counts as absent.

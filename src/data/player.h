@@ -4,6 +4,7 @@
 #include "data/enums.h"
 #include "data/hardware_preferences.h"
 #include "data/player_event.h"
+#include "data/record_format_error.h"
 #include "data/training_preferences.h"
 
 #include <QDate>

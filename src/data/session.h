@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/enums.h"
+#include "data/record_format_error.h"
 #include "data/series.h"
 
 #include <QDateTime>

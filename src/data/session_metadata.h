@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/record_format_error.h"
+
 #include <QString>
 #include <QVariantMap>
 

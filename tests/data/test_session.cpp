@@ -1,4 +1,3 @@
-#include "data/map_values.h"
 #include "data/match_config.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
