@@ -5,15 +5,14 @@
 #include "data/database_schema.h"
 #include "data/debug_console.h"
 
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThreadPool>
-#include <QtConcurrent>
 
-#include <atomic>
+#include <coroutine>
+#include <vector>
 
 namespace {
 
@@ -24,17 +23,65 @@ QString errorText(std::exception_ptr error)
     return GuardedZone::errorText(error);
 }
 
+// Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
+// (through its event loop). What `job` throws is rethrown to the awaiting coroutine.
+class WorkerAwaiter
+{
+public:
+    WorkerAwaiter(QThreadPool *pool, QObject *context, std::function<void()> job)
+        : m_pool(pool)
+        , m_context(context)
+        , m_job(std::move(job))
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_pool->start([this, handle]() {
+            try {
+                m_job();
+            } catch (...) {
+                m_error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(m_context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    void await_resume()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    QThreadPool *m_pool;
+    QObject *m_context;
+    std::function<void()> m_job;
+    std::exception_ptr m_error;
+};
+
 } // namespace
 
-// An open under way: every caller that arrives meanwhile awaits the same future.
+// An open under way: callers that arrive meanwhile wait for its outcome.
 struct DatabaseHelper::PendingOpen
 {
-    QFuture<std::exception_ptr> future;
+    bool done = false;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    struct Awaiter
+    {
+        std::shared_ptr<PendingOpen> open;
+        bool await_ready() const noexcept { return open->done; }
+        void await_suspend(std::coroutine_handle<> handle) { open->waiters.push_back(handle); }
+        std::exception_ptr await_resume() const { return open->error; }
+    };
 };
 
 DatabaseHelper::DatabaseHelper(QString databasePath)
     : m_path(databasePath.isEmpty() ? getDatabasePath() : std::move(databasePath))
     , m_pool(std::make_unique<QThreadPool>())
+    , m_context(std::make_unique<QObject>())
 {
     // One worker that stays: the connection and every statement live on it.
     m_pool->setMaxThreadCount(1);
@@ -73,29 +120,30 @@ QString DatabaseHelper::getDatabasePath()
 QCoro::Task<> DatabaseHelper::database()
 {
     while (!m_open) {
-        const bool starter = !m_pendingOpen;
-        if (starter) {
-            auto pending = std::make_shared<PendingOpen>();
-            pending->future = QtConcurrent::run(m_pool.get(), [this]() -> std::exception_ptr {
-                try {
-                    openOnWorker();
-                    return nullptr;
-                } catch (...) {
-                    return std::current_exception();
-                }
-            });
-            m_pendingOpen = pending;
+        if (m_pendingOpen) {
+            // Wait for the open under way; if it failed, make an attempt of our own.
+            PendingOpen::Awaiter awaiter{m_pendingOpen};
+            const std::exception_ptr error = co_await awaiter;
+            if (!error)
+                co_return;
+            continue;
         }
-        const std::shared_ptr<PendingOpen> pending = m_pendingOpen;
-        const std::exception_ptr error = co_await pending->future;
-        if (m_pendingOpen == pending)
-            m_pendingOpen.reset();
-        if (!error) {
-            m_open = true;
-            co_return;
+        auto pending = std::make_shared<PendingOpen>();
+        m_pendingOpen = pending;
+        std::exception_ptr error;
+        try {
+            WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this]() { openOnWorker(); });
+            co_await awaiter;
+        } catch (...) {
+            error = std::current_exception();
         }
-        // The caller that started the open gets its error; one that was waiting tries itself.
-        if (starter)
+        m_pendingOpen.reset();
+        m_open = !error;
+        pending->done = true;
+        pending->error = error;
+        for (std::coroutine_handle<> waiter : pending->waiters)
+            QMetaObject::invokeMethod(m_context.get(), [waiter]() { waiter.resume(); }, Qt::QueuedConnection);
+        if (error)
             std::rethrow_exception(error);
     }
 }
@@ -103,27 +151,29 @@ QCoro::Task<> DatabaseHelper::database()
 QCoro::Task<> DatabaseHelper::runOnWorker(std::function<void(SqliteDb &)> work)
 {
     co_await database();
-    co_await runOpenedOnWorker(std::move(work));
-}
-
-QCoro::Task<> DatabaseHelper::runOpenedOnWorker(std::function<void(SqliteDb &)> work)
-{
-    co_await runRawOnWorker([this, work = std::move(work)]() {
+    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this, &work]() {
         if (!m_db.isOpen())
             throw DatabaseException(QStringLiteral("Database is not open"));
         work(m_db);
     });
+    co_await awaiter;
 }
 
 void DatabaseHelper::lockOnWorker()
 {
     if (m_lock)
         return;
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw DatabaseException(QStringLiteral("Cannot create the folder of the database"), info.absolutePath());
     auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     // Only a lock whose process is gone counts as stale, however old it is.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
+        if (lock->error() == QLockFile::LockFailedError)
+            throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
+                                    m_path + QStringLiteral(".lock"));
+        throw DatabaseException(QStringLiteral("Cannot create the lock file of the database"),
                                 m_path + QStringLiteral(".lock"));
     }
     m_lock = std::move(lock);
@@ -134,9 +184,6 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
     if (m_db.isOpen())
         return;
     try {
-        const QFileInfo info(m_path);
-        if (!QDir().mkpath(info.absolutePath()))
-            throw DatabaseException(QStringLiteral("Cannot create the folder of the database"), info.absolutePath());
         lockOnWorker();
 
         m_db.open(m_path);
@@ -180,17 +227,8 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
 
 QCoro::Task<> DatabaseHelper::runRawOnWorker(std::function<void()> work)
 {
-    QFuture<std::exception_ptr> future = QtConcurrent::run(m_pool.get(), [work = std::move(work)]() -> std::exception_ptr {
-        try {
-            work();
-            return nullptr;
-        } catch (...) {
-            return std::current_exception();
-        }
-    });
-    const std::exception_ptr error = co_await future;
-    if (error)
-        std::rethrow_exception(error);
+    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), std::move(work));
+    co_await awaiter;
 }
 
 void DatabaseHelper::closeOnWorker()

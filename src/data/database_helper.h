@@ -17,6 +17,7 @@
 #include <optional>
 #include <type_traits>
 
+class QObject;
 class QThreadPool;
 class QLockFile;
 
@@ -71,10 +72,16 @@ public:
     {
         using T = std::invoke_result_t<F &, SqliteDb &>;
         if constexpr (std::is_void_v<T>) {
-            co_await runOnWorker(std::function<void(SqliteDb &)>(std::move(work)));
+            std::function<void(SqliteDb &)> job(std::move(work));
+            QCoro::Task<> task = runOnWorker(std::move(job));
+            co_await std::move(task);
         } else {
             auto result = std::make_shared<std::optional<T>>();
-            co_await runOnWorker([result, work = std::move(work)](SqliteDb &db) mutable { result->emplace(work(db)); });
+            std::function<void(SqliteDb &)> job = [result, work = std::move(work)](SqliteDb &db) mutable {
+                result->emplace(work(db));
+            };
+            QCoro::Task<> task = runOnWorker(std::move(job));
+            co_await std::move(task);
             co_return std::move(**result);
         }
     }
@@ -122,12 +129,13 @@ private:
     void lockOnWorker();
     // Worker side of the reset: close, move the file aside, open afresh.
     void resetOnWorker();
-    QCoro::Task<> runOpenedOnWorker(std::function<void(SqliteDb &)> work);
     // Runs `work` on the worker whether or not the connection is open.
     QCoro::Task<> runRawOnWorker(std::function<void()> work);
 
     QString m_path;
     std::unique_ptr<QThreadPool> m_pool;
+    // Lives on the thread that made the helper; the worker resumes awaiting callers through it.
+    std::unique_ptr<QObject> m_context;
     // Worker-thread state: touched only by work running on the pool.
     SqliteDb m_db;
     std::unique_ptr<QLockFile> m_lock;

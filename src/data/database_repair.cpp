@@ -83,6 +83,11 @@ qint64 convertTimestamp(const QVariant &value, qint64 nowMs, bool &unparsable)
         return qint64(std::floor(value.toDouble()));
     default: {
         const QString text = value.toString();
+        // A TEXT column turns the integers written into it into digit texts.
+        bool isNumber = false;
+        const qint64 number = text.toLongLong(&isNumber);
+        if (isNumber)
+            return number;
         QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!time.isValid())
             time = QDateTime::fromString(text, Qt::ISODate);

@@ -1,0 +1,373 @@
+// The database owner: the worker, the shared open, the single-instance lock, health, repair and reset.
+
+#include "core/app_logger.h"
+#include "data/announcement_preferences.h"
+#include "data/database_helper.h"
+#include "data/database_schema.h"
+#include "database_test_support.h"
+#include "debug_capture.h"
+#include "wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DatabaseHelperTest : public DatabaseFileTest
+{
+protected:
+    int scalar(DatabaseHelper &helper, const QString &sql)
+    {
+        return runDb(helper.run([sql](SqliteDb &db) { return db.scalar(sql).toInt(); }));
+    }
+};
+
+TEST_F(DatabaseHelperTest, WorkRunsOnTheWorkerAndResultsAndErrorsComeBack)
+{
+    DatabaseHelper helper(dbPath());
+    QThread *const uiThread = QThread::currentThread();
+    const bool onWorker = runDb(helper.run([uiThread](SqliteDb &) { return QThread::currentThread() != uiThread; }));
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(scalar(helper, "SELECT 6 * 7"), 42);
+
+    try {
+        runDb(helper.run([](SqliteDb &db) { db.exec("SELECT * FROM no_such_table"); }));
+        FAIL() << "no error";
+    } catch (const SqliteError &e) {
+        EXPECT_TRUE(e.message().contains("no_such_table"));
+    }
+    // The worker is still usable after an error.
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM players"), 0);
+}
+
+TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
+{
+    DatabaseHelper helper(dbPath());
+    const auto insertThenFail = [](SqliteDb &db) {
+        db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
+        throw DatabaseException("Failed to save target", QString("disk"));
+    };
+    try {
+        runDb(helper.runTransaction(insertThenFail));
+        FAIL() << "no error";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.toString(), "DatabaseException: Failed to save target\nDetails: disk");
+    }
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 0);
+
+    runDb(helper.runTransaction([](SqliteDb &db) {
+        db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
+    }));
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 1);
+    EXPECT_EQ(DatabaseException("Failed").toString(), "DatabaseException: Failed");
+}
+
+TEST_F(DatabaseHelperTest, ConcurrentFirstCallersShareOneOpen)
+{
+    DatabaseHelper helper(dbPath());
+    ASSERT_FALSE(QFileInfo::exists(dbPath()));
+    DebugCapture capture;
+    int done = 0;
+    std::vector<QCoro::Task<>> callers;
+    for (int i = 0; i < 3; ++i) {
+        callers.push_back([](DatabaseHelper &h, int &count) -> QCoro::Task<> {
+            co_await h.run([](SqliteDb &db) { db.scalar("SELECT COUNT(*) FROM players"); });
+            ++count;
+        }(helper, done));
+    }
+    ASSERT_TRUE(waitUntil([&] { return done == 3; }));
+    EXPECT_EQ(helper.openCount(), 1);
+    EXPECT_EQ(capture.lines().count("Creating new database v36"), 1);
+}
+
+TEST_F(DatabaseHelperTest, FailedOpenReachesTheCallerAndTheNextCallTriesAgain)
+{
+    // The database folder cannot be made while a file stands in its place.
+    const QString folder = QDir(homePath()).filePath("blocked");
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DatabaseHelper helper(QDir(folder).filePath("tarvex.db"));
+    DebugCapture capture;
+
+    int failures = 0;
+    std::vector<QCoro::Task<>> callers;
+    for (int i = 0; i < 2; ++i) {
+        callers.push_back([](DatabaseHelper &h, int &count) -> QCoro::Task<> {
+            try {
+                co_await h.database();
+            } catch (const DatabaseException &) {
+                ++count;
+            }
+        }(helper, failures));
+    }
+    // The first caller gets the error; the one that waited makes its own attempt and fails too.
+    ASSERT_TRUE(waitUntil([&] { return failures == 2; }));
+    EXPECT_EQ(capture.lines().filter("❌ Critical error during database initialization: ").size(), 2);
+    EXPECT_FALSE(helper.isOpen());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    runDb(helper.database());
+    EXPECT_TRUE(helper.isOpen());
+    EXPECT_EQ(helper.openCount(), 1);
+}
+
+TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
+{
+    {
+        DatabaseHelper helper(dbPath());
+        runDb(helper.run([](SqliteDb &db) {
+            const QString insert = "INSERT INTO players (id, name, createdAt, updatedAt, pin, announcementPreferences) "
+                                   "VALUES (?, 'P', 't', 't', '1234', ?)";
+            db.execute(insert, {"null-value", QVariant()});
+            db.execute(insert, {"empty", ""});
+            db.execute(insert, {"null-text", "null"});
+            db.execute(insert, {"broken", "{not json"});
+            db.execute(insert, {"early", R"({"shotAnnouncements":true})"});
+        }));
+    }
+    DebugCapture capture;
+    DatabaseHelper helper(dbPath());
+    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) {
+        return db.query("SELECT id, announcementPreferences AS prefs FROM players ORDER BY id");
+    }));
+    EXPECT_TRUE(capture.lines().contains("Fixing announcement preferences for 3 players"));
+    const QString defaultBlock = AnnouncementPreferences::defaultPreferences().toJson();
+    QMap<QString, QString> prefs;
+    for (const SqlRow &row : rows)
+        prefs[row["id"].toString()] = row["prefs"].toString();
+    EXPECT_EQ(prefs["null-value"], defaultBlock);
+    EXPECT_EQ(prefs["empty"], defaultBlock);
+    EXPECT_EQ(prefs["null-text"], defaultBlock);
+    EXPECT_EQ(prefs["broken"], "{not json");
+    EXPECT_EQ(prefs["early"], R"({"shotAnnouncements":true})");
+    EXPECT_TRUE(runDb(helper.ensureAnnouncementPreferencesForAllPlayers()));
+}
+
+TEST_F(DatabaseHelperTest, SecondInstanceCannotOpenTheSameFile)
+{
+    auto first = std::make_unique<DatabaseHelper>(dbPath());
+    runDb(first->database());
+    runDb(first->run([](SqliteDb &db) {
+        db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
+    }));
+
+    DatabaseHelper second(dbPath());
+    try {
+        runDb(second.database());
+        FAIL() << "second instance opened the file";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), "The database is in use by another running instance");
+    }
+    // Neither its health check nor its reset touches the file the first instance holds.
+    EXPECT_EQ(runDb(second.databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_THROW(runDb(second.resetDatabase()), DatabaseException);
+    EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
+
+    first.reset();
+    runDb(second.database());
+    EXPECT_EQ(scalar(second, "SELECT COUNT(*) FROM saved_devices"), 1);
+}
+
+TEST_F(DatabaseHelperTest, HealthFailsWithoutSessionMetadataAndPassesWithoutPlayers)
+{
+    DatabaseHelper helper(dbPath());
+    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
+
+    runDb(helper.run([](SqliteDb &db) { db.exec("DROP TABLE session_metadata"); }));
+    DebugCapture capture;
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
+    EXPECT_FALSE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_TRUE(capture.lines().contains("Missing required table: session_metadata"));
+}
+
+TEST_F(DatabaseHelperTest, CorruptFileIsMovedAsideNeverDeleted)
+{
+    QDir().mkpath(appDataPath());
+    const QByteArray garbage = QByteArray("this is no database file, ").repeated(200);
+    {
+        QFile file(dbPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    DatabaseHelper helper(dbPath());
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
+
+    runDb(helper.resetDatabase());
+    const QString aside = helper.lastSetAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(aside.startsWith(dbPath() + ".broken-"));
+    EXPECT_EQ(fileBytes(aside), garbage);
+    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_EQ(readFileLayout(dbPath()).userVersion, 36);
+    AppLogger::waitForPendingWrites();
+    EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(aside));
+}
+
+TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
+{
+    {
+        DatabaseHelper creator(dbPath());
+        runDb(creator.database());
+    }
+    const QByteArray before = fileBytes(dbPath());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    DatabaseHelper helper(dbPath());
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_EQ(fileBytes(dbPath()), before);
+    EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
+
+    // Once the other connection lets go, a retry opens the same file.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
+}
+
+TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)
+{
+    DatabaseHelper helper(dbPath());
+    runDb(helper.resetDatabase());
+    EXPECT_TRUE(helper.lastSetAsidePath().isEmpty());
+    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_EQ(helper.openCount(), 1);
+}
+
+TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
+{
+    DatabaseHelper helper(dbPath());
+    runDb(helper.run([](SqliteDb &db) {
+        db.execute("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, createdAt, updatedAt) "
+                   "VALUES ('s', 'p', 'MatchMode.practice', 'in_progress', 't', 'MatchPhase.match', 't', 't', 't')");
+        db.exec("ALTER TABLE sessions DROP COLUMN targetType");
+        db.exec("ALTER TABLE sessions DROP COLUMN lastUpdated");
+        db.exec("ALTER TABLE series DROP COLUMN isSighting");
+    }));
+    runDb(helper.checkAndFixDatabaseSchema());
+    const SqlRow row = runDb(helper.run([](SqliteDb &db) {
+        return db.query("SELECT targetType, lastUpdated FROM sessions").value(0);
+    }));
+    EXPECT_EQ(row["targetType"].toString(), "TargetType.airPistol");
+    EXPECT_TRUE(row["lastUpdated"].isNull());
+    EXPECT_TRUE(runDb(helper.run([](SqliteDb &db) { return db.hasColumn("series", "isSighting"); })));
+
+    // On a complete schema the whole readiness pass changes nothing and writes no repair line.
+    DebugCapture capture;
+    runDb(helper.ensureDatabaseReady());
+    EXPECT_FALSE(capture.contains("Added missing column"));
+    EXPECT_FALSE(capture.contains("Fixing timestamp"));
+    EXPECT_FALSE(capture.contains("Error"));
+}
+
+class LegacyShotTableTest : public DatabaseHelperTest
+{
+protected:
+    // Replaces `shots` with a legacy table whose time stamp is declared TEXT.
+    void makeLegacyShots(DatabaseHelper &helper, const QStringList &inserts)
+    {
+        runDb(helper.run([inserts](SqliteDb &db) {
+            db.exec("DROP TABLE shots");
+            db.exec("CREATE TABLE shots (id INTEGER PRIMARY KEY AUTOINCREMENT, seriesId TEXT, x REAL NOT NULL, "
+                    "y REAL NOT NULL, score INTEGER NOT NULL, decimalScore REAL NOT NULL, isInnerTen INTEGER NOT NULL, "
+                    "timestamp TEXT, shotIndex INTEGER, focus_level REAL, eye_blink_detected INTEGER)");
+            db.exec("CREATE INDEX idx_shots_seriesId ON shots(seriesId)");
+            for (const QString &insert : inserts)
+                db.exec(insert);
+        }));
+    }
+};
+
+TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack)
+{
+    DatabaseHelper helper(dbPath());
+    const QString columns = "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex, "
+                            "focus_level, eye_blink_detected) VALUES ";
+    makeLegacyShots(helper, {columns + "('a', 1, 2, 10, 10.5, 1, '2024-02-01T10:00:00.250', 0, 61.5, 1)",
+                             columns + "('a', 1, 2, 9, 9.5, 0, 'yesterday', NULL, NULL, NULL)",
+                             columns + "('a', 1, 2, 8, 8.5, 0, 1706781600123, 2, NULL, NULL)"});
+    DebugCapture capture;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    runDb(helper.fixShotsTimestampColumnType());
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) {
+        return db.query("SELECT timestamp, shotIndex, focus_level, eye_blink_detected FROM shots ORDER BY id");
+    }));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0]["timestamp"].toLongLong(), QDateTime(QDate(2024, 2, 1), QTime(10, 0, 0, 250)).toMSecsSinceEpoch());
+    EXPECT_DOUBLE_EQ(rows[0]["focus_level"].toDouble(), 61.5);
+    EXPECT_EQ(rows[0]["eye_blink_detected"].toInt(), 1);
+    EXPECT_GE(rows[1]["timestamp"].toLongLong(), before);
+    EXPECT_LE(rows[1]["timestamp"].toLongLong(), after);
+    EXPECT_EQ(rows[1]["shotIndex"].toInt(), 0);
+    EXPECT_EQ(rows[2]["timestamp"].toLongLong(), 1706781600123);
+    EXPECT_TRUE(capture.lines().contains("Could not parse timestamp: yesterday, using current time"));
+    EXPECT_TRUE(capture.lines().contains("New timestamp column type: INTEGER"));
+
+    const FileLayout layout = readFileLayout(dbPath());
+    EXPECT_TRUE(layout.indexes.contains("idx_shots_seriesId"));
+    EXPECT_FALSE(layout.tables.contains("shots_old"));
+    // A second run has nothing to do.
+    DebugCapture second;
+    runDb(helper.fixShotsTimestampColumnType());
+    EXPECT_FALSE(second.contains("Fixing"));
+}
+
+TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
+{
+    DatabaseHelper helper(dbPath());
+    const QString columns = "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp) VALUES ";
+    makeLegacyShots(helper, {columns + "('a', 1, 2, 10, 10.5, 1, '2024-02-01T10:00:00')",
+                             columns + "(NULL, 1, 2, 9, 9.5, 0, '2024-02-01T10:01:00')"});
+    DebugCapture capture;
+    runDb(helper.fixShotsTimestampColumnType());
+
+    EXPECT_TRUE(capture.contains("Error migrating shot: "));
+    EXPECT_TRUE(capture.contains("Error during shots table migration: "));
+    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) { return db.query("SELECT timestamp FROM shots ORDER BY id"); }));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["timestamp"].toString(), "2024-02-01T10:00:00");
+    const FileLayout layout = readFileLayout(dbPath());
+    EXPECT_FALSE(layout.tables.contains("shots_old"));
+    EXPECT_TRUE(layout.indexes.contains("idx_shots_seriesId"));
+}
+
+TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
+{
+    DatabaseHelper helper(dbPath());
+    EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
+    runDb(helper.run([](SqliteDb &db) {
+        db.execute("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                   "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
+    }));
+    EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
+    runDb(helper.run([](SqliteDb &db) {
+        db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('x', 'deleted-session', 0)");
+    }));
+    EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
+}
+
+TEST_F(DatabaseHelperTest, SightingShotsTableIsCreatedOnDemand)
+{
+    DatabaseHelper helper(dbPath());
+    runDb(helper.run([](SqliteDb &db) { db.exec("DROP TABLE sighting_shots"); }));
+    DebugCapture capture;
+    runDb(helper.ensureSightingShotsTableExists());
+    EXPECT_TRUE(capture.lines().contains("Successfully created sighting_shots table"));
+    runDb(helper.ensureSightingShotsTableExists());
+    EXPECT_TRUE(capture.lines().contains("sighting_shots table already exists"));
+}
+
+} // namespace
