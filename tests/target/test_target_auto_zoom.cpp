@@ -46,6 +46,9 @@ TEST(TargetAutoZoom, FromShots)
     b.y = 2;
     EXPECT_NEAR(TargetAutoZoom::calculate({a, b}, EventType::airPistol10m), 81.6 / 26.0, 1e-12);
     EXPECT_NEAR(TargetAutoZoom::calculate({a, b}, EventType::airPistol10m, 3.0), 3.0, 1e-12);
+    // A maximum below 1.0 breaks the callers' contract; the zoom stays at 1.0 rather than
+    // clamping to an empty range.
+    EXPECT_EQ(TargetAutoZoom::calculate({a}, EventType::airPistol10m, 0.5), 1.0);
 }
 
 } // namespace
