@@ -1,5 +1,6 @@
 #include "data/player.h"
 
+#include "core/clock.h"
 #include "core/text_format.h"
 #include "data/debug_console.h"
 #include "data/map_values.h"
@@ -18,13 +19,13 @@ namespace {
 QDateTime dateOrNow(const QVariant &v)
 {
     if (!v.isValid() || v.isNull() || (isText(v) && v.toString().isEmpty()))
-        return QDateTime::currentDateTime();
+        return Clock::instance().now();
     if (isText(v)) {
         if (const auto parsed = parseIsoLocal(v.toString()))
             return *parsed;
     }
     debugConsole(QStringLiteral("Error parsing date: ") + valueText(v));
-    return QDateTime::currentDateTime();
+    return Clock::instance().now();
 }
 
 template <typename Block>
@@ -53,12 +54,12 @@ QVariant optionalTextValue(const std::optional<QString> &text)
 } // namespace
 
 Player::Player(QString name, int age, bool isAirPistol, bool isMale, QString pin)
-    : id(QString::number(QDateTime::currentMSecsSinceEpoch()))
+    : id(QString::number(Clock::instance().nowMs()))
     , name(std::move(name))
     , age(age)
     , isAirPistol(isAirPistol)
     , isMale(isMale)
-    , lastActive(QDateTime::currentDateTime())
+    , lastActive(Clock::instance().now())
     , createdAt(lastActive)
     , pin(std::move(pin))
 {
@@ -111,7 +112,7 @@ QVariantMap Player::toMap() const
     m.insert(QStringLiteral("photoPath"), optionalTextValue(photoPath));
     m.insert(QStringLiteral("lastActive"), isoLocalText(lastActive));
     m.insert(QStringLiteral("createdAt"), isoLocalText(createdAt));
-    m.insert(QStringLiteral("updatedAt"), isoLocalText(QDateTime::currentDateTime()));
+    m.insert(QStringLiteral("updatedAt"), isoLocalText(Clock::instance().now()));
     m.insert(QStringLiteral("totalSessions"), totalSessions);
     m.insert(QStringLiteral("bestScore"), bestScore);
     m.insert(QStringLiteral("averageScore"), averageScore);

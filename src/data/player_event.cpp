@@ -1,5 +1,6 @@
 #include "data/player_event.h"
 
+#include "core/clock.h"
 #include "core/text_format.h"
 #include "data/map_values.h"
 
@@ -50,7 +51,7 @@ PlayerEvent PlayerEvent::fromMap(const QVariantMap &map)
     e.bestScore = realOr(map, QStringLiteral("bestScore"), 0.0);
     e.avgScore = realOr(map, QStringLiteral("avgScore"), 0.0);
     e.totalSessions = int(truncatedOr(map, QStringLiteral("totalSessions"), 0));
-    e.addedAt = optionalDate(map, QStringLiteral("addedAt")).value_or(QDateTime::currentDateTime());
+    e.addedAt = optionalDate(map, QStringLiteral("addedAt")).value_or(Clock::instance().now());
     e.lastUsedAt = optionalDate(map, QStringLiteral("lastUsedAt"));
     return e;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "data/enums.h"
 #include "data/record_format_error.h"
 
@@ -19,7 +20,7 @@ struct PlayerEvent
     double bestScore = 0.0;
     double avgScore = 0.0;
     int totalSessions = 0;
-    QDateTime addedAt = QDateTime::currentDateTime();
+    QDateTime addedAt = Clock::instance().now();
     std::optional<QDateTime> lastUsedAt;
 
     // "id" only when set; eventType by value name; isPrimary 1/0; times as ISO-8601 text.

@@ -1,9 +1,10 @@
 #include "data/series.h"
 
+#include "core/clock.h"
 #include <utility>
 
 Series::Series(int seriesIndex)
-    : id(QString::number(QDateTime::currentMSecsSinceEpoch()))
+    : id(QString::number(Clock::instance().nowMs()))
     , seriesIndex(seriesIndex)
 {
 }

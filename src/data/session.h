@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "data/enums.h"
 #include "data/record_format_error.h"
 #include "data/series.h"
@@ -23,7 +24,7 @@ struct Session
     double totalScore = 0.0;                        // integer total kept as a real
     double totalDecimalScore = 0.0;
     QDateTime startTime;
-    QDateTime lastUpdated = QDateTime::currentDateTime();
+    QDateTime lastUpdated = Clock::instance().now();
     int elapsedTime = 0; // whole seconds
     bool includedPrepTime = false;
     bool includedSightingTime = false;

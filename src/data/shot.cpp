@@ -1,5 +1,6 @@
 #include "data/shot.h"
 
+#include "core/clock.h"
 #include "core/score_rounding.h"
 #include "core/text_format.h"
 #include "data/debug_console.h"
@@ -176,7 +177,7 @@ Shot readShot(const Access &a, LegacyTargetType kind)
     shot.score = scored.score;
     shot.decimalScore = scored.decimalScore;
     shot.isInnerTen = scored.isInnerTen;
-    shot.timestamp = QDateTime::currentDateTime();
+    shot.timestamp = Clock::instance().now();
     shot.type = sighter ? ShotType::sighting : ShotType::match;
     shot.shotIndex = shotIndex;
     shot.radius = r;
