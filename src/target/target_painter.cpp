@@ -106,25 +106,19 @@ bool TargetPainter::sameList(const QList<Shot> &a, const QList<Shot> &b)
 void TargetPainter::drawCentredLabel(QPainter &painter, QPointF centre, const QString &text, double pixelSize,
                                      const QColor &colour, bool bold)
 {
-    if (!(pixelSize > 0.0))
+    if (!(pixelSize > 0.0) || !painter.device())
         return;
-    // Fonts take whole pixel sizes; lay the text out at a reference size and scale it, so that
-    // labels keep their exact size at any canvas size and on any device.
-    constexpr int kReferenceSize = 64;
+    // Fonts take whole pixel sizes but fractional point sizes: convert through the device's
+    // resolution so labels keep their exact size on screens, images and PDF pages alike.
     QFont font;
-    font.setPixelSize(kReferenceSize);
+    font.setPointSizeF(pixelSize * 72.0 / painter.device()->logicalDpiY());
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(font, painter.device());
     const double width = metrics.horizontalAdvance(text);
     const double height = metrics.height();
-    painter.save();
-    painter.translate(centre);
-    const double scale = pixelSize / kReferenceSize;
-    painter.scale(scale, scale);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(QPointF(-width / 2.0, -height / 2.0 + metrics.ascent()), text);
-    painter.restore();
+    painter.drawText(centre + QPointF(-width / 2.0, -height / 2.0 + metrics.ascent()), text);
 }
 
 void TargetPainter::paint(QPainter &painter, const QSizeF &size) const
