@@ -12,6 +12,8 @@ constexpr double kCap = 10.9;
 // Linear faces: 11 - r / step, capped at 10.9; nothing beyond the outer radius or below 1.0.
 double linearScore(double r, double step, double outerRadius)
 {
+    if (std::isnan(r))
+        return 0.0; // no position, no score (the comparisons below would let NaN through)
     double s = 11.0 - r / step;
     if (s > kCap)
         s = kCap;
@@ -32,6 +34,8 @@ template <std::size_t N>
 double ringTableScore(double r, const std::array<double, N> &table, int firstRing)
 {
     const double d = 2.0 * r;
+    if (std::isnan(d))
+        return 0.0; // no position, no score (it would fall through every ring to 10.9)
     if (d > table[0])
         return 0.0;
     for (std::size_t i = 0; i + 1 < N; ++i) {
@@ -61,7 +65,7 @@ double RapidFirePistol25mScorer::getScore(double r) const
 
 double Rifle50mScorer::getScore(double r) const
 {
-    if (r > 80.0)
+    if (r > 80.0 || std::isnan(r))
         return 0.0;
     return linearScore(r, 8.0, 80.0);
 }

@@ -152,6 +152,20 @@ TEST(TargetScorerFactory, PicksTheFaceOfEachEvent)
               nullptr);
 }
 
+// A distance that is not a number (a corrupt position) scores nothing on every face; the ring
+// tables would otherwise fall through every ring to 10.9.
+TEST(TargetScorer, NotANumberScoresZero)
+{
+    for (EventType event : allEventTypes()) {
+        const auto scorer = TargetScorerFactory::createScorer(event);
+        const ScoredDistance scored = scoreDistance(*scorer, std::nan(""));
+        EXPECT_EQ(scorer->getScore(std::nan("")), 0.0) << int(event);
+        EXPECT_EQ(scored.score, 0) << int(event);
+        EXPECT_EQ(scored.decimalScore, 0.0) << int(event);
+        EXPECT_FALSE(scored.isInnerTen) << int(event);
+    }
+}
+
 TEST(TargetScorerFactory, LegacyKindPicksATenMetreFace)
 {
     const auto pistol = TargetScorerFactory::createLegacyScorer(LegacyTargetType::airPistol);
