@@ -307,7 +307,7 @@ void AnnouncementService::applyVoiceNow(const VoicePreferences &voice)
     qCInfo(lcAnnouncer).noquote() << "Voice successfully set to: " + pick->voice.name + " (" + pick->voice.locale + ")";
 }
 
-QCoro::Task<> AnnouncementService::applyVoicePreferences(const VoicePreferences &voice)
+QCoro::Task<> AnnouncementService::applyVoicePreferences(VoicePreferences voice)
 {
     try {
         applyVoiceNow(voice);
@@ -320,7 +320,7 @@ QCoro::Task<> AnnouncementService::applyVoicePreferences(const VoicePreferences 
     co_return;
 }
 
-QCoro::Task<> AnnouncementService::applyPreferences(const AnnouncementPreferences &preferences)
+QCoro::Task<> AnnouncementService::applyPreferences(AnnouncementPreferences preferences)
 {
     QPointer<AnnouncementService> self(this);
     try {
@@ -362,7 +362,7 @@ AnnouncementPreferences AnnouncementService::getCurrentPreferences() const
 
 // ---- texts -----------------------------------------------------------------------------------
 
-QCoro::Task<> AnnouncementService::announce(const QString &text)
+QCoro::Task<> AnnouncementService::announce(QString text)
 {
     if (!(m_isEnabled && m_isInitialized)) {
         qCWarning(lcAnnouncer) << "TTS not enabled or initialized";
@@ -385,13 +385,13 @@ void AnnouncementService::announceNow(const QString &text)
     GuardedZone::spawn(announce(text));
 }
 
-QCoro::Task<> AnnouncementService::announceStage(const QString &text)
+QCoro::Task<> AnnouncementService::announceStage(QString text)
 {
     if (m_announceStages && m_isEnabled && m_isInitialized)
         co_await announce(text);
 }
 
-QCoro::Task<> AnnouncementService::announceShot(const Shot &shot, LegacyTargetType targetType)
+QCoro::Task<> AnnouncementService::announceShot(Shot shot, LegacyTargetType targetType)
 {
     Q_UNUSED(targetType) // the spoken text is the same on every face
     if (!(m_isEnabled && m_isInitialized)) {
@@ -430,7 +430,7 @@ QCoro::Task<> AnnouncementService::announce25mSeriesTotal(double seriesTotal)
         co_await announce(seriesTotalText(seriesTotal));
 }
 
-QCoro::Task<> AnnouncementService::announce25mStageComplete(const QString &stageName, double stageTotal)
+QCoro::Task<> AnnouncementService::announce25mStageComplete(QString stageName, double stageTotal)
 {
     if (m_announceStages)
         co_await announce(stageCompleteText(stageName, stageTotal));
@@ -443,7 +443,7 @@ QCoro::Task<> AnnouncementService::announce25mMatchComplete(double finalScore)
 }
 
 QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::milliseconds matchDuration,
-                                                        const QString &modeLabel, const QString &shooterName,
+                                                        QString modeLabel, QString shooterName,
                                                         std::optional<std::chrono::milliseconds> sightingDuration,
                                                         int totalShots)
 {

@@ -82,30 +82,30 @@ public:
     Q_INVOKABLE void changeVolume(double volume);
 
     // Makes a player's block the current settings (switch, flags, volume, rate, voice).
-    QCoro::Task<> applyPreferences(const AnnouncementPreferences &preferences);
+    QCoro::Task<> applyPreferences(AnnouncementPreferences preferences);
     // A snapshot of the current settings.
     AnnouncementPreferences getCurrentPreferences() const;
     // Makes a voice choice current and selects the matching installed voice.
-    QCoro::Task<> applyVoicePreferences(const VoicePreferences &voice);
+    QCoro::Task<> applyVoicePreferences(VoicePreferences voice);
     QCoro::Task<> stop();
 
     // Appends a text to the queue (emptied first when it is full) and speaks the next text if it may.
     void queueAnnouncement(const QString &text);
 
     // The texts (immediate unless said otherwise).
-    QCoro::Task<> announce(const QString &text);
+    QCoro::Task<> announce(QString text);
     Q_INVOKABLE void announceNow(const QString &text);
-    QCoro::Task<> announceStage(const QString &text);
+    QCoro::Task<> announceStage(QString text);
     // Queued.
-    QCoro::Task<> announceShot(const Shot &shot, LegacyTargetType targetType);
+    QCoro::Task<> announceShot(Shot shot, LegacyTargetType targetType);
     QCoro::Task<> announce25mAttention();
     QCoro::Task<> announce25mStop();
     QCoro::Task<> announce25mSeriesTotal(double seriesTotal);
-    QCoro::Task<> announce25mStageComplete(const QString &stageName, double stageTotal);
+    QCoro::Task<> announce25mStageComplete(QString stageName, double stageTotal);
     QCoro::Task<> announce25mMatchComplete(double finalScore);
     // The welcome goes straight to the engine; the good-luck line is queued 3 seconds later.
-    QCoro::Task<> announceMatchWelcome(std::chrono::milliseconds matchDuration, const QString &modeLabel,
-                                       const QString &shooterName,
+    QCoro::Task<> announceMatchWelcome(std::chrono::milliseconds matchDuration, QString modeLabel,
+                                       QString shooterName,
                                        std::optional<std::chrono::milliseconds> sightingDuration, int totalShots);
 
 signals:

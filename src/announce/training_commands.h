@@ -5,14 +5,16 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "data/training_state.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <utility>
 
 // A settings map for the target: text keys to integers, sent as one JSON object with the keys in
-// this order.
-using SettingsMap = QList<std::pair<QString, int>>;
+// this order. The same type as the stamina progression's maps.
+using SettingsMap = TargetSettingsMap;
 
 namespace TrainingCommands {
 

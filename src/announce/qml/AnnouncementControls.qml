@@ -1,0 +1,220 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Shell
+import Tarvex.Announce
+
+// The toolbar's audio button: its icon shows whether announcements are on and the engine ready;
+// its menu holds the switches, volume, speed, voice choice, a test announcement and the last error.
+ToolButton {
+    id: root
+    objectName: "announcementControls"
+
+    required property AnnouncementControlsState controls
+    readonly property real entryHeight: 48
+
+    implicitWidth: Math.max(Responsive.buttonHeight * 0.7, controls.iconSize + 8)
+    implicitHeight: Math.max(Responsive.buttonHeight * 0.7, controls.iconSize + 8)
+    ToolTip.visible: hovered
+    ToolTip.text: "Announcement Settings"
+
+    contentItem: MaterialIcon {
+        objectName: "announcementIcon"
+        name: root.controls.iconName === "volume_up" ? "\ue050" : "\ue04f"
+        size: root.controls.iconSize
+        color: root.controls.iconColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    onClicked: {
+        controls.menuOpened()
+        menu.open()
+    }
+
+    Connections {
+        target: root.controls
+        function onCloseMenuRequested() { menu.close() }
+    }
+
+    Menu {
+        id: menu
+        objectName: "announcementMenu"
+        y: root.height
+        width: 320
+
+        readonly property bool live: root.controls.menuLive
+
+        // 1
+        SwitchDelegate {
+            objectName: "enableSwitch"
+            width: menu.width
+            height: root.entryHeight
+            text: "Enable Announcements"
+            checked: root.controls.isEnabled
+            onToggled: root.controls.toggleEnabled(checked)
+        }
+        // 2
+        SwitchDelegate {
+            objectName: "scoresSwitch"
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            text: "Announce Scores"
+            checked: root.controls.service.announceScores
+            onToggled: root.controls.changeAnnounceScores(checked)
+            contentItem: Column {
+                Label { text: "Announce Scores"; font.pixelSize: Responsive.bodySize }
+                Label { text: "With clock position"; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+            }
+        }
+        // 3
+        SwitchDelegate {
+            objectName: "stagesSwitch"
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            text: "Announce Stages"
+            checked: root.controls.service.announceStages
+            onToggled: root.controls.changeAnnounceStages(checked)
+            contentItem: Column {
+                Label { text: "Announce Stages"; font.pixelSize: Responsive.bodySize }
+                Label { text: "Finals, preparation, etc."; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+            }
+        }
+        // 4
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Label { text: "Volume"; font.pixelSize: Responsive.bodySize }
+                Slider {
+                    objectName: "volumeSlider"
+                    Layout.fillWidth: true
+                    from: 0.0
+                    to: 1.0
+                    stepSize: 0.1
+                    snapMode: Slider.SnapAlways
+                    value: root.controls.sliderVolume
+                    onMoved: root.controls.changeVolume(Math.round(value * 10) / 10)
+                }
+                Label { text: root.controls.volumeLabel; font.pixelSize: Responsive.smallTextSize }
+            }
+        }
+        // 5
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Label { text: "Speed"; font.pixelSize: Responsive.bodySize }
+                Slider {
+                    objectName: "rateSlider"
+                    Layout.fillWidth: true
+                    from: 0.1
+                    to: 1.0
+                    stepSize: 0.1
+                    snapMode: Slider.SnapAlways
+                    value: root.controls.sliderRate
+                    onMoved: root.controls.changeRate(Math.round(value * 10) / 10)
+                }
+                Label { text: root.controls.rateLabel; font.pixelSize: Responsive.smallTextSize }
+            }
+        }
+        // 6
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 16
+                text: "Voice Settings"
+                font.bold: true
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+        // 7
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Label { text: "Voice Gender"; font.pixelSize: Responsive.bodySize }
+                ComboBox {
+                    objectName: "genderBox"
+                    Layout.fillWidth: true
+                    flat: true
+                    model: root.controls.genderOptions
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: root.controls.selectedGenderIndex
+                    onActivated: index => root.controls.chooseGender(valueAt(index))
+                }
+            }
+        }
+        // 8
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                Label { text: "Voice Accent"; font.pixelSize: Responsive.bodySize }
+                ComboBox {
+                    objectName: "accentBox"
+                    Layout.fillWidth: true
+                    flat: true
+                    model: root.controls.accentOptions
+                    textRole: "text"
+                    valueRole: "value"
+                    currentIndex: root.controls.selectedAccentIndex
+                    onActivated: index => root.controls.chooseAccent(valueAt(index))
+                }
+            }
+        }
+        // 9
+        ItemDelegate {
+            objectName: "testVoice"
+            width: menu.width
+            height: root.entryHeight
+            enabled: menu.live
+            onClicked: root.controls.testVoice()
+            contentItem: RowLayout {
+                MaterialIcon { name: "\ue037"; size: Responsive.iconSize * 0.8 }
+                Column {
+                    Layout.fillWidth: true
+                    Label { text: "Test Voice"; font.pixelSize: Responsive.bodySize }
+                    Label { text: "Hear a sample announcement"; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+                }
+            }
+        }
+        // 10
+        Item {
+            width: menu.width
+            height: root.entryHeight
+            Label {
+                objectName: "errorLine"
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: root.controls.errorLine
+                color: "#F44336"
+                font.pixelSize: Responsive.captionSize
+            }
+        }
+    }
+}

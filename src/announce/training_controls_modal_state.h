@@ -1,0 +1,134 @@
+#pragma once
+
+#include "announce/tabata_state.h"
+#include "announce/training_commands.h"
+#include "data/player.h"
+#include "data/training_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQmlIntegration>
+
+#include <functional>
+#include <optional>
+
+// What the scoring screen hands the training controls panel: the link state when the content was
+// built, the player and the callbacks through which everything leaves the panel.
+struct TrainingControlsInputs
+{
+    bool isConnected = false;
+    std::function<void(const SettingsMap &)> onSendCommand;
+    std::function<void(const TabataState &)> onTabataStateChanged;
+    std::function<void(const QString &)> onMessage;
+    std::optional<Player> player;
+    std::function<void(const Player &)> onPlayerUpdated;
+    std::function<void(const StaminaProgressionConfig &)> onStaminaStarted;
+};
+
+// The state of the open training controls panel: its eleven time fields, the chosen stamina mode,
+// the drill handlers and the profile save. The panel never touches the link; every map goes to
+// onSendCommand.
+class TrainingControlsModalState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the scoring screen")
+    Q_PROPERTY(bool isConnected READ isConnected CONSTANT)
+    Q_PROPERTY(bool hasPlayer READ hasPlayer CONSTANT)
+    Q_PROPERTY(QString playerName READ playerName CONSTANT)
+    Q_PROPERTY(QString statusText READ statusText CONSTANT)
+    Q_PROPERTY(QColor statusColor READ statusColor CONSTANT)
+    Q_PROPERTY(QVariantMap fields READ fields NOTIFY fieldsChanged)
+    Q_PROPERTY(QString selectedStaminaMode READ selectedStaminaModeName NOTIFY selectedStaminaModeChanged)
+    Q_PROPERTY(bool canStartStamina READ canStartStamina NOTIFY selectedStaminaModeChanged)
+    Q_PROPERTY(QVariantList followThroughOptions READ followThroughOptions CONSTANT)
+    Q_PROPERTY(QVariantList staminaModeOptions READ staminaModeOptions CONSTANT)
+
+public:
+    // Writes a player's new training preferences. The default writes only the player's
+    // trainingPreferences column, so that a save never rewrites the totals or any other value
+    // from the panel's (possibly stale) copy of the player.
+    using ProfileSaver = std::function<QCoro::Task<>(const Player &updated)>;
+
+    // The eleven field names.
+    static const QStringList &fieldNames();
+
+    explicit TrainingControlsModalState(TrainingControlsInputs inputs, ProfileSaver saver = {},
+                                        QObject *parent = nullptr);
+
+    bool isConnected() const { return m_inputs.isConnected; }
+    bool hasPlayer() const { return m_inputs.player.has_value(); }
+    QString playerName() const;
+    QString statusText() const;
+    QColor statusColor() const;
+    QVariantMap fields() const { return m_fields; }
+    StaminaMode selectedStaminaMode() const { return m_selectedStaminaMode; }
+    QString selectedStaminaModeName() const;
+    bool canStartStamina() const;
+    QVariantList followThroughOptions() const;
+    QVariantList staminaModeOptions() const;
+    std::optional<TrainingPreferences> playerPreferences() const { return m_playerPreferences; }
+
+    Q_INVOKABLE QString fieldText(const QString &name) const;
+    Q_INVOKABLE void setFieldText(const QString &name, const QString &text);
+
+    // The buttons.
+    Q_INVOKABLE void selectFollowThroughOption(int seconds);
+    Q_INVOKABLE void applyFollowThrough();
+    Q_INVOKABLE void startRhythm();
+    Q_INVOKABLE void stopRhythm();
+    // "focused", "progressive" or "pyramid".
+    Q_INVOKABLE void selectStaminaMode(const QString &mode);
+    Q_INVOKABLE void startStamina();
+    Q_INVOKABLE void stopStamina();
+
+    // Completes when the row is written or the failure is reported.
+    QCoro::Task<> saveTrainingPreferencesToProfile();
+    // The first broken rule of a progressive or pyramid set-up, or nullopt.
+    static std::optional<QString> validateStaminaSettings(int minimumHold, int maximumHold, int step, int fire, int rest);
+
+signals:
+    void fieldsChanged();
+    void selectedStaminaModeChanged();
+    // A red notice for the user; durationMs 0 means the notice's default duration.
+    void notice(const QString &text, int durationMs);
+
+private:
+    void loadPlayerTrainingPreferences();
+    void initializeControllersFromPlayerPrefs();
+    void startProgressiveStamina(bool pyramid);
+    int readField(const QString &name, int fallback) const;
+    void setField(const QString &name, int value);
+    void send(const SettingsMap &map);
+    void message(const QString &line);
+    // Starts the profile save (only with a player) and returns the suffix for the log line.
+    QString startSave(bool checkMark);
+
+    TrainingControlsInputs m_inputs;
+    ProfileSaver m_saver;
+    std::optional<TrainingPreferences> m_playerPreferences;
+    QVariantMap m_fields;
+    StaminaMode m_selectedStaminaMode = StaminaMode::off;
+};
+
+// The scoring screen's side of a progressive or pyramid drill: holds the running progression,
+// advances it at each end-of-cycle message from the target, sends the next cycle's map and logs
+// the change.
+class StaminaProgressionDriver
+{
+public:
+    StaminaProgressionDriver(std::function<void(const SettingsMap &)> send, std::function<void(const QString &)> log);
+
+    void start(const StaminaProgressionConfig &config);
+    void stop();
+    const std::optional<StaminaProgressionState> &state() const { return m_state; }
+
+    // Acts on a training message with "TABATA_OFF" while a progression runs; ignores the rest.
+    void handleTrainingMessage(const nlohmann::json &message);
+
+private:
+    std::function<void(const SettingsMap &)> m_send;
+    std::function<void(const QString &)> m_log;
+    std::optional<StaminaProgressionState> m_state;
+};

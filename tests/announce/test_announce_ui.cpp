@@ -1,0 +1,251 @@
+#include "announce/announcement_controls_state.h"
+#include "announce/announcement_service.h"
+#include "announce/training_controls_modal_state.h"
+#include "platform/recording_speech_engine.h"
+
+#include "qml_smoke.h"
+#include "qt_printers.h"
+#include "wait.h"
+
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_AnnouncePlugin)
+
+namespace {
+
+// Where the panels' pictures go; TARVEX_SCREENSHOT_DIR overrides the temporary folder.
+QString screenshotPath(const QString &name)
+{
+    QString dir = qEnvironmentVariable("TARVEX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return QDir(dir).filePath(name);
+}
+
+void click(QmlSmoke &smoke, const QString &objectName)
+{
+    auto *item = qobject_cast<QQuickItem *>(smoke.find(objectName));
+    ASSERT_NE(item, nullptr) << objectName.toStdString();
+    ASSERT_TRUE(item->isVisible()) << objectName.toStdString();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    smoke.settle(50);
+}
+
+QByteArray sheetHost()
+{
+    return R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Announce
+ApplicationWindow {
+    property TrainingControlsModalState panelState: null
+    width: 900; height: 900; visible: true
+    Loader {
+        active: panelState !== null
+        sourceComponent: Item {
+            TrainingControlsModal { panel: panelState; Component.onCompleted: open() }
+        }
+    }
+})";
+}
+
+struct Sink
+{
+    QStringList sent;
+    QStringList messages;
+    int tabataCalls = 0;
+
+    TrainingControlsInputs inputs(bool connected)
+    {
+        TrainingControlsInputs in;
+        in.isConnected = connected;
+        in.onSendCommand = [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); };
+        in.onTabataStateChanged = [this](const TabataState &) { ++tabataCalls; };
+        in.onMessage = [this](const QString &line) { messages.append(line); };
+        return in;
+    }
+};
+
+} // namespace
+
+TEST(TrainingControlsUi, DisabledWhenNotConnected)
+{
+    Sink sink;
+    TrainingControlsModalState panel(sink.inputs(false));
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(sheetHost());
+    ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
+    root->setProperty("panelState", QVariant::fromValue(&panel));
+    smoke.settle();
+    click(smoke, "section_Rhythm Timing Settings");
+    click(smoke, "section_Follow Through Settings");
+    for (const char *name : {"startRhythm", "stopRhythm", "applyFollowThrough", "followThrough_3"}) {
+        auto *button = qobject_cast<QQuickItem *>(smoke.find(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+    click(smoke, "startRhythm");
+    EXPECT_TRUE(sink.sent.isEmpty());
+    auto *field = qobject_cast<QQuickItem *>(smoke.find("field_rhythmRest"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isEnabled()) << "fields stay editable";
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
+{
+    Sink sink;
+    TrainingControlsModalState panel(sink.inputs(true));
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(sheetHost());
+    ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
+    root->setProperty("panelState", QVariant::fromValue(&panel));
+    smoke.settle();
+    click(smoke, "section_Rhythm Timing Settings");
+    click(smoke, "startRhythm");
+    EXPECT_EQ(sink.sent, QStringList{R"({"TABATA_WARN_ON":1,"TABATA_WARN_OFF":1,"TABATA_ON":12,"TABATA_REST":25,"TABATA_ENABLE":1})"});
+    EXPECT_EQ(sink.tabataCalls, 1);
+
+    // Typing in a field reaches the panel.
+    auto *field = qobject_cast<QQuickItem *>(smoke.find("field_rhythmFire"));
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    QTest::keyClick(smoke.window(), Qt::Key_End);
+    QTest::keyClick(smoke.window(), Qt::Key_Backspace);
+    QTest::keyClick(smoke.window(), Qt::Key_Backspace);
+    QTest::keyClick(smoke.window(), Qt::Key_8);
+    smoke.settle(50);
+    EXPECT_EQ(panel.fieldText("rhythmFire"), "8");
+
+    click(smoke, "section_Rhythm Timing Settings"); // collapse
+    click(smoke, "section_Stamina Training Settings");
+    click(smoke, "staminaMode_progressive");
+    EXPECT_EQ(panel.selectedStaminaMode(), StaminaMode::progressive);
+    smoke.settle(200);
+    smoke.window()->grabWindow().save(screenshotPath("training_controls.png"));
+    click(smoke, "section_Stamina Training Settings"); // collapse
+    click(smoke, "section_Rhythm Timing Settings");
+    click(smoke, "startRhythm");
+    EXPECT_EQ(sink.sent.size(), 1) << "rhythm is refused while a stamina mode is chosen";
+    auto *notice = qobject_cast<QQuickItem *>(smoke.find("notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+TEST(AnnouncementControlsUi, IconFollowsSwitchAndReadinessAndMenuWorks)
+{
+    ScopedVirtualClock vc;
+    auto owned = std::make_unique<RecordingSpeechEngine>();
+    RecordingSpeechEngine *engine = owned.get();
+    engine->setVoices({{"kal", "en_US"}});
+    AnnouncementService service(std::move(owned));
+    QList<bool> toggles;
+    int saves = 0;
+    QList<VoicePreferences> voices;
+    AnnouncementControlsState controls(&service, true, VoicePreferences{"male", "uk"},
+                                       {.onToggle = [&](bool on) { toggles.append(on); service.setEnabled(on); },
+                                        .onSettingsChanged = [&] { ++saves; },
+                                        .onVoiceChanged = [&](const VoicePreferences &v) { voices.append(v); }},
+                                       24.0);
+    EXPECT_EQ(controls.iconName(), "volume_up");
+    EXPECT_EQ(controls.iconColor(), QColor(0xFF4CAF50));
+
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Announce
+ApplicationWindow {
+    property AnnouncementControlsState controlsState: null
+    width: 480; height: 720; visible: true
+    header: ToolBar {
+        Loader {
+            active: controlsState !== null
+            sourceComponent: AnnouncementControls { controls: controlsState }
+        }
+    }
+})");
+    ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
+    root->setProperty("controlsState", QVariant::fromValue(&controls));
+    smoke.settle();
+    click(smoke, "announcementControls");
+    smoke.settle(300);
+    EXPECT_TRUE(controls.menuLive());
+    smoke.window()->grabWindow().save(screenshotPath("announcement_controls.png"));
+
+    click(smoke, "scoresSwitch");
+    EXPECT_FALSE(service.announceScores());
+    EXPECT_EQ(saves, 1);
+    controls.chooseGender("female");
+    EXPECT_EQ(voices, QList<VoicePreferences>{(VoicePreferences{"female", "uk"})});
+    controls.changeRate(0.1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine->rate(), 0.1);
+    EXPECT_EQ(controls.rateLabel(), "10%");
+
+    // The test entry speaks the sample and closes the menu.
+    QObject *menu = smoke.find("announcementMenu");
+    ASSERT_NE(menu, nullptr);
+    click(smoke, "testVoice");
+    smoke.settle(600);
+    EXPECT_EQ(engine->spoken().last(), "9.8 at 3 o'clock. Excellent shot!");
+    EXPECT_FALSE(menu->property("visible").toBool());
+
+    click(smoke, "announcementControls");
+    smoke.settle(300);
+    click(smoke, "enableSwitch");
+    EXPECT_EQ(toggles, QList<bool>{false});
+    EXPECT_EQ(controls.iconName(), "volume_off");
+    EXPECT_EQ(controls.iconColor(), QColor(0xFF9E9E9E));
+    // Let the menu's exit transition finish before the window goes.
+    QMetaObject::invokeMethod(menu, "close");
+    smoke.settle(600);
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+TEST(AnnouncementControlsUi, ClosedMenuGatesAndInputFollowing)
+{
+    ScopedVirtualClock vc;
+    auto owned = std::make_unique<RecordingSpeechEngine>();
+    RecordingSpeechEngine *engine = owned.get();
+    engine->failOperation("setLanguage", "no engine");
+    AnnouncementService service(std::move(owned));
+    int saves = 0;
+    AnnouncementControlsState controls(&service, true, VoicePreferences{}, {.onSettingsChanged = [&] { ++saves; }}, 24.0);
+    // On but not ready: orange speaker off; the test entry is live but nothing is spoken.
+    EXPECT_EQ(controls.iconName(), "volume_off");
+    EXPECT_EQ(controls.iconColor(), QColor(0xFFFF9800));
+    EXPECT_EQ(controls.errorLine(), "Last Error: no engine");
+    controls.menuOpened();
+    controls.testVoice();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(engine->spoken().isEmpty());
+
+    // Opened while off: only the switch is live.
+    controls.setInputs(false, VoicePreferences{}, 24.0);
+    controls.menuOpened();
+    controls.changeAnnounceStages(false);
+    controls.changeVolume(0.2);
+    EXPECT_TRUE(service.announceStages());
+    EXPECT_EQ(saves, 0);
+
+    // A new voice input resets the selections; an equal one keeps the panel's own choice.
+    controls.setInputs(true, VoicePreferences{"female", "us"}, 24.0);
+    EXPECT_EQ(controls.selectedAccent(), "us");
+    controls.menuOpened();
+    controls.chooseAccent("uk");
+    controls.setInputs(true, VoicePreferences{"female", "us"}, 24.0);
+    EXPECT_EQ(controls.selectedAccent(), "uk");
+    controls.setInputs(true, VoicePreferences{"male", "zz"}, 24.0);
+    EXPECT_EQ(controls.selectedAccentIndex(), -1);
+}
