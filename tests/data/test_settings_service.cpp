@@ -68,14 +68,8 @@ TEST_F(SettingsServiceTest, HalfWrittenPositionCountsAsNone)
 
 TEST_F(SettingsServiceTest, UnwritableStoreRaisesInsteadOfLosingTheWrite)
 {
-    QDir().mkpath(QFileInfo(SettingsService::storePath()).absolutePath());
-    {
-        QFile file(SettingsService::storePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    QFile::setPermissions(SettingsService::storePath(), QFile::ReadOwner);
-    if (QFileInfo(SettingsService::storePath()).isWritable())
-        GTEST_SKIP() << "running with rights that ignore file permissions";
+    // A folder where the store's file should be: no write can reach the disk.
+    QDir().mkpath(SettingsService::storePath());
     EXPECT_THROW(SettingsService().setRequirePin(false), SettingsStoreError);
 }
 
