@@ -1,6 +1,7 @@
 #include "announce/tabata_service.h"
 
 #include "core/clock.h"
+#include "data/debug_console.h"
 
 #include "qt_printers.h"
 
@@ -22,6 +23,7 @@ class TabataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_previousSink = setDebugConsoleSink([this](const QString &line) { consoleLines.append(line); });
         QObject::connect(service.stateNotifier(), &TabataStateNotifier::changed,
                          [this](const TabataState &state) { published.push_back(step(state)); });
     }
@@ -36,9 +38,13 @@ protected:
         return published;
     }
 
+    void TearDown() override { setDebugConsoleSink(m_previousSink); }
+
     ScopedVirtualClock vc;
     TabataService service;
     std::vector<std::string> published;
+    QStringList consoleLines;
+    DebugConsoleSink m_previousSink;
 };
 
 std::vector<std::string> expectedCycle(int rest, int alert, int firing)
@@ -74,6 +80,8 @@ TEST_F(TabataTest, RhythmDefaultsGiveRestAlertFiringAndRepeatEvery37Seconds)
     expected.push_back("rest 23");
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(service.stateNotifier()->value().isEnabled);
+    EXPECT_EQ(consoleLines.first(), "Starting tabata timer with Rest: 25s, Alert: 1s, Fire: 12s");
+    EXPECT_EQ(consoleLines[1], "Tabata timer: 24 seconds remaining. Current phase: TabataPhase.rest. Is rest: true");
 }
 
 TEST_F(TabataTest, LongAlertShortRestAndNonPositiveDurations)
