@@ -4,9 +4,17 @@
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
+#include "data/database_helper.h"
 #include "platform/wake_lock.h"
 #include "shell/app_error_boundary.h"
+#include "shell/app_fonts.h"
+#include "shell/shell_context.h"
+#include "shell/shell_settings.h"
+#include "shell/startup_database_adapter.h"
+#include "shell/startup_services.h"
 #include "shell/tarvex_application.h"
+#include "shell/theme_service.h"
+#include "shell/url_launcher_util.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -39,6 +47,11 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine)
     if (!wakeLockError.isEmpty())
         std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
 
+    AppFonts::registerApplicationFonts();
+    ShellContext &context = ShellContext::current();
+    context.contact = co_await SupportContact::load(context.settings);
+    UrlLauncherUtil::setSupportEmail(context.contact.email);
+
     logStep(QStringLiteral("before runApp"));
     engine->load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
     if (engine->rootObjects().isEmpty())
@@ -55,6 +68,21 @@ int main(int argc, char *argv[])
 
         initStartupLog();
         logStep(QStringLiteral("main() started (Platform: %1)").arg(QSysInfo::kernelType()));
+
+        // The composition root: the services the screens work with, made once and handed out
+        // through the shell context. They outlive the engine that shows the screens.
+        QSettingsShellSettings settings;
+        DatabaseHelper database;
+        DatabaseHelper::setInstance(&database);
+        StartupDatabaseAdapter startupDatabase(database);
+        NoBackupDataExchange dataExchange; // until the player data exchange arrives
+        ThemeService theme(&settings);
+        ThemeService::setInstance(&theme);
+        ShellContext &context = ShellContext::current();
+        context.settings = &settings;
+        context.database = &startupDatabase;
+        context.dataExchange = &dataExchange;
+        context.theme = &theme;
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));

@@ -1,26 +1,44 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
 
+// Shown while the start-up sequence runs, on the toolkit's default light theme.
 Page {
     id: page
     objectName: "loadingPage"
 
+    Material.theme: Material.Light
+
     ColumnLayout {
         anchors.centerIn: parent
-        spacing: Responsive.mediumPadding
+        width: Math.min(implicitWidth, page.width - 2 * Responsive.mediumPadding)
+        spacing: 0
 
         BusyIndicator {
             Layout.alignment: Qt.AlignHCenter
             running: page.visible
-            implicitWidth: Responsive.iconSize * 1.5
-            implicitHeight: implicitWidth
         }
+        Item { implicitHeight: Responsive.mediumPadding }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: qsTr("Loading...")
+            Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
+            text: "Initializing Tarvex..."
             font.pixelSize: Responsive.bodySize
+            font.weight: Font.Medium
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Item { implicitHeight: Responsive.tinyPadding }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
+            text: "This may take a moment for database upgrades"
+            font.pixelSize: Responsive.smallTextSize
+            color: "#757575"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
         }
     }
 }

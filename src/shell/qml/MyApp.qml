@@ -1,7 +1,117 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tarvex.Shell
 
-// The root view. It shows the loading page until the start-up sequence has a first screen.
-LoadingPage {
+// The root view: the loading page while the start-up sequence runs, the error page when it failed,
+// then the application frame with its navigator and first screen.
+Item {
+    id: root
     objectName: "myApp"
+
+    readonly property alias state: app
+    readonly property alias navigator: navigator
+
+    MyAppState {
+        id: app
+        onReplaceWithPlayerList: navigator.replace(null, playerList)
+    }
+
+    LoadingPage {
+        anchors.fill: parent
+        visible: app.pageName === "loading"
+    }
+
+    StartupErrorPage {
+        anchors.fill: parent
+        visible: app.pageName === "error"
+        message: app.errorMessage
+        onRetry: app.initializeApp()
+    }
+
+    // The application frame: always on its dark theme.
+    Rectangle {
+        id: frame
+        objectName: "applicationFrame"
+        anchors.fill: parent
+        visible: app.pageName === "frame"
+        color: "#212121"
+        Material.theme: Material.Dark
+        Material.primary: Material.Grey
+        Material.background: "#212121"
+
+        StackView {
+            id: navigator
+            objectName: "navigator"
+            anchors.fill: parent
+        }
+    }
+
+    // The first screen is chosen once, when the frame first appears.
+    Connections {
+        target: app
+        function onChanged() {
+            if (app.pageName === "frame" && navigator.depth === 0)
+                navigator.push(app.safetyAccepted ? playerList : safetyGuidelines, {}, StackView.Immediate)
+        }
+    }
+
+    Component {
+        id: safetyGuidelines
+        SafetyGuidelinesScreen {
+            onContinued: navigator.replace(null, playerList)
+        }
+    }
+
+    Component {
+        id: playerList
+        PlayerListPlaceholder {
+            onHelpRequested: navigator.push(helpScreen)
+        }
+    }
+
+    Component {
+        id: helpScreen
+        HelpScreen {
+            onBackRequested: navigator.pop()
+        }
+    }
+
+    Dialog {
+        id: restoreDialog
+        objectName: "restoreDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(root.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: app.restoreOfferVisible
+        title: "Player Profiles Found"
+        Material.theme: Material.Dark
+
+        contentItem: Label {
+            objectName: "restoreDialogText"
+            text: app.restoreDialogText
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.bodySize
+        }
+
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: Responsive.tinyPadding
+            spacing: Responsive.tinyPadding
+            Button {
+                objectName: "restoreButton"
+                text: "Restore"
+                highlighted: true
+                onClicked: app.restore()
+            }
+            Button {
+                objectName: "skipRestoreButton"
+                text: "Skip"
+                flat: true
+                onClicked: app.skipRestore()
+            }
+        }
+    }
 }

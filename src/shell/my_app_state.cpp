@@ -1,0 +1,252 @@
+#include "shell/my_app_state.h"
+
+#include "core/app_logger.h"
+#include "core/guarded_zone.h"
+#include "core/queued_call.h"
+#include "core/startup_log.h"
+#include "data/debug_console.h"
+#include "shell/app_database_exception.h"
+#include "shell/shell_context.h"
+#include "shell/shell_settings.h"
+#include "shell/startup_services.h"
+#include "shell/theme_service.h"
+
+#include <stdexcept>
+
+namespace {
+
+void logMain(const QString &message)
+{
+    AppLogger::log(message, {.tag = QStringLiteral("MAIN")});
+}
+
+QCoro::Task<> initializeTheme(ThemeService *theme)
+{
+    if (!theme)
+        co_return;
+    try {
+        co_await theme->initialize();
+        logMain(QStringLiteral("Theme service initialized"));
+    } catch (...) {
+        const QString error = GuardedZone::errorText(std::current_exception());
+        AppLogger::log(QStringLiteral("Theme service initialization failed: ") + error,
+                       {.tag = QStringLiteral("MAIN"), .level = LogLevel::warning, .error = error});
+    }
+}
+
+QCoro::Task<> backupInBackground(PlayerDataExchange *exchange)
+{
+    try {
+        co_await exchange->triggerBackupIfNeeded();
+    } catch (...) {
+        // The backup service logs its own failures; start-up does not care.
+    }
+}
+
+} // namespace
+
+MyAppState::MyAppState(QObject *parent)
+    : MyAppState(Services{.database = ShellContext::current().database,
+                          .settings = ShellContext::current().settings,
+                          .dataExchange = ShellContext::current().dataExchange,
+                          .theme = ShellContext::current().theme},
+                 parent)
+{
+}
+
+MyAppState::MyAppState(Services services, QObject *parent) : QObject(parent), m_services(services)
+{
+    // Started without waiting: the first frame shows the loading page.
+    queueMicrotask(this, [this] { initializeApp(); });
+}
+
+MyAppState::~MyAppState() = default;
+
+MyAppState::Page MyAppState::page() const
+{
+    if (m_isInitialized)
+        return Page::frame;
+    return m_errorMessage.isEmpty() ? Page::loading : Page::error;
+}
+
+QString MyAppState::pageName() const
+{
+    switch (page()) {
+    case Page::loading:
+        return QStringLiteral("loading");
+    case Page::error:
+        return QStringLiteral("error");
+    case Page::frame:
+        break;
+    }
+    return QStringLiteral("frame");
+}
+
+QString MyAppState::restoreDialogText() const
+{
+    return QStringLiteral("Found %1 profile(s) from a previous install of Tarvex.\n\nRestore them?")
+        .arg(m_backupFiles.size());
+}
+
+void MyAppState::initializeApp()
+{
+    if (m_isInitialized || m_running)
+        return;
+    m_running = true;
+    emit changed();
+    GuardedZone::spawn(run(QPointer<MyAppState>(this), m_services));
+}
+
+void MyAppState::finishRun()
+{
+    m_running = false;
+    emit changed();
+    emit runFinished();
+}
+
+QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
+{
+    std::exception_ptr failure;
+    // Only a health check that found the file itself unfit justifies recreating it.
+    bool fileAtFault = false;
+    try {
+        if (!s.database || !s.settings || !s.dataExchange)
+            throw std::runtime_error("the application's services are not available");
+        AppLogger::initialize();
+        logMain(QStringLiteral("Application starting"));
+        logStep(QStringLiteral("before ensureDatabaseReady"));
+        co_await s.database->ensureDatabaseReady();
+        logStep(QStringLiteral("after ensureDatabaseReady"));
+        logMain(QStringLiteral("Database initialized successfully"));
+
+        co_await s.database->checkAndFixDatabaseSchema();
+        logMain(QStringLiteral("Database schema verified and fixed if needed"));
+
+        const bool intact = co_await s.database->verifyDataIntegrity();
+        logMain(QStringLiteral("Database integrity check: ") + (intact ? QStringLiteral("PASSED") : QStringLiteral("FAILED")));
+
+        co_await s.dataExchange->initializeExportDirectory();
+        logMain(QStringLiteral("Export directory initialized"));
+
+        GuardedZone::spawn(initializeTheme(s.theme));
+        logMain(QStringLiteral("Initializing platform-specific implementation for mobile"));
+
+        const StartupDatabase::Health health = co_await s.database->checkHealth();
+        if (health != StartupDatabase::Health::healthy) {
+            fileAtFault = health == StartupDatabase::Health::fileDamaged;
+            throw AppDatabaseException(QStringLiteral("Database health check failed"));
+        }
+        if (!self)
+            co_return;
+
+        const bool accepted =
+            (co_await s.settings->readBool(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted))).value_or(false);
+        if (!self)
+            co_return;
+        self->m_safetyAccepted = accepted;
+
+        QStringList backupFiles;
+        bool offerRestore = false;
+        try {
+            const int players = co_await s.database->playerCount();
+            backupFiles = co_await s.dataExchange->findBackupFiles();
+            if (players == 0 && !backupFiles.isEmpty())
+                offerRestore = true;
+            else if (players > 0)
+                GuardedZone::spawn(backupInBackground(s.dataExchange));
+        } catch (...) {
+            debugConsole(QStringLiteral("Auto-backup/restore check failed: ") +
+                         GuardedZone::errorText(std::current_exception()));
+            backupFiles.clear();
+            offerRestore = false;
+        }
+        if (!self)
+            co_return;
+        self->m_isInitialized = true;
+        self->m_errorMessage.clear();
+        if (offerRestore) {
+            self->m_backupFiles = backupFiles;
+            self->m_pendingRestore = true;
+        }
+        self->finishRun();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // The fatal path.
+    const QString error = GuardedZone::errorText(failure);
+    debugConsole(QStringLiteral("Fatal initialization error: ") + error);
+    if (!self)
+        co_return;
+    self->m_errorMessage = error;
+    emit self->changed();
+
+    if (!fileAtFault) {
+        // Not about the file's content (an unreadable settings store, a locked file, a full disk):
+        // nothing is recreated; the error page offers "Retry".
+        self->finishRun();
+        co_return;
+    }
+
+    std::exception_ptr recoveryFailure;
+    try {
+        co_await s.database->resetDatabase();
+    } catch (...) {
+        recoveryFailure = std::current_exception();
+    }
+    if (recoveryFailure) {
+        const QString recoveryError = GuardedZone::errorText(recoveryFailure);
+        debugConsole(QStringLiteral("Recovery failed: ") + recoveryError);
+        if (!self)
+            co_return;
+        self->m_errorMessage = QStringLiteral("Database recovery failed: ") + recoveryError;
+        self->finishRun();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A fresh, empty database: the first screen is the safety guidelines; no restore this run.
+    self->m_isInitialized = true;
+    self->m_errorMessage.clear();
+    self->finishRun();
+}
+
+void MyAppState::restore()
+{
+    if (!m_pendingRestore || m_restoring)
+        return;
+    m_restoring = true;
+    emit changed();
+    GuardedZone::spawn(runRestore(QPointer<MyAppState>(this), m_services, m_backupFiles));
+}
+
+QCoro::Task<> MyAppState::runRestore(QPointer<MyAppState> self, Services s, QStringList files)
+{
+    std::exception_ptr failure;
+    try {
+        const int restored = co_await s.dataExchange->restoreFromBackupFiles(files);
+        logMain(QStringLiteral("Auto-restore completed: %1 player(s) restored").arg(restored));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        self->m_backupFiles.clear();
+        self->m_pendingRestore = false;
+        self->m_restoring = false;
+        emit self->changed();
+        if (!failure)
+            emit self->replaceWithPlayerList();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void MyAppState::skipRestore()
+{
+    if (!m_pendingRestore || m_restoring)
+        return;
+    m_backupFiles.clear();
+    m_pendingRestore = false;
+    emit changed();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class PlayerDataExchange;
+class StartupDatabase;
+class ShellSettings;
+class ThemeService;
+
+// The root view's state: runs the start-up sequence against the database, shows the loading page
+// while it runs and the error page when it fails, recovers a damaged database file, offers to
+// restore players from automatic backups on a fresh installation, and then gives the application
+// frame and its first screen (the safety guidelines until accepted, then the player list).
+// Made by the root view; starts its sequence as soon as it exists. When the root view is
+// discarded, a run in flight stops quietly at its next check.
+class MyAppState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // "loading", "error" or "frame": the page the root shows.
+    Q_PROPERTY(QString pageName READ pageName NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(bool safetyAccepted READ safetyAccepted NOTIFY changed)
+    Q_PROPERTY(bool running READ isRunning NOTIFY changed)
+    Q_PROPERTY(bool restoreOfferVisible READ restoreOfferVisible NOTIFY changed)
+    Q_PROPERTY(QString restoreDialogText READ restoreDialogText NOTIFY changed)
+
+public:
+    enum class Page { loading, error, frame };
+    Q_ENUM(Page)
+
+    struct Services
+    {
+        StartupDatabase *database = nullptr;
+        ShellSettings *settings = nullptr;
+        PlayerDataExchange *dataExchange = nullptr;
+        ThemeService *theme = nullptr;
+    };
+
+    // Over the services of the shell context; starts the sequence.
+    explicit MyAppState(QObject *parent = nullptr);
+    MyAppState(Services services, QObject *parent = nullptr);
+    ~MyAppState() override;
+
+    Page page() const;
+    QString pageName() const;
+    bool isInitialized() const { return m_isInitialized; }
+    QString errorMessage() const { return m_errorMessage; }
+    bool safetyAccepted() const { return m_safetyAccepted; }
+    bool isRunning() const { return m_running; }
+    bool restoreOfferVisible() const { return m_isInitialized && m_pendingRestore && !m_restoring; }
+    QStringList backupFiles() const { return m_backupFiles; }
+    QString restoreDialogText() const;
+
+    // Runs the start-up sequence; the error page's "Retry". Does nothing while a run is in
+    // progress or once initialised.
+    Q_INVOKABLE void initializeApp();
+    // The restore offer's "Restore" and "Skip".
+    Q_INVOKABLE void restore();
+    Q_INVOKABLE void skipRestore();
+
+signals:
+    void changed();
+    // The current screen is to be replaced by a new player list (after a restore).
+    void replaceWithPlayerList();
+    // A run (with its recovery) has ended, whatever its outcome.
+    void runFinished();
+
+private:
+    // The sequence and the restore hold the state only through a guarded pointer: the root view may
+    // be discarded while they wait.
+    static QCoro::Task<> run(QPointer<MyAppState> self, Services services);
+    static QCoro::Task<> runRestore(QPointer<MyAppState> self, Services services, QStringList files);
+    void finishRun();
+
+    Services m_services;
+    bool m_isInitialized = false;
+    bool m_running = false;
+    QString m_errorMessage;
+    bool m_safetyAccepted = false;
+    QStringList m_backupFiles;
+    bool m_pendingRestore = false;
+    bool m_restoring = false;
+};

@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Layouts
+import Tarvex.Shell
+
+// One help topic: closed, its icon, title, category badge and subtitle; open, its text (or the
+// contact rows for "Contact Support").
+Rectangle {
+    id: card
+
+    required property int index
+    required property string icon
+    required property string title
+    required property string subtitle
+    required property string category
+    required property color categoryColor
+    required property string body
+    required property bool isContact
+    required property bool expanded
+    property var colors
+    property var contactRows: []
+
+    signal toggled()
+    signal contactClicked(int row)
+
+    objectName: "helpTopic_" + title
+    color: colors.surface
+    border.color: colors.border
+    border.width: 0.5
+    radius: Responsive.cardRadius
+    implicitHeight: content.implicitHeight + 2 * Responsive.tinyPadding
+
+    function tint(c, alpha) { return Qt.rgba(c.r, c.g, c.b, alpha) }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: Responsive.tinyPadding
+        spacing: Responsive.tinyPadding
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Responsive.smallPadding
+
+            Rectangle {
+                Layout.preferredWidth: Responsive.smallIconSize * 1.8
+                Layout.preferredHeight: Responsive.smallIconSize * 1.8
+                Layout.alignment: Qt.AlignVCenter
+                radius: Responsive.cardRadius * 0.6
+                color: card.tint(card.categoryColor, 25 / 255)
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: card.icon
+                    size: Responsive.smallIconSize
+                    color: card.categoryColor
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: card.title
+                    color: card.colors.textPrimary
+                    font.pixelSize: Responsive.bodySize
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Responsive.tinyPadding
+                    Rectangle {
+                        implicitWidth: badge.implicitWidth + Responsive.tinyPadding
+                        implicitHeight: badge.implicitHeight + 2
+                        radius: Responsive.cardRadius * 0.3
+                        color: card.tint(card.categoryColor, 20 / 255)
+                        Text {
+                            id: badge
+                            anchors.centerIn: parent
+                            text: card.category
+                            color: card.categoryColor
+                            font.pixelSize: Responsive.captionSize
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        visible: card.subtitle.length > 0
+                        text: card.subtitle
+                        color: card.colors.textSecondary
+                        font.pixelSize: Responsive.smallSize
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+
+            MaterialIcon {
+                Layout.alignment: Qt.AlignVCenter
+                name: card.expanded ? "\ue5ce" : "\ue5cf" // expand_less / expand_more
+                size: Responsive.smallIconSize
+                color: card.colors.textSecondary
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            visible: card.expanded
+            color: card.colors.border
+        }
+
+        Text {
+            objectName: "helpTopicBody"
+            Layout.fillWidth: true
+            visible: card.expanded && !card.isContact
+            text: card.body
+            wrapMode: Text.Wrap
+            color: card.colors.textPrimary
+            font.pixelSize: Responsive.bodySize * 0.95
+            lineHeight: 1.5
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            visible: card.expanded && card.isContact
+            spacing: Responsive.tinyPadding
+            Repeater {
+                model: card.contactRows
+                delegate: RowLayout {
+                    id: contactRow
+                    required property var modelData
+                    required property int index
+                    objectName: "helpContactRow_" + index
+                    Layout.fillWidth: true
+                    spacing: Responsive.tinyPadding
+                    MaterialIcon {
+                        name: contactRow.modelData.icon
+                        size: Responsive.smallIconSize * 0.8
+                        color: card.colors.textSecondary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: contactRow.modelData.text
+                        color: "#2563EB"
+                        font.underline: true
+                        font.pixelSize: Responsive.bodySize * 0.95
+                        elide: Text.ElideRight
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: card.contactClicked(contactRow.index)
+                        }
+                    }
+                    MaterialIcon {
+                        name: "\ue89e" // open_in_new
+                        size: Responsive.smallIconSize / 2
+                        color: "#2563EB"
+                    }
+                }
+            }
+        }
+    }
+
+    // Taps on the card's head open or close it; contact rows take their own taps.
+    MouseArea {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Responsive.smallIconSize * 1.8 + 2 * Responsive.tinyPadding
+        onClicked: card.toggled()
+    }
+}

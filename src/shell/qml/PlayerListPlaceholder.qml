@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Shell
+
+// Holds the place of the player list until the players subsystem provides it.
+Page {
+    id: page
+    objectName: "playerListPlaceholder"
+
+    signal helpRequested()
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: Responsive.smallPadding
+                text: "Players"
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            ToolButton {
+                objectName: "openHelpButton"
+                contentItem: MaterialIcon {
+                    name: "\ue887" // help
+                    size: Responsive.smallIconSize
+                    color: "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: page.helpRequested()
+            }
+        }
+    }
+
+    Label {
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, page.width - 2 * Responsive.mediumPadding)
+        text: "The player list opens here."
+        font.pixelSize: Responsive.bodySize
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+}

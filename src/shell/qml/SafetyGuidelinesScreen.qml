@@ -1,0 +1,277 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Shell
+
+// The range-safety rules the user must read (scroll nearly to the end) and accept before the first
+// use. Fixed colours: it does not follow the light/dark choice.
+Page {
+    id: page
+    objectName: "safetyGuidelinesScreen"
+
+    signal continued()
+
+    readonly property bool phone: Responsive.isPhone
+    readonly property real outer: phone ? Responsive.tinyPadding : Responsive.mediumPadding
+    readonly property real gap: phone ? Responsive.tinyPadding : Responsive.smallPadding
+    readonly property color slate: "#374151"
+
+    // The rules: sections of rules, each rule a heading and its bullet lines.
+    readonly property var sections: [
+        { heading: "Mandatory Safety Rules", rules: [
+            { heading: "1. Always treat every gun as if it were loaded", bullets: [
+                "Keep the muzzle pointed in a safe direction at all times",
+                "Never point your air pistol or rifle at another person" ] },
+            { heading: "2. Trigger discipline", bullets: [
+                "Keep your finger off the trigger until ready to shoot",
+                "Only place your finger on the trigger when in position and ready to fire" ] },
+            { heading: "3. Equipment safety", bullets: [
+                "Ensure your air pistol/rifle is in proper working condition",
+                "Use only appropriate ammunition for your specific air gun",
+                "Guns must be unloaded and have actions open when not on firing line" ] } ] },
+        { heading: "Equipment Safety", rules: [
+            { heading: "Proper Equipment Care", bullets: [
+                "Ensure adequate backstop behind your Tarvex target system",
+                "Store air guns and ammunition separately when not in use",
+                "Install proper backstops that can fully stop pellets/BBs" ] } ] },
+        { heading: "Range Safety", rules: [
+            { heading: "Range Conduct", bullets: [
+                "Always follow Range Officer commands immediately",
+                "Stop shooting immediately upon the \"STOP\" or \"CEASE FIRE\" command",
+                "Keep spectators behind the firing line at all times",
+                "Be aware of your target and what lies beyond it" ] } ] }
+    ]
+
+    SafetyGuidelinesState {
+        id: safety
+        onReplaceWithPlayerList: page.continued()
+    }
+
+    background: Rectangle { color: page.slate }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: page.outer
+        spacing: page.gap
+
+        Label {
+            objectName: "safetyHeading"
+            Layout.fillWidth: true
+            text: "SAFETY GUIDELINES"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: "white"
+            font.family: "Courier"
+            font.pixelSize: page.phone ? Responsive.titleSize : Responsive.titleSize * 1.3
+            font.weight: Font.Black
+            font.letterSpacing: 2
+        }
+
+        Rectangle {
+            id: card
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: Qt.rgba(1, 1, 1, 240 / 255)
+            radius: Responsive.cardRadius
+            clip: true
+
+            Flickable {
+                id: rules
+                objectName: "safetyRules"
+                anchors.fill: parent
+                anchors.margins: Responsive.smallPadding
+                contentWidth: width
+                contentHeight: rulesColumn.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                function report() {
+                    safety.onScroll(contentY, Math.max(0, contentHeight - height))
+                }
+                onContentYChanged: report()
+                onHeightChanged: report()
+                onContentHeightChanged: report()
+
+                Column {
+                    id: rulesColumn
+                    width: rules.width
+                    spacing: Responsive.tinyPadding
+
+                    Repeater {
+                        model: page.sections
+                        delegate: Column {
+                            id: section
+                            required property var modelData
+                            required property int index
+                            width: rulesColumn.width
+                            spacing: Responsive.tinyPadding
+
+                            Rectangle {
+                                visible: section.index > 0
+                                width: parent.width
+                                height: 1
+                                color: "#D1D5DB"
+                            }
+                            Text {
+                                width: parent.width
+                                text: section.modelData.heading
+                                wrapMode: Text.Wrap
+                                color: page.slate
+                                font.pixelSize: Responsive.subtitleSize
+                                font.weight: Font.ExtraBold
+                                font.letterSpacing: 0.5
+                            }
+                            Repeater {
+                                model: section.modelData.rules
+                                delegate: Column {
+                                    id: rule
+                                    required property var modelData
+                                    width: section.width
+                                    spacing: Responsive.tinyPadding / 2
+
+                                    Text {
+                                        width: parent.width
+                                        text: rule.modelData.heading
+                                        wrapMode: Text.Wrap
+                                        color: page.slate
+                                        font.pixelSize: Responsive.bodySize
+                                        font.weight: Font.Bold
+                                    }
+                                    Repeater {
+                                        model: rule.modelData.bullets
+                                        delegate: Row {
+                                            id: bullet
+                                            required property string modelData
+                                            width: rule.width
+                                            Text {
+                                                id: mark
+                                                text: "• "
+                                                color: page.slate
+                                                font.pixelSize: Responsive.smallSize
+                                                font.weight: Font.Bold
+                                            }
+                                            Text {
+                                                width: bullet.width - mark.width
+                                                text: bullet.modelData
+                                                wrapMode: Text.Wrap
+                                                color: Qt.rgba(0, 0, 0, 0.87)
+                                                font.pixelSize: Responsive.smallSize
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Item { width: 1; height: Responsive.tinyPadding }
+
+                    // The disclaimer box: a light grey gradient with a soft shadow.
+                    Item {
+                        width: rulesColumn.width
+                        height: disclaimer.implicitHeight + 4
+                        Rectangle {
+                            x: 2; y: 3
+                            width: parent.width - 2
+                            height: parent.height - 3
+                            radius: Responsive.cardRadius * 0.75
+                            color: Qt.rgba(0, 0, 0, 0.12)
+                        }
+                        Rectangle {
+                            id: disclaimer
+                            width: parent.width - 2
+                            implicitHeight: disclaimerColumn.implicitHeight + 2 * Responsive.smallPadding
+                            radius: Responsive.cardRadius * 0.75
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: "#F3F4F6" }
+                                GradientStop { position: 1; color: "#E5E7EB" }
+                            }
+                            Column {
+                                id: disclaimerColumn
+                                anchors.fill: parent
+                                anchors.margins: Responsive.smallPadding
+                                spacing: Responsive.tinyPadding
+                                Text {
+                                    width: parent.width
+                                    text: "LIABILITY DISCLAIMER"
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignHCenter
+                                    color: page.slate
+                                    font.family: "Times New Roman"
+                                    font.pixelSize: Responsive.subtitleSize * 1.3
+                                    font.weight: Font.Black
+                                    font.letterSpacing: 1
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: "By proceeding, you acknowledge that you have read, understood, and will comply with these safety guidelines."
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignHCenter
+                                    color: page.slate
+                                    font.family: "Arial"
+                                    font.pixelSize: Responsive.smallSize
+                                    font.italic: true
+                                    lineHeight: 1.4
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: acceptBox.implicitHeight + Responsive.tinyPadding
+            color: "white"
+            radius: Responsive.cardRadius
+            Material.theme: Material.Light
+            Material.accent: page.slate
+
+            CheckBox {
+                id: acceptBox
+                objectName: "acceptGuidelinesBox"
+                anchors.fill: parent
+                anchors.leftMargin: Responsive.tinyPadding
+                enabled: safety.hasScrolledToEnd
+                checked: safety.accepted
+                onToggled: safety.setAccepted(checked)
+                contentItem: Text {
+                    leftPadding: acceptBox.indicator.width + acceptBox.spacing
+                    verticalAlignment: Text.AlignVCenter
+                    text: "I have read and accept the safety guidelines"
+                    wrapMode: Text.Wrap
+                    color: page.slate
+                    opacity: acceptBox.enabled ? 1 : 0.5
+                    font.family: "Verdana"
+                    font.pixelSize: Responsive.bodySize * 1.1
+                    font.weight: Font.ExtraBold
+                }
+            }
+        }
+
+        Button {
+            id: continueButton
+            objectName: "continueButton"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Responsive.buttonHeight
+            enabled: safety.accepted
+            onClicked: safety.continuePressed()
+            background: Rectangle {
+                radius: Responsive.cardRadius / 2
+                color: continueButton.enabled ? "white" : Qt.rgba(1, 1, 1, 0.35)
+            }
+            contentItem: Text {
+                text: "CONTINUE"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: page.slate
+                font.family: "Impact"
+                font.pixelSize: Responsive.bodySize * 1.2
+                font.weight: Font.Black
+                font.letterSpacing: 1.5
+            }
+        }
+    }
+}

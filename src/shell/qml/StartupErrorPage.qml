@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Shell
+
+// Shown while start-up has failed (and while a recovery or a retried run is in progress).
+Page {
+    id: page
+    objectName: "startupErrorPage"
+
+    property string message
+    signal retry()
+
+    Material.theme: Material.Light
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: page.width - 2 * Responsive.mediumPadding
+        spacing: 0
+
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "\ue001" // error_outline
+            size: Responsive.iconSize * 2
+            color: "red"
+        }
+        Item { implicitHeight: Responsive.mediumPadding }
+        Label {
+            objectName: "databaseErrorTitle"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Database Error"
+            color: "red"
+            font.pixelSize: Responsive.subtitleSize
+        }
+        Label {
+            objectName: "startupErrorMessage"
+            Layout.fillWidth: true
+            Layout.margins: Responsive.mediumPadding
+            text: page.message
+            color: "red"
+            font.pixelSize: Responsive.bodySize
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            objectName: "retryButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Retry"
+            highlighted: true
+            Material.foreground: "white"
+            font.pixelSize: Responsive.bodySize
+            onClicked: page.retry()
+        }
+    }
+}

@@ -1,0 +1,7 @@
+#include "shell/shell_context.h"
+
+ShellContext &ShellContext::current()
+{
+    static ShellContext context;
+    return context;
+}

@@ -1,0 +1,41 @@
+#include "shell/startup_database_adapter.h"
+
+#include "data/database_helper.h"
+
+QCoro::Task<> StartupDatabaseAdapter::ensureDatabaseReady()
+{
+    co_await m_helper.ensureDatabaseReady();
+}
+
+QCoro::Task<> StartupDatabaseAdapter::checkAndFixDatabaseSchema()
+{
+    co_await m_helper.checkAndFixDatabaseSchema();
+}
+
+QCoro::Task<bool> StartupDatabaseAdapter::verifyDataIntegrity()
+{
+    co_return co_await m_helper.verifyDataIntegrity();
+}
+
+QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
+{
+    switch (co_await m_helper.databaseHealth()) {
+    case DatabaseHealth::healthy:
+        co_return Health::healthy;
+    case DatabaseHealth::damaged:
+        co_return Health::fileDamaged;
+    case DatabaseHealth::unavailable:
+        break;
+    }
+    co_return Health::unavailable;
+}
+
+QCoro::Task<> StartupDatabaseAdapter::resetDatabase()
+{
+    co_await m_helper.resetDatabase();
+}
+
+QCoro::Task<int> StartupDatabaseAdapter::playerCount()
+{
+    co_return co_await m_helper.run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM players")).toInt(); });
+}

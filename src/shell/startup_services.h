@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+// What the start-up sequence needs of the database owner.
+class StartupDatabase
+{
+public:
+    // The verdict of the health check: sound; the file opened but its content is unfit (missing
+    // core tables, unreadable players, failed integrity check), so only recreating it helps; or
+    // the database could not be reached at all (open failure, locked by another instance, full
+    // disk, I/O error), which a retry may cure and which never justifies recreating the file.
+    enum class Health { healthy, fileDamaged, unavailable };
+
+    virtual ~StartupDatabase() = default;
+    virtual QCoro::Task<> ensureDatabaseReady() = 0;          // never raises
+    virtual QCoro::Task<> checkAndFixDatabaseSchema() = 0;    // never raises
+    virtual QCoro::Task<bool> verifyDataIntegrity() = 0;      // never raises
+    virtual QCoro::Task<Health> checkHealth() = 0;            // never raises
+    // Sets the damaged file aside under a new name (never deleting it) and creates a fresh,
+    // empty database; raises on failure.
+    virtual QCoro::Task<> resetDatabase() = 0;
+    // The number of stored players; raises when they cannot be read.
+    virtual QCoro::Task<int> playerCount() = 0;
+};
+
+// What the start-up sequence needs of the player data exchange (export folder and automatic
+// backups). Every operation logs its own failures and never raises.
+class PlayerDataExchange
+{
+public:
+    virtual ~PlayerDataExchange() = default;
+    virtual QCoro::Task<> initializeExportDirectory() = 0;
+    // The automatic backup files found on this machine.
+    virtual QCoro::Task<QStringList> findBackupFiles() = 0;
+    // Backs up the stored players unless the last automatic backup is recent.
+    virtual QCoro::Task<> triggerBackupIfNeeded() = 0;
+    // Imports the given backup files; yields how many were imported.
+    virtual QCoro::Task<int> restoreFromBackupFiles(QStringList files) = 0;
+};
+
+// Stands in for the player data exchange until that subsystem arrives: prepares nothing, finds no
+// backup files, backs up and restores nothing.
+class NoBackupDataExchange final : public PlayerDataExchange
+{
+public:
+    QCoro::Task<> initializeExportDirectory() override { co_return; }
+    QCoro::Task<QStringList> findBackupFiles() override { co_return QStringList(); }
+    QCoro::Task<> triggerBackupIfNeeded() override { co_return; }
+    QCoro::Task<int> restoreFromBackupFiles(QStringList) override { co_return 0; }
+};

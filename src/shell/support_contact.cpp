@@ -1,0 +1,51 @@
+#include "shell/support_contact.h"
+
+#include "shell/shell_settings.h"
+
+#include <QRegularExpression>
+
+SupportContact SupportContact::defaults()
+{
+    return {
+        .phones = {QStringLiteral("+44 2079460321"), QStringLiteral("+1 2025550143"), QStringLiteral("+61 355501234")},
+        .email = QStringLiteral("support@tarvex.example"),
+        .website = QStringLiteral("https://www.tarvex.example"),
+    };
+}
+
+QCoro::Task<SupportContact> SupportContact::load(ShellSettings *settings)
+{
+    SupportContact contact = defaults();
+    if (!settings)
+        co_return contact;
+    try {
+        contact.email = co_await settings->readText(QString::fromLatin1(ShellSettingKeys::supportEmail), contact.email);
+        contact.website = co_await settings->readText(QString::fromLatin1(ShellSettingKeys::supportWebsite), contact.website);
+        const char *phoneKeys[] = {ShellSettingKeys::supportPhone1, ShellSettingKeys::supportPhone2, ShellSettingKeys::supportPhone3};
+        for (int i = 0; i < 3; ++i)
+            contact.phones[i] = co_await settings->readText(QString::fromLatin1(phoneKeys[i]), contact.phones[i]);
+    } catch (...) {
+        co_return defaults();
+    }
+    co_return contact;
+}
+
+QString SupportContact::websiteWithoutScheme() const
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return QString(website).remove(scheme);
+}
+
+QString SupportContact::telLink(const QString &phone)
+{
+    return QStringLiteral("tel:") + QString(phone).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString SupportContact::contactLines() const
+{
+    QStringList lines;
+    for (const QString &phone : phones)
+        lines << QStringLiteral("Phone: ") + phone;
+    lines << QStringLiteral("Email: ") + email << QStringLiteral("Website: ") + websiteWithoutScheme();
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+class ShellSettings;
+
+// The maker's support contact data: three phone numbers in international form, one mail address
+// and one secure web address. Kept in the settings store; the defaults below apply until changed.
+struct SupportContact
+{
+    QStringList phones;
+    QString email;
+    QString website;
+
+    static SupportContact defaults();
+    // The stored values, each falling back to its default; the defaults when the store fails.
+    static QCoro::Task<SupportContact> load(ShellSettings *settings);
+
+    // The web address as shown: without its scheme.
+    QString websiteWithoutScheme() const;
+    // The dialler link of a phone number: "tel:" and the number without any spaces.
+    static QString telLink(const QString &phone);
+    // The five contact lines the help search reads.
+    QString contactLines() const;
+};

@@ -1,0 +1,153 @@
+#include "shell/theme_service.h"
+
+#include "core/app_logger.h"
+#include "core/guarded_zone.h"
+#include "shell/shell_settings.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+namespace {
+
+QPointer<ThemeService> g_instance;
+
+const QString kTag = QStringLiteral("THEME_SERVICE");
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString modeName(bool dark)
+{
+    return dark ? QStringLiteral("Dark") : QStringLiteral("Light");
+}
+
+QString currentErrorText()
+{
+    return GuardedZone::errorText(std::current_exception());
+}
+
+} // namespace
+
+ThemeService::ThemeService(ShellSettings *settings, QObject *parent) : QObject(parent), m_settings(settings) {}
+
+ThemeService::~ThemeService() = default;
+
+ThemeService *ThemeService::instance()
+{
+    if (!g_instance) {
+        static QSettingsShellSettings fallbackSettings;
+        g_instance = new ThemeService(&fallbackSettings, qApp);
+    }
+    return g_instance;
+}
+
+void ThemeService::setInstance(ThemeService *service)
+{
+    g_instance = service;
+}
+
+ThemeService *ThemeService::create(QQmlEngine *, QJSEngine *)
+{
+    ThemeService *service = instance();
+    QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
+    return service;
+}
+
+HomeScreenThemeColors ThemeService::homeScreenColors() const
+{
+    return m_isInitialized && !m_isDarkMode ? HomeScreenThemeColors::light() : HomeScreenThemeColors::dark();
+}
+
+QCoro::Task<> ThemeService::initialize()
+{
+    if (m_isInitialized || m_initializing)
+        co_return;
+    m_initializing = true;
+    QPointer<ThemeService> self(this);
+    try {
+        const bool migrated = (co_await m_settings->readBool(QString::fromLatin1(ShellSettingKeys::darkModeMigrationV25))).value_or(false);
+        bool dark = true;
+        if (migrated) {
+            dark = (co_await m_settings->readBool(QString::fromLatin1(ShellSettingKeys::homeScreenThemeMode))).value_or(true);
+        } else {
+            // Every installation starts once in dark mode, whatever was chosen before.
+            co_await m_settings->write(QString::fromLatin1(ShellSettingKeys::homeScreenThemeMode), true);
+            co_await m_settings->write(QString::fromLatin1(ShellSettingKeys::darkModeMigrationV25), true);
+        }
+        if (!self)
+            co_return;
+        m_isDarkMode = dark;
+        m_isInitialized = true;
+        m_initializing = false;
+        AppLogger::log(QStringLiteral("Theme service initialized - Dark mode: %1 (migrated: %2)")
+                           .arg(boolText(dark), boolText(migrated)),
+                       {.tag = kTag});
+        emit changed();
+    } catch (...) {
+        const QString error = currentErrorText();
+        AppLogger::log(QStringLiteral("Failed to initialize theme service: ") + error,
+                       {.tag = kTag, .level = LogLevel::error, .error = error});
+        if (self) {
+            m_isDarkMode = true;
+            m_isInitialized = true;
+            m_initializing = false;
+            emit changed();
+        }
+    }
+}
+
+QCoro::Task<> ThemeService::toggleTheme()
+{
+    QPointer<ThemeService> self(this);
+    m_isDarkMode = !m_isDarkMode;
+    const bool stored = m_isDarkMode;
+    try {
+        co_await m_settings->write(QString::fromLatin1(ShellSettingKeys::homeScreenThemeMode), stored);
+        if (!self)
+            co_return;
+        AppLogger::log(QStringLiteral("Theme toggled to: %1 mode").arg(modeName(stored)), {.tag = kTag});
+        emit changed();
+    } catch (...) {
+        const QString error = currentErrorText();
+        AppLogger::log(QStringLiteral("Failed to toggle theme: ") + error,
+                       {.tag = kTag, .level = LogLevel::error, .error = error});
+        if (self) {
+            m_isDarkMode = !m_isDarkMode;
+            emit changed();
+        }
+    }
+}
+
+void ThemeService::pressToggleButton()
+{
+    if (!m_isInitialized) {
+        emit notice(QStringLiteral("Theme service is loading..."), 1000);
+        return;
+    }
+    GuardedZone::spawn(toggleFromButton());
+}
+
+QCoro::Task<> ThemeService::toggleFromButton()
+{
+    QPointer<ThemeService> self(this);
+    try {
+        co_await toggleTheme();
+        if (!self)
+            co_return;
+        AppLogger::log(QStringLiteral("Theme toggle button pressed - New mode: ") + modeName(m_isDarkMode),
+                       {.tag = QStringLiteral("THEME_TOGGLE")});
+    } catch (...) {
+        const QString error = currentErrorText();
+        AppLogger::log(QStringLiteral("Failed to toggle theme from button: ") + error,
+                       {.tag = QStringLiteral("THEME_TOGGLE"), .level = LogLevel::error, .error = error});
+        if (self)
+            emit notice(QStringLiteral("Failed to change theme"), 2000);
+    }
+}
+
+QString ThemeService::toggleTooltip() const
+{
+    return m_isDarkMode ? QStringLiteral("Switch to Light Mode") : QStringLiteral("Switch to Dark Mode");
+}

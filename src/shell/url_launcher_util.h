@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+// The platform's link launcher: whether a link can be opened, and opening it in the system's
+// handler for its scheme (never inside the application).
+class PlatformUrlLauncher
+{
+public:
+    virtual ~PlatformUrlLauncher() = default;
+    virtual QCoro::Task<bool> canLaunch(QUrl url) = 0;
+    virtual QCoro::Task<bool> launch(QUrl url) = 0;
+};
+
+// The desktop launcher: asks the desktop's handler registry (xdg-mime on freedesktop systems)
+// whether the scheme has a handler, and opens through QDesktopServices.
+class DesktopUrlLauncher final : public PlatformUrlLauncher
+{
+public:
+    QCoro::Task<bool> canLaunch(QUrl url) override;
+    QCoro::Task<bool> launch(QUrl url) override;
+};
+
+// Opens links outside the application: the web site, the support phone numbers, the support mail.
+// A link that cannot be opened raises; callers start these without catching, so the failure
+// reaches the guarded zone's handler.
+class UrlLauncherUtil
+{
+public:
+    static QCoro::Task<bool> launchExternalUrl(QString url);
+    static QCoro::Task<bool> launchEmail();
+    static QCoro::Task<bool> launchSupportEmail();
+
+    static inline const char *kSupportSubject = "Tarvex Support Request";
+    // The support mail link: "mailto:<address>?subject=...&body=".
+    static QUrl supportMailUrl(const QString &address);
+
+    // The launcher in use (the desktop one unless replaced); `nullptr` restores the default.
+    static PlatformUrlLauncher &launcher();
+    static void setLauncher(PlatformUrlLauncher *launcher);
+    // The support mail address used by `launchEmail` (the support contact's value).
+    static void setSupportEmail(const QString &address);
+    static QString supportEmail();
+};
