@@ -12,7 +12,8 @@ int clockHour(double x, double y)
 
     // Axes and diagonals are decided without trigonometry. A diagonal lies exactly on the border
     // between two hours (45 degrees is 1.5 hours), which goes to the later hour.
-    if (east == 0.0 && north == 0.0)
+    // The centre, and a position that is not a number (never a valid hit), read as the centre.
+    if ((east == 0.0 && north == 0.0) || std::isnan(east) || std::isnan(north))
         return 3;
     if (east == 0.0)
         return north > 0.0 ? 12 : 6;

@@ -30,6 +30,7 @@ TEST(ClockHour, AxesCentreAndDiagonals)
         // Exactly between two hours: the later hour clockwise.
         {5, -5, 2}, {5, 5, 5}, {-5, 5, 8}, {-5, -5, 11},
         {0.1, 0.1, 5}, {1e-3, -1e-3, 2}, {123.456, 123.456, 5}, {-7.3, -7.3, 11}, {3e-300, 3e-300, 5},
+        {1e308, -1e308, 2}, {-INFINITY, 0, 9}, {NAN, 4, 3}, {4, NAN, 3},
     };
     for (const Case &c : cases)
         EXPECT_EQ(clockHour(c.x, c.y), c.hour) << c.x << ", " << c.y;
