@@ -94,3 +94,14 @@ TEST(QueueMicrotask, RunsAfterTheCurrentCallReturns)
     EXPECT_TRUE(waitUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (QStringList{QStringLiteral("caller"), QStringLiteral("task")}));
 }
+
+QCoro::Task<int> failAfter(int ms)
+{
+    co_await Clock::instance().sleep(ms);
+    throw std::runtime_error("no answer");
+}
+
+TEST(RunTask, CarriesTheTaskErrorOutToTheCaller)
+{
+    EXPECT_THROW(runTask(failAfter(5)), std::runtime_error);
+}

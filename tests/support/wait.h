@@ -5,7 +5,10 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 // Processes events until `condition` holds or `timeoutMs` passes; returns whether it held.
 inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
@@ -20,9 +23,44 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 50
     return true;
 }
 
-// Runs a task to completion on a nested event loop and returns its result (rethrowing its error).
+namespace detail {
+
+// Awaits `task` and keeps its value or error: QCoro's waitFor does not carry exceptions out.
+template<typename T>
+QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error)
+{
+    try {
+        value->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+}
+
+inline QCoro::Task<> settle(QCoro::Task<> task, std::exception_ptr *error)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+}
+
+} // namespace detail
+
+// Runs a task to completion on a nested event loop and returns its result, rethrowing its error.
 template<typename T>
 T runTask(QCoro::Task<T> &&task)
 {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor(detail::settle(std::move(task), &error));
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> value;
+        QCoro::waitFor(detail::settle(std::move(task), &value, &error));
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*value);
+    }
 }
