@@ -19,7 +19,9 @@ QCoro::Task<bool> StartupDatabaseAdapter::verifyDataIntegrity()
 
 QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
 {
-    switch (co_await m_helper.databaseHealth()) {
+    // Awaited into a variable first: g++ 12 mis-compiles an await inside a switch condition.
+    const DatabaseHealth health = co_await m_helper.databaseHealth();
+    switch (health) {
     case DatabaseHealth::healthy:
         co_return Health::healthy;
     case DatabaseHealth::damaged:
@@ -37,5 +39,7 @@ QCoro::Task<> StartupDatabaseAdapter::resetDatabase()
 
 QCoro::Task<int> StartupDatabaseAdapter::playerCount()
 {
-    co_return co_await m_helper.run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM players")).toInt(); });
+    const int count =
+        co_await m_helper.run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM players")).toInt(); });
+    co_return count;
 }

@@ -126,7 +126,7 @@ Rectangle {
             visible: card.expanded && card.isContact
             spacing: Responsive.tinyPadding
             Repeater {
-                model: card.contactRows
+                model: card.isContact ? card.contactRows : []
                 delegate: RowLayout {
                     id: contactRow
                     required property var modelData

@@ -87,11 +87,21 @@ Page {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                 function report() {
-                    safety.onScroll(contentY, Math.max(0, contentHeight - height))
+                    if (height > 0 && contentHeight > height)
+                        safety.onScroll(contentY, contentHeight - height)
                 }
                 onContentYChanged: report()
-                onHeightChanged: report()
-                onContentHeightChanged: report()
+                // Rules that fit without scrolling count as read once the layout has settled.
+                onHeightChanged: fitCheck.restart()
+                onContentHeightChanged: fitCheck.restart()
+                Timer {
+                    id: fitCheck
+                    interval: 250
+                    onTriggered: {
+                        if (rules.height > 0 && rules.contentHeight > 0 && rules.contentHeight <= rules.height)
+                            safety.onScroll(0, 0)
+                    }
+                }
 
                 Column {
                     id: rulesColumn
@@ -234,13 +244,14 @@ Page {
                 objectName: "acceptGuidelinesBox"
                 anchors.fill: parent
                 anchors.leftMargin: Responsive.tinyPadding
+                text: "I have read and accept the safety guidelines"
                 enabled: safety.hasScrolledToEnd
                 checked: safety.accepted
                 onToggled: safety.setAccepted(checked)
                 contentItem: Text {
                     leftPadding: acceptBox.indicator.width + acceptBox.spacing
                     verticalAlignment: Text.AlignVCenter
-                    text: "I have read and accept the safety guidelines"
+                    text: acceptBox.text
                     wrapMode: Text.Wrap
                     color: page.slate
                     opacity: acceptBox.enabled ? 1 : 0.5

@@ -1,0 +1,262 @@
+// The shell's views loaded for real: smoke-loaded at a phone, a desktop and a TV window size, the
+// safety gate driven by scrolling and clicks, and the start-up sequence over a real database file.
+// With TARVEX_SCREENSHOT_DIR set, the screens are also saved there as pictures.
+
+#include "fake_shell_settings.h"
+#include "qml_smoke.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include "data/database_helper.h"
+#include "shell/app_error_boundary.h"
+#include "shell/app_fonts.h"
+#include "shell/help_screen_state.h"
+#include "shell/my_app_state.h"
+#include "shell/shell_context.h"
+#include "shell/shell_settings.h"
+#include "shell/startup_database_adapter.h"
+#include "shell/startup_services.h"
+#include "shell/theme_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+
+namespace {
+
+const QSize kSizes[] = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+
+QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+bool isShown(QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    return item && item->isVisible();
+}
+
+// An item by objectName anywhere in the window's item tree (view delegates included).
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QmlSmoke &smoke, QObject *object)
+{
+    auto *item = qobject_cast<QQuickItem *>(object);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+}
+
+void screenshot(QmlSmoke &smoke, const QString &name)
+{
+    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !smoke.window())
+        return;
+    smoke.settle(300);
+    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/startup-") + name + QStringLiteral(".png"));
+}
+
+// The shell context over a real database file in the test's home and the real settings store.
+class ShellScreensTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppFonts::registerApplicationFonts();
+        database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
+        adapter = std::make_unique<StartupDatabaseAdapter>(*database);
+        theme = std::make_unique<ThemeService>(&settings);
+        ThemeService::setInstance(theme.get());
+        ShellContext &context = ShellContext::current();
+        context.settings = &settings;
+        context.database = adapter.get();
+        context.dataExchange = &exchange;
+        context.theme = theme.get();
+    }
+    void TearDown() override
+    {
+        ShellContext::current() = ShellContext();
+        ThemeService::setInstance(nullptr);
+        theme.reset();
+        adapter.reset();
+        database.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // Loads the window with the root view, as the application does.
+    QObject *loadApp(QmlSmoke &smoke, QSize size = QSize(1280, 800))
+    {
+        AppErrorBoundary::forEngine(&smoke.engine());
+        return smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size);
+    }
+
+    MyAppState *appState(QmlSmoke &smoke)
+    {
+        QObject *root = smoke.find(QStringLiteral("myApp"));
+        return root ? root->findChild<MyAppState *>() : nullptr;
+    }
+
+    QSettingsShellSettings settings;
+    NoBackupDataExchange exchange;
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<StartupDatabaseAdapter> adapter;
+    std::unique_ptr<ThemeService> theme;
+};
+
+} // namespace
+
+TEST_F(ShellScreensTest, TheShellScreensLoadWithoutWarningsAtEverySize)
+{
+    for (const char *view : {"SafetyGuidelinesScreen.qml", "HelpScreen.qml", "StartupErrorPage.qml",
+                             "PlayerListPlaceholder.qml", "ThemeToggleButton.qml", "LoadingPage.qml"}) {
+        for (const QSize size : kSizes) {
+            QmlSmoke smoke;
+            AppErrorBoundary::forEngine(&smoke.engine());
+            QObject *root = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/") + QString::fromLatin1(view)), size);
+            ASSERT_NE(root, nullptr) << view;
+            if (QString::fromLatin1(view) == QLatin1String("StartupErrorPage.qml"))
+                root->setProperty("message", QStringLiteral("AppDatabaseException: Database health check failed"));
+            smoke.settle(150);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << view << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+            const QString base = QString::fromLatin1(view).section(QLatin1Char('.'), 0, 0);
+            if (base == QLatin1String("SafetyGuidelinesScreen"))
+                screenshot(smoke, QStringLiteral("safety-") + sizeName(size));
+            else if (base == QLatin1String("LoadingPage"))
+                screenshot(smoke, QStringLiteral("loading-") + sizeName(size));
+            else if (base == QLatin1String("StartupErrorPage"))
+                screenshot(smoke, QStringLiteral("error-") + sizeName(size));
+            else if (base == QLatin1String("HelpScreen"))
+                screenshot(smoke, QStringLiteral("help-") + sizeName(size));
+        }
+    }
+}
+
+TEST_F(ShellScreensTest, TheHelpScreenFiltersAndOpensCards)
+{
+    for (const QSize size : kSizes) {
+        QmlSmoke smoke;
+        AppErrorBoundary::forEngine(&smoke.engine());
+        smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/HelpScreen.qml")), size);
+        QObject *count = smoke.find(QStringLiteral("helpCountLine"));
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->property("text").toString(), QStringLiteral("53 topics"));
+
+        // The chip row scrolls; the chip far to the right is chosen through the screen's state.
+        auto *help = smoke.find(QStringLiteral("helpScreen"))->findChild<HelpScreenState *>();
+        ASSERT_NE(help, nullptr);
+        help->selectCategory(QStringLiteral("Troubleshooting"));
+        ASSERT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("7 topics"); }));
+        QObject *contact = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (contact = findItem(smoke.window()->contentItem(), QStringLiteral("helpTopic_Contact Support"))) != nullptr; }));
+        click(smoke, contact);
+        smoke.settle(150);
+        ASSERT_TRUE(help->data(help->index(6), HelpScreenState::ExpandedRole).toBool()) << "the tap opened the card";
+        ASSERT_TRUE(waitUntil([&] { return isShown(findItem(smoke.window()->contentItem(), QStringLiteral("helpContactRow_0"))); }));
+        screenshot(smoke, QStringLiteral("help-troubleshooting-") + sizeName(size));
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensThePlayerList)
+{
+    {
+        QmlSmoke smoke;
+        loadApp(smoke);
+        MyAppState *app = appState(smoke);
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000))
+            << app->errorMessage().toStdString();
+        EXPECT_EQ(app->pageName(), QStringLiteral("frame"));
+        screenshot(smoke, QStringLiteral("first-start"));
+
+        QObject *box = smoke.find(QStringLiteral("acceptGuidelinesBox"));
+        QObject *cont = smoke.find(QStringLiteral("continueButton"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(cont, nullptr);
+        EXPECT_FALSE(box->property("enabled").toBool());
+        EXPECT_FALSE(cont->property("enabled").toBool());
+
+        // Scroll the rules to 89 %, then 90 %, then back to the top.
+        QObject *rules = smoke.find(QStringLiteral("safetyRules"));
+        ASSERT_NE(rules, nullptr);
+        const double maxExtent = rules->property("contentHeight").toDouble() - rules->property("height").toDouble();
+        ASSERT_GT(maxExtent, 0);
+        rules->setProperty("contentY", 0.89 * maxExtent - 1);
+        EXPECT_FALSE(box->property("enabled").toBool());
+        rules->setProperty("contentY", 0.9 * maxExtent + 0.5);
+        EXPECT_TRUE(box->property("enabled").toBool());
+        rules->setProperty("contentY", 0);
+        EXPECT_TRUE(box->property("enabled").toBool());
+
+        click(smoke, box);
+        ASSERT_TRUE(waitUntil([&] { return cont->property("enabled").toBool(); }));
+        click(smoke, box);
+        ASSERT_TRUE(waitUntil([&] { return !cont->property("enabled").toBool(); }));
+        click(smoke, box);
+        ASSERT_TRUE(waitUntil([&] { return cont->property("enabled").toBool(); }));
+        click(smoke, cont);
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+        QObject *navigator = smoke.find(QStringLiteral("navigator"));
+        ASSERT_NE(navigator, nullptr);
+        EXPECT_EQ(navigator->property("depth").toInt(), 1) << "the guidelines were replaced, not covered";
+        EXPECT_TRUE(waitUntil([&] {
+            return runTask(settings.readBool(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted))).value_or(false);
+        }));
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The next start goes straight to the player list.
+    QmlSmoke next;
+    loadApp(next);
+    ASSERT_TRUE(waitUntil([&] { return isShown(next.find(QStringLiteral("playerListPlaceholder"))); }, 15000));
+    EXPECT_EQ(next.find(QStringLiteral("safetyGuidelinesScreen")), nullptr);
+}
+
+TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
+{
+    runTask(settings.write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true));
+    const QString path = appDataPath() + QStringLiteral("/tarvex.db");
+    QDir().mkpath(appDataPath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x')); // not a database at all
+    }
+
+    QmlSmoke smoke;
+    loadApp(smoke);
+    MyAppState *app = appState(smoke);
+    ASSERT_NE(app, nullptr);
+    QStringList messagesSeen;
+    QObject::connect(app, &MyAppState::changed, [&] { messagesSeen << app->errorMessage(); });
+    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000)) << app->errorMessage().toStdString();
+    EXPECT_TRUE(messagesSeen.contains(QStringLiteral("AppDatabaseException: Database health check failed")));
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
+
+    ASSERT_FALSE(database->lastSetAsidePath().isEmpty());
+    QFile aside(database->lastSetAsidePath());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray(8192, 'x')) << "the original file is kept under its new name";
+}
