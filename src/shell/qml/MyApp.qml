@@ -103,12 +103,14 @@ Item {
             Button {
                 objectName: "restoreButton"
                 text: "Restore"
+                font.capitalization: Font.MixedCase
                 highlighted: true
                 onClicked: app.restore()
             }
             Button {
                 objectName: "skipRestoreButton"
                 text: "Skip"
+                font.capitalization: Font.MixedCase
                 flat: true
                 onClicked: app.skipRestore()
             }

@@ -48,8 +48,15 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             text: "Retry"
             highlighted: true
-            Material.foreground: "white"
             font.pixelSize: Responsive.bodySize
+            font.capitalization: Font.MixedCase
+            contentItem: Text {
+                text: "Retry"
+                font: parent.font
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: page.retry()
         }
     }

@@ -1,0 +1,58 @@
+// Starts a copy of the real executable (so its step log lies in a folder of the test's own) with a
+// clean home folder, and reads the step log of a normal start.
+
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupAppTest : public TempHomeTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_app.state() != QProcess::NotRunning) {
+            m_app.kill();
+            m_app.waitForFinished(5000);
+        }
+        TempHomeTest::TearDown();
+    }
+
+    QProcess m_app;
+};
+
+} // namespace
+
+TEST_F(StartupAppTest, ANormalStartLeavesExactlyFiveStepLogLines)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString executable = folder.filePath(QStringLiteral("tarvex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_APP_PATH), executable));
+    const QString stepLog = folder.filePath(QStringLiteral("startup_log.txt"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), homePath());
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_app.setProcessEnvironment(env);
+    m_app.start(executable, {});
+    ASSERT_TRUE(m_app.waitForStarted(10000));
+
+    // The first screen follows the health check, whose line the log holds once the frame is due.
+    const QString appLog = homePath() + QStringLiteral("/Documents/app.log");
+    ASSERT_TRUE(waitUntil([&] { return readTextFile(appLog).contains(QStringLiteral("[MAIN] [INFO] Theme service initialized")); }, 30000))
+        << readTextFile(stepLog).toStdString();
+    waitUntil([] { return false; }, 500); // nothing more may follow
+
+    EXPECT_EQ(readTextFile(stepLog).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("=== Tarvex Windows startup ==="), QStringLiteral("main() started (Platform: linux)"),
+                           QStringLiteral("before runApp"), QStringLiteral("before ensureDatabaseReady"),
+                           QStringLiteral("after ensureDatabaseReady")}));
+}
