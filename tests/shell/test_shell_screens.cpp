@@ -201,8 +201,9 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         // Scroll the rules to 89 %, then 90 %, then back to the top.
         QObject *rules = smoke.find(QStringLiteral("safetyRules"));
         ASSERT_NE(rules, nullptr);
-        const double maxExtent = rules->property("contentHeight").toDouble() - rules->property("height").toDouble();
-        ASSERT_GT(maxExtent, 0);
+        auto extent = [rules] { return rules->property("contentHeight").toDouble() - rules->property("height").toDouble(); };
+        ASSERT_TRUE(waitUntil([&] { return extent() > 0; })) << "the rules need scrolling at 1280x800";
+        const double maxExtent = extent();
         rules->setProperty("contentY", 0.89 * maxExtent - 1);
         EXPECT_FALSE(box->property("enabled").toBool());
         rules->setProperty("contentY", 0.9 * maxExtent + 0.5);
