@@ -61,12 +61,14 @@ int DatabaseHelper::recoverySeriesCount(MatchMode mode)
 
 QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode)
 {
-    QList<Session> sessions = co_await getAllSessionsByMatchType(playerId, mode);
+    auto awaited = getAllSessionsByMatchType(playerId, mode);
+    QList<Session> sessions = co_await std::move(awaited);
     if (!sessions.isEmpty())
         co_return sessions;
     recoveryLine(QStringLiteral("No sessions found, attempting recovery..."));
     co_await findAndRecoverOrphanedSessions();
-    co_return co_await getAllSessionsByMatchType(playerId, mode);
+    auto awaited2 = getAllSessionsByMatchType(playerId, mode);
+    co_return co_await std::move(awaited2);
 }
 
 QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
@@ -77,7 +79,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
         co_await ensureDatabaseReady();
         // The scan and the inserts run as separate statements, as one job on the worker; the
         // sessions it touched are read back afterwards.
-        const QStringList ids = co_await run([](SqliteDb &db) {
+        auto awaited3 = run([](SqliteDb &db) {
             QStringList touched;
             const auto sessions = db.query(QStringLiteral("SELECT * FROM sessions"));
             recoveryLine(QStringLiteral("Found %1 total sessions").arg(sessions.size()));
@@ -118,8 +120,10 @@ QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
             }
             return touched;
         });
+        const QStringList ids = co_await std::move(awaited3);
         for (const QString &id : ids) {
-            if (auto session = co_await getSessionById(id)) {
+            auto read = getSessionById(id);
+            if (auto session = co_await std::move(read)) {
                 recovered.append(*session);
                 recoveryLine(QStringLiteral("Successfully recovered session: ") + id);
             }

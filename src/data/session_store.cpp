@@ -63,9 +63,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     }
     m_activeTransactions.append(identifier);
     try {
-        co_await run([action = std::move(action)](SqliteDb &db) {
+        auto awaited = run([action = std::move(action)](SqliteDb &db) {
             db.transaction([&] { action(db); }, TransactionMode::exclusive);
         });
+        co_await std::move(awaited);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Transaction %1 failed: %2").arg(identifier, errorText(e)));
         m_activeTransactions.removeOne(identifier);
@@ -77,9 +78,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
 QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
 {
     try {
-        const QVariant count = co_await run([playerId](SqliteDb &db) {
+        auto awaited2 = run([playerId](SqliteDb &db) {
             return db.scalar(QStringLiteral("SELECT COUNT(*) as count FROM players WHERE id = ?"), {playerId});
         });
+        const QVariant count = co_await std::move(awaited2);
         co_return count.toLongLong() > 0;
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error verifying player exists: ") + errorText(e));
@@ -100,12 +102,17 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
     for (int attempt = 1; attempt <= 3; ++attempt) {
         try {
             // A session without a player ("practice") has no players row to check.
-            if (!practice && !co_await verifyPlayerExists(session.playerId)) {
+            bool playerExists = practice;
+            if (!practice) {
+                auto check = verifyPlayerExists(session.playerId);
+                playerExists = co_await std::move(check);
+            }
+            if (!playerExists) {
                 throw DatabaseException(QStringLiteral("CRITICAL: Player %1 does not exist. Cannot save session.")
                                             .arg(session.playerId));
             }
             auto superseded = std::make_shared<bool>(false);
-            co_await safeTransaction(
+            auto awaited3 = safeTransaction(
                 [this, session, generation, superseded](SqliteDb &db) {
                     quint64 &committed = m_committedSaveGenerations[session.id]; // worker-side state
                     if (generation < committed) {
@@ -116,6 +123,7 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
                     committed = generation;
                 },
                 QStringLiteral("save_session_") + session.id);
+            co_await std::move(awaited3);
             if (*superseded) {
                 debugConsole(QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id));
             }
@@ -232,7 +240,7 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
 QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
 {
     try {
-        co_await run([metadata](SqliteDb &db) {
+        auto awaited4 = run([metadata](SqliteDb &db) {
             QStringList columns{QStringLiteral("id"), QStringLiteral("sessionId"), QStringLiteral("seriesCompleted"),
                                 QStringLiteral("shotsFired"), QStringLiteral("timeElapsed"), QStringLiteral("timeRemaining")};
             QVariantList values{metadata.id, metadata.sessionId, metadata.seriesCompleted, metadata.shotsFired,
@@ -255,6 +263,7 @@ QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
                                 updates.join(QStringLiteral(", "))),
                        values);
         });
+        co_await std::move(awaited4);
     } catch (const std::exception &e) {
         throw DatabaseException(QStringLiteral("Failed to update session metadata"), errorText(e));
     }
@@ -268,7 +277,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
             throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
         const QString json = finalsStateJson(finalsState);
         const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
-        co_await run([=](SqliteDb &db) {
+        auto awaited5 = run([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
                 debugConsole(QStringLiteral("Adding missing finals_state column to session_metadata table"));
                 db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
@@ -325,6 +334,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
                 throw;
             }
         });
+        co_await std::move(awaited5);
         debugConsole(QStringLiteral("Finals state saved successfully"));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error saving finals state: ") + errorText(e));
@@ -335,7 +345,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString sessionId)
 {
     try {
-        co_return co_await run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
+        auto awaited6 = run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {sessionId});
             if (rows.isEmpty()) {
                 debugConsole(QStringLiteral("No metadata found, creating initial entry"));
@@ -358,6 +368,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
                 throw std::runtime_error("finals state is not a JSON object");
             return document.object().toVariantMap();
         });
+        co_return co_await std::move(awaited6);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error loading finals state: ") + errorText(e));
         co_return std::nullopt;
@@ -367,9 +378,10 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
 QCoro::Task<QVariantMap> DatabaseHelper::getSessionMetadata(QString sessionId)
 {
     try {
-        const auto rows = co_await run([sessionId](SqliteDb &db) {
+        auto awaited7 = run([sessionId](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ? LIMIT 1"), {sessionId});
         });
+        const auto rows = co_await std::move(awaited7);
         co_return rows.isEmpty() ? QVariantMap() : rows.first();
     } catch (const std::exception &e) {
         AppLogger::logError(QStringLiteral("Error getting session metadata: ") + errorText(e), QStringLiteral("DatabaseHelper"));

@@ -1,0 +1,286 @@
+// The player store and the PIN hashing on a real database file.
+
+#include "data/pin_hasher.h"
+#include "stores_test_support.h"
+
+namespace {
+
+constexpr auto kLegacyPin = "4826";
+
+Player makePlayer(const QString &id, std::optional<EventType> event = std::nullopt)
+{
+    Player player(QStringLiteral("Asha ") + id, 30, false, false, QString::fromLatin1(kLegacyPin));
+    player.id = id;
+    player.eventType = event;
+    return player;
+}
+
+class PlayerStoreTest : public StoreTest
+{
+protected:
+    QString storedPin(const QString &id)
+    {
+        return query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id}).value(0).value(QStringLiteral("pin")).toString();
+    }
+    void expectNoLineShows(const QString &text)
+    {
+        for (const QString &line : lines())
+            EXPECT_FALSE(line.contains(text)) << line.toStdString();
+    }
+};
+
+TEST(PinHasherTest, HashTextDescribesItselfAndChecksOnlyTheRightPin)
+{
+    const QString first = PinHasher::hash(QStringLiteral("0425"));
+    const QString second = PinHasher::hash(QStringLiteral("0425"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(PinHasher::kIterations)));
+    EXPECT_NE(first, second); // a salt of its own each time
+    EXPECT_FALSE(first.contains(QStringLiteral("0425")));
+    EXPECT_TRUE(PinHasher::verify(first, QStringLiteral("0425")).matches);
+    EXPECT_FALSE(PinHasher::verify(first, QStringLiteral("0426")).matches);
+    EXPECT_FALSE(PinHasher::verify(first, QStringLiteral(" 0425")).matches);
+    EXPECT_FALSE(PinHasher::verify(first, QStringLiteral("0425")).needsRehash);
+}
+
+TEST(PinHasherTest, StoredValuesThatAreNeitherAPinNorAHashMeanNoPin)
+{
+    const QString good = PinHasher::hash(QStringLiteral("1111"));
+    const QStringList parts = good.split(QLatin1Char('$'));
+    struct Case
+    {
+        QString stored;
+        PinHasher::StoredKind kind;
+    };
+    const Case cases[] = {
+        {QString(), PinHasher::StoredKind::notSet},
+        {QStringLiteral("!migrated"), PinHasher::StoredKind::notSet},
+        {QStringLiteral("123"), PinHasher::StoredKind::notSet},
+        {QStringLiteral("1234"), PinHasher::StoredKind::legacyDigits},
+        {good, PinHasher::StoredKind::hash},
+        {QStringList{parts[0], QStringLiteral("2000000000"), parts[2], parts[3]}.join(QLatin1Char('$')), PinHasher::StoredKind::notSet},
+        {QStringList{parts[0], parts[1], QStringLiteral("AAAA"), parts[3]}.join(QLatin1Char('$')), PinHasher::StoredKind::notSet},
+        {QStringList{QStringLiteral("md5"), parts[1], parts[2], parts[3]}.join(QLatin1Char('$')), PinHasher::StoredKind::notSet},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PinHasher::storedKind(c.stored), c.kind) << c.stored.toStdString();
+        if (c.kind == PinHasher::StoredKind::notSet) {
+            EXPECT_FALSE(PinHasher::verify(c.stored, c.stored).matches) << c.stored.toStdString();
+        }
+    }
+    const auto legacy = PinHasher::verify(QStringLiteral("1234"), QStringLiteral("1234"));
+    EXPECT_TRUE(legacy.matches);
+    EXPECT_TRUE(legacy.needsRehash);
+}
+
+TEST_F(PlayerStoreTest, LegacyPinIsAcceptedOnceAndThenKeptOnlyAsAHash)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("p1"), QStringLiteral("airPistol10m"), QString::fromLatin1(kLegacyPin));
+    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
+    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4826 "))));
+    EXPECT_EQ(storedPin(QStringLiteral("p1")), QString::fromLatin1(kLegacyPin));
+
+    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    const QString stored = storedPin(QStringLiteral("p1"));
+    EXPECT_TRUE(PinHasher::isHash(stored));
+    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
+    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("nobody"), QString::fromLatin1(kLegacyPin))));
+    // The player record still reads with the hash in place.
+    EXPECT_TRUE(awaitTask(db->getPlayerById(QStringLiteral("p1"))));
+    expectNoLineShows(QString::fromLatin1(kLegacyPin));
+}
+
+TEST_F(PlayerStoreTest, EmptyOrPlaceholderPinMeansNoPinSet)
+{
+    addPlayerRow(QStringLiteral("empty"), QStringLiteral("airPistol10m"), QString());
+    addPlayerRow(QStringLiteral("marker"), QStringLiteral("airPistol10m"), QStringLiteral("!pin-not-set"));
+    for (const QString &id : {QStringLiteral("empty"), QStringLiteral("marker")}) {
+        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QString())));
+        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("!pin-not-set"))));
+    }
+    EXPECT_TRUE(sawLine(QStringLiteral("No PIN set for player")));
+}
+
+TEST_F(PlayerStoreTest, PinChangeTakesOnlyFourDigits)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("p1"), QStringLiteral("airPistol10m"), QString::fromLatin1(kLegacyPin));
+    for (const QString &bad : {QStringLiteral("12a4"), QStringLiteral("123"), QStringLiteral("12345"), QString(), QStringLiteral("١٢٣٤")}) {
+        try {
+            awaitTask(db->updatePlayerPin(QStringLiteral("p1"), bad));
+            ADD_FAILURE() << "accepted " << bad.toStdString();
+        } catch (const DatabaseException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Failed to update PIN"));
+            EXPECT_EQ(e.details().value_or(QString()), QStringLiteral("DatabaseException: PIN must be exactly 4 digits"));
+        }
+    }
+    EXPECT_EQ(storedPin(QStringLiteral("p1")), QString::fromLatin1(kLegacyPin));
+
+    awaitTask(db->updatePlayerPin(QStringLiteral("p1"), QStringLiteral("9053")));
+    EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
+    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("9053"))));
+    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    expectNoLineShows(QStringLiteral("9053"));
+}
+
+TEST_F(PlayerStoreTest, InsertedPlayerGetsHashedPinFreshTotalsAndItsEventRow)
+{
+    ScopedVirtualClock vc;
+    Player withEvent = makePlayer(QStringLiteral("p1"), EventType::airRifle10m);
+    withEvent.totalSessions = 12;
+    EXPECT_EQ(awaitTask(db->insertPlayer(withEvent)), QStringLiteral("p1"));
+    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p2"))));
+
+    EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 0);
+    const auto events = query(QStringLiteral("SELECT * FROM player_events WHERE playerId = 'p1'"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].value(QStringLiteral("eventType")).toString(), QStringLiteral("airRifle10m"));
+    EXPECT_EQ(events[0].value(QStringLiteral("isPrimary")).toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p2'")), 0);
+    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+
+    // Inserting the same id again replaces the row and keeps the event rows.
+    exec(QStringLiteral("UPDATE players SET totalSessions = 7 WHERE id = 'p1'"));
+    awaitTask(db->insertPlayer(withEvent));
+    EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p1'")), 1);
+    expectNoLineShows(QString::fromLatin1(kLegacyPin));
+}
+
+TEST_F(PlayerStoreTest, PlayerListSkipsAnUnreadableRowAndRefreshesAges)
+{
+    ScopedVirtualClock vc(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
+    addPlayerRow(QStringLiteral("good"));
+    addPlayerRow(QStringLiteral("nopin"), QStringLiteral("airPistol10m"), QString());
+    addPlayerRow(QStringLiteral("leap"));
+    awaitTask(db->updatePlayerProfile(QStringLiteral("leap"), {.dob = QDate(2008, 2, 29), .email = QStringLiteral("a@b.cd")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'leap'")), 17);
+
+    vc->setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
+    const auto players = awaitTask(db->getAllPlayers());
+    ASSERT_EQ(players.size(), 2);
+    EXPECT_TRUE(sawLine(QStringLiteral("Error parsing player data: ")));
+    EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'leap'")), 18);
+    expectNoLineShows(QStringLiteral("1357"));
+}
+
+TEST_F(PlayerStoreTest, UpdatePlayerChecksNameAgeAndId)
+{
+    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"))));
+    struct Case
+    {
+        int age;
+        QString name;
+        QString id;
+        QString error;
+    };
+    const Case cases[] = {{7, QStringLiteral("A"), QStringLiteral("p1"), QStringLiteral("Age must be between 8 and 100")},
+                          {101, QStringLiteral("A"), QStringLiteral("p1"), QStringLiteral("Age must be between 8 and 100")},
+                          {30, QString(), QStringLiteral("p1"), QStringLiteral("Player name cannot be empty")},
+                          {30, QStringLiteral("A"), QStringLiteral("nobody"), QStringLiteral("No player found with ID: nobody")},
+                          {8, QStringLiteral("Young"), QStringLiteral("p1"), QString()},
+                          {100, QStringLiteral("Old"), QStringLiteral("p1"), QString()}};
+    for (const Case &c : cases) {
+        Player player = makePlayer(c.id);
+        player.age = c.age;
+        player.name = c.name;
+        try {
+            awaitTask(db->updatePlayer(player));
+            EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'p1'")), c.age);
+        } catch (const DatabaseException &e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+    }
+    // The record's legacy PIN text is stored as a hash by the update too.
+    EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
+}
+
+TEST_F(PlayerStoreTest, DeletingAPlayerRemovesEverythingTiedToItOnly)
+{
+    for (const QString &player : {QStringLiteral("gone"), QStringLiteral("kept")}) {
+        addPlayerRow(player);
+        exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, addedAt) VALUES (?, 'airPistol10m', 'x')"), {player});
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, createdAt, "
+                            "updatedAt) VALUES (?, ?, 'MatchMode.match60', 'complete', 't', 'p', 'x', 'x', 'x')"),
+             {player + QStringLiteral("-s"), player});
+        exec(QStringLiteral("INSERT INTO series (id, sessionId, seriesIndex) VALUES (?, ?, 0)"),
+             {player + QStringLiteral("-r"), player + QStringLiteral("-s")});
+        exec(QStringLiteral("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                            "VALUES (?, 1.0, 1.0, 9, 9.1, 0, 1, 0)"),
+             {player + QStringLiteral("-r")});
+        exec(QStringLiteral("INSERT INTO session_metadata (id, sessionId) VALUES (?, ?)"),
+             {player + QStringLiteral("-m"), player + QStringLiteral("-s")});
+        exec(QStringLiteral("INSERT INTO catch_me_progress (id, playerId, eventType, lastPlayed, createdAt, updatedAt) "
+                            "VALUES (?, ?, 'airPistol10m', 'x', 'x', 'x')"),
+             {player + QStringLiteral("-p"), player});
+        exec(QStringLiteral("INSERT INTO tx_trainer_sessions (id, sessionId, playerId, eventType, stage, startTime) "
+                            "VALUES (?, ?, ?, 'airPistol10m', 's', 't')"),
+             {player + QStringLiteral("-a"), player + QStringLiteral("-s"), player});
+    }
+    awaitTask(db->deletePlayer(QStringLiteral("gone")));
+    for (const char *table : {"players", "player_events", "sessions", "series", "shots", "session_metadata", "catch_me_progress",
+                              "tx_trainer_sessions"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 1) << table;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'kept'")), 1);
+}
+
+TEST_F(PlayerStoreTest, MergeMovesHistoryEventsAndMissingContactData)
+{
+    addPlayerRow(QStringLiteral("keep"));
+    addPlayerRow(QStringLiteral("merge"));
+    exec(QStringLiteral("UPDATE players SET email = '', mobile = NULL WHERE id = 'keep'"));
+    exec(QStringLiteral("UPDATE players SET email = 'm@x.org', mobile = '+44 1234 567' WHERE id = 'merge'"));
+    for (const auto &[player, event] : {std::pair{"keep", "airPistol10m"}, {"merge", "airPistol10m"}, {"merge", "airRifle10m"}})
+        exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, bestScore, addedAt) VALUES (?, ?, 1.0, '2026-01-01T09:00:00.000')"),
+             {QString::fromLatin1(player), QString::fromLatin1(event)});
+    const std::tuple<const char *, const char *, double> sessions[] = {
+        {"k1", "keep", 571.0}, {"m1", "merge", 571.5}, {"m2", "merge", 580.0}};
+    for (const auto &[id, player, score] : sessions)
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalDecimalScore, startTime, currentPhase, "
+                            "lastUpdated, createdAt, updatedAt) VALUES (?, ?, 'MatchMode.match60', 'airPistol10m', 'complete', ?, "
+                            "'t', 'p', 'x', 'x', 'x')"),
+             {QString::fromLatin1(id), QString::fromLatin1(player), score});
+
+    awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'keep'")), 3);
+    const SqlRow keep = query(QStringLiteral("SELECT * FROM players")).first();
+    EXPECT_EQ(keep.value(QStringLiteral("email")).toString(), QString()); // an empty text is a value and stays
+    EXPECT_FALSE(keep.value(QStringLiteral("email")).isNull());
+    EXPECT_EQ(keep.value(QStringLiteral("mobile")).toString(), QStringLiteral("+44 1234 567"));
+    const auto events = awaitTask(db->getPlayerEvents(QStringLiteral("keep")));
+    ASSERT_EQ(events.size(), 2);
+    const SqlRow pistol = query(QStringLiteral("SELECT * FROM player_events WHERE playerId = 'keep' AND eventType = 'airPistol10m'")).first();
+    EXPECT_EQ(pistol.value(QStringLiteral("totalSessions")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("bestScore")).toDouble(), 580.0);
+    EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("avgScore")).toDouble(), 574.2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'merge'")), 0);
+}
+
+TEST_F(PlayerStoreTest, EventStatisticsRoundTheMeanHalfUp)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, bestScore, avgScore, totalSessions, addedAt) "
+                        "VALUES ('p1', 'airRifle10m', 5.0, 5.0, 5, 'x'), ('p1', 'airPistol10m', 5.0, 5.0, 5, 'x')"));
+    for (const auto &[id, score, status] : {std::tuple{"a", 571.0, "complete"}, {"b", 571.5, "complete"}, {"c", 600.0, "in_progress"}})
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalDecimalScore, startTime, currentPhase, "
+                            "lastUpdated, createdAt, updatedAt) VALUES (?, 'p1', 'MatchMode.match60', 'airRifle10m', ?, ?, 't', 'p', "
+                            "'x', 'x', 'x')"),
+             {QString::fromLatin1(id), QString::fromLatin1(status), score});
+    awaitTask(db->updatePlayerEventStats(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->updatePlayerEventStats(QStringLiteral("p1"), EventType::airPistol10m));
+    const SqlRow rifle = query(QStringLiteral("SELECT * FROM player_events WHERE eventType = 'airRifle10m'")).first();
+    EXPECT_EQ(rifle.value(QStringLiteral("totalSessions")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(rifle.value(QStringLiteral("bestScore")).toDouble(), 571.5);
+    EXPECT_DOUBLE_EQ(rifle.value(QStringLiteral("avgScore")).toDouble(), 571.3); // 571.25
+    const SqlRow pistol = query(QStringLiteral("SELECT * FROM player_events WHERE eventType = 'airPistol10m'")).first();
+    EXPECT_EQ(pistol.value(QStringLiteral("totalSessions")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("bestScore")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("avgScore")).toDouble(), 0.0);
+}
+
+} // namespace

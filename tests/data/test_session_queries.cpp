@@ -1,0 +1,189 @@
+// Session queries, completion and deletion on a real database file.
+
+#include "stores_test_support.h"
+
+namespace {
+
+class SessionQueryTest : public StoreTest
+{
+protected:
+    void addSessionRow(const QString &id, const QString &playerId, const QString &mode, const QString &start,
+                       const QString &status = QStringLiteral("in_progress"), double decimal = 0.0, int duration = 0,
+                       const QString &eventType = QStringLiteral("airPistol10m"))
+    {
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalDecimalScore, startTime, "
+                            "duration, currentPhase, lastUpdated, createdAt, updatedAt) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'MatchPhase.match', ?, ?, ?)"),
+             {id, playerId, mode, eventType, status, decimal, start, duration, start, start, start});
+    }
+    void addSeriesRow(const QString &id, const QString &sessionId, int index)
+    {
+        exec(QStringLiteral("INSERT INTO series (id, sessionId, seriesIndex) VALUES (?, ?, ?)"), {id, sessionId, index});
+    }
+    void addShotRow(const QString &table, const QString &seriesId, int index, const QVariant &timestamp = qint64(1772355600000),
+                    const QVariant &x = 1.0)
+    {
+        exec(QStringLiteral("INSERT INTO %1 (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                            "VALUES (?, ?, 2.0, 10, 10.3, 1, ?, ?)")
+                 .arg(table),
+             {seriesId, x, timestamp, index});
+    }
+};
+
+TEST_F(SessionQueryTest, PlayerListSkipsAnUnreadableSessionAndKeepsTheRestNewestFirst)
+{
+    addSessionRow(QStringLiteral("old"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-01-01T09:00:00.000"));
+    addSessionRow(QStringLiteral("bad"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("not a time"));
+    addSessionRow(QStringLiteral("new"), QStringLiteral("p1"), QStringLiteral("MatchMode.match40"), QStringLiteral("2026-02-01T09:00:00.000"));
+    addSessionRow(QStringLiteral("other"), QStringLiteral("p2"), QStringLiteral("MatchMode.match40"), QStringLiteral("2026-02-02T09:00:00.000"));
+    addSeriesRow(QStringLiteral("s2"), QStringLiteral("new"), 2);
+    addSeriesRow(QStringLiteral("s0"), QStringLiteral("new"), 0);
+    addSeriesRow(QStringLiteral("s1"), QStringLiteral("new"), 1);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("s0"), 2);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("s0"), 1);
+
+    const auto sessions = awaitTask(db->getAllPlayerSessions(QStringLiteral("p1")));
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(sessions[0].id, QStringLiteral("new"));
+    EXPECT_EQ(sessions[1].id, QStringLiteral("old"));
+    ASSERT_EQ(sessions[0].series.size(), 3);
+    EXPECT_EQ(sessions[0].series[0].seriesIndex, 0);
+    EXPECT_EQ(sessions[0].series[2].seriesIndex, 2);
+    ASSERT_EQ(sessions[0].series[0].shots.size(), 2);
+    EXPECT_EQ(sessions[0].series[0].shots[0].shotIndex, 1);
+}
+
+TEST_F(SessionQueryTest, TheTwoReadersTreatOddShotRowsAsEachOfThemShould)
+{
+    ScopedVirtualClock vc(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    addSessionRow(QStringLiteral("m40"), QStringLiteral("p1"), QStringLiteral("MatchMode.match40"), QStringLiteral("2026-02-01T09:00:00.000"));
+    addSessionRow(QStringLiteral("m60"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-02T09:00:00.000"));
+    addSessionRow(QStringLiteral("broken"), QStringLiteral("p1"), QStringLiteral("MatchMode.match40"), QStringLiteral("2026-01-02T09:00:00.000"));
+    addSeriesRow(QStringLiteral("a"), QStringLiteral("m40"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("a"), 0, qint64(1700000000000));
+    addShotRow(QStringLiteral("shots"), QStringLiteral("a"), 1, QStringLiteral("2026-02-01T09:05:00.000"));
+    addShotRow(QStringLiteral("sighting_shots"), QStringLiteral("a"), 0, QStringLiteral("garbage"));
+    addSeriesRow(QStringLiteral("b"), QStringLiteral("broken"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 1, qint64(1), QStringLiteral("abc"));
+
+    const auto byId = awaitTask(db->getSessionById(QStringLiteral("m40")));
+    ASSERT_TRUE(byId);
+    const auto &full = byId->series[0];
+    ASSERT_EQ(full.shots.size(), 2);
+    EXPECT_EQ(full.shots[0].timestamp.toMSecsSinceEpoch(), 1700000000000);
+    EXPECT_EQ(full.shots[1].timestamp, QDateTime(QDate(2026, 2, 1), QTime(9, 5)));
+    ASSERT_EQ(full.sightingShots.size(), 1);
+    EXPECT_EQ(full.sightingShots[0].timestamp, vc->now()); // unreadable text: the time of reading
+
+    // The full reader drops only the bad shot; the per-mode reader leaves the session out.
+    const auto broken = awaitTask(db->getSessionById(QStringLiteral("broken")));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->series[0].shots.size(), 1);
+
+    const auto perMode = awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match40));
+    ASSERT_EQ(perMode.size(), 1);
+    EXPECT_EQ(perMode[0].id, QStringLiteral("m40"));
+    const auto &strict = perMode[0].series[0];
+    EXPECT_EQ(strict.shots[0].timestamp.toMSecsSinceEpoch(), 1700000000000);
+    EXPECT_EQ(strict.shots[1].timestamp.toMSecsSinceEpoch(), 0); // ISO text: the epoch
+    EXPECT_EQ(strict.sightingShots[0].timestamp.toMSecsSinceEpoch(), 0);
+    EXPECT_TRUE(sawLine(QStringLiteral("Error loading session: ")));
+    EXPECT_EQ(awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60)).size(), 1);
+}
+
+TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    exec(QStringLiteral("UPDATE players SET totalSessions = 4, averageScore = 95.0, bestScore = 98.5, totalTrainingTime = 10"));
+    addSessionRow(QStringLiteral("s1"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-01T09:00:00.000"),
+                  QStringLiteral("in_progress"), 0.0, 150);
+    addSessionRow(QStringLiteral("s2"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-02T09:00:00.000"));
+
+    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    auto player = query(QStringLiteral("SELECT * FROM players")).first();
+    EXPECT_EQ(player.value(QStringLiteral("totalSessions")).toInt(), 5);
+    EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
+    EXPECT_NEAR(player.value(QStringLiteral("averageScore")).toDouble(), 96.04, 1e-9);
+    EXPECT_EQ(player.value(QStringLiteral("totalTrainingTime")).toInt(), 12);
+    EXPECT_EQ(query(QStringLiteral("SELECT status FROM sessions WHERE id = 's1'")).first().value(QStringLiteral("status")).toString(),
+              QStringLiteral("complete"));
+
+    // A second completion of the same session adds nothing.
+    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players")), 5);
+
+    awaitTask(db->completeSession(QStringLiteral("s2"), QStringLiteral("p1"), 90.0));
+    player = query(QStringLiteral("SELECT * FROM players")).first();
+    EXPECT_EQ(player.value(QStringLiteral("totalSessions")).toInt(), 6);
+    EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
+}
+
+TEST_F(SessionQueryTest, DeletingASessionLeavesNoChildRowsButKeepsFocusSamples)
+{
+    exec(QStringLiteral("CREATE TABLE undo_records (id TEXT PRIMARY KEY, series_id TEXT NOT NULL, session_id TEXT NOT NULL, "
+                        "shot_id INTEGER NOT NULL, timestamp INTEGER NOT NULL, original_score REAL NOT NULL, "
+                        "shot_average REAL NOT NULL, reason TEXT NOT NULL, shot_index INTEGER NOT NULL, event_type TEXT NOT NULL)"));
+    for (const QString &session : {QStringLiteral("gone"), QStringLiteral("kept")}) {
+        addSessionRow(session, QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-01T09:00:00.000"));
+        for (int i = 0; i < 3; ++i) {
+            const QString series = session + QString::number(i);
+            addSeriesRow(series, session, i);
+            addShotRow(QStringLiteral("shots"), series, 0);
+            addShotRow(QStringLiteral("sighting_shots"), series, 0);
+            exec(QStringLiteral("INSERT INTO undo_records VALUES (?, ?, ?, 1, 1, 9.0, 9.5, 'r', 0, 'airPistol10m')"),
+                 {series + QStringLiteral("u"), series, session});
+        }
+        exec(QStringLiteral("INSERT INTO session_metadata (id, sessionId) VALUES (?, ?)"), {session + QStringLiteral("_meta"), session});
+        for (const QString &table : {QStringLiteral("tx_trainer_sessions"), QStringLiteral("tx_spread_sessions"), QStringLiteral("catch_me_sessions")})
+            exec(QStringLiteral("INSERT INTO %1 (id, sessionId, playerId, eventType, stage, startTime) VALUES (?, ?, 'p1', 'airPistol10m', 's', 't')")
+                     .arg(table),
+                 {session + table, session});
+        exec(QStringLiteral("INSERT INTO shot_timeline_analysis (id, shot_id, session_id, player_id, shot_timestamp, shot_number, "
+                            "pre_timeline, post_timeline, capture_status, capture_start_time, avg_signal_quality, created_at, updated_at) "
+                            "VALUES (?, '1', ?, 'p1', 1, 1, '[]', '[]', 'ok', 1, 1.0, 1, 1)"),
+             {session + QStringLiteral("t"), session});
+        exec(QStringLiteral("INSERT INTO session_continuous_timeline VALUES (?, ?, 'p1', 'm', 1, 2, 1, 'x', 1, 1, '[]', '[]', 0.5, 0.1, 0, 0)"),
+             {session + QStringLiteral("c"), session});
+        exec(QStringLiteral("INSERT INTO focus_samples (session_id, timestamp, focus, distraction) VALUES (?, 1, 0.5, 0.1)"), {session});
+    }
+
+    awaitTask(db->deleteSession(QStringLiteral("gone")));
+
+    const QStringList childCounts = {
+        QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId LIKE ? || '%'"),
+        QStringLiteral("SELECT COUNT(*) FROM sighting_shots WHERE seriesId LIKE ? || '%'"),
+        QStringLiteral("SELECT COUNT(*) FROM undo_records WHERE session_id = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM tx_trainer_sessions WHERE sessionId = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM tx_spread_sessions WHERE sessionId = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM catch_me_sessions WHERE sessionId = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM shot_timeline_analysis WHERE session_id = ?"),
+        QStringLiteral("SELECT COUNT(*) FROM session_continuous_timeline WHERE session_id = ?"),
+    };
+    for (const QString &sql : childCounts) {
+        EXPECT_EQ(count(sql, {QStringLiteral("gone")}), 0) << sql.toStdString();
+        EXPECT_GT(count(sql, {QStringLiteral("kept")}), 0) << sql.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM focus_samples WHERE session_id = 'gone'")), 1);
+}
+
+TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutMatchShots)
+{
+    addSessionRow(QStringLiteral("sighters"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-01T09:00:00.000"));
+    addSeriesRow(QStringLiteral("a"), QStringLiteral("sighters"), 0);
+    addShotRow(QStringLiteral("sighting_shots"), QStringLiteral("a"), 0);
+    addSessionRow(QStringLiteral("empty"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-02T09:00:00.000"));
+    addSessionRow(QStringLiteral("fired"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-03T09:00:00.000"));
+    addSeriesRow(QStringLiteral("b"), QStringLiteral("fired"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 0);
+
+    EXPECT_EQ(awaitTask(db->deleteUnfiredSessions(QStringLiteral("p1"))), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
+    EXPECT_EQ(awaitTask(db->deleteUnfiredSessions(QStringLiteral("p1"))), 0);
+}
+
+} // namespace

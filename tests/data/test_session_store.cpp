@@ -1,0 +1,331 @@
+// Session persistence through a real database file: the save round trip, retries under injected
+// faults, the newest save winning, the resume record and the finals state.
+
+#include "stores_test_support.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+Shot makeShot(int index, double decimal, qint64 ms = 1772355600000)
+{
+    Shot shot;
+    shot.x = 1.5 + index;
+    shot.y = -2.25;
+    shot.decimalScore = decimal;
+    shot.score = static_cast<int>(decimal);
+    shot.isInnerTen = decimal >= 10.2;
+    shot.timestamp = QDateTime::fromMSecsSinceEpoch(ms + index);
+    shot.shotIndex = index;
+    return shot;
+}
+
+QList<Shot> shots(int n, int firstIndex = 0)
+{
+    QList<Shot> list;
+    for (int i = 0; i < n; ++i)
+        list << makeShot(firstIndex + i, 9.5);
+    return list;
+}
+
+Session makeSession(const QString &id, const QString &playerId, MatchMode mode, QList<Series> series)
+{
+    Session session;
+    session.id = id;
+    session.playerId = playerId;
+    session.matchType = mode;
+    session.targetType = TargetType::airRifle;
+    session.startTime = QDateTime(QDate(2026, 2, 1), QTime(10, 0));
+    session.elapsedTime = 125;
+    session.remainingTime = 3475;
+    session.shotsRemaining = 47;
+    session.currentPhase = MatchPhase::match;
+    session.totalScore = 120;
+    session.totalDecimalScore = 124.6;
+    session.series = std::move(series);
+    return session;
+}
+
+Series makeSeries(int index, const QString &id, QList<Shot> match, QList<Shot> sighting = {})
+{
+    return Series(index, id, QString(), std::move(match), std::move(sighting), 95, 99.3);
+}
+
+class SessionStoreTest : public StoreTest
+{
+};
+
+TEST_F(SessionStoreTest, SavedSessionReadsBackWithItsSeriesShotsAndStoredForms)
+{
+    addPlayerRow(QStringLiteral("p1"), QStringLiteral("airRifle10m"));
+    QList<Shot> first = shots(10);
+    Shot nanShot = makeShot(10, 9.0);
+    nanShot.x = std::numeric_limits<double>::quiet_NaN();
+    first.insert(4, nanShot);
+    first[0].focusLevel = 0.75;
+    first[0].eyeBlinkDetected = true;
+    const Session session = makeSession(
+        QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+        {makeSeries(0, QString(), first, shots(2, 0)), makeSeries(12, QString(), shots(3)), makeSeries(1, QStringLiteral("own"), {})});
+
+    awaitTask(db->saveSession(session));
+
+    EXPECT_TRUE(sawLine(QStringLiteral("⚠️  Skipping invalid shot at index 4: ")));
+    const auto series = query(QStringLiteral("SELECT id, seriesIndex, isComplete, totalScore, decimalTotalScore FROM series "
+                                             "ORDER BY seriesIndex"));
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(series[0].value(QStringLiteral("id")).toString(), QStringLiteral("s1_00"));
+    EXPECT_EQ(series[1].value(QStringLiteral("id")).toString(), QStringLiteral("own"));
+    EXPECT_EQ(series[2].value(QStringLiteral("id")).toString(), QStringLiteral("s1_12"));
+    EXPECT_EQ(series[0].value(QStringLiteral("isComplete")).toInt(), 1); // 10 match shots
+    EXPECT_EQ(series[2].value(QStringLiteral("isComplete")).toInt(), 0);
+    EXPECT_EQ(series[0].value(QStringLiteral("totalScore")).toInt(), 95); // the record's totals, skipped shot or not
+    EXPECT_DOUBLE_EQ(series[0].value(QStringLiteral("decimalTotalScore")).toDouble(), 99.3);
+
+    const SqlRow row = query(QStringLiteral("SELECT * FROM sessions WHERE id = 's1'")).first();
+    EXPECT_EQ(row.value(QStringLiteral("matchType")).toString(), QStringLiteral("MatchMode.match60"));
+    EXPECT_EQ(row.value(QStringLiteral("targetType")).toString(), QStringLiteral("TargetType.airRifle"));
+    EXPECT_EQ(row.value(QStringLiteral("currentPhase")).toString(), QStringLiteral("MatchPhase.match"));
+    EXPECT_EQ(row.value(QStringLiteral("eventType")).toString(), QStringLiteral("airRifle10m"));
+    EXPECT_EQ(row.value(QStringLiteral("duration")).toInt(), 125);
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("totalDecimalScore")).toDouble(), 124.6);
+    EXPECT_DOUBLE_EQ(row.value(QStringLiteral("decimalTotalScore")).toDouble(), 0.0);
+    EXPECT_EQ(row.value(QStringLiteral("createdAt")).toString(), QStringLiteral("2026-02-01T10:00:00.000"));
+
+    const auto loaded = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->series.size(), 3);
+    EXPECT_EQ(loaded->series[0].seriesIndex, 0);
+    EXPECT_EQ(loaded->series[2].seriesIndex, 12);
+    EXPECT_EQ(loaded->series[0].shots.size(), 10);
+    EXPECT_EQ(loaded->series[0].sightingShots.size(), 2);
+    EXPECT_EQ(loaded->series[2].shots.size(), 3);
+    const Shot &shot = loaded->series[0].shots[0];
+    EXPECT_DOUBLE_EQ(shot.x, first[0].x);
+    EXPECT_DOUBLE_EQ(shot.y, -2.25);
+    EXPECT_EQ(shot.score, 9);
+    EXPECT_DOUBLE_EQ(shot.decimalScore, 9.5);
+    EXPECT_EQ(shot.timestamp.toMSecsSinceEpoch(), first[0].timestamp.toMSecsSinceEpoch());
+    ASSERT_TRUE(shot.focusLevel);
+    EXPECT_DOUBLE_EQ(*shot.focusLevel, 0.75);
+    EXPECT_TRUE(shot.eyeBlinkDetected);
+    EXPECT_EQ(loaded->series[0].sightingShots[0].type, ShotType::sighting);
+
+    // A later save with fewer series leaves nothing of the others behind.
+    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+                                        {makeSeries(0, QString(), shots(4))})));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
+}
+
+TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    struct Case
+    {
+        MatchMode mode;
+        int shots;
+        int complete;
+    };
+    const Case cases[] = {{MatchMode::finals, 5, 1}, {MatchMode::finals, 2, 0}, {MatchMode::txFinalsComp, 5, 0},
+                          {MatchMode::match60, 10, 1}, {MatchMode::practice, 9, 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString id = QStringLiteral("c%1").arg(n++);
+        awaitTask(db->saveSession(makeSession(id, QStringLiteral("p1"), c.mode, {makeSeries(0, QString(), shots(c.shots))})));
+        EXPECT_EQ(count(QStringLiteral("SELECT isComplete FROM series WHERE sessionId = ?"), {id}), c.complete)
+            << storedForm(c.mode).toStdString() << " with " << c.shots;
+    }
+}
+
+TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    injectFaults(QStringLiteral("sessions"), 2);
+
+    auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+                                                           {makeSeries(0, QString(), shots(3))})));
+    for (const int wait : {100, 400}) {
+        ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+        vc->advance(wait - 1);
+        EXPECT_EQ(vc->pendingTimers(), 1) << "resumed before " << wait << " ms";
+        vc->advance(1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return save->done; }));
+    EXPECT_FALSE(save->error);
+    EXPECT_TRUE(sawLine(QStringLiteral("🔄 Waiting 100ms before retry...")));
+    EXPECT_TRUE(sawLine(QStringLiteral("🔄 Waiting 400ms before retry...")));
+    EXPECT_FALSE(sawLine(QStringLiteral("CRITICAL")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 3);
+    EXPECT_TRUE(db->activeTransactions().isEmpty());
+}
+
+TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlayerAsDetails)
+{
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
+                                                           {makeSeries(0, QString(), shots(1))})));
+    for (const int wait : {100, 400}) {
+        ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+        vc->advance(wait);
+    }
+    ASSERT_TRUE(waitUntil([&] { return save->done; }));
+    ASSERT_TRUE(save->error);
+    try {
+        std::rethrow_exception(save->error);
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("CRITICAL: Failed to save session after 3 attempts"));
+        EXPECT_EQ(e.details().value_or(QString()),
+                  QStringLiteral("DatabaseException: CRITICAL: Player ghost does not exist. Cannot save session."));
+    }
+    EXPECT_TRUE(sawLine(QStringLiteral("💥 CRITICAL: All session save attempts failed for s1")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+}
+
+TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAndCompletes)
+{
+    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice,
+                                        {makeSeries(0, QString(), shots(2))})));
+    EXPECT_FALSE(sawLine(QStringLiteral("Session save attempt")));
+    EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM sessions WHERE id = 's1'")).first().value(QStringLiteral("eventType")).toString(),
+              QStringLiteral("airPistol10m"));
+
+    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("practice"), 19.0));
+    EXPECT_EQ(query(QStringLiteral("SELECT status FROM sessions")).first().value(QStringLiteral("status")).toString(),
+              QStringLiteral("complete"));
+    EXPECT_TRUE(sawLine(QStringLiteral("Practice session - not updating player stats")));
+}
+
+TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    injectFaults(QStringLiteral("sessions"), 1);
+
+    // The older save fails once and waits to retry; the caller's record changes meanwhile.
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
+    auto older = Running::start(db->saveSession(live));
+    ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+    live.series[0].shots << makeShot(5, 10.1) << makeShot(6, 10.4);
+
+    awaitTask(db->saveSession(live)); // the newer save: 7 shots
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 7);
+
+    vc->advance(100); // the older save's retry
+    ASSERT_TRUE(waitUntil([&] { return older->done; }));
+    EXPECT_FALSE(older->error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 7);
+    EXPECT_TRUE(sawLine(QStringLiteral("a newer save is already stored")));
+}
+
+TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    injectFaults(QStringLiteral("sessions"), 1);
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
+    auto save = Running::start(db->saveSession(live));
+    ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+    live.series[0].shots.clear();
+    vc->advance(100);
+    ASSERT_TRUE(waitUntil([&] { return save->done; }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 5);
+}
+
+TEST_F(SessionStoreTest, EventRepairOfThePlayerRowIsUndoneWithAFailedSave)
+{
+    addPlayerRow(QStringLiteral("p1"), QVariant(), QStringLiteral("1357"), 0);
+    awaitTask(db->database());
+    {
+        ScopedVirtualClock vc;
+        injectFaults(QStringLiteral("shots"), 3);
+        auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+                                                               {makeSeries(0, QString(), shots(2))})));
+        for (const int wait : {100, 400}) {
+            ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+            vc->advance(wait);
+        }
+        ASSERT_TRUE(waitUntil([&] { return save->done; }));
+        EXPECT_TRUE(save->error);
+    }
+    EXPECT_TRUE(query(QStringLiteral("SELECT eventType FROM players")).first().value(QStringLiteral("eventType")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 0);
+
+    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+                                        {makeSeries(0, QString(), shots(2))})));
+    EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM players")).first().value(QStringLiteral("eventType")).toString(),
+              QStringLiteral("airRifle10m"));
+    EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM sessions")).first().value(QStringLiteral("eventType")).toString(),
+              QStringLiteral("airRifle10m"));
+}
+
+TEST_F(SessionStoreTest, MetadataUpdateCreatesTheResumeRecordAndKeepsTheFinalsState)
+{
+    SessionMetadata metadata;
+    metadata.id = QStringLiteral("s1_meta");
+    metadata.sessionId = QStringLiteral("s1");
+    metadata.seriesCompleted = 2;
+    metadata.shotsFired = 17;
+    metadata.timeElapsed = 600;
+    metadata.timeRemaining = 3000;
+    awaitTask(db->updateSessionMetadata(metadata));
+    auto row = awaitTask(db->getSessionMetadata(QStringLiteral("s1")));
+    EXPECT_EQ(row.value(QStringLiteral("id")).toString(), QStringLiteral("s1_meta"));
+    EXPECT_EQ(row.value(QStringLiteral("shotsFired")).toInt(), 17);
+
+    awaitTask(db->saveFinalsState(QStringLiteral("s1"), {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.match")},
+                                                       {QStringLiteral("timeLimit"), 250}}));
+    awaitTask(db->updateSessionMetadata(metadata.copyWith(3, 18, 650, 2950)));
+    row = awaitTask(db->getSessionMetadata(QStringLiteral("s1")));
+    EXPECT_EQ(row.value(QStringLiteral("seriesCompleted")).toInt(), 3);
+    EXPECT_EQ(row.value(QStringLiteral("timeRemaining")).toInt(), 2950);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), 1);
+    const auto state = awaitTask(db->loadFinalsState(QStringLiteral("s1")));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->value(QStringLiteral("timeLimit")).toInt(), 250);
+    EXPECT_EQ(state->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.match"));
+}
+
+TEST_F(SessionStoreTest, FinalsStateOfAnUnknownSessionCreatesItsBasicRows)
+{
+    awaitTask(db->saveFinalsState(QStringLiteral("f1"), {{QStringLiteral("playerId"), QStringLiteral("p9")}}));
+    awaitTask(db->saveFinalsState(QStringLiteral("f2"), {{QStringLiteral("timeLimit"), 10}}));
+    const SqlRow f1 = query(QStringLiteral("SELECT * FROM sessions WHERE id = 'f1'")).first();
+    EXPECT_EQ(f1.value(QStringLiteral("playerId")).toString(), QStringLiteral("p9"));
+    EXPECT_EQ(f1.value(QStringLiteral("matchType")).toString(), QStringLiteral("MatchMode.finals"));
+    EXPECT_EQ(f1.value(QStringLiteral("status")).toString(), QStringLiteral("in_progress"));
+    EXPECT_EQ(f1.value(QStringLiteral("isPaused")).toInt(), 1);
+    EXPECT_EQ(query(QStringLiteral("SELECT playerId FROM sessions WHERE id = 'f2'")).first().value(QStringLiteral("playerId")).toString(),
+              QStringLiteral("unknown"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE id = 'f1_meta' AND finals_state IS NOT NULL")), 1);
+
+    try {
+        awaitTask(db->saveFinalsState(QString(), {}));
+        FAIL() << "an empty session id must be refused";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Failed to save finals state"));
+        EXPECT_EQ(e.details().value_or(QString()), QStringLiteral("DatabaseException: Session ID cannot be empty"));
+    }
+}
+
+TEST_F(SessionStoreTest, LoadingFinalsStateCreatesTheMissingRowAndRejectsANonObject)
+{
+    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE id = 's1_meta'")), 1);
+    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_TRUE(sawLine(QStringLiteral("No finals state found")));
+
+    exec(QStringLiteral("UPDATE session_metadata SET finals_state = '[1,2]'"));
+    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_TRUE(sawLine(QStringLiteral("Error loading finals state: ")));
+}
+
+} // namespace
