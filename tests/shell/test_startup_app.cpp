@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,4 +56,11 @@ TEST_F(StartupAppTest, ANormalStartLeavesExactlyFiveStepLogLines)
               (QStringList{QStringLiteral("=== Tarvex Windows startup ==="), QStringLiteral("main() started (Platform: linux)"),
                            QStringLiteral("before runApp"), QStringLiteral("before ensureDatabaseReady"),
                            QStringLiteral("after ensureDatabaseReady")}));
+
+    const QString firstLine = readTextFile(appLog).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(
+                    "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})? \u2139\uFE0F \\[MAIN\\] \\[INFO\\] Application starting$"))
+                    .match(firstLine)
+                    .hasMatch())
+        << firstLine.toStdString();
 }
