@@ -2,6 +2,8 @@
 
 #include "wait.h"
 
+#include <QLocale>
+
 FakeTarget::FakeTarget(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeTarget::onNewConnection);
@@ -46,6 +48,111 @@ void FakeTarget::clearReplies()
 {
     m_replies.clear();
     m_responder = nullptr;
+}
+
+namespace {
+
+QByteArray number(double value)
+{
+    return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QByteArray quoted(const QByteArray &text)
+{
+    QByteArray out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+void FakeTarget::answerIdentification(const QByteArray &echoFields, const QByteArray &name)
+{
+    m_echoReply = echoFields.isEmpty() ? QByteArrayLiteral(R"({"ECHO":1})") : "{\"ECHO\":1," + echoFields + "}";
+    m_nameReply = nameMessage(name);
+}
+
+void FakeTarget::stopAnsweringIdentification()
+{
+    m_echoReply.reset();
+    m_nameReply.reset();
+}
+
+QByteArray FakeTarget::shotMessage(double x, double y, const ShotFields &fields)
+{
+    QByteArray out = "{\"x\":" + number(x) + ",\"y\":" + number(y);
+    if (fields.score)
+        out += ",\"score\":" + QByteArray::number(*fields.score);
+    if (fields.decimalScore)
+        out += ",\"decimalScore\":" + number(*fields.decimalScore);
+    if (fields.isInnerTen)
+        out += QByteArray(",\"isInnerTen\":") + (*fields.isInnerTen ? "true" : "false");
+    if (fields.miss)
+        out += ",\"miss\":" + QByteArray::number(*fields.miss);
+    if (fields.error)
+        out += ",\"error\":1";
+    return out + "}";
+}
+
+QByteArray FakeTarget::legacyShotMessage(double x, double y, bool sighter)
+{
+    QByteArray out = "{\"shot\":{\"x\":" + number(x) + ",\"y\":" + number(y);
+    if (sighter)
+        out += ",\"type\":\"sighter\"";
+    return out + "}}";
+}
+
+QByteArray FakeTarget::nameMessage(const QByteArray &name)
+{
+    return "{\"NAME\":" + quoted(name) + "}";
+}
+
+QByteArray FakeTarget::versionMessage(const QByteArray &version)
+{
+    return "{\"VERSION\":" + quoted(version) + "}";
+}
+
+QByteArray FakeTarget::statusMessage(const QByteArray &status)
+{
+    return "{\"STATUS\":" + quoted(status) + "}";
+}
+
+QByteArray FakeTarget::keepAliveMessage()
+{
+    return QByteArrayLiteral(R"({"ACK":"KEEP_ALIVE"})");
+}
+
+QByteArray FakeTarget::relayMessage(const QByteArray &type, std::optional<int> lane, const QByteArray &msgId)
+{
+    QByteArray out = "{\"type\":" + quoted(type);
+    if (lane)
+        out += ",\"lane\":" + QByteArray::number(*lane);
+    if (!msgId.isEmpty())
+        out += ",\"msgId\":" + quoted(msgId);
+    return out + ",\"data\":{}}";
+}
+
+QByteArray FakeTarget::shot25mMessage(int shotNumber, double x, double y, int target)
+{
+    return "{\"S\":" + QByteArray::number(shotNumber) + ",\"X\":" + number(x) + ",\"Y\":" + number(y)
+           + ",\"T\":" + QByteArray::number(target) + "}";
+}
+
+QByteArray FakeTarget::state25mMessage(const QByteArray &state, int series)
+{
+    return "{\"STATE\":" + quoted(state) + ",\"SERIES\":" + QByteArray::number(series) + "}";
+}
+
+void FakeTarget::sendGlued(const QList<QByteArray> &messages)
+{
+    QByteArray all;
+    for (const QByteArray &m : messages)
+        all += m;
+    send(all);
 }
 
 void FakeTarget::send(const QByteArray &data)
@@ -117,6 +224,10 @@ void FakeTarget::onNewConnection()
         m_clients.append(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (m_closeOnAccept) {
+            socket->disconnectFromHost();
+            continue;
+        }
         emit clientConnected();
     }
 }
@@ -129,6 +240,10 @@ void FakeTarget::onReadyRead(QTcpSocket *socket)
     QByteArray reply;
     if (m_responder)
         reply += m_responder(data);
+    if (m_echoReply && data.contains(R"({"ECHO":1})"))
+        reply += *m_echoReply;
+    if (m_nameReply && data.contains(R"({"GET_NAME":0})"))
+        reply += *m_nameReply;
     for (const auto &[trigger, answer] : std::as_const(m_replies))
         if (data.contains(trigger))
             reply += answer;

@@ -10,7 +10,18 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <optional>
 #include <utility>
+
+// The optional members of a shot message the fake target writes.
+struct FakeShotFields
+{
+    std::optional<int> score;
+    std::optional<double> decimalScore;
+    std::optional<bool> isInnerTen;
+    std::optional<int> miss;
+    bool error = false;
+};
 
 // Test equipment: a TCP server that plays the target. It accepts clients, answers what they send
 // with scripted replies, sends what a test tells it to, records everything it received with a
@@ -48,6 +59,37 @@ public:
     void setResponder(std::function<QByteArray(const QByteArray &)> responder);
     void clearReplies();
 
+    // --- The target's wire protocol -------------------------------------------------------------
+    // Answers {"ECHO":1} with {"ECHO":1,<echoFields>} and {"GET_NAME":0} with {"NAME":"<name>"}.
+    // `echoFields` are JSON members without braces, such as "MODEL":2,"NAME":"Lane 1"; empty
+    // fields give a bare {"ECHO":1} (a legacy target). Off until called.
+    void answerIdentification(const QByteArray &echoFields = QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 1")"),
+                              const QByteArray &name = QByteArrayLiteral("Lane 1"));
+    void stopAnsweringIdentification();
+    // Accepted connections are closed at once (a target that refuses its clients); while false
+    // clients stay. stopListening() refuses at the TCP level instead.
+    void setCloseOnAccept(bool close) { m_closeOnAccept = close; }
+
+    // The target's messages, as it writes them.
+    using ShotFields = FakeShotFields;
+    static QByteArray shotMessage(double x, double y, const ShotFields &fields = {});
+    // {"shot":{"x":..,"y":..[,"type":"sighter"]}}.
+    static QByteArray legacyShotMessage(double x, double y, bool sighter = false);
+    static QByteArray nameMessage(const QByteArray &name);
+    static QByteArray versionMessage(const QByteArray &version);
+    static QByteArray statusMessage(const QByteArray &status);
+    static QByteArray keepAliveMessage();
+    // A relay message as the competition controller sends it through the target.
+    static QByteArray relayMessage(const QByteArray &type, std::optional<int> lane = std::nullopt,
+                                   const QByteArray &msgId = QByteArray());
+    // A 25 m hit {"S":n,"X":x,"Y":y,"T":t} and a 25 m state {"STATE":"..","SERIES":n}.
+    static QByteArray shot25mMessage(int shotNumber, double x, double y, int target = 1);
+    static QByteArray state25mMessage(const QByteArray &state, int series = 1);
+
+    void sendShot(double x, double y, const ShotFields &fields = {}) { send(shotMessage(x, y, fields)); }
+    // Several messages glued into one write.
+    void sendGlued(const QList<QByteArray> &messages);
+
     // Writes `data` to every connected client, in one write.
     void send(const QByteArray &data);
     // Writes `data` to every client in pieces of the given sizes, flushing between them.
@@ -78,4 +120,7 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_replies;
     std::function<QByteArray(const QByteArray &)> m_responder;
     QList<Received> m_received;
+    std::optional<QByteArray> m_echoReply;
+    std::optional<QByteArray> m_nameReply;
+    bool m_closeOnAccept = false;
 };

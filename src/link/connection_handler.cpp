@@ -1,0 +1,519 @@
+#include "link/connection_handler.h"
+
+#include "core/guarded_zone.h"
+#include "core/queued_call.h"
+#include "data/debug_console.h"
+#include "link/device_detection_service.h"
+#include "link/link_text.h"
+#include "link/network_scan_registry.h"
+
+#include <QCoreApplication>
+#include <QTcpSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <coroutine>
+#include <utility>
+#include <vector>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void diagnostic(const QString &line)
+{
+    debugConsole(LinkText::safeForLog(line));
+}
+
+// Waits until a connecting socket is connected (nullopt) or has failed (the error text): the
+// socket's error, the time-out, or an abort.
+class ConnectionWait
+{
+public:
+    ConnectionWait(QTcpSocket *socket, int timeoutMs) : m_socket(socket), m_timeoutMs(timeoutMs) {}
+    ConnectionWait(const ConnectionWait &) = delete;
+    ConnectionWait &operator=(const ConnectionWait &) = delete;
+    ~ConnectionWait()
+    {
+        for (const auto &c : m_connections)
+            QObject::disconnect(c);
+    }
+
+    bool await_ready() const { return !m_socket || m_socket->state() == QAbstractSocket::ConnectedState; }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_handle = handle;
+        QTcpSocket *socket = m_socket;
+        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::connected, socket,
+                                                 [this] { finish(std::nullopt); }));
+        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
+                                                 [this, socket] { finish(socket->errorString()); }));
+        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::stateChanged, socket,
+                                                 [this](QAbstractSocket::SocketState state) {
+                                                     if (state == QAbstractSocket::UnconnectedState)
+                                                         finish(QStringLiteral("Connection aborted"));
+                                                 }));
+        m_connections.push_back(QObject::connect(socket, &QObject::destroyed, socket,
+                                                 [this] { finish(QStringLiteral("Connection aborted")); }));
+        m_timer = Clock::instance().singleShot(m_timeoutMs, [this] { finish(QStringLiteral("Connection timed out")); });
+    }
+
+    // Ends the wait as failed (a newer connect or dispose took over).
+    void cancel()
+    {
+        if (m_handle)
+            finish(QStringLiteral("Connection attempt superseded"));
+    }
+
+    std::optional<QString> await_resume()
+    {
+        if (!m_done) // ready at once
+            return m_socket ? std::nullopt : std::optional<QString>(QStringLiteral("Connection aborted"));
+        return m_error;
+    }
+
+private:
+    void finish(std::optional<QString> error)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_error = std::move(error);
+        for (const auto &c : m_connections)
+            QObject::disconnect(c);
+        m_timer.reset();
+        const auto handle = m_handle;
+        if (!m_error) {
+            // Go on inside the connected signal, so nothing the target sends next can slip by.
+            handle.resume();
+        } else {
+            // Failures resume after the socket's own signal has returned: the socket is aborted then.
+            if (QCoreApplication::instance())
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
+                                          Qt::QueuedConnection);
+            else
+                handle.resume();
+        }
+    }
+
+    QPointer<QTcpSocket> m_socket;
+    int m_timeoutMs;
+    std::coroutine_handle<> m_handle;
+    std::vector<QMetaObject::Connection> m_connections;
+    std::unique_ptr<TimerHandle> m_timer;
+    bool m_done = false;
+    std::optional<QString> m_error;
+};
+
+// Awaits a ConnectionWait that stays where it is (the handler may cancel it meanwhile).
+struct AwaitInPlace
+{
+    ConnectionWait *wait;
+    bool await_ready() const { return wait->await_ready(); }
+    void await_suspend(std::coroutine_handle<> handle) { wait->await_suspend(handle); }
+    std::optional<QString> await_resume() { return wait->await_resume(); }
+};
+
+void discardSocket(QTcpSocket *socket, QObject *owner)
+{
+    if (!socket)
+        return;
+    socket->disconnect(owner);
+    socket->abort();
+    socket->deleteLater();
+}
+
+QCoro::Task<> runReconnect(QPointer<ConnectionHandler> handler)
+{
+    if (handler)
+        co_await handler->reconnect();
+}
+
+} // namespace
+
+ConnectionHandler::ConnectionHandler(DisconnectCallback onDisconnectCb, IncompatibleCallback onIncompatibleDeviceCb,
+                                     MessageCallback onMessageCb, ShotCallback onShotCb, QObject *parent)
+    : QObject(parent), statusNotifier(ConnectionStatus{}), onMessage(std::move(onMessageCb)),
+      onShot(std::move(onShotCb)), onDisconnect(std::move(onDisconnectCb)),
+      onIncompatibleDevice(std::move(onIncompatibleDeviceCb))
+{
+}
+
+ConnectionHandler::~ConnectionHandler()
+{
+    discardSocket(m_socket, this);
+    discardSocket(m_pendingSocket, this);
+}
+
+bool ConnectionHandler::is25mOr50mEvent(EventType event)
+{
+    return event != EventType::airPistol10m && event != EventType::airRifle10m;
+}
+
+void ConnectionHandler::message(const QString &line)
+{
+    if (onMessage)
+        onMessage(line);
+}
+
+void ConnectionHandler::setLinkParametersForTesting(const QString &address, int port, TargetType targetType,
+                                                    std::optional<EventType> eventType)
+{
+    m_lastIp = address;
+    m_lastPort = port;
+    m_lastTargetType = targetType;
+    m_lastEventType = eventType;
+}
+
+QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType targetType,
+                                         std::optional<EventType> eventType)
+{
+    if (m_disposed)
+        throw LinkConnectError("The link has been disposed");
+    if (m_connected)
+        disconnect();
+    abandonPendingConnect();
+    const quint64 generation = ++m_connectGeneration;
+
+    m_echoReceived = false;
+    m_incompatible = false;
+    m_lastIp = address;
+    m_lastPort = port;
+    m_lastTargetType = targetType;
+    m_lastEventType = eventType;
+
+    diagnostic(QStringLiteral("[ConnectionHandler] Attempting to connect to %1:%2").arg(address).arg(port));
+    diagnostic(QStringLiteral("[ConnectionHandler] Target type: %1, Event type: %2")
+                   .arg(valueName(targetType), eventType ? valueName(*eventType) : QStringLiteral("NULL")));
+    if (is25mOr50mEvent(eventType.value_or(EventType::airPistol10m)))
+        diagnostic(QStringLiteral("[ConnectionHandler] ⚠️ 25m/50m event selected - will require confirmed device "
+                                  "compatibility"));
+    message(QStringLiteral("Initiating connection to target system at %1:%2...").arg(address).arg(port));
+
+    QPointer<ConnectionHandler> self(this);
+    QPointer<QTcpSocket> socket = new QTcpSocket(this);
+    m_pendingSocket = socket;
+    socket->connectToHost(address, quint16(port));
+    ConnectionWait wait(socket, kConnectTimeoutMs);
+    m_cancelPendingConnect = [&wait] { wait.cancel(); };
+    const std::optional<QString> error = co_await AwaitInPlace{&wait};
+
+    if (!self)
+        throw LinkConnectError("The link has been destroyed");
+    if (generation == m_connectGeneration)
+        m_cancelPendingConnect = nullptr;
+    if (generation != m_connectGeneration || m_disposed) {
+        // A newer connect (or dispose) took over; that one owns the link now.
+        discardSocket(socket, this);
+        throw LinkConnectError("Connection attempt superseded");
+    }
+    m_pendingSocket = nullptr;
+
+    if (error || !socket) {
+        const QString text = error.value_or(QStringLiteral("Connection aborted"));
+        discardSocket(socket, this);
+        message(QStringLiteral("Connection attempt failed: ") + text);
+        diagnostic(QStringLiteral("Connection failed to %1:%2: %3").arg(address).arg(port).arg(text));
+        cleanup();
+        message(QStringLiteral("Connection failed: ") + text);
+        throw LinkConnectError(text.toStdString());
+    }
+
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket = socket;
+    m_connected = true;
+    m_userDisconnected = false;
+    ++m_linkGeneration;
+    m_framer.clear();
+    m_decoder.resetState();
+
+    diagnostic(QStringLiteral("Successfully connected to %1:%2").arg(address).arg(port));
+    updateStatus(QStringLiteral("Connected successfully to target system"));
+    message(QStringLiteral("Connected successfully to target system at %1:%2").arg(address).arg(port));
+
+    if (m_scanRegistry) {
+        m_scanRegistry->addKnownDeviceIp(address);
+        m_scanRegistry->setConnectedIp(address);
+    }
+
+    attachSocket(socket);
+
+    m_livenessTimer = Clock::instance().periodic(kLivenessIntervalMs, [this] { checkLiveness(); });
+    sendRawCommand(QStringLiteral("{\"ECHO\":1}"));
+    const quint64 link = m_linkGeneration;
+    m_echoRetryTimer = Clock::instance().singleShot(kEchoRetryMs, [this, link] {
+        if (m_connected && link == m_linkGeneration && !m_echoReceived)
+            sendRawCommand(QStringLiteral("{\"ECHO\":1}"));
+    });
+    m_nameRequestTimer = Clock::instance().singleShot(kNameRequestMs, [this, link] {
+        if (m_connected && link == m_linkGeneration && !targetName)
+            sendRawCommand(QStringLiteral("{\"GET_NAME\":0}"));
+    });
+}
+
+void ConnectionHandler::attachSocket(QTcpSocket *socket)
+{
+    QObject::connect(socket, &QTcpSocket::readyRead, this, &ConnectionHandler::onReadyRead);
+    QObject::connect(socket, &QTcpSocket::disconnected, this, &ConnectionHandler::onSocketDisconnected);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, this, &ConnectionHandler::onSocketError);
+    if (socket->bytesAvailable() > 0)
+        queueMicrotask(this, [this, link = m_linkGeneration] {
+            if (link == m_linkGeneration)
+                onReadyRead();
+        });
+}
+
+void ConnectionHandler::abandonPendingConnect()
+{
+    if (auto cancel = std::exchange(m_cancelPendingConnect, nullptr))
+        cancel();
+    if (!m_pendingSocket)
+        return;
+    QTcpSocket *pending = m_pendingSocket;
+    m_pendingSocket = nullptr;
+    // Its waiting connect wakes when the socket goes and, being outdated, leaves the link alone.
+    pending->disconnect(this);
+    pending->abort();
+    pending->deleteLater();
+}
+
+void ConnectionHandler::onReadyRead()
+{
+    const quint64 link = m_linkGeneration;
+    while (m_socket && link == m_linkGeneration && m_socket->bytesAvailable() > 0) {
+        const QByteArray bytes = m_socket->read(kReadChunkBytes);
+        if (bytes.isEmpty())
+            break;
+        handleSocketData(m_decoder.decode(bytes));
+    }
+}
+
+void ConnectionHandler::onSocketDisconnected()
+{
+    if (!m_connected)
+        return;
+    // Whatever the target sent before closing is handled first.
+    onReadyRead();
+    if (!m_connected)
+        return;
+    diagnostic(QStringLiteral("[ConnectionHandler] Socket closed by remote"));
+    cleanup(QStringLiteral("Connection closed"));
+    if (onDisconnect)
+        onDisconnect();
+    if (!m_userDisconnected && !m_disposed)
+        GuardedZone::spawn(runReconnect(this));
+}
+
+void ConnectionHandler::onSocketError()
+{
+    if (!m_socket)
+        return;
+    // A close by the target arrives as "disconnected" too; that path reconnects.
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+        return;
+    const QString error = m_socket->errorString();
+    diagnostic(QStringLiteral("Socket error: ") + error);
+    onConnectionError(QStringLiteral("Socket error: ") + error);
+    cleanup(QStringLiteral("Connection closed"));
+}
+
+void ConnectionHandler::onConnectionError(const QString &error)
+{
+    message(QStringLiteral("Connection error: ") + LinkText::safeForLog(error));
+    cleanup();
+    if (onDisconnect)
+        onDisconnect();
+}
+
+void ConnectionHandler::checkLiveness()
+{
+    if (!m_connected || !m_socket)
+        return;
+    if (m_socket->write("{\"GET_NAME\":0}") < 0) {
+        diagnostic(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_socket->errorString());
+        cleanup(QStringLiteral("Connection lost"));
+        if (onDisconnect)
+            onDisconnect();
+        return;
+    }
+    m_socket->flush();
+}
+
+void ConnectionHandler::cleanup(const QString &statusText)
+{
+    m_connected = false;
+    m_livenessTimer.reset();
+    m_echoRetryTimer.reset();
+    m_nameRequestTimer.reset();
+    discardSocket(m_socket, this);
+    m_socket = nullptr;
+    ++m_linkGeneration;
+    m_framer.clear();
+    m_decoder.resetState();
+    targetName.reset();
+    deviceInfoNotifier.setValue(std::nullopt);
+    (m_detection ? *m_detection : DeviceDetectionService::instance()).clearDeviceInfo();
+    if (m_scanRegistry)
+        m_scanRegistry->setConnectedIp(std::nullopt);
+    updateStatus(statusText);
+}
+
+void ConnectionHandler::disconnect()
+{
+    if (!m_connected)
+        return;
+    m_userDisconnected = true;
+    cleanup();
+    message(QStringLiteral("Disconnected from target system"));
+    if (onDisconnect)
+        onDisconnect();
+}
+
+QCoro::Task<bool> ConnectionHandler::reconnect()
+{
+    if (m_isReconnecting || m_userDisconnected)
+        co_return false;
+    if (!m_lastIp || !m_lastPort || !m_lastTargetType) {
+        diagnostic(QStringLiteral("Cannot reconnect: No previous connection parameters"));
+        co_return false;
+    }
+    QPointer<ConnectionHandler> self(this);
+    m_isReconnecting = true;
+    m_reconnectAttempts = 0;
+    // The event goes with the address: without it the 25 m routing, the shot blocking and the
+    // model check would be off on the new link.
+    const QString address = *m_lastIp;
+    const int port = *m_lastPort;
+    const TargetType targetType = *m_lastTargetType;
+    const std::optional<EventType> eventType = m_lastEventType;
+
+    while (m_reconnectAttempts < kReconnectAttempts) {
+        if (m_connected || m_userDisconnected || m_disposed)
+            break; // someone else connected, or the user said stop
+        const QString attempt =
+            QStringLiteral("Reconnection attempt %1/%2").arg(m_reconnectAttempts + 1).arg(kReconnectAttempts);
+        diagnostic(attempt);
+        message(attempt);
+        std::optional<QString> failure;
+        try {
+            co_await connect(address, port, targetType, eventType);
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return false;
+        if (!failure) {
+            m_isReconnecting = false;
+            co_return true;
+        }
+        const QString line = QStringLiteral("Reconnection attempt failed: ") + *failure;
+        diagnostic(line);
+        message(line);
+        ++m_reconnectAttempts;
+        co_await Clock::instance().sleep(kReconnectPauseMs);
+        if (!self)
+            co_return false;
+    }
+    m_isReconnecting = false;
+    if (m_connected)
+        co_return true;
+    if (m_reconnectAttempts >= kReconnectAttempts)
+        message(QStringLiteral("Reconnection failed after 3 attempts"));
+    co_return false;
+}
+
+void ConnectionHandler::dispose()
+{
+    disconnect();
+    m_disposed = true;
+    abandonPendingConnect();
+    m_statusTimer.reset();
+    targetNameNotifier.release();
+    deviceInfoNotifier.release();
+}
+
+void ConnectionHandler::updateStatus(const QString &text)
+{
+    if (m_lastStatus == text)
+        return;
+    m_lastStatus = text;
+    const ConnectionStatus status{m_connected, m_versionConfirmed};
+    m_statusTimer.reset();
+    if (m_connected)
+        m_statusTimer = Clock::instance().singleShot(kStatusDelayMs, [this, status] { publishStatus(status); });
+    else
+        publishStatus(status);
+}
+
+void ConnectionHandler::publishStatus(ConnectionStatus status)
+{
+    statusNotifier.setValue(status);
+}
+
+void ConnectionHandler::logData(const QString &direction, const QString &data)
+{
+    const QString time = Clock::instance().now().toString(QStringLiteral("HH:mm:ss.zzz"));
+    message(QStringLiteral("%1 %2 [%3]: %4")
+                .arg(direction == QLatin1String("SENT") ? QStringLiteral(">>") : QStringLiteral("<<"), direction, time,
+                     LinkText::safeForLog(data)));
+}
+
+void ConnectionHandler::sendRawCommand(const QString &text)
+{
+    if (!m_connected || !m_socket) {
+        message(QStringLiteral(">> ERROR: Cannot send command: Not connected"));
+        return;
+    }
+    if (m_socket->write(text.toUtf8()) < 0) {
+        message(QStringLiteral(">> ERROR: Failed to send command: ") + m_socket->errorString());
+        return;
+    }
+    m_socket->flush();
+
+    // The three echo lines; passwords are masked here while the target got them whole.
+    Json decoded = Json::value_t::discarded;
+    if (!LinkText::nestsDeeperThan(text, kMaxNesting))
+        decoded = Json::parse(text.toStdString(), nullptr, false);
+    if (!decoded.is_discarded())
+        message(QStringLiteral(">> SENT JSON: ") + LinkText::maskPasswords(LinkText::prettyJson(decoded)));
+    else
+        message(QStringLiteral(">> SENT RAW: ") + LinkText::safeForLog(text));
+    logData(QStringLiteral("SENT"), text);
+    message(QStringLiteral(">> SENT: ") + LinkText::safeForLog(text));
+}
+
+void ConnectionHandler::sendSettings(const Message &settings)
+{
+    if (!m_connected || !m_socket) {
+        message(QStringLiteral("Cannot send settings: Not connected"));
+        return;
+    }
+    QString json;
+    try {
+        json = QString::fromStdString(settings.dump());
+    } catch (const std::exception &e) {
+        message(QStringLiteral("Failed to send settings: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (m_socket->write(json.toUtf8()) < 0) {
+        message(QStringLiteral("Failed to send settings: ") + m_socket->errorString());
+        return;
+    }
+    m_socket->flush();
+    message(QStringLiteral(">> SENT JSON: ") + LinkText::maskPasswords(LinkText::prettyJson(settings)));
+    logData(QStringLiteral("SENT"), json);
+    message(QStringLiteral("Sent: ") + LinkText::safeForLog(json));
+}
+
+void ConnectionHandler::sendRelayCommand(const Message &relay)
+{
+    QString json;
+    try {
+        json = QString::fromStdString(relay.dump());
+    } catch (const std::exception &e) {
+        message(QStringLiteral(">> ERROR: Failed to send command: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    sendRawCommand(QStringLiteral(">") + json);
+}

@@ -1,0 +1,306 @@
+// The receive path of ConnectionHandler: framing of the byte stream and routing of each message.
+#include "link/connection_handler.h"
+
+#include "core/app_logger.h"
+#include "data/debug_console.h"
+#include "link/device_detection_service.h"
+#include "link/firmware_protocol_25m.h"
+#include "link/link_text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void diagnostic(const QString &line)
+{
+    debugConsole(LinkText::safeForLog(line));
+}
+
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// The text as one JSON object, or nullopt with the reason.
+std::optional<Json> decodeObject(const QString &text, QString *error)
+{
+    if (LinkText::nestsDeeperThan(text, ConnectionHandler::kMaxNesting)) {
+        *error = QStringLiteral("nesting deeper than %1 levels").arg(ConnectionHandler::kMaxNesting);
+        return std::nullopt;
+    }
+    try {
+        Json value = LinkText::parseJson(text);
+        if (!value.is_object()) {
+            *error = QStringLiteral("not a JSON object");
+            return std::nullopt;
+        }
+        return value;
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+const Json *member(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool hasAny(const Json &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (object.contains(key))
+            return true;
+    return false;
+}
+
+bool isText(const Json *value, const char *text)
+{
+    return value && value->is_string() && value->get_ref<const std::string &>() == text;
+}
+
+QString nameOrNull(const std::optional<QString> &name)
+{
+    return name ? *name : QStringLiteral("null");
+}
+
+} // namespace
+
+void ConnectionHandler::handleSocketData(const QString &text)
+{
+    if (isBlank(text))
+        return;
+    try {
+        if (!text.contains(QLatin1String("\"KEEP_ALIVE\"")) && !text.contains(QLatin1String("\"type\":\"status\"")))
+            logData(QStringLiteral("RECEIVED"), text);
+
+        const QString repaired = LinkText::repairSeparators(text);
+        QString error;
+        // The usual case: one read holds exactly one message.
+        if (const std::optional<Json> whole = decodeObject(repaired, &error)) {
+            try {
+                routeMessage(*whole, repaired);
+            } catch (const std::exception &e) {
+                diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
+            }
+            return;
+        }
+        processBufferedData(repaired);
+    } catch (const std::exception &e) {
+        const QString line = QStringLiteral("Error processing data: ") + QString::fromUtf8(e.what());
+        diagnostic(line);
+        onConnectionError(line);
+    }
+}
+
+void ConnectionHandler::processBufferedData(const QString &text)
+{
+    const QStringList pieces = m_framer.append(text);
+    const quint64 link = m_linkGeneration;
+    for (const QString &raw : pieces) {
+        const QString piece = LinkText::repairSeparators(raw);
+        QString error;
+        const std::optional<Json> object = decodeObject(piece, &error);
+        if (!object) {
+            diagnostic(QStringLiteral("Error processing JSON message: ") + error);
+            continue;
+        }
+        try {
+            routeMessage(*object, piece);
+        } catch (const std::exception &e) {
+            diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
+        }
+        if (link != m_linkGeneration)
+            return; // the link went down while routing: what is left went with it
+    }
+    checkBufferOverflow();
+}
+
+void ConnectionHandler::checkBufferOverflow()
+{
+    const qsizetype size = m_framer.size();
+    if (size <= kBufferLimit)
+        return;
+    AppLogger::log(QStringLiteral("Buffer overflow: %1 bytes exceeded %2 limit. Data discarded.").arg(size).arg(kBufferLimit),
+                   {.tag = QStringLiteral("CONNECTION"), .level = LogLevel::error});
+    message(QStringLiteral("WARNING: Buffer overflow (%1 bytes) - some data may have been lost").arg(size));
+    m_framer.clear();
+}
+
+void ConnectionHandler::routeMessage(const Json &map, const QString &text)
+{
+    const Json *ack = member(map, "ACK");
+    if (isText(ack, "KEEP_ALIVE"))
+        return;
+
+    const Json *type = member(map, "type");
+    if (type && onRelayMessage) {
+        QString t;
+        if (type->is_string())
+            t = QString::fromStdString(type->get_ref<const std::string &>());
+        else if (!type->is_null())
+            throw std::invalid_argument("relay message \"type\" is not a text");
+        onRelayMessage(map);
+        static const QStringList acked = {QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
+                                          QStringLiteral("TIMER_PAUSE"), QStringLiteral("TIMER_RESUME"),
+                                          QStringLiteral("SESSION_STOP")};
+        static const QStringList handled = {QStringLiteral("SHOT"),          QStringLiteral("SESSION_CONFIG"),
+                                            QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
+                                            QStringLiteral("TIMER_PAUSE"),   QStringLiteral("TIMER_RESUME"),
+                                            QStringLiteral("SESSION_STOP"),  QStringLiteral("DISPLAY_PONG"),
+                                            QStringLiteral("STATE_RESPONSE")};
+        if (acked.contains(t))
+            sendRelayAck(map);
+        if (handled.contains(t))
+            return;
+    }
+
+    if (m_lastEventType && is25mEvent(*m_lastEventType) && on25mMessage && FirmwareProtocol25m::is25mProtocol(map)) {
+        diagnostic(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
+        on25mMessage(text);
+        return;
+    }
+
+    if (hasAny(map, {"OTA_READY", "OTA_ACK", "OTA_COMPLETE", "OTA_ERROR"})) {
+        diagnostic(QStringLiteral(">> OTA RESPONSE DETECTED"));
+        if (onOtaResponse)
+            onOtaResponse(map);
+        return;
+    }
+
+    if (onTrainingMessage
+        && hasAny(map, {"TABATA_OFF", "TABATA_ON", "STAMINA_HOLDING", "STAMINA_BLINK", "TABATA_WARN", "TABATA_STARTING"}))
+        onTrainingMessage(map);
+
+    if (const Json *name = member(map, "NAME"); name && !targetName)
+        handleName(*name);
+
+    if (!m_incompatible && map.contains("x") && map.contains("y")) {
+        processShot(map);
+        return;
+    }
+    if (map.contains("ECHO")) {
+        handleEchoResponse(map);
+        return;
+    }
+    if (map.contains("MOTOR_SPEED"))
+        return;
+    if (!m_incompatible && map.contains("VERSION")) {
+        handleVersionResponse(map);
+        return;
+    }
+    if (!m_incompatible && map.contains("STATUS")) {
+        handleStatusResponse(map);
+        return;
+    }
+    if (!m_incompatible && map.contains("shot")) {
+        processLegacyShot(map);
+        return;
+    }
+    if (!ack && !isText(type, "status"))
+        message(QStringLiteral(">> PARSED: ") + LinkText::safeForLog(LinkText::compactJson(map)));
+}
+
+void ConnectionHandler::handleName(const Json &value)
+{
+    std::optional<QString> name;
+    if (value.is_string())
+        name = QString::fromStdString(value.get_ref<const std::string &>());
+    else if (!value.is_null())
+        throw std::invalid_argument("\"NAME\" is not a text");
+    targetName = name;
+    targetNameNotifier.setValue(name);
+    diagnostic(QStringLiteral(">> TARGET NAME DETECTED: ") + nameOrNull(name));
+    message(QStringLiteral(">> TARGET NAME: ") + LinkText::safeForLog(nameOrNull(name)));
+    updateStatus(QStringLiteral("Connected to ") + nameOrNull(name));
+}
+
+void ConnectionHandler::handleEchoResponse(const Json &map)
+{
+    message(QStringLiteral("Echo response received: ") + LinkText::safeForLog(LinkText::valueText(map.at("ECHO"))));
+    try {
+        DeviceDetectionService &detection = m_detection ? *m_detection : DeviceDetectionService::instance();
+        const DeviceInfo info = detection.parseEchoResponse(map, m_lastIp);
+        deviceInfoNotifier.setValue(info);
+        m_echoReceived = true;
+
+        const QString model = TargetModelExtension::displayName(info.targetModel());
+        if (!info.modelNumber)
+            diagnostic(QStringLiteral("[ConnectionHandler] Legacy device detected (no MODEL field)"));
+        else
+            diagnostic(QStringLiteral("[ConnectionHandler] ESP32-S3 detected: Model=%1, Version=%2, Network=%3")
+                           .arg(model, info.formattedVersion(), NetworkModeExtension::displayName(info.networkMode())));
+        for (const char *key : {"LED_BRIGHT", "PAPER_TIME", "STEP_TIME", "STEP_COUNT", "FOLLOW_THROUGH", "PAPER_ECO"})
+            if (const Json *v = member(map, key))
+                diagnostic(QStringLiteral("[ECHO] Hardware %1: %2").arg(QLatin1String(key), LinkText::valueText(*v)));
+        if (const Json *locked = member(map, "CTRL_LOCKED")) {
+            const Json *pool = member(map, "CTRL_OWNER_POOL");
+            diagnostic(QStringLiteral("[ECHO] CTRL_LOCKED: ") + LinkText::valueText(*locked));
+            diagnostic(QStringLiteral("[ECHO] CTRL_OWNER_POOL: ") + (pool ? LinkText::valueText(*pool) : QStringLiteral("null")));
+        }
+        if (const Json *mac = member(map, "MAC"))
+            diagnostic(QStringLiteral("[ECHO] MAC: %1 (Competition firmware V1.0.9+)").arg(LinkText::valueText(*mac)));
+
+        if (info.name && !info.name->isEmpty()) {
+            targetName = info.name;
+            targetNameNotifier.setValue(info.name);
+        }
+
+        if (!m_lastEventType)
+            return;
+        const EventType event = *m_lastEventType;
+        if (TargetModelExtension::supportsEvent(info.targetModel(), event)) {
+            diagnostic(QStringLiteral("[ConnectionHandler] ✅ Device compatible: %1 supports %2").arg(model, valueName(event)));
+            return;
+        }
+        QStringList supported;
+        for (EventType e : TargetModelExtension::supportedEvents(info.targetModel()))
+            supported << valueName(e);
+        diagnostic(QStringLiteral("[ConnectionHandler] ⚠️ INCOMPATIBLE DEVICE DETECTED!"));
+        diagnostic(QStringLiteral("[ConnectionHandler] Model: %1 does NOT support event: %2").arg(model, valueName(event)));
+        diagnostic(QStringLiteral("[ConnectionHandler] Supported events: ") + supported.join(QStringLiteral(", ")));
+        m_incompatible = true;
+        message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: %1 does not support %2. Disconnecting.").arg(model, valueName(event)));
+        disconnect();
+        if (onIncompatibleDevice)
+            onIncompatibleDevice(info, event);
+    } catch (const std::exception &e) {
+        diagnostic(QStringLiteral("[ConnectionHandler] Error parsing ECHO device info: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ConnectionHandler::handleVersionResponse(const Json &map)
+{
+    const QString version = LinkText::safeForLog(LinkText::valueText(map.at("VERSION")));
+    message(QStringLiteral("Target firmware version: ") + version);
+    m_versionConfirmed = true;
+    updateStatus(QStringLiteral("Connected to target version ") + version);
+}
+
+void ConnectionHandler::handleStatusResponse(const Json &map)
+{
+    message(QStringLiteral("Status update: ") + LinkText::safeForLog(LinkText::valueText(map.at("STATUS"))));
+}
+
+void ConnectionHandler::sendRelayAck(const Json &map)
+{
+    Json ack = Json::object();
+    ack["type"] = "DISPLAY_ACK";
+    const Json *lane = member(map, "lane");
+    ack["lane"] = (lane && !lane->is_null()) ? *lane : Json(0);
+    const Json *msgId = member(map, "msgId");
+    Json data = Json::object();
+    data["ackedMsgId"] = (msgId && !msgId->is_null()) ? *msgId : Json("");
+    data["ackedType"] = map.at("type");
+    ack["data"] = std::move(data);
+    ack["timestamp"] = Clock::instance().nowMs();
+    sendRelayCommand(ack);
+}

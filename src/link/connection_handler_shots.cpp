@@ -1,0 +1,337 @@
+// Shot intake of ConnectionHandler: from the target's shot messages to scored Shot records.
+#include "link/connection_handler.h"
+
+#include "core/guarded_zone.h"
+#include "core/queued_call.h"
+#include "core/text_format.h"
+#include "data/debug_console.h"
+#include "link/link_text.h"
+#include "target/target_scorer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+void diagnostic(const QString &line)
+{
+    debugConsole(LinkText::safeForLog(line));
+}
+
+const Json *member(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// A number member as a real; absent or not a number reads as 0.
+double numberOrZero(const Json *value)
+{
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+QString shownValue(const Json *value)
+{
+    return value ? LinkText::safeForLog(LinkText::valueText(*value)) : QStringLiteral("null");
+}
+
+bool isMiss(const Json *value)
+{
+    return value && value->is_number() && value->get<double>() >= 1.0;
+}
+
+QString detectedLine(const Shot &shot, double distance)
+{
+    return QStringLiteral(">> SHOT DETECTED: Score=%1%2 | x=%3, y=%4 | distance=%5")
+        .arg(fixedText(shot.decimalScore, 1), shot.isInnerTen ? QStringLiteral("*") : QString(), realText(shot.x),
+             realText(shot.y), fixedText(distance, 2));
+}
+
+// The record's y points down; the target's points up. A centre line stays +0.
+double downward(double yUp)
+{
+    const double y = -yUp;
+    return y == 0.0 ? 0.0 : y;
+}
+
+} // namespace
+
+bool ConnectionHandler::shotBlocked(bool legacy)
+{
+    if (!m_lastEventType || !is25mOr50mEvent(*m_lastEventType))
+        return false;
+    const QString event = valueName(*m_lastEventType);
+    const QString tag = legacy ? QStringLiteral("[LEGACY SHOT BLOCKED] ") : QStringLiteral("[SHOT BLOCKED] ");
+    const std::optional<DeviceInfo> &info = deviceInfoNotifier.value();
+    if (!info) {
+        diagnostic(tag + QStringLiteral("No device info for %1 event").arg(event));
+        message(QStringLiteral(">> SHOT BLOCKED: Device compatibility not confirmed for ") + event);
+        if (!legacy)
+            message(QStringLiteral(">> Waiting for device info... Ensure target sends ECHO response"));
+        return true;
+    }
+    const TargetModel model = info->targetModel();
+    if (!TargetModelExtension::supportsEvent(model, *m_lastEventType)) {
+        const QString label = TargetModelExtension::displayName(model);
+        diagnostic(tag + QStringLiteral("%1 does not support %2").arg(label, event));
+        message(QStringLiteral(">> SHOT BLOCKED: %1 target does not support %2").arg(label, event));
+        return true;
+    }
+    return false;
+}
+
+void ConnectionHandler::processShot(const Json &map)
+{
+    try {
+        const QString compact = LinkText::safeForLog(LinkText::compactJson(map));
+        diagnostic(QStringLiteral("Processing shot data: ") + compact);
+        message(QStringLiteral(">> SHOT JSON: ") + compact);
+        const Json *xValue = member(map, "x");
+        const Json *yValue = member(map, "y");
+        message(QStringLiteral(">> PROCESSING SHOT: x=%1, y=%2").arg(shownValue(xValue), shownValue(yValue)));
+
+        if (shotBlocked(false))
+            return;
+        if (!xValue || !yValue) {
+            message(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
+            return;
+        }
+        const double x = numberOrZero(xValue);
+        const double y = numberOrZero(yValue);
+
+        const Json *missValue = member(map, "miss");
+        const bool miss = isMiss(missValue);
+        if (miss) {
+            message(QStringLiteral(">> MISS SHOT DETECTED: miss=%1 -> Score=0").arg(shownValue(missValue)));
+            diagnostic(QStringLiteral("CRITICAL FIX: Miss shot detected (miss=%1), forcing score to 0").arg(shownValue(missValue)));
+        }
+
+        bool valid = true;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=%1, y=%2)").arg(realText(x), realText(y)));
+            handleFirmwareCorruption(x, y);
+            valid = false;
+        } else if (x == 0.0 && y == 0.0) {
+            if (miss) {
+                message(QStringLiteral(">> MISS SHOT: (0,0) coordinates due to miss condition"));
+            } else if (map.contains("error")) {
+                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
+                valid = false;
+            } else {
+                message(QStringLiteral(">> NOTE: Valid center shot detected (0,0)"));
+            }
+        }
+
+        // The target's own scores.
+        const Json *scoreValue = member(map, "score");
+        const Json *decimalValue = member(map, "decimalScore");
+        const double sentScore = std::trunc(numberOrZero(scoreValue));
+        const double sentDecimal = numberOrZero(decimalValue);
+        bool innerTen = false;
+        if (const Json *inner = member(map, "isInnerTen"); inner && !inner->is_null()) {
+            if (!inner->is_boolean())
+                throw std::invalid_argument("\"isInnerTen\" is neither a boolean nor null");
+            innerTen = inner->get<bool>();
+        }
+        const double distance = std::sqrt(x * x + y * y);
+
+        int score = 0;
+        double decimal = 0.0;
+        if (miss) {
+            diagnostic(QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially %1 distance)").arg(realText(distance)));
+            innerTen = false;
+        } else if (valid) {
+            bool useSent = !(sentScore == 0.0 && sentDecimal == 0.0);
+            const bool inRange = std::isfinite(sentScore) && sentScore >= 0.0 && sentScore <= 10.0
+                                 && std::isfinite(sentDecimal) && sentDecimal >= 0.0 && sentDecimal <= 10.9;
+            if (useSent && !inRange) {
+                // A score no target can give (a corrupt reading) must not reach the totals.
+                message(QStringLiteral(">> WARNING: Target score out of range (score=%1, decimal=%2) - rescored from position")
+                            .arg(shownValue(scoreValue), shownValue(decimalValue)));
+                useSent = false;
+            }
+            if (useSent) {
+                score = int(sentScore);
+                decimal = sentDecimal;
+            } else {
+                const auto scorer = m_lastEventType
+                                        ? TargetScorerFactory::createScorer(*m_lastEventType)
+                                        : TargetScorerFactory::createLegacyScorer(
+                                              m_lastTargetType == TargetType::airPistol ? LegacyTargetType::airPistol
+                                                                                        : LegacyTargetType::airRifle);
+                const ScoredDistance scored = scoreDistance(*scorer, distance);
+                score = scored.score;
+                decimal = scored.decimalScore;
+                innerTen = scored.isInnerTen;
+            }
+        }
+
+        if (!valid) {
+            message(QStringLiteral(">> FILTERED: Invalid shot data detected with invalid coordinates"));
+            return;
+        }
+
+        Shot shot;
+        shot.x = x;
+        shot.y = downward(y);
+        shot.score = score;
+        shot.decimalScore = decimal;
+        shot.isInnerTen = innerTen;
+        shot.timestamp = Clock::instance().now();
+        shot.type = ShotType::match;
+        shot.miss = miss;
+        diagnostic(QStringLiteral("Created shot: x=%1, y=%2, score=%3, decimal=%4, distance=%5")
+                       .arg(realText(shot.x), realText(shot.y), QString::number(score), realText(decimal), realText(distance)));
+        message(detectedLine(shot, distance));
+        handOff(shot);
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        diagnostic(QStringLiteral("Error processing shot: ") + error);
+        message(QStringLiteral(">> ERROR: Processing shot failed: ") + error);
+    }
+}
+
+void ConnectionHandler::processLegacyShot(const Json &map)
+{
+    try {
+        const Json *inner = member(map, "shot");
+        diagnostic(QStringLiteral("Processing legacy shot data: ") + LinkText::safeForLog(LinkText::compactJson(map)));
+        message(QStringLiteral(">> PROCESSING LEGACY SHOT: ") + shownValue(inner));
+
+        if (shotBlocked(true))
+            return;
+        if (!inner) {
+            message(QStringLiteral(">> ERROR: Missing shot data in legacy format"));
+            return;
+        }
+        if (!inner->is_object()) {
+            message(QStringLiteral(">> ERROR: Invalid legacy shot data format"));
+            return;
+        }
+        const Json *xValue = member(*inner, "x");
+        const Json *yValue = member(*inner, "y");
+        if (!xValue || !yValue) {
+            message(QStringLiteral(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
+            return;
+        }
+        const double x = numberOrZero(xValue);
+        const double y = numberOrZero(yValue);
+
+        const Json *missValue = member(*inner, "miss");
+        const bool miss = isMiss(missValue);
+        if (miss) {
+            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=%1 -> Score=0").arg(shownValue(missValue)));
+            diagnostic(QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=%1), forcing score to 0").arg(shownValue(missValue)));
+        }
+
+        bool valid = true;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=%1, y=%2)").arg(realText(x), realText(y)));
+            handleFirmwareCorruption(x, y);
+            valid = false;
+        } else if (x == 0.0 && y == 0.0) {
+            if (miss) {
+                message(QStringLiteral(">> LEGACY MISS SHOT: (0,0) coordinates due to miss condition"));
+            } else if (inner->contains("error")) {
+                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
+                valid = false;
+            } else {
+                message(QStringLiteral(">> NOTE: Valid legacy center shot detected (0,0)"));
+            }
+        }
+        if (!valid) {
+            message(QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
+            return;
+        }
+
+        Shot shot;
+        if (miss) {
+            shot.x = x;
+            shot.y = downward(y);
+            shot.timestamp = Clock::instance().now();
+            shot.type = ShotType::match;
+            shot.miss = true;
+            diagnostic(QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=%1, y=%2)")
+                           .arg(realText(x), realText(y)));
+        } else {
+            const LegacyTargetType kind =
+                m_lastTargetType == TargetType::airPistol ? LegacyTargetType::airPistol : LegacyTargetType::airRifle;
+            shot = Shot::fromJson(*inner, kind);
+        }
+        diagnostic(QStringLiteral("Created legacy shot: x=%1, y=%2, score=%3, decimal=%4")
+                       .arg(realText(shot.x), realText(shot.y), QString::number(shot.score), realText(shot.decimalScore)));
+        message(detectedLine(shot, std::sqrt(x * x + y * y)));
+        handOff(shot);
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        diagnostic(QStringLiteral("Error processing legacy shot: ") + error);
+        message(QStringLiteral(">> ERROR: Processing legacy shot failed: ") + error);
+    }
+}
+
+void ConnectionHandler::handOff(const Shot &shot)
+{
+    if (onCalibrationShot)
+        queueMicrotask(this, [this, shot] {
+            if (onCalibrationShot)
+                GuardedZone::guarded([&] { onCalibrationShot(shot); });
+        });
+    queueMicrotask(this, [this, shot] {
+        if (onShot)
+            GuardedZone::guarded([&] { onShot(shot, false, false); });
+    });
+}
+
+void ConnectionHandler::handleFirmwareCorruption(double x, double y)
+{
+    const QString xs = realText(x);
+    const QString ys = realText(y);
+    diagnostic(QStringLiteral("=== FIRMWARE CORRUPTION DETECTED ==="));
+    diagnostic(QStringLiteral("Time: ") + Clock::instance().now().toString(QStringLiteral("HH:mm:ss")));
+    diagnostic(QStringLiteral("Raw coordinates: x=%1, y=%2").arg(xs, ys));
+    diagnostic(QStringLiteral("This indicates firmware corruption, likely caused by:"));
+    diagnostic(QStringLiteral("1. Voltage fluctuations/power supply issues"));
+    diagnostic(QStringLiteral("2. Poor earthing/grounding"));
+    diagnostic(QStringLiteral("3. Electrical interference"));
+    diagnostic(QString(37, QLatin1Char('=')));
+
+    const QStringList report = {
+        QStringLiteral(">> ⚠️  FIRMWARE CORRUPTION DETECTED! ⚠️"),
+        QStringLiteral(">> Raw Data: x=%1, y=%2").arg(xs, ys),
+        QStringLiteral(">> ⚡ DIAGNOSTIC: This indicates firmware corruption"),
+        QStringLiteral(">> 🔧 SOLUTION: Factory reset required"),
+        QStringLiteral(">> 📋 CHECKLIST:"),
+        QStringLiteral(">>   1. Perform factory reset (System > Factory Reset)"),
+        QStringLiteral(">>   2. Check power supply voltage stability"),
+        QStringLiteral(">>   3. Verify proper earthing/grounding"),
+        QStringLiteral(">>   4. Eliminate electrical interference sources"),
+        QStringLiteral(">> 💡 TIP: Voltage fluctuations are the #1 cause"),
+        QStringLiteral(">> 🔄 Multiple corruptions trigger detailed reset steps"),
+    };
+    for (const QString &line : report)
+        message(line);
+
+    if (++m_corruptionCount < 3)
+        return;
+    const QStringList detailed = {
+        QStringLiteral(">> ⚠️  MULTIPLE CORRUPTIONS DETECTED (%1 times)").arg(m_corruptionCount),
+        QStringLiteral(">> 🚨 CRITICAL: Factory reset required immediately!"),
+        QStringLiteral(">> 📋 FACTORY RESET STEPS:"),
+        QStringLiteral(">>   1. Navigate to: System > Factory Reset"),
+        QStringLiteral(">>   2. Enter the target's admin password when prompted"),
+        QStringLiteral(">>   3. Confirm factory reset"),
+        QStringLiteral(">>   4. Wait for device to restart"),
+        QStringLiteral(">> ⚡ ALSO CHECK:"),
+        QStringLiteral(">>   • Power supply voltage stability"),
+        QStringLiteral(">>   • Proper earthing/grounding connections"),
+        QStringLiteral(">>   • Remove electrical interference sources"),
+        QStringLiteral(">> ⚠️  Do NOT continue using until reset is complete!"),
+    };
+    m_corruptionCount = 0;
+    for (const QString &line : detailed)
+        message(line);
+}

@@ -1,0 +1,82 @@
+#include "link/device_detection_service.h"
+
+#include "data/debug_console.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+DeviceDetectionService *g_installed = nullptr;
+}
+
+DeviceDetectionService &DeviceDetectionService::instance()
+{
+    if (g_installed)
+        return *g_installed;
+    static DeviceDetectionService builtIn;
+    return builtIn;
+}
+
+void DeviceDetectionService::setInstance(DeviceDetectionService *service)
+{
+    g_installed = service;
+}
+
+DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_json &reply,
+                                                     const std::optional<QString> &connectionIp)
+{
+    DeviceInfo info = DeviceInfo::fromEchoResponse(reply, connectionIp);
+    currentDeviceNotifier.setValue(info);
+    debugConsole(QStringLiteral("[DeviceDetection] Parsed ECHO: model=%1, network=%2, version=%3, connectionIp=%4")
+                     .arg(TargetModelExtension::displayName(info.targetModel()),
+                          NetworkModeExtension::displayName(info.networkMode()), info.formattedVersion(),
+                          connectionIp.value_or(QStringLiteral("null"))));
+    return info;
+}
+
+void DeviceDetectionService::clearDeviceInfo()
+{
+    currentDeviceNotifier.setValue(std::nullopt);
+    validationNotifier.setValue(std::nullopt);
+    debugConsole(QStringLiteral("[DeviceDetection] Cleared device info"));
+}
+
+DeviceValidationResult DeviceDetectionService::validateModelForEvent(TargetModel model, EventType event)
+{
+    DeviceValidationResult result;
+    result.model = model;
+    result.event = event;
+    result.isCompatible = TargetModelExtension::supportsEvent(model, event);
+    if (!result.isCompatible)
+        result.suggestedEvent = findBestAlternativeEvent(model, event);
+    validationNotifier.setValue(result);
+    debugConsole(QStringLiteral("[DeviceDetection] Validation: %1 + %2 = %3")
+                     .arg(TargetModelExtension::displayName(model), valueName(event),
+                          result.isCompatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE")));
+    return result;
+}
+
+bool DeviceDetectionService::isPistolEvent(EventType event)
+{
+    switch (event) {
+    case EventType::airPistol10m:
+    case EventType::sportsPistol25m:
+    case EventType::standardPistol25m:
+    case EventType::centreFire25m:
+    case EventType::rapidFire25m:
+    case EventType::freePistol50m:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<EventType> DeviceDetectionService::findBestAlternativeEvent(TargetModel model, EventType event)
+{
+    const auto &supported = TargetModelExtension::supportedEvents(model);
+    for (EventType candidate : supported)
+        if (isPistolEvent(candidate) == isPistolEvent(event))
+            return candidate;
+    if (!supported.isEmpty())
+        return supported.first();
+    return std::nullopt;
+}

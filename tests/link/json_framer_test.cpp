@@ -1,0 +1,56 @@
+#include "link/json_framer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FramerCase
+{
+    const char *name;
+    QStringList chunks;
+    QStringList objects;
+    QString pending;
+};
+
+class JsonFramerTable : public ::testing::TestWithParam<FramerCase>
+{};
+
+TEST_P(JsonFramerTable, CutsWholeObjects)
+{
+    const FramerCase &c = GetParam();
+    JsonFramer framer;
+    QStringList objects;
+    for (const QString &chunk : c.chunks)
+        objects += framer.append(chunk);
+    EXPECT_EQ(objects, c.objects);
+    EXPECT_EQ(framer.pending(), c.pending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonFramerTable,
+    ::testing::Values(
+        FramerCase{"SplitOverTwoChunks", {R"({"x":1.5,)", R"("y":2})"}, {R"({"x":1.5,"y":2})"}, ""},
+        FramerCase{"GluedObjects", {R"({"a":1}{"b":2})"}, {R"({"a":1})", R"({"b":2})"}, ""},
+        FramerCase{"NestedObjects", {R"({"a":{"b":{"c":1}},"d":2})"}, {R"({"a":{"b":{"c":1}},"d":2})"}, ""},
+        FramerCase{"NestedSplitInside", {R"({"type":"SESSION_CONFIG","data":{"la)", R"(ne":3}})"},
+                   {R"({"type":"SESSION_CONFIG","data":{"lane":3}})"}, ""},
+        FramerCase{"BracesInsideStrings", {R"({"s":"}{ and }"}{"t":"{"})"}, {R"({"s":"}{ and }"})", R"({"t":"{"})"}, ""},
+        FramerCase{"EscapedQuoteInString", {R"({"s":"say \"}\" now"})"}, {R"({"s":"say \"}\" now"})"}, ""},
+        FramerCase{"EscapedBackslashEndsString", {R"({"s":"a\\"}{"b":1})"}, {R"({"s":"a\\"})", R"({"b":1})"}, ""},
+        FramerCase{"EscapeSplitAcrossChunks", {R"({"s":"a\)", R"("}"})"}, {R"({"s":"a\"}"})"}, ""},
+        FramerCase{"JunkAroundObjectsDropped", {R"(xx{"a":1} junk } {"b":2}tail)"}, {R"({"a":1})", R"({"b":2})"}, ""},
+        FramerCase{"UnfinishedObjectWaits", {R"({"a":1}{"b":"{)"}, {R"({"a":1})"}, R"({"b":"{)"},
+        FramerCase{"ObjectAfterLongWait", {R"({"b")", ":", "2", "}"}, {R"({"b":2})"}, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JsonFramer, ClearForgetsAnUnfinishedObject)
+{
+    JsonFramer framer;
+    framer.append(uR"({"s":"inside a string {)");
+    framer.clear();
+    // Had the string state survived, the quote below would open a string and hide the object.
+    EXPECT_EQ(framer.append(uR"({"a":"x"})"), QStringList{R"({"a":"x"})"});
+    EXPECT_TRUE(framer.isEmpty());
+}
+
+} // namespace
