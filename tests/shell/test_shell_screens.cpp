@@ -202,8 +202,15 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         QObject *rules = smoke.find(QStringLiteral("safetyRules"));
         ASSERT_NE(rules, nullptr);
         auto extent = [rules] { return rules->property("contentHeight").toDouble() - rules->property("height").toDouble(); };
-        ASSERT_TRUE(waitUntil([&] { return extent() > 0; })) << "the rules need scrolling at 1280x800";
-        const double maxExtent = extent();
+        // Wait until the layout has settled: the extent is positive and the same twice in a row.
+        double maxExtent = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            smoke.settle(50);
+            const double now = extent();
+            const bool settled = now > 0 && now == maxExtent;
+            maxExtent = now;
+            return settled;
+        }, 10000)) << "the rules need scrolling at 1280x800";
         rules->setProperty("contentY", 0.89 * maxExtent - 1);
         EXPECT_FALSE(box->property("enabled").toBool());
         rules->setProperty("contentY", 0.9 * maxExtent + 0.5);
