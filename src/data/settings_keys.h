@@ -42,15 +42,23 @@ inline constexpr Key autoBackupLastTimestamp{"auto_backup_last_timestamp", QMeta
 // The theme service reads and writes these two itself: true is dark; the one-time switch to dark.
 inline constexpr Key homeScreenThemeMode{"home_screen_theme_mode", QMetaType::Bool, "true"};
 inline constexpr Key darkModeMigrationV25{"dark_mode_migration_v2_5", QMetaType::Bool, "false"};
+// The maker's support contact data shown by the help screen.
+inline constexpr Key supportEmail{"support_email", QMetaType::QString, "support@tarvex.example"};
+inline constexpr Key supportWebsite{"support_website", QMetaType::QString, "https://www.tarvex.example"};
+inline constexpr Key supportPhone1{"support_phone_1", QMetaType::QString, "+44 2079460321"};
+inline constexpr Key supportPhone2{"support_phone_2", QMetaType::QString, "+1 2025550143"};
+inline constexpr Key supportPhone3{"support_phone_3", QMetaType::QString, "+61 355501234"};
 
-inline constexpr std::array<Key, 13> all{
+inline constexpr std::array<Key, 18> all{
     connectionIpAddress,         connectionPort,
     ledBrightness,               requirePlayerPin,
     safetyGuidelinesAccepted,    immersiveModeTooltipShown,
     shotInfoPositionX,           shotInfoPositionY,
     fullscreenShotInfoPositionX, fullscreenShotInfoPositionY,
     autoBackupLastTimestamp,     homeScreenThemeMode,
-    darkModeMigrationV25,
+    darkModeMigrationV25,        supportEmail,
+    supportWebsite,              supportPhone1,
+    supportPhone2,               supportPhone3,
 };
 
 } // namespace SettingsKeys

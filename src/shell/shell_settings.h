@@ -34,15 +34,14 @@ public:
     QCoro::Task<> write(QString key, QVariant value) override;
 };
 
-// The keys the shell reads and writes. The first three are declared with the store's other keys;
-// the support contact keys belong to the shell.
+// The keys the shell reads and writes, all declared in the store's one table of keys.
 namespace ShellSettingKeys {
 inline constexpr const char *homeScreenThemeMode = SettingsKeys::homeScreenThemeMode.name;
 inline constexpr const char *darkModeMigrationV25 = SettingsKeys::darkModeMigrationV25.name;
 inline constexpr const char *safetyGuidelinesAccepted = SettingsKeys::safetyGuidelinesAccepted.name;
-inline constexpr const char *supportEmail = "support_email";
-inline constexpr const char *supportWebsite = "support_website";
-inline constexpr const char *supportPhone1 = "support_phone_1";
-inline constexpr const char *supportPhone2 = "support_phone_2";
-inline constexpr const char *supportPhone3 = "support_phone_3";
+inline constexpr const char *supportEmail = SettingsKeys::supportEmail.name;
+inline constexpr const char *supportWebsite = SettingsKeys::supportWebsite.name;
+inline constexpr const char *supportPhone1 = SettingsKeys::supportPhone1.name;
+inline constexpr const char *supportPhone2 = SettingsKeys::supportPhone2.name;
+inline constexpr const char *supportPhone3 = SettingsKeys::supportPhone3.name;
 } // namespace ShellSettingKeys

@@ -6,10 +6,11 @@
 
 SupportContact SupportContact::defaults()
 {
+    const auto text = [](const SettingsKeys::Key &key) { return QString::fromLatin1(key.defaultText); };
     return {
-        .phones = {QStringLiteral("+44 2079460321"), QStringLiteral("+1 2025550143"), QStringLiteral("+61 355501234")},
-        .email = QStringLiteral("support@tarvex.example"),
-        .website = QStringLiteral("https://www.tarvex.example"),
+        .phones = {text(SettingsKeys::supportPhone1), text(SettingsKeys::supportPhone2), text(SettingsKeys::supportPhone3)},
+        .email = text(SettingsKeys::supportEmail),
+        .website = text(SettingsKeys::supportWebsite),
     };
 }
 
