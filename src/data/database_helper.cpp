@@ -187,6 +187,11 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
         lockOnWorker();
 
         m_db.open(m_path);
+        // A write-ahead log with normal syncing: a commit survives a crash of the application and
+        // costs one sync per checkpoint instead of several per transaction, which keeps the save
+        // after every shot short.
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         m_integrityChecked = false;
         const int version = m_db.userVersion();
         if (version != kSchemaVersion) {

@@ -223,7 +223,10 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
     const QByteArray before = fileBytes(dbPath());
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(dbPath().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // In write-ahead-log mode a plain exclusive transaction still lets readers in; an exclusive
+    // locking mode with a write keeps everyone else out.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held_by_other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
 
     DatabaseHelper helper(dbPath());
     EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::unavailable);
