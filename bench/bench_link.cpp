@@ -1,0 +1,113 @@
+// The target link's receive path: throughput of framing, routing and shot intake, and the latency
+// from the target's write to the shot callback over loopback.
+#include "data/debug_console.h"
+#include "link/connection_handler.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+ConnectionHandler *makeHandler(size_t *shots)
+{
+    auto *handler = new ConnectionHandler([] {}, [](const DeviceInfo &, EventType) {}, [](const QString &) {},
+                                          [shots](const Shot &, bool, bool) { ++*shots; });
+    return handler;
+}
+
+// One shot per read (the usual case) and ten glued shots per read (the framer's case).
+void BM_ReceivePath(benchmark::State &state)
+{
+    const int perRead = int(state.range(0));
+    size_t shots = 0;
+    std::unique_ptr<ConnectionHandler> handler(makeHandler(&shots));
+    handler->setLinkParametersForTesting(QStringLiteral("127.0.0.1"), 10901, TargetType::airPistol, EventType::airPistol10m);
+    QString chunk;
+    for (int i = 0; i < perRead; ++i)
+        chunk += QStringLiteral(R"({"x":%1,"y":-4.1,"score":0,"decimalScore":0})").arg(1.5 + i * 0.25);
+    for (auto _ : state) {
+        handler->handleSocketData(chunk);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * perRead);
+    if (shots != size_t(state.iterations()) * size_t(perRead))
+        state.SkipWithError("not every shot reached the callback");
+}
+BENCHMARK(BM_ReceivePath)->Arg(1)->Arg(10);
+
+// 10,000 shots written one at a time by a loopback peer; the time from each write to the shot
+// callback. Reported as p50 and p99 in microseconds.
+void BM_ShotLatencyLoopback(benchmark::State &state)
+{
+    constexpr int kShots = 10000;
+    for (auto _ : state) {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            state.SkipWithError("cannot listen on loopback");
+            return;
+        }
+        size_t shots = 0;
+        SteadyClock::time_point arrived;
+        std::unique_ptr<ConnectionHandler> handler(makeHandler(&shots));
+        handler->onShot = [&](const Shot &, bool, bool) {
+            ++shots;
+            arrived = SteadyClock::now();
+        };
+        QCoro::waitFor(handler->connect(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+                                        EventType::airPistol10m));
+        server.waitForNewConnection(1000);
+        QTcpSocket *peer = server.nextPendingConnection();
+        if (!peer) {
+            state.SkipWithError("no connection");
+            return;
+        }
+        std::vector<double> latencies;
+        latencies.reserve(kShots);
+        for (int i = 0; i < kShots; ++i) {
+            const QByteArray message =
+                QByteArrayLiteral("{\"x\":") + QByteArray::number(1.0 + (i % 40) * 0.1) + ",\"y\":-4.1}";
+            const size_t before = shots;
+            const auto written = SteadyClock::now();
+            peer->write(message);
+            peer->flush();
+            while (shots == before)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            latencies.push_back(std::chrono::duration<double, std::micro>(arrived - written).count());
+        }
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["p50_us"] = latencies[latencies.size() / 2];
+        state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        state.counters["max_us"] = latencies.back();
+        handler->dispose();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kShots);
+}
+BENCHMARK(BM_ShotLatencyLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString home = QDir::tempPath() + QStringLiteral("/tarvex-bench-link");
+    QDir().mkpath(home);
+    qputenv("HOME", home.toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication app(argc, argv);
+    setDebugConsoleSink([](const QString &) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

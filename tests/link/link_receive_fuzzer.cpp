@@ -1,0 +1,75 @@
+// libFuzzer target: the link's receive path (UTF-8 decoding, framing, repair, routing, shot intake
+// and ECHO parsing) fed with arbitrary bytes. The first byte picks the event and whether the
+// target's model is known; the rest is cut into reads at every 0xFF byte.
+#include "data/debug_console.h"
+#include "link/connection_handler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QCoreApplication *application()
+{
+    static int argc = 1;
+    static char name[] = "link_receive_fuzzer";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app = [] {
+        // Keep the logger's files in a scratch home.
+        const QString home = QDir::tempPath() + QStringLiteral("/tarvex-link-fuzz");
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        setDebugConsoleSink([](const QString &) {});
+        return new QCoreApplication(argc, argv);
+    }();
+    return app;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    application();
+    if (size == 0)
+        return 0;
+
+    size_t shots = 0;
+    ConnectionHandler handler([] {}, [](const DeviceInfo &, EventType) {}, [](const QString &) {},
+                              [&shots](const Shot &, bool, bool) { ++shots; });
+    handler.on25mMessage = [](const QString &) {};
+    handler.onTrainingMessage = [](const ConnectionHandler::Message &) {};
+    handler.onRelayMessage = [](const ConnectionHandler::Message &) {};
+    handler.onOtaResponse = [](const ConnectionHandler::Message &) {};
+    handler.onCalibrationShot = [](const Shot &) {};
+
+    const uint8_t setup = data[0];
+    const int eventIndex = setup % 10; // 9: no event
+    const std::optional<EventType> event =
+        eventIndex < kEventTypeCount ? std::optional<EventType>(EventType(eventIndex)) : std::nullopt;
+    handler.setLinkParametersForTesting(QStringLiteral("127.0.0.1"), 10901, TargetType((setup / 10) % 4), event);
+    if (setup & 0x80) {
+        DeviceInfo info;
+        info.modelNumber = (setup >> 5) & 0x3;
+        handler.deviceInfoNotifier.setValue(info);
+    }
+
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    size_t start = 1;
+    for (size_t i = 1; i <= size; ++i) {
+        if (i == size || data[i] == 0xFF) {
+            const QByteArray chunk(reinterpret_cast<const char *>(data + start), qsizetype(i - start));
+            handler.handleSocketData(decoder.decode(chunk));
+            start = i + 1;
+        }
+    }
+    // Hand the shots on, as the event loop would.
+    QCoreApplication::processEvents();
+    return 0;
+}
