@@ -24,17 +24,32 @@ bool isPasswordName(QStringView name)
     return isSecretName(name.toString());
 }
 
+namespace {
+
+// One pass over the text for the words every secret name contains (any case).
+bool mayNameSecret(QStringView text)
+{
+    static const QLatin1String words[] = {QLatin1String("pwd"), QLatin1String("pass"), QLatin1String("pin"),
+                                          QLatin1String("code"), QLatin1String("secret")};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        const char16_t c = text[i].unicode() | 0x20;
+        if (c != 'p' && c != 'c' && c != 's')
+            continue;
+        const QStringView rest = text.mid(i);
+        for (const QLatin1String &w : words)
+            if (rest.startsWith(w, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString maskPasswords(const QString &text)
 {
     // A cheap test first: most lines hold nothing that could name a secret.
-    static const char *const words[] = {"pwd", "pass", "pin", "code", "secret"};
-    bool maybe = false;
-    for (const char *w : words)
-        if (text.contains(QLatin1String(w), Qt::CaseInsensitive)) {
-            maybe = true;
-            break;
-        }
-    if (!maybe)
+    if (!mayNameSecret(text))
         return text;
 
     // "name": "value" | "name": 1234 | name: value | name=value
