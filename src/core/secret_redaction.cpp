@@ -4,12 +4,21 @@
 
 namespace {
 
-bool mayContainSecret(const QString &text)
+// One pass over the text for the words every secret name contains (any case).
+bool mayContainSecret(QStringView text)
 {
-    static const char *const words[] = {"pin", "pwd", "pass", "code", "secret"};
-    for (const char *w : words)
-        if (text.contains(QLatin1String(w), Qt::CaseInsensitive))
-            return true;
+    static const QLatin1String words[] = {QLatin1String("pwd"), QLatin1String("pass"), QLatin1String("pin"),
+                                          QLatin1String("code"), QLatin1String("secret")};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        const char16_t c = text[i].unicode() | 0x20;
+        if (c != 'p' && c != 'c' && c != 's')
+            continue;
+        const QStringView rest = text.mid(i);
+        for (const QLatin1String &w : words)
+            if (rest.startsWith(w, Qt::CaseInsensitive))
+                return true;
+    }
     return false;
 }
 
@@ -17,6 +26,10 @@ bool mayContainSecret(const QString &text)
 
 bool isSecretName(const QString &name)
 {
+    // The target's Wi-Fi and admin passwords: "STA_PWD", "ADMINPASSWORD".
+    if (name.endsWith(QLatin1String("_PWD"), Qt::CaseInsensitive) ||
+        name.endsWith(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
+        return true;
     // Split "adminPassword", "STA_PWD", "access_code" into lower-case words.
     QStringList words;
     QString word;
@@ -55,9 +68,10 @@ QString redactSecrets(const QString &text)
 {
     if (!mayContainSecret(text))
         return text;
-    // "name": "value" | "name": 1234 | name: value | name=value
+    // "name": "value" | "name": 1234 | name: value | name=value; a string cut off at the end of
+    // the text is masked too.
     static const QRegularExpression member(QStringLiteral(
-        "(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(\\s*[:=]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s\\]]+)"));
+        "(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(\\s*[:=]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"?|[^,}\\s\\]]+)"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;

@@ -18,57 +18,12 @@ namespace LinkText {
 
 bool isPasswordName(QStringView name)
 {
-    if (name.endsWith(QLatin1String("_PWD"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
-        return true;
     return isSecretName(name.toString());
 }
 
-namespace {
-
-// One pass over the text for the words every secret name contains (any case).
-bool mayNameSecret(QStringView text)
-{
-    static const QLatin1String words[] = {QLatin1String("pwd"), QLatin1String("pass"), QLatin1String("pin"),
-                                          QLatin1String("code"), QLatin1String("secret")};
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i + 2 < n; ++i) {
-        const char16_t c = text[i].unicode() | 0x20;
-        if (c != 'p' && c != 'c' && c != 's')
-            continue;
-        const QStringView rest = text.mid(i);
-        for (const QLatin1String &w : words)
-            if (rest.startsWith(w, Qt::CaseInsensitive))
-                return true;
-    }
-    return false;
-}
-
-} // namespace
-
 QString maskPasswords(const QString &text)
 {
-    // A cheap test first: most lines hold nothing that could name a secret.
-    if (!mayNameSecret(text))
-        return text;
-
-    // "name": "value" | "name": 1234 | name: value | name=value
-    static const QRegularExpression member(QStringLiteral(
-        "(\"?)([A-Za-z_][A-Za-z0-9_]*)\\1(\\s*[:=]\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"?|[^,}\\s\\]]+)"));
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
-    auto it = member.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (!isPasswordName(m.capturedView(2)))
-            continue;
-        out += QStringView(text).mid(last, m.capturedStart(4) - last);
-        out += m.capturedView(4).startsWith(QLatin1Char('"')) ? QStringLiteral("\"***\"") : QStringLiteral("***");
-        last = m.capturedEnd(4);
-    }
-    out += QStringView(text).mid(last);
-    return out;
+    return redactSecrets(text);
 }
 
 QString escapeControlCharacters(const QString &text)

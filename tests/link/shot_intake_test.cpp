@@ -29,6 +29,12 @@ struct ScoreCase
     const char *logLine; // a line the intake must write, or nullptr
 };
 
+// Named in test output by the case's name, not by its bytes.
+void PrintTo(const ScoreCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class ShotScoring : public ShotIntake, public ::testing::WithParamInterface<ScoreCase>
 {};
 

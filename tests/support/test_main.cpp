@@ -1,6 +1,8 @@
 // The main of every test executable: a GUI application object (offscreen when no display is
 // present, so unit tests also run outside Xvfb), standard paths in test mode, then GoogleTest.
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -10,10 +12,19 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 int main(int argc, char **argv)
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder and complains on every start without one.
+        const QByteArray runtime = QDir::tempPath().toUtf8() + "/tarvex-test-runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromUtf8(runtime));
+        QFile::setPermissions(QString::fromUtf8(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tarvex"));
