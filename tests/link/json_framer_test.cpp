@@ -12,6 +12,12 @@ struct FramerCase
     QString pending;
 };
 
+// Named in test output by the case's name, not by its bytes.
+void PrintTo(const FramerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class JsonFramerTable : public ::testing::TestWithParam<FramerCase>
 {};
 

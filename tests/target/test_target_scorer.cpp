@@ -17,6 +17,12 @@ struct ScoreCase {
     int score;
 };
 
+// Named in test output by face and distance, not by its bytes.
+void PrintTo(const ScoreCase &c, std::ostream *out)
+{
+    *out << c.face << " r=" << c.r;
+}
+
 class ScorerTable : public ::testing::TestWithParam<ScoreCase>
 {
 };
