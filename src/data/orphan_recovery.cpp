@@ -61,14 +61,14 @@ int DatabaseHelper::recoverySeriesCount(MatchMode mode)
 
 QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode)
 {
-    auto awaited = getAllSessionsByMatchType(playerId, mode);
-    QList<Session> sessions = co_await std::move(awaited);
+    auto pending = getAllSessionsByMatchType(playerId, mode);
+    QList<Session> sessions = co_await std::move(pending);
     if (!sessions.isEmpty())
         co_return sessions;
     recoveryLine(QStringLiteral("No sessions found, attempting recovery..."));
     co_await findAndRecoverOrphanedSessions();
-    auto awaited2 = getAllSessionsByMatchType(playerId, mode);
-    co_return co_await std::move(awaited2);
+    auto pending2 = getAllSessionsByMatchType(playerId, mode);
+    co_return co_await std::move(pending2);
 }
 
 QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
@@ -79,7 +79,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
         co_await ensureDatabaseReady();
         // The scan and the inserts run as separate statements, as one job on the worker; the
         // sessions it touched are read back afterwards.
-        auto awaited3 = run([](SqliteDb &db) {
+        auto pending = run([](SqliteDb &db) {
             QStringList touched;
             const auto sessions = db.query(QStringLiteral("SELECT * FROM sessions"));
             recoveryLine(QStringLiteral("Found %1 total sessions").arg(sessions.size()));
@@ -120,7 +120,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
             }
             return touched;
         });
-        const QStringList ids = co_await std::move(awaited3);
+        const QStringList ids = co_await std::move(pending);
         for (const QString &id : ids) {
             auto read = getSessionById(id);
             if (auto session = co_await std::move(read)) {

@@ -128,7 +128,7 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
         const QString id = player.id;
         const QList<PlayerEvent> events = player.events;
         const std::optional<EventType> eventType = player.eventType;
-        auto awaited = run([=](SqliteDb &db) mutable {
+        auto pending = run([=](SqliteDb &db) mutable {
             row.insert(QStringLiteral("pin"), storedPin(pin));
             db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
                       ConflictRule::replace);
@@ -148,7 +148,7 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
                           ConflictRule::ignore);
             }
         });
-        co_await std::move(awaited);
+        co_await std::move(pending);
         debugConsole(QStringLiteral("Player inserted successfully with ID: ") + id);
         co_return id;
     } catch (const std::exception &e) {
@@ -160,7 +160,7 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
 QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
 {
     try {
-        auto awaited2 = run([](SqliteDb &db) {
+        auto pending = run([](SqliteDb &db) {
             QList<Player> players;
             const auto rows = db.query(QStringLiteral("SELECT * FROM players ORDER BY lastActive DESC"));
             for (const SqlRow &row : rows) {
@@ -173,7 +173,7 @@ QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
             }
             return players;
         });
-        co_return co_await std::move(awaited2);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error getting players: ") + errorText(e));
         debugConsole(QStringLiteral("Stack trace: (not available)"));
@@ -184,13 +184,13 @@ QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
 QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
 {
     try {
-        auto awaited3 = run([id](SqliteDb &db) -> std::optional<Player> {
+        auto pending = run([id](SqliteDb &db) -> std::optional<Player> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {id});
             if (rows.isEmpty())
                 return std::nullopt;
             return playerFromRow(db, rows.first());
         });
-        co_return co_await std::move(awaited3);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error getting player by ID: ") + errorText(e));
         co_return std::nullopt;
@@ -200,8 +200,8 @@ QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
 QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId)
 {
     try {
-        auto awaited4 = run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
-        co_return co_await std::move(awaited4);
+        auto pending = run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
         co_return {};
@@ -210,7 +210,7 @@ QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId
 
 QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
 {
-    auto awaited5 = run([player](SqliteDb &db) {
+    auto pending = run([player](SqliteDb &db) {
         try {
             db.transaction(
                 [&] {
@@ -230,7 +230,7 @@ QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
             throw;
         }
     });
-    co_await std::move(awaited5);
+    co_await std::move(pending);
 }
 
 QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChanges changes)
@@ -253,8 +253,8 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
             set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
         if (set.isEmpty())
             co_return;
-        auto awaited6 = run([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
-        co_await std::move(awaited6);
+        auto pending = run([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
+        co_await std::move(pending);
         debugConsole(QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set)));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error updating player profile: ") + errorText(e));
@@ -265,10 +265,10 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
 {
     try {
         const QString now = nowText();
-        auto awaited7 = run([id, now](SqliteDb &db) {
+        auto pending = run([id, now](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET lastActive = ? WHERE id = ?"), {now, id});
         });
-        co_await std::move(awaited7);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error updating player last active: ") + errorText(e));
     }
@@ -278,7 +278,7 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
 {
     try {
         // The key derivation takes tens of milliseconds: it runs on the worker, not the UI thread.
-        auto awaited8 = run([id, entered](SqliteDb &db) {
+        auto pending = run([id, entered](SqliteDb &db) {
             const auto rows = db.query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id});
             if (rows.isEmpty()) {
                 debugConsole(QStringLiteral("Player not found: ") + id);
@@ -298,7 +298,7 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
             debugConsole(QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed")));
             return check.matches;
         });
-        co_return co_await std::move(awaited8);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error verifying PIN: ") + errorText(e));
         co_return false;
@@ -310,10 +310,10 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
     try {
         if (!PinHasher::isFourDigitPin(newPin))
             throw DatabaseException(QStringLiteral("PIN must be exactly 4 digits"));
-        auto awaited9 = run([id, newPin](SqliteDb &db) {
+        auto pending = run([id, newPin](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ?"), {PinHasher::hash(newPin), id});
         });
-        co_await std::move(awaited9);
+        co_await std::move(pending);
         debugConsole(QStringLiteral("PIN updated for player: ") + id);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error updating PIN: ") + errorText(e));
@@ -324,7 +324,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
 QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
 {
     try {
-        auto awaited10 = run([id](SqliteDb &db) {
+        auto pending = run([id](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QString sessionsOf = QStringLiteral("SELECT id FROM sessions WHERE playerId = ?");
@@ -356,7 +356,7 @@ QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
                 },
                 TransactionMode::immediate);
         });
-        co_await std::move(awaited10);
+        co_await std::move(pending);
         debugConsole(QStringLiteral("Player deleted successfully"));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error deleting player: ") + errorText(e));
@@ -368,8 +368,8 @@ QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
 {
     try {
         const QVariantMap row = event.toMap();
-        auto awaited11 = run([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
-        co_await std::move(awaited11);
+        auto pending = run([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+        co_await std::move(pending);
         debugConsole(QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error inserting player event: ") + errorText(e));
@@ -380,11 +380,11 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
 {
     try {
         const QString now = nowText();
-        auto awaited12 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE player_events SET lastUsedAt = ? WHERE playerId = ? AND eventType = ?"),
                        {now, playerId, valueName(event)});
         });
-        co_await std::move(awaited12);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error updating event lastUsedAt: ") + errorText(e));
     }
@@ -393,8 +393,8 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
 QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType event)
 {
     try {
-        auto awaited13 = run([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
-        co_await std::move(awaited13);
+        auto pending = run([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error updating player event stats: ") + errorText(e));
     }
@@ -404,7 +404,7 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
 {
     try {
         const QString now = nowText();
-        auto awaited14 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             db.transaction(
                 [&] {
                     db.execute(QStringLiteral("UPDATE sessions SET playerId = ? WHERE playerId = ?"), {keepId, mergeId});
@@ -454,16 +454,16 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
                 },
                 TransactionMode::immediate);
         });
-        co_await std::move(awaited14);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error merging profiles: ") + errorText(e));
         throw;
     }
-    auto awaited15 = getPlayerEvents(keepId);
-    const QList<PlayerEvent> events = co_await std::move(awaited15);
+    auto pending2 = getPlayerEvents(keepId);
+    const QList<PlayerEvent> events = co_await std::move(pending2);
     for (const PlayerEvent &event : events) {
-        auto awaited16 = updatePlayerEventStats(keepId, event.eventType);
-        co_await std::move(awaited16);
+        auto pending3 = updatePlayerEventStats(keepId, event.eventType);
+        co_await std::move(pending3);
     }
     debugConsole(QStringLiteral("Profile merge complete: %1 → %2").arg(mergeId, keepId));
 }

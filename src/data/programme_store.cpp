@@ -34,12 +34,12 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgressRow(QString t
                                                                          QString eventType, QString errorLine)
 {
     try {
-        auto awaited = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? LIMIT 1")
                                 .arg(SqliteDb::quoteIdentifier(table)),
                             {playerId, eventType});
         });
-        const auto rows = co_await std::move(awaited);
+        const auto rows = co_await std::move(pending);
         if (rows.isEmpty())
             co_return std::nullopt;
         co_return rows.first();
@@ -53,8 +53,8 @@ QCoro::Task<> DatabaseHelper::insertProgrammeRow(QString table, QVariantMap row,
 {
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
-        auto awaited2 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
-        co_await std::move(awaited2);
+        auto pending = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(errorLine + errorText(e));
         throw;
@@ -66,8 +66,8 @@ QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap 
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant id = row.value(QStringLiteral("id"));
-        auto awaited3 = run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
-        co_await std::move(awaited3);
+        auto pending = run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(errorLine + errorText(e));
         throw;
@@ -84,10 +84,10 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant playerId = row.value(QStringLiteral("playerId"));
         const QVariant eventType = row.value(QStringLiteral("eventType"));
-        auto awaited4 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
         });
-        const int changed = co_await std::move(awaited4);
+        const int changed = co_await std::move(pending);
         if (changed > 0) {
             if (trainer)
                 debugConsole(QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed));
@@ -101,12 +101,12 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
         } else {
             debugConsole(QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(str(kind.name)));
         }
-        auto awaited5 = run([=](SqliteDb &db) {
+        auto pending2 = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
                                 .arg(SqliteDb::quoteIdentifier(table)),
                             {playerId, eventType});
         });
-        const auto existing = co_await std::move(awaited5);
+        const auto existing = co_await std::move(pending2);
         if (!existing.isEmpty()) {
             throw DatabaseException(
                 QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(str(kind.name)));
@@ -115,8 +115,8 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
             debugConsole(QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!"));
             debugConsole(QStringLiteral("   Creating new progress row..."));
         }
-        auto awaited6 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
-        co_await std::move(awaited6);
+        auto pending3 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
+        co_await std::move(pending3);
         debugConsole(trainer ? QStringLiteral("✅ Created new progress row")
                              : QStringLiteral("Created new %1 progress row").arg(str(kind.name)));
     } catch (const std::exception &e) {
@@ -159,12 +159,12 @@ QCoro::Task<> DatabaseHelper::updateTXTrainerSession(QVariantMap row)
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
 {
     try {
-        auto awaited7 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM tx_trainer_sessions WHERE playerId = ? AND eventType = ? "
                                            "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1"),
                             {playerId, eventType});
         });
-        const auto rows = co_await std::move(awaited7);
+        const auto rows = co_await std::move(pending);
         if (rows.isEmpty())
             co_return std::nullopt;
         co_return rows.first();
@@ -176,21 +176,21 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSe
 
 QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row)
 {
-    auto awaited8 = insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
+    auto pending = insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
                                 QStringLiteral("❌ Error inserting TX Trainer certificate: "));
-    co_await std::move(awaited8);
+    co_await std::move(pending);
     debugConsole(QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString());
 }
 
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString playerId, QString eventType)
 {
     try {
-        auto awaited9 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM tx_trainer_certificates WHERE playerId = ? AND eventType = ? "
                                            "ORDER BY achievementDate DESC"),
                             {playerId, eventType});
         });
-        const auto rows = co_await std::move(awaited9);
+        const auto rows = co_await std::move(pending);
         debugConsole(QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType));
         co_return rows;
     } catch (const std::exception &e) {
@@ -272,13 +272,13 @@ QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples
         rows.reserve(samples.size());
         for (const QVariantMap &sample : samples)
             rows << layoutColumnsOnly(QStringLiteral("focus_samples"), sample);
-        auto awaited10 = run([rows](SqliteDb &db) {
+        auto pending = run([rows](SqliteDb &db) {
             db.transaction([&] {
                 for (const QVariantMap &row : rows)
                     db.insert(QStringLiteral("focus_samples"), row, ConflictRule::replace);
             }, TransactionMode::deferred);
         });
-        co_await std::move(awaited10);
+        co_await std::move(pending);
         debugConsole(QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size()));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e));
@@ -288,11 +288,11 @@ QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QString sessionId)
 {
     try {
-        auto awaited11 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
                             {sessionId});
         });
-        co_return co_await std::move(awaited11);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e));
         co_return {};
@@ -302,7 +302,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QStrin
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString playerId)
 {
     try {
-        auto awaited12 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(
                 QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
                                "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
@@ -313,7 +313,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString
                                "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
                 {playerId});
         });
-        co_return co_await std::move(awaited12);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e));
         co_return {};
@@ -323,7 +323,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getSessionsWithFocusData(QString playerId)
 {
     try {
-        auto awaited13 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
                                            "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
                                            "s.matchType AS matchType FROM sessions s "
@@ -332,7 +332,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getSessionsWithFocusData(QString
                                            "ORDER BY s.startTime ASC"),
                             {playerId});
         });
-        co_return co_await std::move(awaited13);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e));
         co_return {};

@@ -236,14 +236,14 @@ QCoro::Task<std::optional<Session>> DatabaseHelper::getSessionById(QString sessi
 {
     try {
         co_await ensureDatabaseReady();
-        auto awaited = run([sessionId](SqliteDb &db) -> std::optional<Session> {
+        auto pending = run([sessionId](SqliteDb &db) -> std::optional<Session> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {sessionId});
             if (rows.isEmpty())
                 return std::nullopt;
             ensureSightingShotsOnWorker(db);
             return Session::fromMap(rows.first(), getSeriesForSessionOnWorker(db, sessionId));
         });
-        co_return co_await std::move(awaited);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         developerLog(QStringLiteral("Error getting session by ID: ") + errorText(e));
         co_return std::nullopt;
@@ -253,7 +253,7 @@ QCoro::Task<std::optional<Session>> DatabaseHelper::getSessionById(QString sessi
 QCoro::Task<QList<Session>> DatabaseHelper::getAllPlayerSessions(QString playerId)
 {
     try {
-        auto awaited2 = run([playerId](SqliteDb &db) {
+        auto pending = run([playerId](SqliteDb &db) {
             QList<Session> sessions;
             ensureSightingShotsOnWorker(db);
             const auto rows = db.query(QStringLiteral("SELECT * FROM sessions WHERE playerId = ? ORDER BY startTime DESC"), {playerId});
@@ -268,7 +268,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllPlayerSessions(QString playerI
             }
             return sessions;
         });
-        co_return co_await std::move(awaited2);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         developerLog(QStringLiteral("Error getting player sessions: ") + errorText(e));
         co_return {};
@@ -281,16 +281,16 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
     try {
         co_await ensureDatabaseReady();
         debugConsole(QStringLiteral("Getting all sessions for player %1 with match type %2").arg(playerId, modeText));
-        auto awaited3 = run([](SqliteDb &db) {
+        auto pending = run([](SqliteDb &db) {
             return !db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='sessions'")).isEmpty();
         });
-        const bool hasTable = co_await std::move(awaited3);
+        const bool hasTable = co_await std::move(pending);
         if (!hasTable) {
             debugConsole(QStringLiteral("Sessions table does not exist yet"));
             co_return {};
         }
         auto result = std::make_shared<QList<Session>>();
-        auto awaited4 = safeTransaction(
+        auto pending2 = safeTransaction(
             [=](SqliteDb &db) {
                 const auto rows = db.query(
                     QStringLiteral("SELECT * FROM sessions WHERE playerId = ? AND matchType = ? ORDER BY startTime DESC"),
@@ -323,7 +323,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
                 }
             },
             QStringLiteral("load_sessions_") + playerId);
-        co_await std::move(awaited4);
+        co_await std::move(pending2);
         co_return *result;
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error getting sessions: ") + errorText(e));
@@ -341,7 +341,7 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
         // One transaction: the session is closed and the totals are added together or not at all.
         // The totals change only when this call moves the session from in progress to complete, so
         // a repeated completion never counts the same session twice.
-        auto awaited5 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QVariant before = db.scalar(QStringLiteral("SELECT status FROM sessions WHERE id = ?"), {sessionId});
@@ -387,7 +387,7 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
                 },
                 TransactionMode::immediate);
         });
-        co_await std::move(awaited5);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error completing session: ") + errorText(e));
     }
@@ -415,10 +415,10 @@ void DatabaseHelper::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sess
 QCoro::Task<> DatabaseHelper::deleteSession(QString sessionId)
 {
     try {
-        auto awaited6 = run([sessionId](SqliteDb &db) {
+        auto pending = run([sessionId](SqliteDb &db) {
             db.transaction([&] { deleteSessionRowsOnWorker(db, sessionId); }, TransactionMode::immediate);
         });
-        co_await std::move(awaited6);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         developerLog(QStringLiteral("Error deleting session: ") + errorText(e));
         throw;
@@ -428,17 +428,17 @@ QCoro::Task<> DatabaseHelper::deleteSession(QString sessionId)
 QCoro::Task<int> DatabaseHelper::deleteUnfiredSessions(QString playerId)
 {
     try {
-        auto awaited7 = getAllPlayerSessions(playerId);
-        const QList<Session> sessions = co_await std::move(awaited7);
+        auto pending = getAllPlayerSessions(playerId);
+        const QList<Session> sessions = co_await std::move(pending);
         int count = 0;
         for (const Session &session : sessions) {
             if (session.totalShotsFired() != 0)
                 continue;
             const QString id = session.id;
-            auto awaited8 = run([id](SqliteDb &db) {
+            auto pending2 = run([id](SqliteDb &db) {
                 db.transaction([&] { deleteSessionRowsOnWorker(db, id); }, TransactionMode::immediate);
             });
-            co_await std::move(awaited8);
+            co_await std::move(pending2);
             ++count;
         }
         if (count > 0)

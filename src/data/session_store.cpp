@@ -63,10 +63,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     }
     m_activeTransactions.append(identifier);
     try {
-        auto awaited = run([action = std::move(action)](SqliteDb &db) {
+        auto pending = run([action = std::move(action)](SqliteDb &db) {
             db.transaction([&] { action(db); }, TransactionMode::exclusive);
         });
-        co_await std::move(awaited);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Transaction %1 failed: %2").arg(identifier, errorText(e)));
         m_activeTransactions.removeOne(identifier);
@@ -78,10 +78,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
 QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
 {
     try {
-        auto awaited2 = run([playerId](SqliteDb &db) {
+        auto pending = run([playerId](SqliteDb &db) {
             return db.scalar(QStringLiteral("SELECT COUNT(*) as count FROM players WHERE id = ?"), {playerId});
         });
-        const QVariant count = co_await std::move(awaited2);
+        const QVariant count = co_await std::move(pending);
         co_return count.toLongLong() > 0;
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error verifying player exists: ") + errorText(e));
@@ -112,7 +112,7 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
                                             .arg(session.playerId));
             }
             auto superseded = std::make_shared<bool>(false);
-            auto awaited3 = safeTransaction(
+            auto pending = safeTransaction(
                 [this, session, generation, superseded](SqliteDb &db) {
                     quint64 &committed = m_committedSaveGenerations[session.id]; // worker-side state
                     if (generation < committed) {
@@ -123,7 +123,7 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
                     committed = generation;
                 },
                 QStringLiteral("save_session_") + session.id);
-            co_await std::move(awaited3);
+            co_await std::move(pending);
             if (*superseded) {
                 debugConsole(QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id));
             }
@@ -240,7 +240,7 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
 QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
 {
     try {
-        auto awaited4 = run([metadata](SqliteDb &db) {
+        auto pending = run([metadata](SqliteDb &db) {
             QStringList columns{QStringLiteral("id"), QStringLiteral("sessionId"), QStringLiteral("seriesCompleted"),
                                 QStringLiteral("shotsFired"), QStringLiteral("timeElapsed"), QStringLiteral("timeRemaining")};
             QVariantList values{metadata.id, metadata.sessionId, metadata.seriesCompleted, metadata.shotsFired,
@@ -263,7 +263,7 @@ QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
                                 updates.join(QStringLiteral(", "))),
                        values);
         });
-        co_await std::move(awaited4);
+        co_await std::move(pending);
     } catch (const std::exception &e) {
         throw DatabaseException(QStringLiteral("Failed to update session metadata"), errorText(e));
     }
@@ -277,7 +277,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
             throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
         const QString json = finalsStateJson(finalsState);
         const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
-        auto awaited5 = run([=](SqliteDb &db) {
+        auto pending = run([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
                 debugConsole(QStringLiteral("Adding missing finals_state column to session_metadata table"));
                 db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
@@ -334,7 +334,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
                 throw;
             }
         });
-        co_await std::move(awaited5);
+        co_await std::move(pending);
         debugConsole(QStringLiteral("Finals state saved successfully"));
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error saving finals state: ") + errorText(e));
@@ -345,7 +345,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString sessionId)
 {
     try {
-        auto awaited6 = run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
+        auto pending = run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {sessionId});
             if (rows.isEmpty()) {
                 debugConsole(QStringLiteral("No metadata found, creating initial entry"));
@@ -368,7 +368,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
                 throw std::runtime_error("finals state is not a JSON object");
             return document.object().toVariantMap();
         });
-        co_return co_await std::move(awaited6);
+        co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error loading finals state: ") + errorText(e));
         co_return std::nullopt;
@@ -378,10 +378,10 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
 QCoro::Task<QVariantMap> DatabaseHelper::getSessionMetadata(QString sessionId)
 {
     try {
-        auto awaited7 = run([sessionId](SqliteDb &db) {
+        auto pending = run([sessionId](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ? LIMIT 1"), {sessionId});
         });
-        const auto rows = co_await std::move(awaited7);
+        const auto rows = co_await std::move(pending);
         co_return rows.isEmpty() ? QVariantMap() : rows.first();
     } catch (const std::exception &e) {
         AppLogger::logError(QStringLiteral("Error getting session metadata: ") + errorText(e), QStringLiteral("DatabaseHelper"));

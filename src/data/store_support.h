@@ -8,6 +8,10 @@
 #include <exception>
 
 // Small helpers shared by the session, player, programme and focus stores.
+//
+// The stores keep every awaited call in a named task (`auto pending = run(...); co_await
+// std::move(pending);`) rather than awaiting the call expression itself: g++ 12 destroys the
+// argument temporaries of a coroutine call made inside co_await twice.
 namespace StoreSupport {
 
 // The current local time as ISO-8601 text, read from the process clock.
