@@ -159,6 +159,13 @@ private:
 
     // Shot intake.
     bool shotBlocked(bool legacy);
+    // The miss flag and whether the position can be used, with the log lines of both shot forms.
+    struct ShotPositionCheck
+    {
+        bool miss = false;
+        bool valid = true;
+    };
+    ShotPositionCheck checkShotPosition(const Message &shot, double x, double y, bool legacy);
     void processShot(const Message &map);
     void processLegacyShot(const Message &map);
     void handleFirmwareCorruption(double x, double y);

@@ -84,6 +84,35 @@ bool ConnectionHandler::shotBlocked(bool legacy)
     return false;
 }
 
+ConnectionHandler::ShotPositionCheck ConnectionHandler::checkShotPosition(const Json &shot, double x, double y, bool legacy)
+{
+    const QString form = legacy ? QStringLiteral("LEGACY ") : QString();
+    ShotPositionCheck check;
+    const Json *missValue = member(shot, "miss");
+    check.miss = isMiss(missValue);
+    if (check.miss) {
+        message(QStringLiteral(">> %1MISS SHOT DETECTED: miss=%2 -> Score=0").arg(form, shownValue(missValue)));
+        diagnostic(QStringLiteral("CRITICAL FIX: %1 shot detected (miss=%2), forcing score to 0")
+                       .arg(legacy ? QStringLiteral("Legacy miss") : QStringLiteral("Miss"), shownValue(missValue)));
+    }
+
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=%1, y=%2)").arg(realText(x), realText(y)));
+        handleFirmwareCorruption(x, y);
+        check.valid = false;
+    } else if (x == 0.0 && y == 0.0) {
+        if (check.miss) {
+            message(QStringLiteral(">> %1MISS SHOT: (0,0) coordinates due to miss condition").arg(form));
+        } else if (shot.contains("error")) {
+            message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
+            check.valid = false;
+        } else {
+            message(QStringLiteral(">> NOTE: Valid %1center shot detected (0,0)").arg(form.toLower()));
+        }
+    }
+    return check;
+}
+
 void ConnectionHandler::processShot(const Json &map)
 {
     try {
@@ -103,28 +132,7 @@ void ConnectionHandler::processShot(const Json &map)
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
 
-        const Json *missValue = member(map, "miss");
-        const bool miss = isMiss(missValue);
-        if (miss) {
-            message(QStringLiteral(">> MISS SHOT DETECTED: miss=%1 -> Score=0").arg(shownValue(missValue)));
-            diagnostic(QStringLiteral("CRITICAL FIX: Miss shot detected (miss=%1), forcing score to 0").arg(shownValue(missValue)));
-        }
-
-        bool valid = true;
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=%1, y=%2)").arg(realText(x), realText(y)));
-            handleFirmwareCorruption(x, y);
-            valid = false;
-        } else if (x == 0.0 && y == 0.0) {
-            if (miss) {
-                message(QStringLiteral(">> MISS SHOT: (0,0) coordinates due to miss condition"));
-            } else if (map.contains("error")) {
-                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
-                valid = false;
-            } else {
-                message(QStringLiteral(">> NOTE: Valid center shot detected (0,0)"));
-            }
-        }
+        const auto [miss, valid] = checkShotPosition(map, x, y, false);
 
         // The target's own scores.
         const Json *scoreValue = member(map, "score");
@@ -221,28 +229,7 @@ void ConnectionHandler::processLegacyShot(const Json &map)
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
 
-        const Json *missValue = member(*inner, "miss");
-        const bool miss = isMiss(missValue);
-        if (miss) {
-            message(QStringLiteral(">> LEGACY MISS SHOT DETECTED: miss=%1 -> Score=0").arg(shownValue(missValue)));
-            diagnostic(QStringLiteral("CRITICAL FIX: Legacy miss shot detected (miss=%1), forcing score to 0").arg(shownValue(missValue)));
-        }
-
-        bool valid = true;
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            message(QStringLiteral(">> CRITICAL: Invalid coordinate values detected (x=%1, y=%2)").arg(realText(x), realText(y)));
-            handleFirmwareCorruption(x, y);
-            valid = false;
-        } else if (x == 0.0 && y == 0.0) {
-            if (miss) {
-                message(QStringLiteral(">> LEGACY MISS SHOT: (0,0) coordinates due to miss condition"));
-            } else if (inner->contains("error")) {
-                message(QStringLiteral(">> WARNING: (0,0) coordinates with explicit error flag"));
-                valid = false;
-            } else {
-                message(QStringLiteral(">> NOTE: Valid legacy center shot detected (0,0)"));
-            }
-        }
+        const auto [miss, valid] = checkShotPosition(*inner, x, y, true);
         if (!valid) {
             message(QStringLiteral(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
             return;

@@ -183,6 +183,17 @@ TEST_F(ShotIntake, ReadsLegacyShots)
     EXPECT_TRUE(rec.logged(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
 }
 
+TEST_F(ShotIntake, NamesCentreShotsByTheirForm)
+{
+    useEvent(std::nullopt, TargetType::airPistol);
+    feed({R"({"shot":{"x":0,"y":0}})", R"({"shot":{"x":0,"y":0,"miss":1}})", R"({"x":0,"y":0,"miss":1})"});
+    ASSERT_EQ(rec.shots.size(), 3);
+    EXPECT_TRUE(rec.logged(">> NOTE: Valid legacy center shot detected (0,0)"));
+    EXPECT_TRUE(rec.logged(">> LEGACY MISS SHOT: (0,0) coordinates due to miss condition"));
+    EXPECT_TRUE(rec.logged(">> MISS SHOT: (0,0) coordinates due to miss condition"));
+    EXPECT_TRUE(rec.logged(">> MISS SHOT DETECTED: miss=1 -> Score=0"));
+}
+
 TEST_F(ShotIntake, StampsShotsWithTheClock)
 {
     ScopedVirtualClock clock;
