@@ -18,6 +18,9 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    else if (!std::getenv("QT_QPA_PLATFORM"))
+        // A test that cannot reach the X server (busy or restarting) still runs, offscreen.
+        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         // Qt wants a private runtime folder and complains on every start without one.
         const QByteArray runtime = QDir::tempPath().toUtf8() + "/tarvex-test-runtime-" + QByteArray::number(getuid());
