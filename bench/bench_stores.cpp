@@ -72,23 +72,20 @@ struct Store
     QTemporaryDir dir;
     std::unique_ptr<DatabaseHelper> db;
 
-    // wal: the file in write-ahead-log mode with normal syncing, to show what the commit's
-    // flushes to disk cost next to the work of the save itself.
-    explicit Store(bool wal = false)
+    // The file as the application opens it (write-ahead log, normal syncing), with one player.
+    Store()
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
         await(db->run([](SqliteDb &d) {
             d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
                                      "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
         }));
-        if (wal)
-            await(db->run([](SqliteDb &d) { d.exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")); }));
     }
 };
 
 void saveSessionBenchmark(benchmark::State &state, MatchMode mode, int shots)
 {
-    Store store(state.range(0) == 1);
+    Store store;
     const Session session = makeSession(QStringLiteral("bench-session"), mode, shots, 10);
     for (auto _ : state)
         await(store.db->saveSession(session));
@@ -99,13 +96,13 @@ void BM_SaveSession60ShotMatch(benchmark::State &state)
 {
     saveSessionBenchmark(state, MatchMode::match60, 60);
 }
-BENCHMARK(BM_SaveSession60ShotMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSession60ShotMatch)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSession999ShotPractice(benchmark::State &state)
 {
     saveSessionBenchmark(state, MatchMode::practice, 999);
 }
-BENCHMARK(BM_SaveSession999ShotPractice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSession999ShotPractice)->Unit(benchmark::kMillisecond);
 
 void BM_GetAllPlayerSessions1000x60(benchmark::State &state)
 {

@@ -57,8 +57,15 @@ QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
         const auto rows = db.query(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? "
                                                   "ORDER BY (lastUsedAt IS NULL) ASC, lastUsedAt DESC, addedAt DESC"),
                                    {playerId});
-        for (const SqlRow &row : rows)
-            events.append(PlayerEvent::fromMap(row));
+        for (const SqlRow &row : rows) {
+            // One unreadable row costs only that event: the player's record, its exports and the
+            // statistics after a merge are built from this list.
+            try {
+                events.append(PlayerEvent::fromMap(row));
+            } catch (const std::exception &e) {
+                debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+            }
+        }
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
         return {};

@@ -1,5 +1,6 @@
 // The player store and the PIN hashing on a real database file.
 
+#include "data/database_migrations.h"
 #include "data/pin_hasher.h"
 #include "stores_test_support.h"
 
@@ -94,10 +95,10 @@ TEST_F(PlayerStoreTest, LegacyPinIsAcceptedOnceAndThenKeptOnlyAsAHash)
 TEST_F(PlayerStoreTest, EmptyOrPlaceholderPinMeansNoPinSet)
 {
     addPlayerRow(QStringLiteral("empty"), QStringLiteral("airPistol10m"), QString());
-    addPlayerRow(QStringLiteral("marker"), QStringLiteral("airPistol10m"), QStringLiteral("!pin-not-set"));
+    addPlayerRow(QStringLiteral("marker"), QStringLiteral("airPistol10m"), DatabaseMigrations::kPinNotSetMarker);
     for (const QString &id : {QStringLiteral("empty"), QStringLiteral("marker")}) {
         EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QString())));
-        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("!pin-not-set"))));
+        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, DatabaseMigrations::kPinNotSetMarker)));
     }
     EXPECT_TRUE(sawLine(QStringLiteral("No PIN set for player")));
 }
@@ -149,10 +150,13 @@ TEST_F(PlayerStoreTest, InsertedPlayerGetsHashedPinFreshTotalsAndItsEventRow)
     expectNoLineShows(QString::fromLatin1(kLegacyPin));
 }
 
-TEST_F(PlayerStoreTest, PlayerListSkipsAnUnreadableRowAndRefreshesAges)
+TEST_F(PlayerStoreTest, PlayerListSkipsUnreadableRowsAndRefreshesAges)
 {
     ScopedVirtualClock vc(QDateTime(QDate(2026, 2, 28), QTime(12, 0)));
     addPlayerRow(QStringLiteral("good"));
+    // One event row whose date does not parse costs only that event, not the player's whole list.
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, addedAt) VALUES "
+                        "('good', 'airRifle10m', '2026-01-01T09:00:00.000'), ('good', 'airPistol10m', 'not a date')"));
     addPlayerRow(QStringLiteral("nopin"), QStringLiteral("airPistol10m"), QString());
     addPlayerRow(QStringLiteral("leap"));
     awaitTask(db->updatePlayerProfile(QStringLiteral("leap"), {.dob = QDate(2008, 2, 29), .email = QStringLiteral("a@b.cd")}));
@@ -162,6 +166,12 @@ TEST_F(PlayerStoreTest, PlayerListSkipsAnUnreadableRowAndRefreshesAges)
     const auto players = awaitTask(db->getAllPlayers());
     ASSERT_EQ(players.size(), 2);
     EXPECT_TRUE(sawLine(QStringLiteral("Error parsing player data: ")));
+    const auto good = std::find_if(players.cbegin(), players.cend(), [](const Player &p) { return p.id == QStringLiteral("good"); });
+    ASSERT_NE(good, players.cend());
+    ASSERT_EQ(good->events.size(), 1);
+    EXPECT_EQ(good->events[0].eventType, EventType::airRifle10m);
+    EXPECT_EQ(awaitTask(db->getPlayerEvents(QStringLiteral("good"))).size(), 1);
+    EXPECT_TRUE(sawLine(QStringLiteral("Error getting player events: ")));
     EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'leap'")), 18);
     expectNoLineShows(QStringLiteral("1357"));
 }

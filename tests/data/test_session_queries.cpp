@@ -100,6 +100,16 @@ TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
                   QStringLiteral("in_progress"), 0.0, 150);
     addSessionRow(QStringLiteral("s2"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-02T09:00:00.000"));
 
+    // A completion whose totals cannot be written leaves the session open as well, so that the
+    // next completion still counts it.
+    exec(QStringLiteral("CREATE TEMP TRIGGER refuse_totals BEFORE UPDATE ON main.players BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    EXPECT_TRUE(sawLine(QStringLiteral("Error completing session: ")));
+    EXPECT_EQ(query(QStringLiteral("SELECT status FROM sessions WHERE id = 's1'")).first().value(QStringLiteral("status")).toString(),
+              QStringLiteral("in_progress"));
+    EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players")), 4);
+    exec(QStringLiteral("DROP TRIGGER temp.refuse_totals"));
+
     awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
     auto player = query(QStringLiteral("SELECT * FROM players")).first();
     EXPECT_EQ(player.value(QStringLiteral("totalSessions")).toInt(), 5);

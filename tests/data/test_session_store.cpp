@@ -224,6 +224,22 @@ TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
     EXPECT_TRUE(sawLine(QStringLiteral("a newer save is already stored")));
 }
 
+TEST_F(SessionStoreTest, TwoSavesOfOneSessionInFlightRunOneAfterTheOtherAndTheLaterOneStays)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    awaitTask(db->database());
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
+    auto first = Running::start(db->saveSession(live));
+    live.series[0].shots << makeShot(5, 10.1);
+    auto second = Running::start(db->saveSession(live));
+    ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
+    EXPECT_FALSE(first->error);
+    EXPECT_FALSE(second->error);
+    EXPECT_TRUE(sawLine(QStringLiteral("WARNING: Nested transaction detected for save_session_s1")));
+    EXPECT_TRUE(db->activeTransactions().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 6);
+}
+
 TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
 {
     addPlayerRow(QStringLiteral("p1"));
