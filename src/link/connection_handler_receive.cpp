@@ -84,14 +84,18 @@ void ConnectionHandler::handleSocketData(const QString &text)
 
         const QString repaired = LinkText::repairSeparators(text);
         QString error;
-        // The usual case: one read holds exactly one message.
-        if (const std::optional<Json> whole = decodeObject(repaired, &error)) {
-            try {
-                routeMessage(*whole, repaired);
-            } catch (const std::exception &e) {
-                diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
+        // The usual case: one read holds exactly one message. While an object is unfinished, the
+        // read continues it even when it decodes on its own (a nested object), so it goes to the
+        // framer.
+        if (m_framer.isEmpty()) {
+            if (const std::optional<Json> whole = decodeObject(repaired, &error)) {
+                try {
+                    routeMessage(*whole, repaired);
+                } catch (const std::exception &e) {
+                    diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
+                }
+                return;
             }
-            return;
         }
         processBufferedData(repaired);
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "link/device_detection_service.h"
 
 #include "fake_target.h"
+#include "test_environment.h"
 #include "wait.h"
 
 #include <QCoreApplication>
@@ -43,12 +44,14 @@ struct LinkRecorder
     qsizetype indexOf(const QString &line) const { return messages.indexOf(line); }
 };
 
-// A handler whose callbacks fill a recorder; the diagnostic console is kept quiet.
-class LinkTest : public ::testing::Test
+// A handler whose callbacks fill a recorder; the diagnostic console is kept quiet and the
+// application log goes to the test's own home.
+class LinkTest : public TempHomeTest
 {
 protected:
     void SetUp() override
     {
+        TempHomeTest::SetUp();
         m_previousSink = setDebugConsoleSink([this](const QString &line) { console << line; });
         handler = std::make_unique<ConnectionHandler>(
             [this] { ++rec.disconnects; },
@@ -69,6 +72,7 @@ protected:
     {
         handler.reset();
         setDebugConsoleSink(m_previousSink);
+        TempHomeTest::TearDown();
     }
 
     // Drives the receive path without a socket, as if the link to `event` were up.

@@ -42,6 +42,16 @@ TEST_F(Routing, RoutesEveryGluedOrSplitObjectInFull)
     EXPECT_EQ(rec.ota[0]["OTA_ACK"], 4);
 }
 
+TEST_F(Routing, AReadThatIsAWholeObjectStillContinuesAnUnfinishedOne)
+{
+    useEvent(std::nullopt);
+    // The middle read decodes on its own, but it is the nested "data" of the relay message.
+    feed({R"({"type":"SESSION_CONFIG","lane":2,"data":)", R"({"lane":2,"shooter":"A"})", "}"});
+    ASSERT_EQ(rec.relay.size(), 1);
+    EXPECT_EQ(rec.relay[0]["data"]["shooter"], "A");
+    EXPECT_TRUE(rec.messages.filter(">> PARSED").isEmpty());
+}
+
 TEST_F(Routing, RepairsDoubledSeparators)
 {
     useEvent(std::nullopt);
@@ -122,6 +132,9 @@ TEST_F(Routing, KeepsABufferOf8192CharactersAndDropsOneOf8193)
 
     feed({unfinished(8193)});
     EXPECT_TRUE(rec.logged("WARNING: Buffer overflow (8193 bytes) - some data may have been lost"));
+    AppLogger::waitForPendingWrites();
+    EXPECT_TRUE(readTextFile(AppLogger::appLogPath())
+                    .contains("[CONNECTION] [ERROR] Buffer overflow: 8193 bytes exceeded 8192 limit. Data discarded."));
     // The rest of the dropped object is junk now; the next object is read normally.
     feed({QStringLiteral(R"("}{"STATUS":"after"})")});
     EXPECT_TRUE(rec.logged("Status update: after"));
