@@ -133,12 +133,17 @@ TrainingPreferences TrainingPreferences::fromMap(const QVariantMap &map)
             t.staminaSettings = StaminaSettings::fromMap(nestedObject(map, QStringLiteral("staminaSettings")));
         if (!isAbsent(map, QStringLiteral("savedPresets"))) {
             const QVariant v = map.value(QStringLiteral("savedPresets"));
-            if (v.typeId() != QMetaType::QVariantList)
-                throw RecordFormatError("\"savedPresets\" is not a list");
-            for (const QVariant &item : v.toList()) {
-                if (!isText(item))
-                    throw RecordFormatError("\"savedPresets\" holds an entry that is not a text");
-                t.savedPresets << item.toString();
+            // toMap hands the list over as a QStringList; decoded JSON gives a QVariantList.
+            if (v.typeId() == QMetaType::QStringList) {
+                t.savedPresets = v.toStringList();
+            } else {
+                if (v.typeId() != QMetaType::QVariantList)
+                    throw RecordFormatError("\"savedPresets\" is not a list");
+                for (const QVariant &item : v.toList()) {
+                    if (!isText(item))
+                        throw RecordFormatError("\"savedPresets\" holds an entry that is not a text");
+                    t.savedPresets << item.toString();
+                }
             }
         }
         const QVariant enabled = map.value(QStringLiteral("focusAlertEnabled"));

@@ -75,6 +75,25 @@ TEST(PlayerFromMap, EventFallbacksAgeAndTimes)
     EXPECT_FALSE(Player::fromMap(row({{"dob", QString()}})).dob.has_value());
 }
 
+TEST(PlayerFromMap, UnreadablePreferenceColumnsAndEventFallBack)
+{
+    DebugCapture capture;
+    const Player p = Player::fromMap(row({{"trainingPreferences", 5},
+                                          {"announcementPreferences", QVariantMap{{QStringLiteral("isEnabled"), false}}},
+                                          {"hardwarePreferences", QStringLiteral("{")},
+                                          {"eventType", 3},
+                                          {"isAirPistol", 0}}));
+    EXPECT_EQ(p.trainingPreferences.toJson(), TrainingPreferences::defaultPreferences().toJson());
+    EXPECT_EQ(p.announcementPreferences.toJson(), AnnouncementPreferences::defaultPreferences().toJson());
+    EXPECT_EQ(p.hardwarePreferences.toJson(), HardwarePreferences::defaultPreferences().toJson());
+    EXPECT_EQ(p.eventType, EventType::airRifle10m);
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error parsing training preferences: ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error parsing announcement preferences: ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error parsing HardwarePreferences JSON: ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error parsing eventType: ")));
+    EXPECT_TRUE(capture.contains(QStringLiteral(", falling back to legacy"))) << capture.joined().toStdString();
+}
+
 TEST(PlayerFromMap, PinIsMandatoryAndNeverWritten)
 {
     for (const QVariant &pin : {QVariant(QString()), kRemove, QVariant(1234)}) {
@@ -129,6 +148,9 @@ TEST(PlayerMap, RoundTripKeepsIdentityAndBlocks)
     p.undoSystemEnabled = true;
     p.undoSystemEnabledDate = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
     p.events = {PlayerEvent{std::nullopt, p.id, EventType::airRifle10m}};
+    p.lastActive = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6, 7));
+    p.photoPath = QStringLiteral("photos/ravi.jpg");
+    p.undoSystemReason = QStringLiteral("coach");
 
     const QVariantMap m = p.toMap();
     EXPECT_EQ(QStringList(m.keys()).size(), Player::mapKeys().size());
@@ -139,7 +161,6 @@ TEST(PlayerMap, RoundTripKeepsIdentityAndBlocks)
     EXPECT_EQ(m.value(QStringLiteral("eventType")), QStringLiteral("rifleProne50m"));
     EXPECT_EQ(m.value(QStringLiteral("dob")), QStringLiteral("2006-03-15T00:00:00.000"));
     EXPECT_EQ(m.value(QStringLiteral("undo_system_enabled_date")), qint64(1'700'000'000'000));
-    EXPECT_TRUE(m.value(QStringLiteral("photoPath")).isNull());
 
     const Player back = Player::fromMap(m);
     EXPECT_EQ(back, p);
@@ -151,6 +172,12 @@ TEST(PlayerMap, RoundTripKeepsIdentityAndBlocks)
     EXPECT_EQ(back.email, p.email);
     EXPECT_EQ(back.undoSystemEnabledDate, p.undoSystemEnabledDate);
     EXPECT_EQ(back.createdAt, p.createdAt);
+    EXPECT_EQ(back.lastActive, p.lastActive);
+    EXPECT_EQ(back.photoPath, p.photoPath);
+    EXPECT_EQ(back.undoSystemEnabled, true);
+    EXPECT_EQ(back.undoSystemReason, p.undoSystemReason);
+    EXPECT_EQ(back.totalSessions, 4);
+    EXPECT_EQ(back.bestScore, 600.0);
     EXPECT_TRUE(back.events.isEmpty());
 }
 
@@ -265,6 +292,9 @@ TEST(PlayerEventRecord, MapsEqualityAndText)
     EXPECT_EQ(back, e);
     EXPECT_EQ(qHash(back), qHash(e));
     EXPECT_EQ(e.toString(), QStringLiteral("PlayerEvent(playerId: p1, event: 10m Air Rifle, sessions: 3)"));
+
+    e.lastUsedAt = QDateTime(QDate(2026, 2, 1), QTime(18, 30, 0, 250));
+    EXPECT_EQ(PlayerEvent::fromMap(e.toMap()).lastUsedAt, e.lastUsedAt);
 
     QVariantMap prefixed = e.toMap();
     prefixed.insert(QStringLiteral("eventType"), QStringLiteral("EventType.airRifle10m"));

@@ -64,6 +64,13 @@ TEST(PreferenceBlocks, ChangedBlocksRoundTripThroughTheirText)
     EXPECT_EQ(back, t);
     EXPECT_EQ(back.savedPresets, t.savedPresets);
     EXPECT_EQ(back.toJson(), tText);
+
+    // The map forms read back through fromMap as well.
+    EXPECT_EQ(AnnouncementPreferences::fromMap(a.toMap()).toJson(), aText);
+    EXPECT_EQ(HardwarePreferences::fromMap(h.toMap()).toJson(), h.toJson());
+    DebugCapture capture;
+    EXPECT_EQ(TrainingPreferences::fromMap(t.toMap()).toJson(), tText);
+    EXPECT_TRUE(capture.lines().isEmpty()) << capture.joined().toStdString();
 }
 
 TEST(AnnouncementPreferencesReader, FallsBackAsDescribed)
