@@ -5,8 +5,9 @@
 int ClockPositionAnalyzer::getClockPosition(double x, double y)
 {
     // The centre has no direction; it reads 3 o'clock whatever the signs of its zeros (atan2 of
-    // a negative zero x would otherwise turn it to 9).
-    if (x == 0.0 && y == 0.0)
+    // a negative zero x would otherwise turn it to 9). A position that is not a number is never
+    // a hit and reads as the centre too, rather than converting NaN to an hour.
+    if ((x == 0.0 && y == 0.0) || std::isnan(x) || std::isnan(y))
         return 3;
     // -y because +y points down on the target.
     const double theta = std::atan2(-y, x) * 57.29577951308232;

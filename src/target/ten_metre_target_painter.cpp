@@ -1,5 +1,6 @@
 #include "target/ten_metre_target_painter.h"
 
+#include "core/text_format.h"
 #include "target/group_analysis.h"
 
 #include <QDebug>
@@ -36,8 +37,7 @@ void TenMetreTargetPainter::zoomClamped(double zoomValue, double clamped) const
 {
     qDebug().noquote() << QStringLiteral("%1: Clamped invalid zoom %2 to %3")
                               .arg(QLatin1String(m_name))
-                              .arg(zoomValue)
-                              .arg(clamped);
+                              .arg(realText(zoomValue), realText(clamped));
 }
 
 bool TenMetreTargetPainter::overlayFieldsDiffer(const TenMetreTargetPainter &old) const

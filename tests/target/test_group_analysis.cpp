@@ -190,7 +190,7 @@ TEST(GroupAnalysis, MatchesBruteForceOnRandomSets)
         QList<QPointF> points;
         const int n = size(rng);
         for (int i = 0; i < n; ++i) {
-            // Whole hundredths like the target reports, so duplicates and collinear runs happen.
+            // Whole half millimetres, so that duplicates and collinear runs happen.
             const QPointF p(std::round(coordinate(rng) * 2) / 2, std::round(coordinate(rng) * 2) / 2);
             points.append(p);
             if (i + 1 < n && set % 7 == 0)

@@ -130,6 +130,10 @@ TEST(ClockPositionAnalyzer, HoursOfPositions)
         {at(15).first, at(15).second, 1}, {at(14.9).first, at(14.9).second, 12},
         {at(345).first, at(345).second, 12}, {at(344.9).first, at(344.9).second, 11},
         {at(44.9).first, at(44.9).second, 1}, {at(200).first, at(200).second, 7},
+        // The diagonals lie exactly half-way between two hours: halves round away from zero.
+        {5, -5, 2}, {5, 5, 5}, {-5, 5, 8}, {-5, -5, 11},
+        // A position that is not a number reads as the centre, never as an hour outside 1..12.
+        {NAN, 4, 3}, {4, NAN, 3},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ClockPositionAnalyzer::getClockPosition(c.x, c.y), c.hour) << c.x << "," << c.y;

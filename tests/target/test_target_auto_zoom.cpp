@@ -2,6 +2,8 @@
 
 #include "target/target_auto_zoom.h"
 
+#include "message_capture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,19 @@ TEST(TargetAutoZoom, FromShots)
     // A maximum below 1.0 breaks the callers' contract; the zoom stays at 1.0 rather than
     // clamping to an empty range.
     EXPECT_EQ(TargetAutoZoom::calculate({a}, EventType::airPistol10m, 0.5), 1.0);
+}
+
+// The debug line of a computed zoom, with each figure to one decimal; the shortcuts for no
+// shots and for shots all at the centre write nothing.
+TEST(TargetAutoZoom, DebugLine)
+{
+    MessageCapture capture;
+    TargetAutoZoom::calculateFromCoords(points({{20, -5}, {-3, 2}}), EventType::airPistol10m);
+    TargetAutoZoom::calculateFromCoords(points({{0, 12.25}}), EventType::rifle3P50m);
+    TargetAutoZoom::calculateFromCoords(points({{0, 0.05}}), EventType::airPistol10m);
+    TargetAutoZoom::calculateFromCoords({}, EventType::airPistol10m);
+    EXPECT_EQ(capture.lines, QStringList({QStringLiteral("AutoZoom: 2 shots, maxDist=20.0mm, visibleR=81.6mm, zoom=3.1x"),
+                                          QStringLiteral("AutoZoom: 1 shots, maxDist=12.3mm, visibleR=83.3mm, zoom=4.0x")}));
 }
 
 } // namespace

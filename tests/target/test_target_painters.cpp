@@ -11,13 +11,18 @@
 #include "target/target_face_cache.h"
 #include "target/target_painter_factory.h"
 
+#include "message_capture.h"
+
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -124,6 +129,112 @@ QPointF canvasAt(const TargetPainter &p, double x, double y)
 QPointF besideLabel(const TargetPainter &p, double x, double y, double rho)
 {
     return canvasAt(p, x, y) - QPointF(0.75 * rho * p.pixelsPerMm(kSize), 0);
+}
+
+// A paint device that keeps the texts drawn on it: the text, the centre of its laid-out box, its
+// colour, pixel size and weight. Everything else drawn is dropped.
+struct DrawnText {
+    QString text;
+    QPointF centre;
+    QColor colour;
+    double pixelSize;
+    bool bold;
+};
+
+class TextRecorder : public QPaintDevice
+{
+public:
+    explicit TextRecorder(int size)
+        : m_size(size)
+        , m_engine(this)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+    QList<DrawnText> texts;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return m_size;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return m_size * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmNumColors:
+            return std::numeric_limits<int>::max();
+        case PdmDepth:
+            return 32;
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder *device)
+            : QPaintEngine(QPaintEngine::AllFeatures)
+            , m_recorder(device)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawTextItem(const QPointF &baseline, const QTextItem &item) override
+        {
+            const QFont font = painter()->font();
+            const QFontMetricsF metrics(font, m_recorder);
+            const QPointF offset(metrics.horizontalAdvance(item.text()) / 2.0, metrics.height() / 2.0 - metrics.ascent());
+            const QPointF at = painter()->transform().map(baseline + offset);
+            m_recorder->texts.append({item.text(), at, painter()->pen().color(), font.pointSizeF() * 96.0 / 72.0,
+                                      font.weight() >= QFont::Bold});
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+    private:
+        TextRecorder *m_recorder;
+    };
+
+    int m_size;
+    mutable Engine m_engine;
+};
+
+QList<DrawnText> textsOf(const TargetPainter &painter)
+{
+    TextRecorder recorder(kSize);
+    {
+        QPainter p(&recorder);
+        painter.paint(p, QSizeF(kSize, kSize));
+    }
+    return recorder.texts;
+}
+
+// The text drawn centred at a point, if any (glyph placement moves it by a fraction of a pixel).
+std::optional<DrawnText> textAt(const QList<DrawnText> &texts, QPointF at)
+{
+    for (const DrawnText &t : texts) {
+        if (QLineF(t.centre, at).length() < 0.5)
+            return t;
+    }
+    return std::nullopt;
 }
 
 const QColor kWhite(Qt::white);
@@ -265,6 +376,111 @@ TEST(TargetPainter, BackgroundSightingMarkAndZoomClamp)
     const QImage wide = render(AirRifleTargetPainter({}, 1.0), 600, 300);
     EXPECT_TRUE(colourIs(wide, QPointF(300, 150), kWhite));
     EXPECT_TRUE(colourIs(wide, QPointF(300 + 14 * 12.5 / std::sqrt(2.0), 150 + 14 * 12.5 / std::sqrt(2.0)), kBlack));
+}
+
+// Only the two 10 m faces report a clamped zoom, with both values as reals.
+TEST(TargetPainter, ClampedZoomWritesItsDebugLine)
+{
+    MessageCapture capture;
+    render(AirPistolTargetPainter({}, 50.0), 60, 60);
+    render(AirRifleTargetPainter({}, 0.0), 60, 60);
+    render(AirPistolTargetPainter({}, 1.0), 60, 60);
+    render(StandardPistolTargetPainter({}, 50.0), 60, 60);
+    render(Rifle50mTargetPainter({}, 0.0), 60, 60);
+    EXPECT_EQ(capture.lines, QStringList({QStringLiteral("AirPistolTargetPainter: Clamped invalid zoom 50.0 to 10.0"),
+                                          QStringLiteral("AirRifleTargetPainter: Clamped invalid zoom 0.0 to 0.1")}));
+}
+
+// Shot labels are the position in the page's list ("S" for a sighting shot, which skips no
+// number), white and bold at 1.2 shot radii; of the opponent's shots only the last two are
+// labelled, with their position in the whole opponent list.
+TEST(TargetPainter, ShotAndOpponentLabels)
+{
+    TenMetreOverlays overlays;
+    overlays.opponentShots = QList<Shot>{shotAt(-30, -30), shotAt(30, -30), shotAt(-30, 30), shotAt(30, 30),
+                                         shotAt(0, 40)};
+    const AirPistolTargetPainter painter(
+        {shotAt(-40, 20), shotAt(6, 20, ShotType::sighting), shotAt(12, -8), shotAt(-12, -18, ShotType::sighting)}, 1.0,
+        false, false, overlays);
+    const QList<DrawnText> texts = textsOf(painter);
+    const double rho = 2.25 * painter.pixelsPerMm(kSize);
+
+    const std::pair<QPointF, QString> shotLabels[] = {
+        {QPointF(-40, 20), QStringLiteral("1")},
+        {QPointF(6, 20), QStringLiteral("S")},
+        {QPointF(12, -8), QStringLiteral("3")},
+        {QPointF(-12, -18), QStringLiteral("S")},
+    };
+    for (const auto &[position, label] : shotLabels) {
+        const auto drawn = textAt(texts, canvasAt(painter, position.x(), position.y()));
+        ASSERT_TRUE(drawn) << label.toStdString();
+        EXPECT_EQ(drawn->text.toStdString(), label.toStdString());
+        EXPECT_EQ(drawn->colour, QColor(Qt::white));
+        EXPECT_NEAR(drawn->pixelSize, 1.2 * rho, 1e-9);
+        EXPECT_TRUE(drawn->bold);
+    }
+
+    for (const auto &[x, y] : {std::pair(-30.0, -30.0), std::pair(30.0, -30.0), std::pair(-30.0, 30.0)})
+        EXPECT_FALSE(textAt(texts, canvasAt(painter, x, y))) << x << "," << y;
+    const auto fourth = textAt(texts, canvasAt(painter, 30, 30));
+    const auto fifth = textAt(texts, canvasAt(painter, 0, 40));
+    ASSERT_TRUE(fourth && fifth);
+    EXPECT_EQ(fourth->text.toStdString(), "4");
+    EXPECT_EQ(fifth->text.toStdString(), "5");
+    EXPECT_NEAR(fourth->colour.alphaF(), 0.6, 0.003);
+    EXPECT_NEAR(fifth->colour.alphaF(), 0.9, 0.003);
+    EXPECT_NEAR(fifth->pixelSize, 1.1 * rho, 1e-9);
+    EXPECT_TRUE(fifth->bold);
+}
+
+// The ring numbers of each face, from its diameter table: number k between entries k and k + 1,
+// at the middle of the ring, sized at f times half the ring width, black or white, on four
+// positions or (rapid fire) above and below only.
+TEST(TargetPainter, RingNumbersOfEachFace)
+{
+    struct Numbers {
+        EventType event;
+        std::vector<double> diameters;
+        int firstK, lastK, offset, blackBelow;
+        bool fourPositions;
+        double f;
+        bool bold;
+    };
+    const Numbers faces[] = {
+        {EventType::airPistol10m,
+         {170.0, 155.5, 139.5, 123.5, 107.5, 91.5, 75.5, 59.5, 43.5, 27.5, 11.5, 5.0},
+         1, 8, 0, 7, true, 0.5, false},
+        {EventType::airRifle10m, {80.0, 45.5, 40.5, 35.5, 30.5, 25.5, 20.5, 15.5, 10.5, 5.5, 0.5}, 1, 8, 0, 4, true,
+         0.5, false},
+        {EventType::standardPistol25m,
+         {550.0, 500.0, 450.0, 400.0, 350.0, 300.0, 250.0, 200.0, 150.0, 100.0, 50.0, 25.0},
+         1, 9, 0, 7, true, 0.3, false},
+        {EventType::rifle3P50m,
+         {250.0, 154.4, 138.4, 122.4, 106.4, 90.4, 74.4, 58.4, 42.4, 26.4, 10.4, 5.0},
+         1, 8, 0, 4, true, 0.4, false},
+        {EventType::rapidFire25m, {500.0, 420.0, 340.0, 260.0, 180.0, 100.0, 50.0}, 0, 4, 5, 0, false, 0.35, true},
+    };
+    for (const Numbers &face : faces) {
+        const auto painter = TargetPainterFactory::createPainter(face.event, {}, 1.0);
+        const QList<DrawnText> texts = textsOf(*painter);
+        const double s = painter->pixelsPerMm(kSize);
+        std::vector<QPointF> directions{QPointF(0, -1), QPointF(0, 1)};
+        if (face.fourPositions)
+            directions = {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)};
+        EXPECT_EQ(texts.size(), qsizetype((face.lastK - face.firstK + 1) * directions.size())) << int(face.event);
+        for (int k = face.firstK; k <= face.lastK; ++k) {
+            const double outer = face.diameters[k] / 2.0, inner = face.diameters[k + 1] / 2.0;
+            for (const QPointF &direction : directions) {
+                const auto drawn = textAt(texts, kCentre + direction * ((outer + inner) / 2.0 * s));
+                ASSERT_TRUE(drawn) << int(face.event) << " ring " << k;
+                EXPECT_EQ(drawn->text.toStdString(), std::to_string(k + face.offset)) << int(face.event);
+                EXPECT_EQ(drawn->colour, k < face.blackBelow ? QColor(Qt::black) : QColor(Qt::white))
+                    << int(face.event) << " ring " << k;
+                EXPECT_NEAR(drawn->pixelSize, (outer - inner) * face.f * s, 1e-9) << int(face.event) << " ring " << k;
+                EXPECT_EQ(drawn->bold, face.bold) << int(face.event);
+            }
+        }
+    }
 }
 
 TEST(TargetPainter, RingsOffLeavesDiscShotsAndNoNumbers)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -79,24 +81,73 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"RF", EventType::rapidFire25m, 250.0, 5.0, 5.0, 5},
         ScoreCase{"RF", EventType::rapidFire25m, 250.01, 0.0, 0.0, 0}));
 
-// Every tenth boundary of the linear faces lands on its tenth: the distance where the value is
-// exactly k / 10 must give k / 10, never one tenth less.
-TEST(TargetScorer, LinearFacesKeepEveryTenthBoundary)
+// The value of a distance of h hundredths of a millimetre in whole tenths, worked out in
+// integers from the face's rule, so the floating-point result has an exact answer to meet.
+// Linear faces: ten times (11 - r / step). Ring faces: ten times (ring + 1 - (d - inner) /
+// (outer - inner)) with d = 2r, the ring being the first whose inner line d passes; 109 (the
+// 10.9 cap) inside the last line, nothing beyond the outer edge or below 1.0.
+struct ExactFace {
+    const char *name;
+    EventType event;
+    long long maxHundredths;        // the search runs a little past the outer edge
+    long long stepHundredths;       // linear faces: ring step; 0 for the ring-table faces
+    long long outerHundredths;      // linear faces: scoring radius
+    std::vector<long long> diameters; // ring faces: table in mm, outermost first
+    int firstRing;
+};
+
+long long exactTenths(const ExactFace &face, long long h)
 {
-    struct Face {
-        EventType event;
-        double step;
+    if (face.stepHundredths > 0) {
+        if (h > face.outerHundredths)
+            return 0;
+        // 10 (11 - h / step) = (110 step - 10 h) / step, all in hundredths; floor of a
+        // non-negative fraction, or negative (below 1.0) which scores nothing.
+        const long long numerator = 110 * face.stepHundredths - 10 * h;
+        if (numerator < 10 * face.stepHundredths)
+            return 0;
+        return std::min<long long>(109, numerator / face.stepHundredths);
+    }
+    // d = 2 h / 100 mm = h / 50 mm.
+    const auto &t = face.diameters;
+    if (h > 50 * t[0])
+        return 0;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (h > 50 * t[i + 1]) {
+            const long long ring = face.firstRing + static_cast<long long>(i);
+            const long long width = 50 * (t[i] - t[i + 1]); // ring width in fiftieths of a mm
+            const long long numerator = 10 * (ring + 1) * width - 10 * (h - 50 * t[i + 1]);
+            return std::min<long long>(109, numerator / width);
+        }
+    }
+    return 109;
+}
+
+// Every distance a target can report (whole hundredths of a millimetre) cuts to its exact
+// tenth on every face: tenth boundaries never lose a tenth to binary rounding, ring lines belong
+// to the higher ring, the outer edges and the 10.9 cap hold.
+TEST(TargetScorer, EveryHundredthOfAMillimetreCutsToItsExactTenth)
+{
+    const std::vector<long long> tableA{500, 450, 400, 350, 300, 250, 200, 150, 100, 50, 25};
+    const std::vector<long long> tableB{500, 420, 340, 260, 180, 100, 50};
+    const ExactFace faces[] = {
+        {"air pistol", EventType::airPistol10m, 8000, 800, 7775, {}, 0},
+        {"air rifle", EventType::airRifle10m, 2500, 250, 2275, {}, 0},
+        {"50 m rifle", EventType::rifleProne50m, 8200, 800, 8000, {}, 0},
+        {"standard", EventType::standardPistol25m, 25100, 0, 0, tableA, 1},
+        {"rapid fire", EventType::rapidFire25m, 25100, 0, 0, tableB, 5},
     };
-    for (const Face face : {Face{EventType::airPistol10m, 8.0}, Face{EventType::airRifle10m, 2.5},
-                            Face{EventType::rifleProne50m, 8.0}}) {
+    for (const ExactFace &face : faces) {
         const auto scorer = TargetScorerFactory::createScorer(face.event);
-        for (int tenths = 20; tenths <= 100; ++tenths) {
-            // The distances as a target reports them: whole hundredths of a millimetre.
-            const double r = std::round((110 - tenths) * face.step) / 10.0;
-            const double exact = 11.0 - r / face.step;
-            const double expected = std::floor(exact * 10.0 + 1e-9) / 10.0;
-            EXPECT_DOUBLE_EQ(scoreDistance(*scorer, r).decimalScore, expected)
-                << "event " << int(face.event) << " r=" << r;
+        int wrong = 0;
+        for (long long h = 0; h <= face.maxHundredths && wrong < 5; ++h) {
+            const long long tenths = exactTenths(face, h);
+            const ScoredDistance scored = scoreDistance(*scorer, double(h) / 100.0);
+            if (scored.decimalScore != double(tenths) / 10.0 || scored.score != tenths / 10) {
+                ++wrong;
+                ADD_FAILURE() << face.name << " r=" << double(h) / 100.0 << " gives " << scored.decimalScore << " ("
+                              << scored.score << "), expected " << double(tenths) / 10.0;
+            }
         }
     }
 }
