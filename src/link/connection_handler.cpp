@@ -381,16 +381,17 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
     QPointer<ConnectionHandler> self(this);
     m_isReconnecting = true;
     m_reconnectAttempts = 0;
-    // The event goes with the address: without it the 25 m routing, the shot blocking and the
-    // model check would be off on the new link.
-    const QString address = *m_lastIp;
-    const int port = *m_lastPort;
-    const TargetType targetType = *m_lastTargetType;
-    const std::optional<EventType> eventType = m_lastEventType;
 
     while (m_reconnectAttempts < kReconnectAttempts) {
         if (m_connected || m_userDisconnected || m_disposed)
             break; // someone else connected, or the user said stop
+        // Each attempt takes the parameters remembered now: a connect the user started during a
+        // pause names the target wanted. The event goes with the address: without it the 25 m
+        // routing, the shot blocking and the model check would be off on the new link.
+        const QString address = *m_lastIp;
+        const int port = *m_lastPort;
+        const TargetType targetType = *m_lastTargetType;
+        const std::optional<EventType> eventType = m_lastEventType;
         const QString attempt =
             QStringLiteral("Reconnection attempt %1/%2").arg(m_reconnectAttempts + 1).arg(kReconnectAttempts);
         diagnostic(attempt);

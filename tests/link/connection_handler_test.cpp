@@ -7,6 +7,11 @@
 
 #include <QRegularExpression>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -82,6 +87,9 @@ TEST_P(LinkAtAddress, ConnectsAndIdentifiesTheTarget)
 
     handler->disconnect();
     EXPECT_FALSE(registry.connected.has_value());
+    // The name shown stays while the next link may take a new one.
+    EXPECT_FALSE(handler->targetName.has_value());
+    EXPECT_EQ(handler->targetNameNotifier.value(), QStringLiteral("Lane 3"));
     EXPECT_TRUE(rec.logged("Disconnected from target system"));
     EXPECT_EQ(rec.disconnects, 1);
     EXPECT_TRUE(waitUntil([&] { return target.clientCount() == 0; }));
@@ -156,6 +164,30 @@ TEST_F(Link, ReconnectsWithTheSameEvent)
     ASSERT_TRUE(waitUntil([&] { return !rec.messages25m.isEmpty(); }));
 }
 
+TEST_F(Link, ReconnectsToTheTargetLastAskedFor)
+{
+    ScopedVirtualClock clock;
+    ASSERT_TRUE(listen());
+    connectTo();
+    FakeTarget other; // a second target that is switched off
+    ASSERT_TRUE(other.listen());
+    const quint16 otherPort = other.port();
+    other.stopListening();
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return rec.messages.filter("Reconnection attempt failed: ").size() == 1; }));
+
+    // During the pause the user asks for the other target; the next attempt goes there too.
+    EXPECT_THROW(runTask(handler->connect(QStringLiteral("127.0.0.1"), otherPort, TargetType::airRifle,
+                                          EventType::airRifle10m)),
+                 LinkConnectError);
+    rec.messages.clear();
+    clock->advance(ConnectionHandler::kReconnectPauseMs);
+    ASSERT_TRUE(waitLogged("Reconnection attempt 2/3"));
+    EXPECT_TRUE(rec.logged(QStringLiteral("Initiating connection to target system at 127.0.0.1:%1...").arg(otherPort)));
+    EXPECT_EQ(handler->lastEventType(), EventType::airRifle10m);
+}
+
 TEST_F(Link, UserDisconnectAndMissingParametersStartNoReconnect)
 {
     EXPECT_FALSE(runTask(handler->reconnect()));
@@ -204,6 +236,41 @@ TEST_F(Link, AFailedConnectReportsTheError)
     EXPECT_TRUE(rec.loggedStartingWith("Connection attempt failed: "));
     EXPECT_TRUE(rec.loggedStartingWith("Connection failed: "));
     EXPECT_FALSE(handler->statusNotifier.value().connected);
+}
+
+TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
+{
+    ScopedVirtualClock clock;
+    // A listener with a full queue: the kernel leaves further connection requests unanswered.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length), 0);
+    const quint16 port = ntohs(addr.sin_port);
+    QTcpSocket filler;
+    filler.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(filler.waitForConnected(5000));
+
+    auto task = handler->connect(QStringLiteral("127.0.0.1"), port, TargetType::airPistol);
+    clock->advance(ConnectionHandler::kConnectTimeoutMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task.isReady());
+    clock->advance(1);
+    try {
+        runTask(std::move(task));
+        ADD_FAILURE() << "the connect did not fail";
+    } catch (const LinkConnectError &e) {
+        EXPECT_STREQ(e.what(), "Connection timed out");
+    }
+    EXPECT_TRUE(rec.logged("Connection attempt failed: Connection timed out"));
+    EXPECT_TRUE(rec.logged("Connection failed: Connection timed out"));
+    EXPECT_FALSE(handler->isConnected());
+    ::close(fd);
 }
 
 // --- Timers of a live link ------------------------------------------------------------------------
