@@ -192,7 +192,7 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
         // after every shot short.
         m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        m_integrityChecked = false;
+        m_integrityResult.clear();
         const int version = m_db.userVersion();
         if (version != kSchemaVersion) {
             m_db.transaction(

@@ -24,7 +24,7 @@ class QLockFile;
 // What the health check found, for the start-up sequence to choose between a reset and a retry.
 enum class DatabaseHealth {
     healthy,     // open, with every core table
-    damaged,     // the file opened but lacks a core table or fails the integrity check, or is no database
+    damaged,     // the file opened but lacks a core table, fails the integrity check, or is no database
     unavailable, // the file could not be used now (locked, in use by another instance, disk, access)
 };
 
@@ -131,6 +131,9 @@ private:
     void resetOnWorker();
     // Runs `work` on the worker whether or not the connection is open.
     QCoro::Task<> runRawOnWorker(std::function<void()> work);
+    // Worker side: the first value of PRAGMA integrity_check, run once per connection (it reads
+    // the whole file); writes "DB integrity check FAILED: <value>" when the check runs and fails.
+    QString integrityCheckOnce(SqliteDb &db);
 
     QString m_path;
     std::unique_ptr<QThreadPool> m_pool;
@@ -139,7 +142,8 @@ private:
     // Worker-thread state: touched only by work running on the pool.
     SqliteDb m_db;
     std::unique_ptr<QLockFile> m_lock;
-    bool m_integrityChecked = false;
+    // Result of the once-per-connection PRAGMA integrity_check (empty until it ran).
+    QString m_integrityResult;
     QString m_lastSetAsidePath;
     std::atomic<int> m_openCount{0};
     // UI-thread state.

@@ -228,6 +228,17 @@ DatabaseHealth classify(std::exception_ptr error)
 
 } // namespace
 
+QString DatabaseHelper::integrityCheckOnce(SqliteDb &db)
+{
+    if (m_integrityResult.isEmpty()) {
+        const QString result = db.integrityCheck();
+        m_integrityResult = result.isEmpty() ? QStringLiteral("(no result)") : result;
+        if (m_integrityResult != QLatin1String("ok"))
+            debugConsole(QStringLiteral("DB integrity check FAILED: ") + m_integrityResult);
+    }
+    return m_integrityResult;
+}
+
 QCoro::Task<> DatabaseHelper::ensureDatabaseReady()
 {
     try {
@@ -253,14 +264,8 @@ QCoro::Task<> DatabaseHelper::runDatabaseDiagnostics()
 {
     try {
         co_await run([this](SqliteDb &db) {
-            // The full check reads the whole file; its result is only reported, so once per
-            // connection is enough even though the session readers come here on every look-up.
-            if (!m_integrityChecked) {
-                const QString result = db.integrityCheck();
-                m_integrityChecked = true;
-                if (result != QLatin1String("ok"))
-                    debugConsole(QStringLiteral("DB integrity check FAILED: ") + result);
-            }
+            // Once per connection, although the session readers come here on every look-up.
+            integrityCheckOnce(db);
             fixShotsTimestampColumnTypeOn(db);
         });
     } catch (...) {
@@ -313,7 +318,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
         co_return classify(std::current_exception());
     }
     try {
-        co_return co_await run([](SqliteDb &db) {
+        co_return co_await run([this](SqliteDb &db) {
             const QList<SqlRow> rows = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
             QStringList names;
             for (const SqlRow &row : rows)
@@ -332,6 +337,10 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
                 debugConsole(QStringLiteral("Data integrity check failed: ") + errorText());
                 return classify(std::current_exception());
             }
+            // A file whose pages or indexes are damaged is not used further, even where its
+            // player rows still read.
+            if (integrityCheckOnce(db) != QLatin1String("ok"))
+                return DatabaseHealth::damaged;
             return DatabaseHealth::healthy;
         });
     } catch (...) {

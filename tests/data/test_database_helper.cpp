@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -237,6 +239,55 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
+}
+
+TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
+{
+    {
+        DatabaseHelper creator(dbPath());
+        runDb(creator.run([](SqliteDb &db) {
+            db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('a', 's1', 0), ('b', 's2', 1)");
+        }));
+    }
+    {
+        // The index now claims another column than the one its entries were built from: every
+        // table still reads, but the file fails the integrity check.
+        SqliteDb db;
+        db.open(dbPath());
+        db.exec("PRAGMA writable_schema=ON");
+        db.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX idx_series_sessionId ON series(id)' "
+                "WHERE name = 'idx_series_sessionId'");
+    }
+    DatabaseHelper helper(dbPath());
+    DebugCapture capture;
+    runDb(helper.ensureDatabaseReady());
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
+    // The full check ran once for the readiness pass and the health check together.
+    EXPECT_EQ(capture.lines().filter("DB integrity check FAILED: ").size(), 1);
+
+    runDb(helper.resetDatabase());
+    EXPECT_TRUE(QFileInfo::exists(helper.lastSetAsidePath()));
+    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
+}
+
+TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
+{
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QDir().mkpath(appDataPath());
+    QFile lock(dbPath() + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    // The lock file's own form: process id, application name, host name.
+    const QByteArray appName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    lock.write(QByteArray::number(deadPid) + "\n" + appName + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    DatabaseHelper helper(dbPath());
+    runDb(helper.database());
+    EXPECT_TRUE(helper.isOpen());
 }
 
 TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)

@@ -82,6 +82,42 @@ const QSet<QString> &expectedIndexes()
     return indexes;
 }
 
+// The layout of a file as SQLite reports it, in the form of fixtures/schema_v36_layout.txt:
+// every column with its type, NOT NULL, default and key, then each table's foreign keys and
+// indexes. Declarations count here, not only names.
+QStringList layoutDescription(const QString &path)
+{
+    SqliteDb db;
+    db.open(path);
+    QStringList lines;
+    const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    for (const SqlRow &table : db.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                        "ORDER BY rowid")) {
+        const QString name = table["name"].toString();
+        for (const SqlRow &c : db.tableInfo(name))
+            lines << QString("column %1 %2 %3 notnull=%4 default=%5 pk=%6")
+                         .arg(name, c["name"].toString(), c["type"].toString(), text(c["notnull"]), text(c["dflt_value"]),
+                              text(c["pk"]));
+        QStringList extra;
+        for (const SqlRow &fk : db.query(QString("PRAGMA foreign_key_list(%1)").arg(name)))
+            extra << QString("foreign-key %1 %2 -> %3(%4) on-delete=%5")
+                         .arg(name, fk["from"].toString(), fk["table"].toString(), fk["to"].toString(),
+                              fk["on_delete"].toString());
+        for (const SqlRow &index : db.query(QString("PRAGMA index_list(%1)").arg(name))) {
+            QStringList columns;
+            for (const SqlRow &c : db.query(QString("PRAGMA index_info(%1)").arg(index["name"].toString())))
+                columns << c["name"].toString();
+            const QString origin = index["origin"].toString();
+            extra << QString("index %1 %2 unique=%3 (%4)")
+                         .arg(name, origin == "c" ? index["name"].toString() : "<" + origin + ">",
+                              text(index["unique"]), columns.join(", "));
+        }
+        extra.sort();
+        lines += extra;
+    }
+    return lines;
+}
+
 QSet<QString> words(const QString &text)
 {
     const QStringList list = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -134,6 +170,21 @@ TEST_F(DatabaseSchemaTest, NewFileHasExactlyTheLayoutInColumnOrder)
         EXPECT_EQ(layout.tables.value(it.key()).join(' '), it.value()) << it.key().toStdString();
     EXPECT_EQ(layout.indexes, expectedIndexes());
     EXPECT_FALSE(layout.tables.contains("undo_records"));
+
+    // Declarations, keys and index columns, line by line against the written-out layout.
+    QFile fixture(databaseFixture("schema_v36_layout.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QStringList expected;
+    for (const QString &line : QString::fromUtf8(fixture.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith('#'))
+            expected << line;
+    const QStringList actual = layoutDescription(dbPath());
+    for (const QString &line : expected)
+        EXPECT_TRUE(actual.contains(line)) << "missing or different: " << line.toStdString();
+    for (const QString &line : actual)
+        EXPECT_TRUE(expected.contains(line)) << "not in the layout: " << line.toStdString();
+    EXPECT_EQ(actual, expected) << "same lines, different order";
+
     EXPECT_TRUE(capture.lines().contains("Creating new database v36"));
     EXPECT_TRUE(capture.lines().contains("Database tables created successfully (including Player 2.0 player_events)"));
     EXPECT_FALSE(capture.contains("Schema layout repair"));
@@ -174,12 +225,19 @@ TEST_F(DatabaseSchemaTest, DeclarationsAndConstraintsBehaveAsDeclared)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM player_events").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT addedAt FROM player_events").toString(), "replaced");
 
-    // Foreign keys are declared but never enforced: deleting a player leaves its rows.
     db.execute("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, createdAt, updatedAt) "
                "VALUES ('s', 'p', 'MatchMode.practice', 'in_progress', 't', 'MatchPhase.match', 't', 't', 't')");
-    db.execute("DELETE FROM players WHERE id = 'p'");
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM sessions").toInt(), 1);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM player_events").toInt(), 1);
+    db.close();
+
+    // Foreign keys are declared but the owner's connection never enforces them: deleting a
+    // player leaves its rows.
+    DatabaseHelper helper(dbPath());
+    const QList<int> counts = runDb(helper.run([](SqliteDb &c) {
+        c.execute("DELETE FROM players WHERE id = 'p'");
+        return QList<int>{c.scalar("SELECT COUNT(*) FROM sessions").toInt(),
+                          c.scalar("SELECT COUNT(*) FROM player_events").toInt()};
+    }));
+    EXPECT_EQ(counts, (QList<int>{1, 1}));
 }
 
 // ---------------------------------------------------------------------------------------------
