@@ -278,7 +278,7 @@ QString logDataText(const LogData &data)
     QStringList parts;
     parts.reserve(data.size());
     for (const auto &[key, value] : data)
-        parts << key + QStringLiteral(": ") + (isSecretName(key) ? QStringLiteral("***") : valueText(value));
+        parts << key + QStringLiteral(": ") + (isSecretName(key) ? QStringLiteral("***") : redactSecrets(valueText(value)));
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
@@ -306,15 +306,16 @@ void AppLogger::initialize()
 void AppLogger::log(const QString &message, const LogOptions &options)
 {
     const QString tag = effectiveTag(options.tag);
+    const QString safeMessage = redactSecrets(message);
     QString entry = isoLocalNow() + QLatin1Char(' ') + logLevelMarker(options.level) + QStringLiteral(" [") + tag +
-                    QStringLiteral("] [") + logLevelText(options.level) + QStringLiteral("] ") + redactSecrets(message);
+                    QStringLiteral("] [") + logLevelText(options.level) + QStringLiteral("] ") + safeMessage;
     if (options.error)
         entry += QStringLiteral("\nError: ") + redactSecrets(*options.error);
     if (options.stackTrace)
         entry += QStringLiteral("\nStackTrace:\n") + *options.stackTrace;
     entry += QLatin1Char('\n');
 
-    diagnostic(tag, logLevelDiagnostic(options.level), message);
+    diagnostic(tag, logLevelDiagnostic(options.level), safeMessage);
     ensureInitialized();
     writer().enqueue(LogFile::app, entry.toUtf8());
 }
@@ -326,18 +327,18 @@ void AppLogger::error(const QString &message, std::optional<QString> error, std:
 
 void AppLogger::logError(const QString &message, const QString &tag)
 {
-    diagnostic(tag.isEmpty() ? QStringLiteral("AppLogger") : tag, logLevelDiagnostic(LogLevel::error), message);
+    diagnostic(tag.isEmpty() ? QStringLiteral("AppLogger") : tag, logLevelDiagnostic(LogLevel::error), redactSecrets(message));
 }
 
 void AppLogger::trackSession(const QString &category, const QString &message, const LogData &data)
 {
-    QString entry = isoLocalNow() + QString::fromUtf8(" \U0001F4CA [SESSION] [") + category + QStringLiteral("] ") +
-                    redactSecrets(message);
+    const QString safeMessage = redactSecrets(message);
+    QString entry = isoLocalNow() + QString::fromUtf8(" \U0001F4CA [SESSION] [") + category + QStringLiteral("] ") + safeMessage;
     if (!data.isEmpty())
         entry += QStringLiteral("\nData: ") + logDataText(data);
     entry += QLatin1Char('\n');
 
-    diagnostic(QStringLiteral("SESSION:") + category, logLevelDiagnostic(LogLevel::info), message);
+    diagnostic(QStringLiteral("SESSION:") + category, logLevelDiagnostic(LogLevel::info), safeMessage);
     ensureInitialized();
     const QByteArray bytes = entry.toUtf8();
     writer().enqueue(LogFile::session, bytes);

@@ -1,5 +1,6 @@
 #include "core/guarded_zone.h"
 
+#include "core/secret_redaction.h"
 #include "core/startup_log.h"
 
 #include <execinfo.h>
@@ -25,7 +26,8 @@ QCoro::Task<> runGuarded(QCoro::Task<> task)
 
 void reportUncaught(const QString &error, const QString &stackTrace)
 {
-    logStep(QStringLiteral("UNCAUGHT ERROR: ") + error);
+    // An error text may quote a command or a form that carries a password or PIN.
+    logStep(QStringLiteral("UNCAUGHT ERROR: ") + redactSecrets(error));
     logStep(stackTrace);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -145,16 +146,38 @@ TEST_F(AppLoggerTest, ThousandsOfEntriesArriveWholeAndInIssueOrder)
     EXPECT_EQ(sessionLog().count(QLatin1Char('\n')), kCount / 2);
 }
 
-TEST_F(AppLoggerTest, SecretsNeverReachTheFiles)
+TEST_F(AppLoggerTest, SecretsNeverReachTheFilesNorTheDiagnosticChannel)
 {
+    // Catch what the developer diagnostic channel would show an attached debugger.
+    static QStringList diagnostics;
+    diagnostics.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.diagnostic.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
+        if (QLatin1String(context.category) == QLatin1String("tarvex.diagnostic"))
+            diagnostics << msg;
+    });
+
     AppLogger::log(QStringLiteral(">> SENT: {\"SSID\":\"range\",\"STA_PWD\":\"hunter22\"}"));
     AppLogger::trackSession(QStringLiteral("s"), QStringLiteral("PIN_CHANGED"),
-                            {{QStringLiteral("playerId"), QStringLiteral("p1")}, {QStringLiteral("pin"), QStringLiteral("4711")}});
+                            {{QStringLiteral("playerId"), QStringLiteral("p1")}, {QStringLiteral("pin"), QStringLiteral("4711")},
+                             {QStringLiteral("command"), QStringLiteral("{\"ADMINPASSWORD\":\"letmein\"}")}});
+    AppLogger::logError(QStringLiteral("verify failed for pin: 8642"));
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
     const QString log = appLog();
     EXPECT_FALSE(log.contains(QStringLiteral("hunter22")));
     EXPECT_FALSE(log.contains(QStringLiteral("4711")));
+    EXPECT_FALSE(log.contains(QStringLiteral("letmein")));
     EXPECT_TRUE(log.contains(QStringLiteral("\"SSID\":\"range\"")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Data: {playerId: p1, pin: ***}")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Data: {playerId: p1, pin: ***, command: {\"ADMINPASSWORD\":\"***\"}}")));
+
+    ASSERT_EQ(diagnostics.size(), 3);
+    const QString mirrored = diagnostics.join(QLatin1Char('\n'));
+    EXPECT_TRUE(mirrored.contains(QStringLiteral("SSID"))) << mirrored.toStdString();
+    EXPECT_FALSE(mirrored.contains(QStringLiteral("hunter22"))) << mirrored.toStdString();
+    EXPECT_FALSE(mirrored.contains(QStringLiteral("8642"))) << mirrored.toStdString();
 }
 
 TEST_F(AppLoggerTest, WithoutADocumentsFolderCallsReturnAndWriteNothing)

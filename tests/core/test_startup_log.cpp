@@ -1,3 +1,4 @@
+#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
@@ -54,6 +55,7 @@ TEST_F(StartupLogTest, TheGuardedZoneWritesUncaughtErrorsWithTheirStack)
 {
     initStartupLog(folder());
     GuardedZone::guarded([] { throw std::runtime_error("boom"); });
+    GuardedZone::guarded([] { throw std::runtime_error("rejected {\"STA_PWD\":\"hunter22\"}"); });
     GuardedZone::spawn(failLater());
     ASSERT_TRUE(waitUntil([&] { return content().contains(QStringLiteral("lost connection")); }));
 
@@ -64,4 +66,10 @@ TEST_F(StartupLogTest, TheGuardedZoneWritesUncaughtErrorsWithTheirStack)
     const int second = lines.indexOf(QStringLiteral("UNCAUGHT ERROR: lost connection to nowhere"));
     EXPECT_GT(second, 2);
     EXPECT_TRUE(lines.value(second + 1).startsWith(QStringLiteral("#0 ")));
+    // A password quoted in an error never reaches the step log.
+    EXPECT_TRUE(lines.contains(QStringLiteral("UNCAUGHT ERROR: rejected {\"STA_PWD\":\"***\"}")));
+    EXPECT_FALSE(content().contains(QStringLiteral("hunter22")));
+    // The handler writes nothing else: no application log entry.
+    AppLogger::waitForPendingWrites();
+    EXPECT_FALSE(QFile::exists(documentsPath() + QStringLiteral("/app.log")));
 }
