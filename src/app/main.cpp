@@ -16,6 +16,7 @@
 #include "shell/theme_service.h"
 #include "shell/url_launcher_util.h"
 
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSysInfo>
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
     try {
         TarvexApplication app(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        // English (United States) is the one supported locale, whatever the host's language.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         initStartupLog();
         logStep(QStringLiteral("main() started (Platform: %1)").arg(QSysInfo::kernelType()));

@@ -17,6 +17,7 @@ const Metrics kCases[] = {
     {1366, 768,       false, true,  false, false, 1.0,  18,    26,    10,   28,    48,    12},
     {1920, 1080,      false, true,  true,  false, 1.3,  19.2,  30.72, 8.64, 27,    54,    15.36},
     {2560, 1440,      false, false, false, true,  2.5,  36,    56.32, 17.28, 50.4, 86.4,  25.6},
+    {2560, 1080,      false, true,  false, true,  2.5,  36,    56.32, 16,   48,    80,    25.6},
     {1920, 1440,      false, false, false, true,  2.5,  36,    56,    17.28, 50.4, 86.4,  24},
     {800, 1000,       false, true,  false, false, 1.0,  24,    36,    8,    25,    55,    20},
     {1000, 1000,      false, true,  false, false, 1.0,  24,    36,    8,    25,    55,    20},

@@ -7,6 +7,7 @@
 #include "test_environment.h"
 #include "wait.h"
 
+#include "core/startup_log.h"
 #include "data/database_helper.h"
 #include "shell/app_error_boundary.h"
 #include "shell/app_fonts.h"
@@ -21,8 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
 
@@ -76,6 +80,23 @@ void screenshot(QmlSmoke &smoke, const QString &name)
     smoke.settle(300);
     smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/startup-") + name + QStringLiteral(".png"));
 }
+
+// Backup files on disk from an earlier installation; a restore imports them all.
+class BackupsFound final : public PlayerDataExchange
+{
+public:
+    QCoro::Task<> initializeExportDirectory() override { co_return; }
+    QCoro::Task<QStringList> findBackupFiles() override { co_return QStringList(files); }
+    QCoro::Task<> triggerBackupIfNeeded() override { co_return; }
+    QCoro::Task<int> restoreFromBackupFiles(QStringList given) override
+    {
+        restored = given;
+        co_return static_cast<int>(given.size());
+    }
+
+    QStringList files;
+    QStringList restored;
+};
 
 // The shell context over a real database file in the test's home and the real settings store.
 class ShellScreensTest : public TempHomeTest
@@ -267,4 +288,65 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     QFile aside(database->lastSetAsidePath());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray(8192, 'x')) << "the original file is kept under its new name";
+}
+
+TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStartUpAgain)
+{
+    QTemporaryDir logFolder;
+    initStartupLog(logFolder.path());
+    const auto stepLog = [] { return readTextFile(startupLogPath()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    const QStringList oneRun = {QStringLiteral("before ensureDatabaseReady"), QStringLiteral("after ensureDatabaseReady")};
+
+    QmlSmoke smoke;
+    loadApp(smoke);
+    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000));
+    EXPECT_EQ(stepLog(), QStringList{QString::fromLatin1(kStartupLogHeader)} + oneRun);
+    QPointer<QObject> firstRoot = smoke.find(QStringLiteral("myApp"));
+
+    // An element that throws while it is built.
+    QQmlComponent thrower(&smoke.engine());
+    thrower.setData("import QtQuick\nItem { Component.onCompleted: { throw new Error(\"kaboom\") } }\n", QUrl());
+    std::unique_ptr<QObject> broken(thrower.create());
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("boundaryErrorPage"))); }));
+    EXPECT_TRUE(boundary->summary().contains(QStringLiteral("kaboom"))) << boundary->summary().toStdString();
+    // The loader lets the event loop delete the old root; a test's own waiting must do that itself.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return firstRoot.isNull();
+    })) << "the error page replaces the root view";
+
+    click(smoke, smoke.find(QStringLiteral("tryAgainButton")));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000));
+    EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+    EXPECT_EQ(stepLog(), QStringList{QString::fromLatin1(kStartupLogHeader)} + oneRun + oneRun);
+}
+
+TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerList)
+{
+    BackupsFound backups;
+    backups.files = {appDataPath() + QStringLiteral("/anna.txplayer"), appDataPath() + QStringLiteral("/ben.TXPLAYER")};
+    ShellContext::current().dataExchange = &backups;
+
+    QmlSmoke smoke;
+    loadApp(smoke);
+    QObject *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = smoke.find(QStringLiteral("restoreDialog"));
+        return dialog && dialog->property("visible").toBool() && dialog->property("opened").toBool();
+    }, 15000));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Player Profiles Found"));
+    QObject *text = smoke.find(QStringLiteral("restoreDialogText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(),
+              QStringLiteral("Found 2 profile(s) from a previous install of Tarvex.\n\nRestore them?"));
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen")))) << "the guidelines were never accepted";
+    screenshot(smoke, QStringLiteral("restore-offer"));
+
+    click(smoke, smoke.find(QStringLiteral("restoreButton")));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+    EXPECT_EQ(backups.restored, backups.files);
+    EXPECT_EQ(smoke.find(QStringLiteral("navigator"))->property("depth").toInt(), 1) << "the guidelines were replaced";
+    EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
