@@ -409,6 +409,9 @@ QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType
 
 QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
 {
+    // Merging a profile into itself would end by deleting it together with its events.
+    if (keepId == mergeId)
+        throw DatabaseException(QStringLiteral("Cannot merge a profile into itself: ") + keepId);
     try {
         const QString now = nowText();
         auto pending = run([=](SqliteDb &db) {

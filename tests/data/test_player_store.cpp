@@ -269,6 +269,12 @@ TEST_F(PlayerStoreTest, MergeMovesHistoryEventsAndMissingContactData)
     EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("bestScore")).toDouble(), 580.0);
     EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("avgScore")).toDouble(), 574.2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'merge'")), 0);
+
+    // A profile merged into itself is refused and keeps its row, events and sessions.
+    EXPECT_THROW(awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("keep"))), DatabaseException);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'keep'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'keep'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'keep'")), 3);
 }
 
 TEST_F(PlayerStoreTest, EventStatisticsRoundTheMeanHalfUp)
