@@ -431,6 +431,15 @@ TEST(TargetPainter, ShotAndOpponentLabels)
     EXPECT_NEAR(fifth->colour.alphaF(), 0.9, 0.003);
     EXPECT_NEAR(fifth->pixelSize, 1.1 * rho, 1e-9);
     EXPECT_TRUE(fifth->bold);
+
+    // A single opponent shot is the last one: drawn with its emphasis and labelled 1.
+    TenMetreOverlays single;
+    single.opponentShots = QList<Shot>{shotAt(30, 30)};
+    const AirRifleTargetPainter rifle({}, 1.0, false, false, single);
+    const auto only = textAt(textsOf(rifle), canvasAt(rifle, 30, 30));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->text.toStdString(), "1");
+    EXPECT_NEAR(only->colour.alphaF(), 0.9, 0.003);
 }
 
 // The ring numbers of each face, from its diameter table: number k between entries k and k + 1,
@@ -648,6 +657,22 @@ TEST(TargetPainter, ShouldRepaint)
     TenMetreOverlays breathing;
     breathing.opponentBreathingValue = 0.5;
     EXPECT_TRUE(AirPistolTargetPainter(shots, 1.0, false, false, breathing).shouldRepaint(ap));
+    // Spread values compare absent with absent only; the spread list by identity here, by
+    // length on the air rifle face.
+    TenMetreOverlays spread;
+    spread.spreadThreshold = 10.0;
+    spread.spreadShots = shots;
+    const AirPistolTargetPainter withSpread(shots, 1.0, false, false, spread);
+    EXPECT_TRUE(withSpread.shouldRepaint(ap));
+    EXPECT_FALSE(AirPistolTargetPainter(shots, 1.0, false, false, spread).shouldRepaint(withSpread));
+    TenMetreOverlays otherSpreadList = spread;
+    otherSpreadList.spreadShots = sameLength;
+    EXPECT_TRUE(AirPistolTargetPainter(shots, 1.0, false, false, otherSpreadList).shouldRepaint(withSpread));
+    TenMetreOverlays circle = spread;
+    circle.spreadCircleRadius = 4.0;
+    EXPECT_TRUE(AirPistolTargetPainter(shots, 1.0, false, false, circle).shouldRepaint(withSpread));
+    const AirRifleTargetPainter rifleSpread(shots, 1.0, false, false, spread);
+    EXPECT_FALSE(AirRifleTargetPainter(shots, 1.0, false, false, otherSpreadList).shouldRepaint(rifleSpread));
 
     const AirRifleTargetPainter ar(shots, 1.0);
     EXPECT_FALSE(AirRifleTargetPainter(sameLength, 1.0).shouldRepaint(ar)); // lengths only
