@@ -76,8 +76,12 @@ QString nameOrNull(const std::optional<QString> &name)
 
 void ConnectionHandler::handleSocketData(const QString &text)
 {
-    if (isBlank(text))
+    if (isBlank(text)) {
+        // Blank text between messages is nothing; inside an unfinished object it belongs to it.
+        if (!m_framer.isEmpty())
+            m_framer.append(text);
         return;
+    }
     try {
         if (!text.contains(QLatin1String("\"KEEP_ALIVE\"")) && !text.contains(QLatin1String("\"type\":\"status\"")))
             logData(QStringLiteral("RECEIVED"), text);

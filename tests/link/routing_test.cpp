@@ -42,7 +42,7 @@ TEST_F(Routing, RoutesEveryGluedOrSplitObjectInFull)
     EXPECT_EQ(rec.ota[0]["OTA_ACK"], 4);
 }
 
-TEST_F(Routing, AReadThatIsAWholeObjectStillContinuesAnUnfinishedOne)
+TEST_F(Routing, AReadThatContinuesAnUnfinishedObjectBelongsToIt)
 {
     useEvent(std::nullopt);
     // The middle read decodes on its own, but it is the nested "data" of the relay message.
@@ -50,6 +50,9 @@ TEST_F(Routing, AReadThatIsAWholeObjectStillContinuesAnUnfinishedOne)
     ASSERT_EQ(rec.relay.size(), 1);
     EXPECT_EQ(rec.relay[0]["data"]["shooter"], "A");
     EXPECT_TRUE(rec.messages.filter(">> PARSED").isEmpty());
+    // A read of blanks alone is part of the text it lands in.
+    feed({R"({"NAME":"Lane)", "  ", R"(7"})"});
+    EXPECT_EQ(handler->targetName, QStringLiteral("Lane  7"));
 }
 
 TEST_F(Routing, RepairsDoubledSeparators)
