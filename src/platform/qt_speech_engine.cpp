@@ -67,13 +67,17 @@ QList<SpeechVoice> QtSpeechEngine::voices()
     const QLocale current = m_tts->locale();
     const QVoice currentVoice = m_tts->voice();
     const QList<QLocale> locales = m_tts->availableLocales();
+    bool switched = false;
     for (const QLocale &locale : locales) {
-        if (locale != m_tts->locale())
+        if (locale != m_tts->locale()) {
             m_tts->setLocale(locale);
+            switched = true;
+        }
         for (const QVoice &voice : m_tts->availableVoices())
             result.append({voice.name(), locale.name()});
     }
-    if (m_tts->locale() != current) {
+    // A locale switch also switches the voice, even when the walk ends on the starting locale.
+    if (switched) {
         m_tts->setLocale(current);
         m_tts->setVoice(currentVoice);
     }
@@ -85,6 +89,7 @@ void QtSpeechEngine::setVoice(const SpeechVoice &voice)
     checkUsable();
     const QLocale wanted(voice.locale);
     const QLocale previous = m_tts->locale();
+    const QVoice previousVoice = m_tts->voice();
     if (wanted != previous)
         m_tts->setLocale(wanted);
     for (const QVoice &candidate : m_tts->availableVoices()) {
@@ -93,8 +98,11 @@ void QtSpeechEngine::setVoice(const SpeechVoice &voice)
             return;
         }
     }
-    if (m_tts->locale() != previous)
+    // Not installed: the engine keeps the locale and voice it had.
+    if (m_tts->locale() != previous) {
         m_tts->setLocale(previous);
+        m_tts->setVoice(previousVoice);
+    }
     throw SpeechEngineError(QStringLiteral("Voice not installed: %1 (%2)").arg(voice.name, voice.locale).toStdString());
 }
 

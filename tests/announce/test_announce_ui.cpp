@@ -30,11 +30,27 @@ QString screenshotPath(const QString &name)
     return QDir(dir).filePath(name);
 }
 
+// Scrolls the nearest enclosing flickable until the item's foot is in view.
+void scrollIntoView(QmlSmoke &smoke, QQuickItem *item)
+{
+    QQuickItem *flickable = item->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    if (!flickable)
+        return;
+    const qreal overshoot = item->mapToItem(flickable, QPointF(0, item->height())).y() - flickable->height();
+    if (overshoot > 0) {
+        flickable->setProperty("contentY", flickable->property("contentY").toReal() + overshoot);
+        smoke.settle(50);
+    }
+}
+
 void click(QmlSmoke &smoke, const QString &objectName)
 {
     auto *item = qobject_cast<QQuickItem *>(smoke.find(objectName));
     ASSERT_NE(item, nullptr) << objectName.toStdString();
     ASSERT_TRUE(item->isVisible()) << objectName.toStdString();
+    scrollIntoView(smoke, item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     smoke.settle(50);
@@ -63,6 +79,7 @@ struct Sink
     QStringList sent;
     QStringList messages;
     int tabataCalls = 0;
+    std::vector<StaminaProgressionConfig> staminaStarts;
 
     TrainingControlsInputs inputs(bool connected)
     {
@@ -71,6 +88,7 @@ struct Sink
         in.onSendCommand = [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); };
         in.onTabataStateChanged = [this](const TabataState &) { ++tabataCalls; };
         in.onMessage = [this](const QString &line) { messages.append(line); };
+        in.onStaminaStarted = [this](const StaminaProgressionConfig &c) { staminaStarts.push_back(c); };
         return in;
     }
 };
@@ -88,7 +106,10 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
     smoke.settle();
     click(smoke, "section_Rhythm Timing Settings");
     click(smoke, "section_Follow Through Settings");
-    for (const char *name : {"startRhythm", "stopRhythm", "applyFollowThrough", "followThrough_3"}) {
+    smoke.window()->grabWindow().save(screenshotPath("training_controls_disconnected.png"));
+    click(smoke, "section_Stamina Training Settings");
+    for (const char *name : {"startRhythm", "stopRhythm", "applyFollowThrough", "followThrough_3", "staminaMode_focused",
+                             "startStamina", "stopStamina"}) {
         auto *button = qobject_cast<QQuickItem *>(smoke.find(name));
         ASSERT_NE(button, nullptr) << name;
         EXPECT_FALSE(button->isEnabled()) << name;
@@ -139,6 +160,24 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
     auto *notice = qobject_cast<QQuickItem *>(smoke.find("notice"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
+
+    // The progressive drill started from the sheet, then driven by three ends of cycle.
+    click(smoke, "section_Rhythm Timing Settings"); // collapse
+    click(smoke, "section_Stamina Training Settings");
+    panel.setFieldText("step", "5");
+    click(smoke, "startStamina");
+    ASSERT_EQ(sink.staminaStarts.size(), 1u);
+    StaminaProgressionDriver driver([&](const SettingsMap &map) { sink.sent.append(TrainingCommands::toJsonText(map)); },
+                                    [&](const QString &line) { sink.messages.append(line); });
+    driver.start(sink.staminaStarts[0]);
+    for (int i = 0; i < 3; ++i)
+        driver.handleTrainingMessage(nlohmann::json{{"TABATA_OFF", 1}});
+    const QString cycle =
+        R"({"STAMINA_HOLD_TIME":%1,"TABATA_WARN_ON":1,"TABATA_WARN_OFF":0,"TABATA_ON":5,"TABATA_REST":15,"STAMINA_ENABLE":1})";
+    EXPECT_EQ(sink.sent.mid(1), (QStringList{cycle.arg(10), cycle.arg(15), cycle.arg(20), cycle.arg(25)}));
+    EXPECT_EQ(sink.messages.mid(sink.messages.size() - 4),
+              (QStringList{">> Progressive STAMINA started - Min:10 Max:30 Step:5", ">> Progressive Cycle 1: Hold 10s -> 15s",
+                           ">> Progressive Cycle 2: Hold 15s -> 20s", ">> Progressive Cycle 3: Hold 20s -> 25s"}));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
@@ -182,6 +221,14 @@ ApplicationWindow {
     smoke.settle(300);
     EXPECT_TRUE(controls.menuLive());
     smoke.window()->grabWindow().save(screenshotPath("announcement_controls.png"));
+
+    // An engine error while the menu is open shows in its last entry at once.
+    auto *errorLine = smoke.find("errorLine");
+    ASSERT_NE(errorLine, nullptr);
+    EXPECT_EQ(errorLine->property("text").toString(), "");
+    engine->failSpeaking("audio device lost");
+    smoke.settle(50);
+    EXPECT_EQ(errorLine->property("text").toString(), "Last Error: audio device lost");
 
     click(smoke, "scoresSwitch");
     EXPECT_FALSE(service.announceScores());

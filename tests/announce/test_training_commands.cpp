@@ -21,8 +21,9 @@ QStringList texts(const QList<SettingsMap> &maps)
 TEST(TrainingCommands, MapsKeepTheirKeyOrder)
 {
     EXPECT_EQ(toJsonText(followThrough(5)), R"({"FOLLOW_THROUGH":5})");
-    EXPECT_EQ(toJsonText(rhythmStart(1, 25, 12)),
-              R"({"TABATA_WARN_ON":1,"TABATA_WARN_OFF":1,"TABATA_ON":12,"TABATA_REST":25,"TABATA_ENABLE":1})");
+    // The alert time goes into both warning keys.
+    EXPECT_EQ(toJsonText(rhythmStart(2, 25, 12)),
+              R"({"TABATA_WARN_ON":2,"TABATA_WARN_OFF":2,"TABATA_ON":12,"TABATA_REST":25,"TABATA_ENABLE":1})");
     EXPECT_EQ(toJsonText(staminaCycle(0, 2, -4, 15)),
               R"({"STAMINA_HOLD_TIME":0,"TABATA_WARN_ON":2,"TABATA_WARN_OFF":0,"TABATA_ON":-4,"TABATA_REST":15,"STAMINA_ENABLE":1})");
     EXPECT_EQ(valueOf(rhythmStart(1, 25, 12), "TABATA_REST"), 25);

@@ -41,16 +41,33 @@ Popup {
         id: button
         property color fill: sheet.darkSlate
         property string tip
+        // A Material Icons glyph shown before the text, if any.
+        property string glyph
         Layout.fillWidth: true
         font.pixelSize: Responsive.bodySize
         ToolTip.visible: tip.length > 0 && hovered
         ToolTip.text: tip
-        contentItem: Label {
-            text: button.text
-            color: "white"
-            font: button.font
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+        contentItem: Item {
+            implicitWidth: buttonRow.implicitWidth
+            implicitHeight: buttonRow.implicitHeight
+            Row {
+                id: buttonRow
+                anchors.centerIn: parent
+                spacing: Responsive.smallPadding
+                MaterialIcon {
+                    visible: button.glyph.length > 0
+                    name: button.glyph
+                    size: Responsive.smallIconSize
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Label {
+                    text: button.text
+                    color: "white"
+                    font: button.font
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
         }
         background: Rectangle {
             radius: Responsive.cardRadius / 2
@@ -63,6 +80,7 @@ Popup {
         objectName: "followThrough_" + option.value
         text: option.name
         tip: option.description
+        glyph: option.glyph
         Layout.fillWidth: false
         enabled: sheet.panel.isConnected
         onClicked: sheet.panel.selectFollowThroughOption(option.value)
@@ -73,6 +91,7 @@ Popup {
         objectName: "staminaMode_" + option.value
         text: option.name
         tip: option.description
+        glyph: option.glyph
         Layout.fillWidth: false
         enabled: sheet.panel.isConnected
         fill: sheet.panel.selectedStaminaMode === option.value
