@@ -63,13 +63,14 @@ void AppErrorBoundary::reportToolkitError(const QString &description)
     emit reportChanged();
 }
 
-void AppErrorBoundary::reportWidgetError(const QString &description)
+void AppErrorBoundary::reportWidgetError(const QString &description, bool toolkitReported)
 {
     AppLogger::log(QStringLiteral("Widget error caught"),
                    {.tag = {}, .level = LogLevel::error, .error = description,
                     .stackTrace = GuardedZone::currentStackTrace()});
     // A view that cannot be built is also a toolkit error: the whole window goes to the error page.
-    reportToolkitError(description);
+    if (!toolkitReported)
+        reportToolkitError(description);
 }
 
 void AppErrorBoundary::tryAgain()

@@ -49,8 +49,8 @@ public:
     // A toolkit error: logged once, then the error page.
     void reportToolkitError(const QString &description);
     // A view that failed to build: "Widget error caught" in the log, its error panel in its place,
-    // then the error page as for any toolkit error.
-    Q_INVOKABLE void reportWidgetError(const QString &description);
+    // then the error page as for any toolkit error (unless the engine reported it already).
+    Q_INVOKABLE void reportWidgetError(const QString &description, bool toolkitReported = false);
     Q_INVOKABLE void tryAgain();
 
     static inline const char *kDefaultRoot = "qrc:/Tarvex/Shell/qml/MyApp.qml";

@@ -66,6 +66,25 @@ TEST_F(ErrorBoundaryTest, AViewThatFailsToBuildShowsTheErrorPanelInItsPlace)
     EXPECT_TRUE(appLog().contains(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")));
 }
 
+TEST_F(ErrorBoundaryTest, AViewThatCompilesButCannotBeCreatedAlsoShowsTheErrorPanel)
+{
+    const QUrl unfinished = writeQml(QStringLiteral("Unfinished.qml"), "import QtQuick\nItem { required property int lane }\n");
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+    smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
+                   unfinished.toString().toUtf8() + "\" } }\n");
+
+    QObject *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(panel = smoke.find(QStringLiteral("errorPanel"))); }));
+    const QString text = panel->findChild<QQuickItem *>()->property("text").toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurred: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("lane"))) << text.toStdString();
+    EXPECT_TRUE(boundary->hasError());
+    const QString log = appLog();
+    EXPECT_EQ(log.count(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[APP] [ERROR] Error boundary caught a toolkit error")), 1) << "reported once";
+}
+
 TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRoot)
 {
     const QUrl thrower = writeQml(QStringLiteral("Thrower.qml"),

@@ -29,6 +29,14 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
+        // A view that compiles but cannot be created (an unset required property, a failing
+        // binding): the engine has just reported the error to the boundary, which holds its text.
+        onStatusChanged: {
+            if (status !== Loader.Error || guard.failed)
+                return
+            guard.failure = ErrorBoundary.errorText.length > 0 ? ErrorBoundary.errorText : "the view could not be created"
+            ErrorBoundary.reportWidgetError(guard.failure, true)
+        }
     }
     ErrorPanel {
         id: panel
