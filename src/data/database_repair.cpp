@@ -83,11 +83,15 @@ qint64 convertTimestamp(const QVariant &value, qint64 nowMs, bool &unparsable)
         return qint64(std::floor(value.toDouble()));
     default: {
         const QString text = value.toString();
-        // A TEXT column turns the integers written into it into digit texts.
+        // A TEXT column turns the numbers written into it into texts: "1706781600123", or
+        // "1706781600123.5" for a real.
         bool isNumber = false;
         const qint64 number = text.toLongLong(&isNumber);
         if (isNumber)
             return number;
+        const double real = text.toDouble(&isNumber);
+        if (isNumber && std::isfinite(real))
+            return qint64(std::floor(real));
         QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!time.isValid())
             time = QDateTime::fromString(text, Qt::ISODate);

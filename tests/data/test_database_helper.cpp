@@ -350,7 +350,8 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
                             "focus_level, eye_blink_detected) VALUES ";
     makeLegacyShots(helper, {columns + "('a', 1, 2, 10, 10.5, 1, '2024-02-01T10:00:00.250', 0, 61.5, 1)",
                              columns + "('a', 1, 2, 9, 9.5, 0, 'yesterday', NULL, NULL, NULL)",
-                             columns + "('a', 1, 2, 8, 8.5, 0, 1706781600123, 2, NULL, NULL)"});
+                             columns + "('a', 1, 2, 8, 8.5, 0, 1706781600123, 2, NULL, NULL)",
+                             columns + "('a', 1, 2, 7, 7.5, 0, 1706781600456.75, 3, NULL, NULL)"});
     DebugCapture capture;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     runDb(helper.fixShotsTimestampColumnType());
@@ -359,7 +360,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
     const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) {
         return db.query("SELECT timestamp, shotIndex, focus_level, eye_blink_detected FROM shots ORDER BY id");
     }));
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0]["timestamp"].toLongLong(), QDateTime(QDate(2024, 2, 1), QTime(10, 0, 0, 250)).toMSecsSinceEpoch());
     EXPECT_DOUBLE_EQ(rows[0]["focus_level"].toDouble(), 61.5);
     EXPECT_EQ(rows[0]["eye_blink_detected"].toInt(), 1);
@@ -367,6 +368,8 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
     EXPECT_LE(rows[1]["timestamp"].toLongLong(), after);
     EXPECT_EQ(rows[1]["shotIndex"].toInt(), 0);
     EXPECT_EQ(rows[2]["timestamp"].toLongLong(), 1706781600123);
+    // The TEXT column kept the real as "1706781600456.75"; it comes back as whole milliseconds.
+    EXPECT_EQ(rows[3]["timestamp"].toLongLong(), 1706781600456);
     EXPECT_TRUE(capture.lines().contains("Could not parse timestamp: yesterday, using current time"));
     EXPECT_TRUE(capture.lines().contains("New timestamp column type: INTEGER"));
 
