@@ -48,10 +48,10 @@ Popup {
         ToolTip.visible: tip.length > 0 && hovered
         ToolTip.text: tip
         contentItem: Item {
-            implicitWidth: buttonRow.implicitWidth
-            implicitHeight: buttonRow.implicitHeight
+            // No ids inside: the control's content stays deferred.
+            implicitWidth: children[0].implicitWidth
+            implicitHeight: children[0].implicitHeight
             Row {
-                id: buttonRow
                 anchors.centerIn: parent
                 spacing: Responsive.smallPadding
                 MaterialIcon {
