@@ -79,29 +79,30 @@ StaminaProgressionState StaminaProgressionState::initial(const StaminaProgressio
 
 StaminaProgressionState StaminaProgressionState::advance() const
 {
-    const int minimum = config.minHoldTime;
-    const int maximum = config.maxHoldTime;
-    const int step = config.stepIncrement;
-    int next = currentHoldTime;
+    // Sums are taken in 64 bits: typed limits may reach the top of int, where current + step wraps.
+    const qint64 minimum = config.minHoldTime;
+    const qint64 maximum = config.maxHoldTime;
+    const qint64 step = config.stepIncrement;
+    qint64 next = currentHoldTime;
     bool ascending = isAscending;
     if (!config.isPyramid) {
-        next = currentHoldTime + step;
+        next = next + step;
         if (next > maximum)
             next = minimum;
     } else if (isAscending) {
-        next = currentHoldTime + step;
+        next = next + step;
         if (next >= maximum) {
             next = maximum;
             ascending = false;
         }
     } else {
-        next = currentHoldTime - step;
+        next = next - step;
         if (next <= minimum) {
             next = minimum;
             ascending = true;
         }
     }
-    return {config, next, ascending, cycleCount + 1};
+    return {config, static_cast<int>(next), ascending, cycleCount + 1};
 }
 
 TargetSettingsMap StaminaProgressionState::buildCommand() const

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 QList<int> holds(const StaminaProgressionConfig &config, int advances)
@@ -49,6 +51,12 @@ TEST(StaminaProgression, WorkedSequences)
     EXPECT_EQ(holds(drill(10, 30, 7, true), 7), (QList<int>{10, 17, 24, 30, 23, 16, 10, 17}));
     EXPECT_EQ(holds(drill(12, 12, 1, true), 3), (QList<int>{12, 12, 12, 12}));
     EXPECT_EQ(holds(drill(12, 12, 1, false), 3), (QList<int>{12, 12, 12, 12}));
+
+    // Limits at the top of int: the sums must not wrap into negative holds.
+    constexpr int top = std::numeric_limits<int>::max();
+    EXPECT_EQ(holds(drill(1, top, top - 1, false), 3), (QList<int>{1, top, 1, top}));
+    EXPECT_EQ(holds(drill(1, top, top - 1, true), 3), (QList<int>{1, top, 1, top}));
+    EXPECT_EQ(holds(drill(2, top, top, false), 2), (QList<int>{2, 2, 2}));
 }
 
 TEST(StaminaProgression, DirectionCountAndCommands)
