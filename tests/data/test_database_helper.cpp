@@ -414,6 +414,13 @@ TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
         db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('x', 'deleted-session', 0)");
     }));
     EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
+    // A match shot without its series counts as well.
+    runDb(helper.run([](SqliteDb &db) {
+        db.execute("DELETE FROM series");
+        db.execute("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                   "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
+    }));
+    EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
 }
 
 TEST_F(DatabaseHelperTest, SightingShotsTableIsCreatedOnDemand)
