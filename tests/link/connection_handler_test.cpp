@@ -244,6 +244,7 @@ TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
     // A listener with a full queue: the kernel leaves further connection requests unanswered.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
+    const std::unique_ptr<const int, void (*)(const int *)> closeListener(&fd, [](const int *f) { ::close(*f); });
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -270,7 +271,6 @@ TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
     EXPECT_TRUE(rec.logged("Connection attempt failed: Connection timed out"));
     EXPECT_TRUE(rec.logged("Connection failed: Connection timed out"));
     EXPECT_FALSE(handler->isConnected());
-    ::close(fd);
 }
 
 // --- Timers of a live link ------------------------------------------------------------------------
