@@ -163,8 +163,10 @@ public:
     // A "practice" session without a players row is saved like any other.
     QCoro::Task<> saveSession(Session session);
     // Runs `action` inside a named exclusive transaction on the worker; the action's error is
-    // rethrown unchanged.
-    QCoro::Task<> safeTransaction(std::function<void(SqliteDb &)> action, QString name);
+    // rethrown unchanged. `committed` runs on the worker right after a successful commit, before
+    // any other job.
+    QCoro::Task<> safeTransaction(std::function<void(SqliteDb &)> action, QString name,
+                                  std::function<void()> committed = {});
     QCoro::Task<bool> verifyPlayerExists(QString playerId);
     // Creates the "<sessionId>_meta" row when it is missing. Raises DatabaseException.
     QCoro::Task<> updateSessionMetadata(SessionMetadata metadata);

@@ -51,7 +51,8 @@ QString DatabaseHelper::storedSeriesId(const QString &sessionId, const Series &s
     return sessionId + QStringLiteral("_") + QStringLiteral("%1").arg(series.seriesIndex, 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> action, QString name)
+QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> action, QString name,
+                                              std::function<void()> committed)
 {
     const QString identifier = name + QStringLiteral("-") + QString::number(Clock::instance().nowMs());
     const QString prefix = name + QStringLiteral("-");
@@ -63,8 +64,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     }
     m_activeTransactions.append(identifier);
     try {
-        auto pending = run([action = std::move(action)](SqliteDb &db) {
+        auto pending = run([action = std::move(action), committed = std::move(committed)](SqliteDb &db) {
             db.transaction([&] { action(db); }, TransactionMode::exclusive);
+            if (committed)
+                committed();
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
@@ -114,15 +117,18 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
             auto superseded = std::make_shared<bool>(false);
             auto pending = safeTransaction(
                 [this, session, generation, superseded](SqliteDb &db) {
-                    quint64 &committed = m_committedSaveGenerations[session.id]; // worker-side state
-                    if (generation < committed) {
+                    if (generation < m_committedSaveGenerations.value(session.id)) { // worker-side state
                         *superseded = true;
                         return;
                     }
                     writeSessionOnWorker(db, session);
-                    committed = generation;
                 },
-                QStringLiteral("save_session_") + session.id);
+                QStringLiteral("save_session_") + session.id,
+                // Only a save whose commit succeeded may turn older attempts away.
+                [this, id = session.id, generation, superseded] {
+                    if (!*superseded)
+                        m_committedSaveGenerations[id] = generation;
+                });
             co_await std::move(pending);
             if (*superseded) {
                 debugConsole(QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id));
