@@ -224,6 +224,46 @@ TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
     EXPECT_TRUE(sawLine(QStringLiteral("a newer save is already stored")));
 }
 
+TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    static std::atomic<bool> failCommits{false};
+    awaitTask(db->run([](SqliteDb &d) {
+        sqlite3_commit_hook(d.handle(), [](void *) -> int { return failCommits.load() ? 1 : 0; }, nullptr);
+    }));
+    injectFaults(QStringLiteral("sessions"), 1);
+
+    // The older save (5 shots) fails once and retries at 100 ms.
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
+    auto older = Running::start(db->saveSession(live));
+    ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+    vc->advance(50);
+
+    // The newer save (7 shots) writes, but every commit it reaches fails.
+    live.series[0].shots << makeShot(5, 10.1) << makeShot(6, 10.4);
+    failCommits = true;
+    auto newer = Running::start(db->saveSession(live));
+    ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 2; }));
+
+    failCommits = false;
+    vc->advance(50); // the older save's retry, with nothing newer stored
+    ASSERT_TRUE(waitUntil([&] { return older->done; }));
+    EXPECT_FALSE(older->error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 5);
+
+    failCommits = true;
+    vc->advance(50);
+    ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+    vc->advance(400);
+    ASSERT_TRUE(waitUntil([&] { return newer->done; }));
+    failCommits = false;
+    EXPECT_TRUE(newer->error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 5);
+    EXPECT_FALSE(sawLine(QStringLiteral("a newer save is already stored")));
+}
+
 TEST_F(SessionStoreTest, TwoSavesOfOneSessionInFlightRunOneAfterTheOtherAndTheLaterOneStays)
 {
     addPlayerRow(QStringLiteral("p1"));
