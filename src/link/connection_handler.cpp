@@ -148,7 +148,7 @@ ConnectionHandler::~ConnectionHandler()
 
 bool ConnectionHandler::is25mOr50mEvent(EventType event)
 {
-    return event != EventType::airPistol10m && event != EventType::airRifle10m;
+    return !is10mEvent(event);
 }
 
 void ConnectionHandler::message(const QString &line)
