@@ -16,11 +16,6 @@
 
 namespace LinkText {
 
-bool isPasswordName(QStringView name)
-{
-    return isSecretName(name.toString());
-}
-
 QString maskPasswords(const QString &text)
 {
     return redactSecrets(text);

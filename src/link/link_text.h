@@ -8,12 +8,9 @@
 // Text helpers of the target link: what the link writes into the message log and the console.
 namespace LinkText {
 
-// True for a member whose value is a Wi-Fi or admin password: "STA_PWD", any name ending in
-// "_PWD" or "PASSWORD" (any case), and every other secret name of the application.
-bool isPasswordName(QStringView name);
-
 // `text` with the values of password members masked ("STA_PWD":"***"), in compact and in
-// indented JSON alike. Text without such members comes back unchanged.
+// indented JSON alike: "STA_PWD", any name ending in "_PWD" or "PASSWORD" (any case), and every
+// other secret name of the application. Text without such members comes back unchanged.
 QString maskPasswords(const QString &text);
 
 // `text` as one line of plain text: control characters become escapes (\n, \r, \t, \u001b ...),
