@@ -232,16 +232,6 @@ QString effectiveTag(const QString &tag)
     return tag.isEmpty() ? QStringLiteral("APP") : tag;
 }
 
-void ensureInitialized()
-{
-    {
-        std::lock_guard lock(g_initMutex);
-        if (g_initialized)
-            return;
-    }
-    AppLogger::initialize();
-}
-
 } // namespace
 
 QString logLevelText(LogLevel level)
@@ -316,7 +306,7 @@ void AppLogger::log(const QString &message, const LogOptions &options)
     entry += QLatin1Char('\n');
 
     diagnostic(tag, logLevelDiagnostic(options.level), safeMessage);
-    ensureInitialized();
+    initialize(); // once per process; a failed attempt is retried here
     writer().enqueue(LogFile::app, entry.toUtf8());
 }
 
@@ -339,7 +329,7 @@ void AppLogger::trackSession(const QString &category, const QString &message, co
     entry += QLatin1Char('\n');
 
     diagnostic(QStringLiteral("SESSION:") + category, logLevelDiagnostic(LogLevel::info), safeMessage);
-    ensureInitialized();
+    initialize(); // once per process; a failed attempt is retried here
     const QByteArray bytes = entry.toUtf8();
     writer().enqueue(LogFile::session, bytes);
     writer().enqueue(LogFile::app, bytes);
