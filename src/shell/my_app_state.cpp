@@ -145,29 +145,24 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
             co_return;
         self->m_safetyAccepted = accepted;
 
-        QStringList backupFiles;
-        bool offerRestore = false;
+        // The backups to offer: only to an empty database.
+        QStringList offered;
         try {
             const int players = co_await s.database->playerCount();
-            backupFiles = co_await s.dataExchange->findBackupFiles();
-            if (players == 0 && !backupFiles.isEmpty())
-                offerRestore = true;
+            const QStringList backupFiles = co_await s.dataExchange->findBackupFiles();
+            if (players == 0)
+                offered = backupFiles;
             else if (players > 0)
                 GuardedZone::spawn(backupInBackground(s.dataExchange));
         } catch (...) {
             debugConsole(QStringLiteral("Auto-backup/restore check failed: ") +
                          GuardedZone::errorText(std::current_exception()));
-            backupFiles.clear();
-            offerRestore = false;
         }
         if (!self)
             co_return;
         self->m_isInitialized = true;
         self->m_errorMessage.clear();
-        if (offerRestore) {
-            self->m_backupFiles = backupFiles;
-            self->m_pendingRestore = true;
-        }
+        self->m_backupFiles = offered;
         self->finishRun();
         co_return;
     } catch (...) {
@@ -214,7 +209,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
 
 void MyAppState::restore()
 {
-    if (!m_pendingRestore || m_restoring)
+    if (!hasPendingRestore() || m_restoring)
         return;
     m_restoring = true;
     emit changed();
@@ -232,7 +227,6 @@ QCoro::Task<> MyAppState::runRestore(QPointer<MyAppState> self, Services s, QStr
     }
     if (self) {
         self->m_backupFiles.clear();
-        self->m_pendingRestore = false;
         self->m_restoring = false;
         emit self->changed();
         if (!failure)
@@ -244,9 +238,8 @@ QCoro::Task<> MyAppState::runRestore(QPointer<MyAppState> self, Services s, QStr
 
 void MyAppState::skipRestore()
 {
-    if (!m_pendingRestore || m_restoring)
+    if (!hasPendingRestore() || m_restoring)
         return;
     m_backupFiles.clear();
-    m_pendingRestore = false;
     emit changed();
 }

@@ -54,7 +54,8 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool safetyAccepted() const { return m_safetyAccepted; }
     bool isRunning() const { return m_running; }
-    bool restoreOfferVisible() const { return m_isInitialized && m_pendingRestore && !m_restoring; }
+    bool restoreOfferVisible() const { return m_isInitialized && hasPendingRestore() && !m_restoring; }
+    // The backup files of the restore on offer; empty when none is on offer.
     QStringList backupFiles() const { return m_backupFiles; }
     QString restoreDialogText() const;
 
@@ -78,6 +79,7 @@ private:
     static QCoro::Task<> run(QPointer<MyAppState> self, Services services);
     static QCoro::Task<> runRestore(QPointer<MyAppState> self, Services services, QStringList files);
     void finishRun();
+    bool hasPendingRestore() const { return !m_backupFiles.isEmpty(); }
 
     Services m_services;
     bool m_isInitialized = false;
@@ -85,6 +87,5 @@ private:
     QString m_errorMessage;
     bool m_safetyAccepted = false;
     QStringList m_backupFiles;
-    bool m_pendingRestore = false;
     bool m_restoring = false;
 };
