@@ -23,9 +23,11 @@ QString modeName(bool dark)
     return dark ? QStringLiteral("Dark") : QStringLiteral("Light");
 }
 
-QString currentErrorText()
+// Logs the error being handled as "<what><error>" at level error, with the error attached.
+void logCurrentError(const QString &what, const QString &tag)
 {
-    return GuardedZone::errorText(std::current_exception());
+    const QString error = GuardedZone::errorText(std::current_exception());
+    AppLogger::log(what + error, {.tag = tag, .level = LogLevel::error, .error = error});
 }
 
 } // namespace
@@ -86,9 +88,7 @@ QCoro::Task<> ThemeService::initialize()
                        {.tag = kTag});
         emit changed();
     } catch (...) {
-        const QString error = currentErrorText();
-        AppLogger::log(QStringLiteral("Failed to initialize theme service: ") + error,
-                       {.tag = kTag, .level = LogLevel::error, .error = error});
+        logCurrentError(QStringLiteral("Failed to initialize theme service: "), kTag);
         if (self) {
             m_isDarkMode = true;
             m_isInitialized = true;
@@ -110,9 +110,7 @@ QCoro::Task<> ThemeService::toggleTheme()
         AppLogger::log(QStringLiteral("Theme toggled to: %1 mode").arg(modeName(stored)), {.tag = kTag});
         emit changed();
     } catch (...) {
-        const QString error = currentErrorText();
-        AppLogger::log(QStringLiteral("Failed to toggle theme: ") + error,
-                       {.tag = kTag, .level = LogLevel::error, .error = error});
+        logCurrentError(QStringLiteral("Failed to toggle theme: "), kTag);
         if (self) {
             m_isDarkMode = !m_isDarkMode;
             emit changed();
@@ -139,9 +137,7 @@ QCoro::Task<> ThemeService::toggleFromButton()
         AppLogger::log(QStringLiteral("Theme toggle button pressed - New mode: ") + modeName(m_isDarkMode),
                        {.tag = QStringLiteral("THEME_TOGGLE")});
     } catch (...) {
-        const QString error = currentErrorText();
-        AppLogger::log(QStringLiteral("Failed to toggle theme from button: ") + error,
-                       {.tag = QStringLiteral("THEME_TOGGLE"), .level = LogLevel::error, .error = error});
+        logCurrentError(QStringLiteral("Failed to toggle theme from button: "), QStringLiteral("THEME_TOGGLE"));
         if (self)
             emit notice(QStringLiteral("Failed to change theme"), 2000);
     }
