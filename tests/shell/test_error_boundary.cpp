@@ -31,6 +31,15 @@ protected:
         return QUrl::fromLocalFile(file.fileName());
     }
 
+    // A window with one GuardedLoader of `view`, under the engine's boundary.
+    AppErrorBoundary *loadGuarded(QmlSmoke &smoke, const QUrl &view)
+    {
+        AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+        smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
+                       view.toString().toUtf8() + "\" } }\n");
+        return boundary;
+    }
+
     QString appLog()
     {
         AppLogger::waitForPendingWrites();
@@ -46,20 +55,23 @@ bool isShown(QObject *object)
     return item && item->isVisible();
 }
 
+QString panelText(QObject *panel)
+{
+    return panel->findChild<QQuickItem *>()->property("text").toString();
+}
+
 } // namespace
 
 TEST_F(ErrorBoundaryTest, AViewThatFailsToBuildShowsTheErrorPanelInItsPlace)
 {
     const QUrl broken = writeQml(QStringLiteral("Broken.qml"), "import QtQuick\nNoSuchElement {}\n");
     QmlSmoke smoke;
-    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
-    smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
-                   broken.toString().toUtf8() + "\" } }\n");
+    AppErrorBoundary *boundary = loadGuarded(smoke, broken);
 
     auto *panel = smoke.find(QStringLiteral("errorPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(isShown(panel));
-    const QString text = panel->findChild<QQuickItem *>()->property("text").toString();
+    const QString text = panelText(panel);
     EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurred: "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("NoSuchElement"))) << text.toStdString();
     EXPECT_TRUE(boundary->hasError());
@@ -70,13 +82,11 @@ TEST_F(ErrorBoundaryTest, AViewThatCompilesButCannotBeCreatedAlsoShowsTheErrorPa
 {
     const QUrl unfinished = writeQml(QStringLiteral("Unfinished.qml"), "import QtQuick\nItem { required property int lane }\n");
     QmlSmoke smoke;
-    AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
-    smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
-                   unfinished.toString().toUtf8() + "\" } }\n");
+    AppErrorBoundary *boundary = loadGuarded(smoke, unfinished);
 
     QObject *panel = nullptr;
     ASSERT_TRUE(waitUntil([&] { return isShown(panel = smoke.find(QStringLiteral("errorPanel"))); }));
-    const QString text = panel->findChild<QQuickItem *>()->property("text").toString();
+    const QString text = panelText(panel);
     EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurred: "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("lane"))) << text.toStdString();
     EXPECT_TRUE(boundary->hasError());

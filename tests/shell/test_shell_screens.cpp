@@ -2,6 +2,7 @@
 // safety gate driven by scrolling and clicks, and the start-up sequence over a real database file.
 // With TARVEX_SCREENSHOT_DIR set, the screens are also saved there as pictures.
 
+#include "fake_data_exchange.h"
 #include "fake_shell_settings.h"
 #include "qml_smoke.h"
 #include "test_environment.h"
@@ -80,23 +81,6 @@ void screenshot(QmlSmoke &smoke, const QString &name)
     smoke.settle(300);
     smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/startup-") + name + QStringLiteral(".png"));
 }
-
-// Backup files on disk from an earlier installation; a restore imports them all.
-class BackupsFound final : public PlayerDataExchange
-{
-public:
-    QCoro::Task<> initializeExportDirectory() override { co_return; }
-    QCoro::Task<QStringList> findBackupFiles() override { co_return QStringList(files); }
-    QCoro::Task<> triggerBackupIfNeeded() override { co_return; }
-    QCoro::Task<int> restoreFromBackupFiles(QStringList given) override
-    {
-        restored = given;
-        co_return static_cast<int>(given.size());
-    }
-
-    QStringList files;
-    QStringList restored;
-};
 
 // The shell context over a real database file in the test's home and the real settings store.
 class ShellScreensTest : public TempHomeTest
@@ -324,7 +308,7 @@ TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStar
 
 TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerList)
 {
-    BackupsFound backups;
+    FakeDataExchange backups; // backup files on disk from an earlier installation
     backups.files = {appDataPath() + QStringLiteral("/anna.txplayer"), appDataPath() + QStringLiteral("/ben.TXPLAYER")};
     ShellContext::current().dataExchange = &backups;
 

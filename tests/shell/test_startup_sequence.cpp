@@ -1,5 +1,6 @@
 #include "shell/my_app_state.h"
 
+#include "fake_data_exchange.h"
 #include "fake_shell_settings.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -70,27 +71,6 @@ public:
     bool failPlayers = false;
     int resetDelayMs = 0;
     int players = 0;
-};
-
-class FakeDataExchange final : public PlayerDataExchange
-{
-public:
-    QCoro::Task<> initializeExportDirectory() override { co_return; }
-    QCoro::Task<QStringList> findBackupFiles() override { co_return QStringList(files); }
-    QCoro::Task<> triggerBackupIfNeeded() override
-    {
-        ++backupsTriggered;
-        co_return;
-    }
-    QCoro::Task<int> restoreFromBackupFiles(QStringList given) override
-    {
-        restored = given;
-        co_return static_cast<int>(given.size());
-    }
-
-    QStringList files;
-    QStringList restored;
-    int backupsTriggered = 0;
 };
 
 class StartupSequenceTest : public TempHomeTest
