@@ -19,18 +19,6 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return errorText(e);
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
 QVariantMap layoutColumnsOnly(const QString &table, const QVariantMap &values)
 {
     const DatabaseSchema::Table *layout = DatabaseSchema::table(table);

@@ -19,7 +19,6 @@ QString nowText();
 
 // The text form of an error as the debug lines show it.
 QString errorText(const std::exception &error);
-QString errorText(std::exception_ptr error);
 
 // The entries of `values` whose keys are columns of `table` in the database layout. Keys that name
 // no column are left out (with one debug console line naming them), so a column name in a
