@@ -16,39 +16,34 @@
 
 namespace {
 
-// A JSON value of the target's message reduced to what the shot reader needs.
-struct Number
-{
-    double value = 0.0;
-    QString text; // as the message wrote it: "1", "1.5"
-};
-
-QString numberText(const nlohmann::json &v)
-{
-    return QString::fromStdString(v.dump());
-}
-
-QString numberText(const nlohmann::ordered_json &v)
-{
-    return QString::fromStdString(v.dump());
-}
-
 template <typename Json>
-std::optional<Number> asNumber(const Json &v)
+std::optional<double> asNumber(const Json &v)
 {
     if (!v.is_number())
         return std::nullopt;
-    return Number{v.template get<double>(), numberText(v)};
+    return v.template get<double>();
 }
 
-std::optional<Number> asNumber(const QJsonValue &v)
+std::optional<double> asNumber(const QJsonValue &v)
 {
     if (!v.isDouble())
         return std::nullopt;
+    return v.toDouble();
+}
+
+// A number as the message wrote it ("1", "1.5"), for the debug lines; made only when one is written.
+template <typename Json>
+QString numberText(const Json &v)
+{
+    return QString::fromStdString(v.dump());
+}
+
+QString numberText(const QJsonValue &v)
+{
     const double d = v.toDouble();
     // A whole value from a JSON document prints as an integer, as the message wrote it.
     const bool whole = std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9.0e15;
-    return Number{d, whole ? QString::number(qint64(d)) : QString::number(d, 'g', 17)};
+    return whole ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
 }
 
 // Reads the target's object through a small set of accessors shared by both JSON libraries.
@@ -106,20 +101,20 @@ double requiredCoordinate(const Access &a, const char *key)
     const auto n = asNumber(a.at(key));
     if (!n)
         throw ShotFormatError(std::string("Shot.fromJson: \"") + key + "\" is not a number");
-    if (!std::isfinite(n->value))
+    if (!std::isfinite(*n))
         throw ShotFormatError(std::string("Shot.fromJson: \"") + key + "\" is not finite");
-    return n->value;
+    return *n;
 }
 
 template <typename Access>
 bool readMiss(const Access &a)
 {
     if (a.has("miss")) {
-        const auto value = a.at("miss");
+        const auto &value = a.at("miss");
         if (const auto n = asNumber(value)) {
-            if (n->value >= 1) {
+            if (*n >= 1) {
                 debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=%1), forcing score to 0")
-                                 .arg(n->text));
+                                 .arg(numberText(value)));
                 return true;
             }
             return false;
@@ -131,9 +126,10 @@ bool readMiss(const Access &a)
         return false;
     }
     if (a.has("Miss")) {
-        if (const auto n = asNumber(a.at("Miss")); n && n->value >= 1) {
+        const auto &value = a.at("Miss");
+        if (const auto n = asNumber(value); n && *n >= 1) {
             debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (Miss=%1), forcing score to 0")
-                             .arg(n->text));
+                             .arg(numberText(value)));
             return true;
         }
     }
