@@ -17,6 +17,18 @@ namespace {
                                 .toStdString());
 }
 
+// The value under `key`, none when absent; throws when it is present and `accepts` refuses it.
+std::optional<QVariant> presentValue(const QVariantMap &m, const QString &key, bool (*accepts)(const QVariant &),
+                                     const char *expected)
+{
+    if (isAbsent(m, key))
+        return std::nullopt;
+    const QVariant v = m.value(key);
+    if (!accepts(v))
+        fail(key, expected, v);
+    return v;
+}
+
 } // namespace
 
 bool isAbsent(const QVariantMap &m, const QString &key)
@@ -72,47 +84,33 @@ QString requiredText(const QVariantMap &m, const QString &key)
 
 std::optional<QString> optionalText(const QVariantMap &m, const QString &key)
 {
-    if (isAbsent(m, key))
-        return std::nullopt;
-    const QVariant v = m.value(key);
-    if (!isText(v))
-        fail(key, "a text", v);
-    return v.toString();
+    const auto v = presentValue(m, key, isText, "a text");
+    return v ? std::optional(v->toString()) : std::nullopt;
 }
 
 qint64 integerOr(const QVariantMap &m, const QString &key, qint64 fallback)
 {
-    if (isAbsent(m, key))
-        return fallback;
-    const QVariant v = m.value(key);
-    if (!isInteger(v))
-        fail(key, "an integer", v);
-    return v.toLongLong();
+    const auto v = presentValue(m, key, isInteger, "an integer");
+    return v ? v->toLongLong() : fallback;
 }
 
 qint64 truncatedOr(const QVariantMap &m, const QString &key, qint64 fallback)
 {
-    if (isAbsent(m, key))
+    const auto v = presentValue(m, key, isNumber, "a number");
+    if (!v)
         return fallback;
-    const QVariant v = m.value(key);
-    if (isInteger(v))
-        return v.toLongLong();
-    if (!isNumber(v))
-        fail(key, "a number", v);
-    const double d = v.toDouble();
+    if (isInteger(*v))
+        return v->toLongLong();
+    const double d = v->toDouble();
     if (!std::isfinite(d) || std::abs(d) > 9.0e18)
-        fail(key, "a finite number", v);
+        fail(key, "a finite number", *v);
     return qint64(std::trunc(d));
 }
 
 double realOr(const QVariantMap &m, const QString &key, double fallback)
 {
-    if (isAbsent(m, key))
-        return fallback;
-    const QVariant v = m.value(key);
-    if (!isNumber(v))
-        fail(key, "a number", v);
-    return v.toDouble();
+    const auto v = presentValue(m, key, isNumber, "a number");
+    return v ? v->toDouble() : fallback;
 }
 
 double looseReal(const QVariant &v)
