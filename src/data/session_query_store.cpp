@@ -159,10 +159,13 @@ QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QS
         for (const SqlRow &row : seriesRows) {
             const QVariant idValue = row.value(QStringLiteral("id"));
             const QString id = idValue.toString();
+            // Set once the id and index are read: a series that fails after that is kept empty.
+            std::optional<int> readIndex;
             try {
                 if (idValue.typeId() != QMetaType::QString)
                     throw RecordFormatError("series id is not a text");
                 const int index = static_cast<int>(anyNumberCut(row.value(QStringLiteral("seriesIndex")), "seriesIndex"));
+                readIndex = index;
                 debugConsole(QStringLiteral("Processing series: %1 (index: %2)").arg(id).arg(index));
 
                 QList<SqlRow> matchRows, sightingRows;
@@ -205,14 +208,11 @@ QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QS
                 result.append(Series(index, id, sessionId, shots, sightingShots, totalScore, decimal.toDouble(), start, end));
             } catch (const std::exception &e) {
                 debugConsole(QStringLiteral("Error processing series %1: %2").arg(id, errorText(e)));
-                try {
-                    if (idValue.typeId() != QMetaType::QString)
-                        throw RecordFormatError("series id is not a text");
-                    const int index = static_cast<int>(anyNumberCut(row.value(QStringLiteral("seriesIndex")), "seriesIndex"));
-                    result.append(Series(index, id, sessionId));
+                if (readIndex) {
+                    result.append(Series(*readIndex, id, sessionId));
                     debugConsole(QStringLiteral("Added fallback empty series %1 to result list after error").arg(id));
-                } catch (const std::exception &inner) {
-                    debugConsole(QStringLiteral("Failed to add fallback series: ") + errorText(inner));
+                } else {
+                    debugConsole(QStringLiteral("Failed to add fallback series: ") + errorText(e));
                 }
             }
         }
