@@ -215,27 +215,23 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
         SqliteStatement insertShot = db.prepare(QStringLiteral("INSERT OR REPLACE INTO shots ") + kShotColumns);
         SqliteStatement insertSighting = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sighting_shots ") + kShotColumns);
         const int completeAt = session.matchType == MatchMode::finals ? 5 : 10;
+        auto insertShots = [](SqliteStatement &insert, const QString &seriesId, const QList<Shot> &shots, const char *kind) {
+            for (qsizetype i = 0; i < shots.size(); ++i) {
+                if (isInvalidShot(shots[i])) {
+                    debugConsole(QStringLiteral("⚠️  Skipping invalid %1 at index %2: %3")
+                                     .arg(QLatin1String(kind), QString::number(i), shots[i].toJsonText()));
+                    continue;
+                }
+                insert.execute(shotArgs(seriesId, shots[i]));
+            }
+        };
 
         for (const Series &series : session.series) {
             const QString seriesId = storedSeriesId(session.id, series);
             insertSeries.execute({seriesId, session.id, series.seriesIndex, series.totalScore, series.decimalTotalScore,
                                   series.shots.size() >= completeAt ? 1 : 0});
-            for (qsizetype i = 0; i < series.shots.size(); ++i) {
-                const Shot &shot = series.shots[i];
-                if (isInvalidShot(shot)) {
-                    debugConsole(QStringLiteral("⚠️  Skipping invalid shot at index %1: %2").arg(i).arg(shot.toJsonText()));
-                    continue;
-                }
-                insertShot.execute(shotArgs(seriesId, shot));
-            }
-            for (qsizetype i = 0; i < series.sightingShots.size(); ++i) {
-                const Shot &shot = series.sightingShots[i];
-                if (isInvalidShot(shot)) {
-                    debugConsole(QStringLiteral("⚠️  Skipping invalid sighting shot at index %1: %2").arg(i).arg(shot.toJsonText()));
-                    continue;
-                }
-                insertSighting.execute(shotArgs(seriesId, shot));
-            }
+            insertShots(insertShot, seriesId, series.shots, "shot");
+            insertShots(insertSighting, seriesId, series.sightingShots, "sighting shot");
         }
     } catch (const std::exception &e) {
         debugConsole(QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e));
