@@ -6,42 +6,15 @@
 #include "data/debug_console.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QCoroTask>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 
 namespace {
-
-template<typename T>
-T await(QCoro::Task<T> &&task)
-{
-    struct Outcome
-    {
-        bool done = false;
-        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    auto drive = [](QCoro::Task<T> work, std::shared_ptr<Outcome> out) -> QCoro::Task<> {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(work);
-            out->value = true;
-        } else {
-            out->value = co_await std::move(work);
-        }
-        out->done = true;
-    };
-    QCoro::Task<> driver = drive(std::move(task), outcome);
-    while (!outcome->done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*outcome->value);
-}
 
 Session makeSession(const QString &id, MatchMode mode, int shots, int perSeries)
 {
@@ -76,7 +49,7 @@ struct Store
     Store()
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        await(db->run([](SqliteDb &d) {
+        QCoro::waitFor(db->run([](SqliteDb &d) {
             d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
                                      "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
         }));
@@ -88,7 +61,7 @@ void saveSessionBenchmark(benchmark::State &state, MatchMode mode, int shots)
     Store store;
     const Session session = makeSession(QStringLiteral("bench-session"), mode, shots, 10);
     for (auto _ : state)
-        await(store.db->saveSession(session));
+        QCoro::waitFor(store.db->saveSession(session));
     state.counters["shots"] = shots;
 }
 
@@ -108,9 +81,9 @@ void BM_GetAllPlayerSessions1000x60(benchmark::State &state)
 {
     Store store;
     for (int i = 0; i < 1000; ++i)
-        await(store.db->saveSession(makeSession(QStringLiteral("s%1").arg(i, 4, 10, QLatin1Char('0')), MatchMode::match60, 60, 10)));
+        QCoro::waitFor(store.db->saveSession(makeSession(QStringLiteral("s%1").arg(i, 4, 10, QLatin1Char('0')), MatchMode::match60, 60, 10)));
     for (auto _ : state) {
-        const QList<Session> sessions = await(store.db->getAllPlayerSessions(QStringLiteral("p1")));
+        const QList<Session> sessions = QCoro::waitFor(store.db->getAllPlayerSessions(QStringLiteral("p1")));
         if (sessions.size() != 1000)
             state.SkipWithError("not every session was read back");
     }
