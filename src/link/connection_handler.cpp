@@ -380,9 +380,9 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
     }
     QPointer<ConnectionHandler> self(this);
     m_isReconnecting = true;
-    m_reconnectAttempts = 0;
 
-    while (m_reconnectAttempts < kReconnectAttempts) {
+    int attempts = 0;
+    while (attempts < kReconnectAttempts) {
         if (m_connected || m_userDisconnected || m_disposed)
             break; // someone else connected, or the user said stop
         // Each attempt takes the parameters remembered now: a connect the user started during a
@@ -393,7 +393,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         const TargetType targetType = *m_lastTargetType;
         const std::optional<EventType> eventType = m_lastEventType;
         const QString attempt =
-            QStringLiteral("Reconnection attempt %1/%2").arg(m_reconnectAttempts + 1).arg(kReconnectAttempts);
+            QStringLiteral("Reconnection attempt %1/%2").arg(attempts + 1).arg(kReconnectAttempts);
         diagnostic(attempt);
         message(attempt);
         std::optional<QString> failure;
@@ -411,7 +411,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         const QString line = QStringLiteral("Reconnection attempt failed: ") + *failure;
         diagnostic(line);
         message(line);
-        ++m_reconnectAttempts;
+        ++attempts;
         co_await Clock::instance().sleep(kReconnectPauseMs);
         if (!self)
             co_return false;
@@ -419,7 +419,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
     m_isReconnecting = false;
     if (m_connected)
         co_return true;
-    if (m_reconnectAttempts >= kReconnectAttempts)
+    if (attempts >= kReconnectAttempts)
         message(QStringLiteral("Reconnection failed after 3 attempts"));
     co_return false;
 }

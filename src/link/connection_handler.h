@@ -187,7 +187,6 @@ private:
     std::unique_ptr<TimerHandle> m_echoRetryTimer;
     std::unique_ptr<TimerHandle> m_nameRequestTimer;
     bool m_isReconnecting = false;
-    int m_reconnectAttempts = 0;
     std::optional<QString> m_lastIp;
     std::optional<int> m_lastPort;
     std::optional<TargetType> m_lastTargetType;
