@@ -109,8 +109,6 @@ void QtSpeechEngine::setVoice(const SpeechVoice &voice)
 int QtSpeechEngine::speak(const QString &text)
 {
     checkUsable();
-    if (m_tts->state() == QTextToSpeech::Error && m_tts->errorReason() == QTextToSpeech::ErrorReason::Initialization)
-        return 0;
     m_stopRequested = false;
     m_tts->say(text);
     return 1;

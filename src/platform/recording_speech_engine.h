@@ -8,7 +8,7 @@
 // A speech engine for tests: it records every call, lists the voices it is given and speaks
 // nothing. Speech is driven by hand: speak() sends the start notice on the event loop when
 // `autoStart` is on (the default), finishSpeaking() and failSpeaking() send the other two notices.
-// failNext() makes an operation throw SpeechEngineError once per call until cleared.
+// failOperation() makes an operation throw SpeechEngineError on every call until cleared.
 class RecordingSpeechEngine final : public SpeechEngine
 {
     Q_OBJECT
