@@ -20,11 +20,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-void diagnostic(const QString &line)
-{
-    debugConsole(LinkText::safeForLog(line));
-}
-
 // Waits until a connecting socket is connected (nullopt) or has failed (the error text): the
 // socket's error, the time-out, or an abort.
 class ConnectionWait
@@ -144,6 +139,11 @@ ConnectionHandler::~ConnectionHandler()
 {
     discardSocket(m_socket, this);
     discardSocket(m_pendingSocket, this);
+}
+
+void ConnectionHandler::diagnostic(const QString &line)
+{
+    debugConsole(LinkText::safeForLog(line));
 }
 
 bool ConnectionHandler::is25mOr50mEvent(EventType event)

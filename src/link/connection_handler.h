@@ -146,6 +146,8 @@ private:
     void publishStatus(ConnectionStatus status);
     void logData(const QString &direction, const QString &data);
     void message(const QString &line);
+    // A line for the diagnostic console, masked and escaped like every line from the link.
+    static void diagnostic(const QString &line);
 
     // Receive path.
     void processBufferedData(const QString &text);

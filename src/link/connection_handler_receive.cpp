@@ -2,7 +2,6 @@
 #include "link/connection_handler.h"
 
 #include "core/app_logger.h"
-#include "data/debug_console.h"
 #include "link/device_detection_service.h"
 #include "link/firmware_protocol_25m.h"
 #include "link/link_text.h"
@@ -14,11 +13,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-void diagnostic(const QString &line)
-{
-    debugConsole(LinkText::safeForLog(line));
-}
 
 bool isBlank(const QString &text)
 {

@@ -4,7 +4,6 @@
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/text_format.h"
-#include "data/debug_console.h"
 #include "link/link_text.h"
 #include "target/target_scorer.h"
 
@@ -16,11 +15,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-void diagnostic(const QString &line)
-{
-    debugConsole(LinkText::safeForLog(line));
-}
 
 const Json *member(const Json &object, const char *key)
 {
