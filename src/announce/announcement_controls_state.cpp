@@ -1,5 +1,6 @@
 #include "announce/announcement_controls_state.h"
 
+#include "announce/announcement_texts.h"
 #include "data/debug_console.h"
 
 #include <QColor>
@@ -224,6 +225,6 @@ void AnnouncementControlsState::testVoice()
     debugConsole(QStringLiteral("🔊 UI: Test voice button pressed"));
     debugConsole(QStringLiteral("🔊 UI: Current voice preferences: ") + m_inputVoice.displayName());
     if (m_service)
-        m_service->announceNow(QStringLiteral("9.8 at 3 o'clock. Excellent shot!"));
+        m_service->announceNow(testAnnouncementText());
     emit closeMenuRequested();
 }
