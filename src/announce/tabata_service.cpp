@@ -22,11 +22,6 @@ TabataService::TabataService(QObject *parent)
 
 TabataService::~TabataService() = default;
 
-const TabataState &TabataService::held() const
-{
-    return m_stateNotifier ? m_stateNotifier->value() : m_disposedState;
-}
-
 void TabataService::startTimer(std::chrono::milliseconds alertDuration, std::chrono::milliseconds firingDuration,
                                std::chrono::milliseconds restDuration)
 {
@@ -63,7 +58,7 @@ void TabataService::tick()
 {
     if (!m_stateNotifier)
         return;
-    const TabataState &state = held();
+    const TabataState &state = m_stateNotifier->value();
     --m_remainingSeconds;
     debugConsole(QStringLiteral("Tabata timer: %1 seconds remaining. Current phase: %2. Is rest: %3")
                      .arg(m_remainingSeconds)
@@ -102,8 +97,5 @@ void TabataService::tick()
 void TabataService::dispose()
 {
     m_timer.reset();
-    if (m_stateNotifier) {
-        m_disposedState = m_stateNotifier->value();
-        delete m_stateNotifier.data();
-    }
+    delete m_stateNotifier.data();
 }

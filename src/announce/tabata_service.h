@@ -50,11 +50,9 @@ public:
 private:
     void startCountdown();
     void tick();
-    const TabataState &held() const;
 
     QPointer<TabataStateNotifier> m_stateNotifier;
     std::unique_ptr<TimerHandle> m_timer;
     qint64 m_remainingSeconds = 0;
     bool m_isRestPhase = false;
-    TabataState m_disposedState;
 };
