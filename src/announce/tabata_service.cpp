@@ -29,15 +29,7 @@ void TabataService::startTimer(std::chrono::milliseconds alertDuration, std::chr
     if (!m_stateNotifier)
         return;
 
-    TabataState state;
-    state.isEnabled = true;
-    state.restDuration = restDuration;
-    state.alertDuration = alertDuration;
-    state.firingDuration = firingDuration;
-    state.currentPhase = TabataPhase::rest;
-    state.remainingTime = restDuration;
-    state.totalShots = 0;
-    m_stateNotifier->setValue(state);
+    m_stateNotifier->setValue(TabataState::atRestStart(alertDuration, firingDuration, restDuration));
 
     m_remainingSeconds = TabataState::wholeSeconds(restDuration);
     m_isRestPhase = true;

@@ -17,13 +17,22 @@ QString textForm(TabataPhase phase)
     return QStringLiteral("TabataPhase.stopped");
 }
 
+TabataState TabataState::atRestStart(std::chrono::milliseconds alertDuration, std::chrono::milliseconds firingDuration,
+                                     std::chrono::milliseconds restDuration)
+{
+    TabataState state;
+    state.isEnabled = true;
+    state.alertDuration = alertDuration;
+    state.firingDuration = firingDuration;
+    state.restDuration = restDuration;
+    state.currentPhase = TabataPhase::rest;
+    state.remainingTime = restDuration;
+    return state;
+}
+
 TabataState TabataState::copyWith(TabataPhase phase, std::chrono::milliseconds remaining) const
 {
-    TabataState next;
-    next.isEnabled = isEnabled;
-    next.restDuration = restDuration;
-    next.alertDuration = alertDuration;
-    next.firingDuration = firingDuration;
+    TabataState next = *this;
     next.currentPhase = phase;
     next.remainingTime = remaining;
     next.totalShots = 0;

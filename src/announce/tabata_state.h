@@ -26,6 +26,10 @@ struct TabataState
     int totalShots = 0;
     std::optional<QDateTime> lastShotTime;
 
+    // Switched on, at the start of a rest phase with the given durations, no shots.
+    static TabataState atRestStart(std::chrono::milliseconds alertDuration, std::chrono::milliseconds firingDuration,
+                                   std::chrono::milliseconds restDuration);
+
     // Same switch and durations, the given phase and remaining time, no shots.
     TabataState copyWith(TabataPhase phase, std::chrono::milliseconds remaining) const;
 

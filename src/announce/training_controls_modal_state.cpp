@@ -240,16 +240,9 @@ void TrainingControlsModalState::startRhythm()
     const int fire = readField(kRhythmFire, 12);
     send(TrainingCommands::rhythmStart(alert, rest, fire));
 
-    TabataState state;
-    state.isEnabled = true;
-    state.restDuration = std::chrono::seconds(rest);
-    state.alertDuration = std::chrono::seconds(alert);
-    state.firingDuration = std::chrono::seconds(fire);
-    state.currentPhase = TabataPhase::rest;
-    state.remainingTime = std::chrono::seconds(rest);
-    state.totalShots = 0;
     if (m_inputs.onTabataStateChanged)
-        m_inputs.onTabataStateChanged(state);
+        m_inputs.onTabataStateChanged(
+            TabataState::atRestStart(std::chrono::seconds(alert), std::chrono::seconds(fire), std::chrono::seconds(rest)));
 
     const QString suffix = startSave(true);
     message(QStringLiteral(">> RHYTHM STARTED: A:%1 R:%2 F:%3").arg(alert).arg(rest).arg(fire) + suffix);
