@@ -200,13 +200,19 @@ void TrainingControlsModalState::message(const QString &line)
         m_inputs.onMessage(line);
 }
 
-QString TrainingControlsModalState::startSave(bool checkMark)
+QString TrainingControlsModalState::savedSuffix(bool checkMark) const
 {
     if (!m_inputs.player)
         return QString();
-    GuardedZone::spawn(saveTrainingPreferencesToProfile());
     return QStringLiteral(" • Saved to ") + m_inputs.player->name + QStringLiteral("'s profile")
            + (checkMark ? QStringLiteral(" ✓") : QString());
+}
+
+QString TrainingControlsModalState::startSave(bool checkMark)
+{
+    if (m_inputs.player)
+        GuardedZone::spawn(saveTrainingPreferencesToProfile());
+    return savedSuffix(checkMark);
 }
 
 // ---- handlers ------------------------------------------------------------------------------------
@@ -338,9 +344,8 @@ void TrainingControlsModalState::startProgressiveStamina(bool pyramid)
     send(config.buildInitialCommand());
     if (m_inputs.onStaminaStarted)
         m_inputs.onStaminaStarted(config);
-    const QString suffix = m_inputs.player
-                               ? QStringLiteral(" • Saved to ") + m_inputs.player->name + QStringLiteral("'s profile")
-                               : QString();
+    // The caller starts the save.
+    const QString suffix = savedSuffix(false);
     message(QStringLiteral(">> ") + (pyramid ? QStringLiteral("Pyramid") : QStringLiteral("Progressive"))
             + QStringLiteral(" STAMINA started - Min:%1 Max:%2 Step:%3").arg(minimum).arg(maximum).arg(step) + suffix);
 }

@@ -102,7 +102,9 @@ private:
     void setField(const QString &name, int value);
     void send(const SettingsMap &map);
     void message(const QString &line);
-    // Starts the profile save (only with a player) and returns the suffix for the log line.
+    // " • Saved to <name>'s profile" (with " ✓" when asked) for the log line; empty without a player.
+    QString savedSuffix(bool checkMark) const;
+    // Starts the profile save (only with a player) and returns savedSuffix.
     QString startSave(bool checkMark);
 
     TrainingControlsInputs m_inputs;
