@@ -68,6 +68,14 @@ void AnnouncementService::setLastError(const QString &text)
     emit lastErrorChanged();
 }
 
+QString AnnouncementService::recordFailure(const char *context)
+{
+    const QString error = currentErrorText();
+    qCCritical(lcAnnouncer).noquote() << QLatin1String(context) + error;
+    setLastError(error);
+    return error;
+}
+
 void AnnouncementService::setTtsReady(bool ready)
 {
     if (m_ttsReady == ready)
@@ -106,9 +114,7 @@ QCoro::Task<> AnnouncementService::initTts()
         setTtsReady(true);
         qCInfo(lcAnnouncer) << "TTS Initialized successfully";
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "TTS Initialization Error: " + error;
-        setLastError(error);
+        recordFailure("TTS Initialization Error: ");
         m_isInitialized = false;
         setTtsReady(false);
     }
@@ -162,9 +168,7 @@ void AnnouncementService::speak(const QString &text)
         else
             qCWarning(lcAnnouncer).noquote() << "Speech failed with result: " + QString::number(result);
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Error during speech: " + error;
-        setLastError(error);
+        recordFailure("Error during speech: ");
     }
 }
 
@@ -174,9 +178,7 @@ void AnnouncementService::stopNow()
         m_engine->stop();
         m_ttsState = TtsState::stopped;
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Stop TTS Error: " + error;
-        setLastError(error);
+        recordFailure("Stop TTS Error: ");
     }
 }
 
@@ -236,9 +238,7 @@ QCoro::Task<> AnnouncementService::setRate(double rate)
     try {
         m_engine->setRate(rate);
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Error setting rate: " + error;
-        setLastError(error);
+        recordFailure("Error setting rate: ");
     }
     co_return;
 }
@@ -250,9 +250,7 @@ QCoro::Task<> AnnouncementService::setVolume(double volume)
     try {
         m_engine->setVolume(volume);
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Error setting volume: " + error;
-        setLastError(error);
+        recordFailure("Error setting volume: ");
     }
     co_return;
 }
@@ -312,10 +310,8 @@ QCoro::Task<> AnnouncementService::applyVoicePreferences(VoicePreferences voice)
     try {
         applyVoiceNow(voice);
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Error applying voice preferences: " + error;
+        const QString error = recordFailure("Error applying voice preferences: ");
         debugConsole(QStringLiteral("❌ Voice application error: ") + error);
-        setLastError(error);
     }
     co_return;
 }
@@ -340,10 +336,8 @@ QCoro::Task<> AnnouncementService::applyPreferences(AnnouncementPreferences pref
             co_return;
         qCInfo(lcAnnouncer) << "Announcement preferences applied successfully";
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Error applying announcement preferences: " + error;
+        const QString error = recordFailure("Error applying announcement preferences: ");
         debugConsole(QStringLiteral("❌ applyPreferences ERROR: ") + error);
-        setLastError(error);
     }
 }
 
@@ -374,9 +368,7 @@ QCoro::Task<> AnnouncementService::announce(QString text)
         speak(text);
         qCInfo(lcAnnouncer).noquote() << "Announced message: " + text;
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Announcement Error: " + error;
-        setLastError(error);
+        recordFailure("Announcement Error: ");
     }
 }
 
@@ -406,9 +398,7 @@ QCoro::Task<> AnnouncementService::announceShot(Shot shot, LegacyTargetType targ
         if (shot.decimalScore > 0.0)
             qCInfo(lcAnnouncer).noquote() << "Queued shot announcement: " + text;
     } catch (...) {
-        const QString error = currentErrorText();
-        qCCritical(lcAnnouncer).noquote() << "Shot Announcement Error: " + error;
-        setLastError(error);
+        recordFailure("Shot Announcement Error: ");
     }
 }
 

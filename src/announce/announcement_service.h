@@ -7,7 +7,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QQueue>
 #include <QString>
 #include <QtQmlIntegration>
 
@@ -131,6 +130,8 @@ private:
     void onError(const QString &message);
 
     void setLastError(const QString &text);
+    // Traces the exception being handled after `context` and keeps it as the last error; returns its text.
+    QString recordFailure(const char *context);
     void setTtsReady(bool ready);
 
     std::unique_ptr<SpeechEngine> m_engine;
