@@ -63,12 +63,7 @@ double RapidFirePistol25mScorer::getScore(double r) const
     return ringTableScore(r, kRapidFireDiameters, 5);
 }
 
-double Rifle50mScorer::getScore(double r) const
-{
-    if (r > 80.0 || std::isnan(r))
-        return 0.0;
-    return linearScore(r, 8.0, 80.0);
-}
+double Rifle50mScorer::getScore(double r) const { return linearScore(r, 8.0, 80.0); }
 
 std::unique_ptr<TargetScorer> TargetScorerFactory::createScorer(EventType event)
 {
