@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 using Json = nlohmann::ordered_json;
+using LinkText::member;
 
 namespace {
 
@@ -40,12 +41,6 @@ std::optional<Json> decodeObject(const QString &text, QString *error)
         *error = QString::fromUtf8(e.what());
         return std::nullopt;
     }
-}
-
-const Json *member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
 }
 
 bool hasAny(const Json &object, std::initializer_list<const char *> keys)

@@ -13,14 +13,9 @@
 #include <stdexcept>
 
 using Json = nlohmann::ordered_json;
+using LinkText::member;
 
 namespace {
-
-const Json *member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
 
 // A number member as a real; absent or not a number reads as 0.
 double numberOrZero(const Json *value)

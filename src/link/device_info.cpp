@@ -1,6 +1,7 @@
 #include "link/device_info.h"
 
 #include "data/debug_console.h"
+#include "link/link_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 using Json = nlohmann::ordered_json;
+using LinkText::member;
 
 namespace TargetModelExtension {
 
@@ -87,12 +89,6 @@ NetworkMode detectFromConnectionIp(const std::optional<QString> &address)
 
 namespace {
 
-const Json *member(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 // A member that must be text or null.
 std::optional<QString> textOrNull(const Json &object, const char *key)
 {
@@ -108,7 +104,7 @@ QString textFormOf(const Json &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get_ref<const std::string &>());
-    return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return LinkText::compactJson(value);
 }
 
 QString orNull(const std::optional<QString> &text)

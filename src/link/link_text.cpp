@@ -79,6 +79,12 @@ QString valueText(const nlohmann::ordered_json &value)
     }
 }
 
+const nlohmann::ordered_json *member(const nlohmann::ordered_json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
 QString compactJson(const nlohmann::ordered_json &value)
 {
     return QString::fromStdString(value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));

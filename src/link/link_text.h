@@ -5,7 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-// Text helpers of the target link: what the link writes into the message log and the console.
+// Text and JSON helpers of the target link: reading its messages, and what the link writes into
+// the message log and the console.
 namespace LinkText {
 
 // `text` with the values of password members masked ("STA_PWD":"***"), in compact and in
@@ -26,6 +27,9 @@ QString repairSeparators(const QString &text);
 // The text form of a decoded value as the message log shows it: a text without quotes, a real
 // with its decimal part (1.0, Infinity), an integer, true/false, null, or compact JSON.
 QString valueText(const nlohmann::ordered_json &value);
+
+// The member `key` of a JSON object, or nullptr when there is none.
+const nlohmann::ordered_json *member(const nlohmann::ordered_json &object, const char *key);
 
 // Compact JSON (no blanks, keys in order) and the two-space indented form.
 QString compactJson(const nlohmann::ordered_json &value);
