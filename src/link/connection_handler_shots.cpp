@@ -40,6 +40,13 @@ QString detectedLine(const Shot &shot, double distance)
              realText(shot.y), fixedText(distance, 2));
 }
 
+// The face a shot without an event is scored on: the air pistol's for an air pistol target, else
+// the air rifle's.
+LegacyTargetType legacyFace(std::optional<TargetType> targetType)
+{
+    return targetType == TargetType::airPistol ? LegacyTargetType::airPistol : LegacyTargetType::airRifle;
+}
+
 // The record's y points down; the target's points up. A centre line stays +0.
 double downward(double yUp)
 {
@@ -155,11 +162,8 @@ void ConnectionHandler::processShot(const Json &map)
                 score = int(sentScore);
                 decimal = sentDecimal;
             } else {
-                const auto scorer = m_lastEventType
-                                        ? TargetScorerFactory::createScorer(*m_lastEventType)
-                                        : TargetScorerFactory::createLegacyScorer(
-                                              m_lastTargetType == TargetType::airPistol ? LegacyTargetType::airPistol
-                                                                                        : LegacyTargetType::airRifle);
+                const auto scorer = m_lastEventType ? TargetScorerFactory::createScorer(*m_lastEventType)
+                                                    : TargetScorerFactory::createLegacyScorer(legacyFace(m_lastTargetType));
                 const ScoredDistance scored = scoreDistance(*scorer, distance);
                 score = scored.score;
                 decimal = scored.decimalScore;
@@ -234,9 +238,7 @@ void ConnectionHandler::processLegacyShot(const Json &map)
             diagnostic(QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=%1, y=%2)")
                            .arg(realText(x), realText(y)));
         } else {
-            const LegacyTargetType kind =
-                m_lastTargetType == TargetType::airPistol ? LegacyTargetType::airPistol : LegacyTargetType::airRifle;
-            shot = Shot::fromJson(*inner, kind);
+            shot = Shot::fromJson(*inner, legacyFace(m_lastTargetType));
         }
         diagnostic(QStringLiteral("Created legacy shot: x=%1, y=%2, score=%3, decimal=%4")
                        .arg(realText(shot.x), realText(shot.y), QString::number(shot.score), realText(shot.decimalScore)));
