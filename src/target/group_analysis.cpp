@@ -196,26 +196,11 @@ GroupStatistics::GroupStatistics(QList<Shot> shotList)
 
 void GroupStatistics::calculateStatistics()
 {
-    QList<QPointF> points;
-    points.reserve(shots.size());
-    for (const Shot &shot : shots) {
-        if (isScoring(shot))
-            points.append(QPointF(shot.x, shot.y));
-    }
-    if (points.isEmpty())
-        return;
-    double sumX = 0.0, sumY = 0.0;
-    for (const QPointF &p : points) {
-        sumX += p.x();
-        sumY += p.y();
-    }
-    mpiX = sumX / points.size();
-    mpiY = sumY / points.size();
-    double sumRadius = 0.0;
-    for (const QPointF &p : points)
-        sumRadius += std::hypot(p.x() - mpiX, p.y() - mpiY);
-    meanRadius = sumRadius / points.size();
-    const MECResult circle = GroupAnalysis::minimumEnclosingCircle(points);
+    const QPointF mpi = GroupAnalysis::calculateMPI(shots);
+    mpiX = mpi.x();
+    mpiY = mpi.y();
+    meanRadius = GroupAnalysis::calculateMeanRadius(shots);
+    const MECResult circle = GroupAnalysis::calculateMEC(shots);
     mecCenterX = circle.centerX;
     mecCenterY = circle.centerY;
     mecRadius = circle.radius;
