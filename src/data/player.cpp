@@ -267,14 +267,17 @@ TargetType Player::currentTargetType() const
     return targetFamily(currentEventType());
 }
 
-int Player::currentAge(const QDate &today) const
+int Player::ageOn(const QDate &dob, const QDate &day)
 {
-    if (!dob)
-        return age;
-    int years = today.year() - dob->year();
-    if (today.month() < dob->month() || (today.month() == dob->month() && today.day() < dob->day()))
+    int years = day.year() - dob.year();
+    if (day.month() < dob.month() || (day.month() == dob.month() && day.day() < dob.day()))
         --years;
     return years;
+}
+
+int Player::currentAge(const QDate &today) const
+{
+    return dob ? ageOn(*dob, today) : age;
 }
 
 QString Player::categoryDisplay(const QDate &today) const

@@ -89,6 +89,8 @@ struct Player
     EventType currentEventType() const;
     TargetType currentTargetType() const;
     int currentAge(const QDate &today = QDate::currentDate()) const;
+    // Whole years from `dob` to `day`.
+    static int ageOn(const QDate &dob, const QDate &day);
     // "Men  10m Air Pistol", "Women Junior 10m Air Rifle"
     QString categoryDisplay(const QDate &today = QDate::currentDate()) const;
     // "AP 10mM", "AR 10mWJ"

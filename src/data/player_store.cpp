@@ -37,14 +37,6 @@ QDate today()
     return Clock::instance().now().date();
 }
 
-int ageOn(const QDate &dob, const QDate &day)
-{
-    int age = day.year() - dob.year();
-    if (day.month() < dob.month() || (day.month() == dob.month() && day.day() < dob.day()))
-        --age;
-    return age;
-}
-
 void updatePlayerAgeQuiet(SqliteDb &db, const QString &id, int age)
 {
     db.execute(QStringLiteral("UPDATE players SET age = ? WHERE id = ?"), {age, id});
@@ -247,7 +239,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
         QStringList shown;
         if (changes.dob) {
             set.insert(QStringLiteral("dob"), dobText(*changes.dob));
-            set.insert(QStringLiteral("age"), ageOn(*changes.dob, today()));
+            set.insert(QStringLiteral("age"), Player::ageOn(*changes.dob, today()));
         }
         const std::pair<const char *, const std::optional<QString> *> texts[] = {
             {"mobile", &changes.mobile}, {"email", &changes.email}, {"club", &changes.club},
