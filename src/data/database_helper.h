@@ -20,6 +20,7 @@
 class QObject;
 class QThreadPool;
 class QLockFile;
+struct ProgrammeTables;
 
 // What the health check found, for the start-up sequence to choose between a reset and a retry.
 enum class DatabaseHealth {
@@ -266,8 +267,14 @@ private:
                                                            QString errorLine);
     QCoro::Task<> insertProgrammeRow(QString table, QVariantMap row, QString errorLine);
     QCoro::Task<> updateProgrammeRowById(QString table, QVariantMap row, QString errorLine);
-    // programme: 0 TX Trainer, 1 TX Spread, 2 Rediz Id.
-    QCoro::Task<> updateOrInsertProgress(int programme, QVariantMap row);
+    // The progress and attempt rows of one of the three programmes (its constants in
+    // programme_store.cpp).
+    QCoro::Task<std::optional<QVariantMap>> getProgress(const ProgrammeTables &programme, QString playerId,
+                                                        QString eventType);
+    QCoro::Task<> insertProgress(const ProgrammeTables &programme, QVariantMap row);
+    QCoro::Task<> updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row);
+    QCoro::Task<> insertAttempt(const ProgrammeTables &programme, QVariantMap row);
+    QCoro::Task<> updateAttempt(const ProgrammeTables &programme, QVariantMap row);
 
     // UI-thread state: the running safeTransaction identifiers, and per session the number of the
     // latest saveSession call.

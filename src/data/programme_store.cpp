@@ -10,22 +10,29 @@
 using StoreSupport::errorText;
 using StoreSupport::layoutColumnsOnly;
 
-namespace {
-
-// What differs between the three programmes' progress update-or-insert.
-struct ProgressTable
+// What differs between the three programmes' progress and attempt rows.
+struct ProgrammeTables
 {
-    const char *table;
-    const char *name; // as the error messages call the programme
+    const char *name; // as the log lines call the programme
+    const char *progress;
+    const char *attempts;
 };
 
-constexpr ProgressTable kTXTrainerProgress{"tx_trainer_progress", "TX Trainer"};
-constexpr ProgressTable kTXSpreadProgress{"tx_spread_progress", "TX Spread"};
-constexpr ProgressTable kCatchMeProgress{"catch_me_progress", "Rediz Id"};
+namespace {
+
+constexpr ProgrammeTables kTXTrainer{"TX Trainer", "tx_trainer_progress", "tx_trainer_sessions"};
+constexpr ProgrammeTables kTXSpread{"TX Spread", "tx_spread_progress", "tx_spread_sessions"};
+constexpr ProgrammeTables kCatchMe{"Rediz Id", "catch_me_progress", "catch_me_sessions"};
 
 QString str(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// `line` with the programme's name in place of %1.
+QString lineFor(const ProgrammeTables &programme, const char *line)
+{
+    return QString::fromUtf8(line).arg(str(programme.name));
 }
 
 } // namespace
@@ -74,12 +81,34 @@ QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap 
     }
 }
 
-QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap row)
+QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgress(const ProgrammeTables &programme, QString playerId,
+                                                                      QString eventType)
 {
-    const ProgressTable &kind = programme == 0 ? kTXTrainerProgress : programme == 1 ? kTXSpreadProgress : kCatchMeProgress;
-    const QString table = str(kind.table);
-    const bool trainer = programme == 0;
-    const QString errorLine = QStringLiteral("Error updating %1 progress: ").arg(str(kind.name));
+    return getProgressRow(str(programme.progress), playerId, eventType, lineFor(programme, "Error getting %1 progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::insertProgress(const ProgrammeTables &programme, QVariantMap row)
+{
+    return insertProgrammeRow(str(programme.progress), row, lineFor(programme, "Error inserting %1 progress: "));
+}
+
+QCoro::Task<> DatabaseHelper::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
+{
+    return insertProgrammeRow(str(programme.attempts), row, lineFor(programme, "Error inserting %1 session: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateAttempt(const ProgrammeTables &programme, QVariantMap row)
+{
+    return updateProgrammeRowById(str(programme.attempts), row, lineFor(programme, "Error updating %1 session: "));
+}
+
+QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row)
+{
+    // Everything taken from `programme` before the first suspension.
+    const QString table = str(programme.progress);
+    const QString name = str(programme.name);
+    const bool trainer = &programme == &kTXTrainer;
+    const QString errorLine = lineFor(programme, "Error updating %1 progress: ");
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant playerId = row.value(QStringLiteral("playerId"));
@@ -99,7 +128,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
             debugConsole(QStringLiteral("   WHERE eventType = ") + eventType.toString());
             debugConsole(QStringLiteral("   This means progression is NOT being saved!"));
         } else {
-            debugConsole(QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(str(kind.name)));
+            debugConsole(QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name));
         }
         auto pending2 = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
@@ -109,7 +138,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
         const auto existing = co_await std::move(pending2);
         if (!existing.isEmpty()) {
             throw DatabaseException(
-                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(str(kind.name)));
+                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(name));
         }
         if (trainer) {
             debugConsole(QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!"));
@@ -118,7 +147,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
         auto pending3 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
         co_await std::move(pending3);
         debugConsole(trainer ? QStringLiteral("✅ Created new progress row")
-                             : QStringLiteral("Created new %1 progress row").arg(str(kind.name)));
+                             : QStringLiteral("Created new %1 progress row").arg(name));
     } catch (const std::exception &e) {
         debugConsole(errorLine + errorText(e));
         throw;
@@ -129,31 +158,27 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(int programme, QVariantMap 
 
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXTrainerProgress(QString playerId, QString eventType)
 {
-    return getProgressRow(QStringLiteral("tx_trainer_progress"), playerId, eventType,
-                          QStringLiteral("Error getting TX Trainer progress: "));
+    return getProgress(kTXTrainer, playerId, eventType);
 }
 
 QCoro::Task<> DatabaseHelper::insertTXTrainerProgress(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("tx_trainer_progress"), row,
-                              QStringLiteral("Error inserting TX Trainer progress: "));
+    return insertProgress(kTXTrainer, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateTXTrainerProgress(QVariantMap row)
 {
-    return updateOrInsertProgress(0, row);
+    return updateOrInsertProgress(kTXTrainer, row);
 }
 
 QCoro::Task<> DatabaseHelper::insertTXTrainerSession(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("tx_trainer_sessions"), row,
-                              QStringLiteral("Error inserting TX Trainer session: "));
+    return insertAttempt(kTXTrainer, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateTXTrainerSession(QVariantMap row)
 {
-    return updateProgrammeRowById(QStringLiteral("tx_trainer_sessions"), row,
-                                  QStringLiteral("Error updating TX Trainer session: "));
+    return updateAttempt(kTXTrainer, row);
 }
 
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
@@ -203,62 +228,54 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString
 
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXSpreadProgress(QString playerId, QString eventType)
 {
-    return getProgressRow(QStringLiteral("tx_spread_progress"), playerId, eventType,
-                          QStringLiteral("Error getting TX Spread progress: "));
+    return getProgress(kTXSpread, playerId, eventType);
 }
 
 QCoro::Task<> DatabaseHelper::insertTXSpreadProgress(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("tx_spread_progress"), row,
-                              QStringLiteral("Error inserting TX Spread progress: "));
+    return insertProgress(kTXSpread, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateTXSpreadProgress(QVariantMap row)
 {
-    return updateOrInsertProgress(1, row);
+    return updateOrInsertProgress(kTXSpread, row);
 }
 
 QCoro::Task<> DatabaseHelper::insertTXSpreadSession(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("tx_spread_sessions"), row,
-                              QStringLiteral("Error inserting TX Spread session: "));
+    return insertAttempt(kTXSpread, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateTXSpreadSession(QVariantMap row)
 {
-    return updateProgrammeRowById(QStringLiteral("tx_spread_sessions"), row,
-                                  QStringLiteral("Error updating TX Spread session: "));
+    return updateAttempt(kTXSpread, row);
 }
 
 // Rediz Id
 
 QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getCatchMeProgress(QString playerId, QString eventType)
 {
-    return getProgressRow(QStringLiteral("catch_me_progress"), playerId, eventType,
-                          QStringLiteral("Error getting Rediz Id progress: "));
+    return getProgress(kCatchMe, playerId, eventType);
 }
 
 QCoro::Task<> DatabaseHelper::insertCatchMeProgress(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("catch_me_progress"), row,
-                              QStringLiteral("Error inserting Rediz Id progress: "));
+    return insertProgress(kCatchMe, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateCatchMeProgress(QVariantMap row)
 {
-    return updateOrInsertProgress(2, row);
+    return updateOrInsertProgress(kCatchMe, row);
 }
 
 QCoro::Task<> DatabaseHelper::insertCatchMeSession(QVariantMap row)
 {
-    return insertProgrammeRow(QStringLiteral("catch_me_sessions"), row,
-                              QStringLiteral("Error inserting Rediz Id session: "));
+    return insertAttempt(kCatchMe, row);
 }
 
 QCoro::Task<> DatabaseHelper::updateCatchMeSession(QVariantMap row)
 {
-    return updateProgrammeRowById(QStringLiteral("catch_me_sessions"), row,
-                                  QStringLiteral("Error updating Rediz Id session: "));
+    return updateAttempt(kCatchMe, row);
 }
 
 // Focus samples
