@@ -281,9 +281,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
     try {
         co_await ensureDatabaseReady();
         debugConsole(QStringLiteral("Getting all sessions for player %1 with match type %2").arg(playerId, modeText));
-        auto pending = run([](SqliteDb &db) {
-            return !db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='sessions'")).isEmpty();
-        });
+        auto pending = run([](SqliteDb &db) { return db.tableExists(QStringLiteral("sessions")); });
         const bool hasTable = co_await std::move(pending);
         if (!hasTable) {
             debugConsole(QStringLiteral("Sessions table does not exist yet"));
