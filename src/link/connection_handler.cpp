@@ -146,6 +146,11 @@ void ConnectionHandler::diagnostic(const QString &line)
     debugConsole(LinkText::safeForLog(line));
 }
 
+DeviceDetectionService &ConnectionHandler::detection() const
+{
+    return m_detection ? *m_detection : DeviceDetectionService::instance();
+}
+
 bool ConnectionHandler::is25mOr50mEvent(EventType event)
 {
     return !is10mEvent(event);
@@ -353,7 +358,7 @@ void ConnectionHandler::cleanup(const QString &statusText)
     m_decoder.resetState();
     targetName.reset();
     deviceInfoNotifier.setValue(std::nullopt);
-    (m_detection ? *m_detection : DeviceDetectionService::instance()).clearDeviceInfo();
+    detection().clearDeviceInfo();
     if (m_scanRegistry)
         m_scanRegistry->setConnectedIp(std::nullopt);
     updateStatus(statusText);

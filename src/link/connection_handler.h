@@ -148,6 +148,8 @@ private:
     void message(const QString &line);
     // A line for the diagnostic console, masked and escaped like every line from the link.
     static void diagnostic(const QString &line);
+    // The service set for this handler, else the shared one.
+    DeviceDetectionService &detection() const;
 
     // Receive path.
     void processBufferedData(const QString &text);

@@ -224,8 +224,7 @@ void ConnectionHandler::handleEchoResponse(const Json &map)
 {
     message(QStringLiteral("Echo response received: ") + LinkText::safeForLog(LinkText::valueText(map.at("ECHO"))));
     try {
-        DeviceDetectionService &detection = m_detection ? *m_detection : DeviceDetectionService::instance();
-        const DeviceInfo info = detection.parseEchoResponse(map, m_lastIp);
+        const DeviceInfo info = detection().parseEchoResponse(map, m_lastIp);
         deviceInfoNotifier.setValue(info);
         m_echoReceived = true;
 
