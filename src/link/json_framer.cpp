@@ -5,19 +5,18 @@ QStringList JsonFramer::append(QStringView text)
     QStringList objects;
     qsizetype i = 0;
 
-    // Outside an object only a "{" matters; skip straight to it.
+    // Outside an object (the buffer is empty then) only a "{" matters; skip straight to it.
     if (m_depth == 0) {
         const qsizetype open = text.indexOf(QLatin1Char('{'));
         if (open < 0)
             return objects;
         i = open;
-        m_buffer.clear();
-        m_scanned = 0;
     }
+    // What the buffer holds was scanned by the earlier calls.
+    qsizetype pos = m_buffer.size();
     m_buffer += text.mid(i);
 
     qsizetype start = 0; // start of the object being scanned, within m_buffer
-    qsizetype pos = m_scanned;
     const qsizetype n = m_buffer.size();
     const QChar *data = m_buffer.constData();
     while (pos < n) {
@@ -56,21 +55,16 @@ QStringList JsonFramer::append(QStringView text)
         ++pos;
     }
 
-    if (m_depth == 0) {
+    if (m_depth == 0)
         m_buffer.clear();
-        m_scanned = 0;
-    } else {
-        if (start > 0)
-            m_buffer.remove(0, start);
-        m_scanned = m_buffer.size();
-    }
+    else if (start > 0)
+        m_buffer.remove(0, start);
     return objects;
 }
 
 void JsonFramer::clear()
 {
     m_buffer.clear();
-    m_scanned = 0;
     m_depth = 0;
     m_inString = false;
     m_escaped = false;

@@ -22,7 +22,6 @@ public:
 
 private:
     QString m_buffer;      // starts at the "{" of the unfinished object (or is empty)
-    qsizetype m_scanned = 0;
     int m_depth = 0;
     bool m_inString = false;
     bool m_escaped = false;
