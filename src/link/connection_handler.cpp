@@ -273,14 +273,8 @@ void ConnectionHandler::abandonPendingConnect()
 {
     if (auto cancel = std::exchange(m_cancelPendingConnect, nullptr))
         cancel();
-    if (!m_pendingSocket)
-        return;
-    QTcpSocket *pending = m_pendingSocket;
-    m_pendingSocket = nullptr;
     // Its waiting connect wakes when the socket goes and, being outdated, leaves the link alone.
-    pending->disconnect(this);
-    pending->abort();
-    pending->deleteLater();
+    discardSocket(std::exchange(m_pendingSocket, nullptr), this);
 }
 
 void ConnectionHandler::onReadyRead()
