@@ -1,8 +1,15 @@
 # Project-wide helpers: every library, test and benchmark of ours goes through these, so the
 # warning flags, precompiled headers and test labels stay the same everywhere.
 
+# Warnings stop the build in the project's own scripts and CI, which switch this on; a build type
+# or compiler a user picks gets them as warnings only, so a new diagnostic never blocks a build.
+option(TARVEX_WERROR "Treat compiler warnings as errors" OFF)
+set(TARVEX_WARNINGS -Wall -Wextra -Wpedantic)
+if(TARVEX_WERROR)
+  list(APPEND TARVEX_WARNINGS -Werror -Wno-error=deprecated-declarations)
+endif()
 # Designated initialisers that name only some members are how options structs are meant to be used.
-set(TARVEX_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations -Wno-missing-field-initializers)
+list(APPEND TARVEX_WARNINGS -Wno-missing-field-initializers)
 
 # Precompiled Qt headers, built once and reused by every target of ours.
 add_library(tarvex_pch INTERFACE)

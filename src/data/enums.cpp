@@ -1,6 +1,7 @@
 #include "data/enums.h"
 
 #include <iterator>
+#include <span>
 
 namespace {
 
@@ -35,10 +36,14 @@ constexpr const char *kTargetTypeNames[] = {"airPistol", "airRifle", "smallbore"
 constexpr const char *kTimerModeNames[] = {"countUp", "countDown"};
 constexpr const char *kFocusAlertModeNames[] = {"voice", "tone", "vibrate"};
 
-template <std::size_t N>
-QString nameAt(const char *const (&names)[N], int index)
+// One function for every table rather than a template per table size: at -O3 g++ folds the
+// identical template copies into one and then reports the largest table's bounds against the
+// smaller ones (-Warray-bounds).
+QString nameAt(std::span<const char *const> names, int index)
 {
-    return QString::fromLatin1(names[index]);
+    if (index < 0 || std::size_t(index) >= names.size())
+        return {};
+    return QString::fromLatin1(names[std::size_t(index)]);
 }
 
 // The position of the value whose "<prefix>.<name>" equals text exactly, or -1.
