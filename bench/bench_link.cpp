@@ -2,6 +2,7 @@
 // from the target's write to the shot callback over loopback.
 #include "data/debug_console.h"
 #include "link/connection_handler.h"
+#include "link/tcp_link_transport.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -20,10 +21,12 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+TcpLinkTransportFactory g_transports;
+
 ConnectionHandler *makeHandler(size_t *shots)
 {
-    auto *handler = new ConnectionHandler([] {}, [](const DeviceInfo &, EventType) {}, [](const QString &) {},
-                                          [shots](const Shot &, bool, bool) { ++*shots; });
+    auto *handler = new ConnectionHandler(g_transports);
+    QObject::connect(handler, &ConnectionHandler::shot, [shots](const Shot &, bool, bool) { ++*shots; });
     return handler;
 }
 
@@ -61,11 +64,12 @@ void BM_ShotLatencyLoopback(benchmark::State &state)
         size_t shots = 0;
         SteadyClock::time_point arrived;
         std::unique_ptr<ConnectionHandler> handler(makeHandler(&shots));
-        handler->onShot = [&](const Shot &, bool, bool) {
+        QObject::disconnect(handler.get(), &ConnectionHandler::shot, nullptr, nullptr);
+        QObject::connect(handler.get(), &ConnectionHandler::shot, [&](const Shot &, bool, bool) {
             ++shots;
             arrived = SteadyClock::now();
-        };
-        QCoro::waitFor(handler->connect(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+        });
+        QCoro::waitFor(handler->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
                                         EventType::airPistol10m));
         server.waitForNewConnection(1000);
         QTcpSocket *peer = server.nextPendingConnection();

@@ -4,11 +4,11 @@
 #include "core/queued_call.h"
 #include "data/debug_console.h"
 #include "link/device_detection_service.h"
+#include "link/link_transport.h"
 #include "link/link_text.h"
 #include "link/network_scan_registry.h"
 
 #include <QCoreApplication>
-#include <QTcpSocket>
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +18,12 @@
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-// Waits until a connecting socket is connected (nullopt) or has failed (the error text): the
-// socket's error, the time-out, or an abort.
-class ConnectionWait
+// Waits until a connecting transport is connected (nullopt) or has failed (the error text): the
+// transport's error, the time-out, or an abort.
+class ConnectionHandler::ConnectionWait
 {
 public:
-    ConnectionWait(QTcpSocket *socket, int timeoutMs) : m_socket(socket), m_timeoutMs(timeoutMs) {}
+    ConnectionWait(LinkTransport *transport, int timeoutMs) : m_transport(transport), m_timeoutMs(timeoutMs) {}
     ConnectionWait(const ConnectionWait &) = delete;
     ConnectionWait &operator=(const ConnectionWait &) = delete;
     ~ConnectionWait()
@@ -34,22 +32,19 @@ public:
             QObject::disconnect(c);
     }
 
-    bool await_ready() const { return !m_socket || m_socket->state() == QAbstractSocket::ConnectedState; }
+    bool await_ready() const { return !m_transport || m_transport->isConnected(); }
 
     void await_suspend(std::coroutine_handle<> handle)
     {
         m_handle = handle;
-        QTcpSocket *socket = m_socket;
-        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::connected, socket,
+        LinkTransport *transport = m_transport;
+        m_connections.push_back(QObject::connect(transport, &LinkTransport::connected, transport,
                                                  [this] { finish(std::nullopt); }));
-        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
-                                                 [this, socket] { finish(socket->errorString()); }));
-        m_connections.push_back(QObject::connect(socket, &QAbstractSocket::stateChanged, socket,
-                                                 [this](QAbstractSocket::SocketState state) {
-                                                     if (state == QAbstractSocket::UnconnectedState)
-                                                         finish(QStringLiteral("Connection aborted"));
-                                                 }));
-        m_connections.push_back(QObject::connect(socket, &QObject::destroyed, socket,
+        m_connections.push_back(QObject::connect(transport, &LinkTransport::errorOccurred, transport,
+                                                 [this](const QString &error) { finish(error); }));
+        m_connections.push_back(QObject::connect(transport, &LinkTransport::disconnected, transport,
+                                                 [this] { finish(QStringLiteral("Connection aborted")); }));
+        m_connections.push_back(QObject::connect(transport, &QObject::destroyed, transport,
                                                  [this] { finish(QStringLiteral("Connection aborted")); }));
         m_timer = Clock::instance().singleShot(m_timeoutMs, [this] { finish(QStringLiteral("Connection timed out")); });
     }
@@ -64,7 +59,7 @@ public:
     std::optional<QString> await_resume()
     {
         if (!m_done) // ready at once
-            return m_socket ? std::nullopt : std::optional<QString>(QStringLiteral("Connection aborted"));
+            return m_transport ? std::nullopt : std::optional<QString>(QStringLiteral("Connection aborted"));
         return m_error;
     }
 
@@ -83,7 +78,7 @@ private:
             // Go on inside the connected signal, so nothing the target sends next can slip by.
             handle.resume();
         } else {
-            // Failures resume after the socket's own signal has returned: the socket is aborted then.
+            // Failures resume after the transport's own signal has returned: it is closed then.
             if (QCoreApplication::instance())
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); },
                                           Qt::QueuedConnection);
@@ -92,7 +87,7 @@ private:
         }
     }
 
-    QPointer<QTcpSocket> m_socket;
+    QPointer<LinkTransport> m_transport;
     int m_timeoutMs;
     std::coroutine_handle<> m_handle;
     std::vector<QMetaObject::Connection> m_connections;
@@ -101,23 +96,17 @@ private:
     std::optional<QString> m_error;
 };
 
-// Awaits a ConnectionWait that stays where it is (the handler may cancel it meanwhile).
+namespace {
+
+// Awaits a wait that stays where it is (the handler may cancel it meanwhile).
+template<typename Wait>
 struct AwaitInPlace
 {
-    ConnectionWait *wait;
+    Wait *wait;
     bool await_ready() const { return wait->await_ready(); }
     void await_suspend(std::coroutine_handle<> handle) { wait->await_suspend(handle); }
     std::optional<QString> await_resume() { return wait->await_resume(); }
 };
-
-void discardSocket(QTcpSocket *socket, QObject *owner)
-{
-    if (!socket)
-        return;
-    socket->disconnect(owner);
-    socket->abort();
-    socket->deleteLater();
-}
 
 QCoro::Task<> runReconnect(QPointer<ConnectionHandler> handler)
 {
@@ -127,18 +116,24 @@ QCoro::Task<> runReconnect(QPointer<ConnectionHandler> handler)
 
 } // namespace
 
-ConnectionHandler::ConnectionHandler(DisconnectCallback onDisconnectCb, IncompatibleCallback onIncompatibleDeviceCb,
-                                     MessageCallback onMessageCb, ShotCallback onShotCb, QObject *parent)
-    : QObject(parent), statusNotifier(ConnectionStatus{}), onMessage(std::move(onMessageCb)),
-      onShot(std::move(onShotCb)), onDisconnect(std::move(onDisconnectCb)),
-      onIncompatibleDevice(std::move(onIncompatibleDeviceCb))
+ConnectionHandler::ConnectionHandler(LinkTransportFactory &transports, QObject *parent)
+    : QObject(parent), m_transports(transports)
 {
 }
 
 ConnectionHandler::~ConnectionHandler()
 {
-    discardSocket(m_socket, this);
-    discardSocket(m_pendingSocket, this);
+    discardTransport(m_transport);
+    discardTransport(m_pendingTransport);
+}
+
+void ConnectionHandler::discardTransport(LinkTransport *transport)
+{
+    if (!transport)
+        return;
+    transport->disconnect(this);
+    transport->close();
+    transport->deleteLater();
 }
 
 void ConnectionHandler::diagnostic(const QString &line)
@@ -156,12 +151,6 @@ bool ConnectionHandler::is25mOr50mEvent(EventType event)
     return !is10mEvent(event);
 }
 
-void ConnectionHandler::message(const QString &line)
-{
-    if (onMessage)
-        onMessage(line);
-}
-
 void ConnectionHandler::setLinkParametersForTesting(const QString &address, int port, TargetType targetType,
                                                     std::optional<EventType> eventType)
 {
@@ -171,13 +160,13 @@ void ConnectionHandler::setLinkParametersForTesting(const QString &address, int 
     m_lastEventType = eventType;
 }
 
-QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType targetType,
+QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, TargetType targetType,
                                          std::optional<EventType> eventType)
 {
     if (m_disposed)
         throw LinkConnectError("The link has been disposed");
     if (m_connected)
-        disconnect();
+        disconnectFromTarget();
     abandonPendingConnect();
     const quint64 generation = ++m_connectGeneration;
 
@@ -197,27 +186,27 @@ QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType t
     message(QStringLiteral("Initiating connection to target system at %1:%2...").arg(address).arg(port));
 
     QPointer<ConnectionHandler> self(this);
-    QPointer<QTcpSocket> socket = new QTcpSocket(this);
-    m_pendingSocket = socket;
-    socket->connectToHost(address, quint16(port));
-    ConnectionWait wait(socket, kConnectTimeoutMs);
-    m_cancelPendingConnect = [&wait] { wait.cancel(); };
-    const std::optional<QString> error = co_await AwaitInPlace{&wait};
+    QPointer<LinkTransport> transport = m_transports.createTransport(this);
+    m_pendingTransport = transport;
+    transport->connectToHost(address, quint16(port));
+    ConnectionWait wait(transport, kConnectTimeoutMs);
+    m_pendingWait = &wait;
+    const std::optional<QString> error = co_await AwaitInPlace<ConnectionWait>{&wait};
 
     if (!self)
         throw LinkConnectError("The link has been destroyed");
     if (generation == m_connectGeneration)
-        m_cancelPendingConnect = nullptr;
+        m_pendingWait = nullptr;
     if (generation != m_connectGeneration || m_disposed) {
         // A newer connect (or dispose) took over; that one owns the link now.
-        discardSocket(socket, this);
+        discardTransport(transport);
         throw LinkConnectError("Connection attempt superseded");
     }
-    m_pendingSocket = nullptr;
+    m_pendingTransport = nullptr;
 
-    if (error || !socket) {
+    if (error || !transport) {
         const QString text = error.value_or(QStringLiteral("Connection aborted"));
-        discardSocket(socket, this);
+        discardTransport(transport);
         message(QStringLiteral("Connection attempt failed: ") + text);
         diagnostic(QStringLiteral("Connection failed to %1:%2: %3").arg(address).arg(port).arg(text));
         cleanup();
@@ -225,8 +214,7 @@ QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType t
         throw LinkConnectError(text.toStdString());
     }
 
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_socket = socket;
+    m_transport = transport;
     m_connected = true;
     m_userDisconnected = false;
     ++m_linkGeneration;
@@ -242,7 +230,7 @@ QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType t
         m_scanRegistry->setConnectedIp(address);
     }
 
-    attachSocket(socket);
+    attachTransport(transport);
 
     m_livenessTimer = Clock::instance().periodic(kLivenessIntervalMs, [this] { checkLiveness(); });
     sendRawCommand(QStringLiteral("{\"ECHO\":1}"));
@@ -252,66 +240,47 @@ QCoro::Task<> ConnectionHandler::connect(QString address, int port, TargetType t
             sendRawCommand(QStringLiteral("{\"ECHO\":1}"));
     });
     m_nameRequestTimer = Clock::instance().singleShot(kNameRequestMs, [this, link] {
-        if (m_connected && link == m_linkGeneration && !targetName)
+        if (m_connected && link == m_linkGeneration && !m_targetNameOnLink)
             sendRawCommand(QStringLiteral("{\"GET_NAME\":0}"));
     });
 }
 
-void ConnectionHandler::attachSocket(QTcpSocket *socket)
+void ConnectionHandler::attachTransport(LinkTransport *transport)
 {
-    QObject::connect(socket, &QTcpSocket::readyRead, this, &ConnectionHandler::onReadyRead);
-    QObject::connect(socket, &QTcpSocket::disconnected, this, &ConnectionHandler::onSocketDisconnected);
-    QObject::connect(socket, &QTcpSocket::errorOccurred, this, &ConnectionHandler::onSocketError);
-    if (socket->bytesAvailable() > 0)
-        queueMicrotask(this, [this, link = m_linkGeneration] {
-            if (link == m_linkGeneration)
-                onReadyRead();
-        });
+    QObject::connect(transport, &LinkTransport::bytesReceived, this, &ConnectionHandler::onBytesReceived);
+    QObject::connect(transport, &LinkTransport::disconnected, this, &ConnectionHandler::onTransportDisconnected);
+    QObject::connect(transport, &LinkTransport::errorOccurred, this, &ConnectionHandler::onTransportError);
 }
 
 void ConnectionHandler::abandonPendingConnect()
 {
-    if (auto cancel = std::exchange(m_cancelPendingConnect, nullptr))
-        cancel();
-    // Its waiting connect wakes when the socket goes and, being outdated, leaves the link alone.
-    discardSocket(std::exchange(m_pendingSocket, nullptr), this);
+    if (ConnectionWait *wait = std::exchange(m_pendingWait, nullptr))
+        wait->cancel();
+    // Its waiting connect wakes when the transport goes and, being outdated, leaves the link alone.
+    discardTransport(std::exchange(m_pendingTransport, nullptr));
 }
 
-void ConnectionHandler::onReadyRead()
+void ConnectionHandler::onBytesReceived(const QByteArray &bytes)
 {
-    const quint64 link = m_linkGeneration;
-    while (m_socket && link == m_linkGeneration && m_socket->bytesAvailable() > 0) {
-        const QByteArray bytes = m_socket->read(kReadChunkBytes);
-        if (bytes.isEmpty())
-            break;
-        handleSocketData(m_decoder.decode(bytes));
-    }
+    handleSocketData(m_decoder.decode(bytes));
 }
 
-void ConnectionHandler::onSocketDisconnected()
+void ConnectionHandler::onTransportDisconnected()
 {
-    if (!m_connected)
-        return;
-    // Whatever the target sent before closing is handled first.
-    onReadyRead();
+    // The transport has handed on whatever the target sent before closing.
     if (!m_connected)
         return;
     diagnostic(QStringLiteral("[ConnectionHandler] Socket closed by remote"));
     cleanup(QStringLiteral("Connection closed"));
-    if (onDisconnect)
-        onDisconnect();
+    emit disconnected();
     if (!m_userDisconnected && !m_disposed)
         GuardedZone::spawn(runReconnect(this));
 }
 
-void ConnectionHandler::onSocketError()
+void ConnectionHandler::onTransportError(const QString &error)
 {
-    if (!m_socket)
+    if (!m_transport)
         return;
-    // A close by the target arrives as "disconnected" too; that path reconnects.
-    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
-        return;
-    const QString error = m_socket->errorString();
     diagnostic(QStringLiteral("Socket error: ") + error);
     onConnectionError(QStringLiteral("Socket error: ") + error);
     cleanup(QStringLiteral("Connection closed"));
@@ -321,22 +290,18 @@ void ConnectionHandler::onConnectionError(const QString &error)
 {
     message(QStringLiteral("Connection error: ") + LinkText::safeForLog(error));
     cleanup();
-    if (onDisconnect)
-        onDisconnect();
+    emit disconnected();
 }
 
 void ConnectionHandler::checkLiveness()
 {
-    if (!m_connected || !m_socket)
+    if (!m_connected || !m_transport)
         return;
-    if (m_socket->write("{\"GET_NAME\":0}") < 0) {
-        diagnostic(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_socket->errorString());
+    if (!m_transport->write("{\"GET_NAME\":0}")) {
+        diagnostic(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_transport->errorString());
         cleanup(QStringLiteral("Connection lost"));
-        if (onDisconnect)
-            onDisconnect();
-        return;
+        emit disconnected();
     }
-    m_socket->flush();
 }
 
 void ConnectionHandler::cleanup(const QString &statusText)
@@ -345,28 +310,26 @@ void ConnectionHandler::cleanup(const QString &statusText)
     m_livenessTimer.reset();
     m_echoRetryTimer.reset();
     m_nameRequestTimer.reset();
-    discardSocket(m_socket, this);
-    m_socket = nullptr;
+    discardTransport(std::exchange(m_transport, nullptr));
     ++m_linkGeneration;
     m_framer.clear();
     m_decoder.resetState();
-    targetName.reset();
-    deviceInfoNotifier.setValue(std::nullopt);
+    m_targetNameOnLink = false;
+    setDeviceInfo(std::nullopt);
     detection().clearDeviceInfo();
     if (m_scanRegistry)
         m_scanRegistry->setConnectedIp(std::nullopt);
     updateStatus(statusText);
 }
 
-void ConnectionHandler::disconnect()
+void ConnectionHandler::disconnectFromTarget()
 {
     if (!m_connected)
         return;
     m_userDisconnected = true;
     cleanup();
     message(QStringLiteral("Disconnected from target system"));
-    if (onDisconnect)
-        onDisconnect();
+    emit disconnected();
 }
 
 QCoro::Task<bool> ConnectionHandler::reconnect()
@@ -397,7 +360,7 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
         message(attempt);
         std::optional<QString> failure;
         try {
-            co_await connect(address, port, targetType, eventType);
+            co_await connectToTarget(address, port, targetType, eventType);
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -425,12 +388,12 @@ QCoro::Task<bool> ConnectionHandler::reconnect()
 
 void ConnectionHandler::dispose()
 {
-    disconnect();
+    disconnectFromTarget();
     m_disposed = true;
     abandonPendingConnect();
     m_statusTimer.reset();
-    targetNameNotifier.release();
-    deviceInfoNotifier.release();
+    QObject::disconnect(this, &ConnectionHandler::targetNameChanged, nullptr, nullptr);
+    QObject::disconnect(this, &ConnectionHandler::deviceInfoChanged, nullptr, nullptr);
 }
 
 void ConnectionHandler::updateStatus(const QString &text)
@@ -448,7 +411,24 @@ void ConnectionHandler::updateStatus(const QString &text)
 
 void ConnectionHandler::publishStatus(ConnectionStatus status)
 {
-    statusNotifier.setValue(status);
+    m_status = status;
+    emit statusChanged(status);
+}
+
+void ConnectionHandler::setTargetName(const std::optional<QString> &name)
+{
+    // Only a name counts as reported: after a null NAME the link still takes the next one.
+    m_targetNameOnLink = name.has_value();
+    if (name == m_targetName)
+        return;
+    m_targetName = name;
+    emit targetNameChanged();
+}
+
+void ConnectionHandler::setDeviceInfo(const std::optional<DeviceInfo> &info)
+{
+    m_deviceInfo = info;
+    emit deviceInfoChanged();
 }
 
 void ConnectionHandler::logData(const QString &direction, const QString &data)
@@ -461,15 +441,14 @@ void ConnectionHandler::logData(const QString &direction, const QString &data)
 
 void ConnectionHandler::sendRawCommand(const QString &text)
 {
-    if (!m_connected || !m_socket) {
+    if (!m_connected || !m_transport) {
         message(QStringLiteral(">> ERROR: Cannot send command: Not connected"));
         return;
     }
-    if (m_socket->write(text.toUtf8()) < 0) {
-        message(QStringLiteral(">> ERROR: Failed to send command: ") + m_socket->errorString());
+    if (!m_transport->write(text.toUtf8())) {
+        message(QStringLiteral(">> ERROR: Failed to send command: ") + m_transport->errorString());
         return;
     }
-    m_socket->flush();
 
     // The three echo lines; passwords are masked here while the target got them whole.
     Json decoded = Json::value_t::discarded;
@@ -485,7 +464,7 @@ void ConnectionHandler::sendRawCommand(const QString &text)
 
 void ConnectionHandler::sendSettings(const Message &settings)
 {
-    if (!m_connected || !m_socket) {
+    if (!m_connected || !m_transport) {
         message(QStringLiteral("Cannot send settings: Not connected"));
         return;
     }
@@ -496,11 +475,10 @@ void ConnectionHandler::sendSettings(const Message &settings)
         message(QStringLiteral("Failed to send settings: ") + QString::fromUtf8(e.what()));
         return;
     }
-    if (m_socket->write(json.toUtf8()) < 0) {
-        message(QStringLiteral("Failed to send settings: ") + m_socket->errorString());
+    if (!m_transport->write(json.toUtf8())) {
+        message(QStringLiteral("Failed to send settings: ") + m_transport->errorString());
         return;
     }
-    m_socket->flush();
     message(QStringLiteral(">> SENT JSON: ") + LinkText::maskPasswords(LinkText::prettyJson(settings)));
     logData(QStringLiteral("SENT"), json);
     message(QStringLiteral("Sent: ") + LinkText::safeForLog(json));

@@ -5,9 +5,9 @@
 #include "data/shot.h"
 #include "link/device_info.h"
 #include "link/json_framer.h"
-#include "link/observable_value.h"
 
 #include <QCoroTask>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,18 +15,23 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
-class QTcpSocket;
+class LinkTransport;
+class LinkTransportFactory;
 class DeviceDetectionService;
 class NetworkScanRegistry;
 
 // The link status every listener sees: published on every change, even when both flags repeat.
 struct ConnectionStatus
 {
+    Q_GADGET
+    Q_PROPERTY(bool connected MEMBER connected)
+    Q_PROPERTY(bool versionConfirmed MEMBER versionConfirmed)
+
+public:
     bool connected = false;
     bool versionConfirmed = false;
 };
@@ -38,27 +43,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Owns the one TCP connection to a target: connecting and reconnecting, the timers of a live link,
-// sending, and the receive path (framing, routing, shot intake, device identification).
+// Owns the one connection to a target: connecting and reconnecting, the timers of a live link,
+// sending, and the receive path (framing, routing, shot intake, device identification). The byte
+// stream itself is a LinkTransport from the factory the handler is given: TCP in the
+// application, in-process in fast tests.
 //
 // Every outgoing message is one JSON object (a relay message: ">" and one object) without a
 // delimiter; the target answers the same way. The receive path decodes the byte stream with one
 // stateful UTF-8 decoder per link and cuts it into objects by brace depth, so an object split
 // over several reads or several objects in one read are each routed in full.
 //
-// All callbacks run on the thread of the handler's event loop. Shots are handed on in microtasks,
-// after the read that carried them has been handled.
+// What the link reports goes out as signals (the design's callbacks: onMessage is message(),
+// onShot is shot(), onDisconnect is disconnected(), on25mMessage is message25m(); the others keep
+// their names without "on"). All are emitted on the handler's thread. Shots are handed on in
+// microtasks, after the read that carried them has been handled. Three signals also steer the
+// routing, as the design's optional callbacks did: relay messages are taken (and acknowledged) and
+// 25 m messages diverted only while relayMessage() or message25m() has a receiver, and
+// calibrationShot() is scheduled only while it has one.
 class ConnectionHandler : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE(<nlohmann/json.hpp>)
+    // The target name shown by the app bar and menus (empty: none); kept after the link ends.
+    Q_PROPERTY(QString targetName READ targetNameText NOTIFY targetNameChanged)
+    Q_PROPERTY(ConnectionStatus status READ status NOTIFY statusChanged)
 
 public:
     using Message = nlohmann::ordered_json;
-    using MessageCallback = std::function<void(const QString &)>;
-    using ShotCallback = std::function<void(const Shot &, bool isVirtualShot, bool isDevToolShot)>;
-    using DisconnectCallback = std::function<void()>;
-    using IncompatibleCallback = std::function<void(const DeviceInfo &, EventType)>;
-    using MapCallback = std::function<void(const Message &)>;
 
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kLivenessIntervalMs = 120000;
@@ -68,26 +79,24 @@ public:
     static constexpr int kReconnectAttempts = 3;
     static constexpr int kReconnectPauseMs = 2000;
     static constexpr qsizetype kBufferLimit = 8192;
-    // Bytes taken from the socket per read, so one huge burst is handled in bounded pieces.
-    static constexpr qint64 kReadChunkBytes = 64 * 1024;
     // Deeper nesting than any target message has; deeper objects are refused unread.
     static constexpr int kMaxNesting = 64;
 
-    ConnectionHandler(DisconnectCallback onDisconnect, IncompatibleCallback onIncompatibleDevice,
-                      MessageCallback onMessage, ShotCallback onShot, QObject *parent = nullptr);
+    // `transports` makes the stream of every connect; it must outlive the handler.
+    explicit ConnectionHandler(LinkTransportFactory &transports, QObject *parent = nullptr);
     ~ConnectionHandler() override;
 
-    // Opens the link; completes when it is up, fails with LinkConnectError after cleaning up.
-    // A link that is up is disconnected first; a connect still opening is abandoned (its socket
-    // is aborted and it fails with "Connection attempt superseded").
-    QCoro::Task<> connect(QString address, int port, TargetType targetType,
-                          std::optional<EventType> eventType = std::nullopt);
-    // A user disconnect when a link is up; nothing otherwise.
-    void disconnect();
+    // The design's `connect`: opens the link; completes when it is up, fails with
+    // LinkConnectError after cleaning up. A link that is up is disconnected first; a connect still
+    // opening is abandoned (its stream is closed and it fails with "Connection attempt superseded").
+    QCoro::Task<> connectToTarget(QString address, int port, TargetType targetType,
+                                  std::optional<EventType> eventType = std::nullopt);
+    // The design's `disconnect`: a user disconnect when a link is up; nothing otherwise.
+    void disconnectFromTarget();
     // Up to three attempts with the remembered address, port, target type and event.
     QCoro::Task<bool> reconnect();
-    // Disconnects, abandons a connect in flight, stops the status timer and releases the
-    // target-name and device-info observables.
+    // Disconnects, abandons a connect in flight, stops the status timer and drops the receivers of
+    // targetNameChanged() and deviceInfoChanged().
     void dispose();
 
     void sendRawCommand(const QString &text);
@@ -95,7 +104,19 @@ public:
     void sendRelayCommand(const Message &message);
     void onConnectionError(const QString &error);
 
-    std::optional<DeviceInfo> deviceInfo() const { return deviceInfoNotifier.value(); }
+    // What the target reported in its ECHO reply on this link (none after a clean-up).
+    std::optional<DeviceInfo> deviceInfo() const { return m_deviceInfo; }
+    // The name shown (the design's targetNameNotifier): the last one a link reported.
+    std::optional<QString> targetName() const { return m_targetName; }
+    QString targetNameText() const { return m_targetName.value_or(QString()); }
+    // The design's `targetName` field: the name reported on the current link; none after a
+    // clean-up, while targetName() still shows it.
+    std::optional<QString> targetNameOnLink() const
+    {
+        return m_targetNameOnLink ? m_targetName : std::nullopt;
+    }
+    // The last published status (the design's statusNotifier).
+    ConnectionStatus status() const { return m_status; }
     bool isConnected() const { return m_connected; }
     bool isVersionConfirmed() const { return m_versionConfirmed; }
     std::optional<EventType> lastEventType() const { return m_lastEventType; }
@@ -112,40 +133,60 @@ public:
     // directly (fuzzing, benchmarks).
     void setLinkParametersForTesting(const QString &address, int port, TargetType targetType,
                                      std::optional<EventType> eventType);
+    // Sets the device information as an ECHO reply would, without one.
+    void setDeviceInfoForTesting(const std::optional<DeviceInfo> &info) { setDeviceInfo(info); }
 
     static bool is25mOr50mEvent(EventType event);
 
-    // Target name known on the current link.
-    std::optional<QString> targetName;
+signals:
+    // One line for the scoring screen's message log (onMessage).
+    void message(const QString &line);
+    // A scored shot (onShot); the link always passes false for both flags.
+    void shot(const Shot &shot, bool isVirtualShot, bool isDevToolShot);
+    // The link went down (onDisconnect).
+    void disconnected();
+    // The target does not support the remembered event (onIncompatibleDevice).
+    void incompatibleDevice(const DeviceInfo &info, EventType event);
+    // Raw text of a 25 m protocol message (on25mMessage).
+    void message25m(const QString &text);
+    // A decoded training-cycle message (onTrainingMessage).
+    void trainingMessage(const Message &map);
+    // A decoded relay message (onRelayMessage).
+    void relayMessage(const Message &map);
+    // Each shot, before shot() (onCalibrationShot; the calibration wizard listens while open).
+    void calibrationShot(const Shot &shot);
+    // The firmware-transfer replies: OTA_READY, OTA_ACK, OTA_COMPLETE, OTA_ERROR (onOtaResponse).
+    void otaResponse(const Message &map);
 
-    ObservableValue<std::optional<QString>> targetNameNotifier;
-    ObservableValue<ConnectionStatus> statusNotifier;
-    ObservableValue<std::optional<DeviceInfo>> deviceInfoNotifier;
-
-    MessageCallback onMessage;
-    ShotCallback onShot;
-    DisconnectCallback onDisconnect;
-    IncompatibleCallback onIncompatibleDevice;
-    std::function<void(const QString &)> on25mMessage;
-    MapCallback onTrainingMessage;
-    MapCallback onRelayMessage;
-    std::function<void(const Shot &)> onCalibrationShot;
-    // Receives the firmware-transfer replies (OTA_READY, OTA_ACK, OTA_COMPLETE, OTA_ERROR).
-    MapCallback onOtaResponse;
+    // Only when the shown name differs from the previous one.
+    void targetNameChanged();
+    // On every publication, even when both flags repeat.
+    void statusChanged(const ConnectionStatus &status);
+    // On every new value, also when it repeats (a record without equality).
+    void deviceInfoChanged();
 
 private:
     // Life cycle.
+    class ConnectionWait;
+
     void cleanup(const QString &message = QStringLiteral("Disconnected"));
     void abandonPendingConnect();
-    void attachSocket(QTcpSocket *socket);
-    void onReadyRead();
-    void onSocketDisconnected();
-    void onSocketError();
+    void attachTransport(LinkTransport *transport);
+    void discardTransport(LinkTransport *transport);
+    void onBytesReceived(const QByteArray &bytes);
+    void onTransportDisconnected();
+    void onTransportError(const QString &error);
     void checkLiveness();
     void updateStatus(const QString &text);
     void publishStatus(ConnectionStatus status);
     void logData(const QString &direction, const QString &data);
-    void message(const QString &line);
+    void setTargetName(const std::optional<QString> &name);
+    void setDeviceInfo(const std::optional<DeviceInfo> &info);
+    template<typename Signal>
+    bool hasReceiver(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
     // A line for the diagnostic console, masked and escaped like every line from the link.
     static void diagnostic(const QString &line);
     // The service set for this handler, else the shared one.
@@ -175,9 +216,11 @@ private:
     void handleFirmwareCorruption(double x, double y);
     void handOff(const Shot &shot);
 
-    QPointer<QTcpSocket> m_socket;
-    QPointer<QTcpSocket> m_pendingSocket;
-    std::function<void()> m_cancelPendingConnect;
+    LinkTransportFactory &m_transports;
+    QPointer<LinkTransport> m_transport;
+    QPointer<LinkTransport> m_pendingTransport;
+    // The wait of the connect still opening, which a newer connect or dispose cancels.
+    ConnectionWait *m_pendingWait = nullptr;
     quint64 m_connectGeneration = 0;
     quint64 m_linkGeneration = 0;
     bool m_connected = false;
@@ -187,6 +230,10 @@ private:
     std::optional<QString> m_lastStatus;
     std::unique_ptr<TimerHandle> m_statusTimer;
     bool m_versionConfirmed = false;
+    ConnectionStatus m_status;
+    std::optional<QString> m_targetName;
+    bool m_targetNameOnLink = false;
+    std::optional<DeviceInfo> m_deviceInfo;
     std::unique_ptr<TimerHandle> m_livenessTimer;
     std::unique_ptr<TimerHandle> m_echoRetryTimer;
     std::unique_ptr<TimerHandle> m_nameRequestTimer;

@@ -139,13 +139,13 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
         return;
 
     const Json *type = member(map, "type");
-    if (type && onRelayMessage) {
+    if (type && hasReceiver(&ConnectionHandler::relayMessage)) {
         QString t;
         if (type->is_string())
             t = QString::fromStdString(type->get_ref<const std::string &>());
         else if (!type->is_null())
             throw std::invalid_argument("relay message \"type\" is not a text");
-        onRelayMessage(map);
+        emit relayMessage(map);
         static const QStringList acked = {QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
                                           QStringLiteral("TIMER_PAUSE"), QStringLiteral("TIMER_RESUME"),
                                           QStringLiteral("SESSION_STOP")};
@@ -160,24 +160,23 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
             return;
     }
 
-    if (m_lastEventType && is25mEvent(*m_lastEventType) && on25mMessage && FirmwareProtocol25m::is25mProtocol(map)) {
+    if (m_lastEventType && is25mEvent(*m_lastEventType) && hasReceiver(&ConnectionHandler::message25m)
+        && FirmwareProtocol25m::is25mProtocol(map)) {
         diagnostic(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
-        on25mMessage(text);
+        emit message25m(text);
         return;
     }
 
     if (hasAny(map, {"OTA_READY", "OTA_ACK", "OTA_COMPLETE", "OTA_ERROR"})) {
         diagnostic(QStringLiteral(">> OTA RESPONSE DETECTED"));
-        if (onOtaResponse)
-            onOtaResponse(map);
+        emit otaResponse(map);
         return;
     }
 
-    if (onTrainingMessage
-        && hasAny(map, {"TABATA_OFF", "TABATA_ON", "STAMINA_HOLDING", "STAMINA_BLINK", "TABATA_WARN", "TABATA_STARTING"}))
-        onTrainingMessage(map);
+    if (hasAny(map, {"TABATA_OFF", "TABATA_ON", "STAMINA_HOLDING", "STAMINA_BLINK", "TABATA_WARN", "TABATA_STARTING"}))
+        emit trainingMessage(map);
 
-    if (const Json *name = member(map, "NAME"); name && !targetName)
+    if (const Json *name = member(map, "NAME"); name && !m_targetNameOnLink)
         handleName(*name);
 
     if (!m_incompatible && map.contains("x") && map.contains("y")) {
@@ -213,8 +212,7 @@ void ConnectionHandler::handleName(const Json &value)
         name = QString::fromStdString(value.get_ref<const std::string &>());
     else if (!value.is_null())
         throw std::invalid_argument("\"NAME\" is not a text");
-    targetName = name;
-    targetNameNotifier.setValue(name);
+    setTargetName(name);
     diagnostic(QStringLiteral(">> TARGET NAME DETECTED: ") + nameOrNull(name));
     message(QStringLiteral(">> TARGET NAME: ") + LinkText::safeForLog(nameOrNull(name)));
     updateStatus(QStringLiteral("Connected to ") + nameOrNull(name));
@@ -225,7 +223,7 @@ void ConnectionHandler::handleEchoResponse(const Json &map)
     message(QStringLiteral("Echo response received: ") + LinkText::safeForLog(LinkText::valueText(map.at("ECHO"))));
     try {
         const DeviceInfo info = detection().parseEchoResponse(map, m_lastIp);
-        deviceInfoNotifier.setValue(info);
+        setDeviceInfo(info);
         m_echoReceived = true;
 
         const QString model = TargetModelExtension::displayName(info.targetModel());
@@ -245,10 +243,8 @@ void ConnectionHandler::handleEchoResponse(const Json &map)
         if (const Json *mac = member(map, "MAC"))
             diagnostic(QStringLiteral("[ECHO] MAC: %1 (Competition firmware V1.0.9+)").arg(LinkText::valueText(*mac)));
 
-        if (info.name && !info.name->isEmpty()) {
-            targetName = info.name;
-            targetNameNotifier.setValue(info.name);
-        }
+        if (info.name && !info.name->isEmpty())
+            setTargetName(info.name);
 
         if (!m_lastEventType)
             return;
@@ -265,9 +261,8 @@ void ConnectionHandler::handleEchoResponse(const Json &map)
         diagnostic(QStringLiteral("[ConnectionHandler] Supported events: ") + supported.join(QStringLiteral(", ")));
         m_incompatible = true;
         message(QStringLiteral("⚠️ INCOMPATIBLE TARGET: %1 does not support %2. Disconnecting.").arg(model, valueName(event)));
-        disconnect();
-        if (onIncompatibleDevice)
-            onIncompatibleDevice(info, event);
+        disconnectFromTarget();
+        emit incompatibleDevice(info, event);
     } catch (const std::exception &e) {
         diagnostic(QStringLiteral("[ConnectionHandler] Error parsing ECHO device info: ") + QString::fromUtf8(e.what()));
     }

@@ -62,7 +62,7 @@ bool ConnectionHandler::shotBlocked(bool legacy)
         return false;
     const QString event = valueName(*m_lastEventType);
     const QString tag = legacy ? QStringLiteral("[LEGACY SHOT BLOCKED] ") : QStringLiteral("[SHOT BLOCKED] ");
-    const std::optional<DeviceInfo> &info = deviceInfoNotifier.value();
+    const std::optional<DeviceInfo> &info = m_deviceInfo;
     if (!info) {
         diagnostic(tag + QStringLiteral("No device info for %1 event").arg(event));
         message(QStringLiteral(">> SHOT BLOCKED: Device compatibility not confirmed for ") + event);
@@ -201,7 +201,8 @@ void ConnectionHandler::processLegacyShot(const Json &map)
     try {
         const Json *inner = member(map, "shot");
         diagnostic(QStringLiteral("Processing legacy shot data: ") + LinkText::safeForLog(LinkText::compactJson(map)));
-        message(QStringLiteral(">> PROCESSING LEGACY SHOT: ") + shownValue(inner));
+        message(QStringLiteral(">> PROCESSING LEGACY SHOT: ")
+                + (inner ? LinkText::safeForLog(LinkText::compactJson(*inner)) : QStringLiteral("null")));
 
         if (shotBlocked(true))
             return;
@@ -253,15 +254,10 @@ void ConnectionHandler::processLegacyShot(const Json &map)
 
 void ConnectionHandler::handOff(const Shot &shot)
 {
-    if (onCalibrationShot)
-        queueMicrotask(this, [this, shot] {
-            if (onCalibrationShot)
-                GuardedZone::guarded([&] { onCalibrationShot(shot); });
-        });
-    queueMicrotask(this, [this, shot] {
-        if (onShot)
-            GuardedZone::guarded([&] { onShot(shot, false, false); });
-    });
+    // The calibration wizard gets the shot only when it listens both now and when the microtask runs.
+    if (hasReceiver(&ConnectionHandler::calibrationShot))
+        queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit calibrationShot(shot); }); });
+    queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit this->shot(shot, false, false); }); });
 }
 
 void ConnectionHandler::handleFirmwareCorruption(double x, double y)

@@ -25,7 +25,8 @@ DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_jso
                                                      const std::optional<QString> &connectionIp)
 {
     DeviceInfo info = DeviceInfo::fromEchoResponse(reply, connectionIp);
-    currentDeviceNotifier.setValue(info);
+    m_currentDevice = info;
+    emit currentDeviceChanged();
     debugConsole(QStringLiteral("[DeviceDetection] Parsed ECHO: model=%1, network=%2, version=%3, connectionIp=%4")
                      .arg(TargetModelExtension::displayName(info.targetModel()),
                           NetworkModeExtension::displayName(info.networkMode()), info.formattedVersion(),
@@ -35,8 +36,10 @@ DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_jso
 
 void DeviceDetectionService::clearDeviceInfo()
 {
-    currentDeviceNotifier.setValue(std::nullopt);
-    validationNotifier.setValue(std::nullopt);
+    m_currentDevice.reset();
+    emit currentDeviceChanged();
+    m_validation.reset();
+    emit validationChanged();
     debugConsole(QStringLiteral("[DeviceDetection] Cleared device info"));
 }
 
@@ -48,7 +51,8 @@ DeviceValidationResult DeviceDetectionService::validateModelForEvent(TargetModel
     result.isCompatible = TargetModelExtension::supportsEvent(model, event);
     if (!result.isCompatible)
         result.suggestedEvent = findBestAlternativeEvent(model, event);
-    validationNotifier.setValue(result);
+    m_validation = result;
+    emit validationChanged();
     debugConsole(QStringLiteral("[DeviceDetection] Validation: %1 + %2 = %3")
                      .arg(TargetModelExtension::displayName(model), valueName(event),
                           result.isCompatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE")));

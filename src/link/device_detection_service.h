@@ -1,7 +1,8 @@
 #pragma once
 
 #include "link/device_info.h"
-#include "link/observable_value.h"
+
+#include <QObject>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -9,18 +10,21 @@
 
 // Reads the targets' ECHO replies and checks target models against events. One shared instance;
 // the application's composition root may install its own.
-class DeviceDetectionService
+class DeviceDetectionService : public QObject
 {
+    Q_OBJECT
+
 public:
-    DeviceDetectionService() = default;
+    using QObject::QObject;
 
     static DeviceDetectionService &instance();
     // Installs `service` as the shared instance; nullptr puts the built-in one back.
     static void setInstance(DeviceDetectionService *service);
 
-    // The last parsed reply, and the last check.
-    ObservableValue<std::optional<DeviceInfo>> currentDeviceNotifier;
-    ObservableValue<std::optional<DeviceValidationResult>> validationNotifier;
+    // The last parsed reply (the design's currentDeviceNotifier), and the last check (its
+    // validationNotifier).
+    std::optional<DeviceInfo> currentDevice() const { return m_currentDevice; }
+    std::optional<DeviceValidationResult> validation() const { return m_validation; }
 
     DeviceInfo parseEchoResponse(const nlohmann::ordered_json &reply, const std::optional<QString> &connectionIp);
     void clearDeviceInfo();
@@ -29,4 +33,13 @@ public:
     static bool isPistolEvent(EventType event);
     // The first supported event of the same family (pistol or rifle), else the first supported one.
     static std::optional<EventType> findBestAlternativeEvent(TargetModel model, EventType event);
+
+signals:
+    // Both on every new value, also when it repeats (records without equality).
+    void currentDeviceChanged();
+    void validationChanged();
+
+private:
+    std::optional<DeviceInfo> m_currentDevice;
+    std::optional<DeviceValidationResult> m_validation;
 };

@@ -36,7 +36,7 @@ protected:
     void connectTo(std::optional<EventType> event = EventType::airPistol10m,
                    TargetType type = TargetType::airPistol)
     {
-        runTask(handler->connect(target.address().toString(), target.port(), type, event));
+        runTask(handler->connectToTarget(target.address().toString(), target.port(), type, event));
         ASSERT_TRUE(target.waitForClient());
     }
 
@@ -76,8 +76,8 @@ TEST_P(LinkAtAddress, ConnectsAndIdentifiesTheTarget)
     ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
     EXPECT_EQ(handler->deviceInfo()->targetModel(), TargetModel::model2);
     EXPECT_EQ(handler->deviceInfo()->formattedVersion(), "v1.0.9");
-    EXPECT_EQ(handler->targetName, QStringLiteral("Lane 3"));
-    EXPECT_EQ(handler->targetNameNotifier.value(), QStringLiteral("Lane 3"));
+    EXPECT_EQ(handler->targetNameOnLink(), QStringLiteral("Lane 3"));
+    EXPECT_EQ(handler->targetName(), QStringLiteral("Lane 3"));
 
     // A 25 m shot on the confirmed model is taken and scored on the event's face.
     target.sendShot(3.2, -4.1, {.score = 0, .decimalScore = 0.0});
@@ -85,11 +85,11 @@ TEST_P(LinkAtAddress, ConnectsAndIdentifiesTheTarget)
     EXPECT_DOUBLE_EQ(rec.shots[0].y, 4.1);
     EXPECT_EQ(rec.shots[0].score, 10);
 
-    handler->disconnect();
+    handler->disconnectFromTarget();
     EXPECT_FALSE(registry.connected.has_value());
     // The name shown stays while the next link may take a new one.
-    EXPECT_FALSE(handler->targetName.has_value());
-    EXPECT_EQ(handler->targetNameNotifier.value(), QStringLiteral("Lane 3"));
+    EXPECT_FALSE(handler->targetNameOnLink().has_value());
+    EXPECT_EQ(handler->targetName(), QStringLiteral("Lane 3"));
     EXPECT_TRUE(rec.logged("Disconnected from target system"));
     EXPECT_EQ(rec.disconnects, 1);
     EXPECT_TRUE(waitUntil([&] { return target.clientCount() == 0; }));
@@ -178,7 +178,7 @@ TEST_F(Link, ReconnectsToTheTargetLastAskedFor)
     ASSERT_TRUE(waitUntil([&] { return rec.messages.filter("Reconnection attempt failed: ").size() == 1; }));
 
     // During the pause the user asks for the other target; the next attempt goes there too.
-    EXPECT_THROW(runTask(handler->connect(QStringLiteral("127.0.0.1"), otherPort, TargetType::airRifle,
+    EXPECT_THROW(runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), otherPort, TargetType::airRifle,
                                           EventType::airRifle10m)),
                  LinkConnectError);
     rec.messages.clear();
@@ -194,7 +194,7 @@ TEST_F(Link, UserDisconnectAndMissingParametersStartNoReconnect)
     EXPECT_TRUE(console.contains("Cannot reconnect: No previous connection parameters"));
     ASSERT_TRUE(listen());
     connectTo();
-    handler->disconnect();
+    handler->disconnectFromTarget();
     EXPECT_FALSE(runTask(handler->reconnect()));
     EXPECT_FALSE(rec.loggedStartingWith("Reconnection attempt"));
 }
@@ -203,8 +203,8 @@ TEST_F(Link, ANewerConnectAbandonsTheOneInFlight)
 {
     ASSERT_TRUE(listen());
     const QString address = target.address().toString();
-    auto first = handler->connect(address, target.port(), TargetType::airPistol, EventType::airPistol10m);
-    auto second = handler->connect(address, target.port(), TargetType::airPistol, EventType::airRifle10m);
+    auto first = handler->connectToTarget(address, target.port(), TargetType::airPistol, EventType::airPistol10m);
+    auto second = handler->connectToTarget(address, target.port(), TargetType::airPistol, EventType::airRifle10m);
     EXPECT_THROW(runTask(std::move(first)), LinkConnectError);
     runTask(std::move(second));
     EXPECT_TRUE(handler->isConnected());
@@ -232,10 +232,10 @@ TEST_F(Link, AFailedConnectReportsTheError)
     ASSERT_TRUE(listen());
     const quint16 port = target.port();
     target.stopListening();
-    EXPECT_THROW(runTask(handler->connect(QStringLiteral("127.0.0.1"), port, TargetType::airPistol)), LinkConnectError);
+    EXPECT_THROW(runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), port, TargetType::airPistol)), LinkConnectError);
     EXPECT_TRUE(rec.loggedStartingWith("Connection attempt failed: "));
     EXPECT_TRUE(rec.loggedStartingWith("Connection failed: "));
-    EXPECT_FALSE(handler->statusNotifier.value().connected);
+    EXPECT_FALSE(handler->status().connected);
 }
 
 TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
@@ -257,7 +257,7 @@ TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
     filler.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(filler.waitForConnected(5000));
 
-    auto task = handler->connect(QStringLiteral("127.0.0.1"), port, TargetType::airPistol);
+    auto task = handler->connectToTarget(QStringLiteral("127.0.0.1"), port, TargetType::airPistol);
     clock->advance(ConnectionHandler::kConnectTimeoutMs - 1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(task.isReady());
@@ -290,7 +290,7 @@ TEST_F(Link, RepeatsTheEchoAndAsksForTheNameOnlyWhenNeeded)
     // A target that answers at once gets neither.
     target.answerIdentification(R"("MODEL":1,"NAME":"Lane 2")");
     connectTo();
-    ASSERT_TRUE(waitUntil([&] { return handler->targetName.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return handler->targetNameOnLink().has_value(); }));
     target.clearReceived();
     clock->advance(ConnectionHandler::kNameRequestMs);
     waitUntil([] { return false; }, 50);
@@ -308,7 +308,7 @@ TEST_F(Link, PublishesTheLatestStatusOnceThe300msHavePassed)
     ScopedVirtualClock clock;
     ASSERT_TRUE(listen());
     QList<ConnectionStatus> published;
-    handler->statusNotifier.addListener([&](const ConnectionStatus &s) { published << s; });
+    QObject::connect(handler.get(), &ConnectionHandler::statusChanged, [&](const ConnectionStatus &s) { published << s; });
     connectTo();
     target.send(R"({"VERSION":"1.0.9"})");
     ASSERT_TRUE(waitLogged("Target firmware version: 1.0.9"));
@@ -319,7 +319,7 @@ TEST_F(Link, PublishesTheLatestStatusOnceThe300msHavePassed)
     EXPECT_TRUE(published[0].versionConfirmed);
 
     // A disconnect publishes at once, and the version stays confirmed.
-    handler->disconnect();
+    handler->disconnectFromTarget();
     ASSERT_EQ(published.size(), 2);
     EXPECT_FALSE(published[1].connected);
     EXPECT_TRUE(published[1].versionConfirmed);
@@ -377,8 +377,8 @@ TEST_F(Link, ReassemblesObjectsAndCharactersSplitAcrossReads)
     // "ü" is two bytes in UTF-8; the second write starts between them.
     const QByteArray name = QByteArrayLiteral("{\"NAME\":\"Z\xc3\xbcrich\"}");
     target.sendSplit(name, {10, 4});
-    ASSERT_TRUE(waitUntil([&] { return handler->targetName.has_value(); }));
-    EXPECT_EQ(handler->targetName, QStringLiteral("Zürich"));
+    ASSERT_TRUE(waitUntil([&] { return handler->targetNameOnLink().has_value(); }));
+    EXPECT_EQ(handler->targetNameOnLink(), QStringLiteral("Zürich"));
 
     target.sendSplit(R"({"x":1.5,"y":0}{"STATUS":"OK"}{"x":2.5,"y":0})", {7, 20});
     ASSERT_TRUE(waitUntil([&] { return rec.shots.size() == 2; }));
@@ -392,13 +392,14 @@ TEST_F(Link, DisposeEndsTheLinkAndReleasesListeners)
     ASSERT_TRUE(listen());
     connectTo();
     int nameNotifications = 0;
-    handler->targetNameNotifier.addListener([&](const auto &) { ++nameNotifications; });
+    const QMetaObject::Connection nameListener =
+        QObject::connect(handler.get(), &ConnectionHandler::targetNameChanged, [&] { ++nameNotifications; });
     handler->dispose();
     EXPECT_TRUE(rec.logged("Disconnected from target system"));
     EXPECT_EQ(rec.disconnects, 1);
-    EXPECT_EQ(handler->targetNameNotifier.listenerCount(), 0);
+    EXPECT_FALSE(QObject::disconnect(nameListener)); // dispose dropped it already
     EXPECT_TRUE(waitUntil([&] { return target.clientCount() == 0; }));
-    EXPECT_THROW(runTask(handler->connect(QStringLiteral("127.0.0.1"), target.port(), TargetType::airPistol)),
+    EXPECT_THROW(runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), target.port(), TargetType::airPistol)),
                  LinkConnectError);
     EXPECT_EQ(nameNotifications, 0);
 }

@@ -106,8 +106,8 @@ TEST(DeviceDetectionService, SuggestsAnEventOfTheSameFamily)
         EXPECT_EQ(result.isCompatible, !c.suggested.has_value());
         EXPECT_EQ(result.suggestedEvent, c.suggested) << valueName(c.event).toStdString();
     }
-    ASSERT_TRUE(service.validationNotifier.value().has_value());
-    EXPECT_EQ(service.validationNotifier.value()->event, EventType::rapidFire25m);
+    ASSERT_TRUE(service.validation().has_value());
+    EXPECT_EQ(service.validation()->event, EventType::rapidFire25m);
 }
 
 TEST(DeviceDetectionService, ExplainsAnIncompatibleTarget)
@@ -123,15 +123,15 @@ TEST(DeviceDetectionService, PublishesAndClearsTheDevice)
 {
     DeviceDetectionService service;
     int notifications = 0;
-    service.currentDeviceNotifier.addListener([&](const auto &) { ++notifications; });
+    QObject::connect(&service, &DeviceDetectionService::currentDeviceChanged, [&] { ++notifications; });
     const DeviceInfo info = service.parseEchoResponse(Json::parse(R"({"ECHO":1,"MODEL":3})"), QStringLiteral("10.109.109.7"));
     EXPECT_EQ(info.networkMode(), NetworkMode::lan);
-    ASSERT_TRUE(service.currentDeviceNotifier.value().has_value());
+    ASSERT_TRUE(service.currentDevice().has_value());
     service.parseEchoResponse(Json::parse(R"({"ECHO":1,"MODEL":3})"), QStringLiteral("10.109.109.7"));
     EXPECT_EQ(notifications, 2); // a record without equality notifies every time
     service.clearDeviceInfo();
-    EXPECT_FALSE(service.currentDeviceNotifier.value().has_value());
-    EXPECT_FALSE(service.validationNotifier.value().has_value());
+    EXPECT_FALSE(service.currentDevice().has_value());
+    EXPECT_FALSE(service.validation().has_value());
 }
 
 TEST(FirmwareProtocol25m, Recognises25mMessages)

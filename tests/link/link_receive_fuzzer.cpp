@@ -3,6 +3,7 @@
 // target's model is known; the rest is cut into reads at every 0xFF byte.
 #include "data/debug_console.h"
 #include "link/connection_handler.h"
+#include "link/in_process_link.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,13 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     size_t shots = 0;
-    ConnectionHandler handler([] {}, [](const DeviceInfo &, EventType) {}, [](const QString &) {},
-                              [&shots](const Shot &, bool, bool) { ++shots; });
-    handler.on25mMessage = [](const QString &) {};
-    handler.onTrainingMessage = [](const ConnectionHandler::Message &) {};
-    handler.onRelayMessage = [](const ConnectionHandler::Message &) {};
-    handler.onOtaResponse = [](const ConnectionHandler::Message &) {};
-    handler.onCalibrationShot = [](const Shot &) {};
+    // The fuzzer drives the receive path directly; the transports are never opened.
+    InProcessLinkNetwork transports;
+    ConnectionHandler handler(transports);
+    // Every receiver the scoring screen and the calibration wizard connect, so every route runs.
+    QObject::connect(&handler, &ConnectionHandler::disconnected, [] {});
+    QObject::connect(&handler, &ConnectionHandler::incompatibleDevice, [](const DeviceInfo &, EventType) {});
+    QObject::connect(&handler, &ConnectionHandler::message, [](const QString &) {});
+    QObject::connect(&handler, &ConnectionHandler::shot, [&shots](const Shot &, bool, bool) { ++shots; });
+    QObject::connect(&handler, &ConnectionHandler::message25m, [](const QString &) {});
+    QObject::connect(&handler, &ConnectionHandler::trainingMessage, [](const ConnectionHandler::Message &) {});
+    QObject::connect(&handler, &ConnectionHandler::relayMessage, [](const ConnectionHandler::Message &) {});
+    QObject::connect(&handler, &ConnectionHandler::otaResponse, [](const ConnectionHandler::Message &) {});
+    QObject::connect(&handler, &ConnectionHandler::calibrationShot, [](const Shot &) {});
 
     const uint8_t setup = data[0];
     const int eventIndex = setup % 10; // 9: no event
@@ -57,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (setup & 0x80) {
         DeviceInfo info;
         info.modelNumber = (setup >> 5) & 0x3;
-        handler.deviceInfoNotifier.setValue(info);
+        handler.setDeviceInfoForTesting(info);
     }
 
     QStringDecoder decoder(QStringDecoder::Utf8);

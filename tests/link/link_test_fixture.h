@@ -3,6 +3,7 @@
 #include "data/debug_console.h"
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
 
 #include "fake_target.h"
 #include "test_environment.h"
@@ -53,19 +54,35 @@ protected:
     {
         TempHomeTest::SetUp();
         m_previousSink = setDebugConsoleSink([this](const QString &line) { console << line; });
-        handler = std::make_unique<ConnectionHandler>(
-            [this] { ++rec.disconnects; },
-            [this](const DeviceInfo &info, EventType event) { rec.incompatible.append({info, event}); },
-            [this](const QString &line) { rec.messages << line; },
-            [this](const Shot &shot, bool, bool) {
-                rec.shots << shot;
-                rec.order << QStringLiteral("shot");
-            });
+        handler = std::make_unique<ConnectionHandler>(transports());
+        ConnectionHandler *h = handler.get();
+        QObject::connect(h, &ConnectionHandler::disconnected, [this] { ++rec.disconnects; });
+        QObject::connect(h, &ConnectionHandler::incompatibleDevice,
+                         [this](const DeviceInfo &info, EventType event) { rec.incompatible.append({info, event}); });
+        QObject::connect(h, &ConnectionHandler::message, [this](const QString &line) { rec.messages << line; });
+        QObject::connect(h, &ConnectionHandler::shot, [this](const Shot &shot, bool, bool) {
+            rec.shots << shot;
+            rec.order << QStringLiteral("shot");
+        });
         handler->setDeviceDetectionService(&detection);
-        handler->on25mMessage = [this](const QString &text) { rec.messages25m << text; };
-        handler->onTrainingMessage = [this](const nlohmann::ordered_json &m) { rec.training << m; };
-        handler->onRelayMessage = [this](const nlohmann::ordered_json &m) { rec.relay << m; };
-        handler->onOtaResponse = [this](const nlohmann::ordered_json &m) { rec.ota << m; };
+        QObject::connect(h, &ConnectionHandler::message25m, [this](const QString &text) { rec.messages25m << text; });
+        QObject::connect(h, &ConnectionHandler::trainingMessage, [this](const nlohmann::ordered_json &m) { rec.training << m; });
+        QObject::connect(h, &ConnectionHandler::relayMessage, [this](const nlohmann::ordered_json &m) { rec.relay << m; });
+        QObject::connect(h, &ConnectionHandler::otaResponse, [this](const nlohmann::ordered_json &m) { rec.ota << m; });
+    }
+
+    // The transports of the handler: TCP, for the tests against the fake target on the wire.
+    virtual LinkTransportFactory &transports() { return m_tcp; }
+
+    // The calibration wizard opening (recording its shots) and closing.
+    void listenForCalibrationShots()
+    {
+        QObject::connect(handler.get(), &ConnectionHandler::calibrationShot,
+                         [this](const Shot &) { rec.order << QStringLiteral("calibration"); });
+    }
+    void stopListeningForCalibrationShots()
+    {
+        QObject::disconnect(handler.get(), &ConnectionHandler::calibrationShot, nullptr, nullptr);
     }
 
     void TearDown() override
@@ -95,5 +112,6 @@ protected:
     std::unique_ptr<ConnectionHandler> handler;
 
 private:
+    TcpLinkTransportFactory m_tcp;
     DebugConsoleSink m_previousSink;
 };

@@ -52,7 +52,7 @@ TEST_F(Routing, AReadThatContinuesAnUnfinishedObjectBelongsToIt)
     EXPECT_TRUE(rec.messages.filter(">> PARSED").isEmpty());
     // A read of blanks alone is part of the text it lands in.
     feed({R"({"NAME":"Lane)", "  ", R"(7"})"});
-    EXPECT_EQ(handler->targetName, QStringLiteral("Lane  7"));
+    EXPECT_EQ(handler->targetNameOnLink(), QStringLiteral("Lane  7"));
 }
 
 TEST_F(Routing, RepairsDoubledSeparators)
@@ -69,7 +69,7 @@ TEST_F(Routing, Sends25mMessagesToTheirIntakeOnlyDuringA25mEvent)
     const QString hit = QStringLiteral(R"({"S":1,"T":2,"x":12.5,"y":-3})");
     useEvent(EventType::standardPistol25m);
     detection.parseEchoResponse(nlohmann::ordered_json::parse(R"({"MODEL":2})"), std::nullopt);
-    handler->deviceInfoNotifier.setValue(detection.currentDeviceNotifier.value());
+    handler->setDeviceInfoForTesting(detection.currentDevice());
     feed({hit});
     EXPECT_EQ(rec.messages25m, QStringList{hit});
     EXPECT_TRUE(rec.shots.isEmpty());
@@ -85,8 +85,8 @@ TEST_F(Routing, TakesTheFirstNameOfALinkBeforeTheEcho)
 {
     useEvent(std::nullopt);
     feed({R"({"ECHO":1,"NAME":"Lane 7","MODEL":1})", R"({"NAME":"Other"})"});
-    EXPECT_EQ(handler->targetName, QStringLiteral("Lane 7"));
-    EXPECT_EQ(handler->targetNameNotifier.value(), QStringLiteral("Lane 7"));
+    EXPECT_EQ(handler->targetNameOnLink(), QStringLiteral("Lane 7"));
+    EXPECT_EQ(handler->targetName(), QStringLiteral("Lane 7"));
     const auto name = rec.indexOf(">> TARGET NAME: Lane 7");
     const auto echo = rec.indexOf("Echo response received: 1");
     ASSERT_GE(name, 0);
@@ -114,7 +114,7 @@ TEST_F(Routing, EscapesControlCharactersFromTheTarget)
 {
     useEvent(std::nullopt);
     feed({QStringLiteral("{\"NAME\":\"Lane\\n9\\u001b[2J\"}")});
-    EXPECT_EQ(handler->targetName, QStringLiteral("Lane\n9\x1b[2J"));
+    EXPECT_EQ(handler->targetNameOnLink(), QStringLiteral("Lane\n9\x1b[2J"));
     EXPECT_TRUE(rec.logged(">> TARGET NAME: Lane\\n9\\u001b[2J"));
     for (const QString &m : rec.messages)
         EXPECT_FALSE(m.contains(QLatin1Char('\n')) || m.contains(QChar(0x1b))) << m.toStdString();

@@ -13,7 +13,7 @@ protected:
     {
         DeviceInfo info;
         info.modelNumber = model;
-        handler->deviceInfoNotifier.setValue(info);
+        handler->setDeviceInfoForTesting(info);
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(ShotIntake, ReportsFirmwareCorruptionWithDetailsEveryThirdTime)
 TEST_F(ShotIntake, BlocksLongRangeShotsUntilTheModelIsConfirmed)
 {
     useEvent(EventType::rifle3P50m);
-    handler->onCalibrationShot = [this](const Shot &) { rec.order << QStringLiteral("calibration"); };
+    listenForCalibrationShots();
     feed({R"({"x":1,"y":1})", R"({"shot":{"x":1,"y":1}})"});
     EXPECT_EQ(rec.count(">> SHOT BLOCKED: Device compatibility not confirmed for rifle3P50m"), 2);
     EXPECT_EQ(rec.count(">> Waiting for device info... Ensure target sends ECHO response"), 1);
@@ -147,7 +147,7 @@ TEST_F(ShotIntake, BlocksLongRangeShotsUntilTheModelIsConfirmed)
 TEST_F(ShotIntake, HandsShotsOnAfterTheReadInArrivalOrder)
 {
     useEvent(EventType::airRifle10m);
-    handler->onCalibrationShot = [this](const Shot &) { rec.order << QStringLiteral("calibration"); };
+    listenForCalibrationShots();
     handler->handleSocketData(QStringLiteral(R"({"x":1,"y":0}{"x":2,"y":0})"));
     EXPECT_TRUE(rec.order.isEmpty()); // nothing runs inside the read
     QCoreApplication::processEvents();
@@ -158,7 +158,7 @@ TEST_F(ShotIntake, HandsShotsOnAfterTheReadInArrivalOrder)
 
     // The wizard closing between the intake and its microtask gets nothing.
     handler->handleSocketData(QStringLiteral(R"({"x":1,"y":0})"));
-    handler->onCalibrationShot = nullptr;
+    stopListeningForCalibrationShots();
     QCoreApplication::processEvents();
     EXPECT_EQ(rec.order.count("calibration"), 2);
     EXPECT_EQ(rec.shots.size(), 3);
@@ -181,6 +181,15 @@ TEST_F(ShotIntake, ReadsLegacyShots)
     EXPECT_TRUE(rec.logged(">> ERROR: Invalid legacy shot data format"));
     EXPECT_TRUE(rec.logged(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
     EXPECT_TRUE(rec.logged(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));
+}
+
+TEST_F(ShotIntake, ShowsTheLegacyShotValueAsCompactJson)
+{
+    useEvent(std::nullopt, TargetType::airPistol);
+    feed({R"({"shot":{"x":8.0,"y":0,"type":"sighter"}})", R"({"shot":"8,0"})", R"({"shot":null})"});
+    EXPECT_TRUE(rec.logged(R"(>> PROCESSING LEGACY SHOT: {"x":8.0,"y":0,"type":"sighter"})"));
+    EXPECT_TRUE(rec.logged(R"(>> PROCESSING LEGACY SHOT: "8,0")"));
+    EXPECT_TRUE(rec.logged(R"(>> PROCESSING LEGACY SHOT: null)"));
 }
 
 TEST_F(ShotIntake, NamesCentreShotsByTheirForm)
