@@ -6,14 +6,14 @@
 #include "core/startup_log.h"
 #include "data/database_helper.h"
 #include "platform/wake_lock.h"
-#include "shell/app_error_boundary.h"
-#include "shell/app_fonts.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
 #include "shell/shell_context.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
 #include "shell/tarvex_application.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
 
 #include <QLocale>
@@ -27,6 +27,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "shell/shell_context.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
 
 #include <QVariantMap>

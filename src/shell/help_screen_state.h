@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/help_topics.h"
-#include "shell/home_screen_theme_colors.h"
+#include "ui/home_screen_theme_colors.h"
 #include "shell/support_contact.h"
 
 #include <QAbstractListModel>

@@ -7,9 +7,9 @@
 #include "data/debug_console.h"
 #include "shell/app_database_exception.h"
 #include "shell/shell_context.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 #include "shell/startup_services.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 
 #include <stdexcept>
 

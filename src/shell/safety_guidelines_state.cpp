@@ -3,7 +3,7 @@
 #include "core/guarded_zone.h"
 #include "data/debug_console.h"
 #include "shell/shell_context.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 namespace {
 

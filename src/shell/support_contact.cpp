@@ -1,6 +1,6 @@
 #include "shell/support_contact.h"
 
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 #include <QRegularExpression>
 

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_AnnouncePlugin)
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "shell/app_fonts.h"
+#include "ui/app_fonts.h"
 
 #include <QFont>
 #include <QFontInfo>

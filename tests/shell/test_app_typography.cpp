@@ -1,4 +1,4 @@
-#include "shell/app_typography.h"
+#include "ui/app_typography.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/app_error_boundary.h"
+#include "ui/app_error_boundary.h"
 
 #include "qml_smoke.h"
 #include "test_environment.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
     AppErrorBoundary *loadGuarded(QmlSmoke &smoke, const QUrl &view)
     {
         AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
-        smoke.loadData("import QtQuick\nimport Tarvex.Shell\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
+        smoke.loadData("import QtQuick\nimport Tarvex.Ui\nItem { GuardedLoader { anchors.fill: parent; source: \"" +
                        view.toString().toUtf8() + "\" } }\n");
         return boundary;
     }
@@ -112,7 +113,7 @@ TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRo
     EXPECT_TRUE(appLog().contains(QStringLiteral("[APP] [ERROR] Error boundary caught a toolkit error")));
 
     // "Try Again" with a healthy root: the root view is built from scratch and the page goes away.
-    boundary->setRootSource(QUrl(QString::fromLatin1(AppErrorBoundary::kDefaultRoot)));
+    boundary->setRootSource(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/MyApp.qml")));
     auto *button = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("tryAgainButton")));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
@@ -124,11 +125,11 @@ TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRo
 
 TEST_F(ErrorBoundaryTest, TheShellViewsLoadWithoutWarnings)
 {
-    for (const char *view : {"LoadingPage.qml", "BoundaryErrorPage.qml", "ErrorPanel.qml"}) {
+    for (const char *view : {"Shell/qml/LoadingPage.qml", "Shell/qml/BoundaryErrorPage.qml", "Ui/qml/ErrorPanel.qml"}) {
         for (const QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
             QmlSmoke smoke;
             AppErrorBoundary::forEngine(&smoke.engine());
-            smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/") + QString::fromLatin1(view)), size);
+            smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/") + QString::fromLatin1(view)), size);
             EXPECT_TRUE(smoke.problems().isEmpty()) << view << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
         }
     }

@@ -4,7 +4,7 @@
 
 #include "shell/help_topics.h"
 #include "shell/support_contact.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 #include "wait.h"
 
 #include <QSignalSpy>

@@ -10,15 +10,15 @@
 
 #include "core/startup_log.h"
 #include "data/database_helper.h"
-#include "shell/app_error_boundary.h"
-#include "shell/app_fonts.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
 #include "shell/shell_context.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +36,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
@@ -134,18 +135,19 @@ protected:
 
 TEST_F(ShellScreensTest, TheShellScreensLoadWithoutWarningsAtEverySize)
 {
-    for (const char *view : {"SafetyGuidelinesScreen.qml", "HelpScreen.qml", "StartupErrorPage.qml",
-                             "PlayerListPlaceholder.qml", "ThemeToggleButton.qml", "LoadingPage.qml"}) {
+    for (const char *path : {"Shell/qml/SafetyGuidelinesScreen.qml", "Shell/qml/HelpScreen.qml", "Shell/qml/StartupErrorPage.qml",
+                             "Shell/qml/PlayerListPlaceholder.qml", "Ui/qml/ThemeToggleButton.qml", "Shell/qml/LoadingPage.qml"}) {
+        const QString view = QString::fromLatin1(path).section(QLatin1Char('/'), -1);
         for (const QSize size : kSizes) {
             QmlSmoke smoke;
             AppErrorBoundary::forEngine(&smoke.engine());
-            QObject *root = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/") + QString::fromLatin1(view)), size);
-            ASSERT_NE(root, nullptr) << view;
-            if (QString::fromLatin1(view) == QLatin1String("StartupErrorPage.qml"))
+            QObject *root = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/") + QString::fromLatin1(path)), size);
+            ASSERT_NE(root, nullptr) << view.toStdString();
+            if (view == QLatin1String("StartupErrorPage.qml"))
                 root->setProperty("message", QStringLiteral("AppDatabaseException: Database health check failed"));
             smoke.settle(150);
-            EXPECT_TRUE(smoke.problems().isEmpty()) << view << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
-            const QString base = QString::fromLatin1(view).section(QLatin1Char('.'), 0, 0);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << view.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+            const QString base = view.section(QLatin1Char('.'), 0, 0);
             if (base == QLatin1String("SafetyGuidelinesScreen"))
                 screenshot(smoke, QStringLiteral("safety-") + sizeName(size));
             else if (base == QLatin1String("LoadingPage"))

@@ -10,7 +10,7 @@
 #include "core/startup_log.h"
 #include "data/debug_console.h"
 #include "shell/startup_services.h"
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

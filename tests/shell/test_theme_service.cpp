@@ -1,11 +1,11 @@
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 
 #include "fake_shell_settings.h"
 #include "test_environment.h"
 #include "wait.h"
 
 #include "core/app_logger.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tarvex.Shell
+import Tarvex.Ui
 import Tarvex.Announce
 
 // The toolbar's audio button: its icon shows whether announcements are on and the engine ready;
@@ -20,7 +20,7 @@ ToolButton {
 
     contentItem: MaterialIcon {
         objectName: "announcementIcon"
-        name: root.controls.iconName === "volume_up" ? "\ue050" : "\ue04f"
+        name: root.controls.iconName === "volume_up" ? Icons.volumeUp : Icons.volumeOff
         size: root.controls.iconSize
         color: root.controls.iconColor
         horizontalAlignment: Text.AlignHCenter
@@ -192,7 +192,7 @@ ToolButton {
             enabled: menu.live
             onClicked: root.controls.testVoice()
             contentItem: RowLayout {
-                MaterialIcon { name: "\ue037"; size: Responsive.iconSize * 0.8 }
+                MaterialIcon { name: Icons.playArrow; size: Responsive.iconSize * 0.8 }
                 Column {
                     Layout.fillWidth: true
                     Label { text: "Test Voice"; font.pixelSize: Responsive.bodySize }
@@ -212,7 +212,7 @@ ToolButton {
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 text: root.controls.errorLine
-                color: "#F44336"
+                color: Colors.stopRed
                 font.pixelSize: Responsive.captionSize
             }
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tarvex.Shell
+import Tarvex.Ui
 import Tarvex.Announce
 
 // The training controls sheet: follow-through, rhythm and stamina drills for the target. A modal
@@ -12,10 +12,6 @@ Popup {
 
     required property TrainingControlsModalState panel
     property real heightFraction: 0.7
-
-    readonly property color darkSlate: "#374151"
-    readonly property color startGreen: "#4CAF50"
-    readonly property color stopRed: "#F44336"
 
     parent: Overlay.overlay
     modal: true
@@ -39,7 +35,7 @@ Popup {
     // A button with the panel's colours: its colour at alpha 100 of 255 while disabled.
     component PanelButton: Button {
         id: button
-        property color fill: sheet.darkSlate
+        property color fill: Colors.slate
         property string tip
         // A Material Icons glyph shown before the text, if any.
         property string glyph
@@ -58,12 +54,12 @@ Popup {
                     visible: button.glyph.length > 0
                     name: button.glyph
                     size: Responsive.smallIconSize
-                    color: "white"
+                    color: Colors.white
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
                     text: button.text
-                    color: "white"
+                    color: Colors.white
                     font: button.font
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -82,8 +78,8 @@ Popup {
         tip: option.description
         glyph: option.glyph
         Layout.fillWidth: false
-        enabled: sheet.panel.isConnected
-        onClicked: sheet.panel.selectFollowThroughOption(option.value)
+        enabled: sheet.panel.isConnected // qmllint disable unqualified
+        onClicked: sheet.panel.selectFollowThroughOption(option.value) // qmllint disable unqualified
     }
 
     component StaminaModeButton: PanelButton {
@@ -93,11 +89,11 @@ Popup {
         tip: option.description
         glyph: option.glyph
         Layout.fillWidth: false
-        enabled: sheet.panel.isConnected
-        fill: sheet.panel.selectedStaminaMode === option.value
-              ? Qt.rgba(sheet.darkSlate.r, sheet.darkSlate.g, sheet.darkSlate.b, 204 / 255)
-              : sheet.darkSlate
-        onClicked: sheet.panel.selectStaminaMode(option.value)
+        enabled: sheet.panel.isConnected // qmllint disable unqualified
+        fill: sheet.panel.selectedStaminaMode === option.value // qmllint disable unqualified
+              ? Qt.rgba(Colors.slate.r, Colors.slate.g, Colors.slate.b, 204 / 255)
+              : Colors.slate
+        onClicked: sheet.panel.selectStaminaMode(option.value) // qmllint disable unqualified
     }
 
     component NumberField: ColumnLayout {
@@ -115,8 +111,8 @@ Popup {
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             font.pixelSize: Responsive.bodySize
-            text: sheet.panel.fields[numberField.fieldName]
-            onTextEdited: sheet.panel.setFieldText(numberField.fieldName, text)
+            text: sheet.panel.fields[numberField.fieldName] // qmllint disable unqualified
+            onTextEdited: sheet.panel.setFieldText(numberField.fieldName, text) // qmllint disable unqualified
         }
     }
 
@@ -145,7 +141,7 @@ Popup {
         }
     }
 
-    contentItem: Rectangle {
+    contentItem: Rectangle { // qmllint disable deferred-property-id
         color: palette.window
         radius: Responsive.cardRadius
 
@@ -155,7 +151,7 @@ Popup {
             width: 40
             height: 4
             radius: 2
-            color: "#9E9E9E"
+            color: Colors.grey500
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             anchors.topMargin: Responsive.smallPadding
@@ -215,7 +211,7 @@ Popup {
                     objectName: "closeButton"
                     onClicked: sheet.close()
                     contentItem: MaterialIcon {
-                        name: "\ue5cd"
+                        name: Icons.close
                         size: Responsive.smallIconSize
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
@@ -225,7 +221,7 @@ Popup {
             Rectangle {
                 Layout.fillWidth: true
                 height: 1
-                color: "#E0E0E0"
+                color: Colors.grey300
             }
 
             ScrollView {
@@ -276,14 +272,14 @@ Popup {
                             PanelButton {
                                 objectName: "startRhythm"
                                 text: "Start Rhythm"
-                                fill: sheet.startGreen
+                                fill: Colors.startGreen
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.startRhythm()
                             }
                             PanelButton {
                                 objectName: "stopRhythm"
                                 text: "Stop Rhythm"
-                                fill: sheet.stopRed
+                                fill: Colors.stopRed
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.stopRhythm()
                             }
@@ -329,7 +325,7 @@ Popup {
                             implicitHeight: progressiveGroup.implicitHeight + 2 * Responsive.smallPadding
                             radius: Responsive.cardRadius / 2
                             color: "transparent"
-                            border.color: "#9E9E9E"
+                            border.color: Colors.grey500
                             ColumnLayout {
                                 id: progressiveGroup
                                 anchors.fill: parent
@@ -368,14 +364,14 @@ Popup {
                             PanelButton {
                                 objectName: "startStamina"
                                 text: "Start Stamina"
-                                fill: sheet.startGreen
+                                fill: Colors.startGreen
                                 enabled: sheet.panel.canStartStamina
                                 onClicked: sheet.panel.startStamina()
                             }
                             PanelButton {
                                 objectName: "stopStamina"
                                 text: "Stop Stamina"
-                                fill: sheet.stopRed
+                                fill: Colors.stopRed
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.stopStamina()
                             }
@@ -396,14 +392,14 @@ Popup {
             anchors.margins: Responsive.mediumPadding
             height: noticeLabel.implicitHeight + 2 * Responsive.mediumPadding
             radius: Responsive.cardRadius / 2
-            color: sheet.stopRed
+            color: Colors.stopRed
             Label {
                 id: noticeLabel
                 objectName: "noticeText"
                 anchors.fill: parent
                 anchors.margins: Responsive.mediumPadding
                 wrapMode: Text.WordWrap
-                color: "white"
+                color: Colors.white
                 font.pixelSize: Responsive.bodySize
             }
             Timer {

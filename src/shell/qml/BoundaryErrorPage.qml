@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // What the error boundary shows in place of the whole application.
 Page {
@@ -15,9 +16,9 @@ Page {
 
         MaterialIcon {
             Layout.alignment: Qt.AlignHCenter
-            name: "\ue001" // error_outline
+            name: Icons.errorOutline
             size: Responsive.iconSize * 2
-            color: "red"
+            color: Colors.red
         }
         Item { implicitHeight: Responsive.mediumPadding }
         Label {
@@ -31,7 +32,7 @@ Page {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
             text: ErrorBoundary.summary
-            color: "grey"
+            color: Colors.grey
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

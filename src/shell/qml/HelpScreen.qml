@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // "Help & Guide": the topic list with its search field and category chips. Follows the theme
 // service's palette while open.
@@ -13,7 +14,6 @@ Page {
     signal backRequested()
 
     readonly property var colors: help.colors
-    readonly property color slate: "#374151"
     readonly property bool phone: Math.min(width, height) < 600
 
     HelpScreenState { id: help }
@@ -21,16 +21,16 @@ Page {
     background: Rectangle { color: page.colors.background }
 
     header: ToolBar {
-        Material.background: page.slate
-        Material.foreground: "white"
+        Material.background: Colors.slate
+        Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
             ToolButton {
                 objectName: "helpBackButton"
                 contentItem: MaterialIcon {
-                    name: "\ue5c4" // arrow_back
+                    name: Icons.arrowBack
                     size: Responsive.smallIconSize
-                    color: "white"
+                    color: Colors.white
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -39,7 +39,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 text: "Help & Guide"
-                color: "white"
+                color: Colors.white
                 font.pixelSize: Responsive.subtitleSize
                 font.bold: true
                 elide: Text.ElideRight
@@ -55,7 +55,7 @@ Page {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: search.implicitHeight + 2 * Responsive.tinyPadding
-            color: page.slate
+            color: Colors.slate
 
             TextField {
                 id: search
@@ -66,7 +66,7 @@ Page {
                 anchors.rightMargin: Responsive.smallPadding
                 placeholderText: "Search topics..."
                 placeholderTextColor: Qt.rgba(1, 1, 1, 150 / 255)
-                color: "white"
+                color: Colors.white
                 font.pixelSize: Responsive.bodySize
                 leftPadding: searchIcon.width + 2 * Responsive.tinyPadding
                 rightPadding: clearButton.visible ? clearButton.width + Responsive.tinyPadding : Responsive.tinyPadding
@@ -84,7 +84,7 @@ Page {
                     anchors.left: parent.left
                     anchors.leftMargin: Responsive.tinyPadding
                     anchors.verticalCenter: parent.verticalCenter
-                    name: "\ue8b6" // search
+                    name: Icons.search
                     size: Responsive.smallIconSize
                     color: Qt.rgba(1, 1, 1, 150 / 255)
                 }
@@ -95,9 +95,9 @@ Page {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: help.searchQuery.length > 0
                     contentItem: MaterialIcon {
-                        name: "\ue5cd" // close
+                        name: Icons.close
                         size: Responsive.smallIconSize
-                        color: "white"
+                        color: Colors.white
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -125,10 +125,10 @@ Page {
             delegate: Rectangle {
                 id: chip
                 required property var modelData
-                readonly property bool selected: help.selectedCategory === modelData.name
+                readonly property bool selected: help.selectedCategory === modelData.name // qmllint disable unqualified
                 objectName: "helpChip_" + modelData.name
                 y: Responsive.tinyPadding
-                height: page.phone ? 42 : 48
+                height: page.phone ? 42 : 48 // qmllint disable unqualified
                 width: chipLabel.implicitWidth + 2 * Responsive.smallPadding
                 radius: height / 2
                 color: selected ? modelData.color : page.colors.surface
@@ -137,13 +137,13 @@ Page {
                     id: chipLabel
                     anchors.centerIn: parent
                     text: chip.modelData.name
-                    color: chip.selected ? "white" : page.colors.textPrimary
+                    color: chip.selected ? Colors.white : page.colors.textPrimary // qmllint disable unqualified
                     font.pixelSize: Responsive.smallSize
                     font.bold: chip.selected
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: help.selectCategory(chip.modelData.name)
+                    onClicked: help.selectCategory(chip.modelData.name) // qmllint disable unqualified
                 }
             }
         }
@@ -178,10 +178,10 @@ Page {
             model: help
             ScrollBar.vertical: ScrollBar {}
             delegate: HelpTopicCard {
-                width: topics.width - topics.leftMargin - topics.rightMargin
-                colors: page.colors
-                contactRows: help.contactRows
-                onToggled: help.toggleExpanded(index)
+                width: topics.width - topics.leftMargin - topics.rightMargin // qmllint disable unqualified
+                colors: page.colors // qmllint disable unqualified
+                contactRows: help.contactRows // qmllint disable unqualified
+                onToggled: help.toggleExpanded(index) // qmllint disable unqualified
                 onContactClicked: row => help.openContact(row)
             }
         }
@@ -195,7 +195,7 @@ Page {
             Item { Layout.fillHeight: true }
             MaterialIcon {
                 Layout.alignment: Qt.AlignHCenter
-                name: "\uea76" // search_off
+                name: Icons.searchOff
                 size: Responsive.iconSize * 1.5
                 color: Qt.rgba(page.colors.textSecondary.r, page.colors.textSecondary.g, page.colors.textSecondary.b, 100 / 255)
             }

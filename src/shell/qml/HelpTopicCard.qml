@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // One help topic: closed, its icon, title, category badge and subtitle; open, its text (or the
 // contact rows for "Contact Support").
@@ -97,7 +98,7 @@ Rectangle {
 
             MaterialIcon {
                 Layout.alignment: Qt.AlignVCenter
-                name: card.expanded ? "\ue5ce" : "\ue5cf" // expand_less / expand_more
+                name: card.expanded ? Icons.expandLess : Icons.expandMore
                 size: Responsive.smallIconSize
                 color: card.colors.textSecondary
             }
@@ -137,25 +138,25 @@ Rectangle {
                     MaterialIcon {
                         name: contactRow.modelData.icon
                         size: Responsive.smallIconSize * 0.8
-                        color: card.colors.textSecondary
+                        color: card.colors.textSecondary // qmllint disable unqualified
                     }
                     Text {
                         Layout.fillWidth: true
                         text: contactRow.modelData.text
-                        color: "#2563EB"
+                        color: Colors.link
                         font.underline: true
                         font.pixelSize: Responsive.bodySize * 0.95
                         elide: Text.ElideRight
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: card.contactClicked(contactRow.index)
+                            onClicked: card.contactClicked(contactRow.index) // qmllint disable unqualified
                         }
                     }
                     MaterialIcon {
-                        name: "\ue89e" // open_in_new
+                        name: Icons.openInNew
                         size: Responsive.smallIconSize / 2
-                        color: "#2563EB"
+                        color: Colors.link
                     }
                 }
             }

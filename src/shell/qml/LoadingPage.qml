@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // Shown while the start-up sequence runs, on the toolkit's default light theme.
 Page {
@@ -36,7 +37,7 @@ Page {
             Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
             text: "This may take a moment for database upgrades"
             font.pixelSize: Responsive.smallTextSize
-            color: "#757575"
+            color: Colors.grey600
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

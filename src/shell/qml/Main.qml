@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Shell
+import Tarvex.Ui
 
 // The window: the error boundary around the root view.
 ApplicationWindow {
@@ -23,7 +24,7 @@ ApplicationWindow {
         anchors.fill: parent
         // The error page replaces the root view, which is then built from scratch by "Try Again".
         active: !ErrorBoundary.hasError
-        source: ErrorBoundary.rootSource
+        source: ErrorBoundary.hasRootSource ? ErrorBoundary.rootSource : Qt.resolvedUrl("MyApp.qml")
     }
 
     BoundaryErrorPage {

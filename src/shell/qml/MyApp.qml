@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Shell
+import Tarvex.Ui
 
 // The root view: the loading page while the start-up sequence runs, the error page when it failed,
 // then the application frame with its navigator and first screen.
@@ -35,10 +36,10 @@ Item {
         objectName: "applicationFrame"
         anchors.fill: parent
         visible: app.pageName === "frame"
-        color: "#212121"
+        color: Colors.frame
         Material.theme: Material.Dark
         Material.primary: Material.Grey
-        Material.background: "#212121"
+        Material.background: Colors.frame
 
         StackView {
             id: navigator
@@ -59,21 +60,21 @@ Item {
     Component {
         id: safetyGuidelines
         SafetyGuidelinesScreen {
-            onContinued: navigator.replace(null, playerList)
+            onContinued: root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
 
     Component {
         id: playerList
         PlayerListPlaceholder {
-            onHelpRequested: navigator.push(helpScreen)
+            onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
         }
     }
 
     Component {
         id: helpScreen
         HelpScreen {
-            onBackRequested: navigator.pop()
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // Holds the place of the player list until the players subsystem provides it.
 Page {
@@ -24,9 +25,9 @@ Page {
             ToolButton {
                 objectName: "openHelpButton"
                 contentItem: MaterialIcon {
-                    name: "\ue887" // help
+                    name: Icons.help
                     size: Responsive.smallIconSize
-                    color: "white"
+                    color: Colors.white
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // The range-safety rules the user must read (scroll nearly to the end) and accept before the first
 // use. Fixed colours: it does not follow the light/dark choice.
@@ -15,7 +16,6 @@ Page {
     readonly property bool phone: Responsive.isPhone
     readonly property real outer: phone ? Responsive.tinyPadding : Responsive.mediumPadding
     readonly property real gap: phone ? Responsive.tinyPadding : Responsive.smallPadding
-    readonly property color slate: "#374151"
 
     // The rules: sections of rules, each rule a heading and its bullet lines.
     readonly property var sections: [
@@ -48,7 +48,7 @@ Page {
         onReplaceWithPlayerList: page.continued()
     }
 
-    background: Rectangle { color: page.slate }
+    background: Rectangle { color: Colors.slate }
 
     ColumnLayout {
         anchors.fill: parent
@@ -61,7 +61,7 @@ Page {
             text: "SAFETY GUIDELINES"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            color: "white"
+            color: Colors.white
             font.family: "Courier"
             font.pixelSize: page.phone ? Responsive.titleSize : Responsive.titleSize * 1.3
             font.weight: Font.Black
@@ -114,20 +114,20 @@ Page {
                             id: section
                             required property var modelData
                             required property int index
-                            width: rulesColumn.width
+                            width: rulesColumn.width // qmllint disable unqualified
                             spacing: Responsive.tinyPadding
 
                             Rectangle {
                                 visible: section.index > 0
                                 width: parent.width
                                 height: 1
-                                color: "#D1D5DB"
+                                color: Colors.divider
                             }
                             Text {
                                 width: parent.width
                                 text: section.modelData.heading
                                 wrapMode: Text.Wrap
-                                color: page.slate
+                                color: Colors.slate
                                 font.pixelSize: Responsive.subtitleSize
                                 font.weight: Font.ExtraBold
                                 font.letterSpacing: 0.5
@@ -137,14 +137,14 @@ Page {
                                 delegate: Column {
                                     id: rule
                                     required property var modelData
-                                    width: section.width
+                                    width: section.width // qmllint disable unqualified
                                     spacing: Responsive.tinyPadding / 2
 
                                     Text {
                                         width: parent.width
                                         text: rule.modelData.heading
                                         wrapMode: Text.Wrap
-                                        color: page.slate
+                                        color: Colors.slate
                                         font.pixelSize: Responsive.bodySize
                                         font.weight: Font.Bold
                                     }
@@ -153,11 +153,11 @@ Page {
                                         delegate: Row {
                                             id: bullet
                                             required property string modelData
-                                            width: rule.width
+                                            width: rule.width // qmllint disable unqualified
                                             Text {
                                                 id: mark
                                                 text: "• "
-                                                color: page.slate
+                                                color: Colors.slate
                                                 font.pixelSize: Responsive.smallSize
                                                 font.weight: Font.Bold
                                             }
@@ -194,8 +194,8 @@ Page {
                             implicitHeight: disclaimerColumn.implicitHeight + 2 * Responsive.smallPadding
                             radius: Responsive.cardRadius * 0.75
                             gradient: Gradient {
-                                GradientStop { position: 0; color: "#F3F4F6" }
-                                GradientStop { position: 1; color: "#E5E7EB" }
+                                GradientStop { position: 0; color: Colors.disclaimerTop }
+                                GradientStop { position: 1; color: Colors.disclaimerBottom }
                             }
                             Column {
                                 id: disclaimerColumn
@@ -207,7 +207,7 @@ Page {
                                     text: "LIABILITY DISCLAIMER"
                                     wrapMode: Text.Wrap
                                     horizontalAlignment: Text.AlignHCenter
-                                    color: page.slate
+                                    color: Colors.slate
                                     font.family: "Times New Roman"
                                     font.pixelSize: Responsive.subtitleSize * 1.3
                                     font.weight: Font.Black
@@ -218,7 +218,7 @@ Page {
                                     text: "By proceeding, you acknowledge that you have read, understood, and will comply with these safety guidelines."
                                     wrapMode: Text.Wrap
                                     horizontalAlignment: Text.AlignHCenter
-                                    color: page.slate
+                                    color: Colors.slate
                                     font.family: "Arial"
                                     font.pixelSize: Responsive.smallSize
                                     font.italic: true
@@ -234,10 +234,10 @@ Page {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: acceptBox.implicitHeight + Responsive.tinyPadding
-            color: "white"
+            color: Colors.white
             radius: Responsive.cardRadius
             Material.theme: Material.Light
-            Material.accent: page.slate
+            Material.accent: Colors.slate
 
             CheckBox {
                 id: acceptBox
@@ -253,7 +253,7 @@ Page {
                     verticalAlignment: Text.AlignVCenter
                     text: acceptBox.text
                     wrapMode: Text.Wrap
-                    color: page.slate
+                    color: Colors.slate
                     opacity: acceptBox.enabled ? 1 : 0.5
                     font.family: "Verdana"
                     font.pixelSize: Responsive.bodySize * 1.1
@@ -271,13 +271,13 @@ Page {
             onClicked: safety.continuePressed()
             background: Rectangle {
                 radius: Responsive.cardRadius / 2
-                color: continueButton.enabled ? "white" : Qt.rgba(1, 1, 1, 0.35)
+                color: continueButton.enabled ? Colors.white : Qt.rgba(1, 1, 1, 0.35)
             }
             contentItem: Text {
                 text: "CONTINUE"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: page.slate
+                color: Colors.slate
                 font.family: "Impact"
                 font.pixelSize: Responsive.bodySize * 1.2
                 font.weight: Font.Black

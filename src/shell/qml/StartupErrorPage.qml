@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
+import Tarvex.Ui
 
 // Shown while start-up has failed (and while a recovery or a retried run is in progress).
 Page {
@@ -21,16 +22,16 @@ Page {
 
         MaterialIcon {
             Layout.alignment: Qt.AlignHCenter
-            name: "\ue001" // error_outline
+            name: Icons.errorOutline
             size: Responsive.iconSize * 2
-            color: "red"
+            color: Colors.red
         }
         Item { implicitHeight: Responsive.mediumPadding }
         Label {
             objectName: "databaseErrorTitle"
             Layout.alignment: Qt.AlignHCenter
             text: "Database Error"
-            color: "red"
+            color: Colors.red
             font.pixelSize: Responsive.subtitleSize
         }
         Label {
@@ -38,12 +39,13 @@ Page {
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             text: page.message
-            color: "red"
+            color: Colors.red
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
         Button {
+            id: retryButton
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             text: "Retry"
@@ -52,8 +54,8 @@ Page {
             font.capitalization: Font.MixedCase
             contentItem: Text {
                 text: "Retry"
-                font: parent.font
-                color: "white"
+                font: retryButton.font
+                color: Colors.white
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

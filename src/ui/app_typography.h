@@ -12,6 +12,7 @@
 struct TextStyle
 {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QString family MEMBER family)
     Q_PROPERTY(double fontSize MEMBER fontSize)
     Q_PROPERTY(int fontWeight MEMBER fontWeight)

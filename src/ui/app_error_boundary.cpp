@@ -1,14 +1,11 @@
-#include "shell/app_error_boundary.h"
+#include "ui/app_error_boundary.h"
 
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 
 #include <QQmlEngine>
 
-AppErrorBoundary::AppErrorBoundary(QQmlEngine *engine)
-    : QObject(engine), m_rootSource(QString::fromLatin1(kDefaultRoot))
-{
-}
+AppErrorBoundary::AppErrorBoundary(QQmlEngine *engine) : QObject(engine) {}
 
 AppErrorBoundary::~AppErrorBoundary() = default;
 

@@ -1,4 +1,4 @@
-#include "shell/responsive_utils.h"
+#include "ui/responsive_utils.h"
 
 #include <algorithm>
 

@@ -24,8 +24,9 @@ class AppErrorBoundary : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY reportChanged)
     // Bumped by "Try Again": the root loader rebuilds its child whenever this changes.
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
-    // The root view the boundary holds.
+    // The root view the boundary holds; empty for the window's own default root view.
     Q_PROPERTY(QUrl rootSource READ rootSource WRITE setRootSource NOTIFY rootSourceChanged)
+    Q_PROPERTY(bool hasRootSource READ hasRootSource NOTIFY rootSourceChanged)
 
 public:
     // Not default-constructible on purpose: QML then makes its singleton through `create`, which
@@ -44,6 +45,7 @@ public:
     QString errorText() const { return m_errorText; }
     int generation() const { return m_generation; }
     QUrl rootSource() const { return m_rootSource; }
+    bool hasRootSource() const { return !m_rootSource.isEmpty(); }
     void setRootSource(const QUrl &source);
 
     // A toolkit error: logged once, then the error page.
@@ -52,8 +54,6 @@ public:
     // then the error page as for any toolkit error (unless the engine reported it already).
     Q_INVOKABLE void reportWidgetError(const QString &description, bool toolkitReported = false);
     Q_INVOKABLE void tryAgain();
-
-    static inline const char *kDefaultRoot = "qrc:/Tarvex/Shell/qml/MyApp.qml";
 
 signals:
     void reportChanged();

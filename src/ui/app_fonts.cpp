@@ -1,4 +1,4 @@
-#include "shell/app_fonts.h"
+#include "ui/app_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -13,10 +13,10 @@ struct ShippedFont
 };
 
 const ShippedFont kShipped[] = {
-    {"Iceland", {QStringLiteral(":/Tarvex/Shell/fonts/Play-Regular.ttf"), QStringLiteral(":/Tarvex/Shell/fonts/Play-Bold.ttf")}},
+    {"Iceland", {QStringLiteral(":/Tarvex/Ui/fonts/Play-Regular.ttf"), QStringLiteral(":/Tarvex/Ui/fonts/Play-Bold.ttf")}},
     {"ArmyBuster",
-     {QStringLiteral(":/Tarvex/Shell/fonts/BebasNeue-Regular.otf"), QStringLiteral(":/Tarvex/Shell/fonts/BebasNeue-Bold.otf")}},
-    {"Redemption", {QStringLiteral(":/Tarvex/Shell/fonts/Blankenburg_UNZ1A.ttf")}},
+     {QStringLiteral(":/Tarvex/Ui/fonts/BebasNeue-Regular.otf"), QStringLiteral(":/Tarvex/Ui/fonts/BebasNeue-Bold.otf")}},
+    {"Redemption", {QStringLiteral(":/Tarvex/Ui/fonts/Blankenburg_UNZ1A.ttf")}},
 };
 
 // Host families with a free stand-in when the host has no font of that name.

@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The sixteen-colour palette of the scoring screen and its companions (series grid, shot details,
 // programme dialogs, help screen). Two constant instances: dark and light.
 struct HomeScreenThemeColors
 {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background CONSTANT)
     Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
     Q_PROPERTY(QColor textPrimary MEMBER textPrimary CONSTANT)

@@ -1,4 +1,4 @@
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 #include "data/settings_service.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/home_screen_theme_colors.h"
+#include "ui/home_screen_theme_colors.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "shell/home_screen_theme_colors.h"
+#include "ui/home_screen_theme_colors.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvex.Shell
+import Tarvex.Ui
 
 // Loads a view; if it fails to build, shows the error panel in its place and reports it.
 Item {
@@ -10,8 +10,8 @@ Item {
     readonly property bool failed: failure.length > 0
     property string failure
 
-    implicitWidth: loader.item ? loader.item.implicitWidth : panel.implicitWidth
-    implicitHeight: loader.item ? loader.item.implicitHeight : panel.implicitHeight
+    implicitWidth: loader.item ? loader.implicitWidth : panel.implicitWidth
+    implicitHeight: loader.item ? loader.implicitHeight : panel.implicitHeight
 
     function load() {
         const component = Qt.createComponent(guard.source)

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvex.Shell
+import Tarvex.Ui
 
 // The sun/moon button that flips the scoring screen's light/dark choice, turning half a turn with
 // an elastic overshoot.
@@ -10,7 +10,7 @@ Item {
 
     property real iconSize: Responsive.smallIconSize * 0.9
     property real padding: Responsive.tinyPadding
-    property color iconColor: "white"
+    property color iconColor: Colors.white
     // 1 at rest in dark mode, 0 in light mode.
     property real turn: ThemeService.isDarkMode ? 1 : 0
 
@@ -27,7 +27,7 @@ Item {
 
     MaterialIcon {
         anchors.centerIn: parent
-        name: ThemeService.isDarkMode ? "\ue430" : "\uef5e" // wb_sunny / nightlight_round
+        name: ThemeService.isDarkMode ? Icons.wbSunny : Icons.nightlightRound
         size: button.iconSize
         color: button.iconColor
         rotation: button.turn * 180

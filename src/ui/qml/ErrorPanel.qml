@@ -1,5 +1,5 @@
 import QtQuick
-import Tarvex.Shell
+import Tarvex.Ui
 
 // Shown in place of one view that failed to build; the rest of the screen stays.
 Rectangle {
@@ -17,7 +17,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: Responsive.mediumPadding
         text: "An error occurred: " + panel.error
-        color: "red"
+        color: Colors.red
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -1,8 +1,8 @@
-#include "shell/theme_service.h"
+#include "ui/theme_service.h"
 
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
-#include "shell/shell_settings.h"
+#include "ui/shell_settings.h"
 
 #include <QJSEngine>
 #include <QPointer>

@@ -1,0 +1,31 @@
+pragma Singleton
+import QtQuick
+
+// The fixed colours the views share (the themed palette comes from ThemeService). A view names
+// its colour here instead of repeating a literal.
+QtObject {
+    // Plain colours.
+    readonly property color white: "white"
+    readonly property color red: "red"
+    readonly property color grey: "grey"
+
+    // The dark slate of toolbars and sheets.
+    readonly property color slate: "#374151"
+    // The application frame behind every screen.
+    readonly property color frame: "#212121"
+
+    // Action and status colours.
+    readonly property color startGreen: "#4CAF50"
+    readonly property color stopRed: "#F44336"
+    readonly property color link: "#2563EB"
+
+    // Greys of the Material palette.
+    readonly property color grey300: "#E0E0E0"
+    readonly property color grey500: "#9E9E9E"
+    readonly property color grey600: "#757575"
+
+    // Light neutrals of the safety guidelines' cards.
+    readonly property color divider: "#D1D5DB"
+    readonly property color disclaimerTop: "#F3F4F6"
+    readonly property color disclaimerBottom: "#E5E7EB"
+}
