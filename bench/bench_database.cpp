@@ -3,12 +3,12 @@
 // call pays on top of its own SQL.
 
 #include "data/database_helper.h"
-#include "data/debug_console.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@ QString g_fixtures;
 
 void quietConsole()
 {
-    setDebugConsoleSink([](const QString &) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
 }
 
 void BM_OpenNewFile(benchmark::State &state)

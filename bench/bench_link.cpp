@@ -1,12 +1,12 @@
 // The target link's receive path: throughput of framing, routing and shot intake, and the latency
 // from the target's write to the shot callback over loopback.
-#include "data/debug_console.h"
 #include "link/connection_handler.h"
 #include "link/tcp_link_transport.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication app(argc, argv);
-    setDebugConsoleSink([](const QString &) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,11 +3,11 @@
 // call goes through the database worker, as the scoring screen's calls do.
 
 #include "data/database_helper.h"
-#include "data/debug_console.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
-    setDebugConsoleSink([](const QString &) {});
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

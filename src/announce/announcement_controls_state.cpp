@@ -1,7 +1,7 @@
 #include "announce/announcement_controls_state.h"
 
 #include "announce/announcement_texts.h"
-#include "data/debug_console.h"
+#include "announce/log_category.h"
 
 #include <QColor>
 
@@ -200,12 +200,12 @@ void AnnouncementControlsState::chooseGender(const QString &gender)
 {
     if (!m_menuLive || gender.isEmpty())
         return;
-    debugConsole(QStringLiteral("🎙️ UI: Gender changed to: ") + gender);
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("🎙️ UI: Gender changed to: ") + gender;
     m_selectedGender = gender;
     emit voiceSelectionChanged();
     if (m_callbacks.onVoiceChanged)
         m_callbacks.onVoiceChanged(VoicePreferences{m_selectedGender, m_selectedAccent});
-    debugConsole(QStringLiteral("✅ UI: Gender change completed"));
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("✅ UI: Gender change completed");
 }
 
 void AnnouncementControlsState::chooseAccent(const QString &accent)
@@ -222,8 +222,8 @@ void AnnouncementControlsState::testVoice()
 {
     if (!m_menuLive)
         return;
-    debugConsole(QStringLiteral("🔊 UI: Test voice button pressed"));
-    debugConsole(QStringLiteral("🔊 UI: Current voice preferences: ") + m_inputVoice.displayName());
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("🔊 UI: Test voice button pressed");
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("🔊 UI: Current voice preferences: ") + m_inputVoice.displayName();
     if (m_service)
         m_service->announceNow(testAnnouncementText());
     emit closeMenuRequested();

@@ -1,19 +1,14 @@
 #include "announce/announcement_service.h"
 
 #include "announce/announcement_texts.h"
+#include "announce/log_category.h"
 #include "announce/voice_selection.h"
 #include "core/guarded_zone.h"
-#include "data/debug_console.h"
 #include "platform/qt_speech_engine.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <exception>
-
-// The announcer's trace channel. Nothing is printed unless a logging rule switches it on
-// ("AnnouncementService.*=true"); the application log files never receive it.
-Q_LOGGING_CATEGORY(lcAnnouncer, "AnnouncementService", QtFatalMsg)
 
 namespace {
 
@@ -71,7 +66,7 @@ void AnnouncementService::setLastError(const QString &text)
 QString AnnouncementService::recordFailure(const char *context)
 {
     const QString error = currentErrorText();
-    qCCritical(lcAnnouncer).noquote() << QLatin1String(context) + error;
+    qCCritical(lcAnnounce).noquote() << QLatin1String(context) + error;
     setLastError(error);
     return error;
 }
@@ -112,7 +107,7 @@ QCoro::Task<> AnnouncementService::initTts()
         setDefaultVoice();
         m_isInitialized = true;
         setTtsReady(true);
-        qCInfo(lcAnnouncer) << "TTS Initialized successfully";
+        qCInfo(lcAnnounce) << "TTS Initialized successfully";
     } catch (...) {
         recordFailure("TTS Initialization Error: ");
         m_isInitialized = false;
@@ -126,31 +121,31 @@ void AnnouncementService::setDefaultVoice()
     // The first set-up applies the default choice (male, indian). A later set-up, after a failed
     // one, re-applies the choice in force, so a player's voice made current meanwhile is kept.
     if (m_voicePreferences == VoicePreferences::defaultPreferences())
-        qCInfo(lcAnnouncer) << "Setting default voice to Indian English Male";
+        qCInfo(lcAnnounce) << "Setting default voice to Indian English Male";
     try {
         applyVoiceNow(m_voicePreferences);
     } catch (...) {
-        qCWarning(lcAnnouncer).noquote() << "Default voice selection failed: " + currentErrorText();
+        qCWarning(lcAnnounce).noquote() << "Default voice selection failed: " + currentErrorText();
     }
 }
 
 void AnnouncementService::onStarted()
 {
     m_ttsState = TtsState::playing;
-    qCInfo(lcAnnouncer) << "TTS Started";
+    qCInfo(lcAnnounce) << "TTS Started";
 }
 
 void AnnouncementService::onCompleted()
 {
     m_ttsState = TtsState::stopped;
-    qCInfo(lcAnnouncer) << "TTS Completed";
+    qCInfo(lcAnnounce) << "TTS Completed";
     std::erase_if(m_followUps, [](const auto &handle) { return !handle->isActive(); });
     m_followUps.push_back(Clock::instance().singleShot(kFollowUpMs, [this] { processNextAnnouncement(); }));
 }
 
 void AnnouncementService::onError(const QString &message)
 {
-    qCCritical(lcAnnouncer).noquote() << "TTS Error: " + message;
+    qCCritical(lcAnnounce).noquote() << "TTS Error: " + message;
     setLastError(message);
     m_ttsState = TtsState::stopped;
 }
@@ -164,9 +159,9 @@ void AnnouncementService::speak(const QString &text)
     try {
         const int result = m_engine->speak(text);
         if (result == 1)
-            qCInfo(lcAnnouncer) << "Speech started successfully";
+            qCInfo(lcAnnounce) << "Speech started successfully";
         else
-            qCWarning(lcAnnouncer).noquote() << "Speech failed with result: " + QString::number(result);
+            qCWarning(lcAnnounce).noquote() << "Speech failed with result: " + QString::number(result);
     } catch (...) {
         recordFailure("Error during speech: ");
     }
@@ -272,37 +267,37 @@ void AnnouncementService::applyVoiceNow(const VoicePreferences &voice)
     m_voicePreferences = voice;
     const QString &gender = voice.gender;
     const QString &accent = voice.accent;
-    qCInfo(lcAnnouncer).noquote() << QStringLiteral("🎙️ Applying voice preferences: ") + voice.displayName();
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("🎙️ Applying voice preferences: ") + voice.displayName();
     const QList<SpeechVoice> voices = m_engine->voices();
     if (voices.isEmpty()) {
-        qCWarning(lcAnnouncer) << "No voices available for selection";
-        debugConsole(QStringLiteral("❌ No voices available"));
+        qCWarning(lcAnnounce) << "No voices available for selection";
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("❌ No voices available");
         return;
     }
     const VoiceSelection::Buckets buckets = VoiceSelection::categorizeVoices(voices);
-    qCInfo(lcAnnouncer).noquote() << "Looking for voice: " + accent + "_" + gender;
+    qCInfo(lcAnnounce).noquote() << "Looking for voice: " + accent + "_" + gender;
     const std::optional<VoiceSelection::Pick> pick = VoiceSelection::findBestVoice(buckets, gender, accent);
     if (!pick) {
-        qCCritical(lcAnnouncer) << "No voices available!";
-        qCWarning(lcAnnouncer) << "Could not find suitable voice for preferences";
+        qCCritical(lcAnnounce) << "No voices available!";
+        qCWarning(lcAnnounce) << "Could not find suitable voice for preferences";
         return;
     }
     switch (pick->rule) {
     case VoiceSelection::Pick::Rule::exact:
-        qCInfo(lcAnnouncer).noquote() << "Found exact match: " + pick->voice.name;
+        qCInfo(lcAnnounce).noquote() << "Found exact match: " + pick->voice.name;
         break;
     case VoiceSelection::Pick::Rule::sameAccent:
-        qCInfo(lcAnnouncer).noquote() << "Found same accent fallback: " + pick->voice.name;
+        qCInfo(lcAnnounce).noquote() << "Found same accent fallback: " + pick->voice.name;
         break;
     case VoiceSelection::Pick::Rule::indianMale:
-        qCInfo(lcAnnouncer).noquote() << "Using Indian male fallback: " + pick->voice.name;
+        qCInfo(lcAnnounce).noquote() << "Using Indian male fallback: " + pick->voice.name;
         break;
     case VoiceSelection::Pick::Rule::ultimate:
-        qCWarning(lcAnnouncer).noquote() << "Using ultimate fallback: " + pick->voice.name;
+        qCWarning(lcAnnounce).noquote() << "Using ultimate fallback: " + pick->voice.name;
         break;
     }
     m_engine->setVoice(pick->voice);
-    qCInfo(lcAnnouncer).noquote() << "Voice successfully set to: " + pick->voice.name + " (" + pick->voice.locale + ")";
+    qCInfo(lcAnnounce).noquote() << "Voice successfully set to: " + pick->voice.name + " (" + pick->voice.locale + ")";
 }
 
 QCoro::Task<> AnnouncementService::applyVoicePreferences(VoicePreferences voice)
@@ -311,7 +306,7 @@ QCoro::Task<> AnnouncementService::applyVoicePreferences(VoicePreferences voice)
         applyVoiceNow(voice);
     } catch (...) {
         const QString error = recordFailure("Error applying voice preferences: ");
-        debugConsole(QStringLiteral("❌ Voice application error: ") + error);
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("❌ Voice application error: ") + error;
     }
     co_return;
 }
@@ -320,7 +315,7 @@ QCoro::Task<> AnnouncementService::applyPreferences(AnnouncementPreferences pref
 {
     QPointer<AnnouncementService> self(this);
     try {
-        qCInfo(lcAnnouncer).noquote() << "Applying announcement preferences: " + preferences.displaySummary();
+        qCInfo(lcAnnounce).noquote() << "Applying announcement preferences: " + preferences.displaySummary();
         setEnabled(preferences.isEnabled);
         setAnnounceScores(preferences.announceScores);
         m_announceClockPosition = preferences.announceClockPosition;
@@ -334,10 +329,10 @@ QCoro::Task<> AnnouncementService::applyPreferences(AnnouncementPreferences pref
         co_await applyVoicePreferences(preferences.voicePreferences);
         if (!self)
             co_return;
-        qCInfo(lcAnnouncer) << "Announcement preferences applied successfully";
+        qCInfo(lcAnnounce) << "Announcement preferences applied successfully";
     } catch (...) {
         const QString error = recordFailure("Error applying announcement preferences: ");
-        debugConsole(QStringLiteral("❌ applyPreferences ERROR: ") + error);
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("❌ applyPreferences ERROR: ") + error;
     }
 }
 
@@ -359,14 +354,14 @@ AnnouncementPreferences AnnouncementService::getCurrentPreferences() const
 QCoro::Task<> AnnouncementService::announce(QString text)
 {
     if (!(m_isEnabled && m_isInitialized)) {
-        qCWarning(lcAnnouncer) << "TTS not enabled or initialized";
+        qCWarning(lcAnnounce) << "TTS not enabled or initialized";
         co_return;
     }
     try {
         if (m_ttsState == TtsState::playing)
             co_await stop();
         speak(text);
-        qCInfo(lcAnnouncer).noquote() << "Announced message: " + text;
+        qCInfo(lcAnnounce).noquote() << "Announced message: " + text;
     } catch (...) {
         recordFailure("Announcement Error: ");
     }
@@ -387,7 +382,7 @@ QCoro::Task<> AnnouncementService::announceShot(Shot shot, LegacyTargetType targ
 {
     Q_UNUSED(targetType) // the spoken text is the same on every face
     if (!(m_isEnabled && m_isInitialized)) {
-        qCWarning(lcAnnouncer) << "TTS not enabled or initialized";
+        qCWarning(lcAnnounce) << "TTS not enabled or initialized";
         co_return;
     }
     if (!m_announceScores)
@@ -396,7 +391,7 @@ QCoro::Task<> AnnouncementService::announceShot(Shot shot, LegacyTargetType targ
         const QString text = shotAnnouncementText(shot.decimalScore, shot.x, shot.y);
         queueAnnouncement(text);
         if (shot.decimalScore > 0.0)
-            qCInfo(lcAnnouncer).noquote() << "Queued shot announcement: " + text;
+            qCInfo(lcAnnounce).noquote() << "Queued shot announcement: " + text;
     } catch (...) {
         recordFailure("Shot Announcement Error: ");
     }
@@ -438,26 +433,26 @@ QCoro::Task<> AnnouncementService::announceMatchWelcome(std::chrono::millisecond
                                                         int totalShots)
 {
     QPointer<AnnouncementService> self(this);
-    qCInfo(lcAnnouncer) << "Attempting to announce match welcome";
+    qCInfo(lcAnnounce) << "Attempting to announce match welcome";
     if (!m_isEnabled) {
-        qCInfo(lcAnnouncer) << "Announcements disabled, skipping welcome";
-        debugConsole(QStringLiteral("🔇 announceMatchWelcome: skipped (announcements disabled)"));
+        qCInfo(lcAnnounce) << "Announcements disabled, skipping welcome";
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("🔇 announceMatchWelcome: skipped (announcements disabled)");
         co_return;
     }
     if (!m_isInitialized) {
-        qCInfo(lcAnnouncer) << "TTS not initialized, attempting to initialize";
+        qCInfo(lcAnnounce) << "TTS not initialized, attempting to initialize";
         co_await initTts();
         co_await Clock::instance().sleep(kFollowUpMs);
         if (!self)
             co_return;
     }
     const QString text = matchWelcomeText(matchDuration, modeLabel, shooterName, sightingDuration, totalShots);
-    qCInfo(lcAnnouncer).noquote() << "Queuing welcome message: " + text;
+    qCInfo(lcAnnounce).noquote() << "Queuing welcome message: " + text;
     speak(text);
-    qCInfo(lcAnnouncer) << "Welcome message spoken directly";
+    qCInfo(lcAnnounce) << "Welcome message spoken directly";
     std::erase_if(m_followUps, [](const auto &handle) { return !handle->isActive(); });
     m_followUps.push_back(Clock::instance().singleShot(kGoodLuckDelayMs, [this] {
-        qCInfo(lcAnnouncer).noquote() << "Queuing good luck message: " + goodLuckText();
+        qCInfo(lcAnnounce).noquote() << "Queuing good luck message: " + goodLuckText();
         queueAnnouncement(goodLuckText());
     }));
 }

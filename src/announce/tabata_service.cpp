@@ -1,10 +1,6 @@
 #include "announce/tabata_service.h"
 
-#include "data/debug_console.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcTabata, "tarvex.tabata", QtInfoMsg)
+#include "announce/log_category.h"
 
 void TabataStateNotifier::setValue(const TabataState &value)
 {
@@ -33,10 +29,10 @@ void TabataService::startTimer(std::chrono::milliseconds alertDuration, std::chr
 
     m_remainingSeconds = TabataState::wholeSeconds(restDuration);
     m_isRestPhase = true;
-    debugConsole(QStringLiteral("Starting tabata timer with Rest: %1s, Alert: %2s, Fire: %3s")
-                     .arg(TabataState::wholeSeconds(restDuration))
-                     .arg(TabataState::wholeSeconds(alertDuration))
-                     .arg(TabataState::wholeSeconds(firingDuration)));
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("Starting tabata timer with Rest: %1s, Alert: %2s, Fire: %3s")
+                                        .arg(TabataState::wholeSeconds(restDuration))
+                                        .arg(TabataState::wholeSeconds(alertDuration))
+                                        .arg(TabataState::wholeSeconds(firingDuration));
     startCountdown();
 }
 
@@ -52,35 +48,35 @@ void TabataService::tick()
         return;
     const TabataState &state = m_stateNotifier->value();
     --m_remainingSeconds;
-    debugConsole(QStringLiteral("Tabata timer: %1 seconds remaining. Current phase: %2. Is rest: %3")
-                     .arg(m_remainingSeconds)
-                     .arg(textForm(state.currentPhase), m_isRestPhase ? QStringLiteral("true") : QStringLiteral("false")));
+    qCInfo(lcAnnounce).noquote() << QStringLiteral("Tabata timer: %1 seconds remaining. Current phase: %2. Is rest: %3")
+                                        .arg(m_remainingSeconds)
+                                        .arg(textForm(state.currentPhase), m_isRestPhase ? QStringLiteral("true") : QStringLiteral("false"));
 
     TabataPhase phase = state.currentPhase;
     if (m_isRestPhase) {
         if (m_remainingSeconds > 0) {
             if (m_remainingSeconds > TabataState::wholeSeconds(state.alertDuration)) {
                 phase = TabataPhase::rest;
-                qCDebug(lcTabata) << "In REST phase";
+                qCDebug(lcAnnounce) << "In REST phase";
             } else {
                 phase = TabataPhase::alert;
-                qCDebug(lcTabata) << "In ALERT phase";
+                qCDebug(lcAnnounce) << "In ALERT phase";
             }
         } else {
             m_isRestPhase = false;
             m_remainingSeconds = TabataState::wholeSeconds(state.firingDuration);
             phase = TabataPhase::firing;
-            qCDebug(lcTabata) << "Transitioning to FIRING phase";
+            qCDebug(lcAnnounce) << "Transitioning to FIRING phase";
         }
     } else {
         if (m_remainingSeconds < 1) {
             m_isRestPhase = true;
             m_remainingSeconds = TabataState::wholeSeconds(state.restDuration);
             phase = TabataPhase::rest;
-            qCDebug(lcTabata) << "Transitioning to REST phase";
+            qCDebug(lcAnnounce) << "Transitioning to REST phase";
         } else {
             phase = TabataPhase::firing;
-            qCDebug(lcTabata) << "In FIRING phase";
+            qCDebug(lcAnnounce) << "In FIRING phase";
         }
     }
     m_stateNotifier->setValue(state.copyWith(phase, std::chrono::seconds(m_remainingSeconds)));

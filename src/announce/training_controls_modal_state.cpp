@@ -1,8 +1,8 @@
 #include "announce/training_controls_modal_state.h"
 
+#include "announce/log_category.h"
 #include "core/guarded_zone.h"
 #include "data/database_helper.h"
-#include "data/debug_console.h"
 #include "data/sqlite_db.h"
 
 #include <QColor>
@@ -84,7 +84,7 @@ void TrainingControlsModalState::loadPlayerTrainingPreferences()
         m_playerPreferences = m_inputs.player->trainingPreferences;
         initializeControllersFromPlayerPrefs();
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error loading player training preferences: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("Error loading player training preferences: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -110,7 +110,7 @@ void TrainingControlsModalState::initializeControllersFromPlayerPrefs()
         setField(kMaxHold, prefs.staminaSettings.maxHoldTime);
         setField(kStep, prefs.staminaSettings.stepIncrement);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error in _initializeControllersFromPlayerPrefs: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("Error in _initializeControllersFromPlayerPrefs: ") + QString::fromUtf8(e.what());
     }
 }
 
@@ -393,7 +393,7 @@ QCoro::Task<> TrainingControlsModalState::saveTrainingPreferencesToProfile()
         co_await m_saver(updated);
     } catch (...) {
         const QString error = GuardedZone::errorText(std::current_exception());
-        debugConsole(QStringLiteral("Error saving training preferences: ") + error);
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("Error saving training preferences: ") + error;
         if (onMessage)
             onMessage(QStringLiteral(">> Error saving preferences: ") + error);
         co_return;

@@ -1,11 +1,12 @@
 #include "core/app_logger.h"
 
+#include "core/log_category.h"
+#include "core/log_category.h"
 #include "core/secret_redaction.h"
 #include "core/text_format.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <condition_variable>
@@ -14,15 +15,13 @@
 #include <mutex>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcDiagnostic, "tarvex.diagnostic", QtWarningMsg)
-
 namespace {
 
 enum class LogFile { app, session };
 
 void diagnostic(const QString &source, int level, const QString &message)
 {
-    qCDebug(lcDiagnostic).noquote() << source << level << message;
+    qCDebug(lcCore).noquote() << source << level << message;
 }
 
 // Appends entries in issue order on one thread of its own; each entry is written whole.

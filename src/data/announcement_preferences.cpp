@@ -1,8 +1,8 @@
 #include "data/announcement_preferences.h"
 
 #include "core/text_format.h"
-#include "data/debug_console.h"
 #include "data/json_variant.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include <QHash>
@@ -68,7 +68,7 @@ VoicePreferences VoicePreferences::fromMap(const QVariantMap &map)
         v.accent = optionalText(map, QStringLiteral("accent")).value_or(QStringLiteral("indian"));
         return v;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error parsing VoicePreferences: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing VoicePreferences: ") + QString::fromUtf8(e.what());
         return defaultPreferences();
     }
 }
@@ -114,7 +114,7 @@ AnnouncementPreferences AnnouncementPreferences::fromJson(const QString &text)
     QString error;
     const auto map = decodeJsonObject(text, &error);
     if (!map) {
-        debugConsole(QStringLiteral("Error parsing AnnouncementPreferences JSON: ") + error);
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing AnnouncementPreferences JSON: ") + error;
         return defaultPreferences();
     }
     return fromMap(*map);
@@ -130,7 +130,7 @@ AnnouncementPreferences AnnouncementPreferences::fromMap(const QVariantMap &map)
             if (voice.typeId() == QMetaType::QVariantMap)
                 a.voicePreferences = VoicePreferences::fromMap(voice.toMap());
             else
-                debugConsole(QStringLiteral("Error parsing voice preferences, using defaults: \"voicePreferences\" is not an object"));
+                qCInfo(lcData).noquote() << QStringLiteral("Error parsing voice preferences, using defaults: \"voicePreferences\" is not an object");
         }
         a.isEnabled = flagOr(map, QStringLiteral("isEnabled"), true);
         a.announceScores = flagOr(map, QStringLiteral("announceScores"), true);
@@ -140,7 +140,7 @@ AnnouncementPreferences AnnouncementPreferences::fromMap(const QVariantMap &map)
         a.rate = realOr(map, QStringLiteral("rate"), 0.5);
         return a;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error parsing AnnouncementPreferences: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing AnnouncementPreferences: ") + QString::fromUtf8(e.what());
         return defaultPreferences();
     }
 }

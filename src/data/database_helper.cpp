@@ -3,7 +3,7 @@
 #include "core/guarded_zone.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -211,12 +211,12 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
             const QStringList changes =
                 m_db.transaction([&] { return DatabaseSchema::ensureLayout(m_db); }, TransactionMode::exclusive);
             for (const QString &change : changes)
-                debugConsole(QStringLiteral("🔧 Schema layout repair: ") + change);
+                qCInfo(lcData).noquote() << QStringLiteral("🔧 Schema layout repair: ") + change;
         }
         ++m_openCount;
     } catch (...) {
-        debugConsole(QStringLiteral("❌ Critical error during database initialization: ")
-                     + errorText(std::current_exception()));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Critical error during database initialization: ")
+                                    + errorText(std::current_exception());
         m_db.close();
         m_lock.reset();
         throw;
@@ -226,7 +226,7 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
     try {
         DatabaseMigrations::fillMissingAnnouncementPreferences(m_db);
     } catch (...) {
-        debugConsole(QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception());
     }
 }
 
@@ -247,7 +247,7 @@ QCoro::Task<bool> DatabaseHelper::ensureAnnouncementPreferencesForAllPlayers()
     try {
         co_return co_await run([](SqliteDb &db) { return DatabaseMigrations::fillMissingAnnouncementPreferences(db); });
     } catch (...) {
-        debugConsole(QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception());
         co_return false;
     }
 }
@@ -257,7 +257,7 @@ QCoro::Task<> DatabaseHelper::initializeAnnouncementPreferences()
     try {
         co_await ensureAnnouncementPreferencesForAllPlayers();
     } catch (...) {
-        debugConsole(QStringLiteral("Error during announcement preferences initialization: ")
-                     + errorText(std::current_exception()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences initialization: ")
+                                    + errorText(std::current_exception());
     }
 }

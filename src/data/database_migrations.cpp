@@ -4,7 +4,7 @@
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "data/database_schema.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/sqlite_db.h"
 
 #include <functional>
@@ -46,7 +46,7 @@ Table subsetOf(const Table &table, const std::function<bool(const Column &)> &ke
 void addColumn(SqliteDb &db, const QString &table, const QString &column, const QString &declaration)
 {
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
-    debugConsole(QStringLiteral("✅ Added %1 column to %2").arg(column, table));
+    qCInfo(lcData).noquote() << QStringLiteral("✅ Added %1 column to %2").arg(column, table);
 }
 
 // Column lookup: adds the column only when `PRAGMA table_info` has no row of that name. Returns
@@ -54,7 +54,7 @@ void addColumn(SqliteDb &db, const QString &table, const QString &column, const 
 bool addColumnIfMissing(SqliteDb &db, const QString &table, const QString &column, const QString &declaration)
 {
     if (db.hasColumn(table, column)) {
-        debugConsole(QStringLiteral("ℹ️ %1 column already exists in %2").arg(column, table));
+        qCInfo(lcData).noquote() << QStringLiteral("ℹ️ %1 column already exists in %2").arg(column, table);
         return false;
     }
     addColumn(db, table, column, declaration);
@@ -112,16 +112,16 @@ void runStep(int version, OnError onError, const QString &failureLine, const std
 {
     if (onError == OnError::end) {
         body();
-        debugConsole(QStringLiteral("✅ Version %1 migration complete").arg(version));
+        qCInfo(lcData).noquote() << QStringLiteral("✅ Version %1 migration complete").arg(version);
         return;
     }
     try {
         body();
-        debugConsole(QStringLiteral("✅ Version %1 migration complete").arg(version));
+        qCInfo(lcData).noquote() << QStringLiteral("✅ Version %1 migration complete").arg(version);
     } catch (...) {
-        debugConsole(failureLine + errorText());
+        qCInfo(lcData).noquote() << failureLine + errorText();
         if (!secondFailureLine.isEmpty())
-            debugConsole(secondFailureLine);
+            qCInfo(lcData).noquote() << secondFailureLine;
         if (onError == OnError::lineAndEnd)
             throw;
     }
@@ -144,7 +144,7 @@ void step(SqliteDb &db, int version)
             if (!db.tableExists("session_metadata")) {
                 db.exec(DatabaseSchema::createTableSql(subsetOf(
                     layoutTable("session_metadata"), [](const Column &c) { return c.name != "undo_system_active"; })));
-                debugConsole("✅ Created session_metadata table");
+                qCInfo(lcData).noquote() << "✅ Created session_metadata table";
             }
         });
         break;
@@ -259,11 +259,11 @@ void step(SqliteDb &db, int version)
             const bool hasScores = db.hasColumn("tx_trainer_sessions", "scores");
             const bool hasShotScores = db.hasColumn("tx_trainer_sessions", "shotScores");
             if (hasShotScores) {
-                debugConsole("ℹ️ shotScores column already exists in tx_trainer_sessions table");
+                qCInfo(lcData).noquote() << "ℹ️ shotScores column already exists in tx_trainer_sessions table";
             } else if (!hasScores) {
-                debugConsole("⚠️ Neither scores nor shotScores column found - table may need recreation");
+                qCInfo(lcData).noquote() << "⚠️ Neither scores nor shotScores column found - table may need recreation";
             } else {
-                debugConsole("📝 Migrating tx_trainer_sessions table...");
+                qCInfo(lcData).noquote() << "📝 Migrating tx_trainer_sessions table...";
                 db.exec(DatabaseSchema::createTableSql(layoutTable("tx_trainer_sessions"), false,
                                                        "tx_trainer_sessions_new"));
                 db.exec("INSERT INTO tx_trainer_sessions_new (id, sessionId, playerId, eventType, stage, isSuccess, "
@@ -274,7 +274,7 @@ void step(SqliteDb &db, int version)
                         "failureReason, metadata FROM tx_trainer_sessions");
                 db.exec("DROP TABLE tx_trainer_sessions");
                 db.exec("ALTER TABLE tx_trainer_sessions_new RENAME TO tx_trainer_sessions");
-                debugConsole("✅ Successfully renamed scores to shotScores in tx_trainer_sessions");
+                qCInfo(lcData).noquote() << "✅ Successfully renamed scores to shotScores in tx_trainer_sessions";
             }
         });
         break;
@@ -325,7 +325,7 @@ void step(SqliteDb &db, int version)
     case 25:
         runStep(25, OnError::lineAndGoOn, "❌ Error in v25 upgrade (is_default column): ", [&] {
             if (!db.tableExists("saved_devices")) {
-                debugConsole("ℹ️ saved_devices table does not exist yet, skipping is_default migration");
+                qCInfo(lcData).noquote() << "ℹ️ saved_devices table does not exist yet, skipping is_default migration";
                 return;
             }
             addColumnIfMissing(db, "saved_devices", "is_default", "INTEGER DEFAULT 0");
@@ -419,14 +419,14 @@ void step(SqliteDb &db, int version)
 
 void upgradeHook(SqliteDb &db, int oldVersion, int newVersion)
 {
-    debugConsole(QStringLiteral("🚀 Upgrading database v%1 -> v%2 with data protection").arg(oldVersion).arg(newVersion));
+    qCInfo(lcData).noquote() << QStringLiteral("🚀 Upgrading database v%1 -> v%2 with data protection").arg(oldVersion).arg(newVersion);
     try {
         performDatabaseUpgrade(db, oldVersion);
-        debugConsole(QStringLiteral("✅ Database upgrade completed successfully"));
+        qCInfo(lcData).noquote() << QStringLiteral("✅ Database upgrade completed successfully");
     } catch (...) {
-        debugConsole(QStringLiteral("❌ Database upgrade error: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Database upgrade error: ") + errorText();
     }
-    debugConsole(QStringLiteral("✅ Database upgrade completed successfully with data protection"));
+    qCInfo(lcData).noquote() << QStringLiteral("✅ Database upgrade completed successfully with data protection");
 }
 
 void performDatabaseUpgrade(SqliteDb &db, int oldVersion)
@@ -436,9 +436,9 @@ void performDatabaseUpgrade(SqliteDb &db, int oldVersion)
             if (oldVersion < version)
                 step(db, version);
         }
-        debugConsole(QStringLiteral("Database upgrade successful"));
+        qCInfo(lcData).noquote() << QStringLiteral("Database upgrade successful");
     } catch (...) {
-        debugConsole(QStringLiteral("Error during database upgrade: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error during database upgrade: ") + errorText();
         throw;
     }
 }
@@ -470,9 +470,9 @@ void backfillPlayerEvents(SqliteDb &db)
             const double avgScore = average.isNull() ? 0.0 : fixedText(average.toDouble(), 1).toDouble();
             update.execute({count, bestScore, avgScore, playerId, eventType});
         }
-        debugConsole(QStringLiteral("✅ Backfilled per-event stats from sessions"));
+        qCInfo(lcData).noquote() << QStringLiteral("✅ Backfilled per-event stats from sessions");
     } catch (...) {
-        debugConsole(QStringLiteral("⚠️ Warning: Stats backfill failed (non-critical): ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("⚠️ Warning: Stats backfill failed (non-critical): ") + errorText();
     }
 }
 
@@ -507,7 +507,7 @@ bool fillMissingAnnouncementPreferences(SqliteDb &db)
     const int count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM players WHERE ") + condition).toInt();
     if (count == 0)
         return true;
-    debugConsole(QStringLiteral("Fixing announcement preferences for %1 players").arg(count));
+    qCInfo(lcData).noquote() << QStringLiteral("Fixing announcement preferences for %1 players").arg(count);
     db.execute(QStringLiteral("UPDATE players SET announcementPreferences = ? WHERE ") + condition,
                {defaultAnnouncementPreferencesJson()});
     return true;

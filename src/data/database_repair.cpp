@@ -7,7 +7,7 @@
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "data/database_schema.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -65,7 +65,7 @@ void checkAndFixSchemaOn(SqliteDb &db)
             continue;
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QLatin1String(repair.declaration)));
         present << column;
-        debugConsole(QStringLiteral("Added missing column %1 to %2").arg(column, table));
+        qCInfo(lcData).noquote() << QStringLiteral("Added missing column %1 to %2").arg(column, table);
     }
 }
 
@@ -120,7 +120,7 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
     }
     if (!found) {
         if (!sighting)
-            debugConsole(QStringLiteral("Error: timestamp column not found in shots table"));
+            qCInfo(lcData).noquote() << QStringLiteral("Error: timestamp column not found in shots table");
         return false;
     }
     if (declaredType == QLatin1String("INTEGER"))
@@ -128,12 +128,12 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
 
     const QString oldTable = table + QStringLiteral("_old");
     const QString label = sighting ? QStringLiteral("sighting shot") : QStringLiteral("shot");
-    debugConsole(QStringLiteral("Fixing timestamp column type in %1 table...").arg(table));
+    qCInfo(lcData).noquote() << QStringLiteral("Fixing timestamp column type in %1 table...").arg(table);
     try {
         db.transaction(
             [&] {
                 const QList<SqlRow> rows = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
-                debugConsole(QStringLiteral("Retrieved %1 %2 records to migrate").arg(rows.size()).arg(label));
+                qCInfo(lcData).noquote() << QStringLiteral("Retrieved %1 %2 records to migrate").arg(rows.size()).arg(label);
                 const QStringList oldColumns = db.columnNames(table);
 
                 db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, oldTable));
@@ -166,8 +166,8 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
                             bool unparsable = false;
                             args << convertTimestamp(value, nowMs, unparsable);
                             if (unparsable && !sighting)
-                                debugConsole(QStringLiteral("Could not parse timestamp: %1, using current time")
-                                                 .arg(value.toString()));
+                                qCInfo(lcData).noquote() << QStringLiteral("Could not parse timestamp: %1, using current time")
+                                                                .arg(value.toString());
                         } else {
                             args << value;
                         }
@@ -175,13 +175,13 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
                     try {
                         insert.execute(args);
                     } catch (...) {
-                        debugConsole(QStringLiteral("Error migrating %1: %2").arg(label, errorText()));
+                        qCInfo(lcData).noquote() << QStringLiteral("Error migrating %1: %2").arg(label, errorText());
                         throw;
                     }
                     ++migrated;
                 }
-                debugConsole((sighting ? QStringLiteral("Sighting shots data") : QStringLiteral("Data"))
-                             + QStringLiteral(" migration complete. Migrated: %1, Errors: 0").arg(migrated));
+                qCInfo(lcData).noquote() << (sighting ? QStringLiteral("Sighting shots data") : QStringLiteral("Data"))
+                                            + QStringLiteral(" migration complete. Migrated: %1, Errors: 0").arg(migrated);
                 db.exec(QStringLiteral("DROP TABLE %1").arg(oldTable));
                 // The index went with the old table; the rebuilt one gets it back.
                 const QString indexName = sighting ? QStringLiteral("idx_sighting_shots_seriesId")
@@ -190,19 +190,19 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
             },
             TransactionMode::exclusive);
     } catch (...) {
-        debugConsole(QStringLiteral("Error during %1 table migration: %2").arg(table, errorText()));
-        debugConsole(QStringLiteral("Restoring original %1 table...").arg(table));
+        qCInfo(lcData).noquote() << QStringLiteral("Error during %1 table migration: %2").arg(table, errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Restoring original %1 table...").arg(table);
         return true;
     }
     if (sighting) {
-        debugConsole(QStringLiteral("Sighting_shots timestamp column type fix completed"));
+        qCInfo(lcData).noquote() << QStringLiteral("Sighting_shots timestamp column type fix completed");
     } else {
         QString newType;
         for (const SqlRow &row : db.tableInfo(table))
             if (row.value(QStringLiteral("name")).toString() == QLatin1String("timestamp"))
                 newType = row.value(QStringLiteral("type")).toString();
-        debugConsole(QStringLiteral("New timestamp column type: ") + newType);
-        debugConsole(QStringLiteral("Timestamp column type fix completed"));
+        qCInfo(lcData).noquote() << QStringLiteral("New timestamp column type: ") + newType;
+        qCInfo(lcData).noquote() << QStringLiteral("Timestamp column type fix completed");
     }
     return true;
 }
@@ -214,7 +214,7 @@ void fixShotsTimestampColumnTypeOn(SqliteDb &db)
             return;
         fixTimestampColumnOn(db, QStringLiteral("sighting_shots"));
     } catch (...) {
-        debugConsole(QStringLiteral("Error fixing timestamp column: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + errorText();
     }
 }
 
@@ -238,7 +238,7 @@ QString DatabaseHelper::integrityCheckOnce(SqliteDb &db)
         const QString result = db.integrityCheck();
         m_integrityResult = result.isEmpty() ? QStringLiteral("(no result)") : result;
         if (m_integrityResult != QLatin1String("ok"))
-            debugConsole(QStringLiteral("DB integrity check FAILED: ") + m_integrityResult);
+            qCInfo(lcData).noquote() << QStringLiteral("DB integrity check FAILED: ") + m_integrityResult;
     }
     return m_integrityResult;
 }
@@ -251,7 +251,7 @@ QCoro::Task<> DatabaseHelper::ensureDatabaseReady()
         co_await runDatabaseDiagnostics();
         co_await checkSessionSaving();
     } catch (...) {
-        debugConsole(QStringLiteral("Error ensuring database is ready: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error ensuring database is ready: ") + errorText();
     }
 }
 
@@ -260,7 +260,7 @@ QCoro::Task<> DatabaseHelper::checkAndFixDatabaseSchema()
     try {
         co_await run([](SqliteDb &db) { checkAndFixSchemaOn(db); });
     } catch (...) {
-        debugConsole(QStringLiteral("Error checking/fixing database schema: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking/fixing database schema: ") + errorText();
     }
 }
 
@@ -273,7 +273,7 @@ QCoro::Task<> DatabaseHelper::runDatabaseDiagnostics()
             fixShotsTimestampColumnTypeOn(db);
         });
     } catch (...) {
-        debugConsole(QStringLiteral("Error during database diagnostics: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error during database diagnostics: ") + errorText();
     }
 }
 
@@ -282,7 +282,7 @@ QCoro::Task<> DatabaseHelper::fixShotsTimestampColumnType()
     try {
         co_await run([](SqliteDb &db) { fixShotsTimestampColumnTypeOn(db); });
     } catch (...) {
-        debugConsole(QStringLiteral("Error fixing timestamp column: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + errorText();
     }
 }
 
@@ -291,7 +291,7 @@ QCoro::Task<> DatabaseHelper::checkSessionSaving()
     try {
         co_await run([](SqliteDb &db) { db.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")); });
     } catch (...) {
-        debugConsole(QStringLiteral("Error checking session saving functionality: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking session saving functionality: ") + errorText();
     }
 }
 
@@ -299,17 +299,17 @@ QCoro::Task<> DatabaseHelper::ensureSightingShotsTableExists()
 {
     co_await run([](SqliteDb &db) {
         if (db.tableExists(QStringLiteral("sighting_shots"))) {
-            debugConsole(QStringLiteral("sighting_shots table already exists"));
+            qCInfo(lcData).noquote() << QStringLiteral("sighting_shots table already exists");
             return;
         }
-        debugConsole(QStringLiteral("sighting_shots table does not exist, creating it now"));
+        qCInfo(lcData).noquote() << QStringLiteral("sighting_shots table does not exist, creating it now");
         try {
             db.exec(DatabaseSchema::createTableSql(*DatabaseSchema::table(QStringLiteral("sighting_shots")), true));
         } catch (...) {
-            debugConsole(QStringLiteral("Failed to create sighting_shots table: ") + errorText());
+            qCInfo(lcData).noquote() << QStringLiteral("Failed to create sighting_shots table: ") + errorText();
             throw;
         }
-        debugConsole(QStringLiteral("Successfully created sighting_shots table"));
+        qCInfo(lcData).noquote() << QStringLiteral("Successfully created sighting_shots table");
     });
 }
 
@@ -318,7 +318,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
     try {
         co_await database();
     } catch (...) {
-        debugConsole(QStringLiteral("Database health check failed: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
         co_return classify(std::current_exception());
     }
     try {
@@ -329,7 +329,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
                 names << row.value(QStringLiteral("name")).toString();
             for (const QString &table : requiredTables()) {
                 if (!names.contains(table)) {
-                    debugConsole(QStringLiteral("Missing required table: ") + table);
+                    qCInfo(lcData).noquote() << QStringLiteral("Missing required table: ") + table;
                     return DatabaseHealth::damaged;
                 }
                 if (db.tableInfo(table).isEmpty())
@@ -338,7 +338,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
             try {
                 db.query(QStringLiteral("SELECT * FROM players"));
             } catch (...) {
-                debugConsole(QStringLiteral("Data integrity check failed: ") + errorText());
+                qCInfo(lcData).noquote() << QStringLiteral("Data integrity check failed: ") + errorText();
                 return classify(std::current_exception());
             }
             // A file whose pages or indexes are damaged is not used further, even where its
@@ -348,7 +348,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
             return DatabaseHealth::healthy;
         });
     } catch (...) {
-        debugConsole(QStringLiteral("Database health check failed: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
         co_return classify(std::current_exception());
     }
 }
@@ -372,7 +372,7 @@ QCoro::Task<bool> DatabaseHelper::verifyDataIntegrity()
             return orphanSeries == 0 && orphanShots == 0;
         });
     } catch (...) {
-        debugConsole(QStringLiteral("Error checking data integrity: ") + errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking data integrity: ") + errorText();
         co_return false;
     }
 }
@@ -382,14 +382,14 @@ void DatabaseHelper::resetOnWorker()
     // Holding the lock first: a file that another running instance uses is not touched.
     lockOnWorker();
     m_db.close();
-    debugConsole(QStringLiteral("Database path: ") + m_path);
+    qCInfo(lcData).noquote() << QStringLiteral("Database path: ") + m_path;
     m_lastSetAsidePath.clear();
     if (QFileInfo::exists(m_path)) {
         const QString stamp = Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString aside = m_path + QStringLiteral(".broken-") + stamp;
         for (int n = 2; QFileInfo::exists(aside); ++n)
             aside = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-        debugConsole(QStringLiteral("Moving existing database file aside: ") + aside);
+        qCInfo(lcData).noquote() << QStringLiteral("Moving existing database file aside: ") + aside;
         if (!QFile::rename(m_path, aside))
             throw DatabaseException(QStringLiteral("Cannot move the database file aside"), aside);
         // The journal files belong to the old file; they must not meet the new one.
@@ -403,14 +403,14 @@ void DatabaseHelper::resetOnWorker()
                            .arg(aside),
                        {.tag = QStringLiteral("DATABASE"), .level = LogLevel::warning});
     }
-    debugConsole(QStringLiteral("Reinitializing database"));
+    qCInfo(lcData).noquote() << QStringLiteral("Reinitializing database");
     openOnWorker(false);
-    debugConsole(QStringLiteral("Database reset successfully"));
+    qCInfo(lcData).noquote() << QStringLiteral("Database reset successfully");
 }
 
 QCoro::Task<> DatabaseHelper::resetDatabase()
 {
-    debugConsole(QStringLiteral("Attempting to reset database..."));
+    qCInfo(lcData).noquote() << QStringLiteral("Attempting to reset database...");
     // Callers that arrive meanwhile wait for the reset like for an open.
     m_open = false;
     try {
@@ -418,7 +418,7 @@ QCoro::Task<> DatabaseHelper::resetDatabase()
         m_open = true;
     } catch (...) {
         const QString error = errorText();
-        debugConsole(QStringLiteral("Error resetting database: ") + error);
+        qCInfo(lcData).noquote() << QStringLiteral("Error resetting database: ") + error;
         throw DatabaseException(QStringLiteral("Failed to reset database"), error);
     }
 }

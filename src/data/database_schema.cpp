@@ -1,7 +1,7 @@
 #include "data/database_schema.h"
 
 #include "data/database_migrations.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/sqlite_db.h"
 
 namespace DatabaseSchema {
@@ -529,10 +529,10 @@ QStringList creationStatements()
 
 void createAll(SqliteDb &db, int version)
 {
-    debugConsole(QStringLiteral("Creating new database v%1").arg(version));
+    qCInfo(lcData).noquote() << QStringLiteral("Creating new database v%1").arg(version);
     for (const QString &statement : creationStatements())
         db.exec(statement);
-    debugConsole(QStringLiteral("Database tables created successfully (including Player 2.0 player_events)"));
+    qCInfo(lcData).noquote() << QStringLiteral("Database tables created successfully (including Player 2.0 player_events)");
 }
 
 QStringList ensureLayout(SqliteDb &db)

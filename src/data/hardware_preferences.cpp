@@ -1,7 +1,7 @@
 #include "data/hardware_preferences.h"
 
-#include "data/debug_console.h"
 #include "data/json_variant.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include <QHash>
@@ -21,7 +21,7 @@ HardwarePreferences HardwarePreferences::fromJson(const QString &text)
     QString error;
     const auto map = decodeJsonObject(text, &error);
     if (!map) {
-        debugConsole(QStringLiteral("Error parsing HardwarePreferences JSON: ") + error);
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing HardwarePreferences JSON: ") + error;
         return defaultPreferences();
     }
     return fromMap(*map);
@@ -45,7 +45,7 @@ HardwarePreferences HardwarePreferences::fromMap(const QVariantMap &map)
         }
         return h;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error parsing HardwarePreferences: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing HardwarePreferences: ") + QString::fromUtf8(e.what());
         return defaultPreferences();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "data/database_helper.h"
 
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/store_support.h"
 
 #include <QUuid>
@@ -16,7 +16,7 @@ namespace {
 
 void recoveryLine(const QString &text)
 {
-    debugConsole(QStringLiteral("[DATABASE RECOVERY] ") + text);
+    qCInfo(lcData).noquote() << QStringLiteral("[DATABASE RECOVERY] ") + text;
 }
 
 qint64 countOrZero(const SqlRow &row, const QString &key)

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include <QHash>
@@ -24,7 +24,7 @@ QDateTime dateOrNow(const QVariant &v)
         if (const auto parsed = parseIsoLocal(v.toString()))
             return *parsed;
     }
-    debugConsole(QStringLiteral("Error parsing date: ") + valueText(v));
+    qCInfo(lcData).noquote() << QStringLiteral("Error parsing date: ") + valueText(v);
     return Clock::instance().now();
 }
 
@@ -35,7 +35,7 @@ Block preferenceBlock(const QVariantMap &m, const char *key, const char *label)
     if (!v.isValid() || v.isNull())
         return Block::defaultPreferences();
     if (!isText(v)) {
-        debugConsole(QStringLiteral("Error parsing %1 preferences: the value is not a JSON text").arg(QLatin1String(label)));
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing %1 preferences: the value is not a JSON text").arg(QLatin1String(label));
         return Block::defaultPreferences();
     }
     return Block::fromJson(v.toString());
@@ -165,7 +165,7 @@ Player Player::fromMap(const QVariantMap &m)
             if (isText(v))
                 event = eventTypeFromName(v.toString()).value_or(legacyEvent(airPistol));
             else
-                debugConsole(QStringLiteral("Error parsing eventType: the value is not a text, falling back to legacy"));
+                qCInfo(lcData).noquote() << QStringLiteral("Error parsing eventType: the value is not a text, falling back to legacy");
         }
 
         // 5. Date of birth.
@@ -176,7 +176,7 @@ Player Player::fromMap(const QVariantMap &m)
             if (parsed)
                 dob = parsed->date();
             else
-                debugConsole(QStringLiteral("Error parsing dob: not an ISO-8601 date: ") + valueText(dobValue));
+                qCInfo(lcData).noquote() << QStringLiteral("Error parsing dob: not an ISO-8601 date: ") + valueText(dobValue);
         }
 
         // 6. Identity.
@@ -216,9 +216,9 @@ Player Player::fromMap(const QVariantMap &m)
     } catch (const std::exception &e) {
         QVariantMap withoutPin = m;
         withoutPin.remove(QStringLiteral("pin"));
-        debugConsole(QStringLiteral("Error in Player.fromMap: ") + QString::fromUtf8(e.what()));
-        debugConsole(QStringLiteral("Stack trace: Player::fromMap"));
-        debugConsole(QStringLiteral("Problematic data: ") + mapText(withoutPin));
+        qCInfo(lcData).noquote() << QStringLiteral("Error in Player.fromMap: ") + QString::fromUtf8(e.what());
+        qCInfo(lcData).noquote() << QStringLiteral("Stack trace: Player::fromMap");
+        qCInfo(lcData).noquote() << QStringLiteral("Problematic data: ") + mapText(withoutPin);
         throw;
     }
 }

@@ -9,7 +9,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
 
@@ -55,11 +55,11 @@ QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
             try {
                 events.append(PlayerEvent::fromMap(row));
             } catch (const std::exception &e) {
-                debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+                qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
             }
         }
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         return {};
     }
     return events;
@@ -97,7 +97,7 @@ void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType e
     db.execute(QStringLiteral("UPDATE player_events SET totalSessions = ?, bestScore = ?, avgScore = ? "
                               "WHERE playerId = ? AND eventType = ?"),
                {count, best, average, playerId, eventName});
-    debugConsole(QStringLiteral("Updated stats for %1/%2: %3 sessions, best: %4").arg(playerId, eventName).arg(count).arg(realText(best)));
+    qCInfo(lcData).noquote() << QStringLiteral("Updated stats for %1/%2: %3 sessions, best: %4").arg(playerId, eventName).arg(count).arg(realText(best));
 }
 
 } // namespace
@@ -117,10 +117,10 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
         row.insert(QStringLiteral("averageScore"), 0.0);
         row.insert(QStringLiteral("totalTrainingTime"), 0);
 
-        debugConsole(QStringLiteral("Inserting player with data:"));
+        qCInfo(lcData).noquote() << QStringLiteral("Inserting player with data:");
         for (const QString &key : Player::mapKeys()) {
             if (row.contains(key) && key != QLatin1String("pin"))
-                debugConsole(QStringLiteral("  %1: %2").arg(key, row.value(key).isNull() ? QStringLiteral("null") : row.value(key).toString()));
+                qCInfo(lcData).noquote() << QStringLiteral("  %1: %2").arg(key, row.value(key).isNull() ? QStringLiteral("null") : row.value(key).toString());
         }
 
         const QString pin = player.pin;
@@ -148,10 +148,10 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
             }
         });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("Player inserted successfully with ID: ") + id);
+        qCInfo(lcData).noquote() << QStringLiteral("Player inserted successfully with ID: ") + id;
         co_return id;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error inserting player: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error inserting player: ") + errorText(e);
         throw;
     }
 }
@@ -166,16 +166,16 @@ QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
                 try {
                     players.append(playerFromRow(db, row));
                 } catch (const std::exception &e) {
-                    debugConsole(QStringLiteral("Error parsing player data: ") + errorText(e));
-                    debugConsole(QStringLiteral("Problematic data: ") + StoreSupport::rowText(row));
+                    qCInfo(lcData).noquote() << QStringLiteral("Error parsing player data: ") + errorText(e);
+                    qCInfo(lcData).noquote() << QStringLiteral("Problematic data: ") + StoreSupport::rowText(row);
                 }
             }
             return players;
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting players: ") + errorText(e));
-        debugConsole(QStringLiteral("Stack trace: (not available)"));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting players: ") + errorText(e);
+        qCInfo(lcData).noquote() << QStringLiteral("Stack trace: (not available)");
         co_return {};
     }
 }
@@ -191,7 +191,7 @@ QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting player by ID: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting player by ID: ") + errorText(e);
         co_return std::nullopt;
     }
 }
@@ -202,7 +202,7 @@ QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId
         auto pending = run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting player events: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         co_return {};
     }
 }
@@ -221,11 +221,11 @@ QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
                     row.insert(QStringLiteral("pin"), storedPin(player.pin));
                     if (db.update(QStringLiteral("players"), row, QStringLiteral("id = ?"), {player.id}) == 0)
                         throw DatabaseException(QStringLiteral("No player found with ID: ") + player.id);
-                    debugConsole(QStringLiteral("Player updated successfully: ") + player.id);
+                    qCInfo(lcData).noquote() << QStringLiteral("Player updated successfully: ") + player.id;
                 },
                 TransactionMode::immediate);
         } catch (const std::exception &e) {
-            debugConsole(QStringLiteral("Error in transaction: ") + errorText(e));
+            qCInfo(lcData).noquote() << QStringLiteral("Error in transaction: ") + errorText(e);
             throw;
         }
     });
@@ -254,9 +254,9 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
             co_return;
         auto pending = run([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set)));
+        qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error updating player profile: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating player profile: ") + errorText(e);
     }
 }
 
@@ -269,7 +269,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error updating player last active: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating player last active: ") + errorText(e);
     }
 }
 
@@ -280,12 +280,12 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
         auto pending = run([id, entered](SqliteDb &db) {
             const auto rows = db.query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id});
             if (rows.isEmpty()) {
-                debugConsole(QStringLiteral("Player not found: ") + id);
+                qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + id;
                 return false;
             }
             const QString stored = rows.first().value(QStringLiteral("pin")).toString();
             if (PinHasher::storedKind(stored) == PinHasher::StoredKind::notSet) {
-                debugConsole(QStringLiteral("No PIN set for player"));
+                qCInfo(lcData).noquote() << QStringLiteral("No PIN set for player");
                 return false;
             }
             const PinHasher::Check check = PinHasher::verify(stored, entered);
@@ -294,12 +294,12 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
                 db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin = ?"),
                            {PinHasher::hash(entered), id, stored});
             }
-            debugConsole(QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed")));
+            qCInfo(lcData).noquote() << QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed"));
             return check.matches;
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error verifying PIN: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error verifying PIN: ") + errorText(e);
         co_return false;
     }
 }
@@ -313,9 +313,9 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
             db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ?"), {PinHasher::hash(newPin), id});
         });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("PIN updated for player: ") + id);
+        qCInfo(lcData).noquote() << QStringLiteral("PIN updated for player: ") + id;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error updating PIN: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating PIN: ") + errorText(e);
         throw DatabaseException(QStringLiteral("Failed to update PIN"), errorText(e));
     }
 }
@@ -356,9 +356,9 @@ QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
                 TransactionMode::immediate);
         });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("Player deleted successfully"));
+        qCInfo(lcData).noquote() << QStringLiteral("Player deleted successfully");
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error deleting player: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error deleting player: ") + errorText(e);
         throw DatabaseException(QStringLiteral("Failed to delete player"), errorText(e));
     }
 }
@@ -369,9 +369,9 @@ QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
         const QVariantMap row = event.toMap();
         auto pending = run([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId));
+        qCInfo(lcData).noquote() << QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error inserting player event: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error inserting player event: ") + errorText(e);
     }
 }
 
@@ -385,7 +385,7 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error updating event lastUsedAt: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating event lastUsedAt: ") + errorText(e);
     }
 }
 
@@ -395,7 +395,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType
         auto pending = run([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error updating player event stats: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating player event stats: ") + errorText(e);
     }
 }
 
@@ -410,7 +410,7 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
             db.transaction(
                 [&] {
                     db.execute(QStringLiteral("UPDATE sessions SET playerId = ? WHERE playerId = ?"), {keepId, mergeId});
-                    debugConsole(QStringLiteral("Reassigned sessions from %1 to %2").arg(mergeId, keepId));
+                    qCInfo(lcData).noquote() << QStringLiteral("Reassigned sessions from %1 to %2").arg(mergeId, keepId);
 
                     const auto events = db.query(QStringLiteral("SELECT * FROM player_events WHERE playerId = ?"), {mergeId});
                     for (const SqlRow &event : events) {
@@ -433,7 +433,7 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
                                    {QStringLiteral("addedAt"), orDefault("addedAt", now)},
                                    {QStringLiteral("lastUsedAt"), event.value(QStringLiteral("lastUsedAt"))}});
                     }
-                    debugConsole(QStringLiteral("Copied events from %1 to %2").arg(mergeId, keepId));
+                    qCInfo(lcData).noquote() << QStringLiteral("Copied events from %1 to %2").arg(mergeId, keepId);
 
                     const auto keep = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {keepId});
                     const auto merged = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {mergeId});
@@ -452,13 +452,13 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
 
                     db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {mergeId});
                     db.execute(QStringLiteral("DELETE FROM players WHERE id = ?"), {mergeId});
-                    debugConsole(QStringLiteral("Deleted merged player ") + mergeId);
+                    qCInfo(lcData).noquote() << QStringLiteral("Deleted merged player ") + mergeId;
                 },
                 TransactionMode::immediate);
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error merging profiles: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error merging profiles: ") + errorText(e);
         throw;
     }
     auto pending2 = getPlayerEvents(keepId);
@@ -467,5 +467,5 @@ QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
         auto pending3 = updatePlayerEventStats(keepId, event.eventType);
         co_await std::move(pending3);
     }
-    debugConsole(QStringLiteral("Profile merge complete: %1 → %2").arg(mergeId, keepId));
+    qCInfo(lcData).noquote() << QStringLiteral("Profile merge complete: %1 → %2").arg(mergeId, keepId);
 }

@@ -4,7 +4,7 @@
 // themselves (StoreSupport::layoutColumnsOnly).
 
 #include "data/database_helper.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/store_support.h"
 
 using StoreSupport::errorText;
@@ -51,7 +51,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgressRow(QString t
             co_return std::nullopt;
         co_return rows.first();
     } catch (const std::exception &e) {
-        debugConsole(errorLine + errorText(e));
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
         co_return std::nullopt;
     }
 }
@@ -63,7 +63,7 @@ QCoro::Task<> DatabaseHelper::insertProgrammeRow(QString table, QVariantMap row,
         auto pending = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(errorLine + errorText(e));
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
         throw;
     }
 }
@@ -76,7 +76,7 @@ QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap 
         auto pending = run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(errorLine + errorText(e));
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
         throw;
     }
 }
@@ -119,16 +119,16 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
         const int changed = co_await std::move(pending);
         if (changed > 0) {
             if (trainer)
-                debugConsole(QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed));
+                qCInfo(lcData).noquote() << QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed);
             co_return;
         }
         if (trainer) {
-            debugConsole(QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌"));
-            debugConsole(QStringLiteral("   WHERE playerId = ") + playerId.toString());
-            debugConsole(QStringLiteral("   WHERE eventType = ") + eventType.toString());
-            debugConsole(QStringLiteral("   This means progression is NOT being saved!"));
+            qCInfo(lcData).noquote() << QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌");
+            qCInfo(lcData).noquote() << QStringLiteral("   WHERE playerId = ") + playerId.toString();
+            qCInfo(lcData).noquote() << QStringLiteral("   WHERE eventType = ") + eventType.toString();
+            qCInfo(lcData).noquote() << QStringLiteral("   This means progression is NOT being saved!");
         } else {
-            debugConsole(QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name));
+            qCInfo(lcData).noquote() << QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name);
         }
         auto pending2 = run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
@@ -141,15 +141,15 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
                 QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(name));
         }
         if (trainer) {
-            debugConsole(QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!"));
-            debugConsole(QStringLiteral("   Creating new progress row..."));
+            qCInfo(lcData).noquote() << QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!");
+            qCInfo(lcData).noquote() << QStringLiteral("   Creating new progress row...");
         }
         auto pending3 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
         co_await std::move(pending3);
-        debugConsole(trainer ? QStringLiteral("✅ Created new progress row")
-                             : QStringLiteral("Created new %1 progress row").arg(name));
+        qCInfo(lcData).noquote() << (trainer ? QStringLiteral("✅ Created new progress row")
+                                             : QStringLiteral("Created new %1 progress row").arg(name));
     } catch (const std::exception &e) {
-        debugConsole(errorLine + errorText(e));
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
         throw;
     }
 }
@@ -194,7 +194,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSe
             co_return std::nullopt;
         co_return rows.first();
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting unfinished TX Trainer session: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting unfinished TX Trainer session: ") + errorText(e);
         co_return std::nullopt;
     }
 }
@@ -204,7 +204,7 @@ QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row)
     auto pending = insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
                                 QStringLiteral("❌ Error inserting TX Trainer certificate: "));
     co_await std::move(pending);
-    debugConsole(QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString());
+    qCInfo(lcData).noquote() << QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString();
 }
 
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString playerId, QString eventType)
@@ -216,10 +216,10 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString
                             {playerId, eventType});
         });
         const auto rows = co_await std::move(pending);
-        debugConsole(QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType));
+        qCInfo(lcData).noquote() << QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType);
         co_return rows;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Error getting TX Trainer certificates: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Error getting TX Trainer certificates: ") + errorText(e);
         co_return {};
     }
 }
@@ -296,9 +296,9 @@ QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples
             }, TransactionMode::deferred);
         });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size()));
+        qCInfo(lcData).noquote() << QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size());
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e);
     }
 }
 
@@ -311,7 +311,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QStrin
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e);
         co_return {};
     }
 }
@@ -332,7 +332,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e);
         co_return {};
     }
 }
@@ -351,7 +351,7 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getSessionsWithFocusData(QString
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e);
         co_return {};
     }
 }

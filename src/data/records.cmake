@@ -2,11 +2,11 @@
 list(APPEND TARVEX_DATA_SOURCES
   announcement_preferences.cpp announcement_preferences.h
   competition_records.h
-  debug_console.cpp debug_console.h
   enums.cpp enums.h
   focus_sample.h
   hardware_preferences.cpp hardware_preferences.h
   json_variant.cpp json_variant.h
+  log_category.cpp log_category.h
   map_values.cpp map_values.h
   match_config.cpp match_config.h
   player.cpp player.h

@@ -1,7 +1,7 @@
 #include "data/session.h"
 
 #include "core/text_format.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include <QHash>
@@ -35,9 +35,9 @@ QString Session::newSessionId()
 
 Session Session::fromMap(const QVariantMap &row, const QList<Series> &series)
 {
-    debugConsole(QStringLiteral("Creating Session from map:"));
-    debugConsole(QStringLiteral("ID: ") + valueText(row.value(QStringLiteral("id"))));
-    debugConsole(QStringLiteral("Match Type: ") + valueText(row.value(QStringLiteral("matchType"))));
+    qCInfo(lcData).noquote() << QStringLiteral("Creating Session from map:");
+    qCInfo(lcData).noquote() << QStringLiteral("ID: ") + valueText(row.value(QStringLiteral("id")));
+    qCInfo(lcData).noquote() << QStringLiteral("Match Type: ") + valueText(row.value(QStringLiteral("matchType")));
     try {
         Session s;
         s.id = requiredText(row, QStringLiteral("id"));
@@ -60,9 +60,9 @@ Session Session::fromMap(const QVariantMap &row, const QList<Series> &series)
         s.series = series;
         return s;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error creating Session from map: ") + QString::fromUtf8(e.what()));
-        debugConsole(QStringLiteral("Map contents: ") + mapText(row));
-        debugConsole(QStringLiteral("Series count: ") + QString::number(series.size()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error creating Session from map: ") + QString::fromUtf8(e.what());
+        qCInfo(lcData).noquote() << QStringLiteral("Map contents: ") + mapText(row);
+        qCInfo(lcData).noquote() << QStringLiteral("Series count: ") + QString::number(series.size());
         throw;
     }
 }

@@ -1,6 +1,6 @@
 #include "data/session_metadata.h"
 
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include "data/json_variant.h"
@@ -24,7 +24,7 @@ SessionMetadata SessionMetadata::fromMap(const QVariantMap &row)
             m.finalsState = decodeJsonObject(value.toString(), &error);
         }
         if (!error.isEmpty())
-            debugConsole(QStringLiteral("Error decoding finals state: ") + error);
+            qCInfo(lcData).noquote() << QStringLiteral("Error decoding finals state: ") + error;
     }
     m.id = optionalText(row, QStringLiteral("id")).value_or(QString());
     m.sessionId = optionalText(row, QStringLiteral("sessionId")).value_or(QString());

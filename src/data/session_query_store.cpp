@@ -8,7 +8,7 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_schema.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 #include "data/store_support.h"
 
@@ -70,12 +70,12 @@ QDateTime tolerantShotTime(const QVariant &value)
         qint64 ms = 0;
         if (isIntegerText(text, &ms))
             return QDateTime::fromMSecsSinceEpoch(ms);
-        debugConsole(QStringLiteral("Could not parse timestamp: %1, using current time").arg(text));
+        qCInfo(lcData).noquote() << QStringLiteral("Could not parse timestamp: %1, using current time").arg(text);
         return Clock::instance().now();
     }
     if (!value.isNull())
-        debugConsole(QStringLiteral("Invalid timestamp type (%1): %2, using current time")
-                         .arg(QString::fromUtf8(value.metaType().name()), value.toString()));
+        qCInfo(lcData).noquote() << QStringLiteral("Invalid timestamp type (%1): %2, using current time")
+                                        .arg(QString::fromUtf8(value.metaType().name()), value.toString());
     return Clock::instance().now();
 }
 
@@ -142,20 +142,20 @@ void DatabaseHelper::ensureSightingShotsOnWorker(SqliteDb &db)
     try {
         if (!db.tableExists(QStringLiteral("sighting_shots")))
             db.exec(DatabaseSchema::createTableSql(*DatabaseSchema::table(QStringLiteral("sighting_shots")), true));
-        debugConsole(QStringLiteral("Ensured sighting_shots table exists before retrieving series"));
+        qCInfo(lcData).noquote() << QStringLiteral("Ensured sighting_shots table exists before retrieving series");
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error ensuring sighting_shots table exists: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error ensuring sighting_shots table exists: ") + errorText(e);
     }
 }
 
 QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QString &sessionId)
 {
     QList<Series> result;
-    debugConsole(QStringLiteral("\n=== Retrieving series for session: %1 ===").arg(sessionId));
+    qCInfo(lcData).noquote() << QStringLiteral("\n=== Retrieving series for session: %1 ===").arg(sessionId);
     try {
         const auto seriesRows =
             db.query(QStringLiteral("SELECT * FROM series WHERE sessionId = ? ORDER BY seriesIndex ASC"), {sessionId});
-        debugConsole(QStringLiteral("Found %1 series for session %2").arg(seriesRows.size()).arg(sessionId));
+        qCInfo(lcData).noquote() << QStringLiteral("Found %1 series for session %2").arg(seriesRows.size()).arg(sessionId);
         for (const SqlRow &row : seriesRows) {
             const QVariant idValue = row.value(QStringLiteral("id"));
             const QString id = idValue.toString();
@@ -166,18 +166,18 @@ QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QS
                     throw RecordFormatError("series id is not a text");
                 const int index = static_cast<int>(anyNumberCut(row.value(QStringLiteral("seriesIndex")), "seriesIndex"));
                 readIndex = index;
-                debugConsole(QStringLiteral("Processing series: %1 (index: %2)").arg(id).arg(index));
+                qCInfo(lcData).noquote() << QStringLiteral("Processing series: %1 (index: %2)").arg(id).arg(index);
 
                 QList<SqlRow> matchRows, sightingRows;
                 try {
                     matchRows = shotRows(db, "shots", id);
                 } catch (const std::exception &e) {
-                    debugConsole(QStringLiteral("Error retrieving match shots for series %1: %2").arg(id, errorText(e)));
+                    qCInfo(lcData).noquote() << QStringLiteral("Error retrieving match shots for series %1: %2").arg(id, errorText(e));
                 }
                 try {
                     sightingRows = shotRows(db, "sighting_shots", id);
                 } catch (const std::exception &e) {
-                    debugConsole(QStringLiteral("Error retrieving sighting shots for series %1: %2").arg(id, errorText(e)));
+                    qCInfo(lcData).noquote() << QStringLiteral("Error retrieving sighting shots for series %1: %2").arg(id, errorText(e));
                 }
 
                 QList<Shot> shots, sightingShots;
@@ -186,15 +186,15 @@ QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QS
                     try {
                         shots << shotFromRow(shotRow, ShotType::match, false);
                     } catch (const std::exception &e) {
-                        debugConsole(QStringLiteral("Error processing match shot: ") + errorText(e));
-                        debugConsole(QStringLiteral("Problematic shot data: ") + StoreSupport::rowText(shotRow));
+                        qCInfo(lcData).noquote() << QStringLiteral("Error processing match shot: ") + errorText(e);
+                        qCInfo(lcData).noquote() << QStringLiteral("Problematic shot data: ") + StoreSupport::rowText(shotRow);
                     }
                 }
                 for (const SqlRow &shotRow : std::as_const(sightingRows)) {
                     try {
                         sightingShots << shotFromRow(shotRow, ShotType::sighting, false);
                     } catch (const std::exception &e) {
-                        debugConsole(QStringLiteral("Error processing sighting shot: ") + errorText(e));
+                        qCInfo(lcData).noquote() << QStringLiteral("Error processing sighting shot: ") + errorText(e);
                     }
                 }
                 const int totalScore = static_cast<int>(anyNumberCut(row.value(QStringLiteral("totalScore")), "totalScore"));
@@ -203,32 +203,32 @@ QList<Series> DatabaseHelper::getSeriesForSessionOnWorker(SqliteDb &db, const QS
                     throw RecordFormatError("decimalTotalScore is not a number");
                 const auto start = optionalTime(row.value(QStringLiteral("startTime")), "startTime");
                 const auto end = optionalTime(row.value(QStringLiteral("endTime")), "endTime");
-                debugConsole(QStringLiteral("Series %1: found %2 match shots and %3 sighting shots")
-                                 .arg(id).arg(shots.size()).arg(sightingShots.size()));
+                qCInfo(lcData).noquote() << QStringLiteral("Series %1: found %2 match shots and %3 sighting shots")
+                                                .arg(id).arg(shots.size()).arg(sightingShots.size());
                 result.append(Series(index, id, sessionId, shots, sightingShots, totalScore, decimal.toDouble(), start, end));
             } catch (const std::exception &e) {
-                debugConsole(QStringLiteral("Error processing series %1: %2").arg(id, errorText(e)));
+                qCInfo(lcData).noquote() << QStringLiteral("Error processing series %1: %2").arg(id, errorText(e));
                 if (readIndex) {
                     result.append(Series(*readIndex, id, sessionId));
-                    debugConsole(QStringLiteral("Added fallback empty series %1 to result list after error").arg(id));
+                    qCInfo(lcData).noquote() << QStringLiteral("Added fallback empty series %1 to result list after error").arg(id);
                 } else {
-                    debugConsole(QStringLiteral("Failed to add fallback series: ") + errorText(e));
+                    qCInfo(lcData).noquote() << QStringLiteral("Failed to add fallback series: ") + errorText(e);
                 }
             }
         }
         if (result.isEmpty() && !seriesRows.isEmpty()) {
-            debugConsole(QStringLiteral("WARNING: No valid series were processed. Creating default series."));
+            qCInfo(lcData).noquote() << QStringLiteral("WARNING: No valid series were processed. Creating default series.");
             for (qsizetype i = 0; i < seriesRows.size(); ++i)
                 result.append(Series(static_cast<int>(i), QUuid::createUuid().toString(QUuid::WithoutBraces), sessionId));
         }
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error retrieving series data: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error retrieving series data: ") + errorText(e);
     }
-    debugConsole(QStringLiteral("Returning %1 series for session %2 with shot counts:").arg(result.size()).arg(sessionId));
+    qCInfo(lcData).noquote() << QStringLiteral("Returning %1 series for session %2 with shot counts:").arg(result.size()).arg(sessionId);
     for (const Series &series : std::as_const(result))
-        debugConsole(QStringLiteral("Series %1: %2 match shots, %3 sighting shots")
-                         .arg(series.seriesIndex).arg(series.shots.size()).arg(series.sightingShots.size()));
-    debugConsole(QStringLiteral("=== End retrieving series ===\n"));
+        qCInfo(lcData).noquote() << QStringLiteral("Series %1: %2 match shots, %3 sighting shots")
+                                        .arg(series.seriesIndex).arg(series.shots.size()).arg(series.sightingShots.size());
+    qCInfo(lcData).noquote() << QStringLiteral("=== End retrieving series ===\n");
     return result;
 }
 
@@ -280,11 +280,11 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
     const QString modeText = storedForm(mode);
     try {
         co_await ensureDatabaseReady();
-        debugConsole(QStringLiteral("Getting all sessions for player %1 with match type %2").arg(playerId, modeText));
+        qCInfo(lcData).noquote() << QStringLiteral("Getting all sessions for player %1 with match type %2").arg(playerId, modeText);
         auto pending = run([](SqliteDb &db) { return db.tableExists(QStringLiteral("sessions")); });
         const bool hasTable = co_await std::move(pending);
         if (!hasTable) {
-            debugConsole(QStringLiteral("Sessions table does not exist yet"));
+            qCInfo(lcData).noquote() << QStringLiteral("Sessions table does not exist yet");
             co_return {};
         }
         auto result = std::make_shared<QList<Session>>();
@@ -293,14 +293,14 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
                 const auto rows = db.query(
                     QStringLiteral("SELECT * FROM sessions WHERE playerId = ? AND matchType = ? ORDER BY startTime DESC"),
                     {playerId, modeText});
-                debugConsole(QStringLiteral("Found %1 sessions for player %2 with match type %3").arg(rows.size()).arg(playerId, modeText));
+                qCInfo(lcData).noquote() << QStringLiteral("Found %1 sessions for player %2 with match type %3").arg(rows.size()).arg(playerId, modeText);
                 for (const SqlRow &row : rows) {
                     const QString id = row.value(QStringLiteral("id")).toString();
                     try {
-                        debugConsole(QStringLiteral("Loading series data for session ") + id);
+                        qCInfo(lcData).noquote() << QStringLiteral("Loading series data for session ") + id;
                         const auto seriesRows =
                             db.query(QStringLiteral("SELECT * FROM series WHERE sessionId = ? ORDER BY seriesIndex ASC"), {id});
-                        debugConsole(QStringLiteral("Found %1 series for session %2").arg(seriesRows.size()).arg(id));
+                        qCInfo(lcData).noquote() << QStringLiteral("Found %1 series for session %2").arg(seriesRows.size()).arg(id);
                         QList<Series> series;
                         for (const SqlRow &seriesRow : seriesRows) {
                             const QString seriesId = seriesRow.value(QStringLiteral("id")).toString();
@@ -316,7 +316,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
                         }
                         result->append(Session::fromMap(row, series));
                     } catch (const std::exception &e) {
-                        debugConsole(QStringLiteral("Error loading session: ") + errorText(e));
+                        qCInfo(lcData).noquote() << QStringLiteral("Error loading session: ") + errorText(e);
                     }
                 }
             },
@@ -324,17 +324,17 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
         co_await std::move(pending2);
         co_return *result;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error getting sessions: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting sessions: ") + errorText(e);
         co_return {};
     }
 }
 
 QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerId, double score)
 {
-    debugConsole(QStringLiteral("\n=== Completing Session ==="));
-    debugConsole(QStringLiteral("Session ID: ") + sessionId);
-    debugConsole(QStringLiteral("Player ID: ") + playerId);
-    debugConsole(QStringLiteral("Session Score: ") + realText(score));
+    qCInfo(lcData).noquote() << QStringLiteral("\n=== Completing Session ===");
+    qCInfo(lcData).noquote() << QStringLiteral("Session ID: ") + sessionId;
+    qCInfo(lcData).noquote() << QStringLiteral("Player ID: ") + playerId;
+    qCInfo(lcData).noquote() << QStringLiteral("Session Score: ") + realText(score);
     try {
         // One transaction: the session is closed and the totals are added together or not at all.
         // The totals change only when this call moves the session from in progress to complete, so
@@ -346,19 +346,19 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
                     db.execute(QStringLiteral("UPDATE sessions SET status = 'complete', lastUpdated = ? WHERE id = ?"),
                                {nowText(), sessionId});
                     if (playerId == QLatin1String(kPracticePlayerId)) {
-                        debugConsole(QStringLiteral("Practice session - not updating player stats"));
+                        qCInfo(lcData).noquote() << QStringLiteral("Practice session - not updating player stats");
                         return;
                     }
                     if (before.isNull() || before.toString() == QLatin1String("complete")) {
-                        debugConsole(before.isNull() ? QStringLiteral("Session not found: ") + sessionId
-                                                     : QStringLiteral("Session already complete - not updating player stats"));
+                        qCInfo(lcData).noquote() << (before.isNull() ? QStringLiteral("Session not found: ") + sessionId
+                                                                     : QStringLiteral("Session already complete - not updating player stats"));
                         return;
                     }
                     const auto players = db.query(
                         QStringLiteral("SELECT bestScore, averageScore, totalSessions, totalTrainingTime FROM players WHERE id = ?"),
                         {playerId});
                     if (players.isEmpty()) {
-                        debugConsole(QStringLiteral("Player not found: ") + playerId);
+                        qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + playerId;
                         return;
                     }
                     const SqlRow &player = players.first();
@@ -376,18 +376,18 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
                     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, "
                                               "totalTrainingTime = ?, lastActive = ?, updatedAt = ? WHERE id = ?"),
                                {newSessions, newBest, newAverage, newMinutes, now, now, playerId});
-                    debugConsole(QStringLiteral("Player stats updated:"));
-                    debugConsole(QStringLiteral("- Total Sessions: %1 → %2").arg(oldSessions).arg(newSessions));
-                    debugConsole(QStringLiteral("- Best Score: %1 → %2").arg(realText(oldBest), realText(newBest)));
-                    debugConsole(QStringLiteral("- Average Score: %1 → %2").arg(realText(oldAverage), realText(newAverage)));
-                    debugConsole(QStringLiteral("- Training Time: %1 → %2 minutes").arg(oldMinutes).arg(newMinutes));
-                    debugConsole(QStringLiteral("=== Session Completion Successful ===\n"));
+                    qCInfo(lcData).noquote() << QStringLiteral("Player stats updated:");
+                    qCInfo(lcData).noquote() << QStringLiteral("- Total Sessions: %1 → %2").arg(oldSessions).arg(newSessions);
+                    qCInfo(lcData).noquote() << QStringLiteral("- Best Score: %1 → %2").arg(realText(oldBest), realText(newBest));
+                    qCInfo(lcData).noquote() << QStringLiteral("- Average Score: %1 → %2").arg(realText(oldAverage), realText(newAverage));
+                    qCInfo(lcData).noquote() << QStringLiteral("- Training Time: %1 → %2 minutes").arg(oldMinutes).arg(newMinutes);
+                    qCInfo(lcData).noquote() << QStringLiteral("=== Session Completion Successful ===\n");
                 },
                 TransactionMode::immediate);
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error completing session: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error completing session: ") + errorText(e);
     }
 }
 
@@ -440,10 +440,10 @@ QCoro::Task<int> DatabaseHelper::deleteUnfiredSessions(QString playerId)
             ++count;
         }
         if (count > 0)
-            debugConsole(QStringLiteral("🧹 Analysis: Deleted %1 unfired sessions for player %2").arg(count).arg(playerId));
+            qCInfo(lcData).noquote() << QStringLiteral("🧹 Analysis: Deleted %1 unfired sessions for player %2").arg(count).arg(playerId);
         co_return count;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Analysis: Error deleting unfired sessions: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Analysis: Error deleting unfired sessions: ") + errorText(e);
         co_return 0;
     }
 }

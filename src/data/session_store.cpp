@@ -6,7 +6,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 #include "data/store_support.h"
 
 #include <QJsonDocument>
@@ -58,7 +58,7 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     const QString prefix = name + QStringLiteral("-");
     for (const QString &running : std::as_const(m_activeTransactions)) {
         if (running.startsWith(prefix)) {
-            debugConsole(QStringLiteral("WARNING: Nested transaction detected for ") + name);
+            qCInfo(lcData).noquote() << QStringLiteral("WARNING: Nested transaction detected for ") + name;
             break;
         }
     }
@@ -71,7 +71,7 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
         });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Transaction %1 failed: %2").arg(identifier, errorText(e)));
+        qCInfo(lcData).noquote() << QStringLiteral("Transaction %1 failed: %2").arg(identifier, errorText(e));
         m_activeTransactions.removeOne(identifier);
         throw;
     }
@@ -87,7 +87,7 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
         const QVariant count = co_await std::move(pending);
         co_return count.toLongLong() > 0;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error verifying player exists: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error verifying player exists: ") + errorText(e);
         co_return false;
     }
 }
@@ -131,30 +131,30 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
                 });
             co_await std::move(pending);
             if (*superseded) {
-                debugConsole(QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id));
+                qCInfo(lcData).noquote() << QStringLiteral("Session save of %1 dropped: a newer save is already stored").arg(session.id);
             }
             co_return;
         } catch (const std::exception &e) {
             lastError = errorText(e);
         }
-        debugConsole(QStringLiteral("Session save attempt %1 failed: %2").arg(attempt).arg(lastError));
+        qCInfo(lcData).noquote() << QStringLiteral("Session save attempt %1 failed: %2").arg(attempt).arg(lastError);
         if (attempt < 3) {
             const int waitMs = attempt * attempt * 100;
-            debugConsole(QStringLiteral("🔄 Waiting %1ms before retry...").arg(waitMs));
+            qCInfo(lcData).noquote() << QStringLiteral("🔄 Waiting %1ms before retry...").arg(waitMs);
             co_await Clock::instance().sleep(waitMs);
         }
     }
 
-    debugConsole(QStringLiteral("💥 CRITICAL: All session save attempts failed for ") + session.id);
+    qCInfo(lcData).noquote() << QStringLiteral("💥 CRITICAL: All session save attempts failed for ") + session.id;
     try {
         co_await checkAndFixDatabaseSchema();
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Database fix also failed: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Database fix also failed: ") + errorText(e);
     }
-    debugConsole(QStringLiteral("🚨 CRITICAL SESSION SAVE FAILURE - ID: %1, Player: %2, Series: %3, Error: %4")
-                     .arg(session.id, session.playerId)
-                     .arg(session.series.size())
-                     .arg(lastError));
+    qCInfo(lcData).noquote() << QStringLiteral("🚨 CRITICAL SESSION SAVE FAILURE - ID: %1, Player: %2, Series: %3, Error: %4")
+                                    .arg(session.id, session.playerId)
+                                    .arg(session.series.size())
+                                    .arg(lastError);
     throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
 }
 
@@ -170,7 +170,7 @@ void DatabaseHelper::writeSessionOnWorker(SqliteDb &db, const Session &session)
             const QVariant flag = player.value(QStringLiteral("isAirPistol"));
             eventType = (!flag.isNull() && flag.toLongLong() == 1) ? QStringLiteral("airPistol10m") : QStringLiteral("airRifle10m");
             db.execute(QStringLiteral("UPDATE players SET eventType = ? WHERE id = ?"), {eventType, session.playerId});
-            debugConsole(QStringLiteral("🔧 Fixed NULL eventType for player %1: %2").arg(session.playerId, eventType));
+            qCInfo(lcData).noquote() << QStringLiteral("🔧 Fixed NULL eventType for player %1: %2").arg(session.playerId, eventType);
         } else {
             eventType = stored.toString();
         }
@@ -218,8 +218,8 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
         auto insertShots = [](SqliteStatement &insert, const QString &seriesId, const QList<Shot> &shots, const char *kind) {
             for (qsizetype i = 0; i < shots.size(); ++i) {
                 if (isInvalidShot(shots[i])) {
-                    debugConsole(QStringLiteral("⚠️  Skipping invalid %1 at index %2: %3")
-                                     .arg(QLatin1String(kind), QString::number(i), shots[i].toJsonText()));
+                    qCInfo(lcData).noquote() << QStringLiteral("⚠️  Skipping invalid %1 at index %2: %3")
+                                                    .arg(QLatin1String(kind), QString::number(i), shots[i].toJsonText());
                     continue;
                 }
                 insert.execute(shotArgs(seriesId, shots[i]));
@@ -234,7 +234,7 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
             insertShots(insertSighting, seriesId, series.sightingShots, "sighting shot");
         }
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e);
         throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
     }
 }
@@ -273,7 +273,7 @@ QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
 
 QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap finalsState)
 {
-    debugConsole(QStringLiteral("Saving finals state for session: ") + sessionId);
+    qCInfo(lcData).noquote() << QStringLiteral("Saving finals state for session: ") + sessionId;
     try {
         if (sessionId.isEmpty())
             throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
@@ -281,7 +281,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
         const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
         auto pending = run([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
-                debugConsole(QStringLiteral("Adding missing finals_state column to session_metadata table"));
+                qCInfo(lcData).noquote() << QStringLiteral("Adding missing finals_state column to session_metadata table");
                 db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
             }
             try {
@@ -289,7 +289,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
                     [&] {
                         const auto sessions = db.query(QStringLiteral("SELECT id FROM sessions WHERE id = ? LIMIT 1"), {sessionId});
                         if (sessions.isEmpty()) {
-                            debugConsole(QStringLiteral("Warning: Session does not exist in sessions table - creating a basic entry"));
+                            qCInfo(lcData).noquote() << QStringLiteral("Warning: Session does not exist in sessions table - creating a basic entry");
                             const QString now = nowText();
                             db.insert(QStringLiteral("sessions"),
                                       {{QStringLiteral("id"), sessionId},
@@ -309,13 +309,13 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
                                        {QStringLiteral("createdAt"), now},
                                        {QStringLiteral("updatedAt"), now}},
                                       ConflictRule::replace);
-                            debugConsole(QStringLiteral("Created basic session entry for finals: ") + sessionId);
+                            qCInfo(lcData).noquote() << QStringLiteral("Created basic session entry for finals: ") + sessionId;
                         }
-                        debugConsole(QStringLiteral("Encoded finals state: ") + json);
+                        qCInfo(lcData).noquote() << QStringLiteral("Encoded finals state: ") + json;
                         const auto existing =
                             db.query(QStringLiteral("SELECT id FROM session_metadata WHERE sessionId = ?"), {sessionId});
                         if (existing.isEmpty()) {
-                            debugConsole(QStringLiteral("Creating new metadata entry"));
+                            qCInfo(lcData).noquote() << QStringLiteral("Creating new metadata entry");
                             db.insert(QStringLiteral("session_metadata"),
                                       {{QStringLiteral("id"), sessionId + QStringLiteral("_meta")},
                                        {QStringLiteral("sessionId"), sessionId},
@@ -325,21 +325,21 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
                                        {QStringLiteral("timeElapsed"), 0},
                                        {QStringLiteral("timeRemaining"), 0}});
                         } else {
-                            debugConsole(QStringLiteral("Updating existing metadata"));
+                            qCInfo(lcData).noquote() << QStringLiteral("Updating existing metadata");
                             db.execute(QStringLiteral("UPDATE session_metadata SET finals_state = ? WHERE sessionId = ?"),
                                        {json, sessionId});
                         }
                     },
                     TransactionMode::deferred);
             } catch (const std::exception &e) {
-                debugConsole(QStringLiteral("Transaction failed: ") + errorText(e));
+                qCInfo(lcData).noquote() << QStringLiteral("Transaction failed: ") + errorText(e);
                 throw;
             }
         });
         co_await std::move(pending);
-        debugConsole(QStringLiteral("Finals state saved successfully"));
+        qCInfo(lcData).noquote() << QStringLiteral("Finals state saved successfully");
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error saving finals state: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error saving finals state: ") + errorText(e);
         throw DatabaseException(QStringLiteral("Failed to save finals state"), errorText(e));
     }
 }
@@ -350,7 +350,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
         auto pending = run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {sessionId});
             if (rows.isEmpty()) {
-                debugConsole(QStringLiteral("No metadata found, creating initial entry"));
+                qCInfo(lcData).noquote() << QStringLiteral("No metadata found, creating initial entry");
                 db.insert(QStringLiteral("session_metadata"), {{QStringLiteral("id"), sessionId + QStringLiteral("_meta")},
                                                                {QStringLiteral("sessionId"), sessionId},
                                                                {QStringLiteral("finals_state"), QVariant()}});
@@ -358,10 +358,10 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
             }
             const QVariant stored = rows.first().value(QStringLiteral("finals_state"));
             if (stored.typeId() != QMetaType::QString || stored.toString().isEmpty()) {
-                debugConsole(QStringLiteral("No finals state found"));
+                qCInfo(lcData).noquote() << QStringLiteral("No finals state found");
                 return std::nullopt;
             }
-            debugConsole(QStringLiteral("Finals state found, decoding..."));
+            qCInfo(lcData).noquote() << QStringLiteral("Finals state found, decoding...");
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8(), &error);
             if (error.error != QJsonParseError::NoError)
@@ -372,7 +372,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error loading finals state: ") + errorText(e));
+        qCInfo(lcData).noquote() << QStringLiteral("Error loading finals state: ") + errorText(e);
         co_return std::nullopt;
     }
 }

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/score_rounding.h"
 #include "core/text_format.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,14 +113,14 @@ bool readMiss(const Access &a)
         const auto &value = a.at("miss");
         if (const auto n = asNumber(value)) {
             if (*n >= 1) {
-                debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=%1), forcing score to 0")
-                                 .arg(numberText(value)));
+                qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=%1), forcing score to 0")
+                                                .arg(numberText(value));
                 return true;
             }
             return false;
         }
         if (Access::isTrue(value)) {
-            debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=true), forcing score to 0"));
+            qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=true), forcing score to 0");
             return true;
         }
         return false;
@@ -128,8 +128,8 @@ bool readMiss(const Access &a)
     if (a.has("Miss")) {
         const auto &value = a.at("Miss");
         if (const auto n = asNumber(value); n && *n >= 1) {
-            debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (Miss=%1), forcing score to 0")
-                             .arg(numberText(value)));
+            qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (Miss=%1), forcing score to 0")
+                                            .arg(numberText(value));
             return true;
         }
     }
@@ -155,8 +155,8 @@ Shot readShot(const Access &a, LegacyTargetType kind)
 
     ShotScore scored;
     if (miss) {
-        debugConsole(QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot forced to score 0 (coordinates: x=%1, y=%2, distance=%3)")
-                         .arg(realText(x), realText(yTarget), realText(r)));
+        qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot forced to score 0 (coordinates: x=%1, y=%2, distance=%3)")
+                                        .arg(realText(x), realText(yTarget), realText(r));
     } else {
         scored = scoreByRadius(r, kind);
     }

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_schema.h"
-#include "data/debug_console.h"
+#include "data/log_category.h"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ QVariantMap layoutColumnsOnly(const QString &table, const QVariantMap &values)
             dropped << it.key();
     }
     if (!dropped.isEmpty())
-        debugConsole(QStringLiteral("⚠️ Ignoring keys that are no columns of %1: %2").arg(table, dropped.join(QStringLiteral(", "))));
+        qCInfo(lcData).noquote() << QStringLiteral("⚠️ Ignoring keys that are no columns of %1: %2").arg(table, dropped.join(QStringLiteral(", ")));
     return kept;
 }
 

@@ -1,7 +1,7 @@
 #include "data/training_preferences.h"
 
-#include "data/debug_console.h"
 #include "data/json_variant.h"
+#include "data/log_category.h"
 #include "data/map_values.h"
 
 #include <QHash>
@@ -114,7 +114,7 @@ TrainingPreferences TrainingPreferences::fromJson(const QString &text)
     QString error;
     const auto map = decodeJsonObject(text, &error);
     if (!map) {
-        debugConsole(QStringLiteral("Error parsing TrainingPreferences JSON: ") + error);
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing TrainingPreferences JSON: ") + error;
         return defaultPreferences();
     }
     return fromMap(*map);
@@ -152,7 +152,7 @@ TrainingPreferences TrainingPreferences::fromMap(const QVariantMap &map)
         t.focusAlertCooldownMs = int(truncatedOr(map, QStringLiteral("focusAlertCooldownMs"), 5000));
         return t;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error parsing TrainingPreferences: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcData).noquote() << QStringLiteral("Error parsing TrainingPreferences: ") + QString::fromUtf8(e.what());
         return defaultPreferences();
     }
 }

@@ -2,10 +2,10 @@
 
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
-#include "data/debug_console.h"
 #include "link/device_detection_service.h"
-#include "link/link_transport.h"
 #include "link/link_text.h"
+#include "link/link_transport.h"
+#include "link/log_category.h"
 #include "link/network_scan_registry.h"
 
 #include <QCoreApplication>
@@ -138,7 +138,7 @@ void ConnectionHandler::discardTransport(LinkTransport *transport)
 
 void ConnectionHandler::diagnostic(const QString &line)
 {
-    debugConsole(LinkText::safeForLog(line));
+    qCInfo(lcLink).noquote() << LinkText::safeForLog(line);
 }
 
 DeviceDetectionService &ConnectionHandler::detection() const

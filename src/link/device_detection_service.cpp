@@ -1,6 +1,6 @@
 #include "link/device_detection_service.h"
 
-#include "data/debug_console.h"
+#include "link/log_category.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,10 +27,10 @@ DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_jso
     DeviceInfo info = DeviceInfo::fromEchoResponse(reply, connectionIp);
     m_currentDevice = info;
     emit currentDeviceChanged();
-    debugConsole(QStringLiteral("[DeviceDetection] Parsed ECHO: model=%1, network=%2, version=%3, connectionIp=%4")
-                     .arg(TargetModelExtension::displayName(info.targetModel()),
-                          NetworkModeExtension::displayName(info.networkMode()), info.formattedVersion(),
-                          connectionIp.value_or(QStringLiteral("null"))));
+    qCInfo(lcLink).noquote() << QStringLiteral("[DeviceDetection] Parsed ECHO: model=%1, network=%2, version=%3, connectionIp=%4")
+                                    .arg(TargetModelExtension::displayName(info.targetModel()),
+                                         NetworkModeExtension::displayName(info.networkMode()), info.formattedVersion(),
+                                         connectionIp.value_or(QStringLiteral("null")));
     return info;
 }
 
@@ -40,7 +40,7 @@ void DeviceDetectionService::clearDeviceInfo()
     emit currentDeviceChanged();
     m_validation.reset();
     emit validationChanged();
-    debugConsole(QStringLiteral("[DeviceDetection] Cleared device info"));
+    qCInfo(lcLink).noquote() << QStringLiteral("[DeviceDetection] Cleared device info");
 }
 
 DeviceValidationResult DeviceDetectionService::validateModelForEvent(TargetModel model, EventType event)
@@ -53,9 +53,9 @@ DeviceValidationResult DeviceDetectionService::validateModelForEvent(TargetModel
         result.suggestedEvent = findBestAlternativeEvent(model, event);
     m_validation = result;
     emit validationChanged();
-    debugConsole(QStringLiteral("[DeviceDetection] Validation: %1 + %2 = %3")
-                     .arg(TargetModelExtension::displayName(model), valueName(event),
-                          result.isCompatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE")));
+    qCInfo(lcLink).noquote() << QStringLiteral("[DeviceDetection] Validation: %1 + %2 = %3")
+                                    .arg(TargetModelExtension::displayName(model), valueName(event),
+                                         result.isCompatible ? QStringLiteral("COMPATIBLE") : QStringLiteral("INCOMPATIBLE"));
     return result;
 }
 

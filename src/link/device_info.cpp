@@ -1,7 +1,7 @@
 #include "link/device_info.h"
 
-#include "data/debug_console.h"
 #include "link/link_text.h"
+#include "link/log_category.h"
 
 #include <nlohmann/json.hpp>
 
@@ -185,7 +185,7 @@ DeviceInfo DeviceInfo::fromEchoResponse(const Json &reply, const std::optional<Q
         info.connectionIp = connectionIp;
         return info;
     } catch (const std::exception &e) {
-        debugConsole(QStringLiteral("Error parsing ECHO response: ") + QString::fromUtf8(e.what()));
+        qCInfo(lcLink).noquote() << QStringLiteral("Error parsing ECHO response: ") + QString::fromUtf8(e.what());
         DeviceInfo fallback;
         fallback.connectionIp = connectionIp;
         return fallback;

@@ -4,8 +4,8 @@
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/startup_log.h"
-#include "data/debug_console.h"
 #include "shell/app_database_exception.h"
+#include "shell/log_category.h"
 #include "shell/shell_context.h"
 #include "ui/shell_settings.h"
 #include "shell/startup_services.h"
@@ -155,8 +155,8 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
             else if (players > 0)
                 GuardedZone::spawn(backupInBackground(s.dataExchange));
         } catch (...) {
-            debugConsole(QStringLiteral("Auto-backup/restore check failed: ") +
-                         GuardedZone::errorText(std::current_exception()));
+            qCInfo(lcShell).noquote() << QStringLiteral("Auto-backup/restore check failed: ") +
+                                         GuardedZone::errorText(std::current_exception());
         }
         if (!self)
             co_return;
@@ -171,7 +171,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
 
     // The fatal path.
     const QString error = GuardedZone::errorText(failure);
-    debugConsole(QStringLiteral("Fatal initialization error: ") + error);
+    qCInfo(lcShell).noquote() << QStringLiteral("Fatal initialization error: ") + error;
     if (!self)
         co_return;
     self->m_errorMessage = error;
@@ -192,7 +192,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     }
     if (recoveryFailure) {
         const QString recoveryError = GuardedZone::errorText(recoveryFailure);
-        debugConsole(QStringLiteral("Recovery failed: ") + recoveryError);
+        qCInfo(lcShell).noquote() << QStringLiteral("Recovery failed: ") + recoveryError;
         if (!self)
             co_return;
         self->m_errorMessage = QStringLiteral("Database recovery failed: ") + recoveryError;

@@ -1,7 +1,7 @@
 #include "shell/safety_guidelines_state.h"
 
 #include "core/guarded_zone.h"
-#include "data/debug_console.h"
+#include "shell/log_category.h"
 #include "shell/shell_context.h"
 #include "ui/shell_settings.h"
 
@@ -15,8 +15,8 @@ QCoro::Task<> storeAcceptance(ShellSettings *settings)
         co_await settings->write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true);
     } catch (...) {
         // The user still reaches the player list; the guidelines show again at the next start.
-        debugConsole(QStringLiteral("Failed to store safety guidelines acceptance: ") +
-                     GuardedZone::errorText(std::current_exception()));
+        qCInfo(lcShell).noquote() << QStringLiteral("Failed to store safety guidelines acceptance: ") +
+                                     GuardedZone::errorText(std::current_exception());
     }
 }
 

@@ -1,8 +1,9 @@
 #include "target/target_auto_zoom.h"
 
 #include "core/text_format.h"
+#include "target/log_category.h"
+#include "target/log_category.h"
 
-#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ double TargetAutoZoom::calculateFromCoords(const QList<QPointF> &points, EventTy
     const double r = visibleRadius(event);
     // A maxZoom below 1.0 breaks the callers' contract; the zoom then stays at 1.0.
     const double zoom = std::max(1.0, std::min(r / (1.3 * m), maxZoom));
-    qDebug().noquote() << QStringLiteral("AutoZoom: %1 shots, maxDist=%2mm, visibleR=%3mm, zoom=%4x")
+    qCInfo(lcTarget).noquote() << QStringLiteral("AutoZoom: %1 shots, maxDist=%2mm, visibleR=%3mm, zoom=%4x")
                               .arg(points.size())
                               .arg(fixedText(m, 1), fixedText(r, 1), fixedText(zoom, 1));
     return zoom;

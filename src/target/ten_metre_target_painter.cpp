@@ -2,8 +2,9 @@
 
 #include "core/text_format.h"
 #include "target/group_analysis.h"
+#include "target/log_category.h"
+#include "target/log_category.h"
 
-#include <QDebug>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ TenMetreTargetPainter::TenMetreTargetPainter(TargetFace face, QList<Shot> shotLi
 
 void TenMetreTargetPainter::zoomClamped(double zoomValue, double clamped) const
 {
-    qDebug().noquote() << QStringLiteral("%1: Clamped invalid zoom %2 to %3")
+    qCInfo(lcTarget).noquote() << QStringLiteral("%1: Clamped invalid zoom %2 to %3")
                               .arg(QLatin1String(m_name))
                               .arg(realText(zoomValue), realText(clamped));
 }

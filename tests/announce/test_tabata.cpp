@@ -1,7 +1,7 @@
 #include "announce/tabata_service.h"
 
 #include "core/clock.h"
-#include "data/debug_console.h"
+#include "debug_console_sink.h"
 
 #include "qt_printers.h"
 

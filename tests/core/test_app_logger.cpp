@@ -151,9 +151,9 @@ TEST_F(AppLoggerTest, SecretsNeverReachTheFilesNorTheDiagnosticChannel)
     // Catch what the developer diagnostic channel would show an attached debugger.
     static QStringList diagnostics;
     diagnostics.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.diagnostic.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &msg) {
-        if (QLatin1String(context.category) == QLatin1String("tarvex.diagnostic"))
+        if (QLatin1String(context.category) == QLatin1String("tarvex.core"))
             diagnostics << msg;
     });
 

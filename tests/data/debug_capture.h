@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/debug_console.h"
+#include "debug_console_sink.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "data/database_helper.h"
-#include "data/debug_console.h"
+#include "debug_console_sink.h"
 #include "test_environment.h"
 #include "wait.h"
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,17 @@ TEST(ShotToJson, IsNotTheInverseOfFromJson)
     EXPECT_EQ(again.y, 4.0); // y flips again
     EXPECT_EQ(again.type, ShotType::match);
     EXPECT_DOUBLE_EQ(again.decimalScore, 10.3);
+}
+
+// The diagnostic lines go through the library's logging category, so a rule silences them.
+TEST(ShotFromJson, DiagnosticLinesFollowTheDataCategoryRules)
+{
+    DebugCapture capture;
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.data.info=false"));
+    pistol(json{{"x", 1.0}, {"y", 1.0}, {"miss", true}});
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_TRUE(capture.lines().isEmpty()) << capture.joined().toStdString();
+
+    pistol(json{{"x", 1.0}, {"y", 1.0}, {"miss", true}});
+    EXPECT_TRUE(capture.contains(QStringLiteral("Miss shot detected (miss=true)"))) << capture.joined().toStdString();
 }

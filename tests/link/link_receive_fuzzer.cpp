@@ -1,12 +1,12 @@
 // libFuzzer target: the link's receive path (UTF-8 decoding, framing, repair, routing, shot intake
 // and ECHO parsing) fed with arbitrary bytes. The first byte picks the event and whether the
 // target's model is known; the rest is cut into reads at every 0xFF byte.
-#include "data/debug_console.h"
 #include "link/connection_handler.h"
 #include "link/in_process_link.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -27,7 +27,7 @@ QCoreApplication *application()
         QDir().mkpath(home);
         qputenv("HOME", home.toUtf8());
         QStandardPaths::setTestModeEnabled(true);
-        setDebugConsoleSink([](const QString &) {});
+        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
         return new QCoreApplication(argc, argv);
     }();
     return app;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/debug_console.h"
+#include "debug_console_sink.h"
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"

@@ -8,7 +8,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/startup_log.h"
-#include "data/debug_console.h"
+#include "debug_console_sink.h"
 #include "shell/startup_services.h"
 #include "ui/theme_service.h"
 

@@ -1,0 +1,3 @@
+#include "announce/log_category.h"
+
+Q_LOGGING_CATEGORY(lcAnnounce, "tarvex.announce", QtInfoMsg)

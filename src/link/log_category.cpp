@@ -1,0 +1,3 @@
+#include "link/log_category.h"
+
+Q_LOGGING_CATEGORY(lcLink, "tarvex.link", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "platform/log_category.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "tarvex.platform", QtInfoMsg)
