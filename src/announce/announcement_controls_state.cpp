@@ -33,11 +33,10 @@ int indexOf(const QVariantList &options, const QString &value)
 } // namespace
 
 AnnouncementControlsState::AnnouncementControlsState(AnnouncementService *service, bool isEnabled,
-                                                     VoicePreferences voicePreferences, Callbacks callbacks,
-                                                     double iconSize, QObject *parent)
+                                                     VoicePreferences voicePreferences, double iconSize,
+                                                     QObject *parent)
     : QObject(parent)
     , m_service(service)
-    , m_callbacks(std::move(callbacks))
     , m_inputIsEnabled(isEnabled)
     , m_inputVoice(voicePreferences)
     , m_isEnabled(isEnabled)
@@ -154,8 +153,7 @@ void AnnouncementControlsState::toggleEnabled(bool enabled)
         emit isEnabledChanged();
         emit iconChanged();
     }
-    if (m_callbacks.onToggle)
-        m_callbacks.onToggle(enabled);
+    emit toggled(enabled);
 }
 
 void AnnouncementControlsState::changeAnnounceScores(bool on)
@@ -163,8 +161,7 @@ void AnnouncementControlsState::changeAnnounceScores(bool on)
     if (!m_menuLive || !m_service)
         return;
     m_service->setAnnounceScores(on);
-    if (m_callbacks.onSettingsChanged)
-        m_callbacks.onSettingsChanged();
+    emit settingsChanged();
 }
 
 void AnnouncementControlsState::changeAnnounceStages(bool on)
@@ -172,8 +169,7 @@ void AnnouncementControlsState::changeAnnounceStages(bool on)
     if (!m_menuLive || !m_service)
         return;
     m_service->setAnnounceStages(on);
-    if (m_callbacks.onSettingsChanged)
-        m_callbacks.onSettingsChanged();
+    emit settingsChanged();
 }
 
 void AnnouncementControlsState::changeVolume(double volume)
@@ -182,8 +178,7 @@ void AnnouncementControlsState::changeVolume(double volume)
         return;
     m_service->changeVolume(volume);
     emit levelsChanged();
-    if (m_callbacks.onSettingsChanged)
-        m_callbacks.onSettingsChanged();
+    emit settingsChanged();
 }
 
 void AnnouncementControlsState::changeRate(double rate)
@@ -192,8 +187,7 @@ void AnnouncementControlsState::changeRate(double rate)
         return;
     m_service->changeRate(rate);
     emit levelsChanged();
-    if (m_callbacks.onSettingsChanged)
-        m_callbacks.onSettingsChanged();
+    emit settingsChanged();
 }
 
 void AnnouncementControlsState::chooseGender(const QString &gender)
@@ -203,8 +197,7 @@ void AnnouncementControlsState::chooseGender(const QString &gender)
     qCInfo(lcAnnounce).noquote() << QStringLiteral("🎙️ UI: Gender changed to: ") + gender;
     m_selectedGender = gender;
     emit voiceSelectionChanged();
-    if (m_callbacks.onVoiceChanged)
-        m_callbacks.onVoiceChanged(VoicePreferences{m_selectedGender, m_selectedAccent});
+    emit voiceChanged(VoicePreferences{m_selectedGender, m_selectedAccent});
     qCInfo(lcAnnounce).noquote() << QStringLiteral("✅ UI: Gender change completed");
 }
 
@@ -214,8 +207,7 @@ void AnnouncementControlsState::chooseAccent(const QString &accent)
         return;
     m_selectedAccent = accent;
     emit voiceSelectionChanged();
-    if (m_callbacks.onVoiceChanged)
-        m_callbacks.onVoiceChanged(VoicePreferences{m_selectedGender, m_selectedAccent});
+    emit voiceChanged(VoicePreferences{m_selectedGender, m_selectedAccent});
 }
 
 void AnnouncementControlsState::testVoice()

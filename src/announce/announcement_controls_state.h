@@ -8,12 +8,11 @@
 #include <QVariantList>
 #include <QtQmlIntegration>
 
-#include <functional>
-
 // The state behind the toolbar's audio button and its menu. The owner (the scoring screen) makes it
-// once, hands it the announcer and its callbacks, and passes new inputs on each rebuild through
-// setInputs. Flags, volume and speed go straight to the announcer; switching, saving and voice
-// changes go to the owner's callbacks.
+// once, hands it the announcer, listens to its signals and passes new inputs on each rebuild
+// through setInputs. Flags, volume and speed go straight to the announcer; switching, saving and
+// voice changes go to the owner as signals (the design's callbacks onToggle, onSettingsChanged and
+// onVoiceChanged are toggled(), settingsChanged() and voiceChanged()).
 class AnnouncementControlsState : public QObject
 {
     Q_OBJECT
@@ -38,15 +37,8 @@ class AnnouncementControlsState : public QObject
     Q_PROPERTY(QVariantList accentOptions READ accentOptions CONSTANT)
 
 public:
-    struct Callbacks
-    {
-        std::function<void(bool)> onToggle;
-        std::function<void()> onSettingsChanged;
-        std::function<void(const VoicePreferences &)> onVoiceChanged;
-    };
-
     AnnouncementControlsState(AnnouncementService *service, bool isEnabled, VoicePreferences voicePreferences,
-                              Callbacks callbacks, double iconSize, QObject *parent = nullptr);
+                              double iconSize, QObject *parent = nullptr);
 
     // The owner's rebuild: `isEnabled` is taken when it changed, the voice selections when the
     // voice choice differs from the previous input.
@@ -97,10 +89,15 @@ signals:
     void errorLineChanged();
     // The test entry closes the menu.
     void closeMenuRequested();
+    // The switch was used (onToggle); the owner switches the announcer and stores the choice.
+    void toggled(bool enabled);
+    // A flag, the volume or the speed changed (onSettingsChanged); the owner stores them.
+    void settingsChanged();
+    // The voice choice changed (onVoiceChanged).
+    void voiceChanged(const VoicePreferences &voice);
 
 private:
     QPointer<AnnouncementService> m_service;
-    Callbacks m_callbacks;
     bool m_inputIsEnabled;
     VoicePreferences m_inputVoice;
     bool m_isEnabled;

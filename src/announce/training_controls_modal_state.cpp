@@ -6,6 +6,7 @@
 #include "data/sqlite_db.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QPointer>
 
 #include <stdexcept>
@@ -69,7 +70,20 @@ TrainingControlsModalState::TrainingControlsModalState(TrainingControlsInputs in
                 {kStaminaFire, QStringLiteral("5")},   {kStaminaAlert, QStringLiteral("1")},
                 {kMinHold, QStringLiteral("10")},      {kMaxHold, QStringLiteral("30")},
                 {kStep, QStringLiteral("1")}};
+}
+
+void TrainingControlsModalState::open()
+{
     loadPlayerTrainingPreferences();
+}
+
+bool TrainingControlsModalState::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && m_savesRunning > 0) {
+        m_deleteWhenSaved = true;
+        return true;
+    }
+    return QObject::event(event);
 }
 
 // ---- loading and status ------------------------------------------------------------------------
@@ -188,18 +202,6 @@ int TrainingControlsModalState::readField(const QString &name, int fallback) con
     return ok ? value : fallback;
 }
 
-void TrainingControlsModalState::send(const SettingsMap &map)
-{
-    if (m_inputs.onSendCommand)
-        m_inputs.onSendCommand(map);
-}
-
-void TrainingControlsModalState::message(const QString &line)
-{
-    if (m_inputs.onMessage)
-        m_inputs.onMessage(line);
-}
-
 QString TrainingControlsModalState::savedSuffix(bool checkMark) const
 {
     if (!m_inputs.player)
@@ -219,7 +221,7 @@ QString TrainingControlsModalState::startSave(bool checkMark)
 
 void TrainingControlsModalState::selectFollowThroughOption(int seconds)
 {
-    send(TrainingCommands::followThrough(seconds));
+    emit sendCommand(TrainingCommands::followThrough(seconds));
     setField(kFollowThrough, seconds);
     const QString suffix = startSave(false);
     message(QStringLiteral(">> FOLLOW_THROUGH:") + QString::number(seconds) + suffix);
@@ -228,7 +230,7 @@ void TrainingControlsModalState::selectFollowThroughOption(int seconds)
 void TrainingControlsModalState::applyFollowThrough()
 {
     const int seconds = readField(kFollowThrough, 1);
-    send(TrainingCommands::followThrough(seconds));
+    emit sendCommand(TrainingCommands::followThrough(seconds));
     const QString suffix = startSave(true);
     message(QStringLiteral(">> FOLLOW_THROUGH:") + QString::number(seconds) + suffix);
 }
@@ -244,11 +246,10 @@ void TrainingControlsModalState::startRhythm()
     const int alert = readField(kRhythmAlert, 1);
     const int rest = readField(kRhythmRest, 20);
     const int fire = readField(kRhythmFire, 12);
-    send(TrainingCommands::rhythmStart(alert, rest, fire));
+    emit sendCommand(TrainingCommands::rhythmStart(alert, rest, fire));
 
-    if (m_inputs.onTabataStateChanged)
-        m_inputs.onTabataStateChanged(
-            TabataState::atRestStart(std::chrono::seconds(alert), std::chrono::seconds(fire), std::chrono::seconds(rest)));
+    emit tabataStateChanged(
+        TabataState::atRestStart(std::chrono::seconds(alert), std::chrono::seconds(fire), std::chrono::seconds(rest)));
 
     const QString suffix = startSave(true);
     message(QStringLiteral(">> RHYTHM STARTED: A:%1 R:%2 F:%3").arg(alert).arg(rest).arg(fire) + suffix);
@@ -257,9 +258,8 @@ void TrainingControlsModalState::startRhythm()
 void TrainingControlsModalState::stopRhythm()
 {
     for (const SettingsMap &map : TrainingCommands::rhythmStop())
-        send(map);
-    if (m_inputs.onTabataStateChanged)
-        m_inputs.onTabataStateChanged(TabataState{});
+        emit sendCommand(map);
+    emit tabataStateChanged(TabataState{});
     message(QStringLiteral(">> RHYTHM STOPPED - All timing parameters cleared"));
 }
 
@@ -296,7 +296,7 @@ void TrainingControlsModalState::startStamina()
         const int rest = readField(kStaminaRest, 15);
         const int fire = readField(kStaminaFire, 5);
         const int alert = readField(kStaminaAlert, 1);
-        send(TrainingCommands::staminaCycle(hold, alert, fire, rest));
+        emit sendCommand(TrainingCommands::staminaCycle(hold, alert, fire, rest));
         const QString suffix = startSave(true);
         message(QStringLiteral(">> STAMINA STARTED (FOCUSED): H:%1 A:%2 R:%3 F:%4").arg(hold).arg(alert).arg(rest).arg(fire)
                 + suffix);
@@ -341,9 +341,8 @@ void TrainingControlsModalState::startProgressiveStamina(bool pyramid)
         m_selectedStaminaMode = mode;
         emit selectedStaminaModeChanged();
     }
-    send(config.buildInitialCommand());
-    if (m_inputs.onStaminaStarted)
-        m_inputs.onStaminaStarted(config);
+    emit sendCommand(config.buildInitialCommand());
+    emit staminaStarted(config);
     // The caller starts the save.
     const QString suffix = savedSuffix(false);
     message(QStringLiteral(">> ") + (pyramid ? QStringLiteral("Pyramid") : QStringLiteral("Progressive"))
@@ -353,7 +352,7 @@ void TrainingControlsModalState::startProgressiveStamina(bool pyramid)
 void TrainingControlsModalState::stopStamina()
 {
     for (const SettingsMap &map : TrainingCommands::staminaStop())
-        send(map);
+        emit sendCommand(map);
     message(QStringLiteral(">> STAMINA STOPPED - All training parameters cleared"));
 }
 
@@ -386,32 +385,30 @@ QCoro::Task<> TrainingControlsModalState::saveTrainingPreferencesToProfile()
     prefs.staminaSettings.stepIncrement = readField(kStep, 1);
 
     const Player updated = player.copyWith(PlayerChanges{.trainingPreferences = prefs});
-    // Callbacks are copied so a report still arrives when the panel was closed meanwhile.
-    const auto onMessage = m_inputs.onMessage;
-    const auto onPlayerUpdated = m_inputs.onPlayerUpdated;
+    // The panel stays (a deferred delete waits) until the save has reported, so the report
+    // arrives when the panel was closed meanwhile.
+    ++m_savesRunning;
+    std::optional<QString> error;
     try {
         co_await m_saver(updated);
     } catch (...) {
-        const QString error = GuardedZone::errorText(std::current_exception());
-        qCInfo(lcAnnounce).noquote() << QStringLiteral("Error saving training preferences: ") + error;
-        if (onMessage)
-            onMessage(QStringLiteral(">> Error saving preferences: ") + error);
-        co_return;
+        error = GuardedZone::errorText(std::current_exception());
     }
-    if (self)
-        self->m_playerPreferences = prefs;
-    if (onPlayerUpdated)
-        onPlayerUpdated(updated);
+    if (error)
+        qCInfo(lcAnnounce).noquote() << QStringLiteral("Error saving training preferences: ") + *error;
+    if (!self)
+        co_return; // deleted outright during the save: nobody is left to tell
+    if (error) {
+        emit message(QStringLiteral(">> Error saving preferences: ") + *error);
+    } else {
+        m_playerPreferences = prefs;
+        emit playerUpdated(updated);
+    }
+    if (--m_savesRunning == 0 && m_deleteWhenSaved)
+        deleteLater();
 }
 
 // ---- the scoring screen's progression ------------------------------------------------------------
-
-StaminaProgressionDriver::StaminaProgressionDriver(std::function<void(const SettingsMap &)> send,
-                                                   std::function<void(const QString &)> log)
-    : m_send(std::move(send))
-    , m_log(std::move(log))
-{
-}
 
 void StaminaProgressionDriver::start(const StaminaProgressionConfig &config)
 {
@@ -429,9 +426,7 @@ void StaminaProgressionDriver::handleTrainingMessage(const nlohmann::json &messa
         return;
     const int previousHold = m_state->currentHoldTime;
     m_state = m_state->advance();
-    if (m_send)
-        m_send(m_state->buildCommand());
-    if (m_log)
-        m_log(QStringLiteral(">> ") + (m_state->config.isPyramid ? QStringLiteral("Pyramid") : QStringLiteral("Progressive"))
-              + QStringLiteral(" Cycle %1: Hold %2s -> %3s").arg(m_state->cycleCount).arg(previousHold).arg(m_state->currentHoldTime));
+    emit sendCommand(m_state->buildCommand());
+    emit this->message(QStringLiteral(">> ") + (m_state->config.isPyramid ? QStringLiteral("Pyramid") : QStringLiteral("Progressive"))
+                 + QStringLiteral(" Cycle %1: Hold %2s -> %3s").arg(m_state->cycleCount).arg(previousHold).arg(m_state->currentHoldTime));
 }

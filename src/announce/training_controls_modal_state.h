@@ -14,21 +14,21 @@
 #include <optional>
 
 // What the scoring screen hands the training controls panel: the link state when the content was
-// built, the player and the callbacks through which everything leaves the panel.
+// built, and the player.
 struct TrainingControlsInputs
 {
     bool isConnected = false;
-    std::function<void(const SettingsMap &)> onSendCommand;
-    std::function<void(const TabataState &)> onTabataStateChanged;
-    std::function<void(const QString &)> onMessage;
     std::optional<Player> player;
-    std::function<void(const Player &)> onPlayerUpdated;
-    std::function<void(const StaminaProgressionConfig &)> onStaminaStarted;
 };
 
 // The state of the open training controls panel: its eleven time fields, the chosen stamina mode,
-// the drill handlers and the profile save. The panel never touches the link; every map goes to
-// onSendCommand.
+// the drill handlers and the profile save. The panel never touches the link; every map leaves as
+// sendCommand(). Everything leaves the panel as signals (the design's callbacks onSendCommand,
+// onTabataStateChanged, onMessage, onPlayerUpdated and onStaminaStarted drop their "on").
+//
+// The owner makes it, connects its receivers, then calls open(). A profile save outlives the
+// panel's closing: an owner that disposes of the panel with deleteLater() still gets the save's
+// message() and playerUpdated(), the panel going once the save has ended.
 class TrainingControlsModalState : public QObject
 {
     Q_OBJECT
@@ -56,6 +56,10 @@ public:
 
     explicit TrainingControlsModalState(TrainingControlsInputs inputs, ProfileSaver saver = {},
                                         QObject *parent = nullptr);
+
+    // The panel opens: the fields take the player's preferences (or the defaults) and the log
+    // says which.
+    void open();
 
     bool isConnected() const { return m_inputs.isConnected; }
     bool hasPlayer() const { return m_inputs.player.has_value(); }
@@ -93,6 +97,20 @@ signals:
     void selectedStaminaModeChanged();
     // A red notice for the user; durationMs 0 means the notice's default duration.
     void notice(const QString &text, int durationMs);
+    // A settings map for the target.
+    void sendCommand(const SettingsMap &map);
+    // The rhythm drill started (its countdown state) or stopped (an empty state).
+    void tabataStateChanged(const TabataState &state);
+    // A line for the scoring screen's message log.
+    void message(const QString &line);
+    // The player after a successful profile save.
+    void playerUpdated(const Player &player);
+    // A progressive or pyramid drill started; the scoring screen's progression takes it on.
+    void staminaStarted(const StaminaProgressionConfig &config);
+
+protected:
+    // Holds a deferred delete back while a profile save runs.
+    bool event(QEvent *event) override;
 
 private:
     void loadPlayerTrainingPreferences();
@@ -100,8 +118,6 @@ private:
     void startProgressiveStamina(bool pyramid);
     int readField(const QString &name, int fallback) const;
     void setField(const QString &name, int value);
-    void send(const SettingsMap &map);
-    void message(const QString &line);
     // " • Saved to <name>'s profile" (with " ✓" when asked) for the log line; empty without a player.
     QString savedSuffix(bool checkMark) const;
     // Starts the profile save (only with a player) and returns savedSuffix.
@@ -112,15 +128,19 @@ private:
     std::optional<TrainingPreferences> m_playerPreferences;
     QVariantMap m_fields;
     StaminaMode m_selectedStaminaMode = StaminaMode::off;
+    int m_savesRunning = 0;
+    bool m_deleteWhenSaved = false;
 };
 
 // The scoring screen's side of a progressive or pyramid drill: holds the running progression,
-// advances it at each end-of-cycle message from the target, sends the next cycle's map and logs
-// the change.
-class StaminaProgressionDriver
+// advances it at each end-of-cycle message from the target, sends the next cycle's map
+// (sendCommand) and logs the change (message).
+class StaminaProgressionDriver : public QObject
 {
+    Q_OBJECT
+
 public:
-    StaminaProgressionDriver(std::function<void(const SettingsMap &)> send, std::function<void(const QString &)> log);
+    using QObject::QObject;
 
     void start(const StaminaProgressionConfig &config);
     void stop();
@@ -129,8 +149,10 @@ public:
     // Acts on a training message with "TABATA_OFF" while a progression runs; ignores the rest.
     void handleTrainingMessage(const nlohmann::json &message);
 
+signals:
+    void sendCommand(const SettingsMap &map);
+    void message(const QString &line);
+
 private:
-    std::function<void(const SettingsMap &)> m_send;
-    std::function<void(const QString &)> m_log;
     std::optional<StaminaProgressionState> m_state;
 };

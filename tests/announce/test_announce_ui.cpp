@@ -85,11 +85,19 @@ struct Sink
     {
         TrainingControlsInputs in;
         in.isConnected = connected;
-        in.onSendCommand = [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); };
-        in.onTabataStateChanged = [this](const TabataState &) { ++tabataCalls; };
-        in.onMessage = [this](const QString &line) { messages.append(line); };
-        in.onStaminaStarted = [this](const StaminaProgressionConfig &c) { staminaStarts.push_back(c); };
         return in;
+    }
+
+    // Receives everything the panel sends out, then opens it.
+    void attach(TrainingControlsModalState &panel)
+    {
+        QObject::connect(&panel, &TrainingControlsModalState::sendCommand,
+                         [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); });
+        QObject::connect(&panel, &TrainingControlsModalState::tabataStateChanged, [this](const TabataState &) { ++tabataCalls; });
+        QObject::connect(&panel, &TrainingControlsModalState::message, [this](const QString &line) { messages.append(line); });
+        QObject::connect(&panel, &TrainingControlsModalState::staminaStarted,
+                         [this](const StaminaProgressionConfig &c) { staminaStarts.push_back(c); });
+        panel.open();
     }
 };
 
@@ -99,6 +107,7 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
 {
     Sink sink;
     TrainingControlsModalState panel(sink.inputs(false));
+    sink.attach(panel);
     QmlSmoke smoke;
     QObject *root = smoke.loadData(sheetHost());
     ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
@@ -126,6 +135,7 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
 {
     Sink sink;
     TrainingControlsModalState panel(sink.inputs(true));
+    sink.attach(panel);
     QmlSmoke smoke;
     QObject *root = smoke.loadData(sheetHost());
     ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
@@ -167,8 +177,10 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
     panel.setFieldText("step", "5");
     click(smoke, "startStamina");
     ASSERT_EQ(sink.staminaStarts.size(), 1u);
-    StaminaProgressionDriver driver([&](const SettingsMap &map) { sink.sent.append(TrainingCommands::toJsonText(map)); },
-                                    [&](const QString &line) { sink.messages.append(line); });
+    StaminaProgressionDriver driver;
+    QObject::connect(&driver, &StaminaProgressionDriver::sendCommand,
+                     [&](const SettingsMap &map) { sink.sent.append(TrainingCommands::toJsonText(map)); });
+    QObject::connect(&driver, &StaminaProgressionDriver::message, [&](const QString &line) { sink.messages.append(line); });
     driver.start(sink.staminaStarts[0]);
     for (int i = 0; i < 3; ++i)
         driver.handleTrainingMessage(nlohmann::json{{"TABATA_OFF", 1}});
@@ -191,11 +203,13 @@ TEST(AnnouncementControlsUi, IconFollowsSwitchAndReadinessAndMenuWorks)
     QList<bool> toggles;
     int saves = 0;
     QList<VoicePreferences> voices;
-    AnnouncementControlsState controls(&service, true, VoicePreferences{"male", "uk"},
-                                       {.onToggle = [&](bool on) { toggles.append(on); service.setEnabled(on); },
-                                        .onSettingsChanged = [&] { ++saves; },
-                                        .onVoiceChanged = [&](const VoicePreferences &v) { voices.append(v); }},
-                                       24.0);
+    AnnouncementControlsState controls(&service, true, VoicePreferences{"male", "uk"}, 24.0);
+    QObject::connect(&controls, &AnnouncementControlsState::toggled, [&](bool on) {
+        toggles.append(on);
+        service.setEnabled(on);
+    });
+    QObject::connect(&controls, &AnnouncementControlsState::settingsChanged, [&] { ++saves; });
+    QObject::connect(&controls, &AnnouncementControlsState::voiceChanged, [&](const VoicePreferences &v) { voices.append(v); });
     EXPECT_EQ(controls.iconName(), "volume_up");
     EXPECT_EQ(controls.iconColor(), QColor(0xFF4CAF50));
 
@@ -268,7 +282,8 @@ TEST(AnnouncementControlsUi, ClosedMenuGatesAndInputFollowing)
     engine->failOperation("setLanguage", "no engine");
     AnnouncementService service(std::move(owned));
     int saves = 0;
-    AnnouncementControlsState controls(&service, true, VoicePreferences{}, {.onSettingsChanged = [&] { ++saves; }}, 24.0);
+    AnnouncementControlsState controls(&service, true, VoicePreferences{}, 24.0);
+    QObject::connect(&controls, &AnnouncementControlsState::settingsChanged, [&] { ++saves; });
     // On but not ready: orange speaker off; the test entry is live but nothing is spoken.
     EXPECT_EQ(controls.iconName(), "volume_off");
     EXPECT_EQ(controls.iconColor(), QColor(0xFFFF9800));

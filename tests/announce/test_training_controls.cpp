@@ -1,5 +1,6 @@
 #include "announce/training_controls_modal_state.h"
 
+#include "core/clock.h"
 #include "data/database_helper.h"
 #include "data/sqlite_db.h"
 
@@ -8,6 +9,8 @@
 #include "wait.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -30,13 +33,29 @@ struct Recorder
     {
         TrainingControlsInputs in;
         in.isConnected = connected;
-        in.onSendCommand = [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); };
-        in.onTabataStateChanged = [this](const TabataState &state) { tabataStates.push_back(state); };
-        in.onMessage = [this](const QString &line) { messages.append(line); };
         in.player = std::move(player);
-        in.onPlayerUpdated = [this](const Player &p) { updatedPlayers.push_back(p); };
-        in.onStaminaStarted = [this](const StaminaProgressionConfig &c) { staminaStarts.push_back(c); };
         return in;
+    }
+
+    // Receives everything the panel sends out, then opens it.
+    void attach(TrainingControlsModalState &panel)
+    {
+        QObject::connect(&panel, &TrainingControlsModalState::sendCommand,
+                         [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); });
+        QObject::connect(&panel, &TrainingControlsModalState::tabataStateChanged,
+                         [this](const TabataState &state) { tabataStates.push_back(state); });
+        QObject::connect(&panel, &TrainingControlsModalState::message, [this](const QString &line) { messages.append(line); });
+        QObject::connect(&panel, &TrainingControlsModalState::playerUpdated, [this](const Player &p) { updatedPlayers.push_back(p); });
+        QObject::connect(&panel, &TrainingControlsModalState::staminaStarted,
+                         [this](const StaminaProgressionConfig &c) { staminaStarts.push_back(c); });
+        panel.open();
+    }
+
+    void attach(StaminaProgressionDriver &driver)
+    {
+        QObject::connect(&driver, &StaminaProgressionDriver::sendCommand,
+                         [this](const SettingsMap &map) { sent.append(TrainingCommands::toJsonText(map)); });
+        QObject::connect(&driver, &StaminaProgressionDriver::message, [this](const QString &line) { messages.append(line); });
     }
 
     TrainingControlsModalState::ProfileSaver saver()
@@ -68,6 +87,7 @@ TEST(TrainingControls, RhythmStartSendsTheMapAndStartsTheCountdown)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, makePlayer()), r.saver());
+    r.attach(panel);
     panel.startRhythm();
     EXPECT_EQ(r.sent, QStringList{R"({"TABATA_WARN_ON":1,"TABATA_WARN_OFF":1,"TABATA_ON":12,"TABATA_REST":25,"TABATA_ENABLE":1})"});
     ASSERT_EQ(r.tabataStates.size(), 1u);
@@ -92,6 +112,7 @@ TEST(TrainingControls, EmptyFieldsSendHandlerFallbacksButSaveRecordFallbacks)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, makePlayer()), r.saver());
+    r.attach(panel);
     panel.setFieldText("rhythmRest", "");
     panel.setFieldText("followThrough", "abc");
     panel.setFieldText("minHold", "");
@@ -114,6 +135,7 @@ TEST(TrainingControls, FollowThroughOptionsAndFocusedStaminaSendAsTyped)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, std::nullopt), r.saver());
+    r.attach(panel);
     EXPECT_EQ(r.messages, QStringList{">> No player selected - using training modal defaults"});
     panel.selectFollowThroughOption(5);
     EXPECT_EQ(panel.fieldText("followThrough"), "5");
@@ -142,6 +164,7 @@ TEST(TrainingControls, RhythmIsRefusedOnceAStaminaModeIsChosen)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, std::nullopt), r.saver());
+    r.attach(panel);
     QStringList notices;
     QObject::connect(&panel, &TrainingControlsModalState::notice,
                      [&](const QString &text, int ms) { notices.append(text + "|" + QString::number(ms)); });
@@ -157,6 +180,7 @@ TEST(TrainingControls, InvalidProgressiveSetUpSendsNothingButStillSaves)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, makePlayer()), r.saver());
+    r.attach(panel);
     QStringList notices;
     QObject::connect(&panel, &TrainingControlsModalState::notice, [&](const QString &text, int) { notices.append(text); });
     panel.selectStaminaMode("progressive");
@@ -173,12 +197,37 @@ TEST(TrainingControls, InvalidProgressiveSetUpSendsNothingButStillSaves)
     EXPECT_EQ(r.savedPlayers.back().trainingPreferences.staminaSettings.minHoldTime, 0);
 }
 
+TEST(TrainingControls, AProfileSaveReportsAfterThePanelClosed)
+{
+    ScopedVirtualClock clock;
+    Recorder r;
+    auto *panel = new TrainingControlsModalState(r.inputs(true, makePlayer()), [&r](const Player &p) -> QCoro::Task<> {
+        co_await Clock::instance().sleep(100); // the row takes a while to write
+        r.savedPlayers.push_back(p);
+    });
+    r.attach(*panel);
+    const QPointer<TrainingControlsModalState> alive(panel);
+    panel->applyFollowThrough();
+
+    // The modal closes while the row is written: the panel waits for the save.
+    panel->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
+    clock->advance(100);
+    ASSERT_EQ(r.savedPlayers.size(), 1u);
+    ASSERT_EQ(r.updatedPlayers.size(), 1u);
+    EXPECT_EQ(r.updatedPlayers[0].trainingPreferences.followThroughDuration, 3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
 TEST(TrainingControls, ProgressiveStartThenThreeCycleEnds)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(true, makePlayer()), r.saver());
-    StaminaProgressionDriver driver([&](const SettingsMap &map) { r.sent.append(TrainingCommands::toJsonText(map)); },
-                                    [&](const QString &line) { r.messages.append(line); });
+    r.attach(panel);
+    StaminaProgressionDriver driver;
+    r.attach(driver);
     panel.selectStaminaMode("progressive");
     panel.setFieldText("minHold", "10");
     panel.setFieldText("maxHold", "30");
@@ -208,6 +257,7 @@ TEST(TrainingControls, ProgressiveStartNeedsTheLink)
 {
     Recorder r;
     TrainingControlsModalState panel(r.inputs(false, std::nullopt), r.saver());
+    r.attach(panel);
     QStringList notices;
     QObject::connect(&panel, &TrainingControlsModalState::notice, [&](const QString &text, int) { notices.append(text); });
     panel.selectStaminaMode("pyramid");
@@ -222,6 +272,7 @@ TEST(TrainingControls, LoadingAndStatusFollowThePlayersPreferences)
     Recorder r;
     Player plain = makePlayer();
     TrainingControlsModalState defaults(r.inputs(true, plain), r.saver());
+    r.attach(defaults);
     EXPECT_EQ(defaults.statusText(), "Using Modal Defaults");
     EXPECT_EQ(defaults.statusColor(), QColor(0xFFFF9800));
     EXPECT_EQ(defaults.fieldText("staminaRest"), "15");
@@ -241,6 +292,7 @@ TEST(TrainingControls, LoadingAndStatusFollowThePlayersPreferences)
     saved.trainingPreferences.focusAlertThreshold = 55.0;
     saved.trainingPreferences.rhythmSettings.restTime = 40;
     TrainingControlsModalState custom(r.inputs(true, saved), r.saver());
+    r.attach(custom);
     EXPECT_EQ(custom.statusText(), "Custom Training Configuration");
     EXPECT_EQ(custom.fieldText("rhythmRest"), "40");
     EXPECT_EQ(custom.fieldText("staminaRest"), "15");
@@ -259,6 +311,7 @@ TEST(TrainingControls, FailedSaveIsReportedAndChangesNothing)
     Recorder r;
     r.saveFailure = QStringLiteral("database is locked");
     TrainingControlsModalState panel(r.inputs(true, makePlayer()), r.saver());
+    r.attach(panel);
     panel.selectFollowThroughOption(3);
     settle();
     EXPECT_TRUE(r.updatedPlayers.empty());
@@ -286,6 +339,7 @@ TEST_F(TrainingProfileSaveTest, SaveWritesOnlyTheTrainingColumn)
     Recorder r;
     {
         TrainingControlsModalState panel(r.inputs(true, stale));
+        r.attach(panel);
         panel.setFieldText("rhythmFire", "9");
         runTask(panel.saveTrainingPreferencesToProfile());
     }
@@ -305,6 +359,7 @@ TEST_F(TrainingProfileSaveTest, SaveWritesOnlyTheTrainingColumn)
     ghost.id = QStringLiteral("missing");
     {
         TrainingControlsModalState panel(r.inputs(true, ghost));
+        r.attach(panel);
         runTask(panel.saveTrainingPreferencesToProfile());
     }
     EXPECT_EQ(r.updatedPlayers.size(), 1u);
