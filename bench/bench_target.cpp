@@ -4,7 +4,7 @@
 #include "target/group_analysis.h"
 #include "target/target_face_cache.h"
 #include "target/target_painter_factory.h"
-#include "target/target_scorer.h"
+#include "rules/target_scorer.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -175,10 +175,6 @@ ShotType shotTypeFromText(const QString &text)
 QString shortName(EventType value) { return QString::fromLatin1(kEventTexts[int(value)].shortName); }
 QString displayName(EventType value) { return QString::fromLatin1(kEventTexts[int(value)].displayName); }
 
-bool is10mEvent(EventType value) { return int(value) <= 1; }
-bool is25mEvent(EventType value) { return int(value) >= 2 && int(value) <= 5; }
-bool is50mEvent(EventType value) { return int(value) >= 6; }
-
 TargetType targetFamily(EventType value)
 {
     switch (value) {

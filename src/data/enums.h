@@ -1,41 +1,18 @@
 #pragma once
 
+#include "rules/sport_enums.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <array>
 #include <optional>
 
-// The shared enumerations. Value order is fixed: tables and decisions look values up by position
-// and user lists follow it. Each value has a value name ("practice") and a text form made of the
+// The shared enumerations; those the rules of the sport are written in come from
+// rules/sport_enums.h. Value order is fixed: tables and decisions look values up by position and
+// user lists follow it. Each value has a value name ("practice") and a text form made of the
 // enumeration's name, a point and the value name ("MatchMode.practice"). Readers compare the whole
 // text exactly, case included.
-
-enum class EventType {
-    airPistol10m,
-    airRifle10m,
-    sportsPistol25m,
-    standardPistol25m,
-    centreFire25m,
-    rapidFire25m,
-    rifleProne50m,
-    rifle3P50m,
-    freePistol50m,
-};
-
-enum class MatchMode {
-    practice,
-    match60,
-    match40,
-    finals,
-    txAcademy,
-    catchMe,
-    txSpread,
-    shadowMatch,
-    championshipSim,
-    txFinalsComp,
-    rankMe,
-};
 
 enum class MatchPhase { preparation, sighting, match, complete };
 
@@ -43,19 +20,8 @@ enum class ShotType { sighting, match };
 
 enum class TargetType { airPistol, airRifle, smallbore, custom };
 
-enum class TimerMode { countUp, countDown };
-
-// The two-valued target kind of the scorer settings. Its text form uses the word "TargetType".
-enum class LegacyTargetType { airPistol, airRifle };
-
-// The 25 m match-format tag a preset carries; the rapid-fire presets are the only ones that set it.
-enum class MatchMode25m { rapidFire };
-
 // The kind of focus alert, stored by value name.
 enum class FocusAlertMode { voice, tone, vibrate };
-
-inline constexpr int kEventTypeCount = 9;
-inline constexpr int kMatchModeCount = 11;
 
 // Every value of an enumeration in value order.
 const std::array<EventType, kEventTypeCount> &allEventTypes();
@@ -113,11 +79,6 @@ std::optional<MatchPhase> parseMatchPhase(QStringView text);
 // Event texts shown to the user: "AP 10m" and "10m Air Pistol".
 QString shortName(EventType value);
 QString displayName(EventType value);
-
-// Event groups by position: 0-1 the 10 m events, 2-5 the 25 m pistol events, 6-8 the 50 m events.
-bool is10mEvent(EventType value);
-bool is25mEvent(EventType value);
-bool is50mEvent(EventType value);
 
 // The target face family of an event: airPistol, airRifle, smallbore (the 50 m rifles) or custom
 // (the 25 m events and 50 m free pistol).

@@ -1,7 +1,6 @@
 #include "data/shot.h"
 
 #include "core/clock.h"
-#include "core/score_rounding.h"
 #include "core/text_format.h"
 #include "data/log_category.h"
 
@@ -186,19 +185,7 @@ Shot readShot(const Access &a, LegacyTargetType kind)
 
 ShotScore scoreByRadius(double radius, LegacyTargetType kind)
 {
-    const bool pistol = kind == LegacyTargetType::airPistol;
-    const double innerTen = pistol ? 4.75 : 2.0;
-    const double ringWidth = pistol ? 8.0 : 2.5;
-    const double outerLimit = pistol ? 77.75 : 22.75;
-
-    ShotScore result;
-    result.isInnerTen = radius <= innerTen;
-    double s = 0.0;
-    if (radius <= outerLimit)
-        s = std::min(11.0 - radius / ringWidth, 10.9);
-    result.decimalScore = truncateToTenths(s);
-    result.score = int(std::floor(result.decimalScore));
-    return result;
+    return scoreOnFace(scoringGeometry(faceForLegacyKind(kind)), radius);
 }
 
 double shotAngle(double x, double yUp, double radius)

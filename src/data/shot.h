@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/enums.h"
+#include "rules/target_scorer.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -19,17 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The score of one hit by the built-in scoring rule of the older shot message.
-struct ShotScore
-{
-    int score = 0;
-    double decimalScore = 0.0;
-    bool isInnerTen = false;
-};
+// The score of one hit by the scoring rule of the older shot message.
+using ShotScore = ScoredDistance;
 
-// Air pistol: inner ten within 4.75 mm, 11 - r/8 capped at 10.9, nothing beyond 77.75 mm.
-// Any other kind (air rifle): inner ten within 2.0 mm, 11 - r/2.5 capped at 10.9, nothing beyond
-// 22.75 mm. The decimal score is cut (never rounded) to tenths and the integer score follows it.
+// The hit scored on the face of the two-valued kind: the air pistol's face for airPistol, the air
+// rifle's for any other kind, by the same rules as every scorer.
 ShotScore scoreByRadius(double radius, LegacyTargetType kind);
 
 // Direction of a hit in degrees, counter-clockwise from the right-hand horizontal with y upward:

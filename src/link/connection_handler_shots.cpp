@@ -5,7 +5,7 @@
 #include "core/queued_call.h"
 #include "core/text_format.h"
 #include "link/link_text.h"
-#include "target/target_scorer.h"
+#include "rules/target_scorer.h"
 
 #include <nlohmann/json.hpp>
 

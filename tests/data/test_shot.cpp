@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using nlohmann::json;
 
@@ -73,6 +74,51 @@ TEST(ShotScoring, EveryTenthBoundaryKeepsItsTenth)
         const double r = 0.25 * k;
         const double expected = std::min(110 - k, 109) / 10.0;
         EXPECT_DOUBLE_EQ(scoreByRadius(r, LegacyTargetType::airRifle).decimalScore, expected) << "rifle k=" << k;
+    }
+}
+
+// The shot record scores with the scorers' own rule: one answer for every distance, odd ones
+// included.
+TEST(ShotScoring, AgreesWithTheScorersForEveryDistance)
+{
+    std::vector<double> distances{std::nan(""), -0.0, -5.0, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), 1e300, 22.750000000000004,
+                                  77.75000000000001, 4.750000000000001};
+    for (int h = 0; h <= 8000; ++h)
+        distances.push_back(h / 100.0);
+    for (const LegacyTargetType kind : {LegacyTargetType::airPistol, LegacyTargetType::airRifle}) {
+        const auto scorer = TargetScorerFactory::createLegacyScorer(kind);
+        for (const double r : distances) {
+            const ShotScore byRecord = scoreByRadius(r, kind);
+            const ScoredDistance byScorer = scoreDistance(*scorer, r);
+            ASSERT_EQ(byRecord.score, byScorer.score) << textForm(kind).toStdString() << " r=" << r;
+            ASSERT_EQ(byRecord.decimalScore, byScorer.decimalScore) << textForm(kind).toStdString() << " r=" << r;
+            ASSERT_EQ(byRecord.isInnerTen, byScorer.isInnerTen) << textForm(kind).toStdString() << " r=" << r;
+        }
+    }
+}
+
+// Positions as the target writes them, exactly on a line of the face; the distance computed from
+// them lands a hair beyond the line.
+TEST(ShotFromJson, PositionsOnALineScoreOnIt)
+{
+    const struct {
+        LegacyTargetType kind;
+        const char *text;
+        int score;
+        double decimal;
+        bool innerTen;
+    } cases[] = {
+        {LegacyTargetType::airRifle, R"({"x":11.55,"y":19.6})", 1, 1.9, false},   // r = 22.75, the outer edge
+        {LegacyTargetType::airPistol, R"({"x":46.65,"y":62.2})", 1, 1.2, false},  // r = 77.75
+        {LegacyTargetType::airPistol, R"({"x":-2.85,"y":3.8})", 10, 10.4, true},  // r = 4.75, the inner-ten line
+        {LegacyTargetType::airRifle, R"({"x":1.2,"y":-1.6})", 10, 10.2, true},    // r = 2.0
+    };
+    for (const auto &c : cases) {
+        const Shot shot = Shot::fromJson(json::parse(c.text), c.kind);
+        EXPECT_EQ(shot.score, c.score) << c.text;
+        EXPECT_DOUBLE_EQ(shot.decimalScore, c.decimal) << c.text;
+        EXPECT_EQ(shot.isInnerTen, c.innerTen) << c.text;
     }
 }
 

@@ -81,7 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                   EventType::airPistol10m, 10, 10.3, false, false, nullptr},
         ScoreCase{"TopDecimalStands", R"({"x":0.1,"y":0,"score":10,"decimalScore":10.9,"isInnerTen":true})",
                   EventType::airRifle10m, 10, 10.9, true, false, nullptr},
-        ScoreCase{"EventScorerIsUsed", R"({"x":0,"y":-30})", EventType::rifleProne50m, 7, 7.2, false, false, nullptr}),
+        ScoreCase{"EventScorerIsUsed", R"({"x":0,"y":-30})", EventType::rifleProne50m, 7, 7.2, false, false, nullptr},
+        // Positions exactly on a line, whose distance from x and y lands a hair beyond it.
+        ScoreCase{"OuterLineOfTheRifleFaceScores", R"({"x":11.55,"y":19.6})", EventType::airRifle10m, 1, 1.9, false,
+                  false, nullptr},
+        ScoreCase{"OuterLineOfThePrecisionFaceScores", R"({"x":210.8,"y":134.4})", EventType::standardPistol25m, 1,
+                  1.0, false, false, nullptr},
+        ScoreCase{"OuterLineOfTheRapidFireFaceScores", R"({"x":210.8,"y":134.4})", EventType::rapidFire25m, 5, 5.0,
+                  false, false, nullptr},
+        ScoreCase{"InnerTenLineOfThe50mRifleFaceIsAnInnerTen", R"({"x":3.18,"y":4.24})", EventType::rifle3P50m, 10,
+                  10.3, true, false, ">> SHOT DETECTED: Score=10.3* | x=3.18, y=-4.24 | distance=5.30"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShotIntake, WithoutAnEventTheTargetTypePicksTheFace)

@@ -1,11 +1,15 @@
 // The five scorers, their factory and the shared derivation of a shot's scores.
 
-#include "target/target_scorer.h"
+#include "rules/target_scorer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -126,18 +130,23 @@ long long exactTenths(const ExactFace &face, long long h)
 // Every distance a target can report (whole hundredths of a millimetre) cuts to its exact
 // tenth on every face: tenth boundaries never lose a tenth to binary rounding, ring lines belong
 // to the higher ring, the outer edges and the 10.9 cap hold.
-TEST(TargetScorer, EveryHundredthOfAMillimetreCutsToItsExactTenth)
+const std::vector<ExactFace> &exactFaces()
 {
-    const std::vector<long long> tableA{500, 450, 400, 350, 300, 250, 200, 150, 100, 50, 25};
-    const std::vector<long long> tableB{500, 420, 340, 260, 180, 100, 50};
-    const ExactFace faces[] = {
+    static const std::vector<long long> tableA{500, 450, 400, 350, 300, 250, 200, 150, 100, 50, 25};
+    static const std::vector<long long> tableB{500, 420, 340, 260, 180, 100, 50};
+    static const std::vector<ExactFace> faces{
         {"air pistol", EventType::airPistol10m, 8000, 800, 7775, {}, 0},
         {"air rifle", EventType::airRifle10m, 2500, 250, 2275, {}, 0},
         {"50 m rifle", EventType::rifleProne50m, 8200, 800, 8000, {}, 0},
         {"standard", EventType::standardPistol25m, 25100, 0, 0, tableA, 1},
         {"rapid fire", EventType::rapidFire25m, 25100, 0, 0, tableB, 5},
     };
-    for (const ExactFace &face : faces) {
+    return faces;
+}
+
+TEST(TargetScorer, EveryHundredthOfAMillimetreCutsToItsExactTenth)
+{
+    for (const ExactFace &face : exactFaces()) {
         const auto scorer = TargetScorerFactory::createScorer(face.event);
         int wrong = 0;
         for (long long h = 0; h <= face.maxHundredths && wrong < 5; ++h) {
@@ -149,6 +158,132 @@ TEST(TargetScorer, EveryHundredthOfAMillimetreCutsToItsExactTenth)
                               << scored.score << "), expected " << double(tenths) / 10.0;
             }
         }
+    }
+}
+
+// Every line of a face in hundredths of a millimetre of radius: the outer edge, the inner-ten
+// line, each ring line and each tenth line inside a ring.
+std::vector<long long> linesOf(const ExactFace &face, long long innerTenHundredths)
+{
+    std::vector<long long> lines{innerTenHundredths};
+    if (face.stepHundredths > 0) {
+        lines.push_back(face.outerHundredths);
+        for (long long h = face.stepHundredths / 10; h <= face.outerHundredths; h += face.stepHundredths / 10)
+            lines.push_back(h);
+        return lines;
+    }
+    const auto &t = face.diameters;
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        // radius in hundredths: 50 d; tenths of a ring of width 50 (outer - inner) / 10
+        for (long long j = 0; j < 10; ++j)
+            lines.push_back(50 * t[i + 1] + j * 5 * (t[i] - t[i + 1]));
+    }
+    lines.push_back(50 * t.front());
+    return lines;
+}
+
+// A position written as the target writes it: a decimal number read from JSON text, here made
+// exactly from hundredths of a millimetre so that the position lies exactly on its line.
+double decimalFromText(long long units, int decimals)
+{
+    const bool negative = units < 0;
+    const long long a = negative ? -units : units;
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%lld.%0*lld", negative ? "-" : "", a / scale, decimals, a % scale);
+    return std::strtod(text, nullptr);
+}
+
+// Positions that lie exactly on a line, off the axes, score as on the line: the outer edge
+// still scores, the inner-ten line is an inner ten, a tenth line keeps its tenth. The distance
+// from x and y lands a hair off the line in binary (22.750000000000004 for 11.55, 19.6), which a
+// floating-point comparison would score as outside.
+TEST(TargetScorer, PositionsExactlyOnEveryLineScoreOnTheLine)
+{
+    // Right triangles a, b, c with c a divisor of 10^6, so that x = r a / c and y = r b / c are
+    // exact decimals; (33, 56, 65) is the triangle of the position 11.55, 19.6.
+    struct Triangle {
+        long long a, b, c;
+    };
+    const Triangle triangles[] = {{3, 4, 5}, {7, 24, 25}, {44, 117, 125}, {336, 527, 625}};
+    const std::map<EventType, long long> innerTen{{EventType::airPistol10m, 475},
+                                                  {EventType::airRifle10m, 200},
+                                                  {EventType::rifleProne50m, 530},
+                                                  {EventType::standardPistol25m, 1250},
+                                                  {EventType::rapidFire25m, 2500}};
+    int checked = 0;
+    for (const ExactFace &face : exactFaces()) {
+        const auto scorer = TargetScorerFactory::createScorer(face.event);
+        const long long innerTenHundredths = innerTen.at(face.event);
+        int wrong = 0;
+        for (const long long h : linesOf(face, innerTenHundredths)) {
+            const long long tenths = exactTenths(face, h);
+            for (const Triangle &t : triangles) {
+                // x and y in units of 10^-8 mm.
+                const long long x = h * t.a * (1000000 / t.c);
+                const long long y = -h * t.b * (1000000 / t.c);
+                const double xs = decimalFromText(x, 8);
+                const double ys = decimalFromText(y, 8);
+                const ScoredDistance byPosition = scorePositionOnFace(scorer->geometry(), xs, ys);
+                const ScoredDistance bySqrt = scoreDistance(*scorer, std::sqrt(xs * xs + ys * ys));
+                for (const ScoredDistance &scored : {byPosition, bySqrt}) {
+                    ++checked;
+                    if (scored.decimalScore != double(tenths) / 10.0 || scored.score != tenths / 10
+                        || scored.isInnerTen != (h <= innerTenHundredths)) {
+                        if (++wrong <= 5)
+                            ADD_FAILURE() << face.name << " x=" << xs << " y=" << ys << " (r=" << double(h) / 100.0
+                                          << ") gives " << scored.decimalScore << (scored.isInnerTen ? "*" : "")
+                                          << ", expected " << double(tenths) / 10.0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+// The positions a target sends, each exactly on a line.
+TEST(TargetScorer, WorkedPositionsOnLines)
+{
+    struct Case {
+        EventType event;
+        double x, y;
+        double decimal;
+        bool innerTen;
+    };
+    const Case cases[] = {
+        {EventType::airRifle10m, 11.55, 19.6, 1.9, false},           // r = 22.75, the outer edge
+        {EventType::standardPistol25m, 210.8, 134.4, 1.0, false},    // r = 250
+        {EventType::rapidFire25m, 210.8, 134.4, 5.0, false},         // r = 250
+        {EventType::rifle3P50m, 3.18, 4.24, 10.3, true},             // r = 5.3, the inner-ten line
+        {EventType::airPistol10m, -2.85, 3.8, 10.4, true},           // r = 4.75
+        {EventType::standardPistol25m, 7.5, -10.0, 10.9, true},      // r = 12.5
+    };
+    for (const Case &c : cases) {
+        const ScoredDistance scored = scorePositionOnFace(TargetScorerFactory::createScorer(c.event)->geometry(), c.x, c.y);
+        EXPECT_DOUBLE_EQ(scored.decimalScore, c.decimal) << int(c.event) << " x=" << c.x << " y=" << c.y;
+        EXPECT_EQ(scored.isInnerTen, c.innerTen) << int(c.event) << " x=" << c.x << " y=" << c.y;
+    }
+}
+
+// Distances that are not on the face or not distances at all.
+TEST(TargetScorer, OddDistancesScoreNothingOrTheirMagnitude)
+{
+    for (int i = 0; i < kEventTypeCount; ++i) {
+        const auto scorer = TargetScorerFactory::createScorer(EventType(i));
+        for (const double r : {std::numeric_limits<double>::infinity(), 1e300, std::numeric_limits<double>::max()}) {
+            const ScoredDistance scored = scoreDistance(*scorer, r);
+            EXPECT_EQ(scored.decimalScore, 0.0) << i << " r=" << r;
+            EXPECT_FALSE(scored.isInnerTen) << i << " r=" << r;
+            EXPECT_EQ(scorer->getScore(r), 0.0) << i << " r=" << r;
+        }
+        // A distance has no sign.
+        const ScoredDistance negative = scoreDistance(*scorer, -40.0);
+        const ScoredDistance positive = scoreDistance(*scorer, 40.0);
+        EXPECT_EQ(negative.decimalScore, positive.decimalScore) << i;
+        EXPECT_EQ(negative.isInnerTen, positive.isInnerTen) << i;
     }
 }
 
@@ -213,7 +348,8 @@ TEST(TargetScorerFactory, PicksTheFaceOfEachEvent)
 // tables would otherwise fall through every ring to 10.9.
 TEST(TargetScorer, NotANumberScoresZero)
 {
-    for (EventType event : allEventTypes()) {
+    for (int i = 0; i < kEventTypeCount; ++i) {
+        const auto event = EventType(i);
         const auto scorer = TargetScorerFactory::createScorer(event);
         const ScoredDistance scored = scoreDistance(*scorer, std::nan(""));
         EXPECT_EQ(scorer->getScore(std::nan("")), 0.0) << int(event);
