@@ -1,6 +1,7 @@
 // The target link's receive path: throughput of framing, routing and shot intake, and the latency
 // from the target's write to the shot callback over loopback.
 #include "link/connection_handler.h"
+#include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
 
 #include <QCoreApplication>
@@ -50,55 +51,87 @@ void BM_ReceivePath(benchmark::State &state)
 }
 BENCHMARK(BM_ReceivePath)->Arg(1)->Arg(10);
 
-// 10,000 shots written one at a time by a loopback peer; the time from each write to the shot
-// callback. Reported as p50 and p99 in microseconds.
+constexpr int kLatencyShots = 10000;
+
+// Sends kLatencyShots shots one at a time through `send` and records the time from each send to
+// the shot signal. Reported as p50, p99 and maximum in microseconds.
+template<typename Send>
+void measureShotLatency(benchmark::State &state, ConnectionHandler &handler, Send send)
+{
+    size_t shots = 0;
+    SteadyClock::time_point arrived;
+    const QMetaObject::Connection counting =
+        QObject::connect(&handler, &ConnectionHandler::shot, [&](const Shot &, bool, bool) {
+            ++shots;
+            arrived = SteadyClock::now();
+        });
+    std::vector<double> latencies;
+    latencies.reserve(kLatencyShots);
+    for (int i = 0; i < kLatencyShots; ++i) {
+        const QByteArray message =
+            QByteArrayLiteral("{\"x\":") + QByteArray::number(1.0 + (i % 40) * 0.1) + ",\"y\":-4.1}";
+        const size_t before = shots;
+        const auto written = SteadyClock::now();
+        send(message);
+        while (shots == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        latencies.push_back(std::chrono::duration<double, std::micro>(arrived - written).count());
+    }
+    QObject::disconnect(counting);
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p50_us"] = latencies[latencies.size() / 2];
+    state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+    state.counters["max_us"] = latencies.back();
+}
+
+// Shots written by a loopback peer over TCP.
 void BM_ShotLatencyLoopback(benchmark::State &state)
 {
-    constexpr int kShots = 10000;
     for (auto _ : state) {
         QTcpServer server;
         if (!server.listen(QHostAddress::LocalHost, 0)) {
             state.SkipWithError("cannot listen on loopback");
             return;
         }
-        size_t shots = 0;
-        SteadyClock::time_point arrived;
-        std::unique_ptr<ConnectionHandler> handler(makeHandler(&shots));
-        QObject::disconnect(handler.get(), &ConnectionHandler::shot, nullptr, nullptr);
-        QObject::connect(handler.get(), &ConnectionHandler::shot, [&](const Shot &, bool, bool) {
-            ++shots;
-            arrived = SteadyClock::now();
-        });
-        QCoro::waitFor(handler->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
-                                        EventType::airPistol10m));
+        ConnectionHandler handler(g_transports);
+        QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+                                               EventType::airPistol10m));
         server.waitForNewConnection(1000);
         QTcpSocket *peer = server.nextPendingConnection();
         if (!peer) {
             state.SkipWithError("no connection");
             return;
         }
-        std::vector<double> latencies;
-        latencies.reserve(kShots);
-        for (int i = 0; i < kShots; ++i) {
-            const QByteArray message =
-                QByteArrayLiteral("{\"x\":") + QByteArray::number(1.0 + (i % 40) * 0.1) + ",\"y\":-4.1}";
-            const size_t before = shots;
-            const auto written = SteadyClock::now();
+        measureShotLatency(state, handler, [peer](const QByteArray &message) {
             peer->write(message);
             peer->flush();
-            while (shots == before)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            latencies.push_back(std::chrono::duration<double, std::micro>(arrived - written).count());
-        }
-        std::sort(latencies.begin(), latencies.end());
-        state.counters["p50_us"] = latencies[latencies.size() / 2];
-        state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
-        state.counters["max_us"] = latencies.back();
-        handler->dispose();
+        });
+        handler.dispose();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kShots);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLatencyShots);
 }
 BENCHMARK(BM_ShotLatencyLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same shots through the in-process transport: the handler's own share of the latency,
+// without the kernel's loopback.
+void BM_ShotLatencyInProcess(benchmark::State &state)
+{
+    for (auto _ : state) {
+        InProcessLinkNetwork network;
+        InProcessTarget &target = network.listen(QStringLiteral("127.0.0.1"), 10901);
+        ConnectionHandler handler(network);
+        QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), 10901, TargetType::airPistol,
+                                               EventType::airPistol10m));
+        if (!handler.isConnected()) {
+            state.SkipWithError("no connection");
+            return;
+        }
+        measureShotLatency(state, handler, [&target](const QByteArray &message) { target.send(message); });
+        handler.dispose();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLatencyShots);
+}
+BENCHMARK(BM_ShotLatencyInProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
