@@ -1,6 +1,7 @@
 // The target link's receive path: throughput of framing, routing and shot intake, and the latency
 // from the target's write to the shot callback over loopback.
 #include "link/connection_handler.h"
+#include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
 
@@ -93,7 +94,9 @@ void BM_ShotLatencyLoopback(benchmark::State &state)
             state.SkipWithError("cannot listen on loopback");
             return;
         }
+        DeviceDetectionService detection;
         ConnectionHandler handler(g_transports);
+        handler.setDeviceDetectionService(&detection);
         QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
                                                EventType::airPistol10m));
         server.waitForNewConnection(1000);
@@ -119,7 +122,9 @@ void BM_ShotLatencyInProcess(benchmark::State &state)
     for (auto _ : state) {
         InProcessLinkNetwork network;
         InProcessTarget &target = network.listen(QStringLiteral("127.0.0.1"), 10901);
+        DeviceDetectionService detection;
         ConnectionHandler handler(network);
+        handler.setDeviceDetectionService(&detection);
         QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), 10901, TargetType::airPistol,
                                                EventType::airPistol10m));
         if (!handler.isConnected()) {
