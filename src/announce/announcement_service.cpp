@@ -104,7 +104,7 @@ QCoro::Task<> AnnouncementService::initTts()
         m_engine->setPitch(1.0);
         m_engine->setRate(m_rate);
         m_engine->setVolume(m_volume);
-        setDefaultVoice();
+        co_await setDefaultVoice();
         m_isInitialized = true;
         setTtsReady(true);
         qCInfo(lcAnnounce) << "TTS Initialized successfully";
@@ -116,14 +116,15 @@ QCoro::Task<> AnnouncementService::initTts()
     co_return;
 }
 
-void AnnouncementService::setDefaultVoice()
+QCoro::Task<> AnnouncementService::setDefaultVoice()
 {
     // The first set-up applies the default choice (male, indian). A later set-up, after a failed
     // one, re-applies the choice in force, so a player's voice made current meanwhile is kept.
+    // It goes through applyVoicePreferences, so a voice failure here is reported like any other.
     if (m_voicePreferences == VoicePreferences::defaultPreferences())
         qCInfo(lcAnnounce) << "Setting default voice to Indian English Male";
     try {
-        applyVoiceNow(m_voicePreferences);
+        co_await applyVoicePreferences(m_voicePreferences);
     } catch (...) {
         qCWarning(lcAnnounce).noquote() << "Default voice selection failed: " + currentErrorText();
     }

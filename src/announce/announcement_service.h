@@ -118,7 +118,7 @@ signals:
 
 private:
     QCoro::Task<> initTts();
-    void setDefaultVoice();
+    QCoro::Task<> setDefaultVoice();
     void speak(const QString &text);
     void processNextAnnouncement();
     void speakAnnouncement(const QString &text);

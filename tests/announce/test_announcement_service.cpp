@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include "qt_printers.h"
+#include "../data/debug_capture.h"
 
 #include <gtest/gtest.h>
 #include <wait.h>
@@ -223,6 +224,17 @@ TEST_F(AnnouncementServiceTest, FailedSetUpIsReportedAndRetried)
     EXPECT_TRUE(service->isInitialized());
     EXPECT_TRUE(service->ttsReady());
     EXPECT_EQ(service->lastError(), "engine refused") << "the last error is never cleared";
+}
+
+TEST_F(AnnouncementServiceTest, VoiceFailureAtSetUpIsReportedLikeAnyVoiceFailure)
+{
+    DebugCapture console;
+    make({{"Ravi", "en-IN"}}, "voices");
+    // The voice step failing does not fail the set-up, but it is reported for the audio panel.
+    EXPECT_TRUE(service->isInitialized());
+    EXPECT_TRUE(service->ttsReady());
+    EXPECT_EQ(service->lastError(), "engine refused");
+    EXPECT_TRUE(console.lines().contains("❌ Voice application error: engine refused")) << console.joined().toStdString();
 }
 
 TEST_F(AnnouncementServiceTest, WelcomeRetriesTheSetUpAndSpeaksEvenIfItFailsAgain)
