@@ -5,6 +5,7 @@ list(APPEND TARVEX_DATA_SOURCES
   database_helper.cpp database_helper.h
   database_migrations.cpp database_migrations.h
   database_repair.cpp
+  database_salvage.cpp database_salvage.h
   database_schema.cpp database_schema.h
   settings_keys.h
   settings_service.cpp settings_service.h

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/database_exception.h"
+#include "data/database_salvage.h"
 #include "data/sqlite_db.h"
 #include "data/player.h"
 #include "data/session.h"
@@ -120,6 +121,9 @@ public:
     QCoro::Task<> resetDatabase();
     // Where the last reset moved the old file (empty when none was moved).
     const QString &lastSetAsidePath() const { return m_lastSetAsidePath; }
+    // As resetDatabase, but the new file receives every row of the old one that can still be
+    // read (database_salvage.cpp). Throws DatabaseException "Failed to reset database" on failure.
+    QCoro::Task<SalvageReport> salvageDatabase();
 
 private:
     // Worker side of the open: lock, open, create or upgrade, complete the layout, then (unless
@@ -130,6 +134,13 @@ private:
     void lockOnWorker();
     // Worker side of the reset: close, move the file aside, open afresh.
     void resetOnWorker();
+    // Takes the lock, closes the connection and moves the file with its journal files aside under
+    // a time-stamped name; returns that name (empty when there was no file).
+    QString setFileAsideOnWorker();
+    // Worker side of the rebuild from the readable rows.
+    SalvageReport salvageOnWorker();
+    // REINDEX and a fresh integrity check; true when the file is sound afterwards.
+    bool repairIndexesOnWorker(SqliteDb &db);
     // Runs `work` on the worker whether or not the connection is open.
     QCoro::Task<> runRawOnWorker(std::function<void()> work);
     // Worker side: the first value of PRAGMA integrity_check, run once per connection (it reads

@@ -10,8 +10,6 @@
 #include "data/log_category.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -20,13 +18,6 @@ namespace {
 QString errorText()
 {
     return GuardedZone::errorText(std::current_exception());
-}
-
-const QStringList &requiredTables()
-{
-    static const QStringList names{QStringLiteral("players"), QStringLiteral("sessions"), QStringLiteral("series"),
-                                   QStringLiteral("shots"), QStringLiteral("session_metadata")};
-    return names;
 }
 
 struct RepairColumn
@@ -327,7 +318,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
             QStringList names;
             for (const SqlRow &row : rows)
                 names << row.value(QStringLiteral("name")).toString();
-            for (const QString &table : requiredTables()) {
+            for (const QString &table : DatabaseSalvage::coreTables()) {
                 if (!names.contains(table)) {
                     qCInfo(lcData).noquote() << QStringLiteral("Missing required table: ") + table;
                     return DatabaseHealth::damaged;
@@ -343,7 +334,7 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
             }
             // A file whose pages or indexes are damaged is not used further, even where its
             // player rows still read.
-            if (integrityCheckOnce(db) != QLatin1String("ok"))
+            if (integrityCheckOnce(db) != QLatin1String("ok") && !repairIndexesOnWorker(db))
                 return DatabaseHealth::damaged;
             return DatabaseHealth::healthy;
         });
@@ -379,30 +370,11 @@ QCoro::Task<bool> DatabaseHelper::verifyDataIntegrity()
 
 void DatabaseHelper::resetOnWorker()
 {
-    // Holding the lock first: a file that another running instance uses is not touched.
-    lockOnWorker();
-    m_db.close();
-    qCInfo(lcData).noquote() << QStringLiteral("Database path: ") + m_path;
-    m_lastSetAsidePath.clear();
-    if (QFileInfo::exists(m_path)) {
-        const QString stamp = Clock::instance().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString aside = m_path + QStringLiteral(".broken-") + stamp;
-        for (int n = 2; QFileInfo::exists(aside); ++n)
-            aside = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-        qCInfo(lcData).noquote() << QStringLiteral("Moving existing database file aside: ") + aside;
-        if (!QFile::rename(m_path, aside))
-            throw DatabaseException(QStringLiteral("Cannot move the database file aside"), aside);
-        // The journal files belong to the old file; they must not meet the new one.
-        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
-            const QString companion = m_path + QLatin1String(suffix);
-            if (QFileInfo::exists(companion))
-                QFile::rename(companion, aside + QLatin1String(suffix));
-        }
-        m_lastSetAsidePath = aside;
+    m_lastSetAsidePath = setFileAsideOnWorker();
+    if (!m_lastSetAsidePath.isEmpty())
         AppLogger::log(QStringLiteral("Database file could not be used and was moved aside to %1; a new database was created")
-                           .arg(aside),
+                           .arg(m_lastSetAsidePath),
                        {.tag = QStringLiteral("DATABASE"), .level = LogLevel::warning});
-    }
     qCInfo(lcData).noquote() << QStringLiteral("Reinitializing database");
     openOnWorker(false);
     qCInfo(lcData).noquote() << QStringLiteral("Database reset successfully");

@@ -287,10 +287,19 @@ SqliteDb &SqliteDb::operator=(SqliteDb &&other) noexcept
 
 void SqliteDb::open(const QString &path, int busyTimeoutMs)
 {
+    openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMs);
+}
+
+void SqliteDb::openReadOnly(const QString &path)
+{
+    openWithFlags(path, SQLITE_OPEN_READONLY, 2000);
+}
+
+void SqliteDb::openWithFlags(const QString &path, int flags, int busyTimeoutMs)
+{
     close();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = errorMessage(db, rc);
         sqlite3_close_v2(db);

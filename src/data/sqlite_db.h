@@ -100,6 +100,8 @@ public:
 
     // Opens (and creates when missing) the file read-write. Throws SqliteError.
     void open(const QString &path, int busyTimeoutMs = 2000);
+    // Opens an existing file for reading only: nothing is ever written to it. Throws SqliteError.
+    void openReadOnly(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString &path() const { return m_path; }
@@ -163,6 +165,7 @@ public:
     static QString quoteIdentifier(const QString &name);
 
 private:
+    void openWithFlags(const QString &path, int flags, int busyTimeoutMs);
     QString begin(TransactionMode mode);
     void commit(const QString &savepoint);
     void rollback(const QString &savepoint) noexcept;

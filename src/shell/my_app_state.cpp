@@ -11,6 +11,8 @@
 #include "shell/startup_services.h"
 #include "ui/theme_service.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace {
@@ -86,6 +88,42 @@ QString MyAppState::restoreDialogText() const
 {
     return QStringLiteral("Found %1 profile(s) from a previous install of Tarvex.\n\nRestore them?")
         .arg(m_backupFiles.size());
+}
+
+QString MyAppState::recoveryNoticeText(const DatabaseRecoveryOutcome &outcome)
+{
+    const auto count = [](int n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    QString text = outcome.startedEmpty
+                       ? QStringLiteral("The database was damaged and nothing in it could be read, so Tarvex starts "
+                                        "with an empty one.")
+                       : QStringLiteral("The database was damaged. Tarvex built a new one from everything that could "
+                                        "still be read.");
+    text += QStringLiteral("\n\nRecovered: %1 and %2.")
+                .arg(count(outcome.playersRecovered, "player", "players"),
+                     count(outcome.sessionsRecovered, "session", "sessions"));
+    if (!outcome.startedEmpty) {
+        if (outcome.recordsLost > 0)
+            text += QStringLiteral("\nCould not be read: %1%2.")
+                        .arg(count(outcome.recordsLost, "record", "records"),
+                             outcome.lossUncounted ? QStringLiteral(" and some more") : QString());
+        else if (outcome.lossUncounted)
+            text += QStringLiteral("\nSome records could not be read.");
+        else
+            text += QStringLiteral("\nNothing was lost.");
+    }
+    if (!outcome.originalKeptAt.isEmpty())
+        text += QStringLiteral("\n\nThe damaged original is kept at:\n") + QDir::toNativeSeparators(outcome.originalKeptAt);
+    return text;
+}
+
+void MyAppState::dismissRecoveryNotice()
+{
+    if (m_recoveryNotice.isEmpty())
+        return;
+    m_recoveryNotice.clear();
+    emit changed();
 }
 
 void MyAppState::initializeApp()
@@ -185,8 +223,9 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     }
 
     std::exception_ptr recoveryFailure;
+    DatabaseRecoveryOutcome outcome;
     try {
-        co_await s.database->resetDatabase();
+        outcome = co_await s.database->resetDatabase();
     } catch (...) {
         recoveryFailure = std::current_exception();
     }
@@ -201,9 +240,11 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     }
     if (!self)
         co_return;
-    // A fresh, empty database: the first screen is the safety guidelines; no restore this run.
+    // A new database: the first screen is the safety guidelines; no restore this run. The user
+    // is told what it holds and where the damaged original is kept.
     self->m_isInitialized = true;
     self->m_errorMessage.clear();
+    self->m_recoveryNotice = recoveryNoticeText(outcome);
     self->finishRun();
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+struct DatabaseRecoveryOutcome;
 class PlayerDataExchange;
 class StartupDatabase;
 class ShellSettings;
@@ -30,6 +31,8 @@ class MyAppState : public QObject
     Q_PROPERTY(bool running READ isRunning NOTIFY changed)
     Q_PROPERTY(bool restoreOfferVisible READ restoreOfferVisible NOTIFY changed)
     Q_PROPERTY(QString restoreDialogText READ restoreDialogText NOTIFY changed)
+    // What the rebuild of a damaged database kept, in plain words; empty when there is nothing to tell.
+    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
 
 public:
     enum class Page { loading, error, frame };
@@ -58,6 +61,8 @@ public:
     // The backup files of the restore on offer; empty when none is on offer.
     QStringList backupFiles() const { return m_backupFiles; }
     QString restoreDialogText() const;
+    QString recoveryNotice() const { return m_recoveryNotice; }
+    static QString recoveryNoticeText(const DatabaseRecoveryOutcome &outcome);
 
     // Runs the start-up sequence; the error page's "Retry". Does nothing while a run is in
     // progress or once initialised.
@@ -65,6 +70,8 @@ public:
     // The restore offer's "Restore" and "Skip".
     Q_INVOKABLE void restore();
     Q_INVOKABLE void skipRestore();
+    // The recovery notice's "OK".
+    Q_INVOKABLE void dismissRecoveryNotice();
 
 signals:
     void changed();
@@ -88,4 +95,5 @@ private:
     bool m_safetyAccepted = false;
     QStringList m_backupFiles;
     bool m_restoring = false;
+    QString m_recoveryNotice;
 };

@@ -32,9 +32,15 @@ QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
     co_return Health::unavailable;
 }
 
-QCoro::Task<> StartupDatabaseAdapter::resetDatabase()
+QCoro::Task<DatabaseRecoveryOutcome> StartupDatabaseAdapter::resetDatabase()
 {
-    co_await m_helper.resetDatabase();
+    const SalvageReport report = co_await m_helper.salvageDatabase();
+    co_return DatabaseRecoveryOutcome{.playersRecovered = report.copiedRows(QStringLiteral("players")),
+                                      .sessionsRecovered = report.copiedRows(QStringLiteral("sessions")),
+                                      .recordsLost = report.lost,
+                                      .lossUncounted = !report.uncountedLoss.isEmpty(),
+                                      .startedEmpty = report.nothingReadable,
+                                      .originalKeptAt = report.originalKeptAt};
 }
 
 QCoro::Task<int> StartupDatabaseAdapter::playerCount()

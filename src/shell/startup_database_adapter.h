@@ -14,7 +14,7 @@ public:
     QCoro::Task<> checkAndFixDatabaseSchema() override;
     QCoro::Task<bool> verifyDataIntegrity() override;
     QCoro::Task<Health> checkHealth() override;
-    QCoro::Task<> resetDatabase() override;
+    QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override;
     QCoro::Task<int> playerCount() override;
 
 private:

@@ -4,6 +4,20 @@
 #include <QString>
 #include <QStringList>
 
+// What the rebuild of a damaged database file kept: the counts the user is told about.
+struct DatabaseRecoveryOutcome
+{
+    int playersRecovered = 0;
+    int sessionsRecovered = 0;
+    // Records that could not be read; `lossUncounted` when some more were lost uncounted.
+    int recordsLost = 0;
+    bool lossUncounted = false;
+    // Nothing could be read: the new database is empty.
+    bool startedEmpty = false;
+    // Where the damaged original is kept (empty when there was no file).
+    QString originalKeptAt;
+};
+
 // What the start-up sequence needs of the database owner.
 class StartupDatabase
 {
@@ -19,9 +33,9 @@ public:
     virtual QCoro::Task<> checkAndFixDatabaseSchema() = 0;    // never raises
     virtual QCoro::Task<bool> verifyDataIntegrity() = 0;      // never raises
     virtual QCoro::Task<Health> checkHealth() = 0;            // never raises
-    // Sets the damaged file aside under a new name (never deleting it) and creates a fresh,
-    // empty database; raises on failure.
-    virtual QCoro::Task<> resetDatabase() = 0;
+    // Sets the damaged file aside under a new name (never deleting it) and creates a fresh
+    // database holding every row of it that can still be read; raises on failure.
+    virtual QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() = 0;
     // The number of stored players; raises when they cannot be read.
     virtual QCoro::Task<int> playerCount() = 0;
 };

@@ -250,13 +250,22 @@ TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
         }));
     }
     {
-        // The index now claims another column than the one its entries were built from: every
-        // table still reads, but the file fails the integrity check.
-        SqliteDb db;
-        db.open(dbPath());
-        db.exec("PRAGMA writable_schema=ON");
-        db.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX idx_series_sessionId ON series(id)' "
-                "WHERE name = 'idx_series_sessionId'");
+        // A row with NULL in a NOT NULL column, slipped in while the declaration lacked the
+        // constraint: every table still reads, but the file fails the integrity check, and
+        // rebuilding the indexes does not cure it.
+        const auto declare = [this](const char *from, const char *to) {
+            SqliteDb db;
+            db.open(dbPath());
+            db.exec("PRAGMA writable_schema=ON");
+            db.execute("UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = 'series'", {from, to});
+        };
+        declare("sessionId TEXT NOT NULL", "sessionId TEXT");
+        {
+            SqliteDb db;
+            db.open(dbPath());
+            db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('c', NULL, 2)");
+        }
+        declare("sessionId TEXT,", "sessionId TEXT NOT NULL,");
     }
     DatabaseHelper helper(dbPath());
     DebugCapture capture;

@@ -276,6 +276,49 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     EXPECT_EQ(aside.readAll(), QByteArray(8192, 'x')) << "the original file is kept under its new name";
 }
 
+TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserIsToldWhatWasKept)
+{
+    const QString path = appDataPath() + QStringLiteral("/tarvex.db");
+    {
+        DatabaseHelper creator(path);
+        runTask(creator.run([](SqliteDb &db) {
+            db.exec(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES "
+                                   "('anna', 'Anna', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', '1357')"));
+            // A row with NULL in a NOT NULL column, slipped in while the declaration lacked it: the
+            // file fails its integrity check, which rebuilding the indexes does not cure.
+            db.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+            db.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'name TEXT NOT NULL', 'name TEXT') WHERE name = 'players'"));
+        }));
+    }
+    {
+        SqliteDb db;
+        db.open(path);
+        db.exec(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES "
+                               "('nameless', NULL, '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', '1357')"));
+        db.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+        db.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'name TEXT,', 'name TEXT NOT NULL,') WHERE name = 'players'"));
+    }
+
+    QmlSmoke smoke;
+    loadApp(smoke);
+    QObject *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = smoke.find(QStringLiteral("recoveryDialog"));
+        return dialog && dialog->property("opened").toBool();
+    }, 15000));
+    const QString text = smoke.find(QStringLiteral("recoveryDialogText"))->property("text").toString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Recovered: 1 player and 0 sessions."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Could not be read: 1 record."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(database->lastSetAsidePath()))) << text.toStdString();
+    EXPECT_EQ(runTask(database->getAllPlayers()).size(), 1);
+    screenshot(smoke, QStringLiteral("recovery-notice"));
+
+    // Escape closes the notice.
+    QTest::keyClick(smoke.window(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStartUpAgain)
 {
     QTemporaryDir logFolder;

@@ -47,7 +47,7 @@ public:
         calls << QStringLiteral("checkHealth");
         co_return health;
     }
-    QCoro::Task<> resetDatabase() override
+    QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override
     {
         calls << QStringLiteral("resetDatabase");
         if (resetDelayMs > 0)
@@ -55,7 +55,8 @@ public:
         if (failReset)
             throw std::runtime_error("Failed to reset database");
         health = Health::healthy;
-        players = 0;
+        players = outcome.playersRecovered;
+        co_return outcome;
     }
     QCoro::Task<int> playerCount() override
     {
@@ -71,6 +72,7 @@ public:
     bool failPlayers = false;
     int resetDelayMs = 0;
     int players = 0;
+    DatabaseRecoveryOutcome outcome;
 };
 
 class StartupSequenceTest : public TempHomeTest
@@ -173,6 +175,42 @@ TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRecreatedThenTheSa
     EXPECT_EQ(app->page(), MyAppState::Page::frame);
     EXPECT_FALSE(app->safetyAccepted()) << "the fresh database starts on the safety guidelines";
     EXPECT_FALSE(app->restoreOfferVisible());
+}
+
+TEST_F(StartupSequenceTest, ARebuiltDatabaseTellsWhatWasRecoveredAndWhereTheOriginalIsKept)
+{
+    struct Case
+    {
+        DatabaseRecoveryOutcome outcome;
+        QString text;
+    };
+    const QString kept = QStringLiteral("/home/u/.local/share/Tarvex/tarvex.db.broken-20260301-101500");
+    const QString keptLine = QStringLiteral("\n\nThe damaged original is kept at:\n") + kept;
+    const QString rebuilt = QStringLiteral("The database was damaged. Tarvex built a new one from everything that could still be read.");
+    const Case cases[] = {
+        {{.playersRecovered = 12, .sessionsRecovered = 340, .recordsLost = 13, .originalKeptAt = kept},
+         rebuilt + QStringLiteral("\n\nRecovered: 12 players and 340 sessions.\nCould not be read: 13 records.") + keptLine},
+        {{.playersRecovered = 1, .sessionsRecovered = 1, .originalKeptAt = kept},
+         rebuilt + QStringLiteral("\n\nRecovered: 1 player and 1 session.\nNothing was lost.") + keptLine},
+        {{.playersRecovered = 3, .sessionsRecovered = 0, .recordsLost = 1, .lossUncounted = true, .originalKeptAt = kept},
+         rebuilt + QStringLiteral("\n\nRecovered: 3 players and 0 sessions.\nCould not be read: 1 record and some more.") + keptLine},
+        {{.startedEmpty = true, .originalKeptAt = kept},
+         QStringLiteral("The database was damaged and nothing in it could be read, so Tarvex starts with an empty one."
+                        "\n\nRecovered: 0 players and 0 sessions.")
+             + keptLine},
+    };
+    for (const Case &c : cases) {
+        database.health = StartupDatabase::Health::fileDamaged;
+        database.outcome = c.outcome;
+        auto app = start();
+        ASSERT_TRUE(finished(*app));
+        ASSERT_EQ(app->page(), MyAppState::Page::frame);
+        EXPECT_EQ(app->recoveryNotice(), c.text);
+        QSignalSpy changed(app.get(), &MyAppState::changed);
+        app->dismissRecoveryNotice();
+        EXPECT_TRUE(app->recoveryNotice().isEmpty());
+        EXPECT_EQ(changed.count(), 1);
+    }
 }
 
 TEST_F(StartupSequenceTest, AnUnreachableDatabaseIsNeverRecreatedAndRetryRunsAgain)

@@ -117,4 +117,38 @@ Item {
             }
         }
     }
+
+    Dialog {
+        id: recoveryDialog
+        objectName: "recoveryDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(root.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        visible: app.pageName === "frame" && app.recoveryNotice !== ""
+        title: "Database Recovered"
+        Material.theme: Material.Dark
+        onClosed: app.dismissRecoveryNotice()
+        onOpened: recoveryOkButton.forceActiveFocus()
+
+        contentItem: Label {
+            objectName: "recoveryDialogText"
+            text: app.recoveryNotice
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            font.pixelSize: Responsive.bodySize
+        }
+
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: Responsive.tinyPadding
+            Button {
+                id: recoveryOkButton
+                objectName: "recoveryOkButton"
+                text: "OK"
+                highlighted: true
+                onClicked: app.dismissRecoveryNotice()
+            }
+        }
+    }
 }
