@@ -45,7 +45,7 @@ QCoro::Task<DatabaseRecoveryOutcome> StartupDatabaseAdapter::resetDatabase()
 
 QCoro::Task<int> StartupDatabaseAdapter::playerCount()
 {
-    const int count =
-        co_await m_helper.run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM players")).toInt(); });
-    co_return count;
+    // Every player is read, as the player list reads them: a row that cannot be read is no player.
+    const QList<Player> players = co_await m_helper.getAllPlayers();
+    co_return static_cast<int>(players.size());
 }

@@ -36,7 +36,7 @@ public:
     // Sets the damaged file aside under a new name (never deleting it) and creates a fresh
     // database holding every row of it that can still be read; raises on failure.
     virtual QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() = 0;
-    // The number of stored players; raises when they cannot be read.
+    // The number of stored players that can be read: a row that cannot be read is no player.
     virtual QCoro::Task<int> playerCount() = 0;
 };
 

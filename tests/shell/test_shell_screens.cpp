@@ -319,6 +319,30 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(ShellScreensTest, ATableOfUnreadablePlayerRowsStillGetsTheRestoreOffer)
+{
+    {
+        DatabaseHelper creator(appDataPath() + QStringLiteral("/tarvex.db"));
+        // Rows without a PIN cannot be read as players.
+        runTask(creator.run([](SqliteDb &db) {
+            db.exec(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES "
+                                   "('a', 'A', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', ''), "
+                                   "('b', 'B', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', '')"));
+        }));
+    }
+    FakeDataExchange backups;
+    backups.files = {appDataPath() + QStringLiteral("/anna.txplayer")};
+    ShellContext::current().dataExchange = &backups;
+
+    QmlSmoke smoke;
+    loadApp(smoke);
+    MyAppState *app = appState(smoke);
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000));
+    EXPECT_TRUE(app->restoreOfferVisible());
+    EXPECT_EQ(backups.backupsTriggered, 0);
+}
+
 TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStartUpAgain)
 {
     QTemporaryDir logFolder;
