@@ -15,9 +15,12 @@
 #include "shell/tarvex_application.h"
 #include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
+#include "shell/window_placement.h"
 
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QScreen>
+#include <QWindow>
 #include <QQuickStyle>
 #include <QSysInfo>
 #include <QtQml/qqmlextensionplugin.h>
@@ -54,10 +57,16 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine)
     context.contact = co_await SupportContact::load(context.settings);
     UrlLauncherUtil::setSupportEmail(context.contact.email);
 
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const WindowPlacement placement =
+        co_await WindowPlacement::load(*context.settings, screen ? screen->availableGeometry() : QRect());
+
     logStep(QStringLiteral("before runApp"));
     engine->load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the main window could not be created");
+    if (auto *window = qobject_cast<QWindow *>(engine->rootObjects().constFirst()))
+        WindowPlacement::keep(*window, *context.settings, placement);
 }
 
 } // namespace

@@ -48,8 +48,15 @@ inline constexpr Key supportWebsite{"support_website", QMetaType::QString, "http
 inline constexpr Key supportPhone1{"support_phone_1", QMetaType::QString, "+44 2079460321"};
 inline constexpr Key supportPhone2{"support_phone_2", QMetaType::QString, "+1 2025550143"};
 inline constexpr Key supportPhone3{"support_phone_3", QMetaType::QString, "+61 355501234"};
+// The main window's normal geometry (logical pixels) and full-screen state when it last closed;
+// the four numbers count only together.
+inline constexpr Key windowX{"window_x", QMetaType::Int, nullptr};
+inline constexpr Key windowY{"window_y", QMetaType::Int, nullptr};
+inline constexpr Key windowWidth{"window_width", QMetaType::Int, nullptr};
+inline constexpr Key windowHeight{"window_height", QMetaType::Int, nullptr};
+inline constexpr Key windowFullScreen{"window_full_screen", QMetaType::Bool, "false"};
 
-inline constexpr std::array<Key, 18> all{
+inline constexpr std::array<Key, 23> all{
     connectionIpAddress,         connectionPort,
     ledBrightness,               requirePlayerPin,
     safetyGuidelinesAccepted,    immersiveModeTooltipShown,
@@ -59,6 +66,9 @@ inline constexpr std::array<Key, 18> all{
     darkModeMigrationV25,        supportEmail,
     supportWebsite,              supportPhone1,
     supportPhone2,               supportPhone3,
+    windowX,                     windowY,
+    windowWidth,                 windowHeight,
+    windowFullScreen,
 };
 
 } // namespace SettingsKeys
