@@ -267,7 +267,8 @@ public:
 private:
     // Worker-side steps of the stores.
     void writeSessionOnWorker(SqliteDb &db, const Session &session);
-    static void saveSeriesAndShotsRobust(SqliteDb &db, const Session &session);
+    // event: the session's event, which decides with its mode how many shots fill a series.
+    static void saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event);
     static void ensureSightingShotsOnWorker(SqliteDb &db);
     static QList<Series> getSeriesForSessionOnWorker(SqliteDb &db, const QString &sessionId);
     static void deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId);

@@ -3,6 +3,7 @@
 #include "data/competition_records.h"
 #include "data/enums.h"
 #include "data/player.h"
+#include "rules/match_format.h"
 
 #include <QList>
 #include <QString>
@@ -20,20 +21,13 @@ struct MatchConfigChanges
     std::optional<int> totalShots;
 };
 
-// The preset a scoring screen opens with. Durations are whole seconds. Never stored.
-struct MatchConfig
+// The preset a scoring screen opens with: the match format (times, shots, clock direction, the
+// 25 m format) with the mode, player and event, and the simulations' extras. Never stored.
+struct MatchConfig : MatchFormat
 {
     MatchMode mode = MatchMode::practice;
-    bool includePrepTime = false;
-    bool includeSightingTime = false;
-    int matchDuration = 0;
-    int totalShots = 0;
-    int prepTime = 0;
-    int sightingTime = 0;
-    TimerMode timerMode = TimerMode::countDown;
     std::optional<Player> player;
     std::optional<EventType> eventType;
-    std::optional<MatchMode25m> matchMode25m;
     std::optional<CompetitorResult> shadowMatchOpponent;
     std::optional<QString> competitionFile;
     std::optional<QString> competitionEventCode;

@@ -6,6 +6,7 @@
 
 #include "data/log_category.h"
 #include "data/store_support.h"
+#include "rules/match_format.h"
 
 #include <QUuid>
 
@@ -46,17 +47,8 @@ void insertRecoverySeries(SqliteDb &db, const QString &sessionId, int count, qin
 
 int DatabaseHelper::recoverySeriesCount(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return 1;
-    case MatchMode::match40:
-        return 4;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-        return 9;
-    default:
-        return 6;
-    }
+    // The series a session of this mode is resumed with.
+    return seriesCountForMode(mode);
 }
 
 QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode)

@@ -8,6 +8,7 @@
 #include "core/text_format.h"
 #include "data/log_category.h"
 #include "data/store_support.h"
+#include "rules/match_format.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,10 +199,10 @@ void DatabaseHelper::writeSessionOnWorker(SqliteDb &db, const Session &session)
                {QStringLiteral("updatedAt"), now}},
               ConflictRule::replace);
 
-    saveSeriesAndShotsRobust(db, session);
+    saveSeriesAndShotsRobust(db, session, eventTypeFromName(eventType));
 }
 
-void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session)
+void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event)
 {
     try {
         db.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"), {session.id});
@@ -214,7 +215,6 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
                            "isComplete, isSighting) VALUES (?, ?, ?, ?, ?, ?, 0)"));
         SqliteStatement insertShot = db.prepare(QStringLiteral("INSERT OR REPLACE INTO shots ") + kShotColumns);
         SqliteStatement insertSighting = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sighting_shots ") + kShotColumns);
-        const int completeAt = session.matchType == MatchMode::finals ? 5 : 10;
         auto insertShots = [](SqliteStatement &insert, const QString &seriesId, const QList<Shot> &shots, const char *kind) {
             for (qsizetype i = 0; i < shots.size(); ++i) {
                 if (isInvalidShot(shots[i])) {
@@ -229,7 +229,10 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
         for (const Series &series : session.series) {
             const QString seriesId = storedSeriesId(session.id, series);
             insertSeries.execute({seriesId, session.id, series.seriesIndex, series.totalScore, series.decimalTotalScore,
-                                  series.shots.size() >= completeAt ? 1 : 0});
+                                  isSeriesComplete(int(series.shots.size()),
+                                                   shotsPerSeries(session.matchType, event, series.seriesIndex))
+                                      ? 1
+                                      : 0});
             insertShots(insertShot, seriesId, series.shots, "shot");
             insertShots(insertSighting, seriesId, series.sightingShots, "sighting shot");
         }

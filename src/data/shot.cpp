@@ -106,33 +106,36 @@ double requiredCoordinate(const Access &a, const char *key)
 }
 
 template <typename Access>
+ShotFlag readFlag(const Access &a, const char *key)
+{
+    ShotFlag flag;
+    if (!a.has(key))
+        return flag;
+    const auto &value = a.at(key);
+    flag.present = true;
+    flag.number = asNumber(value);
+    flag.isTrue = Access::isTrue(value);
+    return flag;
+}
+
+template <typename Access>
+MissKey readMissKey(const Access &a)
+{
+    return missKeyOf(readFlag(a, "miss"), readFlag(a, "Miss"));
+}
+
+template <typename Access>
 bool readMiss(const Access &a)
 {
-    if (a.has("miss")) {
-        const auto &value = a.at("miss");
-        if (const auto n = asNumber(value)) {
-            if (*n >= 1) {
-                qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=%1), forcing score to 0")
-                                                .arg(numberText(value));
-                return true;
-            }
-            return false;
-        }
-        if (Access::isTrue(value)) {
-            qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (miss=true), forcing score to 0");
-            return true;
-        }
+    const MissKey key = readMissKey(a);
+    if (key == MissKey::none)
         return false;
-    }
-    if (a.has("Miss")) {
-        const auto &value = a.at("Miss");
-        if (const auto n = asNumber(value); n && *n >= 1) {
-            qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (Miss=%1), forcing score to 0")
-                                            .arg(numberText(value));
-            return true;
-        }
-    }
-    return false;
+    const char *name = key == MissKey::miss ? "miss" : "Miss";
+    const auto &value = a.at(name);
+    const QString shown = Access::isTrue(value) ? QStringLiteral("true") : numberText(value);
+    qCInfo(lcData).noquote() << QStringLiteral("CRITICAL FIX: Shot.fromJson - Miss shot detected (%1=%2), forcing score to 0")
+                                    .arg(QLatin1String(name), shown);
+    return true;
 }
 
 template <typename Access>
@@ -194,6 +197,13 @@ double shotAngle(double x, double yUp, double radius)
         return 0.0;
     const double a = std::asin(std::clamp(yUp / radius, -1.0, 1.0)) * (180.0 / std::numbers::pi);
     return x >= 0 ? a : 180.0 - a;
+}
+
+MissKey shotMissKey(const nlohmann::ordered_json &object)
+{
+    if (!object.is_object())
+        return MissKey::none;
+    return readMissKey(JsonAccess<nlohmann::ordered_json>{object});
 }
 
 Shot Shot::fromJson(const nlohmann::json &object, LegacyTargetType kind)

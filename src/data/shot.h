@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/enums.h"
+#include "rules/shot_intake.h"
 #include "rules/target_scorer.h"
 
 #include <QDateTime>
@@ -26,6 +27,10 @@ using ShotScore = ScoredDistance;
 // The hit scored on the face of the two-valued kind: the air pistol's face for airPistol, the air
 // rifle's for any other kind, by the same rules as every scorer.
 ShotScore scoreByRadius(double radius, LegacyTargetType kind);
+
+// The miss rule applied to a target's shot object (either shot form): the key that makes it a
+// miss, or MissKey::none. Shot::fromJson applies the same rule.
+MissKey shotMissKey(const nlohmann::ordered_json &object);
 
 // Direction of a hit in degrees, counter-clockwise from the right-hand horizontal with y upward:
 // -90..90 for x >= 0, 90..270 for x < 0; 0 at the centre.
@@ -55,9 +60,9 @@ struct Shot
     std::optional<double> focusLevel; // focus value at the moment of the shot
     bool eyeBlinkDetected = false;
 
-    // Scores the target's shot object (y upward, "sighter" for sighting shots, "miss"/"Miss" flags)
-    // into a new shot stamped with the current local time. Throws ShotFormatError for an object
-    // that cannot be read.
+    // Scores the target's shot object (y upward, "sighter" for sighting shots, misses by the rule
+    // of shotMissKey) into a new shot stamped with the current local time. Throws
+    // ShotFormatError for an object that cannot be read.
     static Shot fromJson(const nlohmann::json &object, LegacyTargetType kind);
     static Shot fromJson(const nlohmann::ordered_json &object, LegacyTargetType kind);
     static Shot fromJson(const QJsonObject &object, LegacyTargetType kind);

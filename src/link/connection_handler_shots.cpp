@@ -5,6 +5,7 @@
 #include "core/queued_call.h"
 #include "core/text_format.h"
 #include "link/link_text.h"
+#include "rules/shot_intake.h"
 #include "rules/target_scorer.h"
 
 #include <nlohmann/json.hpp>
@@ -26,11 +27,6 @@ double numberOrZero(const Json *value)
 QString shownValue(const Json *value)
 {
     return value ? LinkText::safeForLog(LinkText::valueText(*value)) : QStringLiteral("null");
-}
-
-bool isMiss(const Json *value)
-{
-    return value && value->is_number() && value->get<double>() >= 1.0;
 }
 
 QString detectedLine(const Shot &shot, double distance)
@@ -84,12 +80,15 @@ ConnectionHandler::ShotPositionCheck ConnectionHandler::checkShotPosition(const 
 {
     const QString form = legacy ? QStringLiteral("LEGACY ") : QString();
     ShotPositionCheck check;
-    const Json *missValue = member(shot, "miss");
-    check.miss = isMiss(missValue);
+    const MissKey missKey = shotMissKey(shot);
+    check.miss = missKey != MissKey::none;
     if (check.miss) {
-        message(QStringLiteral(">> %1MISS SHOT DETECTED: miss=%2 -> Score=0").arg(form, shownValue(missValue)));
-        diagnostic(QStringLiteral("CRITICAL FIX: %1 shot detected (miss=%2), forcing score to 0")
-                       .arg(legacy ? QStringLiteral("Legacy miss") : QStringLiteral("Miss"), shownValue(missValue)));
+        // Named by the key that made the shot a miss.
+        const char *key = missKey == MissKey::miss ? "miss" : "Miss";
+        const QString shown = shownValue(member(shot, key));
+        message(QStringLiteral(">> %1MISS SHOT DETECTED: %2=%3 -> Score=0").arg(form, QLatin1String(key), shown));
+        diagnostic(QStringLiteral("CRITICAL FIX: %1 shot detected (%2=%3), forcing score to 0")
+                       .arg(legacy ? QStringLiteral("Legacy miss") : QStringLiteral("Miss"), QLatin1String(key), shown));
     }
 
     if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -149,22 +148,19 @@ void ConnectionHandler::processShot(const Json &map)
             diagnostic(QStringLiteral("CRITICAL FIX: Miss shot - forced score to 0 (was potentially %1 distance)").arg(realText(distance)));
             innerTen = false;
         } else if (valid) {
-            bool useSent = !(sentScore == 0.0 && sentDecimal == 0.0);
-            const bool inRange = std::isfinite(sentScore) && sentScore >= 0.0 && sentScore <= 10.0
-                                 && std::isfinite(sentDecimal) && sentDecimal >= 0.0 && sentDecimal <= 10.9;
-            if (useSent && !inRange) {
+            const TargetScoreUse use = targetScoreUse(sentScore, sentDecimal);
+            if (use == TargetScoreUse::rescoreOutOfRange) {
                 // A score no target can give (a corrupt reading) must not reach the totals.
                 message(QStringLiteral(">> WARNING: Target score out of range (score=%1, decimal=%2) - rescored from position")
                             .arg(shownValue(scoreValue), shownValue(decimalValue)));
-                useSent = false;
             }
-            if (useSent) {
+            if (use == TargetScoreUse::accept) {
                 score = int(sentScore);
                 decimal = sentDecimal;
             } else {
-                const auto scorer = m_lastEventType ? TargetScorerFactory::createScorer(*m_lastEventType)
-                                                    : TargetScorerFactory::createLegacyScorer(legacyFace(m_lastTargetType));
-                const ScoredDistance scored = scoreDistance(*scorer, distance);
+                const ScoringFace face = m_lastEventType ? faceForEvent(*m_lastEventType)
+                                                         : faceForLegacyKind(legacyFace(m_lastTargetType));
+                const ScoredDistance scored = scorePositionOnFace(scoringGeometry(face), x, y);
                 score = scored.score;
                 decimal = scored.decimalScore;
                 innerTen = scored.isInnerTen;

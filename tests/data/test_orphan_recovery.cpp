@@ -2,6 +2,8 @@
 
 #include "stores_test_support.h"
 
+#include "data/match_config.h"
+
 namespace {
 
 class OrphanRecoveryTest : public StoreTest
@@ -22,8 +24,9 @@ TEST_F(OrphanRecoveryTest, SessionWithoutSeriesGetsTheSeriesOfItsModeAndAResumeR
         const char *mode;
         int series;
     };
+    // The series a new match of the mode starts with (a text that names no mode reads as practice).
     const Case cases[] = {{"MatchMode.match60", 6}, {"MatchMode.finals", 9}, {"MatchMode.txFinalsComp", 9},
-                          {"MatchMode.match40", 4}, {"MatchMode.practice", 1}, {"MatchMode.rankMe", 6}, {"no mode", 1}};
+                          {"MatchMode.match40", 4}, {"MatchMode.practice", 6}, {"MatchMode.rankMe", 6}, {"no mode", 6}};
     for (const Case &c : cases)
         addSessionRow(QString::fromLatin1(c.mode), QStringLiteral("p1"), QString::fromLatin1(c.mode));
 
@@ -45,6 +48,21 @@ TEST_F(OrphanRecoveryTest, SessionWithoutSeriesGetsTheSeriesOfItsModeAndAResumeR
     awaitTask(db->findAndRecoverOrphanedSessions());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), seriesRows);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), qint64(std::size(cases)));
+}
+
+// A recovered session is resumed with the preset of its mode, so it gets the series that preset
+// starts with, in every mode.
+TEST_F(OrphanRecoveryTest, EveryModeGetsTheSeriesOfItsPreset)
+{
+    for (const MatchMode mode : allMatchModes())
+        addSessionRow(textForm(mode), QStringLiteral("p1"), textForm(mode));
+    awaitTask(db->findAndRecoverOrphanedSessions());
+    for (const MatchMode mode : allMatchModes()) {
+        const QString id = textForm(mode);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = ?"), {id}),
+                  MatchConfig::fromMode(mode, std::nullopt).totalSeries())
+            << id.toStdString();
+    }
 }
 
 TEST_F(OrphanRecoveryTest, ResumeRecordMarksTheSeriesItCountsAsComplete)

@@ -129,7 +129,8 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
         int shots;
         int complete;
     };
-    const Case cases[] = {{MatchMode::finals, 5, 1}, {MatchMode::finals, 2, 0}, {MatchMode::txFinalsComp, 5, 0},
+    // A VO Doridu final fills its series as a final does: five shots in each of the first two.
+    const Case cases[] = {{MatchMode::finals, 5, 1}, {MatchMode::finals, 2, 0}, {MatchMode::txFinalsComp, 5, 1},
                           {MatchMode::match60, 10, 1}, {MatchMode::practice, 9, 0}};
     int n = 0;
     for (const Case &c : cases) {
@@ -137,6 +138,32 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
         awaitTask(db->saveSession(makeSession(id, QStringLiteral("p1"), c.mode, {makeSeries(0, QString(), shots(c.shots))})));
         EXPECT_EQ(count(QStringLiteral("SELECT isComplete FROM series WHERE sessionId = ?"), {id}), c.complete)
             << storedForm(c.mode).toStdString() << " with " << c.shots;
+    }
+}
+
+// A series is stored complete when it holds the shots that fill it in the match: two in the
+// elimination series of a final, five in a 25 m event (the player's event is the session's).
+TEST_F(SessionStoreTest, SeriesCountsCompleteByTheShotsThatFillItInTheMatch)
+{
+    addPlayerRow(QStringLiteral("air"));
+    addPlayerRow(QStringLiteral("rapid"), QStringLiteral("rapidFire25m"));
+    struct Case
+    {
+        const char *player;
+        MatchMode mode;
+        int index;
+        int shots;
+        int complete;
+    };
+    const Case cases[] = {{"air", MatchMode::finals, 2, 2, 1},     {"air", MatchMode::txFinalsComp, 8, 2, 1},
+                          {"air", MatchMode::finals, 1, 4, 0},     {"rapid", MatchMode::match60, 0, 5, 1},
+                          {"rapid", MatchMode::practice, 3, 4, 0}, {"air", MatchMode::match40, 3, 5, 0}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString id = QStringLiteral("c%1").arg(n++);
+        awaitTask(db->saveSession(makeSession(id, QString::fromLatin1(c.player), c.mode, {makeSeries(c.index, QString(), shots(c.shots))})));
+        EXPECT_EQ(count(QStringLiteral("SELECT isComplete FROM series WHERE sessionId = ?"), {id}), c.complete)
+            << c.player << " " << storedForm(c.mode).toStdString() << " series " << c.index << " with " << c.shots;
     }
 }
 

@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"MissForcesZero", R"({"x":30,"y":1,"score":9,"decimalScore":9.5,"isInnerTen":true,"miss":1})",
                   EventType::airPistol10m, 0, 0.0, false, true, ">> MISS SHOT DETECTED: miss=1 -> Score=0"},
         ScoreCase{"MissZeroIsNoMiss", R"({"x":0,"y":0,"miss":0})", EventType::airPistol10m, 10, 10.9, true, false, nullptr},
+        ScoreCase{"MissTrueIsAMiss", R"({"x":3,"y":4,"score":10,"decimalScore":10.3,"miss":true})",
+                  EventType::airPistol10m, 0, 0.0, false, true, ">> MISS SHOT DETECTED: miss=true -> Score=0"},
+        ScoreCase{"CapitalMissWithoutMissIsAMiss", R"({"x":3,"y":4,"Miss":2})", EventType::airPistol10m, 0, 0.0, false,
+                  true, ">> MISS SHOT DETECTED: Miss=2 -> Score=0"},
+        ScoreCase{"MissFalseIsNoMiss", R"({"x":0,"y":0,"miss":false,"Miss":1})", EventType::airPistol10m, 10, 10.9, true,
+                  false, nullptr},
         ScoreCase{"MissAsTextIsNoMiss", R"({"x":0,"y":0,"miss":"1"})", EventType::airPistol10m, 10, 10.9, true, false, nullptr},
         ScoreCase{"ScoreOutOfRangeIsRescored", R"({"x":3.2,"y":-4.1,"score":1000000,"decimalScore":9.6})",
                   EventType::airPistol10m, 10, 10.3, false, false,
@@ -187,6 +193,8 @@ TEST_F(ShotIntake, ReadsLegacyShots)
     EXPECT_TRUE(rec.shots[2].miss);
     EXPECT_DOUBLE_EQ(rec.shots[2].y, -4.0);
     EXPECT_TRUE(rec.logged(">> LEGACY MISS SHOT DETECTED: miss=2 -> Score=0"));
+    // The one miss rule of both forms: a miss of true is a miss the intake reports.
+    EXPECT_TRUE(rec.logged(">> LEGACY MISS SHOT DETECTED: miss=true -> Score=0"));
     EXPECT_TRUE(rec.logged(">> ERROR: Invalid legacy shot data format"));
     EXPECT_TRUE(rec.logged(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
     EXPECT_TRUE(rec.logged(">> FILTERED: Invalid legacy shot data detected with invalid coordinates"));

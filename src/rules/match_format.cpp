@@ -1,0 +1,142 @@
+#include "rules/match_format.h"
+
+namespace {
+
+constexpr int kPracticeDuration = 86400;
+constexpr int kPracticeShots = 999;
+
+MatchFormat practiceRow()
+{
+    MatchFormat f;
+    f.matchDuration = kPracticeDuration;
+    f.totalShots = kPracticeShots;
+    f.timerMode = TimerMode::countUp;
+    return f;
+}
+
+MatchFormat countDownRow(bool prep, bool sighting, int duration, int shots, int prepTime, int sightingTime)
+{
+    MatchFormat f;
+    f.includePrepTime = prep;
+    f.includeSightingTime = sighting;
+    f.matchDuration = duration;
+    f.totalShots = shots;
+    f.prepTime = prepTime;
+    f.sightingTime = sightingTime;
+    f.timerMode = TimerMode::countDown;
+    return f;
+}
+
+MatchFormat modeTable(MatchMode mode)
+{
+    switch (mode) {
+    case MatchMode::practice:
+        return practiceRow();
+    case MatchMode::match40:
+        return countDownRow(false, true, 3000, 40, 0, 900);
+    case MatchMode::finals:
+    case MatchMode::txFinalsComp:
+        return countDownRow(false, true, 3000, 24, 0, 300);
+    case MatchMode::match60:
+    case MatchMode::txAcademy:
+    case MatchMode::catchMe:
+    case MatchMode::txSpread:
+    case MatchMode::shadowMatch:
+    case MatchMode::championshipSim:
+    case MatchMode::rankMe:
+        break;
+    }
+    return countDownRow(false, true, 4500, 60, 0, 900);
+}
+
+MatchFormat table25m(MatchMode mode, EventType event)
+{
+    if (mode == MatchMode::practice)
+        return practiceRow();
+    struct Row {
+        int duration, shots, prep;
+    };
+    Row full{7200, 60, 900};
+    Row shortRow{3600, 30, 600};
+    switch (event) {
+    case EventType::standardPistol25m:
+        full = {10800, 60, 900};
+        shortRow = {3600, 20, 600};
+        break;
+    case EventType::rapidFire25m:
+        full = {5400, 60, 900};
+        shortRow = {3000, 30, 600};
+        break;
+    default: // sports pistol and centre fire share their rows
+        break;
+    }
+    const Row &r = mode == MatchMode::match60 ? full : shortRow;
+    return countDownRow(true, true, r.duration, r.shots, r.prep, r.prep);
+}
+
+MatchFormat table50m(MatchMode mode, EventType event)
+{
+    if (mode == MatchMode::practice)
+        return practiceRow();
+    const bool full = mode == MatchMode::match60;
+    switch (event) {
+    case EventType::rifleProne50m:
+        return full ? countDownRow(false, true, 3000, 60, 0, 900) : countDownRow(false, true, 2100, 40, 0, 900);
+    case EventType::rifle3P50m:
+        if (full)
+            return countDownRow(false, true, 5400, 60, 0, 900);
+        if (mode == MatchMode::finals)
+            return countDownRow(false, false, 2400, 35, 0, 0);
+        return countDownRow(false, true, 2700, 30, 0, 900);
+    default: // free pistol
+        return full ? countDownRow(true, true, 5400, 60, 900, 900) : countDownRow(true, true, 2700, 30, 900, 900);
+    }
+}
+
+bool isFinal(MatchMode mode) { return mode == MatchMode::finals || mode == MatchMode::txFinalsComp; }
+
+} // namespace
+
+MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event)
+{
+    if (event && is25mEvent(*event)) {
+        MatchFormat f = table25m(mode, *event);
+        if (*event == EventType::rapidFire25m)
+            f.matchMode25m = MatchMode25m::rapidFire;
+        return f;
+    }
+    if (event && is50mEvent(*event))
+        return table50m(mode, *event);
+    return modeTable(mode);
+}
+
+int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<MatchMode25m> format25m, int totalShots)
+{
+    if (format25m)
+        return 6;
+    if (event == EventType::rifle3P50m) {
+        if (mode == MatchMode::practice)
+            return 6;
+        if (mode == MatchMode::finals)
+            return 5;
+        return totalShots / 10;
+    }
+    if (mode == MatchMode::match40)
+        return 4;
+    return isFinal(mode) ? 9 : 6;
+}
+
+int seriesCountForMode(MatchMode mode)
+{
+    const MatchFormat f = matchFormat(mode, std::nullopt);
+    return seriesCount(mode, std::nullopt, f.matchMode25m, f.totalShots);
+}
+
+int shotsPerSeries(MatchMode mode, std::optional<EventType> event, int seriesIndex, std::optional<int> customSeriesShots25m)
+{
+    if (event && is25mEvent(*event))
+        return *event != EventType::rapidFire25m && customSeriesShots25m ? *customSeriesShots25m : 5;
+    if (isFinal(mode))
+        return seriesIndex <= 1 ? 5 : 2;
+    return 10;
+}

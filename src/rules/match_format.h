@@ -1,0 +1,43 @@
+#pragma once
+
+#include "rules/sport_enums.h"
+
+#include <optional>
+
+// The formats of a match: its times and shots by mode and event, how many series it starts
+// with, and how many match shots fill a series. Durations are whole seconds.
+
+// The timing and shots of a match as a preset opens it.
+struct MatchFormat
+{
+    bool includePrepTime = false;
+    bool includeSightingTime = false;
+    int matchDuration = 0;
+    int totalShots = 0;
+    int prepTime = 0;
+    int sightingTime = 0;
+    TimerMode timerMode = TimerMode::countDown;
+    std::optional<MatchMode25m> matchMode25m; // the rapid-fire formats only
+};
+
+// The format of a mode for an event: the 25 m and 50 m events have their own tables, the 10 m
+// events and "no event" follow the mode table.
+MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event);
+
+// The number of series a new match starts with: 6 in a 25 m format; for the 50 m rifle three
+// positions 6 in practice, 5 in a final and otherwise a series per 10 shots; else by mode:
+// match40 4, the finals 9, every other mode 6.
+int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<MatchMode25m> format25m, int totalShots);
+
+// The series count of a session known only by its mode (a resumed or a recovered session): the
+// mode table's format without an event.
+int seriesCountForMode(MatchMode mode);
+
+// The match shots that fill the series of the given index: 5 in a 25 m event (or the shooter's
+// own count of a custom 25 m series), 5 in the first two series of a final and 2 from the third
+// on, 10 otherwise.
+int shotsPerSeries(MatchMode mode, std::optional<EventType> event, int seriesIndex,
+                   std::optional<int> customSeriesShots25m = std::nullopt);
+
+// A series is complete once it holds the match shots that fill it.
+constexpr bool isSeriesComplete(int matchShots, int shotsToFill) { return matchShots >= shotsToFill; }

@@ -1,0 +1,56 @@
+// Match formats: series counts and the shots that fill a series.
+
+#include "rules/match_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MatchFormat, ShotsThatFillASeries)
+{
+    struct Case {
+        MatchMode mode;
+        std::optional<EventType> event;
+        int index;
+        std::optional<int> custom;
+        int shots;
+    };
+    const Case cases[] = {
+        {MatchMode::match60, EventType::airRifle10m, 0, {}, 10},
+        {MatchMode::practice, std::nullopt, 7, {}, 10},
+        {MatchMode::rankMe, EventType::rifle3P50m, 2, {}, 10},
+        {MatchMode::finals, EventType::airPistol10m, 0, {}, 5},
+        {MatchMode::finals, std::nullopt, 1, {}, 5},
+        {MatchMode::finals, std::nullopt, 2, {}, 2},
+        {MatchMode::txFinalsComp, EventType::airRifle10m, 1, {}, 5},
+        {MatchMode::txFinalsComp, EventType::airRifle10m, 8, {}, 2},
+        {MatchMode::match60, EventType::sportsPistol25m, 0, {}, 5},
+        {MatchMode::finals, EventType::centreFire25m, 4, {}, 5}, // a 25 m event counts fives in every mode
+        {MatchMode::practice, EventType::standardPistol25m, 0, 3, 3},
+        {MatchMode::practice, EventType::rapidFire25m, 0, 3, 5}, // rapid fire is always five
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(shotsPerSeries(c.mode, c.event, c.index, c.custom), c.shots)
+            << int(c.mode) << " event " << (c.event ? int(*c.event) : -1) << " series " << c.index;
+    }
+    EXPECT_TRUE(isSeriesComplete(2, shotsPerSeries(MatchMode::finals, std::nullopt, 3)));
+    EXPECT_FALSE(isSeriesComplete(9, shotsPerSeries(MatchMode::match40, std::nullopt, 3)));
+}
+
+// A session known only by its mode gets the series its mode's preset starts with.
+TEST(MatchFormat, SeriesOfAModeAreThoseOfItsPreset)
+{
+    const std::pair<MatchMode, int> expected[] = {
+        {MatchMode::practice, 6},   {MatchMode::match60, 6},         {MatchMode::match40, 4},
+        {MatchMode::finals, 9},     {MatchMode::txAcademy, 6},       {MatchMode::catchMe, 6},
+        {MatchMode::txSpread, 6},   {MatchMode::shadowMatch, 6},     {MatchMode::championshipSim, 6},
+        {MatchMode::txFinalsComp, 9}, {MatchMode::rankMe, 6},
+    };
+    for (const auto &[mode, series] : expected) {
+        EXPECT_EQ(seriesCountForMode(mode), series) << int(mode);
+        const MatchFormat f = matchFormat(mode, std::nullopt);
+        EXPECT_EQ(seriesCountForMode(mode), seriesCount(mode, std::nullopt, f.matchMode25m, f.totalShots)) << int(mode);
+    }
+}
+
+} // namespace
