@@ -19,7 +19,8 @@ std::mt19937_64 &shuffleEngine()
 
 double distance(const QPointF &a, const QPointF &b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
-bool isScoring(const Shot &shot) { return shot.score >= 1; }
+// A miss (the target's, or a final's unfired shot) has no place on the face: it never counts.
+bool isScoring(const Shot &shot) { return shot.score >= 1 && !shot.miss; }
 
 } // namespace
 
@@ -119,7 +120,7 @@ MECResult GroupAnalysis::calculateMEC(const QList<Shot> &shots, bool filterBySco
     QList<QPointF> points;
     points.reserve(shots.size());
     for (const Shot &shot : shots) {
-        if (filterByScore && !isScoring(shot))
+        if (shot.miss || (filterByScore && !isScoring(shot)))
             continue;
         points.append(QPointF(shot.x, shot.y));
     }

@@ -20,7 +20,8 @@ struct GroupDimensions {
 
 // Stateless figures of a group of shots: the minimum enclosing circle, group size, mean point of
 // impact, mean radius and extents. Positions are the shots' x and y in mm (+x right, +y down) and
-// every result is in that frame. A scoring shot is one whose integer score is at least 1.
+// every result is in that frame. A scoring shot is one whose integer score is at least 1 and that
+// is not a miss; a miss never counts, whatever the filter.
 //
 // The circle search is the randomised incremental (Welzl) algorithm written as loops: the points
 // are shuffled, then each point that falls outside the current circle restarts the search over

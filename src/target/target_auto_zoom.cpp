@@ -36,7 +36,10 @@ double TargetAutoZoom::calculate(const QList<Shot> &shots, EventType event, doub
     QList<QPointF> points;
     points.reserve(shots.size());
     for (const Shot &shot : shots)
-        points.append(QPointF(shot.x, shot.y));
+        if (!shot.miss) // a miss has no place on the face
+            points.append(QPointF(shot.x, shot.y));
+    if (points.isEmpty())
+        return 1.0;
     return calculateFromCoords(points, event, maxZoom);
 }
 

@@ -190,6 +190,8 @@ void TargetPainter::paintShots(QPainter &painter, const QSizeF &size) const
     const std::optional<QColor> override = shotColour();
     for (qsizetype i = 0; i < shots.size(); ++i) {
         const Shot &shot = shots[i];
+        if (shot.miss)
+            continue; // a miss has no place on the face; the labels still count it
         const bool lastShot = i == shots.size() - 1;
         const QColor colour = override ? *override : (lastShot ? TargetColours::lightGreen : TargetColours::shotGrey);
         const QPointF at = centre + QPointF(shot.x * s, shot.y * s);

@@ -2,6 +2,7 @@
 // statistics record.
 
 #include "target/group_analysis.h"
+#include "target/target_auto_zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,23 @@ TEST(GroupAnalysis, ScoreFilterLeavesOutZeroShots)
     EXPECT_EQ(GroupAnalysis::calculateMPI(shots), QPointF(2, 3));
     EXPECT_EQ(GroupAnalysis::calculateMeanRadius(shots), 0.0);
     EXPECT_EQ(GroupAnalysis::calculateGroupDimensions(shots).width, 0.0);
+}
+
+TEST(GroupAnalysis, AMissNeverCountsAsAPositionWhateverItsScoreOrFilter)
+{
+    // A final's unfired shot: a miss at the centre. A target miss may even carry a score.
+    Shot unfired = shotAt(0.0, 0.0, 0);
+    unfired.miss = true;
+    Shot scoredMiss = shotAt(0.0, 40.0, 5);
+    scoredMiss.miss = true;
+    const QList<Shot> shots{shotAt(10.0, 10.0), shotAt(12.0, 10.0), unfired, scoredMiss};
+
+    EXPECT_DOUBLE_EQ(GroupAnalysis::calculateGroupSize(shots, false), 2.0);
+    EXPECT_DOUBLE_EQ(GroupAnalysis::calculateGroupSize(shots, true), 2.0);
+    EXPECT_EQ(GroupAnalysis::calculateMPI(shots), QPointF(11.0, 10.0));
+    EXPECT_DOUBLE_EQ(GroupAnalysis::calculateMeanRadius(shots), 1.0);
+    EXPECT_DOUBLE_EQ(GroupAnalysis::calculateGroupDimensions(shots).height, 0.0);
+    EXPECT_EQ(TargetAutoZoom::calculate({unfired, scoredMiss}, EventType::airRifle10m, 8.0), 1.0);
 }
 
 TEST(GroupAnalysis, OneShotListHasNoGroupSizeEvenUnfiltered)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QVariantMap>
+
+#include <optional>
+
+// A final (10 m or three positions) as the shot road sees its controller. The finals wiring
+// installs one for the modes finals and txFinalsComp; without one a final files its shots like
+// an ordinary match.
+class FinalsShotRules
+{
+public:
+    virtual ~FinalsShotRules() = default;
+
+    // The final is in one of its sighting parts: shots are sighting shots of series 0.
+    virtual bool inSighting() const = 0;
+    virtual bool isBreak() const = 0;
+    virtual bool isLoadCommand() const = 0;
+    // The series' time has run out: a shot now is late and scores zero.
+    virtual bool isTimeUp() const = 0;
+    // A fired match shot was filed.
+    virtual void shotCompleted() = 0;
+    // The state saved beside the session (the 10 m final's phase and time), none for a final that
+    // keeps none.
+    virtual std::optional<QVariantMap> stateToSave(int remainingSeconds) const = 0;
+    // Puts the final back into a saved state (its phase; the time is the match flow's).
+    virtual void restoreState(const QVariantMap &state) = 0;
+};
+
+// The three-positions qualification as the shot road sees its controller.
+class QualificationShotRules
+{
+public:
+    virtual ~QualificationShotRules() = default;
+
+    // In the initial sighting or the sighting of a position.
+    virtual bool inSighting() const = 0;
+    virtual void onShotReceived(double decimalScore) = 0;
+};

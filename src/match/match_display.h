@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/shot.h"
+
+// What the scoring screen's layout (subsystem 7) does when the match flow files a shot. Does
+// nothing by default.
+class MatchDisplay
+{
+public:
+    virtual ~MatchDisplay() = default;
+
+    // The last-shot card, the bars and the target pages follow the filed shot.
+    virtual void updateShotDisplay(const Shot &shot) { (void)shot; }
+    virtual void applyAutoZoom() {}
+
+    static MatchDisplay &none();
+};

@@ -1,0 +1,441 @@
+// The match flow's set-up, state and saving. The shot road is in match_flow_shots.cpp, series and
+// match completion in match_flow_completion.cpp.
+
+#include "match/match_flow.h"
+
+#include "core/app_logger.h"
+#include "data/database_helper.h"
+#include "match/focus_source.h"
+#include "match/finals_shot_rules.h"
+#include "match/match_display.h"
+#include "match/match_log.h"
+#include "match/match_store.h"
+#include "match/player_backup.h"
+#include "match/programme_hooks.h"
+#include "match/target_link.h"
+
+#include <QPointer>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcMatch, "tarvex.match", QtInfoMsg)
+
+namespace {
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+MatchFlow::Services withStandIns(MatchFlow::Services services)
+{
+    if (!services.link)
+        services.link = &TargetLink::none();
+    if (!services.programmes)
+        services.programmes = &ProgrammeHooks::none();
+    if (!services.display)
+        services.display = &MatchDisplay::none();
+    if (!services.focus)
+        services.focus = &FocusSource::none();
+    if (!services.backup)
+        services.backup = &PlayerBackup::none();
+    return services;
+}
+
+SeriesFormat formatOf(const MatchConfig &config)
+{
+    SeriesFormat format;
+    format.mode = config.mode;
+    format.event = config.eventType;
+    if (!format.event && config.player)
+        format.event = config.player->currentEventType();
+    format.is25mSession = format.event && is25mEvent(*format.event);
+    return format;
+}
+
+} // namespace
+
+MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_services(withStandIns(services)),
+      m_format(formatOf(m_config)),
+      m_saver(*services.store, [this] { return saveSnapshot(); }, this)
+{
+    Q_ASSERT(services.store);
+    m_targetType = m_config.getTargetType();
+    connect(&m_saver, &SessionSaver::hasUnsavedChangesChanged, this, &MatchFlow::hasUnsavedChangesChanged);
+    connect(&m_saver, &SessionSaver::metadataSaved, this, [this](const SessionMetadata &metadata) {
+        m_sessionMetadata = metadata;
+    });
+}
+
+MatchFlow::~MatchFlow() = default;
+
+std::optional<EventType> MatchFlow::sessionEvent() const
+{
+    return m_format.event;
+}
+
+int MatchFlow::initialDuration(MatchPhase phase) const
+{
+    switch (phase) {
+    case MatchPhase::preparation:
+        return 60;
+    case MatchPhase::sighting:
+        return 900;
+    case MatchPhase::complete:
+        return 0;
+    case MatchPhase::match:
+        break;
+    }
+    switch (m_config.mode) {
+    case MatchMode::practice:
+        return 3600;
+    case MatchMode::match40:
+        return 3000;
+    default:
+        return 4500;
+    }
+}
+
+void MatchFlow::initializeMatch()
+{
+    setSessionId(newUuid());
+    m_saver.markChanged();
+
+    MatchPhase phase = MatchPhase::match;
+    if (isFinalsMode(m_config.mode)) {
+        setRemainingTime(0);
+    } else if (m_config.mode == MatchMode::practice) {
+        setRemainingTime(0);
+        setElapsedTime(0);
+        setPaused(false);
+    } else {
+        phase = m_config.includeSightingTime ? MatchPhase::sighting : MatchPhase::match;
+        setRemainingTime(initialDuration(phase));
+    }
+    setCurrentPhase(phase);
+    m_matchStartTime = Clock::instance().now();
+    emit matchStartTimeChanged();
+    if (m_config.mode != MatchMode::practice)
+        setElapsedTime(0);
+    setShotsRemaining(m_config.totalShots);
+
+    m_series.clear();
+    const int count = m_config.totalSeries();
+    for (int i = 0; i < count; ++i)
+        m_series.append(Series(i, newUuid(), m_sessionId));
+    emit seriesChanged();
+
+    setupTimer();
+    AppLogger::log(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
+                       .arg(textForm(m_config.mode), textForm(m_currentPhase))
+                       .arg(m_series.size())
+                       .arg(m_config.totalShots),
+                   {.tag = kTag});
+}
+
+QCoro::Task<> MatchFlow::initializeFromSession(Session session)
+{
+    QPointer<MatchFlow> self(this);
+    try {
+        m_isResumedSession = true;
+        setSessionId(session.id);
+        m_saver.markChanged();
+        setCurrentPhase(session.currentPhase);
+        setRemainingTime(session.remainingTime);
+        setShotsRemaining(session.shotsRemaining);
+        m_matchStartTime = session.startTime;
+        emit matchStartTimeChanged();
+        setElapsedTime(session.elapsedTime);
+        m_targetType = session.targetType;
+        m_series = session.series;
+        emit seriesChanged();
+
+        // Continue in the last series that holds match shots, or the next one when that series
+        // is full by its own capacity.
+        int index = 0;
+        for (int i = int(m_series.size()) - 1; i >= 0; --i) {
+            if (!m_series[i].shots.isEmpty()) {
+                index = i;
+                break;
+            }
+        }
+        if (index < m_series.size() - 1 && m_series[index].shots.size() >= m_format.shotsPerSeries(index))
+            ++index;
+        setCurrentSeriesIndex(index);
+
+        if (m_currentPhase == MatchPhase::match || m_currentPhase == MatchPhase::complete)
+            setShowSightingPage(false);
+        setPendingSeriesIndex(m_currentSeriesIndex);
+        setTotals(int(session.totalScore), session.totalDecimalScore);
+
+        MatchStore &store = *m_services.store;
+        const QString sessionId = m_sessionId;
+        QVariantMap row = co_await store.getSessionMetadata(sessionId);
+        if (!self)
+            co_return;
+        if (!row.isEmpty())
+            m_sessionMetadata = SessionMetadata::fromMap(row);
+
+        if (isFinalsMode(m_config.mode) && m_finals) {
+            std::optional<QVariantMap> finals = co_await store.loadFinalsState(sessionId);
+            if (!self)
+                co_return;
+            if (finals && m_finals) {
+                m_finals->restoreState(*finals);
+                setRemainingTime(finals->value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt());
+            }
+        }
+
+        AppLogger::log(QStringLiteral("Session initialized: phase=%1, time=%2, shotsRemaining=%3")
+                           .arg(textForm(m_currentPhase))
+                           .arg(m_remainingTime)
+                           .arg(m_shotsRemaining),
+                       {.tag = kTag});
+
+        if (session.isPaused)
+            setPaused(true);
+        else
+            setupTimer();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error initializing from session: %1").arg(QString::fromUtf8(e.what())),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
+}
+
+void MatchFlow::startAutoSave()
+{
+    QPointer<MatchFlow> self(this);
+    m_autoSaveTimer = Clock::instance().periodic(kAutoSaveIntervalMs, [self] {
+        if (self && !self->m_disposed)
+            self->saveSessionState();
+    });
+}
+
+void MatchFlow::dispose()
+{
+    m_disposed = true;
+    m_autoSaveTimer.reset();
+    m_certificateTimer.reset();
+    m_autoZoomTimer.reset();
+    m_txTrainerFallback.reset();
+    m_shadowMatchFallback.reset();
+    stopTimer();
+}
+
+// The match clock's ticks come with the clock and phases; the shot road and completion only
+// start and stop it.
+void MatchFlow::setupTimer()
+{
+    if (m_config.mode == MatchMode::practice)
+        setPaused(false);
+    if (!m_clockRunning) {
+        m_clockRunning = true;
+        emit clockRunningChanged();
+    }
+}
+
+void MatchFlow::stopTimer()
+{
+    if (m_clockRunning) {
+        m_clockRunning = false;
+        emit clockRunningChanged();
+    }
+}
+
+// --- Saving --------------------------------------------------------------------------------------
+
+Session MatchFlow::currentSession() const
+{
+    Session session;
+    session.id = m_sessionId;
+    session.playerId = m_config.player ? m_config.player->id : QString::fromLatin1(DatabaseHelper::kPracticePlayerId);
+    session.matchType = m_config.mode;
+    session.targetType = m_targetType;
+    session.status = m_currentPhase == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
+    session.totalScore = m_totalScore;
+    session.totalDecimalScore = m_totalDecimalScore;
+    session.startTime = m_matchStartTime;
+    session.lastUpdated = Clock::instance().now();
+    session.elapsedTime = m_elapsedTime;
+    session.includedPrepTime = m_config.includePrepTime;
+    session.includedSightingTime = m_config.includeSightingTime;
+    session.series = m_series;
+    session.currentPhase = m_currentPhase;
+    session.remainingTime = m_remainingTime;
+    session.shotsRemaining = m_shotsRemaining;
+    session.isPaused = m_isPaused;
+    return session;
+}
+
+SaveSnapshot MatchFlow::saveSnapshot() const
+{
+    SaveSnapshot snapshot{currentSession(), std::nullopt, std::nullopt};
+    if (isFinalsMode(m_config.mode) && m_finals) {
+        snapshot.finalsState = m_finals->stateToSave(m_remainingTime);
+        if (snapshot.finalsState)
+            snapshot.finalsState->insert(QString::fromLatin1(finalsstate::kPlayerId), snapshot.session.playerId);
+    }
+    if (m_sessionMetadata) {
+        snapshot.metadata = m_sessionMetadata->copyWith(m_currentSeriesIndex, m_config.totalShots - m_shotsRemaining,
+                                                        m_elapsedTime, m_remainingTime);
+    }
+    return snapshot;
+}
+
+QCoro::Task<> MatchFlow::saveSessionState()
+{
+    if (m_sessionId.isEmpty())
+        co_return;
+    co_await m_saver.save();
+}
+
+QCoro::Task<> MatchFlow::didChangeAppLifecycleState(AppLifecycleState state)
+{
+    switch (state) {
+    case AppLifecycleState::paused:
+    case AppLifecycleState::inactive:
+    case AppLifecycleState::detached: {
+        AppLogger::log(QStringLiteral("App entering background - forcing session save"), {.tag = kTag});
+        saveSessionState();
+        PlayerBackup &backup = *m_services.backup;
+        try {
+            co_await backup.triggerBackupIfNeeded();
+        } catch (const std::exception &) {
+            // A failed backup must not disturb the match; the backup service logs its own errors.
+        }
+        break;
+    }
+    case AppLifecycleState::resumed:
+    case AppLifecycleState::hidden:
+        // Reconnecting on resume belongs to the link supervision.
+        break;
+    }
+}
+
+// --- Field setters -------------------------------------------------------------------------------
+
+void MatchFlow::setSessionId(const QString &id)
+{
+    if (m_sessionId == id)
+        return;
+    m_sessionId = id;
+    emit sessionIdChanged();
+}
+
+void MatchFlow::setCurrentPhase(MatchPhase phase)
+{
+    if (m_currentPhase == phase)
+        return;
+    m_currentPhase = phase;
+    emit currentPhaseChanged();
+}
+
+void MatchFlow::setPaused(bool paused)
+{
+    if (m_isPaused == paused)
+        return;
+    m_isPaused = paused;
+    emit isPausedChanged();
+}
+
+void MatchFlow::setStopBreak(bool stopBreak)
+{
+    if (m_isStopBreak == stopBreak)
+        return;
+    m_isStopBreak = stopBreak;
+    emit isStopBreakChanged();
+}
+
+void MatchFlow::setShowDecimalScores(bool show)
+{
+    if (m_showDecimalScores == show)
+        return;
+    m_showDecimalScores = show;
+    emit showDecimalScoresChanged();
+}
+
+void MatchFlow::setCurrentSeriesIndex(int index)
+{
+    if (m_currentSeriesIndex == index)
+        return;
+    m_currentSeriesIndex = index;
+    emit currentSeriesIndexChanged();
+}
+
+void MatchFlow::setPendingSeriesIndex(int index)
+{
+    if (m_pendingSeriesIndex == index)
+        return;
+    m_pendingSeriesIndex = index;
+    emit pendingSeriesIndexChanged();
+}
+
+void MatchFlow::setShotsRemaining(int shots)
+{
+    if (m_shotsRemaining == shots)
+        return;
+    m_shotsRemaining = shots;
+    emit shotsRemainingChanged();
+}
+
+void MatchFlow::setRemainingTime(int seconds)
+{
+    if (m_remainingTime == seconds)
+        return;
+    m_remainingTime = seconds;
+    emit remainingTimeChanged();
+}
+
+void MatchFlow::setElapsedTime(int seconds)
+{
+    if (m_elapsedTime == seconds)
+        return;
+    m_elapsedTime = seconds;
+    emit elapsedTimeChanged();
+}
+
+void MatchFlow::setShowSightingPage(bool show)
+{
+    if (m_showSightingPage == show)
+        return;
+    m_showSightingPage = show;
+    emit showSightingPageChanged();
+}
+
+void MatchFlow::setShowMatchCompleteView(bool show)
+{
+    if (m_showMatchCompleteView == show)
+        return;
+    m_showMatchCompleteView = show;
+    emit showMatchCompleteViewChanged();
+}
+
+void MatchFlow::setTotals(int total, double decimalTotal)
+{
+    if (m_totalScore != total) {
+        m_totalScore = total;
+        emit totalScoreChanged();
+    }
+    if (m_totalDecimalScore != decimalTotal) {
+        m_totalDecimalScore = decimalTotal;
+        emit totalDecimalScoreChanged();
+    }
+}
+
+void MatchFlow::appendSeries()
+{
+    m_series.append(Series(int(m_series.size()), newUuid(), m_sessionId));
+    emit seriesChanged();
+}
+
+int MatchFlow::matchShotsFired() const
+{
+    int fired = 0;
+    for (const Series &series : m_series)
+        fired += int(series.shots.size());
+    return fired;
+}

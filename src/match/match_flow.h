@@ -1,0 +1,269 @@
+#pragma once
+
+#include "core/clock.h"
+#include "data/match_config.h"
+#include "data/session.h"
+#include "data/session_metadata.h"
+#include "match/series_format.h"
+#include "match/session_saver.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AnnouncementService;
+class FinalsShotRules;
+class FocusSource;
+class MatchDisplay;
+class MatchStore;
+class PlayerBackup;
+class ProgrammeHooks;
+class QualificationShotRules;
+class TargetLink;
+
+// Where a shot comes from, beyond the target: Rediz Id's virtual shots, the developer shot
+// simulator, and the zero shots a final files for the unfired shots of a series that timed out.
+struct ShotSource
+{
+    bool isVirtualShot = false;
+    bool isDevToolShot = false;
+    // A final's zero shot, with the index of the series it belongs to.
+    std::optional<int> finalsZeroShotSeries;
+};
+
+// The generic certificate the match-complete view opens.
+struct CertificateRequest
+{
+    QString shooterName;
+    int age = 25;
+    QString modeLabel;
+    QString scoreText;
+    QDateTime matchStartTime;
+};
+
+// The application's life-cycle states the match flow reacts to.
+enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
+
+// The match flow of one scoring session (subsystem 6): it files every shot into sighting or match
+// series and keeps the totals (the shot road), completes series and the match, and saves and
+// restores the session. It knows nothing of screens: it reports log lines and requests through
+// signals, and reaches the target, the layout, the programmes and the headband through small
+// interfaces whose defaults do nothing.
+//
+// Owns the "session and match flow" fields of the scoring screen's state.
+class MatchFlow : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString sessionId READ sessionId NOTIFY sessionIdChanged)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    Q_PROPERTY(bool isResumedSession READ isResumedSession CONSTANT)
+    Q_PROPERTY(int remainingTime READ remainingTime NOTIFY remainingTimeChanged)
+    Q_PROPERTY(int elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
+    Q_PROPERTY(int shotsRemaining READ shotsRemaining NOTIFY shotsRemainingChanged)
+    Q_PROPERTY(QDateTime matchStartTime READ matchStartTime NOTIFY matchStartTimeChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(bool isStopBreak READ isStopBreak NOTIFY isStopBreakChanged)
+    Q_PROPERTY(int seriesCount READ seriesCount NOTIFY seriesChanged)
+    Q_PROPERTY(int currentSeriesIndex READ currentSeriesIndex NOTIFY currentSeriesIndexChanged)
+    Q_PROPERTY(int pendingSeriesIndex READ pendingSeriesIndex NOTIFY pendingSeriesIndexChanged)
+    Q_PROPERTY(int totalScore READ totalScore NOTIFY totalScoreChanged)
+    Q_PROPERTY(double totalDecimalScore READ totalDecimalScore NOTIFY totalDecimalScoreChanged)
+    Q_PROPERTY(bool showSightingPage READ showSightingPage NOTIFY showSightingPageChanged)
+    Q_PROPERTY(bool showDecimalScores READ showDecimalScores NOTIFY showDecimalScoresChanged)
+    Q_PROPERTY(bool showMatchCompleteView READ showMatchCompleteView NOTIFY showMatchCompleteViewChanged)
+    Q_PROPERTY(bool clockRunning READ clockRunning NOTIFY clockRunningChanged)
+
+public:
+    static constexpr int kAutoSaveIntervalMs = 30000;
+    static constexpr int kCertificateDelayMs = 15000;
+    static constexpr int kCompletionFallbackMs = 500;
+    static constexpr int kAutoZoomDelayMs = 150;
+
+    // The collaborators, handed in by the scoring screen. `store` is required; the others default
+    // to stand-ins that do nothing, and a missing announcer speaks nothing.
+    struct Services
+    {
+        MatchStore *store = nullptr;
+        AnnouncementService *announcer = nullptr;
+        TargetLink *link = nullptr;
+        ProgrammeHooks *programmes = nullptr;
+        MatchDisplay *display = nullptr;
+        FocusSource *focus = nullptr;
+        PlayerBackup *backup = nullptr;
+    };
+
+    MatchFlow(MatchConfig config, Services services, QObject *parent = nullptr);
+    ~MatchFlow() override;
+
+    // --- Set-up (the screen's initialisation) ---------------------------------------------------
+    // A new match: a new session identifier, the phase and clock by mode, the series of the preset.
+    void initializeMatch();
+    // Continues a stored session: its series, totals and phase, in the series a live match would
+    // be in. Completes once the resume record (and a final's state) has been read.
+    QCoro::Task<> initializeFromSession(Session session);
+    // The 30-second autosave; stopped by dispose().
+    void startAutoSave();
+    // The final's and the three-positions qualification's controllers, installed by the finals
+    // wiring (none by default).
+    void setFinalsRules(FinalsShotRules *rules) { m_finals = rules; }
+    void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
+    // The 25 m flow's series format (a custom series count).
+    void setCustomSeriesShots(std::optional<int> shots) { m_format.customSeriesShots = shots; }
+    void setShowDecimalScores(bool show);
+    // Stops every timer; later callbacks find the flow disposed and do nothing.
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
+    // --- The shot road -------------------------------------------------------------------------
+    // Every scored shot enters here. Drops it by the drop rules, or files it, runs the programme
+    // hooks and starts a save. Completes after the hooks; never throws.
+    QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
+    int getShotsPerSeries() const { return m_format.shotsPerSeries(m_currentSeriesIndex); }
+    void handleSeriesComplete();
+    QCoro::Task<> handleMatchComplete();
+    void showMatchComplete();
+    void navigateToCertificate();
+
+    // --- Saving ---------------------------------------------------------------------------------
+    void markChanged() { m_saver.markChanged(); }
+    QCoro::Task<> saveSessionState();
+    QCoro::Task<> didChangeAppLifecycleState(AppLifecycleState state);
+    SessionSaver &saver() { return m_saver; }
+    // The session as one save would write it now.
+    Session currentSession() const;
+
+    // --- State ----------------------------------------------------------------------------------
+    const MatchConfig &config() const { return m_config; }
+    const SeriesFormat &seriesFormat() const { return m_format; }
+    QString sessionId() const { return m_sessionId; }
+    bool hasUnsavedChanges() const { return m_saver.hasUnsavedChanges(); }
+    bool isResumedSession() const { return m_isResumedSession; }
+    const std::optional<SessionMetadata> &sessionMetadata() const { return m_sessionMetadata; }
+    void setSessionMetadata(SessionMetadata metadata) { m_sessionMetadata = std::move(metadata); }
+    MatchPhase currentPhase() const { return m_currentPhase; }
+    void setCurrentPhase(MatchPhase phase);
+    TargetType targetType() const { return m_targetType; }
+    int remainingTime() const { return m_remainingTime; }
+    int elapsedTime() const { return m_elapsedTime; }
+    int shotsRemaining() const { return m_shotsRemaining; }
+    QDateTime matchStartTime() const { return m_matchStartTime; }
+    bool isPaused() const { return m_isPaused; }
+    void setPaused(bool paused);
+    bool isStopBreak() const { return m_isStopBreak; }
+    void setStopBreak(bool stopBreak);
+    const QList<Series> &series() const { return m_series; }
+    int seriesCount() const { return int(m_series.size()); }
+    int currentSeriesIndex() const { return m_currentSeriesIndex; }
+    int pendingSeriesIndex() const { return m_pendingSeriesIndex; }
+    int totalScore() const { return m_totalScore; }
+    double totalDecimalScore() const { return m_totalDecimalScore; }
+    bool showSightingPage() const { return m_showSightingPage; }
+    bool showDecimalScores() const { return m_showDecimalScores; }
+    bool showMatchCompleteView() const { return m_showMatchCompleteView; }
+    bool clockRunning() const { return m_clockRunning; }
+    // Match shots over all series (sighting shots never count).
+    int matchShotsFired() const;
+    // The session's event: the preset's, else the player's current one.
+    std::optional<EventType> sessionEvent() const;
+
+signals:
+    // A line for the scoring screen's message log.
+    void message(const QString &line);
+    // A shot reached the shot road (lights the data-activity indicator).
+    void shotArrived();
+    void shotFiled(const Shot &shot, int seriesIndex);
+    void matchCompleted();
+    void certificateRequested(const CertificateRequest &request);
+
+    void sessionIdChanged();
+    void hasUnsavedChangesChanged();
+    void currentPhaseChanged();
+    void remainingTimeChanged();
+    void elapsedTimeChanged();
+    void shotsRemainingChanged();
+    void matchStartTimeChanged();
+    void isPausedChanged();
+    void isStopBreakChanged();
+    void seriesChanged();
+    void currentSeriesIndexChanged();
+    void pendingSeriesIndexChanged();
+    void totalScoreChanged();
+    void totalDecimalScoreChanged();
+    void showSightingPageChanged();
+    void showDecimalScoresChanged();
+    void showMatchCompleteViewChanged();
+    void clockRunningChanged();
+
+private:
+    // Drop rules; true when the shot may be filed.
+    bool admitShot(const Shot &shot, const ShotSource &source);
+    // The state update of a filed shot; returns the filed shot.
+    Shot fileShot(const Shot &incoming, const ShotSource &source);
+    QCoro::Task<> runProgrammeHooks(Shot filed, ShotSource source);
+    bool finalInSighting() const;
+    bool isSightingShot() const;
+    SaveSnapshot saveSnapshot() const;
+    int initialDuration(MatchPhase phase) const;
+    void setupTimer();
+    void stopTimer();
+    // Sets a programme's completion-pending flag; unless the next shot's hooks clear it first,
+    // `complete` runs when the fallback delay has passed.
+    void armCompletionFallback(bool MatchFlow::*pending, std::unique_ptr<TimerHandle> &timer,
+                               std::function<void()> complete);
+
+    void setCurrentSeriesIndex(int index);
+    void setPendingSeriesIndex(int index);
+    void setShotsRemaining(int shots);
+    void setRemainingTime(int seconds);
+    void setElapsedTime(int seconds);
+    void setShowSightingPage(bool show);
+    void setShowMatchCompleteView(bool show);
+    void setTotals(int total, double decimalTotal);
+    void setSessionId(const QString &id);
+    void appendSeries();
+
+    MatchConfig m_config;
+    Services m_services;
+    SeriesFormat m_format;
+    FinalsShotRules *m_finals = nullptr;
+    QualificationShotRules *m_qualification = nullptr;
+    SessionSaver m_saver;
+
+    QString m_sessionId;
+    bool m_isResumedSession = false;
+    std::optional<SessionMetadata> m_sessionMetadata;
+    MatchPhase m_currentPhase = MatchPhase::preparation;
+    QDateTime m_matchStartTime;
+    int m_remainingTime = 0;
+    int m_elapsedTime = 0;
+    int m_shotsRemaining = 0;
+    TargetType m_targetType = TargetType::airPistol;
+    bool m_isPaused = false;
+    bool m_isStopBreak = false;
+    QList<Series> m_series;
+    int m_currentSeriesIndex = 0;
+    int m_pendingSeriesIndex = 0;
+    int m_totalScore = 0;
+    double m_totalDecimalScore = 0.0;
+    bool m_showSightingPage = true;
+    bool m_showDecimalScores = true;
+    bool m_txTrainerCompletionPending = false;
+    bool m_shadowMatchCompletionPending = false;
+    bool m_showMatchCompleteView = false;
+    bool m_clockRunning = false;
+    bool m_disposed = false;
+
+    std::unique_ptr<TimerHandle> m_autoSaveTimer;
+    std::unique_ptr<TimerHandle> m_certificateTimer;
+    std::unique_ptr<TimerHandle> m_autoZoomTimer;
+    std::unique_ptr<TimerHandle> m_txTrainerFallback;
+    std::unique_ptr<TimerHandle> m_shadowMatchFallback;
+};
+
+// The certificate's name of a mode: "Practice", "60 Shot Match", ...
+QString certificateModeLabel(MatchMode mode);

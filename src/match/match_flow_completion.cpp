@@ -1,0 +1,262 @@
+// Series and match completion: what a full series leads to in each mode, the end of a match, the
+// match-complete view and the certificate.
+
+#include "match/match_flow.h"
+
+#include "announce/announcement_service.h"
+#include "core/app_logger.h"
+#include "match/match_log.h"
+#include "match/match_store.h"
+#include "match/programme_hooks.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+// The programme and simulation modes whose series grow like practice.
+bool growsSeries(MatchMode mode)
+{
+    switch (mode) {
+    case MatchMode::practice:
+    case MatchMode::txAcademy:
+    case MatchMode::catchMe:
+    case MatchMode::txSpread:
+    case MatchMode::shadowMatch:
+    case MatchMode::championshipSim:
+    case MatchMode::rankMe:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString maxShotsLabel(MatchMode mode)
+{
+    switch (mode) {
+    case MatchMode::catchMe:
+        return QStringLiteral("Rediz Id");
+    case MatchMode::txSpread:
+        return QStringLiteral("TX Spread");
+    case MatchMode::shadowMatch:
+        return QStringLiteral("Rozozi Deziv");
+    case MatchMode::championshipSim:
+        return QStringLiteral("Vozuzaveduve Voz");
+    case MatchMode::rankMe:
+        return QStringLiteral("Zuda Ra");
+    case MatchMode::txAcademy:
+        return QStringLiteral("RO Devuzir");
+    default:
+        return QStringLiteral("Practice");
+    }
+}
+
+} // namespace
+
+QString certificateModeLabel(MatchMode mode)
+{
+    switch (mode) {
+    case MatchMode::practice:
+        return QStringLiteral("Practice");
+    case MatchMode::match60:
+        return QStringLiteral("60 Shot Match");
+    case MatchMode::match40:
+        return QStringLiteral("40 Shot Match");
+    case MatchMode::finals:
+        return QStringLiteral("Finals");
+    case MatchMode::txAcademy:
+        return QStringLiteral("Tarvex Academy");
+    case MatchMode::catchMe:
+        return QStringLiteral("Rediz Id If You Can");
+    case MatchMode::txSpread:
+        return QStringLiteral("TX Spread");
+    case MatchMode::shadowMatch:
+        return QStringLiteral("Rozozi Deziv");
+    case MatchMode::championshipSim:
+        return QStringLiteral("Vozuzaveduve Voz");
+    case MatchMode::txFinalsComp:
+        return QStringLiteral("VO Doridu");
+    case MatchMode::rankMe:
+        return QStringLiteral("Zuda Ra");
+    }
+    return QString();
+}
+
+void MatchFlow::handleSeriesComplete()
+{
+    const MatchMode mode = m_config.mode;
+    if (isFinalsMode(mode))
+        return; // the final's controller moves the series
+
+    if ((mode == MatchMode::match60 || mode == MatchMode::match40) && m_format.is25mSession) {
+        // The 25 m flow ends the match after its last series.
+        if (m_currentSeriesIndex < m_format.totalSeriesFor25mMatch() - 1) {
+            if (m_currentSeriesIndex + 1 >= m_series.size())
+                appendSeries();
+            setPendingSeriesIndex(m_currentSeriesIndex + 1);
+        }
+        return;
+    }
+    if (mode == MatchMode::match60 || mode == MatchMode::match40) {
+        const int lastIndex = mode == MatchMode::match60 ? 5 : 3;
+        if (m_currentSeriesIndex < lastIndex)
+            setPendingSeriesIndex(m_currentSeriesIndex + 1);
+        else
+            handleMatchComplete();
+        return;
+    }
+    if (!growsSeries(mode))
+        return;
+
+    const int fired = matchShotsFired();
+    if (fired >= m_config.totalShots) {
+        AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(m_config.totalShots),
+                       {.tag = kTag});
+        handleMatchComplete();
+        return;
+    }
+    if (m_currentSeriesIndex >= m_series.size() - 1) {
+        appendSeries();
+        setShotsRemaining(m_config.totalShots - fired);
+    }
+    setPendingSeriesIndex(m_currentSeriesIndex + 1);
+}
+
+QCoro::Task<> MatchFlow::handleMatchComplete()
+{
+    if (m_disposed)
+        co_return;
+    if (m_config.mode == MatchMode::practice && matchShotsFired() < m_config.totalShots)
+        co_return;
+
+    setCurrentPhase(MatchPhase::complete);
+    stopTimer();
+    m_saver.markChanged();
+    saveSessionState();
+    qCDebug(lcMatch).noquote() << QStringLiteral("[HomeScreen] _handleMatchComplete() called — currentPhase=%1, mode=%2")
+                                      .arg(textForm(m_currentPhase), textForm(m_config.mode));
+    AppLogger::log(QStringLiteral("Match complete"), {.tag = kTag});
+    emit message(QStringLiteral("Match complete - no more shots will be counted"));
+    emit matchCompleted();
+
+    MatchStore &store = *m_services.store;
+    const QString sessionId = m_sessionId;
+    const double score = m_totalDecimalScore;
+    QPointer<MatchFlow> self(this);
+
+    if (!m_config.player) {
+        try {
+            co_await store.completeSession(sessionId, QString::fromLatin1("practice"), score);
+        } catch (const std::exception &e) {
+            AppLogger::log(QStringLiteral("Error completing practice session: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+        }
+        if (self)
+            showMatchComplete();
+        co_return;
+    }
+
+    // A player's session is completed in the database without waiting for it.
+    [](MatchStore &store, QString sessionId, QString playerId, double score) -> QCoro::Task<> {
+        try {
+            co_await store.completeSession(sessionId, playerId, score);
+            qCDebug(lcMatch) << "[HomeScreen] DB completeSession done, score=" << score;
+        } catch (const std::exception &e) {
+            qCWarning(lcMatch) << "[HomeScreen] ERROR completing session:" << e.what();
+        }
+    }(store, sessionId, m_config.player->id, score);
+
+    ProgrammeHooks &programmes = *m_services.programmes;
+    switch (m_config.mode) {
+    case MatchMode::txAcademy:
+        // The last shot's own hooks complete the attempt after that shot; without a shot (time
+        // ran out) the fallback does.
+        armCompletionFallback(&MatchFlow::m_txTrainerCompletionPending, m_txTrainerFallback,
+                              [&programmes] { programmes.completeTXTrainerSession(); });
+        break;
+    case MatchMode::catchMe:
+        programmes.completeCatchMeSession();
+        break;
+    case MatchMode::shadowMatch:
+        armCompletionFallback(&MatchFlow::m_shadowMatchCompletionPending, m_shadowMatchFallback,
+                              [&programmes] { programmes.completeShadowMatchSession(); });
+        break;
+    case MatchMode::championshipSim:
+        programmes.completeChampionshipSimSession();
+        break;
+    case MatchMode::rankMe:
+        programmes.completeRankMeSession();
+        break;
+    case MatchMode::txFinalsComp:
+        programmes.completeTXFinalsSession();
+        break;
+    default:
+        break;
+    }
+    showMatchComplete();
+}
+
+void MatchFlow::armCompletionFallback(bool MatchFlow::*pending, std::unique_ptr<TimerHandle> &timer,
+                                      std::function<void()> complete)
+{
+    this->*pending = true;
+    QPointer<MatchFlow> self(this);
+    timer = Clock::instance().singleShot(kCompletionFallbackMs, [self, pending, complete = std::move(complete)] {
+        if (!self || self->m_disposed || !(self.data()->*pending))
+            return;
+        self.data()->*pending = false;
+        complete();
+    });
+}
+
+void MatchFlow::showMatchComplete()
+{
+    setShowMatchCompleteView(true);
+    const QString text = QStringLiteral("Match complete. Thank you for shooting.");
+    if (m_services.announcer)
+        m_services.announcer->announce(text);
+    emit message(text);
+
+    switch (m_config.mode) {
+    case MatchMode::txAcademy:
+        AppLogger::log(QStringLiteral("ZA Rezoruvevi mode: Skipping auto-certificate timer"), {.tag = kTag});
+        return;
+    case MatchMode::catchMe:
+        AppLogger::log(QStringLiteral("Rediz Id mode: Skipping auto-certificate timer"), {.tag = kTag});
+        return;
+    case MatchMode::shadowMatch:
+    case MatchMode::championshipSim:
+    case MatchMode::rankMe:
+    case MatchMode::txFinalsComp:
+        AppLogger::log(QStringLiteral("Competition mode: Skipping match complete overlay"), {.tag = kTag});
+        setShowMatchCompleteView(false);
+        return;
+    default:
+        break;
+    }
+    QPointer<MatchFlow> self(this);
+    m_certificateTimer = Clock::instance().singleShot(kCertificateDelayMs, [self] {
+        if (self && !self->m_disposed && self->m_showMatchCompleteView)
+            self->navigateToCertificate();
+    });
+}
+
+void MatchFlow::navigateToCertificate()
+{
+    CertificateRequest request;
+    if (m_showDecimalScores) {
+        request.scoreText = QStringLiteral("%1/%2").arg(QString::number(m_totalDecimalScore, 'f', 1),
+                                                        QString::number(m_config.totalShots * 10.9, 'f', 1));
+    } else {
+        request.scoreText = QStringLiteral("%1/%2").arg(qRound(double(m_totalScore))).arg(m_config.totalShots * 10);
+    }
+    setShowMatchCompleteView(false);
+    m_certificateTimer.reset();
+    request.shooterName = m_config.player ? m_config.player->name : QStringLiteral("Shooter");
+    if (m_config.player && m_config.player->age > 0)
+        request.age = m_config.player->age;
+    request.modeLabel = certificateModeLabel(m_config.mode);
+    request.matchStartTime = m_matchStartTime;
+    emit certificateRequested(request);
+}

@@ -1,0 +1,262 @@
+// The shot road: the drop rules, filing a shot into its series, the programme hooks and the save
+// that follows every filed shot.
+
+#include "match/match_flow.h"
+
+#include "announce/announcement_service.h"
+#include "core/app_logger.h"
+#include "match/finals_shot_rules.h"
+#include "match/focus_source.h"
+#include "match/match_display.h"
+#include "match/match_log.h"
+#include "match/programme_hooks.h"
+#include "match/target_link.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+QString oneDecimal(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+} // namespace
+
+QCoro::Task<> MatchFlow::handleShot(Shot shot, ShotSource source)
+{
+    if (m_disposed)
+        co_return;
+    emit shotArrived();
+    QPointer<MatchFlow> self(this);
+    QString sessionId = m_sessionId;
+    try {
+        if (!admitShot(shot, source))
+            co_return;
+        const Shot filed = fileShot(shot, source);
+        // The save starts before the hooks, which may wait seconds for their programme.
+        m_saver.markChanged();
+        saveSessionState();
+        co_await runProgrammeHooks(filed, source);
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        qCWarning(lcMatch) << "[_handleShot] ERROR:" << error;
+        AppLogger::log(QStringLiteral("Error handling shot: ") + error, {.tag = kTag, .level = LogLevel::error});
+        if (self)
+            emit message(QStringLiteral("Error recording shot"));
+        AppLogger::trackSession(sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), {{QStringLiteral("error"), error}});
+    }
+}
+
+bool MatchFlow::finalInSighting() const
+{
+    return isFinalsMode(m_config.mode) && m_finals && m_finals->inSighting();
+}
+
+bool MatchFlow::isSightingShot() const
+{
+    return m_currentPhase == MatchPhase::sighting || finalInSighting()
+           || (m_qualification && m_qualification->inSighting());
+}
+
+bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
+{
+    ProgrammeHooks &programmes = *m_services.programmes;
+    // 1-2: a running playback or simulator lets only its own shots through.
+    if (programmes.virtualPlaybackActive() && !source.isVirtualShot) {
+        qCDebug(lcMatch) << "[_handleShot] BLOCKED: hardware shot during virtual playback";
+        return false;
+    }
+    if (programmes.devToolFiring() && !source.isDevToolShot) {
+        qCDebug(lcMatch) << "[_handleShot] BLOCKED: hardware shot during dev tool firing";
+        return false;
+    }
+    // 3: a completed match stays complete.
+    if (m_currentPhase == MatchPhase::complete) {
+        emit message(QStringLiteral("Shot ignored - match is already complete"));
+        return false;
+    }
+    qCDebug(lcMatch).noquote() << QStringLiteral("[_handleShot] Processing shot: score=%1, virtual=%2, phase=%3, remaining=%4")
+                                      .arg(shot.decimalScore)
+                                      .arg(source.isVirtualShot)
+                                      .arg(textForm(m_currentPhase))
+                                      .arg(m_shotsRemaining);
+    // 4: the STOP pause between sighting and match.
+    if (m_isStopBreak) {
+        emit message(QStringLiteral("Shot ignored - STOP command in effect"));
+        return false;
+    }
+    // 5: a target model that cannot score the session's event.
+    const std::optional<TargetModel> model = m_services.link->targetModel();
+    const std::optional<EventType> event = sessionEvent();
+    if (model && event && !TargetModelExtension::supportsEvent(*model, *event)) {
+        emit message(QStringLiteral("Shot ignored - device incompatible with ") + valueName(*event));
+        qCDebug(lcMatch).noquote() << QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
+                                          .arg(TargetModelExtension::displayName(*model), valueName(*event));
+        return false;
+    }
+    // 6-7: a final's break and LOAD command. A final's own zero shots arrive after the next LOAD
+    // command or during the break that follows the series; they belong to that series and pass.
+    if (isFinalsMode(m_config.mode) && m_finals && !m_finals->inSighting() && !source.finalsZeroShotSeries) {
+        if (m_finals->isBreak()) {
+            emit message(QStringLiteral("Shot ignored - break period active"));
+            return false;
+        }
+        if (m_finals->isLoadCommand()) {
+            emit message(QStringLiteral("Shot ignored - load command active"));
+            return false;
+        }
+    }
+    // 8: the practice shot limit, which also completes the match.
+    if (m_config.mode == MatchMode::practice && matchShotsFired() >= m_config.totalShots) {
+        emit message(QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(m_config.totalShots));
+        qCDebug(lcMatch).noquote() << QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
+                                          .arg(m_config.totalShots);
+        if (m_currentPhase != MatchPhase::complete)
+            handleMatchComplete();
+        return false;
+    }
+    return true;
+}
+
+Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
+{
+    if (m_currentSeriesIndex < m_pendingSeriesIndex) {
+        qCDebug(lcMatch) << "Moving to next series:" << m_pendingSeriesIndex;
+        setCurrentSeriesIndex(m_pendingSeriesIndex);
+    }
+
+    const bool zeroShot = source.finalsZeroShotSeries.has_value();
+    const bool sighting = !zeroShot && isSightingShot();
+    int seriesIndex = m_currentSeriesIndex;
+    if (zeroShot)
+        seriesIndex = *source.finalsZeroShotSeries;
+    else if (sighting && finalInSighting())
+        seriesIndex = 0;
+    if (seriesIndex < 0 || seriesIndex >= m_series.size())
+        throw std::out_of_range("no series " + std::to_string(seriesIndex) + " in the session");
+    Series &series = m_series[seriesIndex];
+
+    FocusSource &focus = *m_services.focus;
+    Shot filed;
+    filed.x = incoming.x;
+    filed.y = incoming.y;
+    filed.score = incoming.score;
+    filed.decimalScore = incoming.decimalScore;
+    filed.isInnerTen = incoming.isInnerTen;
+    filed.timestamp = incoming.timestamp;
+    filed.time = incoming.time;
+    filed.t = incoming.t;
+    filed.type = sighting ? ShotType::sighting : ShotType::match;
+    filed.shotIndex = int(sighting ? series.sightingShots.size() : series.shots.size());
+    // A target's miss and a final's unfired shot are misses: never drawn or measured as hits.
+    filed.miss = incoming.miss || zeroShot;
+    if (focus.isConnected()) {
+        filed.focusLevel = focus.focusLevel();
+        filed.eyeBlinkDetected = focus.wasBlinkWithin();
+    }
+
+    qCDebug(lcMatch).noquote() << QStringLiteral("Shot processed: x=%1, y=%2, score=%3, phase=%4, series=%5")
+                                      .arg(filed.x)
+                                      .arg(filed.y)
+                                      .arg(filed.decimalScore)
+                                      .arg(sighting ? QStringLiteral("sighting") : QStringLiteral("match"))
+                                      .arg(seriesIndex);
+    AppLogger::trackSession(m_sessionId, sighting ? QStringLiteral("SIGHTING_SHOT") : QStringLiteral("MATCH_SHOT"),
+                            {{QStringLiteral("x"), filed.x},
+                             {QStringLiteral("y"), filed.y},
+                             {QStringLiteral("score"), filed.score},
+                             {QStringLiteral("decimalScore"), filed.decimalScore},
+                             {QStringLiteral("isInnerTen"), filed.isInnerTen},
+                             {QStringLiteral("seriesIndex"), seriesIndex},
+                             {QStringLiteral("shotIndex"), filed.shotIndex}});
+    if (m_services.announcer) {
+        m_services.announcer->announceShot(filed, m_targetType == TargetType::airRifle ? LegacyTargetType::airRifle
+                                                                                        : LegacyTargetType::airPistol);
+    }
+
+    Shot stored = filed;
+    if (sighting) {
+        series.sightingShots.append(stored);
+        emit message(QStringLiteral("Sighting: ") + oneDecimal(stored.decimalScore));
+    } else {
+        const bool inFinal = isFinalsMode(m_config.mode) && m_finals;
+        if (inFinal && !zeroShot && m_finals->isTimeUp()) {
+            // A late shot scores zero; the session event and the spoken score above keep its value.
+            stored.score = 0;
+            stored.decimalScore = 0.0;
+            stored.isInnerTen = false;
+            stored.focusLevel.reset();
+            stored.eyeBlinkDetected = false;
+            emit message(QStringLiteral("Late shot - scored as zero"));
+            if (m_services.announcer)
+                m_services.announcer->announce(QStringLiteral("Late shot, zero"));
+            qCDebug(lcMatch) << "Late shot scored as zero:" << stored.x << stored.y << "-> 0.0";
+        }
+        series.shots.append(stored);
+        series.totalScore += stored.score;
+        series.decimalTotalScore += stored.decimalScore;
+        setTotals(m_totalScore + stored.score, m_totalDecimalScore + stored.decimalScore);
+        setShotsRemaining(m_shotsRemaining - 1);
+        emit message(QStringLiteral("Match: ") + oneDecimal(stored.decimalScore));
+        if (inFinal) {
+            // The final moves its series itself; its own zero shots are not fired shots.
+            if (!zeroShot)
+                m_finals->shotCompleted();
+        } else if (series.shots.size() >= getShotsPerSeries()) {
+            handleSeriesComplete();
+        }
+    }
+    emit seriesChanged();
+    emit shotFiled(stored, seriesIndex);
+
+    m_services.display->updateShotDisplay(stored);
+    if (m_isPaused && !m_services.programmes->virtualPlaybackActive() && m_services.link->isConnected()
+        && m_currentPhase != MatchPhase::complete && m_currentPhase != MatchPhase::preparation) {
+        setPaused(false);
+        emit message(QStringLiteral("Timer automatically resumed - shot detected"));
+    }
+    QPointer<MatchFlow> self(this);
+    m_autoZoomTimer = Clock::instance().singleShot(kAutoZoomDelayMs, [self] {
+        if (self && !self->m_disposed)
+            self->m_services.display->applyAutoZoom();
+    });
+    return stored;
+}
+
+QCoro::Task<> MatchFlow::runProgrammeHooks(Shot filed, ShotSource source)
+{
+    QPointer<MatchFlow> self(this);
+    ProgrammeHooks &programmes = *m_services.programmes;
+    const MatchMode mode = m_config.mode;
+    const bool matchShot = filed.type == ShotType::match;
+
+    if (mode == MatchMode::txAcademy) {
+        if (matchShot)
+            co_await programmes.updateTXTrainerShotCounters(filed);
+        if (self && m_txTrainerCompletionPending) {
+            m_txTrainerCompletionPending = false;
+            co_await programmes.completeTXTrainerSession();
+        }
+    }
+    if (mode == MatchMode::txSpread && matchShot)
+        co_await programmes.updateTXSpreadShotCounters(filed);
+    if (mode == MatchMode::catchMe && matchShot)
+        co_await programmes.updateCatchMeShot(filed, source.isVirtualShot);
+    if (!self)
+        co_return;
+    if (mode == MatchMode::shadowMatch) {
+        if (matchShot)
+            programmes.updateShadowMatch(filed);
+        if (m_shadowMatchCompletionPending) {
+            m_shadowMatchCompletionPending = false;
+            programmes.completeShadowMatchSession();
+        }
+    }
+    if (mode == MatchMode::txFinalsComp && matchShot)
+        programmes.updateTXFinalsComp(filed);
+    if (m_qualification && matchShot)
+        m_qualification->onShotReceived(filed.decimalScore);
+}

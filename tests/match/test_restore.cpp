@@ -1,0 +1,146 @@
+// Resuming a stored session: the series it continues in by each series' own capacity, totals,
+// phase and pause, and a final's saved state - through the real database.
+
+#include "match_test_support.h"
+
+#include "data/database_helper.h"
+
+#include <QDir>
+
+namespace {
+
+struct ResumeCase
+{
+    const char *name;
+    MatchMode mode;
+    EventType event;
+    QList<int> shotsPerSeries; // match shots stored in each series
+    int expectedSeries;
+};
+
+Session storedSession(const ResumeCase &c)
+{
+    Session session;
+    session.playerId = QStringLiteral("practice");
+    session.matchType = c.mode;
+    session.currentPhase = MatchPhase::match;
+    session.startTime = Clock::instance().now();
+    session.remainingTime = 1200;
+    for (int i = 0; i < c.shotsPerSeries.size(); ++i) {
+        Series series(i, session.id + QStringLiteral("_s%1").arg(i), session.id);
+        for (int k = 0; k < c.shotsPerSeries[i]; ++k) {
+            Shot shot = hit(9.0 + k / 10.0);
+            shot.shotIndex = k;
+            series.shots.append(shot);
+            series.totalScore += shot.score;
+            series.decimalTotalScore += shot.decimalScore;
+            session.totalScore += shot.score;
+            session.totalDecimalScore += shot.decimalScore;
+        }
+        session.series.append(series);
+    }
+    return session;
+}
+
+} // namespace
+
+class ResumeTest : public MatchFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchFlowTest::SetUp();
+        database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        dbStore = std::make_unique<DatabaseMatchStore>(*database);
+    }
+    void TearDown() override
+    {
+        resumed.reset();
+        dbStore.reset();
+        database.reset();
+        MatchFlowTest::TearDown();
+    }
+
+    // Stores the session, reads it back as the session list would, and resumes it.
+    MatchFlow &resume(const Session &session, MatchConfig config)
+    {
+        runTask(database->saveSession(session));
+        std::optional<Session> stored = runTask(database->getSessionById(session.id));
+        EXPECT_TRUE(stored);
+        resumed = std::make_unique<MatchFlow>(std::move(config), MatchFlow::Services{.store = dbStore.get()});
+        runTask(resumed->initializeFromSession(*stored));
+        return *resumed;
+    }
+
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<DatabaseMatchStore> dbStore;
+    std::unique_ptr<MatchFlow> resumed;
+};
+
+TEST_F(ResumeTest, ASessionContinuesInTheSeriesItsOwnCapacityGives)
+{
+    const QList<ResumeCase> cases = {
+        {"full series of 10", MatchMode::match60, EventType::airRifle10m, {10, 0, 0, 0, 0, 0}, 1},
+        {"series of 10 holding 7", MatchMode::match60, EventType::airRifle10m, {7, 0, 0, 0, 0, 0}, 0},
+        {"the last series stays", MatchMode::practice, EventType::airRifle10m, {10, 10}, 1},
+        {"final after its second series of 5", MatchMode::finals, EventType::airRifle10m, {5, 5, 0, 0}, 2},
+        {"final after a series of 2", MatchMode::finals, EventType::airRifle10m, {5, 5, 2, 0}, 3},
+        {"final series of 5 holding 4", MatchMode::finals, EventType::airRifle10m, {5, 4, 0}, 1},
+        {"finals competition uses the final's series", MatchMode::txFinalsComp, EventType::airPistol10m, {5, 5, 0}, 2},
+        {"25 m series of 5", MatchMode::match60, EventType::sportsPistol25m, {5, 5, 0, 0, 0, 0}, 2},
+        {"25 m series holding 4", MatchMode::match60, EventType::standardPistol25m, {5, 4, 0}, 1},
+        {"rapid fire", MatchMode::match60, EventType::rapidFire25m, {5, 0, 0}, 1},
+    };
+    for (const ResumeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session session = storedSession(c);
+        MatchFlow &f = resume(session, configFor(c.mode, c.event));
+        EXPECT_EQ(f.currentSeriesIndex(), c.expectedSeries);
+        EXPECT_EQ(f.pendingSeriesIndex(), c.expectedSeries);
+        EXPECT_EQ(f.totalScore(), int(session.totalScore));
+        EXPECT_NEAR(f.totalDecimalScore(), session.totalDecimalScore, 1e-9);
+        EXPECT_EQ(f.sessionId(), session.id);
+        EXPECT_TRUE(f.isResumedSession());
+        EXPECT_TRUE(f.hasUnsavedChanges());
+        EXPECT_FALSE(f.showSightingPage());
+        EXPECT_TRUE(f.clockRunning());
+    }
+}
+
+TEST_F(ResumeTest, TheNextShotAfterResumeLandsInTheResumedSeries)
+{
+    const ResumeCase c{"", MatchMode::match60, EventType::airRifle10m, {10, 3, 0, 0, 0, 0}, 1};
+    MatchFlow &f = resume(storedSession(c), configFor(c.mode, c.event));
+    runTask(f.handleShot(hit(10.0)));
+    EXPECT_EQ(f.series()[1].shots.size(), 4);
+    EXPECT_EQ(f.series()[1].shots.last().shotIndex, 3);
+}
+
+TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
+{
+    Session session = storedSession({"", MatchMode::match60, EventType::airRifle10m, {3}, 0});
+    session.isPaused = true;
+    MatchFlow &f = resume(session, configFor(MatchMode::match60));
+    EXPECT_TRUE(f.isPaused());
+    EXPECT_FALSE(f.clockRunning());
+    EXPECT_EQ(f.remainingTime(), 1200);
+}
+
+TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
+{
+    Session session = storedSession({"", MatchMode::finals, EventType::airRifle10m, {5, 2}, 1});
+    runTask(database->saveSession(session));
+    runTask(database->saveFinalsState(session.id, {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
+                                                   {QStringLiteral("timeLimit"), 187},
+                                                   {QStringLiteral("isComplete"), false},
+                                                   {QStringLiteral("playerId"), QStringLiteral("practice")}}));
+    FakeFinal final;
+    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    resumed->setFinalsRules(&final);
+    runTask(resumed->initializeFromSession(*runTask(database->getSessionById(session.id))));
+    EXPECT_EQ(resumed->remainingTime(), 187);
+    ASSERT_TRUE(final.restored);
+    EXPECT_EQ(final.restored->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.firstStage"));
+    ASSERT_TRUE(resumed->sessionMetadata());
+    EXPECT_EQ(resumed->sessionMetadata()->sessionId, session.id);
+}

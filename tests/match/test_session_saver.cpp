@@ -1,0 +1,138 @@
+// Saving the live session: the change counter, one save in flight plus one pending, time-outs and
+// failures that keep the session unsaved, and the autosave.
+
+#include "match_test_support.h"
+
+TEST_F(MatchFlowTest, AChangeDuringASaveStaysUnsavedAndThePendingSaveWritesIt)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    f.setSessionMetadata(SessionMetadata{f.sessionId() + QStringLiteral("_meta"), f.sessionId()});
+    store.holdWrites = true;
+    runTask(f.handleShot(hit(9.0)));
+    ASSERT_EQ(store.sessionWritesStarted, 1);
+
+    // Four more shots while the first save waits: they share one pending save.
+    for (int i = 0; i < 4; ++i)
+        runTask(f.handleShot(hit(10.0)));
+    EXPECT_TRUE(f.saver().hasPendingSave());
+    EXPECT_EQ(store.sessionWritesStarted, 1);
+
+    store.release();
+    ASSERT_TRUE(waitUntil([&] { return store.savedSessions.size() == 2 && !f.saver().isSaving(); }));
+    EXPECT_EQ(store.sessionWritesStarted, 2) << "one in flight plus one pending, never a queue";
+    EXPECT_EQ(store.savedSessions[0].series[0].shots.size(), 1) << "the first save kept its own state";
+    EXPECT_EQ(store.savedSessions[1].series[0].shots.size(), 5) << "the pending save took the newest state";
+    EXPECT_FALSE(f.hasUnsavedChanges());
+    ASSERT_EQ(store.savedMetadata.size(), 2);
+    EXPECT_EQ(store.savedMetadata.last().shotsFired, 5);
+    EXPECT_EQ(f.sessionMetadata()->shotsFired, 5);
+
+    // Nothing changed since: a save writes nothing.
+    runTask(f.saveSessionState());
+    EXPECT_EQ(store.sessionWritesStarted, 2);
+}
+
+TEST_F(MatchFlowTest, ASaveThatStartedBeforeAChangeDoesNotClearIt)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    store.holdWrites = true;
+    f.saveSessionState();
+    f.markChanged(); // a change the running save never saw
+    store.holdWrites = false;
+    emit store.gate.opened();
+    // The running save succeeded, yet the later change stays until the pending save ran. Without
+    // a pending save asked for, it stays unsaved.
+    ASSERT_TRUE(waitUntil([&] { return !f.saver().isSaving(); }));
+    EXPECT_TRUE(f.hasUnsavedChanges());
+    runTask(f.saveSessionState());
+    EXPECT_FALSE(f.hasUnsavedChanges());
+}
+
+TEST_F(MatchFlowTest, ASaveThatTimesOutIsLoggedAsATimeOutAndLeavesTheSessionUnsaved)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    store.holdWrites = true; // never released: the database hangs
+    runTask(f.handleShot(hit(9.0)));
+    clock->advance(SessionSaver::kWriteTimeoutMs - 1);
+    EXPECT_TRUE(f.saver().isSaving());
+    clock->advance(1);
+    settle();
+
+    EXPECT_TRUE(f.hasUnsavedChanges());
+    const QString log = sessionLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("SAVE_STATE_ERROR\nData: {error: Session save timeout}"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("SAVE_STATE_SUCCESS")));
+    EXPECT_TRUE(log.contains(QStringLiteral("SAVE_METADATA_ERROR")))
+        << "the resume record is still attempted (and reports its own absence)";
+}
+
+TEST_F(MatchFlowTest, WithTheDatabaseDownEveryShotIsStillFiledAndEverySaveLogsItsError)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    store.failWrites = true;
+    fire(hit(9.0));
+    fire(hit(8.0));
+    EXPECT_EQ(f.matchShotsFired(), 2);
+    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_EQ(sessionLog().count(QStringLiteral("SAVE_STATE_ERROR\nData: {error: DatabaseException: CRITICAL: Failed to save session after 3 attempts}")), 2);
+
+    store.failWrites = false;
+    clock->advance(MatchFlow::kAutoSaveIntervalMs); // no autosave before it is started
+    EXPECT_TRUE(f.hasUnsavedChanges());
+    f.startAutoSave();
+    clock->advance(MatchFlow::kAutoSaveIntervalMs);
+    settle();
+    EXPECT_FALSE(f.hasUnsavedChanges());
+    EXPECT_EQ(store.savedSessions.last().series[0].shots.size(), 2);
+}
+
+TEST_F(MatchFlowTest, TheSavedSessionMirrorsTheLiveMatch)
+{
+    MatchConfig config = configFor(MatchMode::match60);
+    MatchFlow &f = start(config);
+    fire(hit(9.5));
+    const Session &saved = store.savedSessions.last();
+    EXPECT_EQ(saved.id, f.sessionId());
+    EXPECT_EQ(saved.playerId, QStringLiteral("practice"));
+    EXPECT_EQ(saved.matchType, MatchMode::match60);
+    EXPECT_EQ(saved.currentPhase, MatchPhase::sighting);
+    EXPECT_EQ(saved.remainingTime, 900);
+    EXPECT_EQ(saved.status, QStringLiteral("in_progress"));
+    EXPECT_EQ(saved.series.size(), 6);
+    EXPECT_EQ(saved.series[0].sightingShots.size(), 1);
+    const QString log = sessionLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("SAVE_STATE_ATTEMPT\nData: {phase: MatchPhase.sighting, shotsRemaining: 60, "
+                                            "seriesCount: 6, totalScore: 0}")))
+        << log.toStdString();
+}
+
+TEST_F(MatchFlowTest, AFinalSavesItsStateBesideTheSession)
+{
+    MatchFlow &f = start(configFor(MatchMode::finals));
+    FakeFinal final;
+    f.setFinalsRules(&final);
+    fire(hit(10.0));
+    ASSERT_EQ(store.savedFinals.size(), 1);
+    EXPECT_EQ(store.savedFinals[0].value(QStringLiteral("playerId")).toString(), QStringLiteral("practice"));
+}
+
+TEST_F(MatchFlowTest, GoingToTheBackgroundSavesAndAsksForABackup)
+{
+    struct CountingBackup final : PlayerBackup
+    {
+        int calls = 0;
+        QCoro::Task<> triggerBackupIfNeeded() override
+        {
+            ++calls;
+            throw std::runtime_error("backup folder missing"); // ignored
+            co_return;
+        }
+    } backup;
+    MatchFlow &f = start(configFor(MatchMode::practice), {.backup = &backup});
+    runTask(f.didChangeAppLifecycleState(AppLifecycleState::paused));
+    settle();
+    EXPECT_EQ(backup.calls, 1);
+    EXPECT_EQ(store.savedSessions.size(), 1);
+    runTask(f.didChangeAppLifecycleState(AppLifecycleState::hidden));
+    EXPECT_EQ(backup.calls, 1);
+}
