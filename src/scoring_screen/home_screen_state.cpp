@@ -1,0 +1,209 @@
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "match/focus_source.h"
+#include "match/match_flow.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/screen_layout.h"
+#include "scoring_screen/training_and_lanes.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+std::optional<AppLifecycleState> lifecycleOf(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return AppLifecycleState::resumed;
+    case Qt::ApplicationInactive:
+        return AppLifecycleState::inactive;
+    case Qt::ApplicationHidden:
+        return AppLifecycleState::hidden;
+    case Qt::ApplicationSuspended:
+        return AppLifecycleState::paused;
+    }
+    return std::nullopt;
+}
+
+bool isAirPistolShooter(const MatchConfig &config)
+{
+    if (config.eventType)
+        return *config.eventType == EventType::airPistol10m;
+    if (!config.player)
+        return false;
+    return config.player->currentEventType() == EventType::airPistol10m || config.player->isAirPistol;
+}
+
+} // namespace
+
+HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> session, Services services, QObject *parent)
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_session(std::move(session)),
+      m_services(services),
+      m_log(new MessageLog(this)),
+      m_link(new LinkSupervision(*services.transports, *m_log, this)),
+      m_programmes(new ProgrammeModes(this)),
+      m_layout(new ScreenLayout(this)),
+      m_match(new MatchFlow(m_config,
+                            {.store = services.store,
+                             .announcer = services.announcer,
+                             .link = m_link,
+                             .programmes = m_programmes,
+                             .display = m_layout,
+                             .focus = services.focus,
+                             .backup = services.backup},
+                            this)),
+      m_finals(new FinalsAndThreePositions(this)),
+      m_events25m(new Events25m(this)),
+      m_training(new TrainingAndLanes(services.announcer, this))
+{
+    if (!m_services.focus)
+        m_services.focus = &FocusSource::none();
+    // Every line the match flow logs goes through the one message log; every shot it sees
+    // flashes the data indicator.
+    connect(m_match, &MatchFlow::message, m_log, &MessageLog::addMessage);
+    connect(m_match, &MatchFlow::shotArrived, m_log, &MessageLog::flashDataIndicator);
+}
+
+HomeScreenState::~HomeScreenState()
+{
+    dispose();
+}
+
+bool HomeScreenState::decimalScoresShown() const
+{
+    const std::optional<EventType> event = m_match->sessionEvent();
+    const bool finals = m_config.mode == MatchMode::finals || m_config.mode == MatchMode::txFinalsComp;
+    if (m_config.player && m_config.player->currentEventType() == EventType::freePistol50m)
+        return false;
+    if (event == EventType::rifle3P50m && !finals)
+        return false;
+    if (isAirPistolShooter(m_config))
+        return finals;
+    return true;
+}
+
+void HomeScreenState::initState()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+
+    // 1. The application's life cycle reaches the match flow's save hook.
+    if (qGuiApp) {
+        m_lifecycleConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                                        [this](Qt::ApplicationState state) {
+                                            if (const auto mapped = lifecycleOf(state))
+                                                m_match->didChangeAppLifecycleState(*mapped);
+                                        });
+    }
+    // 2. The rhythm countdown (stopped); the announcer is the shared one handed in.
+    m_training->createTabataService();
+    // 3-4. The logo and bars animations are the views' own.
+    // 5-6. A new match, or the stored session resumed (its reading goes on asynchronously).
+    if (!m_session)
+        m_match->initializeMatch();
+    else
+        m_match->initializeFromSession(*m_session);
+    // 7. The target pages follow the current series in the views.
+    // 8. A fresh resume record, unless the resume has already read the stored one.
+    if (!m_match->sessionMetadata()) {
+        SessionMetadata metadata;
+        metadata.id = m_match->sessionId() + QStringLiteral("_meta");
+        metadata.sessionId = m_match->sessionId();
+        metadata.timeRemaining = m_match->remainingTime();
+        m_match->setSessionMetadata(metadata);
+    }
+    // 9. A three-positions final.
+    const bool finals = m_config.mode == MatchMode::finals || m_config.mode == MatchMode::txFinalsComp;
+    m_finals->setIs3PFinals(finals && m_config.player && m_config.player->currentEventType() == EventType::rifle3P50m);
+    // 10-11. The finals controller and the jump to the sighting page join with the finals wiring
+    // and the layout.
+    // 12. The 30-second autosave.
+    m_match->startAutoSave();
+    // 13. Focus recording with the session.
+    if (m_services.focus->isConnected() && !m_match->sessionId().isEmpty())
+        m_services.focus->startRecording(m_match->sessionId());
+    // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
+    // the end of the link.
+    ConnectionHandler *handler = m_link->connectionHandler();
+    connect(handler, &ConnectionHandler::shot, this, [this](const Shot &shot, bool isVirtualShot, bool isDevToolShot) {
+        m_match->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
+    });
+    connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
+    // 16-17. Auto-connect and the stored connection settings join with connection supervision.
+    // 18. Decimal or integer scores.
+    m_match->setShowDecimalScores(decimalScoresShown());
+    // 19. The pending series index follows the current one (set by the match flow).
+    // 20. The preset's player.
+    m_currentPlayer = m_config.player;
+    // 21. The session's programme or simulation.
+    m_programmes->activate(m_config.mode);
+    // 22. A 25 m session.
+    m_events25m->setIs25mSession(m_match->seriesFormat().is25mSession);
+    // 23-24. Three-positions set-up and the player refresh join with their Parts.
+}
+
+void HomeScreenState::handleDisconnect()
+{
+    // The link has logged the disconnect itself. A disconnect inside disposal still saves the match; it no longer touches the views.
+    if (!m_match->isPaused() && m_match->currentPhase() != MatchPhase::complete) {
+        m_match->setPaused(true);
+        m_match->markChanged();
+        m_log->addMessage(QStringLiteral("Timer paused due to connection loss"));
+    }
+    m_match->saveSessionState();
+}
+
+const QStringList &HomeScreenState::disposalSteps()
+{
+    static const QStringList steps{
+        QStringLiteral("stop focus recording"), QStringLiteral("stop observing the life cycle"),
+        QStringLiteral("cancel timers"),        QStringLiteral("dispose the link"),
+        QStringLiteral("close the message log"), QStringLiteral("dispose the rhythm countdown"),
+    };
+    return steps;
+}
+
+void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
+{
+    try {
+        if (name == m_failingStep)
+            throw std::runtime_error(("failure injected into " + name).toStdString());
+        step();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error during disposal: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
+}
+
+void HomeScreenState::dispose()
+{
+    if (m_disposing)
+        return;
+    m_disposing = true;
+    AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
+    const QStringList &steps = disposalSteps();
+    runDisposalStep(steps[0], [this] {
+        if (m_initialized)
+            m_services.focus->stopRecording();
+    });
+    runDisposalStep(steps[1], [this] { disconnect(m_lifecycleConnection); });
+    runDisposalStep(steps[2], [this] { m_match->dispose(); });
+    runDisposalStep(steps[3], [this] {
+        // Late callbacks of the link see that the screen is being disposed.
+        m_link->setDisposing();
+        m_link->connectionHandler()->dispose();
+    });
+    runDisposalStep(steps[4], [this] { m_log->close(); });
+    runDisposalStep(steps[5], [this] { m_training->disposeTabataService(); });
+    AppLogger::log(QStringLiteral("Disposal complete"), {.tag = kTag});
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "data/match_config.h"
+#include "data/session.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class AnnouncementService;
+class Events25m;
+class FinalsAndThreePositions;
+class FocusSource;
+class LinkSupervision;
+class LinkTransportFactory;
+class MatchFlow;
+class MatchStore;
+class MessageLog;
+class PlayerBackup;
+class ProgrammeModes;
+class ScreenLayout;
+class TrainingAndLanes;
+
+// The scoring screen's one state object. It is a coordinator: each group of the screen's fields is
+// a small object named after its concern that owns its fields, and this object makes them, wires
+// them together, and runs the screen's initialisation and disposal in their fixed order.
+//
+//   linkSupervision  link supervision (the ConnectionHandler, address, connected, recovery)
+//   messageLog       message log and data activity
+//   matchFlow        session and match flow (the shot road, completion, save and restore)
+//   finals           finals and three positions
+//   events25m        25 m events
+//   training         target settings, training aids and competition lanes
+//   programmes       programmes, simulations and developer tools
+//   layout           layout
+//
+// Made in C++ by the screen's factory with the services of the composition root, and given to the
+// view as a required property.
+class HomeScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The scoring screen's state is made by the application")
+    Q_MOC_INCLUDE("scoring_screen/link_supervision.h")
+    Q_MOC_INCLUDE("scoring_screen/message_log.h")
+    Q_MOC_INCLUDE("match/match_flow.h")
+    Q_MOC_INCLUDE("scoring_screen/finals_and_three_positions.h")
+    Q_MOC_INCLUDE("scoring_screen/events_25m.h")
+    Q_MOC_INCLUDE("scoring_screen/training_and_lanes.h")
+    Q_MOC_INCLUDE("scoring_screen/programme_modes.h")
+    Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
+    Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
+    Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
+    Q_PROPERTY(MatchFlow *matchFlow READ matchFlow CONSTANT)
+    Q_PROPERTY(FinalsAndThreePositions *finals READ finals CONSTANT)
+    Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
+    Q_PROPERTY(TrainingAndLanes *training READ training CONSTANT)
+    Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
+    Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
+
+public:
+    // What the composition root hands in. `store` and `transports` are required; the rest may be
+    // missing (no speech, no headband, no automatic backup).
+    struct Services
+    {
+        MatchStore *store = nullptr;
+        LinkTransportFactory *transports = nullptr;
+        AnnouncementService *announcer = nullptr;
+        FocusSource *focus = nullptr;
+        PlayerBackup *backup = nullptr;
+    };
+
+    // `session` is given only when a stored session is resumed.
+    HomeScreenState(MatchConfig config, std::optional<Session> session, Services services, QObject *parent = nullptr);
+    ~HomeScreenState() override;
+
+    // The screen's initialisation, in its fixed order; returns at once while the started
+    // asynchronous steps (resume, saves) go on.
+    void initState();
+    // The screen's disposal: every step runs on its own guard, so a failing step never skips the
+    // steps after it. Idempotent.
+    void dispose();
+    bool isDisposing() const { return m_disposing; }
+
+    LinkSupervision *linkSupervision() const { return m_link; }
+    MessageLog *messageLog() const { return m_log; }
+    MatchFlow *matchFlow() const { return m_match; }
+    FinalsAndThreePositions *finals() const { return m_finals; }
+    Events25m *events25m() const { return m_events25m; }
+    TrainingAndLanes *training() const { return m_training; }
+    ProgrammeModes *programmes() const { return m_programmes; }
+    ScreenLayout *layout() const { return m_layout; }
+    const std::optional<Player> &currentPlayer() const { return m_currentPlayer; }
+
+    // The disposal steps by name, in order (for the guard's log lines and tests).
+    static const QStringList &disposalSteps();
+    // Tests make a named disposal step fail.
+    void failDisposalStepForTesting(const QString &step) { m_failingStep = step; }
+
+private:
+    // The link's disconnect receiver (the part of connection supervision that disposal meets).
+    void handleDisconnect();
+    void runDisposalStep(const QString &name, const std::function<void()> &step);
+    bool decimalScoresShown() const;
+
+    MatchConfig m_config;
+    std::optional<Session> m_session;
+    Services m_services;
+    MessageLog *m_log;
+    LinkSupervision *m_link;
+    ProgrammeModes *m_programmes;
+    ScreenLayout *m_layout;
+    MatchFlow *m_match;
+    FinalsAndThreePositions *m_finals;
+    Events25m *m_events25m;
+    TrainingAndLanes *m_training;
+    std::optional<Player> m_currentPlayer;
+    QMetaObject::Connection m_lifecycleConnection;
+    bool m_initialized = false;
+    bool m_disposing = false;
+    QString m_failingStep;
+};

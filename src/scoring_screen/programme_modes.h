@@ -1,0 +1,66 @@
+#pragma once
+
+#include "data/enums.h"
+#include "match/programme_hooks.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The scoring screen's "programmes, simulations and developer tools" fields: which programme or
+// simulation runs in the session, Rediz Id's playback state and the developer shot simulator.
+// It is the programme hooks of the match flow; until the programmes arrive their hooks do nothing.
+class ProgrammeModes : public QObject, public ProgrammeHooks
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Belongs to the scoring screen's state")
+    Q_PROPERTY(bool isTXTrainerMode READ isTXTrainerMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isTXSpreadMode READ isTXSpreadMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isCatchMeMode READ isCatchMeMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isShadowMatchMode READ isShadowMatchMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isChampionshipSimMode READ isChampionshipSimMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isRankMeMode READ isRankMeMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isTXFinalsCompMode READ isTXFinalsCompMode NOTIFY modeChanged)
+    Q_PROPERTY(bool isPlayingVirtualShots READ isPlayingVirtualShots NOTIFY isPlayingVirtualShotsChanged)
+    Q_PROPERTY(bool awaitingChallengeStart READ awaitingChallengeStart NOTIFY awaitingChallengeStartChanged)
+    Q_PROPERTY(bool isDevToolFiring READ isDevToolFiring NOTIFY isDevToolFiringChanged)
+
+public:
+    using QObject::QObject;
+
+    // Initialisation step 21: sets the flag of the session's programme or simulation and writes
+    // its log line. Their initialisers come with the programmes.
+    void activate(MatchMode mode);
+    // The single mode flag set, if any.
+    std::optional<MatchMode> activeMode() const { return m_mode; }
+
+    bool isTXTrainerMode() const { return m_mode == MatchMode::txAcademy; }
+    bool isTXSpreadMode() const { return m_mode == MatchMode::txSpread; }
+    bool isCatchMeMode() const { return m_mode == MatchMode::catchMe; }
+    bool isShadowMatchMode() const { return m_mode == MatchMode::shadowMatch; }
+    bool isChampionshipSimMode() const { return m_mode == MatchMode::championshipSim; }
+    bool isRankMeMode() const { return m_mode == MatchMode::rankMe; }
+    bool isTXFinalsCompMode() const { return m_mode == MatchMode::txFinalsComp; }
+    bool isPlayingVirtualShots() const { return m_isPlayingVirtualShots; }
+    void setPlayingVirtualShots(bool on);
+    bool awaitingChallengeStart() const { return m_awaitingChallengeStart; }
+    void setAwaitingChallengeStart(bool on);
+    bool isDevToolFiring() const { return m_isDevToolFiring; }
+    void setDevToolFiring(bool on);
+
+    // ProgrammeHooks.
+    bool virtualPlaybackActive() const override { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
+    bool devToolFiring() const override { return m_isDevToolFiring; }
+
+signals:
+    void modeChanged();
+    void isPlayingVirtualShotsChanged();
+    void awaitingChallengeStartChanged();
+    void isDevToolFiringChanged();
+
+private:
+    std::optional<MatchMode> m_mode;
+    bool m_isPlayingVirtualShots = false;
+    bool m_awaitingChallengeStart = false;
+    bool m_isDevToolFiring = false;
+};

@@ -1,0 +1,7 @@
+#include "scoring_screen/screen_layout.h"
+
+void ScreenLayout::updateShotDisplay(const Shot &shot)
+{
+    m_lastShot = shot;
+    emit lastShotChanged();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/training_state.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class AnnouncementService;
+class TabataService;
+
+// The scoring screen's "target settings, training aids and competition lanes" fields: the rhythm
+// countdown made at initialisation, the shared announcer, the session's training aids. The
+// competition-lane state and its request timer join with the competition relay.
+class TrainingAndLanes : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Belongs to the scoring screen's state")
+    Q_PROPERTY(bool followThrough READ followThrough NOTIFY sessionTrainingStateChanged)
+    Q_PROPERTY(bool rhythm READ rhythm NOTIFY sessionTrainingStateChanged)
+
+public:
+    explicit TrainingAndLanes(AnnouncementService *announcer, QObject *parent = nullptr);
+    ~TrainingAndLanes() override;
+
+    AnnouncementService *announcementService() const { return m_announcer; }
+    TabataService *tabataService() const { return m_tabata; }
+    // Initialisation step 2: a stopped rhythm countdown.
+    void createTabataService();
+    void disposeTabataService();
+
+    const SessionTrainingState &sessionTrainingState() const { return m_sessionTrainingState; }
+    bool followThrough() const { return m_sessionTrainingState.followThroughActive; }
+    bool rhythm() const { return m_sessionTrainingState.rhythmActive; }
+    const std::optional<StaminaProgressionState> &staminaProgressionState() const { return m_stamina; }
+
+signals:
+    void sessionTrainingStateChanged();
+
+private:
+    AnnouncementService *m_announcer;
+    TabataService *m_tabata = nullptr;
+    SessionTrainingState m_sessionTrainingState;
+    std::optional<StaminaProgressionState> m_stamina;
+};

@@ -1,0 +1,156 @@
+// The scoring screen's state: initialisation, the link's text lines, and a disposal whose steps
+// each run on their own guard, with the link up.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "link/in_process_link.h"
+#include "match/match_flow.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/screen_layout.h"
+
+#include "../match/match_test_support.h"
+
+#include <QSignalSpy>
+
+class HomeScreenStateTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+    }
+    void TearDown() override
+    {
+        store.release();
+        state.reset();
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &make(MatchConfig config, std::optional<Session> session = std::nullopt)
+    {
+        state = std::make_unique<HomeScreenState>(std::move(config), std::move(session),
+                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+        state->initState();
+        return *state;
+    }
+
+    QString appLog() const
+    {
+        AppLogger::waitForPendingWrites();
+        return readTextFile(AppLogger::appLogPath());
+    }
+
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    InProcessLinkNetwork network;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+TEST_F(HomeScreenStateTest, ANewMatchGetsASessionAResumeRecordAndItsProgrammeFlag)
+{
+    MatchConfig config = configFor(MatchMode::txAcademy, EventType::airPistol10m);
+    HomeScreenState &s = make(config);
+    MatchFlow &flow = *s.matchFlow();
+    EXPECT_FALSE(flow.sessionId().isEmpty());
+    EXPECT_TRUE(flow.hasUnsavedChanges());
+    ASSERT_TRUE(flow.sessionMetadata());
+    EXPECT_EQ(flow.sessionMetadata()->id, flow.sessionId() + QStringLiteral("_meta"));
+    EXPECT_TRUE(s.programmes()->isTXTrainerMode());
+    EXPECT_FALSE(s.programmes()->isShadowMatchMode());
+    EXPECT_FALSE(flow.showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
+    EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] ZA Rezoruvevi mode detected via RO Devuzir")));
+
+    // The autosave writes what the initialisation left unsaved.
+    clock->advance(MatchFlow::kAutoSaveIntervalMs);
+    ASSERT_TRUE(waitUntil([&] { return !flow.hasUnsavedChanges(); }));
+    EXPECT_EQ(store.savedMetadata.size(), 1);
+}
+
+TEST_F(HomeScreenStateTest, AResumedSessionKeepsItsIdentifierAndTheStoredResumeRecord)
+{
+    Session session;
+    session.playerId = QStringLiteral("practice");
+    session.matchType = MatchMode::match60;
+    session.currentPhase = MatchPhase::match;
+    session.series = {Series(0, QStringLiteral("s0"), session.id)};
+    store.metadataRow = {{QStringLiteral("id"), session.id + QStringLiteral("_meta")},
+                         {QStringLiteral("sessionId"), session.id},
+                         {QStringLiteral("shotsFired"), 7}};
+    HomeScreenState &s = make(configFor(MatchMode::match60), session);
+    EXPECT_EQ(s.matchFlow()->sessionId(), session.id);
+    ASSERT_TRUE(s.matchFlow()->sessionMetadata());
+    EXPECT_EQ(s.matchFlow()->sessionMetadata()->shotsFired, 7);
+}
+
+TEST_F(HomeScreenStateTest, OnlyATargetsNameReplyCountsAsItsResponse)
+{
+    HomeScreenState &s = make(configFor(MatchMode::practice));
+    LinkSupervision &link = *s.linkSupervision();
+    link.handleMessage(QStringLiteral(">> SENT: {\"GET_NAME\":0}"));
+    EXPECT_FALSE(link.hasReceivedResponse()) << "the link's echo of its own request is no answer";
+    link.handleMessage(QStringLiteral("<< RECEIVED [09:00:00.000]: {\"NAME\":\"Lane 1\"}"));
+    EXPECT_TRUE(link.hasReceivedResponse());
+    EXPECT_EQ(s.messageLog()->count(), 2);
+}
+
+TEST_F(HomeScreenStateTest, ShotsFromTheLinkReachTheShotRoadAndTheLayout)
+{
+    network.listen(QStringLiteral("192.168.109.109"), 10901);
+    HomeScreenState &s = make(configFor(MatchMode::practice));
+    runTask(s.linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+    ASSERT_TRUE(s.linkSupervision()->isConnected());
+    InProcessTarget *target = network.targetAt(QStringLiteral("192.168.109.109"), 10901);
+    ASSERT_TRUE(target);
+    target->send(QByteArrayLiteral(R"({"x":1.0,"y":0.0})"));
+    ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->matchShotsFired() == 1; }));
+    EXPECT_TRUE(s.layout()->hasLastShot());
+    EXPECT_TRUE(s.messageLog()->isDataActive());
+    clock->advance(MessageLog::kDataIndicatorMs);
+    EXPECT_FALSE(s.messageLog()->isDataActive());
+}
+
+TEST_F(HomeScreenStateTest, AFailingDisposalStepDoesNotSkipTheOnesAfterIt)
+{
+    for (const QString &failing : HomeScreenState::disposalSteps()) {
+        SCOPED_TRACE(failing.toStdString());
+        HomeScreenState &s = make(configFor(MatchMode::practice));
+        s.failDisposalStepForTesting(failing);
+        QSignalSpy published(s.messageLog(), &MessageLog::lineAdded);
+        s.dispose();
+        s.messageLog()->addMessage(QStringLiteral("late line"));
+        if (failing != QStringLiteral("close the message log")) {
+            EXPECT_EQ(published.count(), 0) << "the log was closed after the failing step";
+        }
+        if (failing != QStringLiteral("cancel timers")) {
+            EXPECT_TRUE(s.matchFlow()->isDisposed());
+        }
+        EXPECT_TRUE(s.linkSupervision()->isDisposing() || failing == QStringLiteral("dispose the link"));
+        const QString log = appLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("Error during disposal: failure injected into ") + failing));
+        EXPECT_TRUE(log.contains(QStringLiteral("Disposal complete")));
+        state.reset();
+    }
+}
+
+TEST_F(HomeScreenStateTest, DisposingWithTheLinkUpSavesThePausedMatchAndPublishesNothingLate)
+{
+    network.listen(QStringLiteral("192.168.109.109"), 10901);
+    HomeScreenState &s = make(configFor(MatchMode::match60));
+    runTask(s.linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+    ASSERT_TRUE(s.linkSupervision()->isConnected());
+    runTask(s.matchFlow()->handleShot(hit(9.4)));
+    ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
+    const int savesBefore = int(store.savedSessions.size());
+
+    s.dispose();
+    ASSERT_TRUE(waitUntil([&] { return int(store.savedSessions.size()) > savesBefore; }))
+        << s.messageLog()->messages().join(u'\n').toStdString();
+    EXPECT_TRUE(store.savedSessions.last().isPaused);
+    EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Disconnected from target system")));
+    EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Timer paused due to connection loss")));
+}
