@@ -1,5 +1,6 @@
 // The target link's receive path: throughput of framing, routing and shot intake, and the latency
 // from the target's write to the shot callback over loopback.
+#include "bench_main.h"
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -142,14 +143,5 @@ BENCHMARK(BM_ShotLatencyInProcess)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    const QString home = QDir::tempPath() + QStringLiteral("/tarvex-bench-link");
-    QDir().mkpath(home);
-    qputenv("HOME", home.toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // each time) and how long a player's full history of 1,000 sessions takes to read back. Each
 // call goes through the database worker, as the scoring screen's calls do.
 
+#include "bench_main.h"
 #include "data/database_helper.h"
 
 #include <QCoreApplication>
@@ -94,12 +95,5 @@ BENCHMARK(BM_GetAllPlayerSessions1000x60)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

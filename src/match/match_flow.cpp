@@ -8,7 +8,7 @@
 #include "match/focus_source.h"
 #include "match/finals_shot_rules.h"
 #include "match/match_display.h"
-#include "match/match_log.h"
+#include "match/log_category.h"
 #include "match/match_store.h"
 #include "match/player_backup.h"
 #include "match/programme_hooks.h"
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QUuid>
 
-Q_LOGGING_CATEGORY(lcMatch, "tarvex.match", QtInfoMsg)
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "announce/announcement_service.h"
 #include "core/app_logger.h"
-#include "match/match_log.h"
+#include "match/log_category.h"
 #include "match/match_store.h"
 #include "match/programme_hooks.h"
 

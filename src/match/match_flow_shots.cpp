@@ -8,7 +8,7 @@
 #include "match/finals_shot_rules.h"
 #include "match/focus_source.h"
 #include "match/match_display.h"
-#include "match/match_log.h"
+#include "match/log_category.h"
 #include "match/programme_hooks.h"
 #include "match/target_link.h"
 
