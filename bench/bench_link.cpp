@@ -25,10 +25,12 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 TcpLinkTransportFactory g_transports;
+DeviceDetectionService g_detection;
 
 ConnectionHandler *makeHandler(size_t *shots)
 {
     auto *handler = new ConnectionHandler(g_transports);
+    handler->setDeviceDetectionService(&g_detection);
     QObject::connect(handler, &ConnectionHandler::shot, [shots](const Shot &, bool, bool) { ++*shots; });
     return handler;
 }

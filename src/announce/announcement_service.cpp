@@ -4,7 +4,7 @@
 #include "announce/log_category.h"
 #include "announce/voice_selection.h"
 #include "core/guarded_zone.h"
-#include "platform/qt_speech_engine.h"
+#include "core/shared_instance.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-AnnouncementService *g_installed = nullptr;
+SharedInstance<AnnouncementService> g_installed("AnnouncementService");
 
 QString currentErrorText()
 {
@@ -38,23 +38,17 @@ AnnouncementService::AnnouncementService(std::unique_ptr<SpeechEngine> engine, Q
 
 AnnouncementService::~AnnouncementService()
 {
-    if (g_installed == this)
-        g_installed = nullptr;
+    g_installed.release(this);
 }
 
 AnnouncementService &AnnouncementService::instance()
 {
-    if (!g_installed) {
-        // Made on first use and never disposed, as the one announcer of the process.
-        static AnnouncementService *made = new AnnouncementService(std::make_unique<QtSpeechEngine>());
-        g_installed = made;
-    }
-    return *g_installed;
+    return g_installed.get();
 }
 
 void AnnouncementService::setInstance(AnnouncementService *service)
 {
-    g_installed = service;
+    g_installed.install(service);
 }
 
 void AnnouncementService::setLastError(const QString &text)

@@ -47,8 +47,8 @@ public:
     explicit AnnouncementService(std::unique_ptr<SpeechEngine> engine, QObject *parent = nullptr);
     ~AnnouncementService() override;
 
-    // The process's one announcer: the one installed by setInstance, or one made on first use
-    // with the platform's speech engine.
+    // The process's one announcer: the one the composition root made (on first use, with the
+    // platform's speech engine) and installed; stops the process when none was.
     static AnnouncementService &instance();
     // Installs `service` (not owned) as the process's announcer; nullptr clears it.
     static void setInstance(AnnouncementService *service);

@@ -1,21 +1,17 @@
 // The process entry: the guarded zone, the start-up step log, the logger, the error hooks, the
 // keep-awake lock, and finally the window with the error boundary around the root view.
 
+#include "app/application_root.h"
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
-#include "data/database_helper.h"
 #include "platform/wake_lock.h"
-#include "ui/app_error_boundary.h"
-#include "ui/app_fonts.h"
-#include "shell/shell_context.h"
-#include "ui/shell_settings.h"
-#include "shell/startup_database_adapter.h"
-#include "shell/startup_services.h"
+#include "shell/shell_states.h"
 #include "shell/tarvex_application.h"
-#include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
 #include "shell/window_placement.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
 
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -34,7 +30,7 @@ Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
-QCoro::Task<> startApplication(QQmlApplicationEngine *engine)
+QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *root)
 {
     AppLogger::initialize();
     AppLogger::log(QStringLiteral("Application starting"), {.tag = QStringLiteral("MAIN")});
@@ -53,20 +49,21 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine)
         std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
 
     AppFonts::registerApplicationFonts();
-    ShellContext &context = ShellContext::current();
-    context.contact = co_await SupportContact::load(context.settings);
-    UrlLauncherUtil::setSupportEmail(context.contact.email);
+    AppServices &services = root->services();
+    services.contact = co_await SupportContact::load(services.settings);
+    UrlLauncherUtil::setSupportEmail(services.contact.email);
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const WindowPlacement placement =
-        co_await WindowPlacement::load(*context.settings, screen ? screen->availableGeometry() : QRect());
+        co_await WindowPlacement::load(*services.settings, screen ? screen->availableGeometry() : QRect());
 
     logStep(QStringLiteral("before runApp"));
+    engine->setInitialProperties({{QStringLiteral("states"), QVariant::fromValue(&root->states())}});
     engine->load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
     if (engine->rootObjects().isEmpty())
         throw std::runtime_error("the main window could not be created");
     if (auto *window = qobject_cast<QWindow *>(engine->rootObjects().constFirst()))
-        WindowPlacement::keep(*window, *context.settings, placement);
+        WindowPlacement::keep(*window, *services.settings, placement);
 }
 
 } // namespace
@@ -82,24 +79,13 @@ int main(int argc, char *argv[])
         initStartupLog();
         logStep(QStringLiteral("main() started (Platform: %1)").arg(QSysInfo::kernelType()));
 
-        // The composition root: the services the screens work with, made once and handed out
-        // through the shell context. They outlive the engine that shows the screens.
-        QSettingsShellSettings settings;
-        DatabaseHelper database;
-        DatabaseHelper::setInstance(&database);
-        StartupDatabaseAdapter startupDatabase(database);
-        NoBackupDataExchange dataExchange; // until the player data exchange arrives
-        ThemeService theme(&settings);
-        ThemeService::setInstance(&theme);
-        ShellContext &context = ShellContext::current();
-        context.settings = &settings;
-        context.database = &startupDatabase;
-        context.dataExchange = &dataExchange;
-        context.theme = &theme;
+        // The composition root: the services the screens work with, made once and handed to the
+        // window's state factories. They outlive the engine that shows the screens.
+        ApplicationRoot root;
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
-        GuardedZone::spawn(startApplication(&engine));
+        GuardedZone::spawn(startApplication(&engine, &root));
         const int code = app.exec();
         WakeLock::disable();
         AppLogger::waitForPendingWrites();

@@ -1,5 +1,7 @@
 #include "data/database_helper.h"
 
+#include "core/shared_instance.h"
+
 #include "core/guarded_zone.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-DatabaseHelper *g_installed = nullptr;
+SharedInstance<DatabaseHelper> g_installed("DatabaseHelper");
 
 QString errorText(std::exception_ptr error)
 {
@@ -90,8 +92,7 @@ DatabaseHelper::DatabaseHelper(QString databasePath)
 
 DatabaseHelper::~DatabaseHelper()
 {
-    if (g_installed == this)
-        g_installed = nullptr;
+    g_installed.release(this);
     m_pool->waitForDone();
     // The worker is idle now; closing here cannot race a statement.
     closeOnWorker();
@@ -99,15 +100,12 @@ DatabaseHelper::~DatabaseHelper()
 
 DatabaseHelper &DatabaseHelper::instance()
 {
-    if (g_installed)
-        return *g_installed;
-    static DatabaseHelper fallback;
-    return fallback;
+    return g_installed.get();
 }
 
 void DatabaseHelper::setInstance(DatabaseHelper *helper)
 {
-    g_installed = helper;
+    g_installed.install(helper);
 }
 
 QString DatabaseHelper::getDatabasePath()

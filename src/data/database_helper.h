@@ -50,10 +50,9 @@ public:
     DatabaseHelper(const DatabaseHelper &) = delete;
     DatabaseHelper &operator=(const DatabaseHelper &) = delete;
 
-    // The instance the composition root installed; without one, a process-wide instance on the
-    // default path made on first use.
+    // The instance the composition root made and installed; stops the process when none was.
     static DatabaseHelper &instance();
-    // Installs `helper` as the instance (nullptr: back to the default one). The caller keeps ownership.
+    // Installs `helper` as the instance (nullptr uninstalls). The caller keeps ownership.
     static void setInstance(DatabaseHelper *helper);
 
     // Full path of the default file; creates the application-support folder when it is missing.

@@ -1,24 +1,27 @@
 #include "link/device_detection_service.h"
 
+#include "core/shared_instance.h"
 #include "link/log_category.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-DeviceDetectionService *g_installed = nullptr;
+SharedInstance<DeviceDetectionService> g_installed("DeviceDetectionService");
+}
+
+DeviceDetectionService::~DeviceDetectionService()
+{
+    g_installed.release(this);
 }
 
 DeviceDetectionService &DeviceDetectionService::instance()
 {
-    if (g_installed)
-        return *g_installed;
-    static DeviceDetectionService builtIn;
-    return builtIn;
+    return g_installed.get();
 }
 
 void DeviceDetectionService::setInstance(DeviceDetectionService *service)
 {
-    g_installed = service;
+    g_installed.install(service);
 }
 
 DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_json &reply,

@@ -8,17 +8,19 @@
 
 #include <optional>
 
-// Reads the targets' ECHO replies and checks target models against events. One shared instance;
-// the application's composition root may install its own.
+// Reads the targets' ECHO replies and checks target models against events. One shared instance,
+// made and installed by the application's composition root.
 class DeviceDetectionService : public QObject
 {
     Q_OBJECT
 
 public:
     using QObject::QObject;
+    ~DeviceDetectionService() override;
 
+    // The instance the composition root installed; stops the process when none was.
     static DeviceDetectionService &instance();
-    // Installs `service` as the shared instance; nullptr puts the built-in one back.
+    // Installs `service` (not owned) as the shared instance; nullptr uninstalls.
     static void setInstance(DeviceDetectionService *service);
 
     // The last parsed reply (the design's currentDeviceNotifier), and the last check (its

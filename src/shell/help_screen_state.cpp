@@ -1,7 +1,6 @@
 #include "shell/help_screen_state.h"
 
 #include "core/guarded_zone.h"
-#include "shell/shell_context.h"
 #include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
 
@@ -21,14 +20,12 @@ QCoro::Task<> launchMail()
 
 } // namespace
 
-HelpScreenState::HelpScreenState(QObject *parent) : HelpScreenState(ShellContext::current().contact, parent) {}
-
-HelpScreenState::HelpScreenState(const SupportContact &contact, QObject *parent)
-    : QAbstractListModel(parent), m_contact(contact), m_items(HelpTopics::items(contact))
+HelpScreenState::HelpScreenState(const SupportContact &contact, ThemeService *theme, QObject *parent)
+    : QAbstractListModel(parent), m_contact(contact), m_theme(theme), m_items(HelpTopics::items(contact))
 {
     m_filtered = m_items;
     // The screen follows a theme change at once while it lives; the connection ends with it.
-    connect(ThemeService::instance(), &ThemeService::changed, this, &HelpScreenState::colorsChanged);
+    connect(m_theme, &ThemeService::changed, this, &HelpScreenState::colorsChanged);
 }
 
 int HelpScreenState::rowCount(const QModelIndex &parent) const
@@ -137,7 +134,7 @@ QVariantList HelpScreenState::contactRows() const
 
 HomeScreenThemeColors HelpScreenState::colors() const
 {
-    return ThemeService::instance()->homeScreenColors();
+    return m_theme->homeScreenColors();
 }
 
 QString HelpScreenState::contactLink(int index) const

@@ -9,13 +9,17 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class ThemeService;
+
 // The state of the help screen: the search text, the selected category chip, the topics that pass
 // both (as a list model), which cards are open, the palette of the theme service (followed while
 // the screen lives) and the contact rows of "Contact Support".
+// Made by its factory in ShellStates.
 class HelpScreenState : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by ShellStates")
 
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY filterChanged)
     Q_PROPERTY(QString selectedCategory READ selectedCategory WRITE selectCategory NOTIFY filterChanged)
@@ -39,8 +43,8 @@ public:
     // The kinds of contact row.
     enum class ContactKind { phone, email, website };
 
-    explicit HelpScreenState(QObject *parent = nullptr);
-    HelpScreenState(const SupportContact &contact, QObject *parent = nullptr);
+    // Follows `theme` (which must outlive the state) while it lives.
+    HelpScreenState(const SupportContact &contact, ThemeService *theme, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -73,6 +77,7 @@ private:
     void refilter();
 
     SupportContact m_contact;
+    ThemeService *m_theme;
     QList<HelpItem> m_items;
     QList<HelpItem> m_filtered;
     QString m_searchQuery;

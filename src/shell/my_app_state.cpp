@@ -6,7 +6,6 @@
 #include "core/startup_log.h"
 #include "shell/app_database_exception.h"
 #include "shell/log_category.h"
-#include "shell/shell_context.h"
 #include "ui/shell_settings.h"
 #include "shell/startup_services.h"
 #include "ui/theme_service.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -47,17 +47,9 @@ QCoro::Task<> backupInBackground(PlayerDataExchange *exchange)
 
 } // namespace
 
-MyAppState::MyAppState(QObject *parent)
-    : MyAppState(Services{.database = ShellContext::current().database,
-                          .settings = ShellContext::current().settings,
-                          .dataExchange = ShellContext::current().dataExchange,
-                          .theme = ShellContext::current().theme},
-                 parent)
-{
-}
-
 MyAppState::MyAppState(Services services, QObject *parent) : QObject(parent), m_services(services)
 {
+    m_published = current();
     // Started without waiting: the first frame shows the loading page.
     queueMicrotask(this, [this] { initializeApp(); });
 }
@@ -67,21 +59,51 @@ MyAppState::~MyAppState() = default;
 MyAppState::Page MyAppState::page() const
 {
     if (m_isInitialized)
-        return Page::frame;
-    return m_errorMessage.isEmpty() ? Page::loading : Page::error;
+        return Page::Frame;
+    return m_errorMessage.isEmpty() ? Page::Loading : Page::Error;
 }
 
 QString MyAppState::pageName() const
 {
     switch (page()) {
-    case Page::loading:
+    case Page::Loading:
         return QStringLiteral("loading");
-    case Page::error:
+    case Page::Error:
         return QStringLiteral("error");
-    case Page::frame:
+    case Page::Frame:
         break;
     }
     return QStringLiteral("frame");
+}
+
+MyAppState::Published MyAppState::current() const
+{
+    return {.page = page(),
+            .errorMessage = m_errorMessage,
+            .safetyAccepted = m_safetyAccepted,
+            .running = m_running,
+            .restoreOfferVisible = restoreOfferVisible(),
+            .restoreDialogText = restoreDialogText(),
+            .recoveryNotice = m_recoveryNotice};
+}
+
+void MyAppState::publish()
+{
+    const Published before = std::exchange(m_published, current());
+    if (before.page != m_published.page)
+        emit pageChanged();
+    if (before.errorMessage != m_published.errorMessage)
+        emit errorMessageChanged();
+    if (before.safetyAccepted != m_published.safetyAccepted)
+        emit safetyAcceptedChanged();
+    if (before.running != m_published.running)
+        emit runningChanged();
+    if (before.restoreOfferVisible != m_published.restoreOfferVisible)
+        emit restoreOfferVisibleChanged();
+    if (before.restoreDialogText != m_published.restoreDialogText)
+        emit restoreDialogTextChanged();
+    if (before.recoveryNotice != m_published.recoveryNotice)
+        emit recoveryNoticeChanged();
 }
 
 QString MyAppState::restoreDialogText() const
@@ -123,7 +145,7 @@ void MyAppState::dismissRecoveryNotice()
     if (m_recoveryNotice.isEmpty())
         return;
     m_recoveryNotice.clear();
-    emit changed();
+    publish();
 }
 
 void MyAppState::initializeApp()
@@ -131,14 +153,14 @@ void MyAppState::initializeApp()
     if (m_isInitialized || m_running)
         return;
     m_running = true;
-    emit changed();
+    publish();
     GuardedZone::spawn(run(QPointer<MyAppState>(this), m_services));
 }
 
 void MyAppState::finishRun()
 {
     m_running = false;
-    emit changed();
+    publish();
     emit runFinished();
 }
 
@@ -213,7 +235,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     if (!self)
         co_return;
     self->m_errorMessage = error;
-    emit self->changed();
+    self->publish();
 
     if (!fileAtFault) {
         // Not about the file's content (an unreadable settings store, a locked file, a full disk):
@@ -253,7 +275,7 @@ void MyAppState::restore()
     if (!hasPendingRestore() || m_restoring)
         return;
     m_restoring = true;
-    emit changed();
+    publish();
     GuardedZone::spawn(runRestore(QPointer<MyAppState>(this), m_services, m_backupFiles));
 }
 
@@ -269,7 +291,7 @@ QCoro::Task<> MyAppState::runRestore(QPointer<MyAppState> self, Services s, QStr
     if (self) {
         self->m_backupFiles.clear();
         self->m_restoring = false;
-        emit self->changed();
+        self->publish();
         if (!failure)
             emit self->replaceWithPlayerList();
     }
@@ -282,5 +304,5 @@ void MyAppState::skipRestore()
     if (!hasPendingRestore() || m_restoring)
         return;
     m_backupFiles.clear();
-    emit changed();
+    publish();
 }

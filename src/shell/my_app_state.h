@@ -8,7 +8,10 @@
 #include <QtQml/qqmlregistration.h>
 
 struct DatabaseRecoveryOutcome;
+class HelpScreenState;
 class PlayerDataExchange;
+class SafetyGuidelinesState;
+class ShellStates;
 class StartupDatabase;
 class ShellSettings;
 class ThemeService;
@@ -17,25 +20,27 @@ class ThemeService;
 // while it runs and the error page when it fails, recovers a damaged database file, offers to
 // restore players from automatic backups on a fresh installation, and then gives the application
 // frame and its first screen (the safety guidelines until accepted, then the player list).
-// Made by the root view; starts its sequence as soon as it exists. When the root view is
-// discarded, a run in flight stops quietly at its next check.
+// Made by its factory in ShellStates for each root view; starts its sequence as soon as it
+// exists. When the root view is discarded, a run in flight stops quietly at its next check.
 class MyAppState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by ShellStates")
 
+    Q_PROPERTY(Page page READ page NOTIFY pageChanged)
     // "loading", "error" or "frame": the page the root shows.
-    Q_PROPERTY(QString pageName READ pageName NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(bool safetyAccepted READ safetyAccepted NOTIFY changed)
-    Q_PROPERTY(bool running READ isRunning NOTIFY changed)
-    Q_PROPERTY(bool restoreOfferVisible READ restoreOfferVisible NOTIFY changed)
-    Q_PROPERTY(QString restoreDialogText READ restoreDialogText NOTIFY changed)
+    Q_PROPERTY(QString pageName READ pageName NOTIFY pageChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool safetyAccepted READ safetyAccepted NOTIFY safetyAcceptedChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool restoreOfferVisible READ restoreOfferVisible NOTIFY restoreOfferVisibleChanged)
+    Q_PROPERTY(QString restoreDialogText READ restoreDialogText NOTIFY restoreDialogTextChanged)
     // What the rebuild of a damaged database kept, in plain words; empty when there is nothing to tell.
-    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY changed)
+    Q_PROPERTY(QString recoveryNotice READ recoveryNotice NOTIFY recoveryNoticeChanged)
 
 public:
-    enum class Page { loading, error, frame };
+    enum class Page { Loading, Error, Frame };
     Q_ENUM(Page)
 
     struct Services
@@ -46,9 +51,8 @@ public:
         ThemeService *theme = nullptr;
     };
 
-    // Over the services of the shell context; starts the sequence.
-    explicit MyAppState(QObject *parent = nullptr);
-    MyAppState(Services services, QObject *parent = nullptr);
+    // Starts the sequence.
+    explicit MyAppState(Services services, QObject *parent = nullptr);
     ~MyAppState() override;
 
     Page page() const;
@@ -74,7 +78,13 @@ public:
     Q_INVOKABLE void dismissRecoveryNotice();
 
 signals:
-    void changed();
+    void pageChanged();
+    void errorMessageChanged();
+    void safetyAcceptedChanged();
+    void runningChanged();
+    void restoreOfferVisibleChanged();
+    void restoreDialogTextChanged();
+    void recoveryNoticeChanged();
     // The current screen is to be replaced by a new player list (after a restore).
     void replaceWithPlayerList();
     // A run (with its recovery) has ended, whatever its outcome.
@@ -88,6 +98,21 @@ private:
     void finishRun();
     bool hasPendingRestore() const { return !m_backupFiles.isEmpty(); }
 
+    // The property values last announced; `publish` emits the change signal of each property
+    // whose value differs from it.
+    struct Published
+    {
+        Page page = Page::Loading;
+        QString errorMessage;
+        bool safetyAccepted = false;
+        bool running = false;
+        bool restoreOfferVisible = false;
+        QString restoreDialogText;
+        QString recoveryNotice;
+    };
+    Published current() const;
+    void publish();
+
     Services m_services;
     bool m_isInitialized = false;
     bool m_running = false;
@@ -96,4 +121,5 @@ private:
     QStringList m_backupFiles;
     bool m_restoring = false;
     QString m_recoveryNotice;
+    Published m_published;
 };

@@ -2,7 +2,6 @@
 
 #include "core/guarded_zone.h"
 #include "shell/log_category.h"
-#include "shell/shell_context.h"
 #include "ui/shell_settings.h"
 
 namespace {
@@ -22,11 +21,6 @@ QCoro::Task<> storeAcceptance(ShellSettings *settings)
 
 } // namespace
 
-SafetyGuidelinesState::SafetyGuidelinesState(QObject *parent)
-    : SafetyGuidelinesState(ShellContext::current().settings, parent)
-{
-}
-
 SafetyGuidelinesState::SafetyGuidelinesState(ShellSettings *settings, QObject *parent)
     : QObject(parent), m_settings(settings)
 {
@@ -39,7 +33,7 @@ void SafetyGuidelinesState::onScroll(double offset, double maxExtent)
     // A card whose rules fit without scrolling has nothing left to read.
     if (offset >= 0.9 * std::max(0.0, maxExtent)) {
         m_hasScrolledToEnd = true;
-        emit changed();
+        emit hasScrolledToEndChanged();
     }
 }
 
@@ -48,7 +42,7 @@ void SafetyGuidelinesState::setAccepted(bool accepted)
     if (!m_hasScrolledToEnd || accepted == m_accepted)
         return;
     m_accepted = accepted;
-    emit changed();
+    emit acceptedChanged();
 }
 
 void SafetyGuidelinesState::continuePressed()

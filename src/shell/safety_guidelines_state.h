@@ -8,18 +8,19 @@ class ShellSettings;
 // The state of the safety guidelines screen: the acceptance box unlocks once the rules card has
 // been scrolled to 90 % of its range (or needs no scrolling at all); CONTINUE unlocks once the box
 // is ticked, stores the acceptance without waiting, and asks for the player list in its place.
+// Made by its factory in ShellStates.
 class SafetyGuidelinesState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by ShellStates")
 
-    Q_PROPERTY(bool accepted READ accepted WRITE setAccepted NOTIFY changed)
-    Q_PROPERTY(bool hasScrolledToEnd READ hasScrolledToEnd NOTIFY changed)
-    Q_PROPERTY(bool canContinue READ accepted NOTIFY changed)
+    Q_PROPERTY(bool accepted READ accepted WRITE setAccepted NOTIFY acceptedChanged)
+    Q_PROPERTY(bool hasScrolledToEnd READ hasScrolledToEnd NOTIFY hasScrolledToEndChanged)
+    Q_PROPERTY(bool canContinue READ accepted NOTIFY acceptedChanged)
 
 public:
-    explicit SafetyGuidelinesState(QObject *parent = nullptr);
-    SafetyGuidelinesState(ShellSettings *settings, QObject *parent = nullptr);
+    explicit SafetyGuidelinesState(ShellSettings *settings, QObject *parent = nullptr);
 
     bool accepted() const { return m_accepted; }
     bool hasScrolledToEnd() const { return m_hasScrolledToEnd; }
@@ -32,7 +33,8 @@ public:
     Q_INVOKABLE void continuePressed();
 
 signals:
-    void changed();
+    void acceptedChanged();
+    void hasScrolledToEndChanged();
     // The screen is to be replaced (not covered) by the player list.
     void replaceWithPlayerList();
 

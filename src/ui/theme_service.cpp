@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
+#include "core/shared_instance.h"
 #include "ui/shell_settings.h"
 
 #include <QJSEngine>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QPointer<ThemeService> g_instance;
+SharedInstance<ThemeService> g_instance("ThemeService");
 
 const QString kTag = QStringLiteral("THEME_SERVICE");
 
@@ -34,20 +35,19 @@ void logCurrentError(const QString &what, const QString &tag)
 
 ThemeService::ThemeService(ShellSettings *settings, QObject *parent) : QObject(parent), m_settings(settings) {}
 
-ThemeService::~ThemeService() = default;
+ThemeService::~ThemeService()
+{
+    g_instance.release(this);
+}
 
 ThemeService *ThemeService::instance()
 {
-    if (!g_instance) {
-        static QSettingsShellSettings fallbackSettings;
-        g_instance = new ThemeService(&fallbackSettings, qApp);
-    }
-    return g_instance;
+    return &g_instance.get();
 }
 
 void ThemeService::setInstance(ThemeService *service)
 {
-    g_instance = service;
+    g_instance.install(service);
 }
 
 ThemeService *ThemeService::create(QQmlEngine *, QJSEngine *)

@@ -28,8 +28,8 @@ public:
     explicit ThemeService(ShellSettings *settings, QObject *parent = nullptr);
     ~ThemeService() override;
 
-    // The shared instance (made over the default settings store on first use when the
-    // composition root installed none).
+    // The shared instance the composition root made and installed (the views' `ThemeService`);
+    // stops the process when none was.
     static ThemeService *instance();
     static void setInstance(ThemeService *service);
     static ThemeService *create(QQmlEngine *, QJSEngine *);

@@ -2,6 +2,7 @@
 // and ECHO parsing) fed with arbitrary bytes. The first byte picks the event and whether the
 // target's model is known; the rest is cut into reads at every 0xFF byte.
 #include "link/connection_handler.h"
+#include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t shots = 0;
     // The fuzzer drives the receive path directly; the transports are never opened.
     InProcessLinkNetwork transports;
+    DeviceDetectionService detection;
     ConnectionHandler handler(transports);
+    handler.setDeviceDetectionService(&detection);
     // Every receiver the scoring screen and the calibration wizard connect, so every route runs.
     QObject::connect(&handler, &ConnectionHandler::disconnected, [] {});
     QObject::connect(&handler, &ConnectionHandler::incompatibleDevice, [](const DeviceInfo &, EventType) {});

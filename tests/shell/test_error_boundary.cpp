@@ -5,6 +5,7 @@
 #include "wait.h"
 
 #include "core/app_logger.h"
+#include "shell/shell_states.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -103,7 +104,9 @@ TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRo
     QmlSmoke smoke;
     AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
     boundary->setRootSource(thrower);
-    QObject *window = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
+    ShellStates states{AppServices{}}; // no services: the root view's start-up fails on its own page
+    QObject *window = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), QSize(1280, 800),
+                                 {{QStringLiteral("states"), QVariant::fromValue(&states)}});
     ASSERT_NE(window, nullptr);
 
     ASSERT_TRUE(waitUntil([&] { return boundary->hasError(); }));
@@ -113,7 +116,7 @@ TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRo
     EXPECT_TRUE(appLog().contains(QStringLiteral("[APP] [ERROR] Error boundary caught a toolkit error")));
 
     // "Try Again" with a healthy root: the root view is built from scratch and the page goes away.
-    boundary->setRootSource(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/MyApp.qml")));
+    boundary->setRootSource(QUrl()); // the application's own root view
     auto *button = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("tryAgainButton")));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());

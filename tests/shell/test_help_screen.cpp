@@ -13,6 +13,14 @@
 
 namespace {
 
+// The theme a help screen follows; these tests never change it.
+ThemeService *unchangedTheme()
+{
+    static FakeShellSettings settings;
+    static ThemeService theme(&settings);
+    return &theme;
+}
+
 QStringList titles(const HelpScreenState &help)
 {
     QStringList list;
@@ -59,7 +67,7 @@ TEST(HelpTopics, FiftyThreeTopicsInElevenCategoriesWithUniqueTitles)
 
 TEST(HelpScreenState, OpensOnAllTopicsClosed)
 {
-    HelpScreenState help(SupportContact::defaults());
+    HelpScreenState help(SupportContact::defaults(), unchangedTheme());
     EXPECT_EQ(help.selectedCategory(), QStringLiteral("All"));
     EXPECT_TRUE(help.searchQuery().isEmpty());
     EXPECT_EQ(help.count(), 53);
@@ -84,7 +92,7 @@ TEST(HelpScreenState, CategoryAndSearchFilterTogether)
         {"All", "support@tarvex.example", {QStringLiteral("Contact Support")}, 1},
     };
     for (const FilterCase &c : cases) {
-        HelpScreenState help(contact);
+        HelpScreenState help(contact, unchangedTheme());
         help.selectCategory(QString::fromUtf8(c.category));
         help.setSearchQuery(QString::fromUtf8(c.query));
         SCOPED_TRACE(std::string(c.category) + " / '" + c.query + "'");
@@ -95,7 +103,7 @@ TEST(HelpScreenState, CategoryAndSearchFilterTogether)
         }
     }
 
-    HelpScreenState troubleshooting(contact);
+    HelpScreenState troubleshooting(contact, unchangedTheme());
     troubleshooting.selectCategory(QStringLiteral("Troubleshooting"));
     EXPECT_EQ(titles(troubleshooting).first(), QStringLiteral("Can't Find Target"));
     EXPECT_EQ(titles(troubleshooting).last(), QStringLiteral("Contact Support"));
@@ -103,7 +111,7 @@ TEST(HelpScreenState, CategoryAndSearchFilterTogether)
 
 TEST(HelpScreenState, ReTappingAChipAndClearingTheSearchKeepTheCategory)
 {
-    HelpScreenState help(SupportContact::defaults());
+    HelpScreenState help(SupportContact::defaults(), unchangedTheme());
     help.selectCategory(QStringLiteral("Connection"));
     help.setSearchQuery(QStringLiteral("scan"));
     EXPECT_EQ(help.count(), 3);
@@ -121,7 +129,7 @@ TEST(HelpScreenState, ReTappingAChipAndClearingTheSearchKeepTheCategory)
 
 TEST(HelpScreenState, CardsOpenAndCloseByTap)
 {
-    HelpScreenState help(SupportContact::defaults());
+    HelpScreenState help(SupportContact::defaults(), unchangedTheme());
     help.toggleExpanded(2);
     EXPECT_TRUE(help.data(help.index(2), HelpScreenState::ExpandedRole).toBool());
     EXPECT_FALSE(help.data(help.index(1), HelpScreenState::ExpandedRole).toBool());
@@ -134,14 +142,12 @@ TEST(HelpScreenState, AThemeChangeWhileOpenRecoloursAtOnce)
 {
     FakeShellSettings settings;
     ThemeService theme(&settings);
-    ThemeService::setInstance(&theme);
     runTask(theme.initialize());
-    HelpScreenState help(SupportContact::defaults());
+    HelpScreenState help(SupportContact::defaults(), &theme);
     EXPECT_EQ(help.colors(), HomeScreenThemeColors::dark());
 
     QSignalSpy colours(&help, &HelpScreenState::colorsChanged);
     runTask(theme.toggleTheme());
     EXPECT_EQ(colours.count(), 1);
     EXPECT_EQ(help.colors(), HomeScreenThemeColors::light());
-    ThemeService::setInstance(nullptr);
 }

@@ -14,7 +14,8 @@
 #include "ui/app_fonts.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
-#include "shell/shell_context.h"
+#include "shell/safety_guidelines_state.h"
+#include "shell/shell_states.h"
 #include "ui/shell_settings.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
@@ -95,15 +96,14 @@ protected:
         adapter = std::make_unique<StartupDatabaseAdapter>(*database);
         theme = std::make_unique<ThemeService>(&settings);
         ThemeService::setInstance(theme.get());
-        ShellContext &context = ShellContext::current();
-        context.settings = &settings;
-        context.database = adapter.get();
-        context.dataExchange = &exchange;
-        context.theme = theme.get();
+        services = AppServices{.settings = &settings,
+                               .database = database.get(),
+                               .startupDatabase = adapter.get(),
+                               .dataExchange = &exchange,
+                               .theme = theme.get()};
     }
     void TearDown() override
     {
-        ShellContext::current() = ShellContext();
         ThemeService::setInstance(nullptr);
         theme.reset();
         adapter.reset();
@@ -115,7 +115,26 @@ protected:
     QObject *loadApp(QmlSmoke &smoke, QSize size = QSize(1280, 800))
     {
         AppErrorBoundary::forEngine(&smoke.engine());
-        return smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size);
+        states = std::make_unique<ShellStates>(services);
+        return smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size,
+                          {{QStringLiteral("states"), QVariant::fromValue(states.get())}});
+    }
+
+    // A screen view by itself, with the state its factory makes.
+    QObject *loadScreen(QmlSmoke &smoke, const QString &path, QSize size)
+    {
+        AppErrorBoundary::forEngine(&smoke.engine());
+        states = std::make_unique<ShellStates>(services);
+        QVariantMap properties;
+        QObject *state = nullptr;
+        if (path.endsWith(QLatin1String("/SafetyGuidelinesScreen.qml")))
+            properties.insert(QStringLiteral("safety"), QVariant::fromValue(state = states->createSafetyGuidelinesState(nullptr)));
+        else if (path.endsWith(QLatin1String("/HelpScreen.qml")))
+            properties.insert(QStringLiteral("help"), QVariant::fromValue(state = states->createHelpScreenState(nullptr)));
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/") + path), size, properties);
+        if (state)
+            state->setParent(view ? view : smoke.window()); // as the factory does for the view's owner
+        return view;
     }
 
     MyAppState *appState(QmlSmoke &smoke)
@@ -126,6 +145,8 @@ protected:
 
     QSettingsShellSettings settings;
     NoBackupDataExchange exchange;
+    AppServices services;
+    std::unique_ptr<ShellStates> states;
     std::unique_ptr<DatabaseHelper> database;
     std::unique_ptr<StartupDatabaseAdapter> adapter;
     std::unique_ptr<ThemeService> theme;
@@ -140,8 +161,7 @@ TEST_F(ShellScreensTest, TheShellScreensLoadWithoutWarningsAtEverySize)
         const QString view = QString::fromLatin1(path).section(QLatin1Char('/'), -1);
         for (const QSize size : kSizes) {
             QmlSmoke smoke;
-            AppErrorBoundary::forEngine(&smoke.engine());
-            QObject *root = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/") + QString::fromLatin1(path)), size);
+            QObject *root = loadScreen(smoke, QString::fromLatin1(path), size);
             ASSERT_NE(root, nullptr) << view.toStdString();
             if (view == QLatin1String("StartupErrorPage.qml"))
                 root->setProperty("message", QStringLiteral("AppDatabaseException: Database health check failed"));
@@ -164,8 +184,7 @@ TEST_F(ShellScreensTest, TheHelpScreenFiltersAndOpensCards)
 {
     for (const QSize size : kSizes) {
         QmlSmoke smoke;
-        AppErrorBoundary::forEngine(&smoke.engine());
-        smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/HelpScreen.qml")), size);
+        loadScreen(smoke, QStringLiteral("Shell/qml/HelpScreen.qml"), size);
         QObject *count = smoke.find(QStringLiteral("helpCountLine"));
         ASSERT_NE(count, nullptr);
         EXPECT_EQ(count->property("text").toString(), QStringLiteral("53 topics"));
@@ -265,7 +284,7 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     MyAppState *app = appState(smoke);
     ASSERT_NE(app, nullptr);
     QStringList messagesSeen;
-    QObject::connect(app, &MyAppState::changed, [&] { messagesSeen << app->errorMessage(); });
+    QObject::connect(app, &MyAppState::errorMessageChanged, [&] { messagesSeen << app->errorMessage(); });
     ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000)) << app->errorMessage().toStdString();
     EXPECT_TRUE(messagesSeen.contains(QStringLiteral("AppDatabaseException: Database health check failed")));
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
@@ -332,7 +351,7 @@ TEST_F(ShellScreensTest, ATableOfUnreadablePlayerRowsStillGetsTheRestoreOffer)
     }
     FakeDataExchange backups;
     backups.files = {appDataPath() + QStringLiteral("/anna.txplayer")};
-    ShellContext::current().dataExchange = &backups;
+    services.dataExchange = &backups;
 
     QmlSmoke smoke;
     loadApp(smoke);
@@ -379,7 +398,7 @@ TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerLi
 {
     FakeDataExchange backups; // backup files on disk from an earlier installation
     backups.files = {appDataPath() + QStringLiteral("/anna.txplayer"), appDataPath() + QStringLiteral("/ben.TXPLAYER")};
-    ShellContext::current().dataExchange = &backups;
+    services.dataExchange = &backups;
 
     QmlSmoke smoke;
     loadApp(smoke);

@@ -98,7 +98,7 @@ protected:
             .database = &database, .settings = &settings, .dataExchange = &exchange, .theme = theme.get()});
     }
 
-    static bool finished(MyAppState &app) { return waitUntil([&] { return !app.isRunning() && app.page() != MyAppState::Page::loading; }); }
+    static bool finished(MyAppState &app) { return waitUntil([&] { return !app.isRunning() && app.page() != MyAppState::Page::Loading; }); }
 
     QStringList stepLog() const { return readTextFile(startupLogPath()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     QString appLog()
@@ -123,10 +123,10 @@ private:
 TEST_F(StartupSequenceTest, ACleanStartShowsLoadingThenTheSafetyGuidelines)
 {
     auto app = start();
-    EXPECT_EQ(app->page(), MyAppState::Page::loading) << "the first frame is the loading page";
+    EXPECT_EQ(app->page(), MyAppState::Page::Loading) << "the first frame is the loading page";
     ASSERT_TRUE(finished(*app));
 
-    EXPECT_EQ(app->page(), MyAppState::Page::frame);
+    EXPECT_EQ(app->page(), MyAppState::Page::Frame);
     EXPECT_FALSE(app->safetyAccepted());
     EXPECT_FALSE(app->restoreOfferVisible());
     EXPECT_EQ(database.calls, (QStringList{QStringLiteral("ensureDatabaseReady"), QStringLiteral("checkAndFixDatabaseSchema"),
@@ -149,7 +149,7 @@ TEST_F(StartupSequenceTest, AStoredAcceptanceOpensThePlayerListAndAFailedIntegri
     database.intact = false;
     auto app = start();
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::frame);
+    EXPECT_EQ(app->page(), MyAppState::Page::Frame);
     EXPECT_TRUE(app->safetyAccepted());
     EXPECT_TRUE(appLog().contains(QStringLiteral("[MAIN] [INFO] Database integrity check: FAILED")));
 }
@@ -163,7 +163,7 @@ TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRecreatedThenTheSa
     auto app = start();
 
     ASSERT_TRUE(waitUntil([&] { return database.calls.contains(QStringLiteral("resetDatabase")); }));
-    EXPECT_EQ(app->page(), MyAppState::Page::error);
+    EXPECT_EQ(app->page(), MyAppState::Page::Error);
     EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
     EXPECT_TRUE(console.contains(QStringLiteral("Fatal initialization error: AppDatabaseException: Database health check failed")));
     // "Retry" while the recovery runs does nothing.
@@ -172,7 +172,7 @@ TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRecreatedThenTheSa
 
     clock->advance(1000);
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::frame);
+    EXPECT_EQ(app->page(), MyAppState::Page::Frame);
     EXPECT_FALSE(app->safetyAccepted()) << "the fresh database starts on the safety guidelines";
     EXPECT_FALSE(app->restoreOfferVisible());
 }
@@ -204,9 +204,9 @@ TEST_F(StartupSequenceTest, ARebuiltDatabaseTellsWhatWasRecoveredAndWhereTheOrig
         database.outcome = c.outcome;
         auto app = start();
         ASSERT_TRUE(finished(*app));
-        ASSERT_EQ(app->page(), MyAppState::Page::frame);
+        ASSERT_EQ(app->page(), MyAppState::Page::Frame);
         EXPECT_EQ(app->recoveryNotice(), c.text);
-        QSignalSpy changed(app.get(), &MyAppState::changed);
+        QSignalSpy changed(app.get(), &MyAppState::recoveryNoticeChanged);
         app->dismissRecoveryNotice();
         EXPECT_TRUE(app->recoveryNotice().isEmpty());
         EXPECT_EQ(changed.count(), 1);
@@ -218,14 +218,14 @@ TEST_F(StartupSequenceTest, AnUnreachableDatabaseIsNeverRecreatedAndRetryRunsAga
     database.health = StartupDatabase::Health::unavailable;
     auto app = start();
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::error);
+    EXPECT_EQ(app->page(), MyAppState::Page::Error);
     EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
     EXPECT_FALSE(database.calls.contains(QStringLiteral("resetDatabase")));
 
     // The other instance has gone: "Retry" runs the whole sequence again and succeeds.
     database.health = StartupDatabase::Health::healthy;
     app->initializeApp();
-    ASSERT_TRUE(waitUntil([&] { return app->page() == MyAppState::Page::frame; }));
+    ASSERT_TRUE(waitUntil([&] { return app->page() == MyAppState::Page::Frame; }));
     EXPECT_EQ(database.calls.count(QStringLiteral("ensureDatabaseReady")), 2);
     EXPECT_FALSE(database.calls.contains(QStringLiteral("resetDatabase")));
     EXPECT_EQ(stepLog().count(QStringLiteral("before ensureDatabaseReady")), 2);
@@ -237,7 +237,7 @@ TEST_F(StartupSequenceTest, AnUnreadableSettingsStoreShowsTheErrorWithoutTouchin
     settings.failReads = true;
     auto app = start();
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::error);
+    EXPECT_EQ(app->page(), MyAppState::Page::Error);
     EXPECT_EQ(app->errorMessage(), QStringLiteral("settings store unreadable"));
     EXPECT_FALSE(database.calls.contains(QStringLiteral("resetDatabase")));
 }
@@ -248,13 +248,13 @@ TEST_F(StartupSequenceTest, AFailedRecoveryKeepsTheErrorPageAndRetryRecoversLate
     database.failReset = true;
     auto app = start();
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::error);
+    EXPECT_EQ(app->page(), MyAppState::Page::Error);
     EXPECT_EQ(app->errorMessage(), QStringLiteral("Database recovery failed: Failed to reset database"));
     EXPECT_TRUE(console.contains(QStringLiteral("Recovery failed: Failed to reset database")));
 
     database.failReset = false;
     app->initializeApp();
-    ASSERT_TRUE(waitUntil([&] { return app->page() == MyAppState::Page::frame; }));
+    ASSERT_TRUE(waitUntil([&] { return app->page() == MyAppState::Page::Frame; }));
     EXPECT_EQ(database.calls.count(QStringLiteral("resetDatabase")), 2);
 }
 
@@ -321,7 +321,7 @@ TEST_F(StartupSequenceTest, AFailedBackupCheckIsLoggedAndStartUpGoesOn)
     exchange.files = {QStringLiteral("/b/anna.txplayer")};
     auto app = start();
     ASSERT_TRUE(finished(*app));
-    EXPECT_EQ(app->page(), MyAppState::Page::frame);
+    EXPECT_EQ(app->page(), MyAppState::Page::Frame);
     EXPECT_FALSE(app->restoreOfferVisible());
     EXPECT_TRUE(console.contains(QStringLiteral("Auto-backup/restore check failed: players unreadable")));
 }

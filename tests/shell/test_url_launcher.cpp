@@ -1,5 +1,6 @@
 #include "shell/url_launcher_util.h"
 
+#include "fake_shell_settings.h"
 #include "fake_url_launcher.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -7,6 +8,7 @@
 #include "core/startup_log.h"
 #include "shell/help_screen_state.h"
 #include "shell/support_contact.h"
+#include "ui/theme_service.h"
 
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -103,7 +105,9 @@ TEST_F(ContactRowTest, TheHelpRowsOpenTheirLinksAndAMissingMailClientEndsInTheSt
     FakeUrlLauncher platform;
     SupportContact contact = SupportContact::defaults();
     contact.phones[0] = QStringLiteral("+44 20 7946 0321");
-    HelpScreenState help(contact);
+    FakeShellSettings settings;
+    ThemeService theme(&settings);
+    HelpScreenState help(contact, &theme);
 
     help.openContact(0);
     help.openContact(4);

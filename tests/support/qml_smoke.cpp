@@ -51,7 +51,7 @@ QQmlApplicationEngine &QmlSmoke::engine()
     return *m_engine;
 }
 
-QObject *QmlSmoke::load(const QUrl &url, QSize size)
+QObject *QmlSmoke::load(const QUrl &url, QSize size, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine.get(), url);
     if (component.isError()) {
@@ -59,7 +59,7 @@ QObject *QmlSmoke::load(const QUrl &url, QSize size)
             m_problems.append(e.toString());
         return nullptr;
     }
-    return adopt(component.create(), size);
+    return adopt(component.createWithInitialProperties(properties), size);
 }
 
 QObject *QmlSmoke::loadData(const QByteArray &qml, QSize size)

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -22,8 +23,9 @@ public:
 
     QQmlApplicationEngine &engine();
 
-    // Loads `url`. A root that is not a window is put into one of `size`. Returns the root object.
-    QObject *load(const QUrl &url, QSize size = QSize(1280, 800));
+    // Loads `url` with its required properties in `properties`. A root that is not a window is
+    // put into one of `size`. Returns the root object.
+    QObject *load(const QUrl &url, QSize size = QSize(1280, 800), const QVariantMap &properties = {});
     // Loads a QML snippet (imports included) the same way.
     QObject *loadData(const QByteArray &qml, QSize size = QSize(1280, 800));
 

@@ -11,12 +11,13 @@ Page {
     id: page
     objectName: "helpScreen"
 
+    required property HelpScreenState help
+
     signal backRequested()
 
-    readonly property var colors: help.colors
+    readonly property var colors: page.help.colors
     readonly property bool phone: Math.min(width, height) < 600
 
-    HelpScreenState { id: help }
 
     background: Rectangle { color: page.colors.background }
 
@@ -73,7 +74,7 @@ Page {
                 topPadding: Responsive.tinyPadding
                 bottomPadding: Responsive.tinyPadding
                 verticalAlignment: TextInput.AlignVCenter
-                onTextEdited: help.searchQuery = text
+                onTextEdited: page.help.searchQuery = text
                 background: Rectangle {
                     color: Qt.rgba(1, 1, 1, 25 / 255)
                     radius: Responsive.cardRadius * 0.75
@@ -93,7 +94,7 @@ Page {
                     objectName: "helpClearSearchButton"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: help.searchQuery.length > 0
+                    visible: page.help.searchQuery.length > 0
                     contentItem: MaterialIcon {
                         name: Icons.close
                         size: Responsive.smallIconSize
@@ -103,7 +104,7 @@ Page {
                     }
                     onClicked: {
                         search.clear()
-                        help.clearSearch()
+                        page.help.clearSearch()
                     }
                 }
             }
@@ -121,11 +122,11 @@ Page {
             rightMargin: Responsive.smallPadding
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: help.categories
+            model: page.help.categories
             delegate: Rectangle {
                 id: chip
                 required property var modelData
-                readonly property bool selected: help.selectedCategory === modelData.name // qmllint disable unqualified
+                readonly property bool selected: page.help.selectedCategory === modelData.name // qmllint disable unqualified
                 objectName: "helpChip_" + modelData.name
                 y: Responsive.tinyPadding
                 height: page.phone ? 42 : 48 // qmllint disable unqualified
@@ -143,7 +144,7 @@ Page {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: help.selectCategory(chip.modelData.name) // qmllint disable unqualified
+                    onClicked: page.help.selectCategory(chip.modelData.name) // qmllint disable unqualified
                 }
             }
         }
@@ -159,7 +160,7 @@ Page {
             Layout.fillWidth: true
             Layout.margins: Responsive.smallPadding
             Layout.bottomMargin: Responsive.tinyPadding
-            text: help.countText
+            text: page.help.countText
             color: page.colors.textSecondary
             font.pixelSize: Responsive.smallSize
         }
@@ -169,20 +170,20 @@ Page {
             objectName: "helpTopicList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: help.count > 0
+            visible: page.help.count > 0
             clip: true
             spacing: Responsive.tinyPadding
             leftMargin: Responsive.smallPadding
             rightMargin: Responsive.smallPadding
             bottomMargin: Responsive.smallPadding
-            model: help
+            model: page.help
             ScrollBar.vertical: ScrollBar {}
             delegate: HelpTopicCard {
                 width: topics.width - topics.leftMargin - topics.rightMargin // qmllint disable unqualified
                 colors: page.colors // qmllint disable unqualified
-                contactRows: help.contactRows // qmllint disable unqualified
-                onToggled: help.toggleExpanded(index) // qmllint disable unqualified
-                onContactClicked: row => help.openContact(row)
+                contactRows: page.help.contactRows // qmllint disable unqualified
+                onToggled: page.help.toggleExpanded(index) // qmllint disable unqualified
+                onContactClicked: row => page.help.openContact(row)
             }
         }
 
@@ -190,7 +191,7 @@ Page {
             objectName: "helpEmptyState"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: help.count === 0
+            visible: page.help.count === 0
             spacing: Responsive.tinyPadding
             Item { Layout.fillHeight: true }
             MaterialIcon {

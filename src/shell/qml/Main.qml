@@ -8,6 +8,9 @@ import Tarvex.Ui
 ApplicationWindow {
     id: window
 
+    // The factories of the shell's screen states, from the composition root.
+    required property ShellStates states
+
     width: 1280
     height: 800
     visible: true
@@ -24,7 +27,22 @@ ApplicationWindow {
         anchors.fill: parent
         // The error page replaces the root view, which is then built from scratch by "Try Again".
         active: !ErrorBoundary.hasError
-        source: ErrorBoundary.hasRootSource ? ErrorBoundary.rootSource : Qt.resolvedUrl("MyApp.qml")
+        sourceComponent: ErrorBoundary.hasRootSource ? substituteRoot : appRoot
+    }
+
+    Component {
+        id: appRoot
+        MyApp {
+            id: appView
+            app: window.states.createMyAppState(appView) // qmllint disable unqualified
+            states: window.states // qmllint disable unqualified
+        }
+    }
+
+    // A root view in place of the application's own (a test's).
+    Component {
+        id: substituteRoot
+        Loader { source: ErrorBoundary.rootSource }
     }
 
     BoundaryErrorPage {

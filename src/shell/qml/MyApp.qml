@@ -10,24 +10,31 @@ Item {
     id: root
     objectName: "myApp"
 
-    readonly property alias state: app
+    // The root view's state and the factories of the screens it navigates to.
+    required property MyAppState app
+    required property ShellStates states
     readonly property alias navigator: navigator
 
-    MyAppState {
-        id: app
-        onReplaceWithPlayerList: navigator.replace(null, playerList)
+    Connections {
+        target: root.app
+        function onReplaceWithPlayerList() { navigator.replace(null, playerList) }
+        // The first screen is chosen once, when the frame first appears.
+        function onPageChanged() {
+            if (root.app.page === MyAppState.Frame && navigator.depth === 0)
+                navigator.push(root.app.safetyAccepted ? playerList : safetyGuidelines, {}, StackView.Immediate)
+        }
     }
 
     LoadingPage {
         anchors.fill: parent
-        visible: app.pageName === "loading"
+        visible: root.app.page === MyAppState.Loading
     }
 
     StartupErrorPage {
         anchors.fill: parent
-        visible: app.pageName === "error"
-        message: app.errorMessage
-        onRetry: app.initializeApp()
+        visible: root.app.page === MyAppState.Error
+        message: root.app.errorMessage
+        onRetry: root.app.initializeApp()
     }
 
     // The application frame: always on its dark theme.
@@ -35,7 +42,7 @@ Item {
         id: frame
         objectName: "applicationFrame"
         anchors.fill: parent
-        visible: app.pageName === "frame"
+        visible: root.app.page === MyAppState.Frame
         color: Colors.frame
         Material.theme: Material.Dark
         Material.primary: Material.Grey
@@ -48,18 +55,11 @@ Item {
         }
     }
 
-    // The first screen is chosen once, when the frame first appears.
-    Connections {
-        target: app
-        function onChanged() {
-            if (app.pageName === "frame" && navigator.depth === 0)
-                navigator.push(app.safetyAccepted ? playerList : safetyGuidelines, {}, StackView.Immediate)
-        }
-    }
-
     Component {
         id: safetyGuidelines
         SafetyGuidelinesScreen {
+            id: safetyScreen
+            safety: root.states.createSafetyGuidelinesState(safetyScreen) // qmllint disable unqualified
             onContinued: root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
@@ -74,6 +74,8 @@ Item {
     Component {
         id: helpScreen
         HelpScreen {
+            id: helpView
+            help: root.states.createHelpScreenState(helpView) // qmllint disable unqualified
             onBackRequested: root.navigator.pop() // qmllint disable unqualified
         }
     }
@@ -86,13 +88,13 @@ Item {
         width: Math.min(root.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         modal: true
         closePolicy: Popup.NoAutoClose
-        visible: app.restoreOfferVisible
+        visible: root.app.restoreOfferVisible
         title: "Player Profiles Found"
         Material.theme: Material.Dark
 
         contentItem: Label {
             objectName: "restoreDialogText"
-            text: app.restoreDialogText
+            text: root.app.restoreDialogText
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.bodySize
         }
@@ -106,14 +108,14 @@ Item {
                 text: "Restore"
                 font.capitalization: Font.MixedCase
                 highlighted: true
-                onClicked: app.restore()
+                onClicked: root.app.restore()
             }
             Button {
                 objectName: "skipRestoreButton"
                 text: "Skip"
                 font.capitalization: Font.MixedCase
                 flat: true
-                onClicked: app.skipRestore()
+                onClicked: root.app.skipRestore()
             }
         }
     }
@@ -126,15 +128,15 @@ Item {
         width: Math.min(root.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
         modal: true
         closePolicy: Popup.CloseOnEscape
-        visible: app.pageName === "frame" && app.recoveryNotice !== ""
+        visible: root.app.page === MyAppState.Frame && root.app.recoveryNotice !== ""
         title: "Database Recovered"
         Material.theme: Material.Dark
-        onClosed: app.dismissRecoveryNotice()
+        onClosed: root.app.dismissRecoveryNotice()
         onOpened: recoveryOkButton.forceActiveFocus()
 
         contentItem: Label {
             objectName: "recoveryDialogText"
-            text: app.recoveryNotice
+            text: root.app.recoveryNotice
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             font.pixelSize: Responsive.bodySize
         }
@@ -147,7 +149,7 @@ Item {
                 objectName: "recoveryOkButton"
                 text: "OK"
                 highlighted: true
-                onClicked: app.dismissRecoveryNotice()
+                onClicked: root.app.dismissRecoveryNotice()
             }
         }
     }

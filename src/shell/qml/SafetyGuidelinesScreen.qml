@@ -11,6 +11,8 @@ Page {
     id: page
     objectName: "safetyGuidelinesScreen"
 
+    required property SafetyGuidelinesState safety
+
     signal continued()
 
     readonly property bool phone: Responsive.isPhone
@@ -43,9 +45,9 @@ Page {
                 "Be aware of your target and what lies beyond it" ] } ] }
     ]
 
-    SafetyGuidelinesState {
-        id: safety
-        onReplaceWithPlayerList: page.continued()
+    Connections {
+        target: page.safety
+        function onReplaceWithPlayerList() { page.continued() }
     }
 
     background: Rectangle { color: Colors.slate }
@@ -88,7 +90,7 @@ Page {
 
                 function report() {
                     if (height > 0 && contentHeight > height)
-                        safety.onScroll(contentY, contentHeight - height)
+                        page.safety.onScroll(contentY, contentHeight - height)
                 }
                 onContentYChanged: report()
                 // Rules that fit without scrolling count as read once the layout has settled.
@@ -99,7 +101,7 @@ Page {
                     interval: 250
                     onTriggered: {
                         if (rules.height > 0 && rules.contentHeight > 0 && rules.contentHeight <= rules.height)
-                            safety.onScroll(0, 0)
+                            page.safety.onScroll(0, 0)
                     }
                 }
 
@@ -245,9 +247,9 @@ Page {
                 anchors.fill: parent
                 anchors.leftMargin: Responsive.tinyPadding
                 text: "I have read and accept the safety guidelines"
-                enabled: safety.hasScrolledToEnd
-                checked: safety.accepted
-                onToggled: safety.setAccepted(checked)
+                enabled: page.safety.hasScrolledToEnd
+                checked: page.safety.accepted
+                onToggled: page.safety.setAccepted(checked)
                 contentItem: Text {
                     leftPadding: acceptBox.indicator.width + acceptBox.spacing
                     verticalAlignment: Text.AlignVCenter
@@ -267,8 +269,8 @@ Page {
             objectName: "continueButton"
             Layout.fillWidth: true
             Layout.preferredHeight: Responsive.buttonHeight
-            enabled: safety.accepted
-            onClicked: safety.continuePressed()
+            enabled: page.safety.accepted
+            onClicked: page.safety.continuePressed()
             background: Rectangle {
                 radius: Responsive.cardRadius / 2
                 color: continueButton.enabled ? Colors.white : Qt.rgba(1, 1, 1, 0.35)

@@ -1,0 +1,67 @@
+#include "app/application_root.h"
+
+#include "announce/announcement_service.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
+#include "platform/qt_speech_engine.h"
+#include "shell/shell_states.h"
+#include "shell/startup_database_adapter.h"
+#include "shell/startup_services.h"
+#include "ui/shell_settings.h"
+#include "ui/theme_service.h"
+
+ApplicationRoot::ApplicationRoot()
+    : m_settings(std::make_unique<QSettingsShellSettings>()),
+      m_database(std::make_unique<DatabaseHelper>()),
+      m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(*m_database)),
+      m_dataExchange(std::make_unique<NoBackupDataExchange>()),
+      m_theme(std::make_unique<ThemeService>(m_settings.get())),
+      m_deviceDetection(std::make_unique<DeviceDetectionService>()),
+      m_linkTransports(std::make_unique<TcpLinkTransportFactory>())
+{
+    DatabaseHelper::setInstance(m_database.get());
+    ThemeService::setInstance(m_theme.get());
+    DeviceDetectionService::setInstance(m_deviceDetection.get());
+
+    m_services = AppServices{
+        .clock = &Clock::instance(),
+        .settings = m_settings.get(),
+        .database = m_database.get(),
+        .startupDatabase = m_startupDatabase.get(),
+        .dataExchange = m_dataExchange.get(),
+        .theme = m_theme.get(),
+        .announcer = [this]() -> AnnouncementService & { return announcer(); },
+        .deviceDetection = m_deviceDetection.get(),
+        .linkTransports = m_linkTransports.get(),
+    };
+}
+
+ApplicationRoot::~ApplicationRoot()
+{
+    // The states go first: they refer to the services below.
+    m_states.reset();
+    AnnouncementService::setInstance(nullptr);
+    DeviceDetectionService::setInstance(nullptr);
+    ThemeService::setInstance(nullptr);
+    DatabaseHelper::setInstance(nullptr);
+}
+
+ShellStates &ApplicationRoot::states()
+{
+    // Made on first use, so it takes the support contact loaded after construction.
+    if (!m_states)
+        m_states = std::make_unique<ShellStates>(m_services);
+    return *m_states;
+}
+
+AnnouncementService &ApplicationRoot::announcer()
+{
+    // The design's one announcer: made on first use, with the platform's speech engine.
+    if (!m_announcer) {
+        m_announcer = std::make_unique<AnnouncementService>(std::make_unique<QtSpeechEngine>());
+        AnnouncementService::setInstance(m_announcer.get());
+    }
+    return *m_announcer;
+}

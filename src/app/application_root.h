@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/app_services.h"
+
+#include <memory>
+
+class AnnouncementService;
+class DatabaseHelper;
+class DeviceDetectionService;
+class NoBackupDataExchange;
+class QSettingsShellSettings;
+class ShellStates;
+class StartupDatabaseAdapter;
+class TcpLinkTransportFactory;
+class ThemeService;
+
+// The composition root: makes the application's services over the real resources once, installs
+// the ones the design reaches through a shared `instance()` accessor, and hands the rest out
+// through AppServices. Everything it makes lives until it is destroyed, after the window.
+class ApplicationRoot
+{
+public:
+    ApplicationRoot();
+    ~ApplicationRoot();
+    ApplicationRoot(const ApplicationRoot &) = delete;
+    ApplicationRoot &operator=(const ApplicationRoot &) = delete;
+
+    AppServices &services() { return m_services; }
+    // The factories of the shell's screen states over these services (the window's `states`).
+    ShellStates &states();
+
+private:
+    AnnouncementService &announcer();
+
+    std::unique_ptr<QSettingsShellSettings> m_settings;
+    std::unique_ptr<DatabaseHelper> m_database;
+    std::unique_ptr<StartupDatabaseAdapter> m_startupDatabase;
+    std::unique_ptr<NoBackupDataExchange> m_dataExchange; // until the player data exchange arrives
+    std::unique_ptr<ThemeService> m_theme;
+    std::unique_ptr<DeviceDetectionService> m_deviceDetection;
+    std::unique_ptr<TcpLinkTransportFactory> m_linkTransports;
+    std::unique_ptr<AnnouncementService> m_announcer;
+    std::unique_ptr<ShellStates> m_states;
+    AppServices m_services;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/support_contact.h"
+
+#include <functional>
+
+class AnnouncementService;
+class Clock;
+class DatabaseHelper;
+class DeviceDetectionService;
+class LinkTransportFactory;
+class PlayerDataExchange;
+class ShellSettings;
+class StartupDatabase;
+class ThemeService;
+
+// The services the application works with, made once by the composition root (ApplicationRoot in
+// the executable; a test makes its own, often with fakes) and handed to each object that needs one
+// through its constructor, usually by a screen's state factory. It only refers to them: the root
+// owns what it made and outlives everything it hands out.
+struct AppServices
+{
+    Clock *clock = nullptr;
+    ShellSettings *settings = nullptr;
+    // The database owner with its stores, and the start-up sequence's view of it.
+    DatabaseHelper *database = nullptr;
+    StartupDatabase *startupDatabase = nullptr;
+    PlayerDataExchange *dataExchange = nullptr;
+    ThemeService *theme = nullptr;
+    // The one announcer, made on first use (it sets up the speech engine at once when made).
+    std::function<AnnouncementService &()> announcer;
+    DeviceDetectionService *deviceDetection = nullptr;
+    // Makes the stream of every target link: TCP in the application.
+    LinkTransportFactory *linkTransports = nullptr;
+    // Loaded from the settings store before the first view is built.
+    SupportContact contact = SupportContact::defaults();
+};

@@ -1,0 +1,41 @@
+#include "shell/shell_states.h"
+
+#include "shell/help_screen_state.h"
+#include "shell/my_app_state.h"
+#include "shell/safety_guidelines_state.h"
+
+#include <QJSEngine>
+
+namespace {
+
+// The state belongs to its view, not to the script that asked for it.
+template <typename State>
+State *ownedBy(State *state, QObject *owner)
+{
+    if (owner)
+        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}
+
+} // namespace
+
+ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+
+MyAppState *ShellStates::createMyAppState(QObject *owner) const
+{
+    const MyAppState::Services services{.database = m_services.startupDatabase,
+                                        .settings = m_services.settings,
+                                        .dataExchange = m_services.dataExchange,
+                                        .theme = m_services.theme};
+    return ownedBy(new MyAppState(services, owner), owner);
+}
+
+SafetyGuidelinesState *ShellStates::createSafetyGuidelinesState(QObject *owner) const
+{
+    return ownedBy(new SafetyGuidelinesState(m_services.settings, owner), owner);
+}
+
+HelpScreenState *ShellStates::createHelpScreenState(QObject *owner) const
+{
+    return ownedBy(new HelpScreenState(m_services.contact, m_services.theme, owner), owner);
+}

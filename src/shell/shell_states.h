@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/app_services.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class HelpScreenState;
+class MyAppState;
+class SafetyGuidelinesState;
+
+// The factories of the shell's screen states, over the composition root's services. The window
+// receives it as a required property; each view then receives the state made here as a required
+// property of its own. A state made for `owner` (the view that shows it) lives as long as the view.
+class ShellStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root")
+
+public:
+    explicit ShellStates(AppServices services, QObject *parent = nullptr);
+
+    const AppServices &services() const { return m_services; }
+
+    Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
+    Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;
+    Q_INVOKABLE HelpScreenState *createHelpScreenState(QObject *owner) const;
+
+private:
+    AppServices m_services;
+};
