@@ -7,6 +7,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
+#include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
@@ -39,10 +40,13 @@ QPointF matchShotPosition(int i)
 class FullMatchTest : public TempHomeTest
 {
 protected:
+    DeviceDetectionService detection;
+
     void SetUp() override
     {
         TempHomeTest::SetUp();
         AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection); // the shared one the composition root makes
         ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));

@@ -5,6 +5,7 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/link_supervision.h"
@@ -19,10 +20,13 @@
 class HomeScreenStateTest : public TempHomeTest
 {
 protected:
+    DeviceDetectionService detection;
+
     void SetUp() override
     {
         TempHomeTest::SetUp();
         AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection); // the shared one the composition root makes
     }
     void TearDown() override
     {
