@@ -5,6 +5,7 @@
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
+#include "core/text_format.h"
 #include "platform/wake_lock.h"
 #include "shell/shell_states.h"
 #include "shell/tarvex_application.h"
@@ -70,6 +71,7 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZoneSource();
     try {
         TarvexApplication app(argc, argv);
         QQuickStyle::setStyle(QStringLiteral("Material"));

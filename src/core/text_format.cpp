@@ -1,5 +1,6 @@
 #include "core/text_format.h"
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -68,6 +69,12 @@ QString isoLocalText(const QDateTime &time)
 QString isoLocalNow()
 {
     return isoLocalText(std::chrono::system_clock::now());
+}
+
+void pinLocalTimeZoneSource()
+{
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 }
 
 std::optional<QDateTime> parseIsoLocal(const QString &input)

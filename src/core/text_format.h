@@ -15,6 +15,13 @@ QString isoLocalText(const QDateTime &time);
 // The current local time in that form, read from the system clock with microseconds.
 QString isoLocalNow();
 
+// Names the zone file the C library already uses ("/etc/localtime") in TZ when TZ is unset, so
+// that each conversion to or from local time no longer checks that file again: with TZ unset,
+// glibc looks the file up on every conversion Qt makes, which costs most of the time of reading a
+// long shot history. A zone change of the host is then seen at the next start. Call it first
+// thing in main, before any other thread runs.
+void pinLocalTimeZoneSource();
+
 // Reads a local ISO-8601 time as written above (3 or 6 fractional digits, or none; a 'T' or a
 // blank between date and time; a trailing "Z" or offset is honoured). Nullopt for anything else.
 std::optional<QDateTime> parseIsoLocal(const QString &text);

@@ -190,6 +190,9 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
         // after every shot short.
         m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Reads map the file instead of copying each page through a system call: a player's whole
+        // history touches every page of the shot tables.
+        m_db.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
         m_integrityResult.clear();
         const int version = m_db.userVersion();
         if (version != kSchemaVersion) {

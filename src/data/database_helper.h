@@ -268,8 +268,6 @@ private:
     void writeSessionOnWorker(SqliteDb &db, const Session &session);
     // event: the session's event, which decides with its mode how many shots fill a series.
     static void saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event);
-    static void ensureSightingShotsOnWorker(SqliteDb &db);
-    static QList<Series> getSeriesForSessionOnWorker(SqliteDb &db, const QString &sessionId);
     static void deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId);
     static void recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
                                            const SqlRow &metadataRow);

@@ -13,6 +13,7 @@
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
 
+#include <QHash>
 #include <QStringList>
 
 using StoreSupport::errorText;
@@ -39,41 +40,59 @@ QDate today()
 
 void updatePlayerAgeQuiet(SqliteDb &db, const QString &id, int age)
 {
-    db.execute(QStringLiteral("UPDATE players SET age = ? WHERE id = ?"), {age, id});
+    db.cached(QStringLiteral("UPDATE players SET age = ? WHERE id = ?")).execute({age, id});
 }
 
-QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
+const QString kEventOrder = QStringLiteral("(lastUsedAt IS NULL) ASC, lastUsedAt DESC, addedAt DESC");
+
+// Event rows as records; one unreadable row costs only that event: the player's record, its
+// exports and the statistics after a merge are built from this list.
+QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
 {
     QList<PlayerEvent> events;
-    try {
-        const auto rows = db.query(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? "
-                                                  "ORDER BY (lastUsedAt IS NULL) ASC, lastUsedAt DESC, addedAt DESC"),
-                                   {playerId});
-        for (const SqlRow &row : rows) {
-            // One unreadable row costs only that event: the player's record, its exports and the
-            // statistics after a merge are built from this list.
-            try {
-                events.append(PlayerEvent::fromMap(row));
-            } catch (const std::exception &e) {
-                qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
-            }
+    for (const SqlRow &row : rows) {
+        try {
+            events.append(PlayerEvent::fromMap(row));
+        } catch (const std::exception &e) {
+            qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         }
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
-        return {};
     }
     return events;
 }
 
-// A players row as a record with its events attached and its age brought up to date.
-Player playerFromRow(SqliteDb &db, const SqlRow &row)
+QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
+{
+    try {
+        return eventsFromRows(
+            db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
+        return {};
+    }
+}
+
+// The event rows of every player in one query, grouped by player id in the order of one player's
+// list.
+QHash<QString, QList<SqlRow>> allEventRowsOnWorker(SqliteDb &db)
+{
+    QHash<QString, QList<SqlRow>> byPlayer;
+    try {
+        for (const SqlRow &row : db.cached(QStringLiteral("SELECT * FROM player_events ORDER BY ") + kEventOrder).query())
+            byPlayer[row.value(QStringLiteral("playerId")).toString()].append(row);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
+    }
+    return byPlayer;
+}
+
+// A players row as a record with its events attached and its age brought up to `today`.
+Player playerFromRow(SqliteDb &db, const SqlRow &row, const QList<PlayerEvent> &events, const QDate &today)
 {
     Player player = Player::fromMap(row);
-    const QList<PlayerEvent> events = playerEventsOnWorker(db, player.id);
     if (!events.isEmpty())
         player = player.copyWith({.events = events});
     if (player.dob) {
-        const int age = player.currentAge(today());
+        const int age = player.currentAge(today);
         if (age != player.age) {
             updatePlayerAgeQuiet(db, player.id, age);
             player = player.copyWith({.age = age});
@@ -159,12 +178,17 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
 QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
 {
     try {
-        auto pending = run([](SqliteDb &db) {
+        // Two statements whatever the number of players: the players, then every event row.
+        const QDate day = today();
+        auto pending = run([day](SqliteDb &db) {
             QList<Player> players;
-            const auto rows = db.query(QStringLiteral("SELECT * FROM players ORDER BY lastActive DESC"));
+            const auto rows = db.cached(QStringLiteral("SELECT * FROM players ORDER BY lastActive DESC")).query();
+            const QHash<QString, QList<SqlRow>> eventRows = allEventRowsOnWorker(db);
+            players.reserve(rows.size());
             for (const SqlRow &row : rows) {
                 try {
-                    players.append(playerFromRow(db, row));
+                    const QString id = row.value(QStringLiteral("id")).toString();
+                    players.append(playerFromRow(db, row, eventsFromRows(eventRows.value(id)), day));
                 } catch (const std::exception &e) {
                     qCInfo(lcData).noquote() << QStringLiteral("Error parsing player data: ") + errorText(e);
                     qCInfo(lcData).noquote() << QStringLiteral("Problematic data: ") + StoreSupport::rowText(row);
@@ -183,11 +207,12 @@ QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
 QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
 {
     try {
-        auto pending = run([id](SqliteDb &db) -> std::optional<Player> {
-            const auto rows = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {id});
+        const QDate day = today();
+        auto pending = run([id, day](SqliteDb &db) -> std::optional<Player> {
+            const auto rows = db.cached(QStringLiteral("SELECT * FROM players WHERE id = ?")).query({id});
             if (rows.isEmpty())
                 return std::nullopt;
-            return playerFromRow(db, rows.first());
+            return playerFromRow(db, rows.first(), playerEventsOnWorker(db, id), day);
         });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {

@@ -231,6 +231,12 @@ QVariant SqliteStatement::column(int column) const
     }
 }
 
+QByteArrayView SqliteStatement::columnUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 SqlRow SqliteStatement::row() const
 {
     SqlRow row;
@@ -254,8 +260,17 @@ QList<SqlRow> SqliteStatement::query(const QVariantList &args)
     reset();
     bindAll(args);
     QList<SqlRow> rows;
-    while (step())
-        rows.append(row());
+    // The names are made once per query rather than once per row.
+    QStringList names;
+    while (step()) {
+        if (names.isEmpty())
+            for (int i = 0; i < columnCount(); ++i)
+                names << columnName(i);
+        SqlRow values;
+        for (int i = 0; i < names.size(); ++i)
+            values.insert(names[i], column(i));
+        rows.append(std::move(values));
+    }
     return rows;
 }
 
@@ -271,6 +286,7 @@ SqliteDb::SqliteDb(SqliteDb &&other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
     , m_path(std::move(other.m_path))
     , m_savepointDepth(std::exchange(other.m_savepointDepth, 0))
+    , m_cache(std::move(other.m_cache))
 {
 }
 
@@ -281,6 +297,7 @@ SqliteDb &SqliteDb::operator=(SqliteDb &&other) noexcept
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::move(other.m_path);
         m_savepointDepth = std::exchange(other.m_savepointDepth, 0);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
@@ -314,6 +331,8 @@ void SqliteDb::openWithFlags(const QString &path, int flags, int busyTimeoutMs)
 
 void SqliteDb::close()
 {
+    // Cached statements are finalised before the connection they belong to.
+    m_cache.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -356,6 +375,14 @@ QVariant SqliteDb::scalar(const QString &sql, const QVariantList &args)
 SqliteStatement SqliteDb::prepare(const QString &sql)
 {
     return SqliteStatement(m_db, sql);
+}
+
+SqliteStatement &SqliteDb::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        it = m_cache.emplace(sql, std::make_unique<SqliteStatement>(m_db, sql)).first;
+    return *it->second;
 }
 
 qint64 SqliteDb::insert(const QString &table, const QVariantMap &values, ConflictRule rule)

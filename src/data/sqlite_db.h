@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -69,6 +72,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     QVariant column(int column) const;
+    // The UTF-8 bytes of a column read as text, valid until the next step or reset; for readers
+    // that compare a key of every row without making a string of it.
+    QByteArrayView columnUtf8(int column) const;
     SqlRow row() const;
 
     // Resets, binds `args`, runs to the end and returns the number of rows changed.
@@ -115,6 +121,12 @@ public:
     // First column of the first row, or a null value when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &args = {});
     SqliteStatement prepare(const QString &sql);
+    // The statement for `sql`, prepared on its first use and kept until the connection closes, for
+    // statements a store runs again and again. Its `query` and `execute` reset it first and run
+    // it to the end, so it holds no lock between uses; a caller that steps it itself resets it.
+    SqliteStatement &cached(const QString &sql);
+    // How many statements the cache holds.
+    int cachedCount() const { return int(m_cache.size()); }
 
     // INSERT of a map of column values under a conflict rule; returns the new row id
     // (0 when an IGNORE insert added nothing). Column names are quoted as identifiers.
@@ -173,4 +185,5 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_savepointDepth = 0;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_cache;
 };

@@ -4,6 +4,7 @@ list(APPEND TARVEX_DATA_SOURCES
   player_store.cpp
   pin_hasher.cpp pin_hasher.h
   programme_store.cpp
+  session_history.cpp session_history.h
   session_query_store.cpp
   session_store.cpp
   store_support.cpp store_support.h

@@ -1,8 +1,49 @@
 // Session queries, completion and deletion on a real database file.
 
+#include "reference_readers.h"
 #include "stores_test_support.h"
 
+#include <QRegularExpression>
+
 namespace {
+
+// Everything a read session carries, as text; the random id of a stand-in series is masked.
+QString describe(const QList<Session> &sessions)
+{
+    static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    QStringList out;
+    for (const Session &session : sessions) {
+        out << QStringLiteral("session %1 %2 %3 %4 %5 %6 %7 %8")
+                   .arg(session.id, session.playerId, storedForm(session.matchType), session.status)
+                   .arg(session.totalScore)
+                   .arg(session.totalDecimalScore)
+                   .arg(session.startTime.toMSecsSinceEpoch())
+                   .arg(session.lastUpdated.toMSecsSinceEpoch());
+        for (const Series &series : session.series) {
+            out << QStringLiteral(" series %1 %2 %3 %4 %5 %6 %7")
+                       .arg(series.seriesIndex)
+                       .arg(uuid.match(series.id).hasMatch() ? QStringLiteral("<uuid>") : series.id, series.sessionId)
+                       .arg(series.totalScore)
+                       .arg(series.decimalTotalScore)
+                       .arg(series.startTime ? series.startTime->toMSecsSinceEpoch() : -1)
+                       .arg(series.endTime ? series.endTime->toMSecsSinceEpoch() : -1);
+            for (const QList<Shot> *list : {&series.shots, &series.sightingShots})
+                for (const Shot &shot : *list)
+                    out << QStringLiteral("  shot %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                               .arg(int(shot.type))
+                               .arg(shot.shotIndex)
+                               .arg(shot.x)
+                               .arg(shot.y)
+                               .arg(shot.score)
+                               .arg(shot.decimalScore)
+                               .arg(shot.timestamp.toMSecsSinceEpoch())
+                               .arg(shot.isInnerTen)
+                               .arg(shot.focusLevel ? QString::number(*shot.focusLevel) : QStringLiteral("-"))
+                    + (shot.eyeBlinkDetected ? QStringLiteral(" blink") : QString());
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 class SessionQueryTest : public StoreTest
 {
@@ -90,6 +131,70 @@ TEST_F(SessionQueryTest, TheTwoReadersTreatOddShotRowsAsEachOfThemShould)
     EXPECT_EQ(strict.sightingShots[0].timestamp.toMSecsSinceEpoch(), 0);
     EXPECT_TRUE(sawLine(QStringLiteral("Error loading session: ")));
     EXPECT_EQ(awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60)).size(), 1);
+}
+
+TEST_F(SessionQueryTest, BatchedReadsGiveWhatSessionBySessionReadingGaveOnOddRows)
+{
+    ScopedVirtualClock vc(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    const QString m40 = QStringLiteral("MatchMode.match40");
+    const QString m60 = QStringLiteral("MatchMode.match60");
+    // Sound sessions of both modes, their rows written out of order, and another player's session
+    // whose rows must not leak into this player's.
+    for (int i = 0; i < 6; ++i) {
+        const QString id = QStringLiteral("ok%1").arg(i);
+        addSessionRow(id, QStringLiteral("p1"), i % 2 ? m40 : m60, QStringLiteral("2026-02-%1T09:00:00.000").arg(10 + i, 2, 10, QLatin1Char('0')));
+        for (int s = 2; s >= 0; --s) {
+            addSeriesRow(id + QString::number(s), id, s);
+            for (int k = 3; k >= 0; --k)
+                addShotRow(QStringLiteral("shots"), id + QString::number(s), k, qint64(1772355600000 + k), 1.0 + k);
+            addShotRow(QStringLiteral("sighting_shots"), id + QString::number(s), 0);
+        }
+    }
+    addSessionRow(QStringLiteral("theirs"), QStringLiteral("p2"), m40, QStringLiteral("2026-02-20T09:00:00.000"));
+    addSeriesRow(QStringLiteral("theirs0"), QStringLiteral("theirs"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("theirs0"), 0);
+
+    // Odd rows, one kind per session.
+    const QStringList odd{QStringLiteral("badShot"), QStringLiteral("badTimes"), QStringLiteral("badSeriesTotal"),
+                          QStringLiteral("badSeriesIndex"), QStringLiteral("numericSeriesId"), QStringLiteral("badStart"),
+                          QStringLiteral("realIndexes"), QStringLiteral("noSeries")};
+    for (int i = 0; i < odd.size(); ++i) {
+        addSessionRow(odd[i], QStringLiteral("p1"), i % 2 ? m40 : m60, QStringLiteral("2026-01-%1T09:00:00.000").arg(10 + i, 2, 10, QLatin1Char('0')));
+        if (odd[i] != QLatin1String("noSeries")) {
+            addSeriesRow(odd[i] + QStringLiteral("0"), odd[i], 0);
+            addShotRow(QStringLiteral("shots"), odd[i] + QStringLiteral("0"), 0);
+        }
+    }
+    addShotRow(QStringLiteral("shots"), QStringLiteral("badShot0"), 1, qint64(1), QStringLiteral("abc"));
+    addShotRow(QStringLiteral("shots"), QStringLiteral("badTimes0"), 1, QStringLiteral("garbage"));
+    addShotRow(QStringLiteral("shots"), QStringLiteral("badTimes0"), 2, QStringLiteral("2026-02-01T09:05:00.000"));
+    addShotRow(QStringLiteral("sighting_shots"), QStringLiteral("badTimes0"), 0, QStringLiteral("12345"));
+    exec(QStringLiteral("UPDATE shots SET focus_level = 0.75, eye_blink_detected = 1 WHERE seriesId = 'badTimes0' AND shotIndex = 2"));
+    exec(QStringLiteral("UPDATE series SET decimalTotalScore = 'x' WHERE id = 'badSeriesTotal0'"));
+    exec(QStringLiteral("UPDATE series SET seriesIndex = 'first' WHERE id = 'badSeriesIndex0'"));
+    exec(QStringLiteral("INSERT INTO series (id, sessionId, seriesIndex) VALUES (7, 'numericSeriesId', 1)"));
+    exec(QStringLiteral("UPDATE sessions SET startTime = 'not a time' WHERE id = 'badStart'"));
+    exec(QStringLiteral("UPDATE series SET seriesIndex = 1.5, endTime = 'late' WHERE id = 'realIndexes0'"));
+    addShotRow(QStringLiteral("shots"), QStringLiteral("realIndexes0"), 1);
+    exec(QStringLiteral("UPDATE shots SET shotIndex = 2.7, score = 9.9 WHERE seriesId = 'realIndexes0' AND shotIndex = 1"));
+
+    const auto reference = [&](const QString &mode) {
+        return awaitTask(db->run([mode](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1"), mode); }));
+    };
+    const QList<Session> all = awaitTask(db->getAllPlayerSessions(QStringLiteral("p1")));
+    EXPECT_EQ(all.size(), 13); // every session but the one whose start cannot be read
+    EXPECT_EQ(describe(all).toStdString(), describe(reference(QString())).toStdString());
+    for (MatchMode mode : {MatchMode::match40, MatchMode::match60}) {
+        const QList<Session> strict = awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), mode));
+        EXPECT_GE(strict.size(), 3);
+        EXPECT_EQ(describe(strict).toStdString(), describe(reference(storedForm(mode))).toStdString());
+    }
+    // One session read alone is the same as read with the others.
+    for (const Session &session : all) {
+        const auto alone = awaitTask(db->getSessionById(session.id));
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(describe({*alone}).toStdString(), describe({session}).toStdString());
+    }
 }
 
 TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)

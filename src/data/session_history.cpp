@@ -1,0 +1,415 @@
+#include "data/session_history.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "data/log_category.h"
+#include "data/map_values.h"
+#include "data/record_format_error.h"
+#include "data/store_support.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using StoreSupport::errorText;
+
+namespace SessionHistory {
+
+Selection byId(const QString &sessionId)
+{
+    return {"sessions.id = ?", {sessionId}};
+}
+
+Selection byPlayer(const QString &playerId)
+{
+    return {"sessions.playerId = ?", {playerId}};
+}
+
+Selection byPlayerAndMode(const QString &playerId, const QString &storedMode)
+{
+    return {"sessions.playerId = ? AND sessions.matchType = ?", {playerId, storedMode}};
+}
+
+namespace {
+
+const QString kLogTag = QStringLiteral("DatabaseHelper");
+
+enum class Reading { tolerant, strict };
+
+double requireReal(const QVariant &value, const char *what)
+{
+    if (value.typeId() != QMetaType::Double)
+        throw RecordFormatError(std::string(what) + " is not a real number");
+    return value.toDouble();
+}
+
+qint64 requireInteger(const QVariant &value, const char *what)
+{
+    if (!mapvalues::isInteger(value))
+        throw RecordFormatError(std::string(what) + " is not an integer");
+    return value.toLongLong();
+}
+
+qint64 anyNumberCut(const QVariant &value, const char *what)
+{
+    if (!mapvalues::isNumber(value))
+        throw RecordFormatError(std::string(what) + " is not a number");
+    return mapvalues::isInteger(value) ? value.toLongLong() : static_cast<qint64>(std::trunc(value.toDouble()));
+}
+
+bool isIntegerText(const QString &text, qint64 *out)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (ok && out)
+        *out = value;
+    return ok;
+}
+
+// Shot time as the tolerant reader takes it: integer ms, ISO-8601 text, integer text, else now.
+QDateTime tolerantShotTime(const QVariant &value)
+{
+    if (mapvalues::isInteger(value))
+        return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (const auto parsed = parseIsoLocal(text))
+            return *parsed;
+        qint64 ms = 0;
+        if (isIntegerText(text, &ms))
+            return QDateTime::fromMSecsSinceEpoch(ms);
+        qCInfo(lcData).noquote() << QStringLiteral("Could not parse timestamp: %1, using current time").arg(text);
+        return Clock::instance().now();
+    }
+    if (!value.isNull())
+        qCInfo(lcData).noquote() << QStringLiteral("Invalid timestamp type (%1): %2, using current time")
+                         .arg(QString::fromUtf8(value.metaType().name()), value.toString());
+    return Clock::instance().now();
+}
+
+// Shot time as the strict reader takes it: integer ms, integer text, other text or NULL the epoch.
+QDateTime strictShotTime(const QVariant &value)
+{
+    if (mapvalues::isInteger(value))
+        return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
+    if (value.isNull())
+        return QDateTime::fromMSecsSinceEpoch(0);
+    if (value.typeId() == QMetaType::QString) {
+        qint64 ms = 0;
+        return QDateTime::fromMSecsSinceEpoch(isIntegerText(value.toString(), &ms) ? ms : 0);
+    }
+    throw RecordFormatError("timestamp is neither an integer nor a text");
+}
+
+std::optional<QDateTime> optionalTime(const QVariant &value, const char *what)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const auto parsed = parseIsoLocal(value.toString());
+    if (!parsed)
+        throw RecordFormatError(std::string(what) + " is not an ISO-8601 time");
+    return parsed;
+}
+
+// Where each value of a shot row sits in the statement's result (-1: the file lacks the column).
+struct ShotColumns
+{
+    int seriesId = -1, x = -1, y = -1, decimalScore = -1, score = -1, shotIndex = -1, timestamp = -1,
+        isInnerTen = -1, focusLevel = -1, eyeBlink = -1;
+
+    explicit ShotColumns(const SqliteStatement &statement)
+    {
+        const QHash<QString, int *> wanted{{QStringLiteral("seriesId"), &seriesId},
+                                           {QStringLiteral("x"), &x},
+                                           {QStringLiteral("y"), &y},
+                                           {QStringLiteral("decimalScore"), &decimalScore},
+                                           {QStringLiteral("score"), &score},
+                                           {QStringLiteral("shotIndex"), &shotIndex},
+                                           {QStringLiteral("timestamp"), &timestamp},
+                                           {QStringLiteral("isInnerTen"), &isInnerTen},
+                                           {QStringLiteral("focus_level"), &focusLevel},
+                                           {QStringLiteral("eye_blink_detected"), &eyeBlink}};
+        for (int i = 0; i < statement.columnCount(); ++i)
+            if (int *slot = wanted.value(statement.columnName(i)))
+                if (*slot < 0)
+                    *slot = i;
+    }
+};
+
+QVariant valueAt(const SqliteStatement &statement, int column)
+{
+    return column < 0 ? QVariant() : statement.column(column);
+}
+
+Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type, Reading reading)
+{
+    Shot shot;
+    shot.x = requireReal(valueAt(row, c.x), "x");
+    shot.y = requireReal(valueAt(row, c.y), "y");
+    shot.decimalScore = requireReal(valueAt(row, c.decimalScore), "decimalScore");
+    if (reading == Reading::strict) {
+        shot.score = static_cast<int>(requireInteger(valueAt(row, c.score), "score"));
+        shot.shotIndex = static_cast<int>(requireInteger(valueAt(row, c.shotIndex), "shotIndex"));
+        shot.timestamp = strictShotTime(valueAt(row, c.timestamp));
+    } else {
+        shot.score = static_cast<int>(anyNumberCut(valueAt(row, c.score), "score"));
+        shot.shotIndex = static_cast<int>(anyNumberCut(valueAt(row, c.shotIndex), "shotIndex"));
+        shot.timestamp = tolerantShotTime(valueAt(row, c.timestamp));
+    }
+    shot.isInnerTen = mapvalues::isOne(valueAt(row, c.isInnerTen));
+    const QVariant focus = valueAt(row, c.focusLevel);
+    if (!focus.isNull())
+        shot.focusLevel = requireReal(focus, "focus_level");
+    shot.eyeBlinkDetected = mapvalues::isOne(valueAt(row, c.eyeBlink));
+    shot.type = type;
+    return shot;
+}
+
+// The shots of one stored series id, of both kinds, with the stored shot index of each (the order
+// within the series). In strict reading the first unreadable shot is kept as the error that skips
+// the session.
+struct SeriesShots
+{
+    QList<Shot> match;
+    QList<Shot> sighting;
+    std::vector<double> matchOrder;
+    std::vector<double> sightingOrder;
+    std::optional<std::string> strictError;
+};
+
+// Puts `shots` in order of their stored index, rows of equal index in the order read, and empties
+// `order`. Only shots with a numeric index are ever read, so numeric order is the order SQLite
+// would give.
+void orderShots(QList<Shot> &shots, std::vector<double> &order)
+{
+    const std::vector<double> keys = std::exchange(order, {});
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return;
+    std::vector<qsizetype> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    QList<Shot> sorted;
+    sorted.reserve(shots.size());
+    for (qsizetype position : positions)
+        sorted << shots[position];
+    shots = std::move(sorted);
+}
+
+// Every shot of one table whose series belongs to a selected session, grouped by series id. The
+// rows come in the order of the series index; the order within a series is put right in memory,
+// which spares sorting the whole history in the statement.
+void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &selection, Reading reading,
+               QHash<QString, SeriesShots> &bySeries)
+{
+    SqliteStatement &statement = db.cached(
+        QStringLiteral("SELECT s.seriesId, s.x, s.y, s.decimalScore, s.score, s.shotIndex, s.timestamp, s.isInnerTen, "
+                       "s.focus_level, s.eye_blink_detected FROM sessions JOIN series ON series.sessionId = sessions.id "
+                       "JOIN %1 AS s ON s.seriesId = series.id WHERE %2")
+            .arg(QLatin1String(table), QLatin1String(selection.where)));
+    statement.reset();
+    statement.bindAll(selection.args);
+    const ShotColumns columns(statement);
+    QByteArray currentId;
+    SeriesShots *current = nullptr;
+    while (statement.step()) {
+        const QByteArrayView seriesId = statement.columnUtf8(columns.seriesId);
+        if (!current || seriesId != currentId) {
+            currentId = seriesId.toByteArray();
+            current = &bySeries[QString::fromUtf8(currentId)];
+        }
+        QList<Shot> &into = type == ShotType::match ? current->match : current->sighting;
+        std::vector<double> &order = type == ShotType::match ? current->matchOrder : current->sightingOrder;
+        try {
+            into << shotFromRow(statement, columns, type, reading);
+            order.push_back(valueAt(statement, columns.shotIndex).toDouble());
+        } catch (const std::exception &e) {
+            if (reading == Reading::strict) {
+                if (!current->strictError)
+                    current->strictError = e.what();
+            } else if (type == ShotType::match) {
+                qCInfo(lcData).noquote() << QStringLiteral("Error processing match shot: ") + errorText(e);
+                qCInfo(lcData).noquote() << QStringLiteral("Problematic shot data: ") + StoreSupport::rowText(statement.row());
+            } else {
+                qCInfo(lcData).noquote() << QStringLiteral("Error processing sighting shot: ") + errorText(e);
+            }
+        }
+    }
+    for (SeriesShots &shots : bySeries) {
+        orderShots(shots.match, shots.matchOrder);
+        orderShots(shots.sighting, shots.sightingOrder);
+    }
+}
+
+// The values of a series row the readers use.
+struct SeriesRow
+{
+    QVariant id, seriesIndex, totalScore, decimalTotalScore, startTime, endTime;
+};
+
+// The series rows of the selected sessions grouped by session id, each group in order of index.
+QHash<QString, QList<SeriesRow>> readSeriesRows(SqliteDb &db, const Selection &selection)
+{
+    QHash<QString, QList<SeriesRow>> bySession;
+    SqliteStatement &statement = db.cached(
+        QStringLiteral("SELECT series.id, series.sessionId, series.seriesIndex, series.totalScore, series.decimalTotalScore, "
+                       "series.startTime, series.endTime FROM sessions JOIN series ON series.sessionId = sessions.id "
+                       "WHERE %1 ORDER BY series.seriesIndex ASC")
+            .arg(QLatin1String(selection.where)));
+    statement.reset();
+    statement.bindAll(selection.args);
+    while (statement.step())
+        bySession[statement.column(1).toString()].append(SeriesRow{statement.column(0), statement.column(2), statement.column(3),
+                                                                   statement.column(4), statement.column(5), statement.column(6)});
+    return bySession;
+}
+
+QList<SqlRow> readSessionRows(SqliteDb &db, const Selection &selection)
+{
+    return db.cached(QStringLiteral("SELECT * FROM sessions WHERE %1 ORDER BY startTime DESC").arg(QLatin1String(selection.where)))
+        .query(selection.args);
+}
+
+// One series in tolerant reading; throws once its id and index are read only through `readIndex`.
+Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHash<QString, SeriesShots> &shots,
+                      std::optional<int> &readIndex)
+{
+    if (row.id.typeId() != QMetaType::QString)
+        throw RecordFormatError("series id is not a text");
+    const QString id = row.id.toString();
+    const int index = static_cast<int>(anyNumberCut(row.seriesIndex, "seriesIndex"));
+    readIndex = index;
+    const int totalScore = static_cast<int>(anyNumberCut(row.totalScore, "totalScore"));
+    if (!mapvalues::isNumber(row.decimalTotalScore))
+        throw RecordFormatError("decimalTotalScore is not a number");
+    const auto start = optionalTime(row.startTime, "startTime");
+    const auto end = optionalTime(row.endTime, "endTime");
+    const auto found = shots.constFind(id);
+    if (found == shots.cend())
+        return Series(index, id, sessionId, {}, {}, totalScore, row.decimalTotalScore.toDouble(), start, end);
+    return Series(index, id, sessionId, found->match, found->sighting, totalScore, row.decimalTotalScore.toDouble(), start, end);
+}
+
+QList<Series> tolerantSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
+                                 const QHash<QString, SeriesShots> &shots)
+{
+    QList<Series> result;
+    result.reserve(rows.size());
+    for (const SeriesRow &row : rows) {
+        const QString id = row.id.toString();
+        // Set once the id and index are read: a series that fails after that is kept empty.
+        std::optional<int> readIndex;
+        try {
+            result.append(tolerantSeries(row, sessionId, shots, readIndex));
+        } catch (const std::exception &e) {
+            qCInfo(lcData).noquote() << QStringLiteral("Error processing series %1: %2").arg(id, errorText(e));
+            if (readIndex)
+                result.append(Series(*readIndex, id, sessionId));
+        }
+    }
+    if (result.isEmpty() && !rows.isEmpty()) {
+        qCInfo(lcData).noquote() << QStringLiteral("WARNING: No valid series were processed for session %1. Creating default series.").arg(sessionId);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            result.append(Series(static_cast<int>(i), QUuid::createUuid().toString(QUuid::WithoutBraces), sessionId));
+    }
+    return result;
+}
+
+QList<Series> strictSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
+                               const QHash<QString, SeriesShots> &shots)
+{
+    static const SeriesShots none;
+    QList<Series> result;
+    result.reserve(rows.size());
+    for (const SeriesRow &row : rows) {
+        const QString id = row.id.toString();
+        const auto at = shots.constFind(id);
+        const SeriesShots &found = at == shots.cend() ? none : *at;
+        if (found.strictError)
+            throw RecordFormatError(*found.strictError);
+        result.append(Series(static_cast<int>(requireInteger(row.seriesIndex, "seriesIndex")), id, sessionId, found.match,
+                             found.sighting, static_cast<int>(requireInteger(row.totalScore, "totalScore")),
+                             requireReal(row.decimalTotalScore, "decimalTotalScore")));
+    }
+    return result;
+}
+
+} // namespace
+
+QList<Session> readTolerant(SqliteDb &db, const Selection &selection)
+{
+    const QList<SqlRow> sessionRows = readSessionRows(db, selection);
+    if (sessionRows.isEmpty())
+        return {};
+    // A failing series or shot read costs the series or shots, never the sessions themselves.
+    QHash<QString, QList<SeriesRow>> seriesRows;
+    try {
+        seriesRows = readSeriesRows(db, selection);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error retrieving series data: ") + errorText(e);
+    }
+    QHash<QString, SeriesShots> shots;
+    try {
+        readShots(db, "shots", ShotType::match, selection, Reading::tolerant, shots);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error retrieving match shots: ") + errorText(e);
+    }
+    try {
+        readShots(db, "sighting_shots", ShotType::sighting, selection, Reading::tolerant, shots);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error retrieving sighting shots: ") + errorText(e);
+    }
+
+    QList<Session> sessions;
+    sessions.reserve(sessionRows.size());
+    for (const SqlRow &row : sessionRows) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        // One unreadable row costs only that session, never the player's whole history.
+        try {
+            sessions.append(Session::fromMap(row, tolerantSeriesList(seriesRows.value(id), id, shots)));
+        } catch (const std::exception &e) {
+            AppLogger::logError(QStringLiteral("Skipping unreadable session %1 of player %2: %3")
+                                    .arg(id, row.value(QStringLiteral("playerId")).toString(), errorText(e)),
+                                kLogTag);
+        }
+    }
+    return sessions;
+}
+
+QList<Session> readStrict(SqliteDb &db, const Selection &selection)
+{
+    const QList<SqlRow> sessionRows = readSessionRows(db, selection);
+    if (sessionRows.isEmpty())
+        return {};
+    // Any failing read skips every session, as each would fail on its own.
+    QHash<QString, QList<SeriesRow>> seriesRows;
+    QHash<QString, SeriesShots> shots;
+    try {
+        seriesRows = readSeriesRows(db, selection);
+        readShots(db, "shots", ShotType::match, selection, Reading::strict, shots);
+        readShots(db, "sighting_shots", ShotType::sighting, selection, Reading::strict, shots);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error loading session: ") + errorText(e);
+        return {};
+    }
+    QList<Session> sessions;
+    sessions.reserve(sessionRows.size());
+    for (const SqlRow &row : sessionRows) {
+        const QString id = row.value(QStringLiteral("id")).toString();
+        try {
+            sessions.append(Session::fromMap(row, strictSeriesList(seriesRows.value(id), id, shots)));
+        } catch (const std::exception &e) {
+            qCInfo(lcData).noquote() << QStringLiteral("Error loading session: ") + errorText(e);
+        }
+    }
+    return sessions;
+}
+
+} // namespace SessionHistory
