@@ -46,7 +46,56 @@ void AppErrorBoundary::setRootSource(const QUrl &source)
 void AppErrorBoundary::onWarnings(const QList<QQmlError> &warnings)
 {
     for (const QQmlError &warning : warnings)
-        reportToolkitError(warning.toString());
+        onWarning(warning);
+}
+
+void AppErrorBoundary::onWarning(const QQmlError &warning)
+{
+    const QString text = warning.toString();
+    if (m_building > 0) {
+        reportToolkitError(text);
+        return;
+    }
+    // An Error the view's own code threw and nobody caught; the engine's own errors (TypeError,
+    // ReferenceError, ...) and other reports are warnings about a binding or an assignment.
+    const bool escaped = warning.description().startsWith(QLatin1String("Error:"));
+    QObject *guard = panelGuardOf(warning.url());
+    if (escaped && !guard) {
+        reportToolkitError(text);
+        return;
+    }
+    if (escaped) {
+        AppLogger::log(QStringLiteral("Widget error caught"),
+                       {.tag = {}, .level = LogLevel::error, .error = text, .stackTrace = GuardedZone::currentStackTrace()});
+        guard->setProperty("failure", text);
+        return;
+    }
+    AppLogger::log(QStringLiteral("Error boundary caught a toolkit warning"),
+                   {.tag = {}, .level = LogLevel::warning, .error = text});
+    if (guard)
+        guard->setProperty("lastWarning", text);
+}
+
+void AppErrorBoundary::watchPanel(QObject *guard)
+{
+    if (guard && !m_panelGuards.contains(guard))
+        m_panelGuards.append(guard);
+}
+
+void AppErrorBoundary::unwatchPanel(QObject *guard)
+{
+    m_panelGuards.removeAll(guard);
+}
+
+QObject *AppErrorBoundary::panelGuardOf(const QUrl &url) const
+{
+    if (url.isEmpty())
+        return nullptr;
+    for (const QPointer<QObject> &guard : m_panelGuards) {
+        if (guard && guard->property("source").toUrl() == url)
+            return guard;
+    }
+    return nullptr;
 }
 
 void AppErrorBoundary::reportToolkitError(const QString &description)

@@ -2,17 +2,26 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQmlError>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
+
 class QQmlEngine;
 class QJSEngine;
 
-// The net around the whole window. Errors the toolkit reports while building, laying out or
-// painting views and while handling input (the QML engine's warnings) replace the application with
-// an error page; "Try Again" clears it and builds the root view from scratch.
+// The net around the whole window, sized to what failed. What the QML engine reports is sorted:
+// - while a view is being built (between beginBuild and endBuild, or in a GuardedLoader's load) it
+//   means the view cannot be built: the error page replaces the application;
+// - an error thrown by a live view and caught by nobody ("Error: ...") escapes to the top: the
+//   error page too, unless it came from a panel of a GuardedLoader, which then shows its error
+//   panel in the panel's place while the rest of the screen stays;
+// - anything else (a binding that met null, a value that could not be assigned) is a warning: it
+//   is logged, noted on the panel's GuardedLoader when it came from one, and nothing is torn down.
+// "Try Again" clears the page and builds the root view from scratch.
 class AppErrorBoundary : public QObject
 {
     Q_OBJECT
@@ -55,6 +64,15 @@ public:
     Q_INVOKABLE void reportWidgetError(const QString &description, bool toolkitReported = false);
     Q_INVOKABLE void tryAgain();
 
+    // Brackets the synchronous build of a view: what the engine reports meanwhile is a view that
+    // cannot be built. Nested builds count.
+    Q_INVOKABLE void beginBuild() { ++m_building; }
+    Q_INVOKABLE void endBuild() { m_building = std::max(0, m_building - 1); }
+    // A GuardedLoader whose panel (its `source`) the boundary routes the panel's failures and
+    // warnings to, through the loader's `failure` and `lastWarning` properties.
+    Q_INVOKABLE void watchPanel(QObject *guard);
+    Q_INVOKABLE void unwatchPanel(QObject *guard);
+
 signals:
     void reportChanged();
     void generationChanged();
@@ -62,10 +80,14 @@ signals:
 
 private:
     void onWarnings(const QList<QQmlError> &warnings);
+    void onWarning(const QQmlError &warning);
+    QObject *panelGuardOf(const QUrl &url) const;
 
     bool m_hasError = false;
     QString m_summary;
     QString m_errorText;
     int m_generation = 0;
     QUrl m_rootSource;
+    int m_building = 0;
+    QList<QPointer<QObject>> m_panelGuards;
 };

@@ -7,6 +7,7 @@
 #include "core/app_logger.h"
 #include "shell/shell_states.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -136,4 +137,91 @@ TEST_F(ErrorBoundaryTest, TheShellViewsLoadWithoutWarnings)
             EXPECT_TRUE(smoke.problems().isEmpty()) << view << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
         }
     }
+}
+
+// A live screen with one guarded panel, under the window's boundary, as the application shows it.
+class LiveScreenTest : public ErrorBoundaryTest
+{
+protected:
+    AppErrorBoundary *showScreen(QmlSmoke &smoke)
+    {
+        const QUrl panel = writeQml(QStringLiteral("Panel.qml"), "import QtQuick\n"
+                                              "Item {\n"
+                                              "    id: panel\n"
+                                              "    objectName: \"panel\"\n"
+                                              "    property var feed: ({ label: \"ready\" })\n"
+                                              "    signal poked()\n"
+                                              "    onPoked: { throw new Error(\"jammed\") }\n"
+                                              "    Text { objectName: \"panelText\"; text: panel.feed.label.toUpperCase() }\n"
+                                              "}\n");
+        const QUrl screen = writeQml(QStringLiteral("Screen.qml"),
+                                     "import QtQuick\n"
+                                     "import Tarvex.Ui\n"
+                                     "Item {\n"
+                                     "    id: screen\n"
+                                     "    objectName: \"liveScreen\"\n"
+                                     "    property var clock: ({ seconds: 1 })\n"
+                                     "    Text { text: screen.clock.seconds.toFixed(0) }\n"
+                                     "    GuardedLoader { objectName: \"panelGuard\"; anchors.fill: parent; source: \"" +
+                                         panel.toString().toUtf8() + "\" }\n"
+                                     "}\n");
+        AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
+        boundary->setRootSource(screen);
+        m_window = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), QSize(1280, 800),
+                              {{QStringLiteral("states"), QVariant::fromValue(&m_states)}});
+        return boundary;
+    }
+
+    ShellStates m_states{AppServices{}};
+    QObject *m_window = nullptr;
+};
+
+TEST_F(LiveScreenTest, AWarningInAPanelOrTheScreenIsLoggedAndTheScreenStaysUp)
+{
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = showScreen(smoke);
+    ASSERT_NE(m_window, nullptr);
+    QObject *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(panel = smoke.find(QStringLiteral("panel"))); }));
+    QObject *guard = smoke.find(QStringLiteral("panelGuard"));
+    ASSERT_NE(guard, nullptr);
+
+    // The panel's binding meets null: a TypeError while the match goes on.
+    panel->setProperty("feed", QVariant::fromValue(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return guard->property("lastWarning").toString().contains(QStringLiteral("TypeError")); }));
+    // The screen's own binding meets null too.
+    smoke.find(QStringLiteral("liveScreen"))->setProperty("clock", QVariant::fromValue(nullptr));
+    smoke.settle(100);
+
+    EXPECT_FALSE(boundary->hasError());
+    EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("liveScreen"))));
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("panel")))) << "a warning leaves the panel in place";
+    EXPECT_FALSE(guard->property("failed").toBool());
+    const QString log = appLog();
+    EXPECT_EQ(log.count(QStringLiteral("[APP] [WARNING] Error boundary caught a toolkit warning")), 2) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Error boundary caught a toolkit error")));
+}
+
+TEST_F(LiveScreenTest, AnErrorThrownByALivePanelReplacesOnlyThatPanel)
+{
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = showScreen(smoke);
+    ASSERT_NE(m_window, nullptr);
+    QObject *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(panel = smoke.find(QStringLiteral("panel"))); }));
+
+    QMetaObject::invokeMethod(panel, "poked");
+    QObject *errorPanel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(errorPanel = smoke.find(QStringLiteral("errorPanel"))); }));
+    EXPECT_TRUE(panelText(errorPanel).contains(QStringLiteral("jammed"))) << panelText(errorPanel).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return smoke.find(QStringLiteral("panel")) == nullptr;
+    })) << "the failed panel is gone";
+
+    EXPECT_FALSE(boundary->hasError());
+    EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("liveScreen"))));
+    EXPECT_TRUE(appLog().contains(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")));
 }

@@ -26,8 +26,19 @@ ApplicationWindow {
         objectName: "rootLoader"
         anchors.fill: parent
         // The error page replaces the root view, which is then built from scratch by "Try Again".
-        active: !ErrorBoundary.hasError
+        // The build is bracketed so that what goes wrong in it counts as a view that cannot be built.
+        active: false
         sourceComponent: ErrorBoundary.hasRootSource ? substituteRoot : appRoot
+        function build() {
+            ErrorBoundary.beginBuild()
+            rootLoader.active = !ErrorBoundary.hasError
+            ErrorBoundary.endBuild()
+        }
+        Component.onCompleted: build()
+        Connections {
+            target: ErrorBoundary
+            function onReportChanged() { rootLoader.build() }
+        }
     }
 
     Component {

@@ -1,7 +1,9 @@
 import QtQuick
 import Tarvex.Ui
 
-// Loads a view; if it fails to build, shows the error panel in its place and reports it.
+// Loads a panel; if it fails to build, or later throws an error nobody catches, shows the error
+// panel in its place and reports it. The rest of the screen stays. A warning the panel raises is
+// logged and kept in `lastWarning`; the panel stays.
 Item {
     id: guard
 
@@ -9,6 +11,7 @@ Item {
     readonly property alias item: loader.item
     readonly property bool failed: failure.length > 0
     property string failure
+    property string lastWarning
 
     implicitWidth: loader.item ? loader.implicitWidth : panel.implicitWidth
     implicitHeight: loader.item ? loader.implicitHeight : panel.implicitHeight
@@ -21,10 +24,41 @@ Item {
             return
         }
         guard.failure = ""
+        guard.lastWarning = ""
+        ErrorBoundary.beginBuild()
         loader.sourceComponent = component
+        ErrorBoundary.endBuild()
     }
 
-    onSourceChanged: load()
+    // The first load waits for the guard to be complete: its loader then builds the panel at once,
+    // inside the build bracket.
+    property bool ready: false
+    property bool pending: false
+    onSourceChanged: {
+        if (guard.ready)
+            guard.load()
+        else
+            guard.pending = true
+    }
+    Component.onCompleted: {
+        ErrorBoundary.watchPanel(guard)
+        guard.ready = true
+        if (guard.pending)
+            guard.load()
+    }
+    Component.onDestruction: ErrorBoundary.unwatchPanel(guard)
+
+    // A failure of the live panel: the panel goes once its handler has returned, and the error
+    // panel takes its place.
+    onFailedChanged: if (guard.failed) dropTimer.start()
+    Timer {
+        id: dropTimer
+        interval: 0
+        onTriggered: {
+            if (guard.failed)
+                loader.sourceComponent = null
+        }
+    }
 
     Loader {
         id: loader
