@@ -1,6 +1,7 @@
 #include "ui/responsive_utils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -117,20 +118,74 @@ double ResponsiveUtils::responsiveHeight(double fraction, double max, double min
     return std::clamp(height() * fraction, min, max);
 }
 
+namespace {
+
+// Each metric the views read, with its change signal.
+template <typename T>
+struct Metric
+{
+    T (ResponsiveUtils::*value)() const;
+    void (ResponsiveMetrics::*changed)();
+};
+
+const Metric<bool> kFlags[] = {
+    {&ResponsiveUtils::isLandscape, &ResponsiveMetrics::isLandscapeChanged},
+    {&ResponsiveUtils::isPhone, &ResponsiveMetrics::isPhoneChanged},
+    {&ResponsiveUtils::isTablet, &ResponsiveMetrics::isTabletChanged},
+    {&ResponsiveUtils::isDesktop, &ResponsiveMetrics::isDesktopChanged},
+    {&ResponsiveUtils::isLargeDesktop, &ResponsiveMetrics::isLargeDesktopChanged},
+    {&ResponsiveUtils::isTV, &ResponsiveMetrics::isTVChanged},
+};
+
+const Metric<double> kSizes[] = {
+    {&ResponsiveUtils::scaleFactor, &ResponsiveMetrics::scaleFactorChanged},
+    {&ResponsiveUtils::tinyPadding, &ResponsiveMetrics::tinyPaddingChanged},
+    {&ResponsiveUtils::smallPadding, &ResponsiveMetrics::smallPaddingChanged},
+    {&ResponsiveUtils::mediumPadding, &ResponsiveMetrics::mediumPaddingChanged},
+    {&ResponsiveUtils::largePadding, &ResponsiveMetrics::largePaddingChanged},
+    {&ResponsiveUtils::buttonHeight, &ResponsiveMetrics::buttonHeightChanged},
+    {&ResponsiveUtils::captionSize, &ResponsiveMetrics::captionSizeChanged},
+    {&ResponsiveUtils::smallTextSize, &ResponsiveMetrics::smallTextSizeChanged},
+    {&ResponsiveUtils::smallSize, &ResponsiveMetrics::smallSizeChanged},
+    {&ResponsiveUtils::bodySize, &ResponsiveMetrics::bodySizeChanged},
+    {&ResponsiveUtils::subtitleSize, &ResponsiveMetrics::subtitleSizeChanged},
+    {&ResponsiveUtils::titleSize, &ResponsiveMetrics::titleSizeChanged},
+    {&ResponsiveUtils::smallIconSize, &ResponsiveMetrics::smallIconSizeChanged},
+    {&ResponsiveUtils::iconSize, &ResponsiveMetrics::iconSizeChanged},
+    {&ResponsiveUtils::cardRadius, &ResponsiveMetrics::cardRadiusChanged},
+    {&ResponsiveUtils::cardElevation, &ResponsiveMetrics::cardElevationChanged},
+    {&ResponsiveUtils::buttonWidth, &ResponsiveMetrics::buttonWidthChanged},
+};
+
+} // namespace
+
 ResponsiveMetrics::ResponsiveMetrics(QObject *parent) : QObject(parent), m_utils(QSizeF(1280, 800)) {}
 
 void ResponsiveMetrics::setWindowWidth(double width)
 {
     if (width == m_utils.width())
         return;
-    m_utils = ResponsiveUtils(QSizeF(width, m_utils.height()));
-    emit changed();
+    resize(QSizeF(width, m_utils.height()));
+    emit windowWidthChanged();
 }
 
 void ResponsiveMetrics::setWindowHeight(double height)
 {
     if (height == m_utils.height())
         return;
-    m_utils = ResponsiveUtils(QSizeF(m_utils.width(), height));
-    emit changed();
+    resize(QSizeF(m_utils.width(), height));
+    emit windowHeightChanged();
+}
+
+void ResponsiveMetrics::resize(QSizeF size)
+{
+    const ResponsiveUtils before = std::exchange(m_utils, ResponsiveUtils(size));
+    for (const Metric<bool> &metric : kFlags) {
+        if ((before.*metric.value)() != (m_utils.*metric.value)())
+            emit (this->*metric.changed)();
+    }
+    for (const Metric<double> &metric : kSizes) {
+        if ((before.*metric.value)() != (m_utils.*metric.value)())
+            emit (this->*metric.changed)();
+    }
 }

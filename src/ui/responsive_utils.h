@@ -68,38 +68,39 @@ private:
 };
 
 // The metrics of the application window, for the views: the root window binds its size here and
-// every view reads `Responsive.bodySize` and the rest. Changes with the window size.
+// every view reads `Responsive.bodySize` and the rest. Each value has its own change signal, sent
+// only when a new window size changes that value, so a binding re-evaluates only when its value moved.
 class ResponsiveMetrics : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Responsive)
     QML_SINGLETON
 
-    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
-    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY changed)
-    Q_PROPERTY(bool isLandscape READ isLandscape NOTIFY changed)
-    Q_PROPERTY(bool isPhone READ isPhone NOTIFY changed)
-    Q_PROPERTY(bool isTablet READ isTablet NOTIFY changed)
-    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY changed)
-    Q_PROPERTY(bool isLargeDesktop READ isLargeDesktop NOTIFY changed)
-    Q_PROPERTY(bool isTV READ isTV NOTIFY changed)
-    Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY changed)
-    Q_PROPERTY(double tinyPadding READ tinyPadding NOTIFY changed)
-    Q_PROPERTY(double smallPadding READ smallPadding NOTIFY changed)
-    Q_PROPERTY(double mediumPadding READ mediumPadding NOTIFY changed)
-    Q_PROPERTY(double largePadding READ largePadding NOTIFY changed)
-    Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY changed)
-    Q_PROPERTY(double captionSize READ captionSize NOTIFY changed)
-    Q_PROPERTY(double smallTextSize READ smallTextSize NOTIFY changed)
-    Q_PROPERTY(double smallSize READ smallSize NOTIFY changed)
-    Q_PROPERTY(double bodySize READ bodySize NOTIFY changed)
-    Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY changed)
-    Q_PROPERTY(double titleSize READ titleSize NOTIFY changed)
-    Q_PROPERTY(double smallIconSize READ smallIconSize NOTIFY changed)
-    Q_PROPERTY(double iconSize READ iconSize NOTIFY changed)
-    Q_PROPERTY(double cardRadius READ cardRadius NOTIFY changed)
-    Q_PROPERTY(double cardElevation READ cardElevation NOTIFY changed)
-    Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY changed)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
+    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowHeightChanged)
+    Q_PROPERTY(bool isLandscape READ isLandscape NOTIFY isLandscapeChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY isPhoneChanged)
+    Q_PROPERTY(bool isTablet READ isTablet NOTIFY isTabletChanged)
+    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY isDesktopChanged)
+    Q_PROPERTY(bool isLargeDesktop READ isLargeDesktop NOTIFY isLargeDesktopChanged)
+    Q_PROPERTY(bool isTV READ isTV NOTIFY isTVChanged)
+    Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY scaleFactorChanged)
+    Q_PROPERTY(double tinyPadding READ tinyPadding NOTIFY tinyPaddingChanged)
+    Q_PROPERTY(double smallPadding READ smallPadding NOTIFY smallPaddingChanged)
+    Q_PROPERTY(double mediumPadding READ mediumPadding NOTIFY mediumPaddingChanged)
+    Q_PROPERTY(double largePadding READ largePadding NOTIFY largePaddingChanged)
+    Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY buttonHeightChanged)
+    Q_PROPERTY(double captionSize READ captionSize NOTIFY captionSizeChanged)
+    Q_PROPERTY(double smallTextSize READ smallTextSize NOTIFY smallTextSizeChanged)
+    Q_PROPERTY(double smallSize READ smallSize NOTIFY smallSizeChanged)
+    Q_PROPERTY(double bodySize READ bodySize NOTIFY bodySizeChanged)
+    Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
+    Q_PROPERTY(double titleSize READ titleSize NOTIFY titleSizeChanged)
+    Q_PROPERTY(double smallIconSize READ smallIconSize NOTIFY smallIconSizeChanged)
+    Q_PROPERTY(double iconSize READ iconSize NOTIFY iconSizeChanged)
+    Q_PROPERTY(double cardRadius READ cardRadius NOTIFY cardRadiusChanged)
+    Q_PROPERTY(double cardElevation READ cardElevation NOTIFY cardElevationChanged)
+    Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonWidthChanged)
 
 public:
     explicit ResponsiveMetrics(QObject *parent = nullptr);
@@ -144,8 +145,35 @@ public:
     }
 
 signals:
-    void changed();
+    void windowWidthChanged();
+    void windowHeightChanged();
+    void isLandscapeChanged();
+    void isPhoneChanged();
+    void isTabletChanged();
+    void isDesktopChanged();
+    void isLargeDesktopChanged();
+    void isTVChanged();
+    void scaleFactorChanged();
+    void tinyPaddingChanged();
+    void smallPaddingChanged();
+    void mediumPaddingChanged();
+    void largePaddingChanged();
+    void buttonHeightChanged();
+    void captionSizeChanged();
+    void smallTextSizeChanged();
+    void smallSizeChanged();
+    void bodySizeChanged();
+    void subtitleSizeChanged();
+    void titleSizeChanged();
+    void smallIconSizeChanged();
+    void iconSizeChanged();
+    void cardRadiusChanged();
+    void cardElevationChanged();
+    void buttonWidthChanged();
 
 private:
+    // Replaces the metrics and emits the change signal of each value that differs.
+    void resize(QSizeF size);
+
     ResponsiveUtils m_utils;
 };

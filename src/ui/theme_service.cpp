@@ -8,6 +8,8 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 SharedInstance<ThemeService> g_instance("ThemeService");
@@ -57,6 +59,22 @@ ThemeService *ThemeService::create(QQmlEngine *, QJSEngine *)
     return service;
 }
 
+void ThemeService::publish()
+{
+    const bool darkMoved = std::exchange(m_publishedDarkMode, m_isDarkMode) != m_isDarkMode;
+    const bool initializedMoved = std::exchange(m_publishedInitialized, m_isInitialized) != m_isInitialized;
+    emit changed();
+    if (darkMoved)
+        emit isDarkModeChanged();
+    if (initializedMoved)
+        emit isInitializedChanged();
+    // The palette follows both; the tooltip names the other mode.
+    if (darkMoved || initializedMoved)
+        emit homeScreenColorsChanged();
+    if (darkMoved)
+        emit toggleTooltipChanged();
+}
+
 HomeScreenThemeColors ThemeService::homeScreenColors() const
 {
     return m_isInitialized && !m_isDarkMode ? HomeScreenThemeColors::light() : HomeScreenThemeColors::dark();
@@ -86,14 +104,14 @@ QCoro::Task<> ThemeService::initialize()
         AppLogger::log(QStringLiteral("Theme service initialized - Dark mode: %1 (migrated: %2)")
                            .arg(boolText(dark), boolText(migrated)),
                        {.tag = kTag});
-        emit changed();
+        publish();
     } catch (...) {
         logCurrentError(QStringLiteral("Failed to initialize theme service: "), kTag);
         if (self) {
             m_isDarkMode = true;
             m_isInitialized = true;
             m_initializing = false;
-            emit changed();
+            publish();
         }
     }
 }
@@ -108,12 +126,12 @@ QCoro::Task<> ThemeService::toggleTheme()
         if (!self)
             co_return;
         AppLogger::log(QStringLiteral("Theme toggled to: %1 mode").arg(modeName(stored)), {.tag = kTag});
-        emit changed();
+        publish();
     } catch (...) {
         logCurrentError(QStringLiteral("Failed to toggle theme: "), kTag);
         if (self) {
             m_isDarkMode = !m_isDarkMode;
-            emit changed();
+            publish();
         }
     }
 }

@@ -11,7 +11,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The user's light/dark choice for the scoring screen and its companions, persisted in the
-// settings store, with the matching palette. Observable: every change emits `changed`.
+// settings store, with the matching palette. Observable: every change emits `changed` for the
+// design's listeners, and each property that moved its own signal for the views.
 // One process-wide instance: the composition root makes it and installs it with `setInstance`.
 class ThemeService : public QObject
 {
@@ -19,10 +20,10 @@ class ThemeService : public QObject
     QML_NAMED_ELEMENT(ThemeService)
     QML_SINGLETON
 
-    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY changed)
-    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY changed)
-    Q_PROPERTY(HomeScreenThemeColors homeScreenColors READ homeScreenColors NOTIFY changed)
-    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY changed)
+    Q_PROPERTY(bool isDarkMode READ isDarkMode NOTIFY isDarkModeChanged)
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY isInitializedChanged)
+    Q_PROPERTY(HomeScreenThemeColors homeScreenColors READ homeScreenColors NOTIFY homeScreenColorsChanged)
+    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY toggleTooltipChanged)
 
 public:
     explicit ThemeService(ShellSettings *settings, QObject *parent = nullptr);
@@ -51,14 +52,22 @@ public:
 
 signals:
     void changed();
+    void isDarkModeChanged();
+    void isInitializedChanged();
+    void homeScreenColorsChanged();
+    void toggleTooltipChanged();
     // A short notice for the user, shown for `durationMs`.
     void notice(const QString &text, int durationMs);
 
 private:
     QCoro::Task<> toggleFromButton();
+    // Tells the listeners and the properties that moved since the last time.
+    void publish();
 
     ShellSettings *m_settings;
     bool m_isDarkMode = false;
     bool m_isInitialized = false;
     bool m_initializing = false;
+    bool m_publishedDarkMode = false;
+    bool m_publishedInitialized = false;
 };

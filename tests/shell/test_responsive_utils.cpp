@@ -77,11 +77,35 @@ TEST(ResponsiveMetrics, FollowsTheWindowSizeAndSignalsChanges)
 {
     ResponsiveMetrics metrics;
     int changes = 0;
-    QObject::connect(&metrics, &ResponsiveMetrics::changed, [&] { ++changes; });
+    QObject::connect(&metrics, &ResponsiveMetrics::windowWidthChanged, [&] { ++changes; });
+    QObject::connect(&metrics, &ResponsiveMetrics::windowHeightChanged, [&] { ++changes; });
     metrics.setWindowWidth(1920);
     metrics.setWindowHeight(1080);
     metrics.setWindowHeight(1080);
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(metrics.isLargeDesktop());
     EXPECT_DOUBLE_EQ(metrics.bodySize(), 19.2);
+}
+
+TEST(ResponsiveMetrics, SignalsOnlyTheValuesANewSizeMoves)
+{
+    ResponsiveMetrics metrics;
+    metrics.setWindowWidth(1280);
+    metrics.setWindowHeight(800);
+    QStringList moved;
+    QObject::connect(&metrics, &ResponsiveMetrics::isPhoneChanged, [&] { moved << QStringLiteral("isPhone"); });
+    QObject::connect(&metrics, &ResponsiveMetrics::isDesktopChanged, [&] { moved << QStringLiteral("isDesktop"); });
+    QObject::connect(&metrics, &ResponsiveMetrics::isLandscapeChanged, [&] { moved << QStringLiteral("isLandscape"); });
+    QObject::connect(&metrics, &ResponsiveMetrics::bodySizeChanged, [&] { moved << QStringLiteral("bodySize"); });
+
+    metrics.setWindowWidth(1300); // still a landscape desktop window
+    EXPECT_FALSE(moved.contains(QStringLiteral("isDesktop")));
+    EXPECT_FALSE(moved.contains(QStringLiteral("isLandscape")));
+    EXPECT_FALSE(moved.contains(QStringLiteral("isPhone")));
+
+    moved.clear();
+    metrics.setWindowWidth(400); // a phone held upright
+    EXPECT_TRUE(moved.contains(QStringLiteral("isPhone")));
+    EXPECT_TRUE(moved.contains(QStringLiteral("isLandscape")));
+    EXPECT_EQ(metrics.isPhone(), true);
 }
