@@ -82,9 +82,14 @@ int AnnouncementControlsState::selectedAccentIndex() const
     return indexOf(accentOptions(), m_selectedAccent);
 }
 
+bool AnnouncementControlsState::voiceActive() const
+{
+    return m_isEnabled && m_service && m_service->ttsReady();
+}
+
 QString AnnouncementControlsState::iconName() const
 {
-    return m_isEnabled && m_service && m_service->ttsReady() ? QStringLiteral("volume_up") : QStringLiteral("volume_off");
+    return voiceActive() ? QStringLiteral("volume_up") : QStringLiteral("volume_off");
 }
 
 QColor AnnouncementControlsState::iconColor() const

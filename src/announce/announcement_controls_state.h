@@ -27,6 +27,8 @@ class AnnouncementControlsState : public QObject
     Q_PROPERTY(double iconSize READ iconSize NOTIFY iconSizeChanged)
     Q_PROPERTY(bool menuLive READ menuLive NOTIFY menuLiveChanged)
     Q_PROPERTY(QString iconName READ iconName NOTIFY iconChanged)
+    // The icon's volume_up: announcements are on and the voice is ready.
+    Q_PROPERTY(bool voiceActive READ voiceActive NOTIFY iconChanged)
     Q_PROPERTY(QColor iconColor READ iconColor NOTIFY iconChanged)
     Q_PROPERTY(QString volumeLabel READ volumeLabel NOTIFY levelsChanged)
     Q_PROPERTY(QString rateLabel READ rateLabel NOTIFY levelsChanged)
@@ -53,6 +55,7 @@ public:
     int selectedAccentIndex() const;
     double iconSize() const { return m_iconSize; }
     bool menuLive() const { return m_menuLive; }
+    bool voiceActive() const;
     // "volume_up" / "volume_off".
     QString iconName() const;
     QColor iconColor() const;

@@ -42,6 +42,11 @@ class TrainingControlsModalState : public QObject
     Q_PROPERTY(QVariantMap fields READ fields NOTIFY fieldsChanged)
     Q_PROPERTY(QString selectedStaminaMode READ selectedStaminaModeName NOTIFY selectedStaminaModeChanged)
     Q_PROPERTY(bool canStartStamina READ canStartStamina NOTIFY selectedStaminaModeChanged)
+    // Which settings the selected mode shows: hold, rest, fire and alert times for focused; the
+    // range of progressive and pyramid, titled after the pyramid when that one is selected.
+    Q_PROPERTY(bool showsFocusedSettings READ showsFocusedSettings NOTIFY selectedStaminaModeChanged)
+    Q_PROPERTY(bool showsRangeSettings READ showsRangeSettings NOTIFY selectedStaminaModeChanged)
+    Q_PROPERTY(bool isPyramidMode READ isPyramidMode NOTIFY selectedStaminaModeChanged)
     Q_PROPERTY(QVariantList followThroughOptions READ followThroughOptions CONSTANT)
     Q_PROPERTY(QVariantList staminaModeOptions READ staminaModeOptions CONSTANT)
 
@@ -69,6 +74,9 @@ public:
     QVariantMap fields() const { return m_fields; }
     StaminaMode selectedStaminaMode() const { return m_selectedStaminaMode; }
     QString selectedStaminaModeName() const;
+    bool showsFocusedSettings() const { return m_selectedStaminaMode == StaminaMode::focused; }
+    bool showsRangeSettings() const { return isPyramidMode() || m_selectedStaminaMode == StaminaMode::progressive; }
+    bool isPyramidMode() const { return m_selectedStaminaMode == StaminaMode::pyramid; }
     bool canStartStamina() const;
     QVariantList followThroughOptions() const;
     QVariantList staminaModeOptions() const;

@@ -20,7 +20,7 @@ ToolButton {
 
     contentItem: MaterialIcon {
         objectName: "announcementIcon"
-        name: root.controls.iconName === "volume_up" ? Icons.volumeUp : Icons.volumeOff
+        name: root.controls.voiceActive ? Icons.volumeUp : Icons.volumeOff
         size: root.controls.iconSize
         color: root.controls.iconColor
         horizontalAlignment: Text.AlignHCenter

@@ -305,7 +305,7 @@ Popup {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            visible: sheet.panel.selectedStaminaMode === "focused"
+                            visible: sheet.panel.showsFocusedSettings
                             RowLayout {
                                 Layout.fillWidth: true
                                 NumberField { fieldName: "staminaHold"; label: "Hold Time" }
@@ -320,8 +320,7 @@ Popup {
                         }
                         Rectangle {
                             Layout.fillWidth: true
-                            visible: sheet.panel.selectedStaminaMode === "progressive"
-                                     || sheet.panel.selectedStaminaMode === "pyramid"
+                            visible: sheet.panel.showsRangeSettings
                             implicitHeight: progressiveGroup.implicitHeight + 2 * Responsive.smallPadding
                             radius: Responsive.cardRadius / 2
                             color: "transparent"
@@ -330,7 +329,7 @@ Popup {
                                 id: progressiveGroup
                                 anchors.fill: parent
                                 anchors.margins: Responsive.smallPadding
-                                readonly property bool pyramid: sheet.panel.selectedStaminaMode === "pyramid"
+                                readonly property bool pyramid: sheet.panel.isPyramidMode
                                 Label {
                                     text: progressiveGroup.pyramid ? "Pyramid Mode Settings" : "Progressive Mode Settings"
                                     font.bold: true
