@@ -13,6 +13,7 @@
 #include "match/player_backup.h"
 #include "match/programme_hooks.h"
 #include "match/target_link.h"
+#include "rules/match_format.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -162,7 +163,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
                 break;
             }
         }
-        if (index < m_series.size() - 1 && m_series[index].shots.size() >= m_format.shotsPerSeries(index))
+        if (index < m_series.size() - 1 && isSeriesComplete(int(m_series[index].shots.size()), m_format.shotsPerSeries(index)))
             ++index;
         setCurrentSeriesIndex(index);
 

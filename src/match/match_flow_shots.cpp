@@ -11,6 +11,7 @@
 #include "match/log_category.h"
 #include "match/programme_hooks.h"
 #include "match/target_link.h"
+#include "rules/match_format.h"
 
 #include <QPointer>
 
@@ -205,7 +206,7 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
             // The final moves its series itself; its own zero shots are not fired shots.
             if (!zeroShot)
                 m_finals->shotCompleted();
-        } else if (series.shots.size() >= getShotsPerSeries()) {
+        } else if (isSeriesComplete(int(series.shots.size()), getShotsPerSeries())) {
             handleSeriesComplete();
         }
     }

@@ -1,16 +1,10 @@
 #include "match/series_format.h"
 
+#include "rules/match_format.h"
+
 int SeriesFormat::shotsPerSeries(int seriesIndex) const
 {
-    if (event == EventType::rapidFire25m)
-        return 5;
-    if (is25mSession && customSeriesShots)
-        return *customSeriesShots;
-    if (is25mSession)
-        return 5;
-    if (isFinalsMode(mode))
-        return seriesIndex <= 1 ? 5 : 2;
-    return 10;
+    return ::shotsPerSeries(mode, event, seriesIndex, is25mSession ? customSeriesShots : std::nullopt);
 }
 
 int SeriesFormat::totalSeriesFor25mMatch() const
