@@ -169,6 +169,9 @@ Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type
     if (!focus.isNull())
         shot.focusLevel = requireReal(focus, "focus_level");
     shot.eyeBlinkDetected = mapvalues::isOne(valueAt(row, c.eyeBlink));
+    // The rows keep no miss flag: a shot without any score (the target's miss, a final's unfired
+    // shot, a hit off the face) comes back as a miss, so it is never drawn or measured as a hit.
+    shot.miss = shot.score == 0 && shot.decimalScore == 0.0;
     shot.type = type;
     return shot;
 }

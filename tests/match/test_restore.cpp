@@ -4,6 +4,7 @@
 #include "match_test_support.h"
 
 #include "data/database_helper.h"
+#include "target/group_analysis.h"
 
 #include <QDir>
 
@@ -143,4 +144,28 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
     EXPECT_EQ(final.restored->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.firstStage"));
     ASSERT_TRUE(resumed->sessionMetadata());
     EXPECT_EQ(resumed->sessionMetadata()->sessionId, session.id);
+}
+
+TEST_F(ResumeTest, AFinalsZeroShotIsStoredAsAMissOutsideTheGroup)
+{
+    FakeFinal final;
+    MatchFlow flow(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    flow.setFinalsRules(&final);
+    flow.initializeMatch();
+    runTask(flow.handleShot(hit(10.2, 1.0, 1.0)));
+    runTask(flow.handleShot(hit(9.8, 3.0, 1.0)));
+    final.load = true; // the next series' LOAD command is already in force
+    runTask(flow.handleShot(hit(0.0, 0.0, 0.0), {.finalsZeroShotSeries = 0}));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+
+    const std::optional<Session> stored = runTask(database->getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored);
+    const QList<Shot> &shots = stored->series[0].shots;
+    ASSERT_EQ(shots.size(), 3);
+    EXPECT_FALSE(shots[0].miss);
+    EXPECT_FALSE(shots[1].miss);
+    EXPECT_TRUE(shots[2].miss);
+    EXPECT_EQ(shots[2].decimalScore, 0.0);
+    EXPECT_DOUBLE_EQ(GroupAnalysis::calculateGroupSize(shots, false), 2.0) << "the two hits only";
+    EXPECT_EQ(GroupAnalysis::calculateMPI(shots), QPointF(2.0, 1.0));
 }
