@@ -265,6 +265,20 @@ TEST(TargetFacePictures, AirPistol)
     EXPECT_TRUE(colourIs(image, besideLabel(painter, 12, -8, 2.25), TargetColours::lightGreen));
 }
 
+TEST(TargetFacePictures, AMissIsNotDrawnAsAHit)
+{
+    // A miss keeps the position it was given (a final's unfired shot has none: the centre).
+    Shot miss = shotAt(40, -30);
+    miss.miss = true;
+    Shot centreMiss = shotAt(0, 0);
+    centreMiss.miss = true;
+    const AirPistolTargetPainter painter({shotAt(-40, 30), miss, centreMiss}, 1.0);
+    const QImage image = render(painter);
+    EXPECT_TRUE(colourIs(image, besideLabel(painter, -40, 30, 2.25), TargetColours::shotGrey));
+    EXPECT_TRUE(colourIs(image, besideLabel(painter, 40, -30, 2.25), kWhite));
+    EXPECT_TRUE(colourIs(image, besideLabel(painter, 0, 0, 2.25), kBlack)) << "the centre shows the face, not a shot";
+}
+
 TEST(TargetFacePictures, AirRifle)
 {
     const AirRifleTargetPainter painter({shotAt(-8, 6), shotAt(3, -4)}, 1.0);
