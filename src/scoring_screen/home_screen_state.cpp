@@ -67,6 +67,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
+    if (m_services.detection)
+        m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
     // Every line the match flow logs goes through the one message log; every shot it sees
     // flashes the data indicator.
     connect(m_match, &MatchFlow::message, m_log, &MessageLog::addMessage);

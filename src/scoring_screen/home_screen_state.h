@@ -9,6 +9,7 @@
 #include <optional>
 
 class AnnouncementService;
+class DeviceDetectionService;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
@@ -69,6 +70,8 @@ public:
         AnnouncementService *announcer = nullptr;
         FocusSource *focus = nullptr;
         PlayerBackup *backup = nullptr;
+        // The detection service the link reads ECHO replies through (the shared one when missing).
+        DeviceDetectionService *detection = nullptr;
     };
 
     // `session` is given only when a stored session is resumed.
