@@ -9,10 +9,10 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qtquick-templates
-  qml6-module-qtquick-shapes qml6-module-qttest
+  qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   qt6-speech-dev qt6-speech-flite-plugin qt6-connectivity-dev
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
-  fonts-material-design-icons-iconfont fonts-liberation2
+  fonts-material-design-icons-iconfont fonts-liberation2 fonts-urw-base35
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
   xvfb xauth iproute2 util-linux dbus

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QQmlEngine;
+class QWindow;
+
+// Turns the end of a QML dialog (accepted, rejected, or a choice by number) into one signal that
+// a coroutine can await.
+class DialogOutcome : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+public slots:
+    void accept() { emit finished(1); }
+    void reject() { emit finished(0); }
+    void choose(int value) { emit finished(value); }
+
+signals:
+    void finished(int result);
+};
+
+// The window a platform dialog belongs to: the focused one, else the first visible top-level window;
+// nullptr when the application shows none.
+QWindow *dialogParentWindow();
+
+// Makes an object from inline QML in `engine`; raises std::runtime_error with the component's
+// errors when it cannot be made. The caller owns the object.
+QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);

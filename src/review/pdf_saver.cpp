@@ -1,0 +1,61 @@
+#include "review/pdf_saver.h"
+
+#include "core/text_format.h"
+#include "platform/user_folders.h"
+#include "review/log_category.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Long enough for every report name, short enough for any file system's name limit in UTF-8.
+constexpr int kMaxNameLength = 120;
+
+} // namespace
+
+PdfSaver::PdfSaver(SaveLocationChooser &chooser, QProcessEnvironment environment)
+    : m_chooser(chooser), m_environment(std::move(environment))
+{
+}
+
+QString PdfSaver::safeFileName(const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0 && fileName.size() - dot <= 5;
+    const QString extension = hasExtension ? QLatin1Char('.') + sanitizeFileNameComponent(fileName.mid(dot + 1), 4) : QString();
+    const QString stem = hasExtension ? fileName.left(dot) : fileName;
+    return sanitizeFileNameComponent(stem, kMaxNameLength - int(extension.size())) + extension;
+}
+
+void PdfSaver::writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PdfSaveError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw PdfSaveError(QStringLiteral("Could not write %1: %2").arg(path, reason).toStdString());
+    }
+    if (!file.commit())
+        throw PdfSaveError(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+QCoro::Task<std::optional<QString>> PdfSaver::save(QByteArray bytes, QString fileName)
+{
+    SaveLocationRequest request;
+    request.title = QString::fromLatin1(kDialogTitle);
+    request.suggestedName = safeFileName(fileName);
+    request.initialFolder = downloadsFolderFromEnvironment(m_environment).value_or(QString());
+    request.typeLabel = QStringLiteral("PDF");
+    request.extension = QStringLiteral("pdf");
+    request.confirmOverwrite = true;
+
+    const std::optional<QString> path = co_await m_chooser.chooseSaveLocation(request);
+    if (!path)
+        co_return std::nullopt;
+    writeWhole(*path, bytes);
+    qCInfo(lcReview).noquote() << "PDF saved to:" << *path;
+    co_return path;
+}
