@@ -3,7 +3,7 @@
 #include "debug_console_sink.h"
 #include "fake_share_sheet.h"
 #include "platform/desktop_share_sheet.h"
-#include "platform/url_launcher.h"
+#include "recording_url_launcher.h"
 #include "review/social_media_share.h"
 #include "wait.h"
 
@@ -116,25 +116,6 @@ public:
     std::optional<DesktopShareAction> choice;
 };
 
-class RecordingLauncher final : public PlatformUrlLauncher
-{
-public:
-    QCoro::Task<bool> canLaunch(QUrl url) override
-    {
-        checked.append(url);
-        co_return able;
-    }
-    QCoro::Task<bool> launch(QUrl url) override
-    {
-        launched.append(url);
-        co_return opens;
-    }
-    QList<QUrl> checked;
-    QList<QUrl> launched;
-    bool able = true;
-    bool opens = true;
-};
-
 } // namespace
 
 TEST(DesktopShareSheet, EachActionReachesItsFacilityAndEachFailureHasItsText)
@@ -143,7 +124,7 @@ TEST(DesktopShareSheet, EachActionReachesItsFacilityAndEachFailureHasItsText)
     const QString path = temp.filePath(QStringLiteral("review_session_page.png"));
     const ShareContent content{path, QStringLiteral("Results & more"), QStringLiteral("Shooting Session Review")};
     FakePicker picker;
-    RecordingLauncher launcher;
+    RecordingUrlLauncher launcher;
     DesktopShareSheet sheet(picker, launcher, QGuiApplication::clipboard());
 
     // Dismissed: nothing happens and it is no error.
@@ -173,7 +154,7 @@ TEST(DesktopShareSheet, EachActionReachesItsFacilityAndEachFailureHasItsText)
     runTask(sheet.share(content));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
 
-    launcher.opens = false;
+    launcher.opened = false;
     EXPECT_EQ(errorText(sheet.perform(DesktopShareAction::openFile, content)),
               QStringLiteral("No application could open review_session_page.png"));
     EXPECT_EQ(errorText(sheet.perform(DesktopShareAction::showInFolder, content)),

@@ -1,29 +1,12 @@
 #pragma once
 
+#include "recording_url_launcher.h"
 #include "shell/url_launcher_util.h"
 
-#include <QList>
-
-// A platform launcher that records what it was asked and opens nothing.
-class FakeUrlLauncher final : public PlatformUrlLauncher
+// The recording launcher, installed as the link launcher for as long as it lives.
+class FakeUrlLauncher final : public RecordingUrlLauncher
 {
 public:
     FakeUrlLauncher() { UrlLauncherUtil::setLauncher(this); }
     ~FakeUrlLauncher() override { UrlLauncherUtil::setLauncher(nullptr); }
-
-    QCoro::Task<bool> canLaunch(QUrl url) override
-    {
-        asked.append(url);
-        co_return able;
-    }
-    QCoro::Task<bool> launch(QUrl url) override
-    {
-        launched.append(url);
-        co_return opened;
-    }
-
-    QList<QUrl> asked;
-    QList<QUrl> launched;
-    bool able = true;
-    bool opened = true;
 };
