@@ -3,6 +3,7 @@
 // UI thread spends on one shot at shot 999. Real TCP, real database file, the application's clock.
 #include "bench_main.h"
 #include "data/database_helper.h"
+#include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -29,6 +31,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 TcpLinkTransportFactory g_transports;
+DeviceDetectionService *g_detection = nullptr; // made in main, as the composition root does
 
 QByteArray shotMessage(int i)
 {
@@ -53,6 +56,13 @@ void processUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Percentiles
 {
     double p50 = 0.0;
@@ -75,7 +85,7 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     DatabaseMatchStore store(database);
     MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
     config.eventType = EventType::airRifle10m;
-    HomeScreenState state(config, std::nullopt, {.store = &store, .transports = &g_transports});
+    HomeScreenState state(config, std::nullopt, {.store = &store, .transports = &g_transports, .detection = g_detection});
     state.initState();
     MatchFlow &flow = *state.matchFlow();
     LinkSupervision &link = *state.linkSupervision();
@@ -106,16 +116,18 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     QTemporaryDir folder2;
     DatabaseHelper database2(folder2.filePath(QStringLiteral("tarvex.db")));
     DatabaseMatchStore store2(database2);
-    HomeScreenState state2(config, std::nullopt, {.store = &store2, .transports = &g_transports});
+    HomeScreenState state2(config, std::nullopt, {.store = &store2, .transports = &g_transports, .detection = g_detection});
     state2.initState();
     MatchFlow &flow2 = *state2.matchFlow();
     for (int i = 1; i < n; ++i)
         flow2.handleShot(directShot(i));
     flow2.saveSessionState();
     processUntil([&] { return !flow2.saver().isSaving() && !flow2.hasUnsavedChanges(); });
-    const auto start = SteadyClock::now();
+    // The UI thread's own time (its CPU clock): what a frame would wait for, without the
+    // preemptions of a busy machine.
+    const double start = threadCpuMs();
     flow2.handleShot(directShot(n));
-    const double uiMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    const double uiMs = threadCpuMs() - start;
     processUntil([&] { return !flow2.saver().isSaving(); });
     state2.dispose();
     return {endToEndMs, uiMs};
@@ -155,5 +167,7 @@ BENCHMARK(BM_ShotRoadToCommittedSave)->Arg(1)->Arg(60)->Arg(999)->Iterations(1)-
 
 int main(int argc, char **argv)
 {
+    DeviceDetectionService detection;
+    g_detection = &detection;
     return runBenchmarks(argc, argv);
 }
