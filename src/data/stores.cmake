@@ -1,9 +1,10 @@
-# Session, player, programme and focus stores, and orphaned session recovery.
+# Session, player, programme, focus and saved-target stores, and orphaned session recovery.
 list(APPEND TARVEX_DATA_SOURCES
   orphan_recovery.cpp
   player_store.cpp
   pin_hasher.cpp pin_hasher.h
   programme_store.cpp
+  saved_device_store.cpp saved_device_store.h
   session_history.cpp session_history.h
   session_query_store.cpp
   session_store.cpp

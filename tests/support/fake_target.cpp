@@ -3,6 +3,8 @@
 #include "wait.h"
 
 #include <QLocale>
+#include <QNetworkDatagram>
+#include <QTimer>
 
 FakeTarget::FakeTarget(QObject *parent) : QObject(parent)
 {
@@ -247,8 +249,64 @@ void FakeTarget::onReadyRead(QTcpSocket *socket)
     for (const auto &[trigger, answer] : std::as_const(m_replies))
         if (data.contains(trigger))
             reply += answer;
-    if (!reply.isEmpty()) {
+    if (!reply.isEmpty())
+        writeReply(socket, reply);
+}
+
+void FakeTarget::writeReply(QTcpSocket *socket, const QByteArray &reply)
+{
+    if (m_replyDelayMs <= 0) {
         socket->write(reply);
         socket->flush();
+        return;
+    }
+    QPointer<QTcpSocket> target(socket);
+    const qsizetype half = reply.size() / 2;
+    auto writePart = [target](const QByteArray &part) {
+        if (target) {
+            target->write(part);
+            target->flush();
+        }
+    };
+    QTimer::singleShot(m_replyDelayMs, this, [writePart, part = reply.left(half)] { writePart(part); });
+    QTimer::singleShot(2 * m_replyDelayMs, this, [writePart, part = reply.mid(half)] { writePart(part); });
+}
+
+bool FakeTarget::answerDiscovery(const QByteArray &line, quint16 discoveryPort)
+{
+    m_discoveryLine = line;
+    if (m_discoveryListener)
+        return true;
+    m_discoveryListener = new QUdpSocket(this);
+    m_discoveryReplier = new QUdpSocket(this);
+    // Broadcasts reach every socket bound to the shared port; replies leave from our own address.
+    if (!m_discoveryListener->bind(QHostAddress::AnyIPv4, discoveryPort,
+                                   QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
+        || !m_discoveryReplier->bind(m_server.serverAddress(), 0))
+        return false;
+    connect(m_discoveryListener, &QUdpSocket::readyRead, this, &FakeTarget::onDiscoveryRequest);
+    return true;
+}
+
+QByteArray FakeTarget::discoveryLine(const QByteArray &name, const QByteArray &staIp, quint16 port,
+                                     const QByteArray &version)
+{
+    return name + ',' + staIp + ",0.0.0.0," + QByteArray::number(port) + ',' + version + ",12,ON,OFF";
+}
+
+void FakeTarget::onDiscoveryRequest()
+{
+    while (m_discoveryListener->hasPendingDatagrams()) {
+        const QNetworkDatagram request = m_discoveryListener->receiveDatagram();
+        if (request.data() != "TX_DISCOVER_V2")
+            continue;
+        ++m_discoveryRequests;
+        const QHostAddress to = request.senderAddress();
+        const quint16 port = quint16(request.senderPort());
+        if (m_replyDelayMs <= 0) {
+            m_discoveryReplier->writeDatagram(m_discoveryLine, to, port);
+            continue;
+        }
+        QTimer::singleShot(m_replyDelayMs, this, [this, to, port] { m_discoveryReplier->writeDatagram(m_discoveryLine, to, port); });
     }
 }

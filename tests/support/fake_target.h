@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,20 @@ public:
     void answerIdentification(const QByteArray &echoFields = QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 1")"),
                               const QByteArray &name = QByteArrayLiteral("Lane 1"));
     void stopAnsweringIdentification();
+    // Answers the scanner's UDP discovery request ("TX_DISCOVER_V2" to port 10902, broadcast) with
+    // `line`, sent from this target's own address, as a target on the range does. Several fake
+    // targets can answer at once: each shares the discovery port. Call after listen(); false when
+    // the port cannot be shared.
+    bool answerDiscovery(const QByteArray &line, quint16 discoveryPort = 10902);
+    // The standard reply line of a target named `name` on the WiFi at `staIp`.
+    static QByteArray discoveryLine(const QByteArray &name, const QByteArray &staIp, quint16 port = kDefaultPort,
+                                    const QByteArray &version = QByteArrayLiteral("1.0.9"));
+    // Replies go out late and in two halves, `delayMs` apart (a slow target on a busy network).
+    // 0 (the default) answers at once, in one write.
+    void setReplyDelay(int delayMs) { m_replyDelayMs = delayMs; }
+    // How many discovery requests reached this target.
+    int discoveryRequests() const { return m_discoveryRequests; }
+
     // Accepted connections are closed at once (a target that refuses its clients); while false
     // clients stay. stopListening() refuses at the TCP level instead.
     void setCloseOnAccept(bool close) { m_closeOnAccept = close; }
@@ -114,6 +129,8 @@ signals:
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
+    void onDiscoveryRequest();
+    void writeReply(QTcpSocket *socket, const QByteArray &reply);
 
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_clients;
@@ -123,4 +140,9 @@ private:
     std::optional<QByteArray> m_echoReply;
     std::optional<QByteArray> m_nameReply;
     bool m_closeOnAccept = false;
+    QUdpSocket *m_discoveryListener = nullptr;
+    QUdpSocket *m_discoveryReplier = nullptr;
+    QByteArray m_discoveryLine;
+    int m_discoveryRequests = 0;
+    int m_replyDelayMs = 0;
 };
