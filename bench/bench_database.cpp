@@ -3,6 +3,7 @@
 // call pays on top of its own SQL.
 
 #include "data/database_helper.h"
+#include "database_test_access.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -67,7 +68,7 @@ void BM_WorkerRoundTrip(benchmark::State &state)
     DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("roundtrip.db")));
     QCoro::waitFor(helper.database());
     for (auto _ : state) {
-        const int value = QCoro::waitFor(helper.run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
+        const int value = QCoro::waitFor(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());

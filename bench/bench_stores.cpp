@@ -6,6 +6,7 @@
 // screens' calls do.
 
 #include "bench_main.h"
+#include "database_test_access.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "reference_readers.h"
@@ -56,7 +57,7 @@ struct Store
     Store()
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        QCoro::waitFor(db->run([](SqliteDb &d) {
+        QCoro::waitFor(DatabaseTestAccess(*db).run([](SqliteDb &d) {
             d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
                                      "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
         }));
@@ -87,7 +88,7 @@ BENCHMARK(BM_SaveSession999ShotPractice)->Unit(benchmark::kMillisecond);
 // `sessions` sessions of 60 shots in six series for player "p1", written in one transaction.
 void fillHistory(DatabaseHelper &db, int sessions)
 {
-    QCoro::waitFor(db.run([sessions](SqliteDb &d) {
+    QCoro::waitFor(DatabaseTestAccess(db).run([sessions](SqliteDb &d) {
         d.transaction([&] {
             SqliteStatement session = d.prepare(QStringLiteral(
                 "INSERT INTO sessions (id, playerId, matchType, eventType, status, totalScore, totalDecimalScore, startTime, "
@@ -118,7 +119,7 @@ void fillHistory(DatabaseHelper &db, int sessions)
 // time, it shows a read's own cost on a machine busy with other work.
 double workerCpuMs(DatabaseHelper &db)
 {
-    return QCoro::waitFor(db.run([](SqliteDb &) {
+    return QCoro::waitFor(DatabaseTestAccess(db).run([](SqliteDb &) {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
@@ -143,7 +144,7 @@ void readHistoryBenchmark(benchmark::State &state, bool batched)
     timeReads(state, *store.db, [&] {
         const QList<Session> sessions =
             batched ? QCoro::waitFor(store.db->getAllPlayerSessions(QStringLiteral("p1")))
-                    : QCoro::waitFor(store.db->run([](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1")); }));
+                    : QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1")); }));
         if (sessions.size() != count || sessions.first().series.size() != 6 || sessions.first().series[5].shots.size() != 10)
             state.SkipWithError("not every session was read back");
     });
@@ -164,7 +165,7 @@ BENCHMARK(BM_GetAllPlayerSessions_After)->Arg(1000)->Arg(10000)->Unit(benchmark:
 void readPlayersBenchmark(benchmark::State &state, bool batched)
 {
     Store store;
-    QCoro::waitFor(store.db->run([](SqliteDb &d) {
+    QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) {
         d.transaction([&] {
             d.execute(QStringLiteral("DELETE FROM players"));
             SqliteStatement player = d.prepare(QStringLiteral(
@@ -184,7 +185,7 @@ void readPlayersBenchmark(benchmark::State &state, bool batched)
     }));
     timeReads(state, *store.db, [&] {
         const QList<Player> players = batched ? QCoro::waitFor(store.db->getAllPlayers())
-                                              : QCoro::waitFor(store.db->run([](SqliteDb &d) { return ReferenceReaders::players(d); }));
+                                              : QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::players(d); }));
         if (players.size() != 1000 || players.first().events.size() != 3)
             state.SkipWithError("not every player was read back");
     });

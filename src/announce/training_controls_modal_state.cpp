@@ -3,7 +3,6 @@
 #include "announce/log_category.h"
 #include "core/guarded_zone.h"
 #include "data/database_helper.h"
-#include "data/sqlite_db.h"
 
 #include <QColor>
 #include <QEvent>
@@ -40,12 +39,12 @@ QVariantMap option(const QString &name, const QVariant &value, const QString &de
 
 QCoro::Task<> saveTrainingColumn(const Player &updated)
 {
-    const QString json = updated.trainingPreferences.toJson();
     const QString id = updated.id;
-    const int changed = co_await DatabaseHelper::instance().run([json, id](SqliteDb &db) {
-        return db.execute(QStringLiteral("UPDATE players SET trainingPreferences = ? WHERE id = ?"), {json, id});
-    });
-    if (changed == 0)
+    // The store's task is named before it is awaited (g++ 12 destroys the argument temporaries
+    // of a coroutine call made inside co_await twice).
+    auto pending = DatabaseHelper::instance().updatePlayerTrainingPreferences(id, updated.trainingPreferences);
+    const bool found = co_await std::move(pending);
+    if (!found)
         throw std::runtime_error(QStringLiteral("No player with id %1").arg(id).toStdString());
 }
 

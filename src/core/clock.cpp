@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +14,8 @@ SystemClock &systemClock()
 }
 
 Clock *g_clock = nullptr;
+// The frozen clock of this thread, when one is installed.
+thread_local Clock *t_frozen = nullptr;
 
 class QtTimerHandle final : public TimerHandle
 {
@@ -59,7 +62,42 @@ struct SleepAwaiter
 
 Clock &Clock::instance()
 {
+    if (t_frozen)
+        return *t_frozen;
     return g_clock ? *g_clock : systemClock();
+}
+
+class FrozenThreadClock::Fixed final : public Clock
+{
+public:
+    explicit Fixed(QDateTime now)
+        : m_now(std::move(now))
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    std::unique_ptr<TimerHandle> singleShot(int, std::function<void()>) override
+    {
+        throw std::logic_error("no timers on a thread with a frozen clock");
+    }
+    std::unique_ptr<TimerHandle> periodic(int, std::function<void()>) override
+    {
+        throw std::logic_error("no timers on a thread with a frozen clock");
+    }
+
+private:
+    QDateTime m_now;
+};
+
+FrozenThreadClock::FrozenThreadClock(QDateTime now)
+    : m_clock(std::make_unique<Fixed>(std::move(now)))
+    , m_previous(t_frozen)
+{
+    t_frozen = m_clock.get();
+}
+
+FrozenThreadClock::~FrozenThreadClock()
+{
+    t_frozen = m_previous;
 }
 
 void Clock::setInstance(Clock *clock)

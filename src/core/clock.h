@@ -74,6 +74,24 @@ private:
     std::vector<std::shared_ptr<Entry>> m_entries;
 };
 
+// Freezes the time on the thread that makes it: while it lives, Clock::instance() on this thread
+// answers a clock that stands at `now` and has no timers. Work handed to another thread takes the
+// time on the calling thread and freezes it there, so that it never reads the process clock,
+// which a test may be advancing on its own thread at the same moment.
+class FrozenThreadClock
+{
+public:
+    explicit FrozenThreadClock(QDateTime now);
+    ~FrozenThreadClock();
+    FrozenThreadClock(const FrozenThreadClock &) = delete;
+    FrozenThreadClock &operator=(const FrozenThreadClock &) = delete;
+
+private:
+    class Fixed;
+    std::unique_ptr<Fixed> m_clock;
+    Clock *m_previous;
+};
+
 // Installs a VirtualClock as the process clock for the lifetime of this object.
 class ScopedVirtualClock
 {

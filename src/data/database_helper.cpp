@@ -2,6 +2,7 @@
 
 #include "core/shared_instance.h"
 
+#include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
@@ -26,14 +27,16 @@ QString errorText(std::exception_ptr error)
 }
 
 // Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
-// (through its event loop). What `job` throws is rethrown to the awaiting coroutine.
+// (through its event loop). What `job` throws is rethrown to the awaiting coroutine. The job sees
+// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock).
 class WorkerAwaiter
 {
 public:
-    WorkerAwaiter(QThreadPool *pool, QObject *context, std::function<void()> job)
+    WorkerAwaiter(QThreadPool *pool, QObject *context, std::function<void()> job, QDateTime now)
         : m_pool(pool)
         , m_context(context)
         , m_job(std::move(job))
+        , m_now(std::move(now))
     {
     }
 
@@ -42,6 +45,7 @@ public:
     {
         m_pool->start([this, handle]() {
             try {
+                const FrozenThreadClock frozen(m_now);
                 m_job();
             } catch (...) {
                 m_error = std::current_exception();
@@ -59,6 +63,7 @@ private:
     QThreadPool *m_pool;
     QObject *m_context;
     std::function<void()> m_job;
+    QDateTime m_now;
     std::exception_ptr m_error;
 };
 
@@ -117,6 +122,7 @@ QString DatabaseHelper::getDatabasePath()
 
 QCoro::Task<> DatabaseHelper::database()
 {
+    const QDateTime calledAt = Clock::instance().now();
     while (!m_open) {
         if (m_pendingOpen) {
             // Wait for the open under way; if it failed, make an attempt of our own.
@@ -130,7 +136,7 @@ QCoro::Task<> DatabaseHelper::database()
         m_pendingOpen = pending;
         std::exception_ptr error;
         try {
-            WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this]() { openOnWorker(); });
+            WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this]() { openOnWorker(); }, calledAt);
             co_await awaiter;
         } catch (...) {
             error = std::current_exception();
@@ -148,12 +154,14 @@ QCoro::Task<> DatabaseHelper::database()
 
 QCoro::Task<> DatabaseHelper::runOnWorker(std::function<void(SqliteDb &)> work)
 {
+    // Taken here, on the calling thread, before any wait for the open.
+    const QDateTime calledAt = Clock::instance().now();
     co_await database();
     WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this, &work]() {
         if (!m_db.isOpen())
             throw DatabaseException(QStringLiteral("Database is not open"));
         work(m_db);
-    });
+    }, calledAt);
     co_await awaiter;
 }
 
@@ -233,7 +241,7 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
 
 QCoro::Task<> DatabaseHelper::runRawOnWorker(std::function<void()> work)
 {
-    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), std::move(work));
+    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), std::move(work), Clock::instance().now());
     co_await awaiter;
 }
 

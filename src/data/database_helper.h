@@ -66,6 +66,35 @@ public:
     // How many times a connection was opened (the first open and each reset).
     int openCount() const { return m_openCount; }
 
+    // Gives every player without an announcement-preference block the default block. Never throws.
+    QCoro::Task<bool> ensureAnnouncementPreferencesForAllPlayers();
+    QCoro::Task<> initializeAnnouncementPreferences();
+
+    // Schema repair, checks and reset (database_repair.cpp).
+    QCoro::Task<> ensureDatabaseReady();
+    QCoro::Task<> checkAndFixDatabaseSchema();
+    QCoro::Task<> runDatabaseDiagnostics();
+    QCoro::Task<> fixShotsTimestampColumnType();
+    QCoro::Task<> checkSessionSaving();
+    QCoro::Task<> ensureSightingShotsTableExists();
+    QCoro::Task<bool> isDatabaseHealthy();
+    QCoro::Task<DatabaseHealth> databaseHealth();
+    QCoro::Task<bool> verifyDataIntegrity();
+    // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
+    // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
+    // file that another running instance holds is left untouched.
+    QCoro::Task<> resetDatabase();
+    // Where the last reset moved the old file (empty when none was moved).
+    const QString &lastSetAsidePath() const { return m_lastSetAsidePath; }
+    // As resetDatabase, but the new file receives every row of the old one that can still be
+    // read (database_salvage.cpp). Throws DatabaseException "Failed to reset database" on failure.
+    QCoro::Task<SalvageReport> salvageDatabase();
+
+private:
+    // SQL stays inside the data library: only the stores, the repair code and the tests' access
+    // class (tests/data/database_test_access.h) run work on the connection.
+    friend class DatabaseTestAccess;
+
     // Runs `work` with the connection on the worker thread and completes with its result, opening
     // the database first when needed. What `work` throws is rethrown to the awaiting caller.
     template<typename F>
@@ -100,31 +129,6 @@ public:
     // The non-template core of `run`: opens when needed, then runs `work` on the worker.
     QCoro::Task<> runOnWorker(std::function<void(SqliteDb &)> work);
 
-    // Gives every player without an announcement-preference block the default block. Never throws.
-    QCoro::Task<bool> ensureAnnouncementPreferencesForAllPlayers();
-    QCoro::Task<> initializeAnnouncementPreferences();
-
-    // Schema repair, checks and reset (database_repair.cpp).
-    QCoro::Task<> ensureDatabaseReady();
-    QCoro::Task<> checkAndFixDatabaseSchema();
-    QCoro::Task<> runDatabaseDiagnostics();
-    QCoro::Task<> fixShotsTimestampColumnType();
-    QCoro::Task<> checkSessionSaving();
-    QCoro::Task<> ensureSightingShotsTableExists();
-    QCoro::Task<bool> isDatabaseHealthy();
-    QCoro::Task<DatabaseHealth> databaseHealth();
-    QCoro::Task<bool> verifyDataIntegrity();
-    // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
-    // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
-    // file that another running instance holds is left untouched.
-    QCoro::Task<> resetDatabase();
-    // Where the last reset moved the old file (empty when none was moved).
-    const QString &lastSetAsidePath() const { return m_lastSetAsidePath; }
-    // As resetDatabase, but the new file receives every row of the old one that can still be
-    // read (database_salvage.cpp). Throws DatabaseException "Failed to reset database" on failure.
-    QCoro::Task<SalvageReport> salvageDatabase();
-
-private:
     // Worker side of the open: lock, open, create or upgrade, complete the layout, then (unless
     // `fillAnnouncements` is false) the announcement fill.
     void openOnWorker(bool fillAnnouncements = true);
@@ -217,6 +221,8 @@ public:
     };
     QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
     QCoro::Task<> updatePlayerLastActive(QString id);
+    // Writes only the training-preference block of the player; false when there is no such player.
+    QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
     // False for a wrong PIN, an unknown player, or a player without a PIN (empty or placeholder).
     // A legacy four-digit value that matches is replaced by its hash.
     QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);

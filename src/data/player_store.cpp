@@ -298,6 +298,15 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
     }
 }
 
+QCoro::Task<bool> DatabaseHelper::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences)
+{
+    const QString json = preferences.toJson();
+    auto pending = run([id, json](SqliteDb &db) {
+        return db.cached(QStringLiteral("UPDATE players SET trainingPreferences = ? WHERE id = ?")).execute({json, id}) > 0;
+    });
+    co_return co_await std::move(pending);
+}
+
 QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
 {
     try {

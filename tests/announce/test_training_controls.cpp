@@ -1,4 +1,5 @@
 #include "announce/training_controls_modal_state.h"
+#include "database_test_access.h"
 
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -330,7 +331,7 @@ TEST_F(TrainingProfileSaveTest, SaveWritesOnlyTheTrainingColumn)
     Player stored = makePlayer();
     stored.totalSessions = 7;
     stored.bestScore = 581.0;
-    runTask(db.run([map = stored.toMap()](SqliteDb &sql) { sql.insert(QStringLiteral("players"), map); }));
+    runTask(DatabaseTestAccess(db).run([map = stored.toMap()](SqliteDb &sql) { sql.insert(QStringLiteral("players"), map); }));
 
     // The panel holds an older copy of the player, from before the last match was completed.
     Player stale = stored;
@@ -343,7 +344,7 @@ TEST_F(TrainingProfileSaveTest, SaveWritesOnlyTheTrainingColumn)
         panel.setFieldText("rhythmFire", "9");
         runTask(panel.saveTrainingPreferencesToProfile());
     }
-    const auto rows = runTask(db.run([](SqliteDb &sql) {
+    const auto rows = runTask(DatabaseTestAccess(db).run([](SqliteDb &sql) {
         return sql.query(QStringLiteral("SELECT totalSessions, bestScore, trainingPreferences FROM players WHERE id = 'p-1'"));
     }));
     ASSERT_EQ(rows.size(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "database_test_access.h"
 #include "data/database_helper.h"
 #include "debug_console_sink.h"
 #include "test_environment.h"
@@ -85,15 +86,15 @@ protected:
     // Runs statements or a query directly on the store's connection.
     void exec(const QString &sql, const QVariantList &args = {})
     {
-        awaitTask(db->run([sql, args](SqliteDb &d) { d.execute(sql, args); }));
+        awaitTask(DatabaseTestAccess(*db).run([sql, args](SqliteDb &d) { d.execute(sql, args); }));
     }
     QList<SqlRow> query(const QString &sql, const QVariantList &args = {})
     {
-        return awaitTask(db->run([sql, args](SqliteDb &d) { return d.query(sql, args); }));
+        return awaitTask(DatabaseTestAccess(*db).run([sql, args](SqliteDb &d) { return d.query(sql, args); }));
     }
     qint64 count(const QString &sql, const QVariantList &args = {})
     {
-        return awaitTask(db->run([sql, args](SqliteDb &d) { return d.scalar(sql, args); })).toLongLong();
+        return awaitTask(DatabaseTestAccess(*db).run([sql, args](SqliteDb &d) { return d.scalar(sql, args); })).toLongLong();
     }
 
     // A players row written directly, with a legacy clear PIN unless one is given.
@@ -130,7 +131,7 @@ protected:
     {
         m_failuresLeft = failures;
         std::atomic<int> *counter = &m_failuresLeft;
-        awaitTask(db->run([table, counter](SqliteDb &d) {
+        awaitTask(DatabaseTestAccess(*db).run([table, counter](SqliteDb &d) {
             sqlite3_create_function(d.handle(), "inject_fault", 0, SQLITE_UTF8, counter, &StoreTest::faultFunction, nullptr,
                                     nullptr);
             d.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS fault_%1 BEFORE INSERT ON main.%1 "

@@ -1,6 +1,8 @@
 // The database owner: the worker, the shared open, the single-instance lock, health, repair and reset.
 
 #include "core/app_logger.h"
+#include "core/clock.h"
+#include "database_test_access.h"
 #include "data/announcement_preferences.h"
 #include "data/database_helper.h"
 #include "data/database_schema.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSysInfo>
 #include <QThread>
 
@@ -30,7 +33,7 @@ class DatabaseHelperTest : public DatabaseFileTest
 protected:
     int scalar(DatabaseHelper &helper, const QString &sql)
     {
-        return runDb(helper.run([sql](SqliteDb &db) { return db.scalar(sql).toInt(); }));
+        return runDb(DatabaseTestAccess(helper).run([sql](SqliteDb &db) { return db.scalar(sql).toInt(); }));
     }
 };
 
@@ -38,18 +41,38 @@ TEST_F(DatabaseHelperTest, WorkRunsOnTheWorkerAndResultsAndErrorsComeBack)
 {
     DatabaseHelper helper(dbPath());
     QThread *const uiThread = QThread::currentThread();
-    const bool onWorker = runDb(helper.run([uiThread](SqliteDb &) { return QThread::currentThread() != uiThread; }));
+    const bool onWorker = runDb(DatabaseTestAccess(helper).run([uiThread](SqliteDb &) { return QThread::currentThread() != uiThread; }));
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(scalar(helper, "SELECT 6 * 7"), 42);
 
     try {
-        runDb(helper.run([](SqliteDb &db) { db.exec("SELECT * FROM no_such_table"); }));
+        runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("SELECT * FROM no_such_table"); }));
         FAIL() << "no error";
     } catch (const SqliteError &e) {
         EXPECT_TRUE(e.message().contains("no_such_table"));
     }
     // The worker is still usable after an error.
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM players"), 0);
+}
+
+TEST_F(DatabaseHelperTest, WorkOnTheWorkerSeesTheTimeOfItsCallWhileTheProcessClockMoves)
+{
+    const QDateTime called(QDate(2026, 3, 1), QTime(9, 0));
+    ScopedVirtualClock clock(called);
+    DatabaseHelper helper(dbPath());
+    EXPECT_EQ(scalar(helper, "SELECT 1"), 1); // open first: the job below starts at once
+    QSemaphore started, gate;
+    auto task = DatabaseTestAccess(helper).run([&](SqliteDb &) {
+        started.release();
+        gate.acquire();
+        return Clock::instance().now();
+    });
+    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    // The UI thread moves the process clock while the job runs; the job never reads it.
+    clock->advance(60000);
+    gate.release();
+    EXPECT_EQ(runDb(std::move(task)), called);
+    EXPECT_EQ(Clock::instance().now(), called.addSecs(60));
 }
 
 TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
@@ -60,14 +83,14 @@ TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
         throw DatabaseException("Failed to save target", QString("disk"));
     };
     try {
-        runDb(helper.runTransaction(insertThenFail));
+        runDb(DatabaseTestAccess(helper).runTransaction(insertThenFail));
         FAIL() << "no error";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.toString(), "DatabaseException: Failed to save target\nDetails: disk");
     }
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 0);
 
-    runDb(helper.runTransaction([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).runTransaction([](SqliteDb &db) {
         db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
     }));
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 1);
@@ -83,7 +106,7 @@ TEST_F(DatabaseHelperTest, ConcurrentFirstCallersShareOneOpen)
     std::vector<QCoro::Task<>> callers;
     for (int i = 0; i < 3; ++i) {
         callers.push_back([](DatabaseHelper &h, int &count) -> QCoro::Task<> {
-            co_await h.run([](SqliteDb &db) { db.scalar("SELECT COUNT(*) FROM players"); });
+            co_await DatabaseTestAccess(h).run([](SqliteDb &db) { db.scalar("SELECT COUNT(*) FROM players"); });
             ++count;
         }(helper, done));
     }
@@ -128,7 +151,7 @@ TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
 {
     {
         DatabaseHelper helper(dbPath());
-        runDb(helper.run([](SqliteDb &db) {
+        runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
             const QString insert = "INSERT INTO players (id, name, createdAt, updatedAt, pin, announcementPreferences) "
                                    "VALUES (?, 'P', 't', 't', '1234', ?)";
             db.execute(insert, {"null-value", QVariant()});
@@ -140,7 +163,7 @@ TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
     }
     DebugCapture capture;
     DatabaseHelper helper(dbPath());
-    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) {
+    const QList<SqlRow> rows = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         return db.query("SELECT id, announcementPreferences AS prefs FROM players ORDER BY id");
     }));
     EXPECT_TRUE(capture.lines().contains("Fixing announcement preferences for 3 players"));
@@ -160,7 +183,7 @@ TEST_F(DatabaseHelperTest, SecondInstanceCannotOpenTheSameFile)
 {
     auto first = std::make_unique<DatabaseHelper>(dbPath());
     runDb(first->database());
-    runDb(first->run([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(*first).run([](SqliteDb &db) {
         db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
     }));
 
@@ -186,7 +209,7 @@ TEST_F(DatabaseHelperTest, HealthFailsWithoutSessionMetadataAndPassesWithoutPlay
     DatabaseHelper helper(dbPath());
     EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
 
-    runDb(helper.run([](SqliteDb &db) { db.exec("DROP TABLE session_metadata"); }));
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("DROP TABLE session_metadata"); }));
     DebugCapture capture;
     EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
     EXPECT_FALSE(runDb(helper.isDatabaseHealthy()));
@@ -245,7 +268,7 @@ TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
 {
     {
         DatabaseHelper creator(dbPath());
-        runDb(creator.run([](SqliteDb &db) {
+        runDb(DatabaseTestAccess(creator).run([](SqliteDb &db) {
             db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('a', 's1', 0), ('b', 's2', 1)");
         }));
     }
@@ -311,7 +334,7 @@ TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)
 TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
 {
     DatabaseHelper helper(dbPath());
-    runDb(helper.run([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, createdAt, updatedAt) "
                    "VALUES ('s', 'p', 'MatchMode.practice', 'in_progress', 't', 'MatchPhase.match', 't', 't', 't')");
         db.exec("ALTER TABLE sessions DROP COLUMN targetType");
@@ -319,12 +342,12 @@ TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
         db.exec("ALTER TABLE series DROP COLUMN isSighting");
     }));
     runDb(helper.checkAndFixDatabaseSchema());
-    const SqlRow row = runDb(helper.run([](SqliteDb &db) {
+    const SqlRow row = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         return db.query("SELECT targetType, lastUpdated FROM sessions").value(0);
     }));
     EXPECT_EQ(row["targetType"].toString(), "TargetType.airPistol");
     EXPECT_TRUE(row["lastUpdated"].isNull());
-    EXPECT_TRUE(runDb(helper.run([](SqliteDb &db) { return db.hasColumn("series", "isSighting"); })));
+    EXPECT_TRUE(runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.hasColumn("series", "isSighting"); })));
 
     // On a complete schema the whole readiness pass changes nothing and writes no repair line.
     DebugCapture capture;
@@ -340,7 +363,7 @@ protected:
     // Replaces `shots` with a legacy table whose time stamp is declared TEXT.
     void makeLegacyShots(DatabaseHelper &helper, const QStringList &inserts)
     {
-        runDb(helper.run([inserts](SqliteDb &db) {
+        runDb(DatabaseTestAccess(helper).run([inserts](SqliteDb &db) {
             db.exec("DROP TABLE shots");
             db.exec("CREATE TABLE shots (id INTEGER PRIMARY KEY AUTOINCREMENT, seriesId TEXT, x REAL NOT NULL, "
                     "y REAL NOT NULL, score INTEGER NOT NULL, decimalScore REAL NOT NULL, isInnerTen INTEGER NOT NULL, "
@@ -366,7 +389,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
     runDb(helper.fixShotsTimestampColumnType());
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
-    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) {
+    const QList<SqlRow> rows = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         return db.query("SELECT timestamp, shotIndex, focus_level, eye_blink_detected FROM shots ORDER BY id");
     }));
     ASSERT_EQ(rows.size(), 4);
@@ -402,7 +425,7 @@ TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
 
     EXPECT_TRUE(capture.contains("Error migrating shot: "));
     EXPECT_TRUE(capture.contains("Error during shots table migration: "));
-    const QList<SqlRow> rows = runDb(helper.run([](SqliteDb &db) { return db.query("SELECT timestamp FROM shots ORDER BY id"); }));
+    const QList<SqlRow> rows = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.query("SELECT timestamp FROM shots ORDER BY id"); }));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["timestamp"].toString(), "2024-02-01T10:00:00");
     const FileLayout layout = readFileLayout(dbPath());
@@ -414,17 +437,17 @@ TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
 {
     DatabaseHelper helper(dbPath());
     EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
-    runDb(helper.run([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
     }));
     EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
-    runDb(helper.run([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('x', 'deleted-session', 0)");
     }));
     EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
     // A match shot without its series counts as well.
-    runDb(helper.run([](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("DELETE FROM series");
         db.execute("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
@@ -435,7 +458,7 @@ TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
 TEST_F(DatabaseHelperTest, SightingShotsTableIsCreatedOnDemand)
 {
     DatabaseHelper helper(dbPath());
-    runDb(helper.run([](SqliteDb &db) { db.exec("DROP TABLE sighting_shots"); }));
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("DROP TABLE sighting_shots"); }));
     DebugCapture capture;
     runDb(helper.ensureSightingShotsTableExists());
     EXPECT_TRUE(capture.lines().contains("Successfully created sighting_shots table"));

@@ -2,6 +2,7 @@
 // pages that SQLite's own page statistics locate.
 
 #include "core/app_logger.h"
+#include "database_test_access.h"
 #include "data/database_helper.h"
 #include "data/database_salvage.h"
 #include "database_test_support.h"
@@ -172,7 +173,7 @@ TEST_F(DatabaseSalvageTest, DamagedIndexLosesNothing)
             EXPECT_TRUE(QFileInfo::exists(report.originalKeptAt));
             EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
         }
-        runDb(helper.run([&](SqliteDb &db) {
+        runDb(DatabaseTestAccess(helper).run([&](SqliteDb &db) {
             EXPECT_EQ(db.integrityCheck(), QStringLiteral("ok"));
             EXPECT_EQ(ids(db, QStringLiteral("players")), allPlayers);
             EXPECT_EQ(ids(db, QStringLiteral("sessions")), allSessions);
@@ -212,7 +213,7 @@ TEST_F(DatabaseSalvageTest, DamagedTablePageCostsOnlyItsOwnRowsAndTheLossIsCount
     }
 
     EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
-    runDb(helper.run([&](SqliteDb &db) {
+    runDb(DatabaseTestAccess(helper).run([&](SqliteDb &db) {
         EXPECT_EQ(ids(db, QStringLiteral("players")), allPlayers);
         const QStringList sessions = ids(db, QStringLiteral("sessions"));
         EXPECT_EQ(sessions.size(), kSessions - sessionsPage.cells);

@@ -1,6 +1,7 @@
 // The layout of a new file and the upgrade of older files to it.
 
 #include "data/database_helper.h"
+#include "database_test_access.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
 #include "database_test_support.h"
@@ -232,7 +233,7 @@ TEST_F(DatabaseSchemaTest, DeclarationsAndConstraintsBehaveAsDeclared)
     // Foreign keys are declared but the owner's connection never enforces them: deleting a
     // player leaves its rows.
     DatabaseHelper helper(dbPath());
-    const QList<int> counts = runDb(helper.run([](SqliteDb &c) {
+    const QList<int> counts = runDb(DatabaseTestAccess(helper).run([](SqliteDb &c) {
         c.execute("DELETE FROM players WHERE id = 'p'");
         return QList<int>{c.scalar("SELECT COUNT(*) FROM sessions").toInt(),
                           c.scalar("SELECT COUNT(*) FROM player_events").toInt()};

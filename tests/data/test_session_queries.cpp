@@ -1,6 +1,7 @@
 // Session queries, completion and deletion on a real database file.
 
 #include "reference_readers.h"
+#include "database_test_access.h"
 #include "stores_test_support.h"
 
 #include <QRegularExpression>
@@ -179,7 +180,7 @@ TEST_F(SessionQueryTest, BatchedReadsGiveWhatSessionBySessionReadingGaveOnOddRow
     exec(QStringLiteral("UPDATE shots SET shotIndex = 2.7, score = 9.9 WHERE seriesId = 'realIndexes0' AND shotIndex = 1"));
 
     const auto reference = [&](const QString &mode) {
-        return awaitTask(db->run([mode](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1"), mode); }));
+        return awaitTask(DatabaseTestAccess(*db).run([mode](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1"), mode); }));
     };
     const QList<Session> all = awaitTask(db->getAllPlayerSessions(QStringLiteral("p1")));
     EXPECT_EQ(all.size(), 13); // every session but the one whose start cannot be read

@@ -2,6 +2,7 @@
 // faults, the newest save winning, the resume record and the finals state.
 
 #include "stores_test_support.h"
+#include "database_test_access.h"
 
 #include <cmath>
 #include <limits>
@@ -257,7 +258,7 @@ TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
     awaitTask(db->database());
     ScopedVirtualClock vc;
     static std::atomic<bool> failCommits{false};
-    awaitTask(db->run([](SqliteDb &d) {
+    awaitTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
         sqlite3_commit_hook(d.handle(), [](void *) -> int { return failCommits.load() ? 1 : 0; }, nullptr);
     }));
     injectFaults(QStringLiteral("sessions"), 1);

@@ -3,6 +3,7 @@
 // With TARVEX_SCREENSHOT_DIR set, the screens are also saved there as pictures.
 
 #include "fake_data_exchange.h"
+#include "database_test_access.h"
 #include "fake_shell_settings.h"
 #include "qml_smoke.h"
 #include "test_environment.h"
@@ -300,7 +301,7 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     const QString path = appDataPath() + QStringLiteral("/tarvex.db");
     {
         DatabaseHelper creator(path);
-        runTask(creator.run([](SqliteDb &db) {
+        runTask(DatabaseTestAccess(creator).run([](SqliteDb &db) {
             db.exec(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES "
                                    "('anna', 'Anna', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', '1357')"));
             // A row with NULL in a NOT NULL column, slipped in while the declaration lacked it: the
@@ -343,7 +344,7 @@ TEST_F(ShellScreensTest, ATableOfUnreadablePlayerRowsStillGetsTheRestoreOffer)
     {
         DatabaseHelper creator(appDataPath() + QStringLiteral("/tarvex.db"));
         // Rows without a PIN cannot be read as players.
-        runTask(creator.run([](SqliteDb &db) {
+        runTask(DatabaseTestAccess(creator).run([](SqliteDb &db) {
             db.exec(QStringLiteral("INSERT INTO players (id, name, createdAt, updatedAt, pin) VALUES "
                                    "('a', 'A', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', ''), "
                                    "('b', 'B', '2026-01-01T10:00:00.000', '2026-01-01T10:00:00.000', '')"));
