@@ -92,8 +92,9 @@ public:
 
 private:
     // SQL stays inside the data library: only the stores, the repair code and the tests' access
-    // class (tests/data/database_test_access.h) run work on the connection.
+    // class (tests/support/database_test_access.h) run work on the connection.
     friend class DatabaseTestAccess;
+    friend class SavedDeviceStore;
 
     // Runs `work` with the connection on the worker thread and completes with its result, opening
     // the database first when needed. What `work` throws is rethrown to the awaiting caller.
