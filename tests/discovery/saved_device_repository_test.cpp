@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "database_test_access.h"
 #include "data/database_helper.h"
 #include "data/saved_device_store.h"
 #include "discovery/saved_device_repository.h"
@@ -56,7 +57,7 @@ protected:
     }
     void rawInsert(const QString &sql)
     {
-        runTask(database->run([sql](SqliteDb &db) { db.exec(sql); }));
+        runTask(DatabaseTestAccess(*database).run([sql](SqliteDb &db) { db.exec(sql); }));
     }
 
     VirtualClock clock;
