@@ -118,7 +118,7 @@ Rectangle {
             text: card.body
             wrapMode: Text.Wrap
             color: card.colors.textPrimary
-            font.pixelSize: Responsive.bodySize * 0.95
+            font.pixelSize: Math.floor(Responsive.bodySize * 0.95)
             lineHeight: 1.5
         }
 
@@ -145,7 +145,7 @@ Rectangle {
                         text: contactRow.modelData.text
                         color: Colors.link
                         font.underline: true
-                        font.pixelSize: Responsive.bodySize * 0.95
+                        font.pixelSize: Math.floor(Responsive.bodySize * 0.95)
                         elide: Text.ElideRight
                         MouseArea {
                             anchors.fill: parent

@@ -65,7 +65,7 @@ Page {
             wrapMode: Text.Wrap
             color: Colors.white
             font.family: "Courier"
-            font.pixelSize: page.phone ? Responsive.titleSize : Responsive.titleSize * 1.3
+            font.pixelSize: Math.floor(page.phone ? Responsive.titleSize : Responsive.titleSize * 1.3)
             font.weight: Font.Black
             font.letterSpacing: 2
         }
@@ -211,7 +211,7 @@ Page {
                                     horizontalAlignment: Text.AlignHCenter
                                     color: Colors.slate
                                     font.family: "Times New Roman"
-                                    font.pixelSize: Responsive.subtitleSize * 1.3
+                                    font.pixelSize: Math.floor(Responsive.subtitleSize * 1.3)
                                     font.weight: Font.Black
                                     font.letterSpacing: 1
                                 }
@@ -258,7 +258,7 @@ Page {
                     color: Colors.slate
                     opacity: acceptBox.enabled ? 1 : 0.5
                     font.family: "Verdana"
-                    font.pixelSize: Responsive.bodySize * 1.1
+                    font.pixelSize: Math.floor(Responsive.bodySize * 1.1)
                     font.weight: Font.ExtraBold
                 }
             }
@@ -281,7 +281,7 @@ Page {
                 verticalAlignment: Text.AlignVCenter
                 color: Colors.slate
                 font.family: "Impact"
-                font.pixelSize: Responsive.bodySize * 1.2
+                font.pixelSize: Math.floor(Responsive.bodySize * 1.2)
                 font.weight: Font.Black
                 font.letterSpacing: 1.5
             }

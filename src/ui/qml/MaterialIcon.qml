@@ -7,5 +7,5 @@ Text {
 
     text: name
     font.family: "Material Icons"
-    font.pixelSize: size
+    font.pixelSize: Math.floor(size)
 }
