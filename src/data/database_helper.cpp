@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <coroutine>
 #include <vector>
 
@@ -66,6 +69,107 @@ private:
     QDateTime m_now;
     std::exception_ptr m_error;
 };
+
+// One bounded write: shared by its caller, the worker and the time-out, whichever ends first.
+struct WriteJob
+{
+    std::function<void()> job;
+    QDateTime now;
+    quint64 number = 0;
+    std::atomic<int> stage{0}; // 0 queued, 1 running, 2 done, 3 abandoned before it ran
+    std::exception_ptr error;
+    // UI thread only.
+    bool resumed = false;
+    bool timedOut = false;
+    std::coroutine_handle<> handle;
+    std::unique_ptr<TimerHandle> timer;
+};
+
+// As WorkerAwaiter, but the caller is resumed after `timeoutMs` of `clock` at the latest. A job
+// still queued then is abandoned; a running one is marked for interruption (`interrupt`).
+class BoundedWorkerAwaiter
+{
+public:
+    BoundedWorkerAwaiter(QThreadPool *pool, QObject *context, std::shared_ptr<WriteJob> job, Clock &clock, int timeoutMs,
+                         std::atomic<quint64> *running, std::atomic<quint64> *interrupt)
+        : m_pool(pool)
+        , m_context(context)
+        , m_job(std::move(job))
+        , m_clock(clock)
+        , m_timeoutMs(timeoutMs)
+        , m_running(running)
+        , m_interrupt(interrupt)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_job->handle = handle;
+        std::weak_ptr<WriteJob> weak = m_job;
+        QObject *context = m_context;
+        std::atomic<quint64> *interrupt = m_interrupt;
+        m_job->timer = m_clock.singleShot(m_timeoutMs, [weak, context, interrupt] {
+            const std::shared_ptr<WriteJob> job = weak.lock();
+            if (!job || job->resumed)
+                return;
+            int queued = 0;
+            if (!job->stage.compare_exchange_strong(queued, 3) && queued == 1)
+                interrupt->store(job->number);
+            job->resumed = true;
+            job->timedOut = true;
+            // The timer is dropped later, not from inside its own callback.
+            QMetaObject::invokeMethod(context, [timer = std::shared_ptr<TimerHandle>(std::move(job->timer))] {}, Qt::QueuedConnection);
+            job->handle.resume();
+        });
+        std::shared_ptr<WriteJob> job = m_job;
+        std::atomic<quint64> *running = m_running;
+        m_pool->start([job, context, running] {
+            int queued = 0;
+            if (!job->stage.compare_exchange_strong(queued, 1))
+                return; // its caller stopped waiting before it started: it never runs
+            running->store(job->number);
+            try {
+                const FrozenThreadClock frozen(job->now);
+                job->job();
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            running->store(0);
+            job->stage.store(2);
+            QMetaObject::invokeMethod(context, [job] {
+                if (job->resumed)
+                    return;
+                job->resumed = true;
+                job->timer.reset();
+                job->handle.resume();
+            }, Qt::QueuedConnection);
+        });
+    }
+    void await_resume()
+    {
+        if (m_job->timedOut)
+            throw DatabaseException(QStringLiteral("Database write timed out"),
+                                    QStringLiteral("no answer within %1 ms").arg(m_timeoutMs));
+        if (m_job->error)
+            std::rethrow_exception(m_job->error);
+    }
+
+private:
+    QThreadPool *m_pool;
+    QObject *m_context;
+    std::shared_ptr<WriteJob> m_job;
+    Clock &m_clock;
+    int m_timeoutMs;
+    std::atomic<quint64> *m_running;
+    std::atomic<quint64> *m_interrupt;
+};
+
+SystemClock &writeBoundClock()
+{
+    static SystemClock clock;
+    return clock;
+}
 
 } // namespace
 
@@ -152,17 +256,40 @@ QCoro::Task<> DatabaseHelper::database()
     }
 }
 
-QCoro::Task<> DatabaseHelper::runOnWorker(std::function<void(SqliteDb &)> work)
+QCoro::Task<> DatabaseHelper::runOnWorker(std::function<void(SqliteDb &)> work, bool bounded)
 {
     // Taken here, on the calling thread, before any wait for the open.
     const QDateTime calledAt = Clock::instance().now();
     co_await database();
-    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this, &work]() {
+    if (!bounded) {
+        WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this, &work]() {
+            if (!m_db.isOpen())
+                throw DatabaseException(QStringLiteral("Database is not open"));
+            work(m_db);
+        }, calledAt);
+        co_await awaiter;
+        co_return;
+    }
+    // The job owns its work: after a time-out this frame is gone while the job may still run.
+    auto job = std::make_shared<WriteJob>();
+    job->job = [this, work = std::move(work)]() {
         if (!m_db.isOpen())
             throw DatabaseException(QStringLiteral("Database is not open"));
         work(m_db);
-    }, calledAt);
+    };
+    job->now = calledAt;
+    job->number = ++m_lastWrite;
+    BoundedWorkerAwaiter awaiter(m_pool.get(), m_context.get(), job,
+                                 m_writeTimeoutClock ? *m_writeTimeoutClock : static_cast<Clock &>(writeBoundClock()),
+                                 kWriteTimeoutMs, &m_runningWrite, &m_interruptWrite);
     co_await awaiter;
+}
+
+int DatabaseHelper::interruptCheck(void *helper)
+{
+    auto *self = static_cast<DatabaseHelper *>(helper);
+    const quint64 running = self->m_runningWrite.load();
+    return running != 0 && running == self->m_interruptWrite.load() ? 1 : 0;
 }
 
 void DatabaseHelper::lockOnWorker()
@@ -193,6 +320,10 @@ void DatabaseHelper::openOnWorker(bool fillAnnouncements)
         lockOnWorker();
 
         m_db.open(m_path);
+        // A write whose caller stopped waiting never commits: the commit hook turns its commit into
+        // a rollback, and a long statement of it stops at the next 1,000 steps.
+        sqlite3_commit_hook(m_db.handle(), &DatabaseHelper::interruptCheck, this);
+        sqlite3_progress_handler(m_db.handle(), 1000, &DatabaseHelper::interruptCheck, this);
         // A write-ahead log with normal syncing: a commit survives a crash of the application and
         // costs one sync per checkpoint instead of several per transaction, which keeps the save
         // after every shot short.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <type_traits>
 
+class Clock;
 class QObject;
 class QThreadPool;
 class QLockFile;
@@ -43,6 +44,8 @@ class DatabaseHelper
 public:
     static constexpr int kSchemaVersion = 36;
     static constexpr const char *kFileName = "tarvex.db";
+    // How long a caller waits for one write.
+    static constexpr int kWriteTimeoutMs = 5000;
 
     // `databasePath` empty: "tarvex.db" in the application-support folder.
     explicit DatabaseHelper(QString databasePath = QString());
@@ -54,6 +57,9 @@ public:
     static DatabaseHelper &instance();
     // Installs `helper` as the instance (nullptr uninstalls). The caller keeps ownership.
     static void setInstance(DatabaseHelper *helper);
+
+    // The clock the write bound is measured by (nullptr: the system clock), for tests.
+    void setWriteTimeoutClock(Clock *clock) { m_writeTimeoutClock = clock; }
 
     // Full path of the default file; creates the application-support folder when it is missing.
     static QString getDatabasePath();
@@ -117,6 +123,28 @@ private:
         }
     }
 
+    // As `run`, for a write: its caller waits at most the write bound (kWriteTimeoutMs) and then
+    // gets DatabaseException "Database write timed out". A write that has not started by then never
+    // runs; one that is running is interrupted at its next step and its transaction rolled back.
+    template<typename F>
+    auto runWrite(F work) -> QCoro::Task<std::invoke_result_t<F &, SqliteDb &>>
+    {
+        using T = std::invoke_result_t<F &, SqliteDb &>;
+        if constexpr (std::is_void_v<T>) {
+            std::function<void(SqliteDb &)> job(std::move(work));
+            QCoro::Task<> task = runOnWorker(std::move(job), true);
+            co_await std::move(task);
+        } else {
+            auto result = std::make_shared<std::optional<T>>();
+            std::function<void(SqliteDb &)> job = [result, work = std::move(work)](SqliteDb &db) mutable {
+                result->emplace(work(db));
+            };
+            QCoro::Task<> task = runOnWorker(std::move(job), true);
+            co_await std::move(task);
+            co_return std::move(**result);
+        }
+    }
+
     // As `run`, inside one transaction: committed when `work` returns, rolled back when it throws.
     template<typename F>
     auto runTransaction(F work, TransactionMode mode = TransactionMode::exclusive)
@@ -127,8 +155,11 @@ private:
         });
     }
 
-    // The non-template core of `run`: opens when needed, then runs `work` on the worker.
-    QCoro::Task<> runOnWorker(std::function<void(SqliteDb &)> work);
+    // The non-template core of `run` and `runWrite`: opens when needed, then runs `work` on the
+    // worker, within the write bound when `bounded`.
+    QCoro::Task<> runOnWorker(std::function<void(SqliteDb &)> work, bool bounded = false);
+    // SQLite's progress callback: interrupts the running write once its caller stopped waiting.
+    static int interruptCheck(void *helper);
 
     // Worker side of the open: lock, open, create or upgrade, complete the layout, then (unless
     // `fillAnnouncements` is false) the announcement fill.
@@ -162,6 +193,11 @@ private:
     QString m_integrityResult;
     QString m_lastSetAsidePath;
     std::atomic<int> m_openCount{0};
+    // The number of the write running on the worker (0: none) and of the write to interrupt.
+    std::atomic<quint64> m_runningWrite{0};
+    std::atomic<quint64> m_interruptWrite{0};
+    quint64 m_lastWrite = 0; // UI thread
+    Clock *m_writeTimeoutClock = nullptr;
     // UI-thread state.
     bool m_open = false;
     struct PendingOpen;

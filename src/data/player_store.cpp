@@ -146,7 +146,7 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
         const QString id = player.id;
         const QList<PlayerEvent> events = player.events;
         const std::optional<EventType> eventType = player.eventType;
-        auto pending = run([=](SqliteDb &db) mutable {
+        auto pending = runWrite([=](SqliteDb &db) mutable {
             row.insert(QStringLiteral("pin"), storedPin(pin));
             db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
                       ConflictRule::replace);
@@ -234,7 +234,7 @@ QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId
 
 QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
 {
-    auto pending = run([player](SqliteDb &db) {
+    auto pending = runWrite([player](SqliteDb &db) {
         try {
             db.transaction(
                 [&] {
@@ -277,7 +277,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
             set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
         if (set.isEmpty())
             co_return;
-        auto pending = run([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
+        auto pending = runWrite([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
     } catch (const std::exception &e) {
@@ -289,7 +289,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
 {
     try {
         const QString now = nowText();
-        auto pending = run([id, now](SqliteDb &db) {
+        auto pending = runWrite([id, now](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET lastActive = ? WHERE id = ?"), {now, id});
         });
         co_await std::move(pending);
@@ -301,7 +301,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
 QCoro::Task<bool> DatabaseHelper::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences)
 {
     const QString json = preferences.toJson();
-    auto pending = run([id, json](SqliteDb &db) {
+    auto pending = runWrite([id, json](SqliteDb &db) {
         return db.cached(QStringLiteral("UPDATE players SET trainingPreferences = ? WHERE id = ?")).execute({json, id}) > 0;
     });
     co_return co_await std::move(pending);
@@ -343,7 +343,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
     try {
         if (!PinHasher::isFourDigitPin(newPin))
             throw DatabaseException(QStringLiteral("PIN must be exactly 4 digits"));
-        auto pending = run([id, newPin](SqliteDb &db) {
+        auto pending = runWrite([id, newPin](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ?"), {PinHasher::hash(newPin), id});
         });
         co_await std::move(pending);
@@ -357,7 +357,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
 QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
 {
     try {
-        auto pending = run([id](SqliteDb &db) {
+        auto pending = runWrite([id](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QString sessionsOf = QStringLiteral("SELECT id FROM sessions WHERE playerId = ?");
@@ -401,7 +401,7 @@ QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
 {
     try {
         const QVariantMap row = event.toMap();
-        auto pending = run([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+        auto pending = runWrite([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
         co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId);
     } catch (const std::exception &e) {
@@ -413,7 +413,7 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
 {
     try {
         const QString now = nowText();
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = runWrite([=](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE player_events SET lastUsedAt = ? WHERE playerId = ? AND eventType = ?"),
                        {now, playerId, valueName(event)});
         });
@@ -426,7 +426,7 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
 QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType event)
 {
     try {
-        auto pending = run([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
+        auto pending = runWrite([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error updating player event stats: ") + errorText(e);

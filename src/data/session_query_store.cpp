@@ -89,7 +89,7 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
         // One transaction: the session is closed and the totals are added together or not at all.
         // The totals change only when this call moves the session from in progress to complete, so
         // a repeated completion never counts the same session twice.
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = runWrite([=](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QVariant before = db.scalar(QStringLiteral("SELECT status FROM sessions WHERE id = ?"), {sessionId});
@@ -163,7 +163,7 @@ void DatabaseHelper::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sess
 QCoro::Task<> DatabaseHelper::deleteSession(QString sessionId)
 {
     try {
-        auto pending = run([sessionId](SqliteDb &db) {
+        auto pending = runWrite([sessionId](SqliteDb &db) {
             db.transaction([&] { deleteSessionRowsOnWorker(db, sessionId); }, TransactionMode::immediate);
         });
         co_await std::move(pending);
@@ -183,7 +183,7 @@ QCoro::Task<int> DatabaseHelper::deleteUnfiredSessions(QString playerId)
             if (session.totalShotsFired() != 0)
                 continue;
             const QString id = session.id;
-            auto pending2 = run([id](SqliteDb &db) {
+            auto pending2 = runWrite([id](SqliteDb &db) {
                 db.transaction([&] { deleteSessionRowsOnWorker(db, id); }, TransactionMode::immediate);
             });
             co_await std::move(pending2);

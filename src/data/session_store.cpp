@@ -65,7 +65,7 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     }
     m_activeTransactions.append(identifier);
     try {
-        auto pending = run([action = std::move(action), committed = std::move(committed)](SqliteDb &db) {
+        auto pending = runWrite([action = std::move(action), committed = std::move(committed)](SqliteDb &db) {
             db.transaction([&] { action(db); }, TransactionMode::exclusive);
             if (committed)
                 committed();
@@ -245,7 +245,7 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
 QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
 {
     try {
-        auto pending = run([metadata](SqliteDb &db) {
+        auto pending = runWrite([metadata](SqliteDb &db) {
             QStringList columns{QStringLiteral("id"), QStringLiteral("sessionId"), QStringLiteral("seriesCompleted"),
                                 QStringLiteral("shotsFired"), QStringLiteral("timeElapsed"), QStringLiteral("timeRemaining")};
             QVariantList values{metadata.id, metadata.sessionId, metadata.seriesCompleted, metadata.shotsFired,
@@ -282,7 +282,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
             throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
         const QString json = finalsStateJson(finalsState);
         const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = runWrite([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
                 qCInfo(lcData).noquote() << QStringLiteral("Adding missing finals_state column to session_metadata table");
                 db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));

@@ -75,6 +75,66 @@ TEST_F(DatabaseHelperTest, WorkOnTheWorkerSeesTheTimeOfItsCallWhileTheProcessClo
     EXPECT_EQ(Clock::instance().now(), called.addSecs(60));
 }
 
+// A write whose caller waits past the bound is reported as a time-out and leaves nothing behind,
+// whether it was still queued behind other work or already running.
+TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeavesNoRow)
+{
+    VirtualClock bound;
+    DatabaseHelper helper(dbPath());
+    helper.setWriteTimeoutClock(&bound);
+    EXPECT_EQ(scalar(helper, "SELECT 1"), 1);
+    const auto insert = [](const char *id) {
+        return [id](SqliteDb &db) {
+            db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES (?, 'Lane', '10.0.0.2', 't')",
+                       {QString::fromLatin1(id)});
+        };
+    };
+    const auto expectTimeOut = [](QCoro::Task<> &&task) {
+        try {
+            runDb(std::move(task));
+            ADD_FAILURE() << "the write was reported as done";
+        } catch (const DatabaseException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Database write timed out"));
+        }
+    };
+
+    {
+        // Queued behind a long job: abandoned, never run.
+        QSemaphore started, gate;
+        auto blocker = DatabaseTestAccess(helper).run([&](SqliteDb &) {
+            started.release();
+            gate.acquire();
+        });
+        ASSERT_TRUE(started.tryAcquire(1, 10000));
+        auto write = DatabaseTestAccess(helper).runWrite(insert("queued"));
+        bound.advance(DatabaseHelper::kWriteTimeoutMs - 1);
+        bound.advance(1);
+        expectTimeOut(std::move(write));
+        gate.release();
+        runDb(std::move(blocker));
+    }
+    {
+        // Running: it never commits; its transaction is rolled back.
+        QSemaphore started, gate;
+        auto write = DatabaseTestAccess(helper).runWrite([&](SqliteDb &db) {
+            db.transaction([&] {
+                insert("first")(db);
+                started.release();
+                gate.acquire();
+                insert("second")(db);
+            });
+        });
+        ASSERT_TRUE(started.tryAcquire(1, 10000));
+        bound.advance(DatabaseHelper::kWriteTimeoutMs);
+        expectTimeOut(std::move(write));
+        gate.release();
+    }
+    // Work queued after them sees neither row, and a write within its bound succeeds.
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 0);
+    runDb(DatabaseTestAccess(helper).runWrite(insert("in time")));
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 1);
+}
+
 TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
 {
     DatabaseHelper helper(dbPath());

@@ -22,6 +22,12 @@ public:
     }
 
     template<typename F>
+    auto runWrite(F work)
+    {
+        return m_helper.runWrite(std::move(work));
+    }
+
+    template<typename F>
     auto runTransaction(F work, TransactionMode mode = TransactionMode::exclusive)
     {
         return m_helper.runTransaction(std::move(work), mode);
