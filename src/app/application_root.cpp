@@ -3,6 +3,10 @@
 #include "announce/announcement_service.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
+#include "data/saved_device_store.h"
+#include "discovery/host_scan_network.h"
+#include "discovery/network_scan_service.h"
+#include "discovery/saved_device_repository.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "platform/qt_speech_engine.h"
@@ -19,7 +23,12 @@ ApplicationRoot::ApplicationRoot()
       m_dataExchange(std::make_unique<NoBackupDataExchange>()),
       m_theme(std::make_unique<ThemeService>(m_settings.get())),
       m_deviceDetection(std::make_unique<DeviceDetectionService>()),
-      m_linkTransports(std::make_unique<TcpLinkTransportFactory>())
+      m_linkTransports(std::make_unique<TcpLinkTransportFactory>()),
+      m_savedDeviceStore(std::make_unique<SavedDeviceStore>(*m_database)),
+      m_savedDevices(std::make_unique<SavedDeviceRepository>(*m_savedDeviceStore, Clock::instance())),
+      m_scanNetwork(std::make_unique<HostScanNetwork>()),
+      m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
+                                                         Clock::instance()))
 {
     DatabaseHelper::setInstance(m_database.get());
     ThemeService::setInstance(m_theme.get());
@@ -35,6 +44,8 @@ ApplicationRoot::ApplicationRoot()
         .announcer = [this]() -> AnnouncementService & { return announcer(); },
         .deviceDetection = m_deviceDetection.get(),
         .linkTransports = m_linkTransports.get(),
+        .networkScan = m_networkScan.get(),
+        .savedDevices = m_savedDevices.get(),
     };
 }
 

@@ -7,6 +7,10 @@
 class AnnouncementService;
 class DatabaseHelper;
 class DeviceDetectionService;
+class HostScanNetwork;
+class NetworkScanService;
+class SavedDeviceRepository;
+class SavedDeviceStore;
 class NoBackupDataExchange;
 class QSettingsShellSettings;
 class ShellStates;
@@ -39,6 +43,10 @@ private:
     std::unique_ptr<ThemeService> m_theme;
     std::unique_ptr<DeviceDetectionService> m_deviceDetection;
     std::unique_ptr<TcpLinkTransportFactory> m_linkTransports;
+    std::unique_ptr<SavedDeviceStore> m_savedDeviceStore;
+    std::unique_ptr<SavedDeviceRepository> m_savedDevices;
+    std::unique_ptr<HostScanNetwork> m_scanNetwork;
+    std::unique_ptr<NetworkScanService> m_networkScan;
     std::unique_ptr<AnnouncementService> m_announcer;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;

@@ -9,7 +9,9 @@ class Clock;
 class DatabaseHelper;
 class DeviceDetectionService;
 class LinkTransportFactory;
+class NetworkScanService;
 class PlayerDataExchange;
+class SavedDeviceRepository;
 class ShellSettings;
 class StartupDatabase;
 class ThemeService;
@@ -32,6 +34,9 @@ struct AppServices
     DeviceDetectionService *deviceDetection = nullptr;
     // Makes the stream of every target link: TCP in the application.
     LinkTransportFactory *linkTransports = nullptr;
+    // The target scanner (also the link's scan registry) and the saved targets.
+    NetworkScanService *networkScan = nullptr;
+    SavedDeviceRepository *savedDevices = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };
