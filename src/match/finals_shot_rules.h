@@ -25,6 +25,8 @@ public:
     virtual std::optional<QVariantMap> stateToSave(int remainingSeconds) const = 0;
     // Puts the final back into a saved state (its phase; the time is the match flow's).
     virtual void restoreState(const QVariantMap &state) = 0;
+    // The shooter skips the rest of the final's sighting; the controller moves its own phase.
+    virtual void skipSighting() {}
 };
 
 // The three-positions qualification as the shot road sees its controller.
@@ -36,4 +38,6 @@ public:
     // In the initial sighting or the sighting of a position.
     virtual bool inSighting() const = 0;
     virtual void onShotReceived(double decimalScore) = 0;
+    // The match's sighting has ended (by time or by a skip): the first position begins.
+    virtual void endInitialSighting() {}
 };

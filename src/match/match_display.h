@@ -12,6 +12,8 @@ public:
     // The last-shot card, the bars and the target pages follow the filed shot.
     virtual void updateShotDisplay(const Shot &shot) { (void)shot; }
     virtual void applyAutoZoom() {}
+    // The target pages go back to the first series.
+    virtual void showFirstTargetPage() {}
 
     static MatchDisplay &none();
 };

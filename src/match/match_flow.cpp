@@ -78,28 +78,6 @@ std::optional<EventType> MatchFlow::sessionEvent() const
     return m_format.event;
 }
 
-int MatchFlow::initialDuration(MatchPhase phase) const
-{
-    switch (phase) {
-    case MatchPhase::preparation:
-        return 60;
-    case MatchPhase::sighting:
-        return 900;
-    case MatchPhase::complete:
-        return 0;
-    case MatchPhase::match:
-        break;
-    }
-    switch (m_config.mode) {
-    case MatchMode::practice:
-        return 3600;
-    case MatchMode::match40:
-        return 3000;
-    default:
-        return 4500;
-    }
-}
-
 void MatchFlow::initializeMatch()
 {
     setSessionId(newUuid());
@@ -114,7 +92,7 @@ void MatchFlow::initializeMatch()
         setPaused(false);
     } else {
         phase = m_config.includeSightingTime ? MatchPhase::sighting : MatchPhase::match;
-        setRemainingTime(initialDuration(phase));
+        setRemainingTime(getInitialDuration(phase));
     }
     setCurrentPhase(phase);
     m_matchStartTime = Clock::instance().now();
@@ -223,27 +201,10 @@ void MatchFlow::dispose()
     m_autoZoomTimer.reset();
     m_txTrainerFallback.reset();
     m_shadowMatchFallback.reset();
+    m_stopBreakTimer.reset();
+    m_catchMeStartTimer.reset();
+    // The speech restore runs on: the announcer must not stay switched on after the screen.
     stopTimer();
-}
-
-// The match clock's ticks come with the clock and phases; the shot road and completion only
-// start and stop it.
-void MatchFlow::setupTimer()
-{
-    if (m_config.mode == MatchMode::practice)
-        setPaused(false);
-    if (!m_clockRunning) {
-        m_clockRunning = true;
-        emit clockRunningChanged();
-    }
-}
-
-void MatchFlow::stopTimer()
-{
-    if (m_clockRunning) {
-        m_clockRunning = false;
-        emit clockRunningChanged();
-    }
 }
 
 // --- Saving --------------------------------------------------------------------------------------
@@ -388,6 +349,7 @@ void MatchFlow::setRemainingTime(int seconds)
         return;
     m_remainingTime = seconds;
     emit remainingTimeChanged();
+    emit timerTextChanged();
 }
 
 void MatchFlow::setElapsedTime(int seconds)
@@ -396,6 +358,7 @@ void MatchFlow::setElapsedTime(int seconds)
         return;
     m_elapsedTime = seconds;
     emit elapsedTimeChanged();
+    emit timerTextChanged();
 }
 
 void MatchFlow::setShowSightingPage(bool show)

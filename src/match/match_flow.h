@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -77,12 +78,19 @@ class MatchFlow : public QObject
     Q_PROPERTY(bool showDecimalScores READ showDecimalScores NOTIFY showDecimalScoresChanged)
     Q_PROPERTY(bool showMatchCompleteView READ showMatchCompleteView NOTIFY showMatchCompleteViewChanged)
     Q_PROPERTY(bool clockRunning READ clockRunning NOTIFY clockRunningChanged)
+    Q_PROPERTY(QString timerText READ timerText NOTIFY timerTextChanged)
+    Q_PROPERTY(bool showReset READ showReset CONSTANT)
+    Q_PROPERTY(QString modeLabel READ modeLabel CONSTANT)
 
 public:
     static constexpr int kAutoSaveIntervalMs = 30000;
     static constexpr int kCertificateDelayMs = 15000;
     static constexpr int kCompletionFallbackMs = 500;
     static constexpr int kAutoZoomDelayMs = 150;
+    static constexpr int kClockTickMs = 1000;
+    static constexpr int kStopBreakMs = 30000;
+    static constexpr int kSpeechRestoreMs = 5000;
+    static constexpr int kVirtualShotsDelayMs = 2000;
 
     // The collaborators, handed in by the scoring screen. `store` is required; the others default
     // to stand-ins that do nothing, and a missing announcer speaks nothing.
@@ -128,6 +136,35 @@ public:
     QCoro::Task<> handleMatchComplete();
     void showMatchComplete();
     void navigateToCertificate();
+
+    // --- The match clock and its phases (match_flow_clock.cpp) --------------------------------
+    // Starts the 1-second clock afresh (a running one is replaced); in practice also un-pauses.
+    void setupTimer();
+    // The link's connect: starts the clock unless it runs or the match is complete.
+    void startClockIfStopped();
+    void handleTimerTick();
+    void handlePhaseComplete();
+    void changePhase(MatchPhase phase);
+    // The fixed duration of a phase in this mode, in seconds.
+    int getInitialDuration(MatchPhase phase) const;
+    void checkAndAnnounceTimeWarning(int seconds, const QString &key, const QString &text);
+    // The spoken welcome with the shooter's name ("Shooter" without one).
+    void announceWelcome(const std::optional<QString> &playerName);
+    // The seconds the timer shows: elapsed in practice and with a count-up preset, else remaining.
+    int displayedSeconds() const;
+    QString timerText() const;
+    bool showReset() const { return m_config.mode == MatchMode::practice; }
+    QString modeLabel() const;
+    // Keys of the time warnings already given (with the day of the month).
+    const QSet<QString> &announcedTimeWarnings() const { return m_announcedTimeWarnings; }
+
+    // --- The shooter's controls (match_flow_clock.cpp) -----------------------------------------
+    Q_INVOKABLE void togglePause();
+    // Clears every shot and total and restarts the clock values; a match in progress goes back
+    // to its first timed phase with that phase's own duration.
+    Q_INVOKABLE void resetMatch();
+    // Skips the rest of sighting; does nothing in any other phase.
+    Q_INVOKABLE void skipPhase();
 
     // --- Saving ---------------------------------------------------------------------------------
     void markChanged() { m_saver.markChanged(); }
@@ -198,6 +235,7 @@ signals:
     void showDecimalScoresChanged();
     void showMatchCompleteViewChanged();
     void clockRunningChanged();
+    void timerTextChanged();
 
 private:
     // Drop rules; true when the shot may be filed.
@@ -208,9 +246,15 @@ private:
     bool finalInSighting() const;
     bool isSightingShot() const;
     SaveSnapshot saveSnapshot() const;
-    int initialDuration(MatchPhase phase) const;
-    void setupTimer();
     void stopTimer();
+    bool announcerSpeaks() const;
+    void speakNow(const QString &text);
+    void speakStage(const QString &text);
+    // The end of sighting by time: match time, the range commands, speech forced on for them.
+    void endSightingByTime();
+    // What both ends of sighting share: the match clock values and the programmes' first steps.
+    void startMatchTimeAfterSighting();
+    void startCatchMeAfterSighting();
     // Sets a programme's completion-pending flag; unless the next shot's hooks clear it first,
     // `complete` runs when the fallback delay has passed.
     void armCompletionFallback(bool MatchFlow::*pending, std::unique_ptr<TimerHandle> &timer,
@@ -258,12 +302,23 @@ private:
     bool m_clockRunning = false;
     bool m_disposed = false;
 
+    std::unique_ptr<TimerHandle> m_matchTimer;
+    std::unique_ptr<TimerHandle> m_stopBreakTimer;
+    std::unique_ptr<TimerHandle> m_speechRestoreTimer;
+    std::unique_ptr<TimerHandle> m_catchMeStartTimer;
+    QSet<QString> m_announcedTimeWarnings;
     std::unique_ptr<TimerHandle> m_autoSaveTimer;
     std::unique_ptr<TimerHandle> m_certificateTimer;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
     std::unique_ptr<TimerHandle> m_txTrainerFallback;
     std::unique_ptr<TimerHandle> m_shadowMatchFallback;
 };
+
+// The match timer's text: hours, minutes and seconds, two digits each ("01:02:05"; hours beyond 99
+// keep all their digits; a negative time gets a leading "-").
+QString matchTimerText(int seconds);
+// The welcome's name of a mode: "Practice", "Match 60", ...
+QString welcomeModeLabel(MatchMode mode);
 
 // The certificate's name of a mode: "Practice", "60 Shot Match", ...
 QString certificateModeLabel(MatchMode mode);

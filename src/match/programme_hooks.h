@@ -32,5 +32,11 @@ public:
     virtual void completeRankMeSession() {}
     virtual void completeTXFinalsSession() {}
 
+    // The end of sighting (by time or by a skip). Rediz Id's virtual shots still to play: match
+    // time starts paused and the shots play 2 seconds later; Rozozi Deziv reveals its first shot.
+    virtual bool hasCatchMeVirtualShotsToPlay() const { return false; }
+    virtual void playCatchMeVirtualShots() {}
+    virtual void shadowMatchRevealFirstShot() {}
+
     static ProgrammeHooks &none();
 };

@@ -1,0 +1,297 @@
+// The match clock on the virtual clock: phases at their seconds, the spoken range commands and
+// time warnings, pause, reset and skip, and the timer's text.
+
+#include "announce/announcement_service.h"
+#include "platform/recording_speech_engine.h"
+
+#include "match_test_support.h"
+
+class MatchClockTest : public MatchFlowTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchFlowTest::SetUp();
+        auto owned = std::make_unique<RecordingSpeechEngine>();
+        owned->setAutoStart(false);
+        engine = owned.get();
+        announcer = std::make_unique<AnnouncementService>(std::move(owned));
+        ASSERT_TRUE(waitUntil([this] { return announcer->isInitialized(); }));
+        engine->clearCalls();
+    }
+    void TearDown() override
+    {
+        MatchFlowTest::TearDown();
+        announcer.reset();
+    }
+
+    MatchFlow &startTimed(MatchConfig config)
+    {
+        return start(std::move(config), {.announcer = announcer.get()});
+    }
+    // Advances whole seconds of match time.
+    void seconds(int count) { clock->advance(qint64(count) * 1000); }
+    // What was spoken since the last call.
+    QStringList takeSpoken()
+    {
+        const QStringList now = engine->spoken();
+        const QStringList fresh = now.mid(spokenSeen);
+        spokenSeen = int(now.size());
+        return fresh;
+    }
+
+    RecordingSpeechEngine *engine = nullptr;
+    std::unique_ptr<AnnouncementService> announcer;
+    int spokenSeen = 0;
+};
+
+TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommandOnce)
+{
+    MatchConfig config = configFor(MatchMode::match60, EventType::airPistol10m);
+    config.includePrepTime = true;
+    config.sightingTime = 600;
+    MatchFlow &f = startTimed(config);
+    ASSERT_EQ(f.currentPhase(), MatchPhase::sighting);
+    EXPECT_EQ(f.remainingTime(), 900);
+    EXPECT_TRUE(f.clockRunning());
+
+    // Skip to match time, then a reset there goes back to preparation with its own minute.
+    f.skipPhase();
+    EXPECT_EQ(takeSpoken(), QStringList{"Match time begins now."});
+    seconds(10);
+    f.resetMatch();
+    EXPECT_EQ(f.currentPhase(), MatchPhase::preparation);
+    EXPECT_EQ(f.remainingTime(), 60);
+    EXPECT_EQ(takeSpoken(), QStringList{"Match has been reset"});
+
+    // Preparation: 60 s, the tick to minus one second ends it; the sighting time is the preset's.
+    seconds(30);
+    EXPECT_TRUE(messages.contains("30 seconds remaining in preparation"));
+    EXPECT_TRUE(takeSpoken().isEmpty()) << "the preparation's half-minute is only logged";
+    seconds(30);
+    EXPECT_EQ(f.remainingTime(), 0);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::preparation);
+    seconds(1);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::sighting);
+    EXPECT_EQ(f.remainingTime(), 600);
+    EXPECT_TRUE(f.showSightingPage());
+    EXPECT_EQ(takeSpoken(), (QStringList{"Preparation time complete. Sighting time begins now.",
+                                         "PREPARATION TIME COMPLETE. LOAD... FIRE!", "Sighting time begins now."}));
+
+    // Sighting: "30 SECONDS" at 30 s left, the STOP command after its last second.
+    seconds(570);
+    EXPECT_EQ(takeSpoken(), QStringList{"30 SECONDS"});
+    EXPECT_TRUE(messages.contains("30 seconds remaining in preparation and sighting time"));
+    seconds(31);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(takeSpoken(), QStringList{"END OF PREPARATION AND SIGHTING...STOP"});
+    EXPECT_TRUE(f.isStopBreak());
+    EXPECT_TRUE(f.isPaused());
+    EXPECT_FALSE(f.showSightingPage());
+
+    // The 30-second STOP pause: the clock stands at the match time and shots are dropped.
+    seconds(29);
+    EXPECT_EQ(f.remainingTime(), 4500);
+    fire(hit(9.5));
+    EXPECT_EQ(f.matchShotsFired(), 0);
+    seconds(1);
+    EXPECT_FALSE(f.isStopBreak());
+    EXPECT_FALSE(f.isPaused());
+    EXPECT_EQ(takeSpoken(), QStringList{"MATCH FIRING...START"});
+    EXPECT_EQ(f.remainingTime(), 4499) << "match time counts from the end of the pause";
+
+    // Match: the two ISSF warnings, then STOP on the tick past zero, and the match completes.
+    seconds(4499 - 600);
+    EXPECT_EQ(takeSpoken(), QStringList{"10 minutes"});
+    seconds(300);
+    EXPECT_EQ(takeSpoken(), QStringList{"5 minutes"});
+    seconds(300);
+    EXPECT_EQ(f.remainingTime(), 0);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    seconds(1);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
+    EXPECT_FALSE(f.clockRunning());
+    const QStringList spoken = takeSpoken();
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_EQ(spoken.first(), "STOP");
+    EXPECT_EQ(spoken.count("STOP"), 1);
+    seconds(120);
+    EXPECT_TRUE(takeSpoken().isEmpty()) << "a stopped clock says nothing more";
+    EXPECT_EQ(messages.count("10 minutes"), 1);
+    EXPECT_EQ(messages.count("5 minutes"), 1);
+}
+
+TEST_F(MatchClockTest, TimeWarningsFollowTheModeAndAreGivenOnce)
+{
+    struct Case {
+        MatchMode mode;
+        QStringList sighting;
+        QStringList match;
+    };
+    const QList<Case> cases{
+        {MatchMode::txSpread,
+         {"30 seconds remaining in sighting time"},
+         {"10 minutes remaining in match", "5 minutes remaining in match", "30 seconds remaining in match"}},
+        {MatchMode::match40, {"30 SECONDS"}, {"10 minutes", "5 minutes"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textForm(c.mode).toStdString());
+        messages.clear();
+        takeSpoken();
+        MatchFlow &f = startTimed(configFor(c.mode));
+        seconds(900 - 30);
+        EXPECT_EQ(takeSpoken(), c.sighting);
+        seconds(31);
+        takeSpoken(); // the end of sighting
+        if (f.isStopBreak())
+            seconds(30);
+        takeSpoken();
+        const int matchTime = f.remainingTime();
+        seconds(matchTime);
+        EXPECT_EQ(takeSpoken(), c.match);
+        for (const QString &warning : c.match)
+            EXPECT_EQ(messages.count(warning), 1) << warning.toStdString();
+        EXPECT_EQ(f.remainingTime(), 0);
+        flow.reset();
+    }
+}
+
+TEST_F(MatchClockTest, WarningsAreLoggedButSpokenOnlyWithStageAnnouncementsOn)
+{
+    announcer->setAnnounceStages(false);
+    MatchFlow &f = startTimed(configFor(MatchMode::txSpread));
+    seconds(900 - 30);
+    EXPECT_TRUE(messages.contains("30 seconds remaining in sighting time"));
+    EXPECT_TRUE(takeSpoken().isEmpty());
+    EXPECT_EQ(f.announcedTimeWarnings(), QSet<QString>{"phase_30sec_1"}) << "the key carries the day of the month";
+}
+
+TEST_F(MatchClockTest, TheEndOfSightingSpeaksItsCommandWithAnnouncementsOffThenSwitchesThemOffAgain)
+{
+    MatchFlow &f = startTimed(configFor(MatchMode::match60));
+    announcer->setEnabled(false);
+    seconds(901);
+    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(takeSpoken(), QStringList{"END OF PREPARATION AND SIGHTING...STOP"});
+    EXPECT_TRUE(announcer->isEnabled());
+    seconds(5);
+    EXPECT_FALSE(announcer->isEnabled());
+    seconds(25);
+    EXPECT_FALSE(f.isPaused());
+    EXPECT_TRUE(takeSpoken().isEmpty()) << "the START command falls after speech went off again";
+}
+
+TEST_F(MatchClockTest, AFinalCountsBelowZeroWithoutChangingPhase)
+{
+    MatchFlow &f = startTimed(configFor(MatchMode::finals));
+    const MatchPhase phase = f.currentPhase();
+    seconds(5);
+    EXPECT_EQ(f.remainingTime(), -5);
+    EXPECT_EQ(f.currentPhase(), phase);
+    EXPECT_TRUE(f.clockRunning());
+    EXPECT_EQ(f.timerText(), "-00:00:05");
+}
+
+TEST_F(MatchClockTest, PracticeCountsUpAndShowsItsResetButton)
+{
+    MatchFlow &f = startTimed(configFor(MatchMode::practice));
+    EXPECT_TRUE(f.showReset());
+    seconds(3725);
+    EXPECT_EQ(f.elapsedTime(), 3725);
+    EXPECT_EQ(f.timerText(), "01:02:05");
+    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_TRUE(takeSpoken().isEmpty());
+}
+
+TEST(MatchTimerText, FormatsHoursMinutesAndSeconds)
+{
+    const QList<std::pair<int, QString>> cases{
+        {0, "00:00:00"}, {59, "00:00:59"}, {3725, "01:02:05"}, {4500, "01:15:00"}, {360000, "100:00:00"}};
+    for (const auto &[secs, text] : cases)
+        EXPECT_EQ(matchTimerText(secs), text) << secs;
+}
+
+TEST_F(MatchClockTest, PauseAndResumeKeepTheRemainingTimeAndSaveEachToggle)
+{
+    MatchFlow &f = startTimed(configFor(MatchMode::match60));
+    seconds(100);
+    settle();
+    const int writes = store.sessionWritesStarted;
+    f.togglePause();
+    settle();
+    seconds(50);
+    EXPECT_EQ(f.remainingTime(), 800);
+    f.togglePause();
+    settle();
+    seconds(10);
+    EXPECT_EQ(f.remainingTime(), 790);
+    EXPECT_EQ(store.sessionWritesStarted, writes + 2);
+    EXPECT_TRUE(messages.contains("Timer paused"));
+    EXPECT_TRUE(messages.contains("Timer resumed"));
+    EXPECT_TRUE(store.savedSessions.at(writes).isPaused);
+}
+
+TEST_F(MatchClockTest, SkipWorksOnlyInSightingAndGivesNoStopPause)
+{
+    MatchFlow &f = startTimed(configFor(MatchMode::match60));
+    f.skipPhase();
+    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.remainingTime(), 4500);
+    EXPECT_FALSE(f.isPaused());
+    EXPECT_FALSE(f.isStopBreak());
+    EXPECT_EQ(f.currentSeriesIndex(), 0);
+    EXPECT_EQ(takeSpoken(), QStringList{"Match time begins now."});
+
+    // In match time, and in preparation after a reset, a skip changes nothing.
+    f.skipPhase();
+    EXPECT_EQ(f.remainingTime(), 4500);
+    MatchConfig withPrep = configFor(MatchMode::match60);
+    withPrep.includePrepTime = true;
+    MatchFlow &g = startTimed(withPrep);
+    g.skipPhase();
+    g.resetMatch();
+    ASSERT_EQ(g.currentPhase(), MatchPhase::preparation);
+    g.skipPhase();
+    EXPECT_EQ(g.currentPhase(), MatchPhase::preparation);
+    EXPECT_EQ(g.remainingTime(), 60);
+}
+
+TEST_F(MatchClockTest, ResetClearsTheShotsAndRestartsThePhaseWithItsOwnDuration)
+{
+    struct Case {
+        const char *name;
+        bool skipFirst;
+        MatchPhase after;
+        int remaining;
+    };
+    const QList<Case> cases{
+        {"in sighting", false, MatchPhase::sighting, 900},
+        {"in match, preset with sighting", true, MatchPhase::sighting, 900},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFlow &f = startTimed(configFor(MatchMode::match60));
+        if (c.skipFirst)
+            f.skipPhase();
+        for (int i = 0; i < 25; ++i)
+            fire(hit(9.0));
+        seconds(40);
+        f.saver().save();
+        settle();
+        ASSERT_FALSE(f.hasUnsavedChanges());
+
+        f.resetMatch();
+        EXPECT_EQ(f.currentPhase(), c.after);
+        EXPECT_EQ(f.remainingTime(), c.remaining);
+        EXPECT_EQ(f.totalScore(), 0);
+        EXPECT_EQ(f.totalDecimalScore(), 0.0);
+        EXPECT_EQ(f.shotsRemaining(), 60);
+        EXPECT_EQ(f.currentSeriesIndex(), 0);
+        EXPECT_EQ(f.matchShotsFired(), 0);
+        for (const Series &series : f.series())
+            EXPECT_TRUE(series.sightingShots.isEmpty());
+        EXPECT_TRUE(f.hasUnsavedChanges()) << "the cleared match must reach the store";
+        EXPECT_TRUE(f.clockRunning());
+        flow.reset();
+    }
+}
