@@ -1,17 +1,29 @@
 #include "scoring_screen/home_screen_state.h"
 
 #include "core/app_logger.h"
+#include "core/clock.h"
+#include "core/guarded_zone.h"
+#include "core/timeout.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/match_selector_navigation.h"
+#include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+
+MatchSelectorNavigation &MatchSelectorNavigation::none()
+{
+    static MatchSelectorNavigation navigation;
+    return navigation;
+}
 
 namespace {
 
@@ -67,8 +79,20 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
+    if (!m_services.navigation)
+        m_services.navigation = &MatchSelectorNavigation::none();
     if (m_services.detection)
         m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
+    m_link->setSavedTargets(services.savedTargets);
+    m_link->setRecovery(services.recovery);
+    m_link->setAutoConnectEnabled(services.autoConnect);
+    std::optional<EventType> playerEvent;
+    if (m_config.player)
+        playerEvent = m_config.player->currentEventType();
+    m_link->setSessionTarget(m_match->targetType(), playerEvent);
+    // A connect of the screen starts the match clock when it is stopped (a session restored as
+    // paused has none running until then).
+    connect(m_link, &LinkSupervision::connectedToTarget, m_match, &MatchFlow::startClockIfStopped);
     // Every line the match flow logs goes through the one message log; every shot it sees
     // flashes the data indicator.
     connect(m_match, &MatchFlow::message, m_log, &MessageLog::addMessage);
@@ -141,12 +165,19 @@ void HomeScreenState::initState()
         m_match->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
     });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
-    // 16-17. Auto-connect and the stored connection settings join with connection supervision.
+    // 16. Auto-connect (with the address as it stands: stored, else the direct access point).
+    // 17. The stored connection settings.
+    if (m_services.settings)
+        m_link->loadConnectionSettings(*m_services.settings);
+    if (m_link->autoConnectEnabled())
+        GuardedZone::spawn(m_link->startAutoConnect());
     // 18. Decimal or integer scores.
     m_match->setShowDecimalScores(decimalScoresShown());
     // 19. The pending series index follows the current one (set by the match flow).
     // 20. The preset's player.
     m_currentPlayer = m_config.player;
+    if (m_currentPlayer)
+        m_match->announceWelcome(m_currentPlayer->name);
     // 21. The session's programme or simulation.
     m_programmes->activate(m_config.mode);
     // 22. A 25 m session.
@@ -156,13 +187,108 @@ void HomeScreenState::initState()
 
 void HomeScreenState::handleDisconnect()
 {
-    // The link has logged the disconnect itself. A disconnect inside disposal still saves the match; it no longer touches the views.
+    // A disconnect inside disposal still saves the match; recovery no longer starts then.
+    m_link->handleDisconnect();
+    if (!m_disposing)
+        m_log->addMessage(QStringLiteral("Disconnected from target system"));
     if (!m_match->isPaused() && m_match->currentPhase() != MatchPhase::complete) {
         m_match->setPaused(true);
         m_match->markChanged();
         m_log->addMessage(QStringLiteral("Timer paused due to connection loss"));
+        m_match->saveSessionState();
     }
-    m_match->saveSessionState();
+}
+
+void HomeScreenState::setModeChanging(bool changing)
+{
+    if (m_modeChanging == changing)
+        return;
+    m_modeChanging = changing;
+    emit modeChangingChanged();
+}
+
+void HomeScreenState::changeMode()
+{
+    QPointer<HomeScreenState> self(this);
+    m_modeChangeDelay = Clock::instance().singleShot(kModeChangeStepMs, [self] {
+        if (self && !self->m_disposing)
+            GuardedZone::spawn(self->handleModeChange());
+    });
+}
+
+namespace {
+
+QCoro::Task<> saveInBackground(QPointer<MatchFlow> match)
+{
+    if (!match)
+        co_return;
+    try {
+        co_await match->saveSessionState();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Background save failed: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
+}
+
+} // namespace
+
+QCoro::Task<> HomeScreenState::handleModeChange()
+{
+    QPointer<HomeScreenState> self(this);
+    try {
+        AppLogger::log(QStringLiteral("Starting mode change"), {.tag = kTag});
+        setModeChanging(true);
+        std::unique_ptr<TimerHandle> safety = Clock::instance().singleShot(kSavingDialogLimitMs, [self] {
+            if (self)
+                self->setModeChanging(false);
+        });
+        co_await Clock::instance().sleep(kModeChangeStepMs);
+        if (!self || m_disposing)
+            co_return;
+
+        QPointer<MatchFlow> match(m_match);
+        try {
+            QCoro::Task<> save = m_match->saveSessionState();
+            co_await withTimeout(std::move(save), kModeChangeSaveMs, QStringLiteral("Session save timed out"));
+            AppLogger::log(QStringLiteral("Session save complete"), {.tag = kTag});
+        } catch (const TimeoutError &) {
+            AppLogger::log(QStringLiteral("Session save timed out after 3 seconds, saving again in the background"),
+                           {.tag = kTag, .level = LogLevel::warning});
+            GuardedZone::spawn(saveInBackground(match));
+        } catch (const std::exception &e) {
+            AppLogger::log(QStringLiteral("Error saving session: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+            GuardedZone::spawn(saveInBackground(match));
+        }
+        safety.reset();
+        if (!self || m_disposing)
+            co_return;
+
+        if (m_link->isConnected())
+            m_link->connectionHandler()->disconnectFromTarget();
+        // The clock, the autosave and every other timer, the link, the log and the rhythm
+        // countdown, each step on its own guard.
+        dispose();
+        AppLogger::log(QStringLiteral("Cleanup complete, navigating to match selection"), {.tag = kTag});
+        setModeChanging(false);
+
+        co_await Clock::instance().sleep(kModeChangeStepMs);
+        if (!self)
+            co_return;
+        try {
+            m_services.navigation->showMatchSelector(m_config.player);
+        } catch (const std::exception &e) {
+            AppLogger::log(QStringLiteral("Error during navigation: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+        }
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        AppLogger::log(QStringLiteral("Error during mode change: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n') +
+                           GuardedZone::currentStackTrace(),
+                       {.tag = kTag, .level = LogLevel::error});
+        setModeChanging(false);
+    }
 }
 
 const QStringList &HomeScreenState::disposalSteps()

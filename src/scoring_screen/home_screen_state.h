@@ -3,13 +3,20 @@
 #include "data/match_config.h"
 #include "data/session.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class AnnouncementService;
+class TimerHandle;
 class DeviceDetectionService;
+class LinkRecovery;
+class MatchSelectorNavigation;
+class SavedTargets;
+class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
@@ -59,8 +66,13 @@ class HomeScreenState : public QObject
     Q_PROPERTY(TrainingAndLanes *training READ training CONSTANT)
     Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
+    Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
 
 public:
+    static constexpr int kModeChangeStepMs = 100;
+    static constexpr int kModeChangeSaveMs = 3000;
+    static constexpr int kSavingDialogLimitMs = 4000;
+
     // What the composition root hands in. `store` and `transports` are required; the rest may be
     // missing (no speech, no headband, no automatic backup).
     struct Services
@@ -72,6 +84,16 @@ public:
         PlayerBackup *backup = nullptr;
         // The detection service the link reads ECHO replies through (the shared one when missing).
         DeviceDetectionService *detection = nullptr;
+        // The stored address and port; without it the link keeps the direct access point.
+        const SettingsService *settings = nullptr;
+        // Saved targets and recovery (stand-ins that have no saved targets and do nothing).
+        SavedTargets *savedTargets = nullptr;
+        LinkRecovery *recovery = nullptr;
+        // Where a mode change goes (a stand-in that does nothing).
+        MatchSelectorNavigation *navigation = nullptr;
+        // The screen connects by itself at start and recovers a lost link. The application
+        // switches it on; tests that drive the link by hand leave it off.
+        bool autoConnect = false;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -98,10 +120,20 @@ public:
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
+    // The mode change: saves (at most 3 seconds), disconnects, stops everything and goes to the
+    // match selection. Never throws; `modeChanging` is the saving dialog.
+    Q_INVOKABLE void changeMode();
+    QCoro::Task<> handleModeChange();
+    bool modeChanging() const { return m_modeChanging; }
+
     // Tests make a named disposal step fail.
     void failDisposalStepForTesting(const QString &step) { m_failingStep = step; }
 
+signals:
+    void modeChangingChanged();
+
 private:
+    void setModeChanging(bool changing);
     // The link's disconnect receiver (the part of connection supervision that disposal meets).
     void handleDisconnect();
     void runDisposalStep(const QString &name, const std::function<void()> &step);
@@ -121,6 +153,8 @@ private:
     std::optional<Player> m_currentPlayer;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
+    bool m_modeChanging = false;
+    std::unique_ptr<TimerHandle> m_modeChangeDelay;
     bool m_disposing = false;
     QString m_failingStep;
 };

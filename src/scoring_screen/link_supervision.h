@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "link/connection_handler.h"
 #include "match/target_link.h"
 
@@ -8,15 +9,25 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
+#include <QSet>
+#include <QStringList>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class LinkRecovery;
 class LinkTransportFactory;
 class MessageLog;
+class SavedTargets;
+class SettingsService;
 
 // The scoring screen's supervision of the target link: the one ConnectionHandler, the address and
 // port of the next connect, the screen's view of the link, and the state of recovery and polling.
-// It is the target as the match flow sees it (TargetLink). Recovery, polling and the connection
-// menus grow here with connection supervision.
+// It is the target as the match flow sees it (TargetLink). It loads the stored address, connects
+// by itself to a saved default target or the stored address, checks after each connect that the
+// target answers (the troubleshooting dialog), and hands a lost link to recovery 5 seconds later.
+// Recovery, polling and the connection menus grow here.
 class LinkSupervision : public QObject, public TargetLink
 {
     Q_OBJECT
@@ -27,16 +38,21 @@ class LinkSupervision : public QObject, public TargetLink
     Q_PROPERTY(int port READ port NOTIFY portChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
-    Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled CONSTANT)
+    Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled NOTIFY autoConnectEnabledChanged)
     Q_PROPERTY(bool hasReceivedResponse READ hasReceivedResponse NOTIFY hasReceivedResponseChanged)
     Q_PROPERTY(int recoveryPhase READ recoveryPhase NOTIFY recoveryPhaseChanged)
     Q_PROPERTY(int recoveryAttempt READ recoveryAttempt NOTIFY recoveryAttemptChanged)
     Q_PROPERTY(bool isAutoScanPopupShowing READ isAutoScanPopupShowing NOTIFY isAutoScanPopupShowingChanged)
     Q_PROPERTY(bool isPolling READ isPolling NOTIFY isPollingChanged)
+    Q_PROPERTY(bool troubleshootingVisible READ troubleshootingVisible NOTIFY troubleshootingVisibleChanged)
+    Q_PROPERTY(QStringList troubleshootingSteps READ troubleshootingSteps CONSTANT)
 
 public:
     static constexpr const char *kDefaultAddress = "192.168.109.109";
     static constexpr int kDefaultPort = 10901;
+    static constexpr int kNameFallbackMs = 15000;
+    static constexpr int kNoResponseMs = 40000;
+    static constexpr int kRecoveryDelayMs = 5000;
 
     LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent = nullptr);
     ~LinkSupervision() override;
@@ -61,9 +77,38 @@ public:
     std::optional<TargetModel> targetModel() const override;
     void sendSettings(const nlohmann::ordered_json &settings) override;
 
-    // The design's _connect: connects to the current address and port for the session's target
-    // and event. Never throws: a failed connect is logged.
+    // The saved targets and recovery (stand-ins until discovery and recovery are given).
+    void setSavedTargets(SavedTargets *targets);
+    void setRecovery(LinkRecovery *recovery);
+    void setAutoConnectEnabled(bool enabled);
+    // The target type and event every connect of this session asks for.
+    void setSessionTarget(TargetType targetType, std::optional<EventType> event);
+
+    // The stored address and port (the LED brightness is the target settings' own read).
+    void loadConnectionSettings(const SettingsService &settings);
+    // Connects to the one reachable saved default target, lets the shooter pick among several,
+    // hands over to recovery when none is reachable, and goes to the stored address when there
+    // are none. Completes once a connect has started (without waiting for it) or when it stops.
+    QCoro::Task<> startAutoConnect();
+    // The design's _connect: disconnects while connected; else connects to the current address
+    // and port for the session's target and event. Never throws: a failed connect is logged and
+    // handed to recovery.
+    QCoro::Task<> connectToTarget();
     QCoro::Task<> connectToTarget(TargetType targetType, std::optional<EventType> event);
+    // A chosen target: disconnects from the current one first, then connects there.
+    QCoro::Task<> connectToAddress(QString address, int port);
+    // After each connect: the 15-second name fallback and the 40-second no-response check.
+    void performPostConnectionHandshake();
+    // The link reported its end: the screen's view goes to disconnected, and while auto-connect
+    // is on recovery starts 5 seconds later unless a link is back by then.
+    void handleDisconnect();
+    // Addresses refused as unable to run the session's event; automatic connects skip them for
+    // the rest of the screen's life.
+    bool isRefused(const QString &address) const { return m_refusedAddresses.contains(address); }
+
+    bool troubleshootingVisible() const { return m_troubleshootingVisible; }
+    Q_INVOKABLE void dismissTroubleshooting() { setTroubleshootingVisible(false); }
+    static QStringList troubleshootingSteps();
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
     // target's NAME reply, flashes the data indicator.
     void handleMessage(const QString &text);
@@ -82,10 +127,17 @@ signals:
     void recoveryAttemptChanged();
     void isAutoScanPopupShowingChanged();
     void isPollingChanged();
+    void autoConnectEnabledChanged();
+    void troubleshootingVisibleChanged();
+    // A connect of the screen succeeded (the match clock starts when it is stopped).
+    void connectedToTarget();
 
 private:
     void setConnected(bool connected);
     void setConnecting(bool connecting);
+    void setTroubleshootingVisible(bool visible);
+    void onDeviceInfoChanged();
+    void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
     MessageLog &m_log;
@@ -102,4 +154,15 @@ private:
     bool m_isAutoScanPopupShowing = false;
     bool m_isPolling = false;
     bool m_disposing = false;
+    bool m_troubleshootingVisible = false;
+    TargetType m_targetType = TargetType::airRifle;
+    std::optional<EventType> m_event;
+    SavedTargets *m_savedTargets;
+    LinkRecovery *m_recovery;
+    QSet<QString> m_refusedAddresses;
+    // Counts connect attempts, so a superseded attempt's late failure changes nothing.
+    quint64 m_connectAttempt = 0;
+    std::unique_ptr<TimerHandle> m_noResponseTimer;
+    // The delays that are never cancelled (name fallback, recovery trigger); each re-checks when it ends.
+    std::vector<std::unique_ptr<TimerHandle>> m_delays;
 };

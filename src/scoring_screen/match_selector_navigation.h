@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/player.h"
+
+#include <optional>
+
+// Where the scoring screen goes when the shooter changes the mode: the match selection for the
+// session's player (none lets it pick the most recently active player), as the only screen left.
+// The default goes nowhere until the match selection arrives.
+class MatchSelectorNavigation
+{
+public:
+    virtual ~MatchSelectorNavigation() = default;
+
+    virtual void showMatchSelector(const std::optional<Player> &player) { (void)player; }
+
+    static MatchSelectorNavigation &none();
+};
