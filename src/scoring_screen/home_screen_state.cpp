@@ -86,10 +86,9 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_link->setSavedTargets(services.savedTargets);
     m_link->setRecovery(services.recovery);
     m_link->setAutoConnectEnabled(services.autoConnect);
-    std::optional<EventType> playerEvent;
-    if (m_config.player)
-        playerEvent = m_config.player->currentEventType();
-    m_link->setSessionTarget(m_match->targetType(), playerEvent);
+    // Every connect asks for the session's event (the preset's, else the player's), so the link
+    // refuses a target that cannot run it.
+    m_link->setSessionTarget(m_match->targetType(), m_match->sessionEvent());
     // A connect of the screen starts the match clock when it is stopped (a session restored as
     // paused has none running until then).
     connect(m_link, &LinkSupervision::connectedToTarget, m_match, &MatchFlow::startClockIfStopped);
