@@ -232,6 +232,9 @@ public:
     // unreadable session (with a log line) and return the others.
     QCoro::Task<std::optional<Session>> getSessionById(QString sessionId);
     QCoro::Task<QList<Session>> getAllPlayerSessions(QString playerId);
+    // As getAllPlayerSessions, but a failure of the read itself (the database cannot be opened or
+    // queried) reaches the caller instead of reading as an empty history.
+    QCoro::Task<QList<Session>> readPlayerSessions(QString playerId);
     QCoro::Task<QList<Session>> getAllSessionsByMatchType(QString playerId, MatchMode mode);
     // One transaction; the player's totals change only when the session moves from in progress
     // to complete. Never raises.

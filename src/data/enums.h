@@ -76,6 +76,9 @@ std::optional<MatchMode> parseMatchMode(QStringView text);
 std::optional<TargetType> parseTargetType(QStringView text);
 std::optional<MatchPhase> parseMatchPhase(QStringView text);
 
+// The name of a mode shown to the user: "Practice", "60 Shot Match", "Tarvex Academy", ...
+QString modeLabel(MatchMode value);
+
 // Event texts shown to the user: "AP 10m" and "10m Air Pistol".
 QString shortName(EventType value);
 QString displayName(EventType value);

@@ -49,15 +49,21 @@ QCoro::Task<std::optional<Session>> DatabaseHelper::getSessionById(QString sessi
 QCoro::Task<QList<Session>> DatabaseHelper::getAllPlayerSessions(QString playerId)
 {
     try {
-        auto pending = run([playerId](SqliteDb &db) {
-            return db.transaction([&] { return SessionHistory::readTolerant(db, SessionHistory::byPlayer(playerId)); },
-                                  TransactionMode::deferred);
-        });
+        auto pending = readPlayerSessions(playerId);
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         developerLog(QStringLiteral("Error getting player sessions: ") + errorText(e));
         co_return {};
     }
+}
+
+QCoro::Task<QList<Session>> DatabaseHelper::readPlayerSessions(QString playerId)
+{
+    auto pending = run([playerId](SqliteDb &db) {
+        return db.transaction([&] { return SessionHistory::readTolerant(db, SessionHistory::byPlayer(playerId)); },
+                              TransactionMode::deferred);
+    });
+    co_return co_await std::move(pending);
 }
 
 QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString playerId, MatchMode mode)

@@ -56,31 +56,7 @@ QString maxShotsLabel(MatchMode mode)
 
 QString certificateModeLabel(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return QStringLiteral("Practice");
-    case MatchMode::match60:
-        return QStringLiteral("60 Shot Match");
-    case MatchMode::match40:
-        return QStringLiteral("40 Shot Match");
-    case MatchMode::finals:
-        return QStringLiteral("Finals");
-    case MatchMode::txAcademy:
-        return QStringLiteral("Tarvex Academy");
-    case MatchMode::catchMe:
-        return QStringLiteral("Rediz Id If You Can");
-    case MatchMode::txSpread:
-        return QStringLiteral("TX Spread");
-    case MatchMode::shadowMatch:
-        return QStringLiteral("Rozozi Deziv");
-    case MatchMode::championshipSim:
-        return QStringLiteral("Vozuzaveduve Voz");
-    case MatchMode::txFinalsComp:
-        return QStringLiteral("VO Doridu");
-    case MatchMode::rankMe:
-        return QStringLiteral("Zuda Ra");
-    }
-    return QString();
+    return modeLabel(mode);
 }
 
 void MatchFlow::handleSeriesComplete()
