@@ -23,6 +23,7 @@ constexpr Rule kSmallIconSize{0.015, 40, 56, 0.014, 24, 36, 24, 0.045, 20, 32};
 constexpr Rule kIconSize{0.02, 52, 80, 0.02, 32, 48, 32, 0.06, 24, 40};
 constexpr Rule kCardRadius{0.01, 24, 48, 0.008, 14, 28, 12, 0.03, 8, 20};
 constexpr Rule kCardElevation{0.003, 6, 12, 0.002, 3, 8, 3, 0.008, 1, 6};
+constexpr Rule kFocusRingWidth{0.0012, 3, 6, 0.0015, 2, 4, 2, 0.005, 2, 3};
 constexpr Rule kButtonWidth{0.1, 240, 400, 0.1, 160, 260, 140, 0.25, 100, 200};
 
 } // namespace
@@ -107,6 +108,7 @@ double ResponsiveUtils::iconSize() const { return fromWidth(kIconSize); }
 double ResponsiveUtils::cardRadius() const { return fromWidth(kCardRadius); }
 double ResponsiveUtils::cardElevation() const { return fromWidth(kCardElevation); }
 double ResponsiveUtils::buttonWidth() const { return fromWidth(kButtonWidth); }
+double ResponsiveUtils::focusRingWidth() const { return fromWidth(kFocusRingWidth); }
 
 double ResponsiveUtils::responsiveWidth(double fraction, double max, double min) const
 {
@@ -155,6 +157,7 @@ const Metric<double> kSizes[] = {
     {&ResponsiveUtils::cardRadius, &ResponsiveMetrics::cardRadiusChanged},
     {&ResponsiveUtils::cardElevation, &ResponsiveMetrics::cardElevationChanged},
     {&ResponsiveUtils::buttonWidth, &ResponsiveMetrics::buttonWidthChanged},
+    {&ResponsiveUtils::focusRingWidth, &ResponsiveMetrics::focusRingWidthChanged},
 };
 
 } // namespace

@@ -41,6 +41,8 @@ public:
     double cardRadius() const;
     double cardElevation() const;
     double buttonWidth() const;
+    // The stroke of the ring around the control that has the keyboard focus.
+    double focusRingWidth() const;
 
     // The window width (height) times `fraction`, clamped to [min, max].
     double responsiveWidth(double fraction, double max, double min) const;
@@ -101,6 +103,7 @@ class ResponsiveMetrics : public QObject
     Q_PROPERTY(double cardRadius READ cardRadius NOTIFY cardRadiusChanged)
     Q_PROPERTY(double cardElevation READ cardElevation NOTIFY cardElevationChanged)
     Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonWidthChanged)
+    Q_PROPERTY(double focusRingWidth READ focusRingWidth NOTIFY focusRingWidthChanged)
 
 public:
     explicit ResponsiveMetrics(QObject *parent = nullptr);
@@ -134,6 +137,7 @@ public:
     double cardRadius() const { return m_utils.cardRadius(); }
     double cardElevation() const { return m_utils.cardElevation(); }
     double buttonWidth() const { return m_utils.buttonWidth(); }
+    double focusRingWidth() const { return m_utils.focusRingWidth(); }
 
     Q_INVOKABLE double responsiveWidth(double fraction, double max, double min) const
     {
@@ -170,6 +174,7 @@ signals:
     void cardRadiusChanged();
     void cardElevationChanged();
     void buttonWidthChanged();
+    void focusRingWidthChanged();
 
 private:
     // Replaces the metrics and emits the change signal of each value that differs.

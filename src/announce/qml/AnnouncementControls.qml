@@ -6,6 +6,7 @@ import Tarvex.Announce
 
 // The toolbar's audio button: its icon shows whether announcements are on and the engine ready;
 // its menu holds the switches, volume, speed, voice choice, a test announcement and the last error.
+// The menu takes the keyboard focus when it opens: Up/Down or Tab move through it, Escape closes it.
 ToolButton {
     id: root
     objectName: "announcementControls"
@@ -17,6 +18,8 @@ ToolButton {
     implicitHeight: Math.max(Responsive.buttonHeight * 0.7, controls.iconSize + 8)
     ToolTip.visible: hovered
     ToolTip.text: "Announcement Settings"
+
+    FocusRing { shown: root.visualFocus; inside: true }
 
     contentItem: MaterialIcon {
         objectName: "announcementIcon"
@@ -47,7 +50,9 @@ ToolButton {
 
         // 1
         SwitchDelegate {
+            id: enableSwitch
             objectName: "enableSwitch"
+            FocusRing { shown: enableSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
             text: "Enable Announcements"
@@ -56,7 +61,9 @@ ToolButton {
         }
         // 2
         SwitchDelegate {
+            id: scoresSwitch
             objectName: "scoresSwitch"
+            FocusRing { shown: scoresSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
             enabled: menu.live
@@ -70,7 +77,9 @@ ToolButton {
         }
         // 3
         SwitchDelegate {
+            id: stagesSwitch
             objectName: "stagesSwitch"
+            FocusRing { shown: stagesSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
             enabled: menu.live
@@ -93,7 +102,9 @@ ToolButton {
                 anchors.rightMargin: 16
                 Label { text: "Volume"; font.pixelSize: Responsive.bodySize }
                 Slider {
+                    id: volumeSlider
                     objectName: "volumeSlider"
+                    FocusRing { shown: volumeSlider.visualFocus; inside: true }
                     Layout.fillWidth: true
                     from: 0.0
                     to: 1.0
@@ -116,7 +127,9 @@ ToolButton {
                 anchors.rightMargin: 16
                 Label { text: "Speed"; font.pixelSize: Responsive.bodySize }
                 Slider {
+                    id: rateSlider
                     objectName: "rateSlider"
+                    FocusRing { shown: rateSlider.visualFocus; inside: true }
                     Layout.fillWidth: true
                     from: 0.1
                     to: 1.0
@@ -151,7 +164,9 @@ ToolButton {
                 anchors.rightMargin: 16
                 Label { text: "Voice Gender"; font.pixelSize: Responsive.bodySize }
                 ComboBox {
+                    id: genderBox
                     objectName: "genderBox"
+                    FocusRing { shown: genderBox.visualFocus; inside: true }
                     Layout.fillWidth: true
                     flat: true
                     model: root.controls.genderOptions
@@ -173,7 +188,9 @@ ToolButton {
                 anchors.rightMargin: 16
                 Label { text: "Voice Accent"; font.pixelSize: Responsive.bodySize }
                 ComboBox {
+                    id: accentBox
                     objectName: "accentBox"
+                    FocusRing { shown: accentBox.visualFocus; inside: true }
                     Layout.fillWidth: true
                     flat: true
                     model: root.controls.accentOptions
@@ -186,7 +203,9 @@ ToolButton {
         }
         // 9
         ItemDelegate {
+            id: testVoice
             objectName: "testVoice"
+            FocusRing { shown: testVoice.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
             enabled: menu.live

@@ -6,6 +6,8 @@ import Tarvex.Announce
 
 // The training controls sheet: follow-through, rhythm and stamina drills for the target. A modal
 // bottom sheet that opens at 70% of the window height and can be dragged between 50% and 95%.
+// It takes the keyboard focus while open: Tab goes through its controls, the settings scroll with
+// the usual keys and Escape closes it.
 Popup {
     id: sheet
     objectName: "trainingControlsModal"
@@ -15,6 +17,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    focus: true
     padding: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height * heightFraction : 0
@@ -43,6 +46,10 @@ Popup {
         font.pixelSize: Responsive.bodySize
         ToolTip.visible: tip.length > 0 && hovered
         ToolTip.text: tip
+        FocusRing {
+            shown: button.visualFocus
+            targetRadius: Responsive.cardRadius / 2
+        }
         contentItem: Item {
             // No ids inside: the control's content stays deferred.
             implicitWidth: children[0].implicitWidth
@@ -107,12 +114,14 @@ Popup {
             font.pixelSize: Responsive.smallTextSize
         }
         TextField {
+            id: numberInput
             objectName: "field_" + numberField.fieldName
             Layout.fillWidth: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             font.pixelSize: Responsive.bodySize
             text: sheet.panel.fields[numberField.fieldName] // qmllint disable unqualified
             onTextEdited: sheet.panel.setFieldText(numberField.fieldName, text) // qmllint disable unqualified
+            FocusRing { shown: numberInput.activeFocus }
         }
     }
 
@@ -124,12 +133,14 @@ Popup {
         Layout.fillWidth: true
         spacing: Responsive.smallPadding
         ItemDelegate {
+            id: sectionHead
             objectName: "section_" + section.title
             Layout.fillWidth: true
             text: (section.expanded ? "\u25BE  " : "\u25B8  ") + section.title
             font.pixelSize: Responsive.subtitleSize
             font.bold: true
             onClicked: section.expanded = !section.expanded
+            FocusRing { shown: sectionHead.visualFocus; inside: true }
         }
         ColumnLayout {
             id: body
@@ -208,8 +219,10 @@ Popup {
                     }
                 }
                 ToolButton {
+                    id: closeButton
                     objectName: "closeButton"
                     onClicked: sheet.close()
+                    FocusRing { shown: closeButton.visualFocus; inside: true }
                     contentItem: MaterialIcon {
                         name: Icons.close
                         size: Responsive.smallIconSize
@@ -230,6 +243,8 @@ Popup {
                 Layout.fillHeight: true
                 contentWidth: availableWidth
                 clip: true
+                // Keys the focused control leaves unused scroll the settings.
+                Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(scroll.contentItem, event.key, event.modifiers)
 
                 ColumnLayout {
                     width: scroll.availableWidth

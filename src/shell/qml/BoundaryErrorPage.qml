@@ -38,7 +38,9 @@ Page {
         }
         Item { implicitHeight: Responsive.largePadding }
         Button {
+            id: tryAgainButton
             objectName: "tryAgainButton"
+            FocusRing { shown: tryAgainButton.visualFocus; inside: true }
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Try Again")
             highlighted: true

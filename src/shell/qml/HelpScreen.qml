@@ -6,7 +6,9 @@ import Tarvex.Shell
 import Tarvex.Ui
 
 // "Help & Guide": the topic list with its search field and category chips. Follows the theme
-// service's palette while open.
+// service's palette while open. From the keyboard: Tab goes through back, search, the chips and the
+// topic list; in the list Up/Down step through the cards, Enter or Space opens and closes the
+// current one; Escape goes back.
 Page {
     id: page
     objectName: "helpScreen"
@@ -21,13 +23,17 @@ Page {
 
     background: Rectangle { color: page.colors.background }
 
+    Keys.onEscapePressed: page.backRequested()
+
     header: ToolBar {
         Material.background: Colors.slate
         Material.foreground: Colors.white
         RowLayout {
             anchors.fill: parent
             ToolButton {
+                id: backButton
                 objectName: "helpBackButton"
+                FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack
                     size: Responsive.smallIconSize
@@ -75,6 +81,11 @@ Page {
                 bottomPadding: Responsive.tinyPadding
                 verticalAlignment: TextInput.AlignVCenter
                 onTextEdited: page.help.searchQuery = text
+                FocusRing {
+                    shown: search.activeFocus
+                    inside: true
+                    targetRadius: Responsive.cardRadius * 0.75
+                }
                 background: Rectangle {
                     color: Qt.rgba(1, 1, 1, 25 / 255)
                     radius: Responsive.cardRadius * 0.75
@@ -95,6 +106,7 @@ Page {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: page.help.searchQuery.length > 0
+                    FocusRing { shown: clearButton.visualFocus; inside: true }
                     contentItem: MaterialIcon {
                         name: Icons.close
                         size: Responsive.smallIconSize
@@ -110,41 +122,53 @@ Page {
             }
         }
 
-        // The category chips.
-        ListView {
+        // The category chips: each a stop of the Tab chain; Enter or Space chooses it.
+        Flickable {
             id: chips
             objectName: "helpCategoryChips"
             Layout.fillWidth: true
-            Layout.preferredHeight: (page.phone ? 42 : 48) + 2 * Responsive.tinyPadding
-            orientation: ListView.Horizontal
-            spacing: Responsive.tinyPadding
+            Layout.preferredHeight: chipRow.height + 2 * Responsive.tinyPadding
+            contentWidth: chipRow.width
             leftMargin: Responsive.smallPadding
             rightMargin: Responsive.smallPadding
+            flickableDirection: Flickable.HorizontalFlick
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: page.help.categories
-            delegate: Rectangle {
-                id: chip
-                required property var modelData
-                readonly property bool selected: page.help.selectedCategory === modelData.name // qmllint disable unqualified
-                objectName: "helpChip_" + modelData.name
+
+            Row {
+                id: chipRow
                 y: Responsive.tinyPadding
-                height: page.phone ? 42 : 48 // qmllint disable unqualified
-                width: chipLabel.implicitWidth + 2 * Responsive.smallPadding
-                radius: height / 2
-                color: selected ? modelData.color : page.colors.surface
-                border.color: selected ? modelData.color : page.colors.border
-                Text {
-                    id: chipLabel
-                    anchors.centerIn: parent
-                    text: chip.modelData.name
-                    color: chip.selected ? Colors.white : page.colors.textPrimary // qmllint disable unqualified
-                    font.pixelSize: Responsive.smallSize
-                    font.bold: chip.selected
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: page.help.selectCategory(chip.modelData.name) // qmllint disable unqualified
+                spacing: Responsive.tinyPadding
+                Repeater {
+                    model: page.help.categories
+                    delegate: AbstractButton {
+                        id: chip
+                        required property var modelData
+                        readonly property bool selected: page.help.selectedCategory === modelData.name // qmllint disable unqualified
+                        objectName: "helpChip_" + modelData.name
+                        focusPolicy: Qt.StrongFocus
+                        implicitHeight: page.phone ? Responsive.buttonHeight * 0.9 : Responsive.buttonHeight // qmllint disable unqualified
+                        implicitWidth: implicitContentWidth + 2 * Responsive.smallPadding
+                        onClicked: page.help.selectCategory(chip.modelData.name) // qmllint disable unqualified
+                        background: Rectangle {
+                            radius: height / 2
+                            color: chip.selected ? chip.modelData.color : page.colors.surface // qmllint disable unqualified
+                            border.color: chip.selected ? chip.modelData.color : page.colors.border // qmllint disable unqualified
+                            FocusRing {
+                                shown: chip.visualFocus
+                                inside: true
+                                targetRadius: parent.radius
+                            }
+                        }
+                        contentItem: Text {
+                            text: chip.modelData.name
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: chip.selected ? Colors.white : page.colors.textPrimary // qmllint disable unqualified
+                            font.pixelSize: Responsive.smallSize
+                            font.bold: chip.selected
+                        }
+                    }
                 }
             }
         }
@@ -178,11 +202,22 @@ Page {
             bottomMargin: Responsive.smallPadding
             model: page.help
             ScrollBar.vertical: ScrollBar {}
+            focus: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            Keys.onPressed: event => event.accepted = KeyboardNavigation.moveThroughList(topics, event.key, event.modifiers)
+            Keys.onReturnPressed: page.help.toggleExpanded(topics.currentIndex)
+            Keys.onEnterPressed: page.help.toggleExpanded(topics.currentIndex)
+            Keys.onSpacePressed: page.help.toggleExpanded(topics.currentIndex)
             delegate: HelpTopicCard {
                 width: topics.width - topics.leftMargin - topics.rightMargin // qmllint disable unqualified
                 colors: page.colors // qmllint disable unqualified
                 contactRows: page.help.contactRows // qmllint disable unqualified
-                onToggled: page.help.toggleExpanded(index) // qmllint disable unqualified
+                current: ListView.isCurrentItem && topics.activeFocus // qmllint disable unqualified
+                onToggled: {
+                    topics.currentIndex = index // qmllint disable unqualified
+                    page.help.toggleExpanded(index) // qmllint disable unqualified
+                }
                 onContactClicked: row => page.help.openContact(row)
             }
         }

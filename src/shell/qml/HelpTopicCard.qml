@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Shell
 import Tarvex.Ui
@@ -19,6 +20,8 @@ Rectangle {
     required property bool expanded
     property var colors
     property var contactRows: []
+    // The card the topic list's keys act on, while the list has the keyboard focus.
+    property bool current: false
 
     signal toggled()
     signal contactClicked(int row)
@@ -128,39 +131,46 @@ Rectangle {
             spacing: Responsive.tinyPadding
             Repeater {
                 model: card.isContact ? card.contactRows : []
-                delegate: RowLayout {
+                delegate: AbstractButton {
                     id: contactRow
                     required property var modelData
                     required property int index
                     objectName: "helpContactRow_" + index
                     Layout.fillWidth: true
-                    spacing: Responsive.tinyPadding
-                    MaterialIcon {
-                        name: contactRow.modelData.icon
-                        size: Responsive.smallIconSize * 0.8
-                        color: card.colors.textSecondary // qmllint disable unqualified
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: contactRow.modelData.text
-                        color: Colors.link
-                        font.underline: true
-                        font.pixelSize: Math.floor(Responsive.bodySize * 0.95)
-                        elide: Text.ElideRight
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: card.contactClicked(contactRow.index) // qmllint disable unqualified
+                    focusPolicy: Qt.StrongFocus
+                    onClicked: card.contactClicked(contactRow.index) // qmllint disable unqualified
+                    FocusRing { shown: contactRow.visualFocus }
+                    contentItem: RowLayout {
+                        spacing: Responsive.tinyPadding
+                        MaterialIcon {
+                            name: contactRow.modelData.icon
+                            size: Responsive.smallIconSize * 0.8
+                            color: card.colors.textSecondary // qmllint disable unqualified
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: contactRow.modelData.text
+                            color: Colors.link
+                            font.underline: true
+                            font.pixelSize: Math.floor(Responsive.bodySize * 0.95)
+                            elide: Text.ElideRight
+                        }
+                        MaterialIcon {
+                            name: Icons.openInNew
+                            size: Responsive.smallIconSize / 2
+                            color: Colors.link
                         }
                     }
-                    MaterialIcon {
-                        name: Icons.openInNew
-                        size: Responsive.smallIconSize / 2
-                        color: Colors.link
-                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
             }
         }
+    }
+
+    FocusRing {
+        shown: card.current
+        inside: true
+        targetRadius: card.radius
     }
 
     // Taps on the card's head open or close it; contact rows take their own taps.

@@ -21,10 +21,14 @@ ApplicationWindow {
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
     Binding { target: Responsive; property: "windowHeight"; value: window.height }
 
+    // Enter presses the focused button; the control that takes the focus scrolls into view.
+    KeyboardSupport {}
+
     Loader {
         id: rootLoader
         objectName: "rootLoader"
         anchors.fill: parent
+        focus: true
         // The error page replaces the root view, which is then built from scratch by "Try Again".
         // The build is bracketed so that what goes wrong in it counts as a view that cannot be built.
         active: false

@@ -52,6 +52,10 @@ Item {
             id: navigator
             objectName: "navigator"
             anchors.fill: parent
+            // The current screen has the keyboard focus while the frame shows: the control it marks
+            // with `focus: true`, else the screen itself, so that Tab starts at its first control.
+            focus: frame.visible
+            onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
         }
     }
 
@@ -87,10 +91,13 @@ Item {
         anchors.centerIn: parent
         width: Math.min(root.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         modal: true
-        closePolicy: Popup.NoAutoClose
+        // Escape is Skip.
+        closePolicy: Popup.CloseOnEscape
         visible: root.app.restoreOfferVisible
         title: "Player Profiles Found"
         Material.theme: Material.Dark
+        onOpened: restoreButton.forceActiveFocus(Qt.TabFocusReason)
+        onClosed: if (root.app.restoreOfferVisible) root.app.skipRestore()
 
         contentItem: Label {
             objectName: "restoreDialogText"
@@ -104,14 +111,18 @@ Item {
             padding: Responsive.tinyPadding
             spacing: Responsive.tinyPadding
             Button {
+                id: restoreButton
                 objectName: "restoreButton"
+                FocusRing { shown: restoreButton.visualFocus; inside: true }
                 text: "Restore"
                 font.capitalization: Font.MixedCase
                 highlighted: true
                 onClicked: root.app.restore()
             }
             Button {
+                id: skipButton
                 objectName: "skipRestoreButton"
+                FocusRing { shown: skipButton.visualFocus; inside: true }
                 text: "Skip"
                 font.capitalization: Font.MixedCase
                 flat: true
@@ -132,7 +143,7 @@ Item {
         title: "Database Recovered"
         Material.theme: Material.Dark
         onClosed: root.app.dismissRecoveryNotice()
-        onOpened: recoveryOkButton.forceActiveFocus()
+        onOpened: recoveryOkButton.forceActiveFocus(Qt.TabFocusReason)
 
         contentItem: Label {
             objectName: "recoveryDialogText"
@@ -147,6 +158,7 @@ Item {
             Button {
                 id: recoveryOkButton
                 objectName: "recoveryOkButton"
+                FocusRing { shown: recoveryOkButton.visualFocus; inside: true }
                 text: "OK"
                 highlighted: true
                 onClicked: root.app.dismissRecoveryNotice()

@@ -23,7 +23,9 @@ Page {
                 elide: Text.ElideRight
             }
             ToolButton {
+                id: helpButton
                 objectName: "openHelpButton"
+                FocusRing { shown: helpButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.help
                     size: Responsive.smallIconSize

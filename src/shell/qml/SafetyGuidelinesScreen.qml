@@ -6,7 +6,8 @@ import Tarvex.Shell
 import Tarvex.Ui
 
 // The range-safety rules the user must read (scroll nearly to the end) and accept before the first
-// use. Fixed colours: it does not follow the light/dark choice.
+// use. Fixed colours: it does not follow the light/dark choice. From the keyboard: the rules have
+// the focus at first and scroll with the usual keys; Tab goes on to the box and CONTINUE.
 Page {
     id: page
     objectName: "safetyGuidelinesScreen"
@@ -78,15 +79,13 @@ Page {
             radius: Responsive.cardRadius
             clip: true
 
-            Flickable {
+            KeyScrollFlickable {
                 id: rules
                 objectName: "safetyRules"
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
-                contentWidth: width
                 contentHeight: rulesColumn.implicitHeight
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                focus: true
 
                 function report() {
                     if (height > 0 && contentHeight > height)
@@ -241,6 +240,11 @@ Page {
             Material.theme: Material.Light
             Material.accent: Colors.slate
 
+            FocusRing {
+                shown: acceptBox.visualFocus
+                targetRadius: Responsive.cardRadius
+            }
+
             CheckBox {
                 id: acceptBox
                 objectName: "acceptGuidelinesBox"
@@ -271,6 +275,10 @@ Page {
             Layout.preferredHeight: Responsive.buttonHeight
             enabled: page.safety.accepted
             onClicked: page.safety.continuePressed()
+            FocusRing {
+                shown: continueButton.visualFocus
+                targetRadius: Responsive.cardRadius / 2
+            }
             background: Rectangle {
                 radius: Responsive.cardRadius / 2
                 color: continueButton.enabled ? Colors.white : Qt.rgba(1, 1, 1, 0.35)

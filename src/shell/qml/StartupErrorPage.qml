@@ -47,6 +47,8 @@ Page {
         Button {
             id: retryButton
             objectName: "retryButton"
+            focus: page.visible
+            FocusRing { shown: retryButton.visualFocus; inside: true }
             Layout.alignment: Qt.AlignHCenter
             text: "Retry"
             highlighted: true

@@ -24,6 +24,10 @@ QtObject {
     readonly property color grey500: "#9E9E9E"
     readonly property color grey600: "#757575"
 
+    // The keyboard focus ring: amber with a dark edge, so it shows on light and dark screens alike.
+    readonly property color focusRing: "#FFC107"
+    readonly property color focusRingEdge: "#111827"
+
     // Light neutrals of the safety guidelines' cards.
     readonly property color divider: "#D1D5DB"
     readonly property color disclaimerTop: "#F3F4F6"

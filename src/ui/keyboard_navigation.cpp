@@ -1,0 +1,266 @@
+#include "ui/keyboard_navigation.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// A line is a tenth of the viewport; a page keeps one line of the last page in view.
+double lineStep(const ScrollAxis &axis)
+{
+    return std::max(1.0, axis.viewport / 10);
+}
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickFlickable");
+}
+
+double number(const QObject *object, const char *name)
+{
+    return object->property(name).toDouble();
+}
+
+// One axis of a Flickable (or ListView), from its QML properties.
+ScrollAxis axisOf(const QQuickItem *flickable, bool vertical)
+{
+    ScrollAxis axis;
+    if (vertical) {
+        axis.offset = number(flickable, "contentY");
+        axis.viewport = flickable->height();
+        axis.minOffset = number(flickable, "originY") - number(flickable, "topMargin");
+        axis.maxOffset = number(flickable, "originY") + number(flickable, "contentHeight") + number(flickable, "bottomMargin") - axis.viewport;
+    } else {
+        axis.offset = number(flickable, "contentX");
+        axis.viewport = flickable->width();
+        axis.minOffset = number(flickable, "originX") - number(flickable, "leftMargin");
+        axis.maxOffset = number(flickable, "originX") + number(flickable, "contentWidth") + number(flickable, "rightMargin") - axis.viewport;
+    }
+    axis.maxOffset = std::max(axis.minOffset, axis.maxOffset);
+    return axis;
+}
+
+bool isActivationKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+std::optional<double> keyScrollOffset(int key, Qt::KeyboardModifiers modifiers, const ScrollAxis &axis)
+{
+    if (axis.maxOffset <= axis.minOffset || axis.viewport <= 0)
+        return std::nullopt;
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    const double line = lineStep(axis);
+    const double page = std::max(line, axis.viewport - line);
+    double target = axis.offset;
+    if (mods == Qt::NoModifier || mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Home: target = axis.minOffset; break;
+        case Qt::Key_End: target = axis.maxOffset; break;
+        default:
+            if (mods != Qt::NoModifier)
+                return std::nullopt;
+            switch (key) {
+            case Qt::Key_Up: target -= line; break;
+            case Qt::Key_Down: target += line; break;
+            case Qt::Key_PageUp: target -= page; break;
+            case Qt::Key_PageDown:
+            case Qt::Key_Space: target += page; break;
+            default: return std::nullopt;
+            }
+        }
+    } else if (mods == Qt::ShiftModifier && key == Qt::Key_Space) {
+        target -= page;
+    } else {
+        return std::nullopt;
+    }
+    return std::clamp(target, axis.minOffset, axis.maxOffset);
+}
+
+std::optional<double> revealOffset(double start, double end, double margin, const ScrollAxis &axis)
+{
+    if (axis.viewport <= 0)
+        return std::nullopt;
+    const double from = start - margin;
+    const double to = end + margin;
+    double target = axis.offset;
+    // Taller than the viewport: show its start.
+    if (from < axis.offset || to - from > axis.viewport)
+        target = from;
+    else if (to > axis.offset + axis.viewport)
+        target = to - axis.viewport;
+    target = std::clamp(target, axis.minOffset, axis.maxOffset);
+    if (target == axis.offset)
+        return std::nullopt;
+    return target;
+}
+
+KeyboardNavigation::KeyboardNavigation(QObject *parent) : QObject(parent) {}
+
+bool KeyboardNavigation::scroll(QQuickItem *flickable, int key, int modifiers) const
+{
+    if (!isFlickable(flickable))
+        return false;
+    const std::optional<double> target = keyScrollOffset(key, Qt::KeyboardModifiers(modifiers), axisOf(flickable, true));
+    if (!target)
+        return false;
+    QMetaObject::invokeMethod(flickable, "cancelFlick");
+    flickable->setProperty("contentY", *target);
+    return true;
+}
+
+void KeyboardNavigation::reveal(QQuickItem *item) const
+{
+    revealInScrollViews(item);
+}
+
+void revealInScrollViews(QQuickItem *item)
+{
+    if (!item)
+        return;
+    for (QQuickItem *view = item->parentItem(); view; view = view->parentItem()) {
+        if (!isFlickable(view))
+            continue;
+        auto *content = view->property("contentItem").value<QQuickItem *>();
+        if (!content || !content->isAncestorOf(item))
+            continue;
+        const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+        for (const bool vertical : {true, false}) {
+            const ScrollAxis axis = axisOf(view, vertical);
+            const double margin = std::min(axis.viewport / 10, 24.0);
+            const std::optional<double> target = vertical ? revealOffset(rect.top(), rect.bottom(), margin, axis)
+                                                          : revealOffset(rect.left(), rect.right(), margin, axis);
+            if (target)
+                view->setProperty(vertical ? "contentY" : "contentX", *target);
+        }
+    }
+}
+
+bool KeyboardNavigation::moveThroughList(QQuickItem *listView, int key, int modifiers) const
+{
+    if (!isFlickable(listView) || !listView->property("currentIndex").isValid())
+        return false;
+    const int count = listView->property("count").toInt();
+    const int current = listView->property("currentIndex").toInt();
+    const Qt::KeyboardModifiers mods = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    if (count == 0)
+        return false;
+    const auto makeCurrent = [listView](int index) {
+        listView->setProperty("currentIndex", index);
+        revealInScrollViews(listView->property("currentItem").value<QQuickItem *>());
+    };
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::NoModifier) {
+        const bool down = key == Qt::Key_Down;
+        const ScrollAxis axis = axisOf(listView, true);
+        auto *item = listView->property("currentItem").value<QQuickItem *>();
+        auto *content = listView->property("contentItem").value<QQuickItem *>();
+        if (item && content && current >= 0) {
+            const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+            const double hiddenBelow = rect.bottom() - (axis.offset + axis.viewport);
+            const double hiddenAbove = axis.offset - rect.top();
+            const double hidden = down ? hiddenBelow : hiddenAbove;
+            if (hidden > 0.5) {
+                const double step = std::min(lineStep(axis), hidden);
+                listView->setProperty("contentY", std::clamp(axis.offset + (down ? step : -step), axis.minOffset, axis.maxOffset));
+                return true;
+            }
+        }
+        const int next = std::clamp(current < 0 ? 0 : current + (down ? 1 : -1), 0, count - 1);
+        makeCurrent(next);
+        return true;
+    }
+    const ScrollAxis axis = axisOf(listView, true);
+    const std::optional<double> target = keyScrollOffset(key, Qt::KeyboardModifiers(modifiers), axis);
+    if (key == Qt::Key_Space || (!target && key != Qt::Key_Home && key != Qt::Key_End))
+        return false;
+    if (target) {
+        QMetaObject::invokeMethod(listView, "cancelFlick");
+        listView->setProperty("contentY", *target);
+    }
+    // The card at the edge the view moved towards becomes current.
+    const bool towardsEnd = key == Qt::Key_End || key == Qt::Key_PageDown;
+    int index = -1;
+    if (key == Qt::Key_Home)
+        index = 0;
+    else if (key == Qt::Key_End)
+        index = count - 1;
+    else {
+        const double contentY = listView->property("contentY").toDouble();
+        const double y = towardsEnd ? contentY + listView->height() - 1 : contentY + 1;
+        QMetaObject::invokeMethod(listView, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, listView->width() / 2), Q_ARG(qreal, y));
+    }
+    if (index >= 0 && index != current)
+        listView->setProperty("currentIndex", index);
+    return true;
+}
+
+KeyboardSupport::KeyboardSupport(QQuickItem *parent) : QQuickItem(parent) {}
+
+void KeyboardSupport::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemSceneChange)
+        attach(value.window);
+    QQuickItem::itemChange(change, value);
+}
+
+void KeyboardSupport::attach(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_focusConnection);
+    }
+    m_window = window;
+    m_pressed.clear();
+    if (!window)
+        return;
+    window->installEventFilter(this);
+    m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
+        if (m_window)
+            revealInScrollViews(m_window->activeFocusItem());
+    });
+}
+
+bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isActivationKey(key->key()))
+            return pressFocusedButton(m_window, key);
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+// Enter on a button stands for Space: the button shows itself pressed and acts on the release,
+// so a check box toggles, a button clicks, and the control's own handlers all run as usual.
+bool KeyboardSupport::pressFocusedButton(QQuickWindow *window, QKeyEvent *event)
+{
+    const auto sendSpace = [window](QEvent::Type type) {
+        QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(window, &space);
+    };
+    if (event->type() == QEvent::KeyRelease) {
+        if (event->isAutoRepeat() || !m_pressed)
+            return false;
+        const bool same = m_pressed == window->activeFocusItem();
+        m_pressed.clear();
+        if (same)
+            sendSpace(QEvent::KeyRelease);
+        return true;
+    }
+    QQuickItem *focused = window->activeFocusItem();
+    if (m_pressed)
+        return true; // held down: one press, one act
+    if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled() ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    m_pressed = focused;
+    sendSpace(QEvent::KeyPress);
+    return true;
+}
