@@ -37,10 +37,12 @@ function(tarvex_add_library name)
   tarvex_pch(${name})
 endfunction()
 
-# tarvex_add_test(<name> SOURCES ... DEPS ... [LABEL unit|integration|ui] [TIMEOUT s])
-# One GoogleTest executable, registered test by test with CTest.
+# tarvex_add_test(<name> SOURCES ... DEPS ... [LABEL unit|integration|ui] [TIMEOUT s] [RESOURCE_LOCK name])
+# One GoogleTest executable, registered test by test with CTest. Tests that share a RESOURCE_LOCK
+# never run at the same time (for example those whose fake targets listen on the target's fixed
+# address and port in the test network, which a scan of that network would also find).
 function(tarvex_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -55,8 +57,12 @@ function(tarvex_add_test name)
   target_link_libraries(${name} PRIVATE tarvex_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   tarvex_warnings(${name})
   tarvex_pch(${name})
+  set(extra_properties)
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${extra_properties}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
