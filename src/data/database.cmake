@@ -7,6 +7,7 @@ list(APPEND TARVEX_DATA_SOURCES
   database_repair.cpp
   database_salvage.cpp database_salvage.h
   database_schema.cpp database_schema.h
+  database_worker.cpp database_worker.h
   settings_keys.h
   settings_service.cpp settings_service.h
   sqlite_db.cpp sqlite_db.h

@@ -1,6 +1,6 @@
 // Repairs and checks that run on an open database at the current version, and the reset.
 
-#include "data/database_helper.h"
+#include "data/database_worker.h"
 
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -223,7 +223,7 @@ DatabaseHealth classify(std::exception_ptr error)
 
 } // namespace
 
-QString DatabaseHelper::integrityCheckOnce(SqliteDb &db)
+QString DatabaseWorker::integrityCheckOnce(SqliteDb &db)
 {
     if (m_integrityResult.isEmpty()) {
         const QString result = db.integrityCheck();
@@ -234,7 +234,7 @@ QString DatabaseHelper::integrityCheckOnce(SqliteDb &db)
     return m_integrityResult;
 }
 
-QCoro::Task<> DatabaseHelper::ensureDatabaseReady()
+QCoro::Task<> DatabaseWorker::ensureDatabaseReady()
 {
     try {
         co_await database();
@@ -246,7 +246,7 @@ QCoro::Task<> DatabaseHelper::ensureDatabaseReady()
     }
 }
 
-QCoro::Task<> DatabaseHelper::checkAndFixDatabaseSchema()
+QCoro::Task<> DatabaseWorker::checkAndFixDatabaseSchema()
 {
     try {
         co_await run([](SqliteDb &db) { checkAndFixSchemaOn(db); });
@@ -255,7 +255,7 @@ QCoro::Task<> DatabaseHelper::checkAndFixDatabaseSchema()
     }
 }
 
-QCoro::Task<> DatabaseHelper::runDatabaseDiagnostics()
+QCoro::Task<> DatabaseWorker::runDatabaseDiagnostics()
 {
     try {
         co_await run([this](SqliteDb &db) {
@@ -268,7 +268,7 @@ QCoro::Task<> DatabaseHelper::runDatabaseDiagnostics()
     }
 }
 
-QCoro::Task<> DatabaseHelper::fixShotsTimestampColumnType()
+QCoro::Task<> DatabaseWorker::fixShotsTimestampColumnType()
 {
     try {
         co_await run([](SqliteDb &db) { fixShotsTimestampColumnTypeOn(db); });
@@ -277,7 +277,7 @@ QCoro::Task<> DatabaseHelper::fixShotsTimestampColumnType()
     }
 }
 
-QCoro::Task<> DatabaseHelper::checkSessionSaving()
+QCoro::Task<> DatabaseWorker::checkSessionSaving()
 {
     try {
         co_await run([](SqliteDb &db) { db.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")); });
@@ -286,7 +286,7 @@ QCoro::Task<> DatabaseHelper::checkSessionSaving()
     }
 }
 
-QCoro::Task<> DatabaseHelper::ensureSightingShotsTableExists()
+QCoro::Task<> DatabaseWorker::ensureSightingShotsTableExists()
 {
     co_await run([](SqliteDb &db) {
         if (db.tableExists(QStringLiteral("sighting_shots"))) {
@@ -304,7 +304,7 @@ QCoro::Task<> DatabaseHelper::ensureSightingShotsTableExists()
     });
 }
 
-QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
+QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
 {
     try {
         co_await database();
@@ -344,12 +344,12 @@ QCoro::Task<DatabaseHealth> DatabaseHelper::databaseHealth()
     }
 }
 
-QCoro::Task<bool> DatabaseHelper::isDatabaseHealthy()
+QCoro::Task<bool> DatabaseWorker::isDatabaseHealthy()
 {
     co_return co_await databaseHealth() == DatabaseHealth::healthy;
 }
 
-QCoro::Task<bool> DatabaseHelper::verifyDataIntegrity()
+QCoro::Task<bool> DatabaseWorker::verifyDataIntegrity()
 {
     try {
         co_return co_await run([](SqliteDb &db) {
@@ -368,7 +368,7 @@ QCoro::Task<bool> DatabaseHelper::verifyDataIntegrity()
     }
 }
 
-void DatabaseHelper::resetOnWorker()
+void DatabaseWorker::resetOnWorker()
 {
     m_lastSetAsidePath = setFileAsideOnWorker();
     if (!m_lastSetAsidePath.isEmpty())
@@ -380,7 +380,7 @@ void DatabaseHelper::resetOnWorker()
     qCInfo(lcData).noquote() << QStringLiteral("Database reset successfully");
 }
 
-QCoro::Task<> DatabaseHelper::resetDatabase()
+QCoro::Task<> DatabaseWorker::resetDatabase()
 {
     qCInfo(lcData).noquote() << QStringLiteral("Attempting to reset database...");
     // Callers that arrive meanwhile wait for the reset like for an open.

@@ -6,7 +6,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
-#include "data/database_helper.h"
+#include "data/database_worker.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
@@ -277,7 +277,7 @@ SalvageReport copyReadableRows(SqliteDb &source, SqliteDb &target)
 
 } // namespace DatabaseSalvage
 
-QString DatabaseHelper::setFileAsideOnWorker()
+QString DatabaseWorker::setFileAsideOnWorker()
 {
     // Holding the lock first: a file that another running instance uses is not touched.
     lockOnWorker();
@@ -301,7 +301,7 @@ QString DatabaseHelper::setFileAsideOnWorker()
     return aside;
 }
 
-bool DatabaseHelper::repairIndexesOnWorker(SqliteDb &db)
+bool DatabaseWorker::repairIndexesOnWorker(SqliteDb &db)
 {
     qCInfo(lcData).noquote() << QStringLiteral("Rebuilding the indexes of the database (REINDEX)");
     const bool repaired = DatabaseSalvage::reindex(db);
@@ -312,7 +312,7 @@ bool DatabaseHelper::repairIndexesOnWorker(SqliteDb &db)
     return repaired;
 }
 
-SalvageReport DatabaseHelper::salvageOnWorker()
+SalvageReport DatabaseWorker::salvageOnWorker()
 {
     m_lastSetAsidePath = setFileAsideOnWorker();
     qCInfo(lcData).noquote() << QStringLiteral("Reinitializing database");
@@ -349,7 +349,7 @@ SalvageReport DatabaseHelper::salvageOnWorker()
     return report;
 }
 
-QCoro::Task<SalvageReport> DatabaseHelper::salvageDatabase()
+QCoro::Task<SalvageReport> DatabaseWorker::salvageDatabase()
 {
     qCInfo(lcData).noquote() << QStringLiteral("Rebuilding the database from its readable rows...");
     // Callers that arrive meanwhile wait for the rebuild like for an open.

@@ -2,7 +2,8 @@
 // the series their mode calls for, rebuilt from their resume record when there is one, so they
 // can be listed and resumed again.
 
-#include "data/database_helper.h"
+#include "data/session_store.h"
+#include "data/database_worker.h"
 
 #include "data/log_category.h"
 #include "data/store_support.h"
@@ -45,13 +46,13 @@ void insertRecoverySeries(SqliteDb &db, const QString &sessionId, int count, qin
 
 } // namespace
 
-int DatabaseHelper::recoverySeriesCount(MatchMode mode)
+int SessionStore::recoverySeriesCount(MatchMode mode)
 {
     // The series a session of this mode is resumed with.
     return seriesCountForMode(mode);
 }
 
-QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode)
+QCoro::Task<QList<Session>> SessionStore::getAllSessionsByMatchTypeWithRecovery(QString playerId, MatchMode mode)
 {
     auto pending = getAllSessionsByMatchType(playerId, mode);
     QList<Session> sessions = co_await std::move(pending);
@@ -63,15 +64,15 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecover
     co_return co_await std::move(pending2);
 }
 
-QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
+QCoro::Task<QList<Session>> SessionStore::findAndRecoverOrphanedSessions()
 {
     QList<Session> recovered;
     try {
         recoveryLine(QStringLiteral("Searching for orphaned or corrupted sessions"));
-        co_await ensureDatabaseReady();
+        co_await m_worker.ensureDatabaseReady();
         // The scan and the inserts run as separate statements, as one job on the worker; the
         // sessions it touched are read back afterwards.
-        auto pending = run([](SqliteDb &db) {
+        auto pending = m_worker.run([](SqliteDb &db) {
             QStringList touched;
             const auto sessions = db.query(QStringLiteral("SELECT * FROM sessions"));
             recoveryLine(QStringLiteral("Found %1 total sessions").arg(sessions.size()));
@@ -127,7 +128,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions()
     co_return recovered;
 }
 
-void DatabaseHelper::recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
+void SessionStore::recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
                                                 const SqlRow &metadataRow)
 {
     try {
@@ -142,7 +143,7 @@ void DatabaseHelper::recoverSessionFromMetadata(SqliteDb &db, const QString &ses
     }
 }
 
-void DatabaseHelper::createRecoverySeriesForSession(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow)
+void SessionStore::createRecoverySeriesForSession(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow)
 {
     try {
         recoveryLine(QStringLiteral("Creating recovery series for session: ") + sessionId);

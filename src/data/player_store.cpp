@@ -5,7 +5,9 @@
 // accepted and is replaced by a hash on its first successful check. No PIN, stored or entered,
 // is ever written to a log or a debug line.
 
-#include "data/database_helper.h"
+#include "data/player_store.h"
+
+#include "data/database_worker.h"
 
 #include "core/clock.h"
 #include "core/text_format.h"
@@ -121,7 +123,9 @@ void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType e
 
 } // namespace
 
-QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
+PlayerStore::PlayerStore(DatabaseWorker &worker) : m_worker(worker) {}
+
+QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
 {
     try {
         const QString now = nowText();
@@ -146,7 +150,7 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
         const QString id = player.id;
         const QList<PlayerEvent> events = player.events;
         const std::optional<EventType> eventType = player.eventType;
-        auto pending = runWrite([=](SqliteDb &db) mutable {
+        auto pending = m_worker.runWrite([=](SqliteDb &db) mutable {
             row.insert(QStringLiteral("pin"), storedPin(pin));
             db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
                       ConflictRule::replace);
@@ -175,12 +179,12 @@ QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player)
     }
 }
 
-QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
+QCoro::Task<QList<Player>> PlayerStore::getAllPlayers()
 {
     try {
         // Two statements whatever the number of players: the players, then every event row.
         const QDate day = today();
-        auto pending = run([day](SqliteDb &db) {
+        auto pending = m_worker.run([day](SqliteDb &db) {
             QList<Player> players;
             const auto rows = db.cached(QStringLiteral("SELECT * FROM players ORDER BY lastActive DESC")).query();
             const QHash<QString, QList<SqlRow>> eventRows = allEventRowsOnWorker(db);
@@ -204,11 +208,11 @@ QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers()
     }
 }
 
-QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
+QCoro::Task<std::optional<Player>> PlayerStore::getPlayerById(QString id)
 {
     try {
         const QDate day = today();
-        auto pending = run([id, day](SqliteDb &db) -> std::optional<Player> {
+        auto pending = m_worker.run([id, day](SqliteDb &db) -> std::optional<Player> {
             const auto rows = db.cached(QStringLiteral("SELECT * FROM players WHERE id = ?")).query({id});
             if (rows.isEmpty())
                 return std::nullopt;
@@ -221,10 +225,10 @@ QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id)
     }
 }
 
-QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId)
+QCoro::Task<QList<PlayerEvent>> PlayerStore::getPlayerEvents(QString playerId)
 {
     try {
-        auto pending = run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
+        auto pending = m_worker.run([playerId](SqliteDb &db) { return playerEventsOnWorker(db, playerId); });
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
@@ -232,9 +236,9 @@ QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId
     }
 }
 
-QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
+QCoro::Task<> PlayerStore::updatePlayer(Player player)
 {
-    auto pending = runWrite([player](SqliteDb &db) {
+    auto pending = m_worker.runWrite([player](SqliteDb &db) {
         try {
             db.transaction(
                 [&] {
@@ -257,7 +261,7 @@ QCoro::Task<> DatabaseHelper::updatePlayer(Player player)
     co_await std::move(pending);
 }
 
-QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChanges changes)
+QCoro::Task<> PlayerStore::updatePlayerProfile(QString id, PlayerProfileChanges changes)
 {
     try {
         QVariantMap set;
@@ -277,7 +281,7 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
             set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
         if (set.isEmpty())
             co_return;
-        auto pending = runWrite([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
+        auto pending = m_worker.runWrite([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
     } catch (const std::exception &e) {
@@ -285,11 +289,11 @@ QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChang
     }
 }
 
-QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
+QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
 {
     try {
         const QString now = nowText();
-        auto pending = runWrite([id, now](SqliteDb &db) {
+        auto pending = m_worker.runWrite([id, now](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET lastActive = ? WHERE id = ?"), {now, id});
         });
         co_await std::move(pending);
@@ -298,20 +302,20 @@ QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id)
     }
 }
 
-QCoro::Task<bool> DatabaseHelper::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences)
+QCoro::Task<bool> PlayerStore::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences)
 {
     const QString json = preferences.toJson();
-    auto pending = runWrite([id, json](SqliteDb &db) {
+    auto pending = m_worker.runWrite([id, json](SqliteDb &db) {
         return db.cached(QStringLiteral("UPDATE players SET trainingPreferences = ? WHERE id = ?")).execute({json, id}) > 0;
     });
     co_return co_await std::move(pending);
 }
 
-QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
+QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)
 {
     try {
         // The key derivation takes tens of milliseconds: it runs on the worker, not the UI thread.
-        auto pending = run([id, entered](SqliteDb &db) {
+        auto pending = m_worker.run([id, entered](SqliteDb &db) {
             const auto rows = db.query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id});
             if (rows.isEmpty()) {
                 qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + id;
@@ -338,12 +342,12 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered)
     }
 }
 
-QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
+QCoro::Task<> PlayerStore::updatePlayerPin(QString id, QString newPin)
 {
     try {
         if (!PinHasher::isFourDigitPin(newPin))
             throw DatabaseException(QStringLiteral("PIN must be exactly 4 digits"));
-        auto pending = runWrite([id, newPin](SqliteDb &db) {
+        auto pending = m_worker.runWrite([id, newPin](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ?"), {PinHasher::hash(newPin), id});
         });
         co_await std::move(pending);
@@ -354,10 +358,10 @@ QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin)
     }
 }
 
-QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
+QCoro::Task<> PlayerStore::deletePlayer(QString id)
 {
     try {
-        auto pending = runWrite([id](SqliteDb &db) {
+        auto pending = m_worker.runWrite([id](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QString sessionsOf = QStringLiteral("SELECT id FROM sessions WHERE playerId = ?");
@@ -397,11 +401,11 @@ QCoro::Task<> DatabaseHelper::deletePlayer(QString id)
     }
 }
 
-QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
+QCoro::Task<> PlayerStore::insertPlayerEvent(PlayerEvent event)
 {
     try {
         const QVariantMap row = event.toMap();
-        auto pending = runWrite([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+        auto pending = m_worker.runWrite([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
         co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId);
     } catch (const std::exception &e) {
@@ -409,11 +413,11 @@ QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event)
     }
 }
 
-QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType event)
+QCoro::Task<> PlayerStore::updateEventLastUsed(QString playerId, EventType event)
 {
     try {
         const QString now = nowText();
-        auto pending = runWrite([=](SqliteDb &db) {
+        auto pending = m_worker.runWrite([=](SqliteDb &db) {
             db.execute(QStringLiteral("UPDATE player_events SET lastUsedAt = ? WHERE playerId = ? AND eventType = ?"),
                        {now, playerId, valueName(event)});
         });
@@ -423,24 +427,24 @@ QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType ev
     }
 }
 
-QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType event)
+QCoro::Task<> PlayerStore::updatePlayerEventStats(QString playerId, EventType event)
 {
     try {
-        auto pending = runWrite([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error updating player event stats: ") + errorText(e);
     }
 }
 
-QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId)
+QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
 {
     // Merging a profile into itself would end by deleting it together with its events.
     if (keepId == mergeId)
         throw DatabaseException(QStringLiteral("Cannot merge a profile into itself: ") + keepId);
     try {
         const QString now = nowText();
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = m_worker.run([=](SqliteDb &db) {
             db.transaction(
                 [&] {
                     db.execute(QStringLiteral("UPDATE sessions SET playerId = ? WHERE playerId = ?"), {keepId, mergeId});

@@ -1,9 +1,11 @@
-// The programme store (progress, attempts and certificates of the three staged programmes) and the
-// focus-sample store of the headband. Rows travel as maps of column name to value; the programmes
+// The programme store: progress, attempts and certificates of the three staged programmes. Rows
+// travel as maps of column name to value; the programmes
 // build and read them. Column names come only from the database layout, never from the map keys
 // themselves (StoreSupport::layoutColumnsOnly).
 
-#include "data/database_helper.h"
+#include "data/programme_store.h"
+
+#include "data/database_worker.h"
 #include "data/log_category.h"
 #include "data/store_support.h"
 
@@ -37,11 +39,13 @@ QString lineFor(const ProgrammeTables &programme, const char *line)
 
 } // namespace
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgressRow(QString table, QString playerId,
+ProgrammeStore::ProgrammeStore(DatabaseWorker &worker) : m_worker(worker) {}
+
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getProgressRow(QString table, QString playerId,
                                                                          QString eventType, QString errorLine)
 {
     try {
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = m_worker.run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? LIMIT 1")
                                 .arg(SqliteDb::quoteIdentifier(table)),
                             {playerId, eventType});
@@ -56,11 +60,11 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgressRow(QString t
     }
 }
 
-QCoro::Task<> DatabaseHelper::insertProgrammeRow(QString table, QVariantMap row, QString errorLine)
+QCoro::Task<> ProgrammeStore::insertProgrammeRow(QString table, QVariantMap row, QString errorLine)
 {
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
-        auto pending = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
+        auto pending = m_worker.run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << errorLine + errorText(e);
@@ -68,12 +72,12 @@ QCoro::Task<> DatabaseHelper::insertProgrammeRow(QString table, QVariantMap row,
     }
 }
 
-QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap row, QString errorLine)
+QCoro::Task<> ProgrammeStore::updateProgrammeRowById(QString table, QVariantMap row, QString errorLine)
 {
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant id = row.value(QStringLiteral("id"));
-        auto pending = run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
+        auto pending = m_worker.run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << errorLine + errorText(e);
@@ -81,28 +85,28 @@ QCoro::Task<> DatabaseHelper::updateProgrammeRowById(QString table, QVariantMap 
     }
 }
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getProgress(const ProgrammeTables &programme, QString playerId,
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getProgress(const ProgrammeTables &programme, QString playerId,
                                                                       QString eventType)
 {
     return getProgressRow(str(programme.progress), playerId, eventType, lineFor(programme, "Error getting %1 progress: "));
 }
 
-QCoro::Task<> DatabaseHelper::insertProgress(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertProgress(const ProgrammeTables &programme, QVariantMap row)
 {
     return insertProgrammeRow(str(programme.progress), row, lineFor(programme, "Error inserting %1 progress: "));
 }
 
-QCoro::Task<> DatabaseHelper::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
 {
     return insertProgrammeRow(str(programme.attempts), row, lineFor(programme, "Error inserting %1 session: "));
 }
 
-QCoro::Task<> DatabaseHelper::updateAttempt(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateAttempt(const ProgrammeTables &programme, QVariantMap row)
 {
     return updateProgrammeRowById(str(programme.attempts), row, lineFor(programme, "Error updating %1 session: "));
 }
 
-QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row)
 {
     // Everything taken from `programme` before the first suspension.
     const QString table = str(programme.progress);
@@ -113,7 +117,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant playerId = row.value(QStringLiteral("playerId"));
         const QVariant eventType = row.value(QStringLiteral("eventType"));
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = m_worker.run([=](SqliteDb &db) {
             return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
         });
         const int changed = co_await std::move(pending);
@@ -130,7 +134,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
         } else {
             qCInfo(lcData).noquote() << QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name);
         }
-        auto pending2 = run([=](SqliteDb &db) {
+        auto pending2 = m_worker.run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
                                 .arg(SqliteDb::quoteIdentifier(table)),
                             {playerId, eventType});
@@ -144,7 +148,7 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
             qCInfo(lcData).noquote() << QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!");
             qCInfo(lcData).noquote() << QStringLiteral("   Creating new progress row...");
         }
-        auto pending3 = run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
+        auto pending3 = m_worker.run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
         co_await std::move(pending3);
         qCInfo(lcData).noquote() << (trainer ? QStringLiteral("✅ Created new progress row")
                                              : QStringLiteral("Created new %1 progress row").arg(name));
@@ -156,35 +160,35 @@ QCoro::Task<> DatabaseHelper::updateOrInsertProgress(const ProgrammeTables &prog
 
 // TX Trainer
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXTrainerProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getTXTrainerProgress(QString playerId, QString eventType)
 {
     return getProgress(kTXTrainer, playerId, eventType);
 }
 
-QCoro::Task<> DatabaseHelper::insertTXTrainerProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerProgress(QVariantMap row)
 {
     return insertProgress(kTXTrainer, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateTXTrainerProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXTrainerProgress(QVariantMap row)
 {
     return updateOrInsertProgress(kTXTrainer, row);
 }
 
-QCoro::Task<> DatabaseHelper::insertTXTrainerSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerSession(QVariantMap row)
 {
     return insertAttempt(kTXTrainer, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateTXTrainerSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXTrainerSession(QVariantMap row)
 {
     return updateAttempt(kTXTrainer, row);
 }
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
 {
     try {
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = m_worker.run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM tx_trainer_sessions WHERE playerId = ? AND eventType = ? "
                                            "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1"),
                             {playerId, eventType});
@@ -199,7 +203,7 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSe
     }
 }
 
-QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerCertificate(QVariantMap row)
 {
     auto pending = insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
                                 QStringLiteral("❌ Error inserting TX Trainer certificate: "));
@@ -207,10 +211,10 @@ QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row)
     qCInfo(lcData).noquote() << QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString();
 }
 
-QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString playerId, QString eventType)
+QCoro::Task<QList<QVariantMap>> ProgrammeStore::getTXTrainerCertificates(QString playerId, QString eventType)
 {
     try {
-        auto pending = run([=](SqliteDb &db) {
+        auto pending = m_worker.run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM tx_trainer_certificates WHERE playerId = ? AND eventType = ? "
                                            "ORDER BY achievementDate DESC"),
                             {playerId, eventType});
@@ -226,132 +230,54 @@ QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString
 
 // TX Spread
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXSpreadProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getTXSpreadProgress(QString playerId, QString eventType)
 {
     return getProgress(kTXSpread, playerId, eventType);
 }
 
-QCoro::Task<> DatabaseHelper::insertTXSpreadProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXSpreadProgress(QVariantMap row)
 {
     return insertProgress(kTXSpread, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateTXSpreadProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXSpreadProgress(QVariantMap row)
 {
     return updateOrInsertProgress(kTXSpread, row);
 }
 
-QCoro::Task<> DatabaseHelper::insertTXSpreadSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXSpreadSession(QVariantMap row)
 {
     return insertAttempt(kTXSpread, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateTXSpreadSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXSpreadSession(QVariantMap row)
 {
     return updateAttempt(kTXSpread, row);
 }
 
 // Rediz Id
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getCatchMeProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getCatchMeProgress(QString playerId, QString eventType)
 {
     return getProgress(kCatchMe, playerId, eventType);
 }
 
-QCoro::Task<> DatabaseHelper::insertCatchMeProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertCatchMeProgress(QVariantMap row)
 {
     return insertProgress(kCatchMe, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateCatchMeProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateCatchMeProgress(QVariantMap row)
 {
     return updateOrInsertProgress(kCatchMe, row);
 }
 
-QCoro::Task<> DatabaseHelper::insertCatchMeSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertCatchMeSession(QVariantMap row)
 {
     return insertAttempt(kCatchMe, row);
 }
 
-QCoro::Task<> DatabaseHelper::updateCatchMeSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateCatchMeSession(QVariantMap row)
 {
     return updateAttempt(kCatchMe, row);
-}
-
-// Focus samples
-
-QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples)
-{
-    if (samples.isEmpty())
-        co_return;
-    try {
-        QList<QVariantMap> rows;
-        rows.reserve(samples.size());
-        for (const QVariantMap &sample : samples)
-            rows << layoutColumnsOnly(QStringLiteral("focus_samples"), sample);
-        auto pending = run([rows](SqliteDb &db) {
-            db.transaction([&] {
-                for (const QVariantMap &row : rows)
-                    db.insert(QStringLiteral("focus_samples"), row, ConflictRule::replace);
-            }, TransactionMode::deferred);
-        });
-        co_await std::move(pending);
-        qCInfo(lcData).noquote() << QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size());
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e);
-    }
-}
-
-QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QString sessionId)
-{
-    try {
-        auto pending = run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
-                            {sessionId});
-        });
-        co_return co_await std::move(pending);
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e);
-        co_return {};
-    }
-}
-
-QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString playerId)
-{
-    try {
-        auto pending = run([=](SqliteDb &db) {
-            return db.query(
-                QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
-                               "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
-                               "s.startTime AS startTime, s.totalScore AS totalScore, "
-                               "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
-                               "s.matchType AS matchType "
-                               "FROM focus_samples f INNER JOIN sessions s ON f.session_id = s.id "
-                               "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
-                {playerId});
-        });
-        co_return co_await std::move(pending);
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e);
-        co_return {};
-    }
-}
-
-QCoro::Task<QList<QVariantMap>> DatabaseHelper::getSessionsWithFocusData(QString playerId)
-{
-    try {
-        auto pending = run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
-                                           "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
-                                           "s.matchType AS matchType FROM sessions s "
-                                           "WHERE s.playerId = ? AND EXISTS "
-                                           "(SELECT 1 FROM focus_samples f WHERE f.session_id = s.id) "
-                                           "ORDER BY s.startTime ASC"),
-                            {playerId});
-        });
-        co_return co_await std::move(pending);
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e);
-        co_return {};
-    }
 }

@@ -1,6 +1,6 @@
 #include "data/saved_device_store.h"
 
-#include "data/database_helper.h"
+#include "data/database_worker.h"
 #include "data/log_category.h"
 #include "data/store_support.h"
 
@@ -33,7 +33,7 @@ std::optional<SqlRow> firstRow(const QList<SqlRow> &rows)
 
 } // namespace
 
-SavedDeviceStore::SavedDeviceStore(DatabaseHelper &database) : m_database(database) {}
+SavedDeviceStore::SavedDeviceStore(DatabaseWorker &database) : m_database(database) {}
 
 QCoro::Task<QList<SqlRow>> SavedDeviceStore::rows(Listing listing, QString since)
 {

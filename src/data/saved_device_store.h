@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class DatabaseHelper;
+class DatabaseWorker;
 
 // The statements of the `saved_devices` table: rows in, rows out, every value bound. It knows
 // nothing of what a saved target means; the repository above it reads and builds the rows. Every
@@ -29,7 +29,7 @@ public:
 
     static constexpr int kRecentLimit = 10;
 
-    explicit SavedDeviceStore(DatabaseHelper &database);
+    explicit SavedDeviceStore(DatabaseWorker &database);
 
     // `since`: the ISO-8601 local text the recent listing compares with; unused by the others.
     QCoro::Task<QList<SqlRow>> rows(Listing listing, QString since = QString());
@@ -56,5 +56,5 @@ public:
     QCoro::Task<QList<SqlRow>> mergeByIp(QStringList addresses, Merge merge);
 
 private:
-    DatabaseHelper &m_database;
+    DatabaseWorker &m_database;
 };

@@ -2,7 +2,8 @@
 // series and shots, per player and per mode; a finished session closed and added to the player's
 // totals; sessions deleted with every row tied to them.
 
-#include "data/database_helper.h"
+#include "data/session_store.h"
+#include "data/database_worker.h"
 
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -29,10 +30,10 @@ void developerLog(const QString &line)
 // The readers below run their few statements in one read transaction, so a save between two of
 // them cannot make a session's series and shots disagree.
 
-QCoro::Task<std::optional<Session>> DatabaseHelper::getSessionById(QString sessionId)
+QCoro::Task<std::optional<Session>> SessionStore::getSessionById(QString sessionId)
 {
     try {
-        auto pending = run([sessionId](SqliteDb &db) -> std::optional<Session> {
+        auto pending = m_worker.run([sessionId](SqliteDb &db) -> std::optional<Session> {
             const QList<Session> found = db.transaction(
                 [&] { return SessionHistory::readTolerant(db, SessionHistory::byId(sessionId)); }, TransactionMode::deferred);
             if (found.isEmpty())
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<Session>> DatabaseHelper::getSessionById(QString sessi
     }
 }
 
-QCoro::Task<QList<Session>> DatabaseHelper::getAllPlayerSessions(QString playerId)
+QCoro::Task<QList<Session>> SessionStore::getAllPlayerSessions(QString playerId)
 {
     try {
         auto pending = readPlayerSessions(playerId);
@@ -57,21 +58,21 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllPlayerSessions(QString playerI
     }
 }
 
-QCoro::Task<QList<Session>> DatabaseHelper::readPlayerSessions(QString playerId)
+QCoro::Task<QList<Session>> SessionStore::readPlayerSessions(QString playerId)
 {
-    auto pending = run([playerId](SqliteDb &db) {
+    auto pending = m_worker.run([playerId](SqliteDb &db) {
         return db.transaction([&] { return SessionHistory::readTolerant(db, SessionHistory::byPlayer(playerId)); },
                               TransactionMode::deferred);
     });
     co_return co_await std::move(pending);
 }
 
-QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString playerId, MatchMode mode)
+QCoro::Task<QList<Session>> SessionStore::getAllSessionsByMatchType(QString playerId, MatchMode mode)
 {
     const QString modeText = storedForm(mode);
     try {
         qCInfo(lcData).noquote() << QStringLiteral("Getting all sessions for player %1 with match type %2").arg(playerId, modeText);
-        auto pending = run([playerId, modeText](SqliteDb &db) {
+        auto pending = m_worker.run([playerId, modeText](SqliteDb &db) {
             return db.transaction(
                 [&] { return SessionHistory::readStrict(db, SessionHistory::byPlayerAndMode(playerId, modeText)); },
                 TransactionMode::deferred);
@@ -85,7 +86,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchType(QString pl
     }
 }
 
-QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerId, double score)
+QCoro::Task<> SessionStore::completeSession(QString sessionId, QString playerId, double score)
 {
     qCInfo(lcData).noquote() << QStringLiteral("\n=== Completing Session ===");
     qCInfo(lcData).noquote() << QStringLiteral("Session ID: ") + sessionId;
@@ -95,7 +96,7 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
         // One transaction: the session is closed and the totals are added together or not at all.
         // The totals change only when this call moves the session from in progress to complete, so
         // a repeated completion never counts the same session twice.
-        auto pending = runWrite([=](SqliteDb &db) {
+        auto pending = m_worker.runWrite([=](SqliteDb &db) {
             db.transaction(
                 [&] {
                     const QVariant before = db.scalar(QStringLiteral("SELECT status FROM sessions WHERE id = ?"), {sessionId});
@@ -147,7 +148,7 @@ QCoro::Task<> DatabaseHelper::completeSession(QString sessionId, QString playerI
     }
 }
 
-void DatabaseHelper::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId)
+void SessionStore::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId)
 {
     const QString ofSeries = QStringLiteral("seriesId IN (SELECT id FROM series WHERE sessionId = ?)");
     db.execute(QStringLiteral("DELETE FROM shots WHERE ") + ofSeries, {sessionId});
@@ -166,10 +167,10 @@ void DatabaseHelper::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sess
     db.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {sessionId});
 }
 
-QCoro::Task<> DatabaseHelper::deleteSession(QString sessionId)
+QCoro::Task<> SessionStore::deleteSession(QString sessionId)
 {
     try {
-        auto pending = runWrite([sessionId](SqliteDb &db) {
+        auto pending = m_worker.runWrite([sessionId](SqliteDb &db) {
             db.transaction([&] { deleteSessionRowsOnWorker(db, sessionId); }, TransactionMode::immediate);
         });
         co_await std::move(pending);
@@ -179,7 +180,7 @@ QCoro::Task<> DatabaseHelper::deleteSession(QString sessionId)
     }
 }
 
-QCoro::Task<int> DatabaseHelper::deleteUnfiredSessions(QString playerId)
+QCoro::Task<int> SessionStore::deleteUnfiredSessions(QString playerId)
 {
     try {
         auto pending = getAllPlayerSessions(playerId);
@@ -189,7 +190,7 @@ QCoro::Task<int> DatabaseHelper::deleteUnfiredSessions(QString playerId)
             if (session.totalShotsFired() != 0)
                 continue;
             const QString id = session.id;
-            auto pending2 = runWrite([id](SqliteDb &db) {
+            auto pending2 = m_worker.runWrite([id](SqliteDb &db) {
                 db.transaction([&] { deleteSessionRowsOnWorker(db, id); }, TransactionMode::immediate);
             });
             co_await std::move(pending2);

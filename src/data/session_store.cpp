@@ -1,7 +1,9 @@
 // Session persistence: the whole session as one exclusive transaction with retries, the session's
 // resume record and the state of a final.
 
-#include "data/database_helper.h"
+#include "data/session_store.h"
+
+#include "data/database_worker.h"
 
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -45,14 +47,16 @@ const QString kShotColumns = QStringLiteral(
 
 } // namespace
 
-QString DatabaseHelper::storedSeriesId(const QString &sessionId, const Series &series)
+SessionStore::SessionStore(DatabaseWorker &worker) : m_worker(worker) {}
+
+QString SessionStore::storedSeriesId(const QString &sessionId, const Series &series)
 {
     if (!series.id.isEmpty())
         return series.id;
     return sessionId + QStringLiteral("_") + QStringLiteral("%1").arg(series.seriesIndex, 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> action, QString name,
+QCoro::Task<> SessionStore::safeTransaction(std::function<void(SqliteDb &)> action, QString name,
                                               std::function<void()> committed)
 {
     const QString identifier = name + QStringLiteral("-") + QString::number(Clock::instance().nowMs());
@@ -65,7 +69,7 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     }
     m_activeTransactions.append(identifier);
     try {
-        auto pending = runWrite([action = std::move(action), committed = std::move(committed)](SqliteDb &db) {
+        auto pending = m_worker.runWrite([action = std::move(action), committed = std::move(committed)](SqliteDb &db) {
             db.transaction([&] { action(db); }, TransactionMode::exclusive);
             if (committed)
                 committed();
@@ -79,10 +83,10 @@ QCoro::Task<> DatabaseHelper::safeTransaction(std::function<void(SqliteDb &)> ac
     m_activeTransactions.removeOne(identifier);
 }
 
-QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
+QCoro::Task<bool> SessionStore::verifyPlayerExists(QString playerId)
 {
     try {
-        auto pending = run([playerId](SqliteDb &db) {
+        auto pending = m_worker.run([playerId](SqliteDb &db) {
             return db.scalar(QStringLiteral("SELECT COUNT(*) as count FROM players WHERE id = ?"), {playerId});
         });
         const QVariant count = co_await std::move(pending);
@@ -93,7 +97,7 @@ QCoro::Task<bool> DatabaseHelper::verifyPlayerExists(QString playerId)
     }
 }
 
-QCoro::Task<> DatabaseHelper::saveSession(Session session)
+QCoro::Task<> SessionStore::saveSession(Session session)
 {
     // `session` is this call's own copy: later changes to the caller's record do not reach it, and
     // every attempt writes the same state. Calls are numbered per session in the order they are
@@ -148,7 +152,7 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
 
     qCInfo(lcData).noquote() << QStringLiteral("💥 CRITICAL: All session save attempts failed for ") + session.id;
     try {
-        co_await checkAndFixDatabaseSchema();
+        co_await m_worker.checkAndFixDatabaseSchema();
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Database fix also failed: ") + errorText(e);
     }
@@ -159,7 +163,7 @@ QCoro::Task<> DatabaseHelper::saveSession(Session session)
     throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
 }
 
-void DatabaseHelper::writeSessionOnWorker(SqliteDb &db, const Session &session)
+void SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
 {
     // The event: the player's stored event, repaired from the legacy flag when missing.
     QString eventType = QStringLiteral("airPistol10m");
@@ -202,7 +206,7 @@ void DatabaseHelper::writeSessionOnWorker(SqliteDb &db, const Session &session)
     saveSeriesAndShotsRobust(db, session, eventTypeFromName(eventType));
 }
 
-void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event)
+void SessionStore::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event)
 {
     try {
         db.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"), {session.id});
@@ -242,10 +246,10 @@ void DatabaseHelper::saveSeriesAndShotsRobust(SqliteDb &db, const Session &sessi
     }
 }
 
-QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
+QCoro::Task<> SessionStore::updateSessionMetadata(SessionMetadata metadata)
 {
     try {
-        auto pending = runWrite([metadata](SqliteDb &db) {
+        auto pending = m_worker.runWrite([metadata](SqliteDb &db) {
             QStringList columns{QStringLiteral("id"), QStringLiteral("sessionId"), QStringLiteral("seriesCompleted"),
                                 QStringLiteral("shotsFired"), QStringLiteral("timeElapsed"), QStringLiteral("timeRemaining")};
             QVariantList values{metadata.id, metadata.sessionId, metadata.seriesCompleted, metadata.shotsFired,
@@ -274,7 +278,7 @@ QCoro::Task<> DatabaseHelper::updateSessionMetadata(SessionMetadata metadata)
     }
 }
 
-QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap finalsState)
+QCoro::Task<> SessionStore::saveFinalsState(QString sessionId, QVariantMap finalsState)
 {
     qCInfo(lcData).noquote() << QStringLiteral("Saving finals state for session: ") + sessionId;
     try {
@@ -282,7 +286,7 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
             throw DatabaseException(QStringLiteral("Session ID cannot be empty"));
         const QString json = finalsStateJson(finalsState);
         const QVariant statePlayer = finalsState.value(QStringLiteral("playerId"));
-        auto pending = runWrite([=](SqliteDb &db) {
+        auto pending = m_worker.runWrite([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
                 qCInfo(lcData).noquote() << QStringLiteral("Adding missing finals_state column to session_metadata table");
                 db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
@@ -347,10 +351,10 @@ QCoro::Task<> DatabaseHelper::saveFinalsState(QString sessionId, QVariantMap fin
     }
 }
 
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString sessionId)
+QCoro::Task<std::optional<QVariantMap>> SessionStore::loadFinalsState(QString sessionId)
 {
     try {
-        auto pending = run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
+        auto pending = m_worker.run([sessionId](SqliteDb &db) -> std::optional<QVariantMap> {
             const auto rows = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {sessionId});
             if (rows.isEmpty()) {
                 qCInfo(lcData).noquote() << QStringLiteral("No metadata found, creating initial entry");
@@ -380,10 +384,10 @@ QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::loadFinalsState(QString 
     }
 }
 
-QCoro::Task<QVariantMap> DatabaseHelper::getSessionMetadata(QString sessionId)
+QCoro::Task<QVariantMap> SessionStore::getSessionMetadata(QString sessionId)
 {
     try {
-        auto pending = run([sessionId](SqliteDb &db) {
+        auto pending = m_worker.run([sessionId](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ? LIMIT 1"), {sessionId});
         });
         const auto rows = co_await std::move(pending);

@@ -1,12 +1,13 @@
 # Session, player, programme, focus and saved-target stores, and orphaned session recovery.
 list(APPEND TARVEX_DATA_SOURCES
+  focus_store.cpp focus_store.h
   orphan_recovery.cpp
-  player_store.cpp
+  player_store.cpp player_store.h
   pin_hasher.cpp pin_hasher.h
-  programme_store.cpp
+  programme_store.cpp programme_store.h
   saved_device_store.cpp saved_device_store.h
   session_history.cpp session_history.h
   session_query_store.cpp
-  session_store.cpp
+  session_store.cpp session_store.h
   store_support.cpp store_support.h
 )

@@ -4,14 +4,18 @@
 
 #include <utility>
 
-// The tests' and benchmarks' way onto a DatabaseHelper's connection: they set up rows, inject
+// The tests' and benchmarks' way onto the database worker's connection: they set up rows, inject
 // faults and read back what the stores wrote with statements of their own. The application's
 // code has no such access; it goes through the stores' typed operations.
 class DatabaseTestAccess
 {
 public:
     explicit DatabaseTestAccess(DatabaseHelper &helper)
-        : m_helper(helper)
+        : m_helper(helper.worker())
+    {
+    }
+    explicit DatabaseTestAccess(DatabaseWorker &worker)
+        : m_helper(worker)
     {
     }
 
@@ -34,5 +38,5 @@ public:
     }
 
 private:
-    DatabaseHelper &m_helper;
+    DatabaseWorker &m_helper;
 };

@@ -1,0 +1,388 @@
+#include "data/database_worker.h"
+
+#include "core/clock.h"
+#include "core/guarded_zone.h"
+#include "data/database_migrations.h"
+#include "data/database_schema.h"
+#include "data/log_category.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <coroutine>
+#include <vector>
+
+namespace {
+
+QString errorText(std::exception_ptr error)
+{
+    return GuardedZone::errorText(error);
+}
+
+// Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
+// (through its event loop). What `job` throws is rethrown to the awaiting coroutine. The job sees
+// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock).
+class WorkerAwaiter
+{
+public:
+    WorkerAwaiter(QThreadPool *pool, QObject *context, std::function<void()> job, QDateTime now)
+        : m_pool(pool)
+        , m_context(context)
+        , m_job(std::move(job))
+        , m_now(std::move(now))
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_pool->start([this, handle]() {
+            try {
+                const FrozenThreadClock frozen(m_now);
+                m_job();
+            } catch (...) {
+                m_error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(m_context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    void await_resume()
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    QThreadPool *m_pool;
+    QObject *m_context;
+    std::function<void()> m_job;
+    QDateTime m_now;
+    std::exception_ptr m_error;
+};
+
+// One bounded write: shared by its caller, the worker and the time-out, whichever ends first.
+struct WriteJob
+{
+    std::function<void()> job;
+    QDateTime now;
+    quint64 number = 0;
+    std::atomic<int> stage{0}; // 0 queued, 1 running, 2 done, 3 abandoned before it ran
+    std::exception_ptr error;
+    // UI thread only.
+    bool resumed = false;
+    bool timedOut = false;
+    std::coroutine_handle<> handle;
+    std::unique_ptr<TimerHandle> timer;
+};
+
+// As WorkerAwaiter, but the caller is resumed after `timeoutMs` of `clock` at the latest. A job
+// still queued then is abandoned; a running one is marked for interruption (`interrupt`).
+class BoundedWorkerAwaiter
+{
+public:
+    BoundedWorkerAwaiter(QThreadPool *pool, QObject *context, std::shared_ptr<WriteJob> job, Clock &clock, int timeoutMs,
+                         std::atomic<quint64> *running, std::atomic<quint64> *interrupt)
+        : m_pool(pool)
+        , m_context(context)
+        , m_job(std::move(job))
+        , m_clock(clock)
+        , m_timeoutMs(timeoutMs)
+        , m_running(running)
+        , m_interrupt(interrupt)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_job->handle = handle;
+        std::weak_ptr<WriteJob> weak = m_job;
+        QObject *context = m_context;
+        std::atomic<quint64> *interrupt = m_interrupt;
+        m_job->timer = m_clock.singleShot(m_timeoutMs, [weak, context, interrupt] {
+            const std::shared_ptr<WriteJob> job = weak.lock();
+            if (!job || job->resumed)
+                return;
+            int queued = 0;
+            if (!job->stage.compare_exchange_strong(queued, 3) && queued == 1)
+                interrupt->store(job->number);
+            job->resumed = true;
+            job->timedOut = true;
+            // The timer is dropped later, not from inside its own callback.
+            QMetaObject::invokeMethod(context, [timer = std::shared_ptr<TimerHandle>(std::move(job->timer))] {}, Qt::QueuedConnection);
+            job->handle.resume();
+        });
+        std::shared_ptr<WriteJob> job = m_job;
+        std::atomic<quint64> *running = m_running;
+        m_pool->start([job, context, running] {
+            int queued = 0;
+            if (!job->stage.compare_exchange_strong(queued, 1))
+                return; // its caller stopped waiting before it started: it never runs
+            running->store(job->number);
+            try {
+                const FrozenThreadClock frozen(job->now);
+                job->job();
+            } catch (...) {
+                job->error = std::current_exception();
+            }
+            running->store(0);
+            job->stage.store(2);
+            QMetaObject::invokeMethod(context, [job] {
+                if (job->resumed)
+                    return;
+                job->resumed = true;
+                job->timer.reset();
+                job->handle.resume();
+            }, Qt::QueuedConnection);
+        });
+    }
+    void await_resume()
+    {
+        if (m_job->timedOut)
+            throw DatabaseException(QStringLiteral("Database write timed out"),
+                                    QStringLiteral("no answer within %1 ms").arg(m_timeoutMs));
+        if (m_job->error)
+            std::rethrow_exception(m_job->error);
+    }
+
+private:
+    QThreadPool *m_pool;
+    QObject *m_context;
+    std::shared_ptr<WriteJob> m_job;
+    Clock &m_clock;
+    int m_timeoutMs;
+    std::atomic<quint64> *m_running;
+    std::atomic<quint64> *m_interrupt;
+};
+
+SystemClock &writeBoundClock()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+} // namespace
+
+// An open under way: callers that arrive meanwhile wait for its outcome.
+struct DatabaseWorker::PendingOpen
+{
+    bool done = false;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    struct Awaiter
+    {
+        std::shared_ptr<PendingOpen> open;
+        bool await_ready() const noexcept { return open->done; }
+        void await_suspend(std::coroutine_handle<> handle) { open->waiters.push_back(handle); }
+        std::exception_ptr await_resume() const { return open->error; }
+    };
+};
+
+DatabaseWorker::DatabaseWorker(QString databasePath)
+    : m_path(databasePath.isEmpty() ? getDatabasePath() : std::move(databasePath))
+    , m_pool(std::make_unique<QThreadPool>())
+    , m_context(std::make_unique<QObject>())
+{
+    // One worker that stays: the connection and every statement live on it.
+    m_pool->setMaxThreadCount(1);
+    m_pool->setExpiryTimeout(-1);
+}
+
+DatabaseWorker::~DatabaseWorker()
+{
+    m_pool->waitForDone();
+    // The worker is idle now; closing here cannot race a statement.
+    closeOnWorker();
+}
+
+QString DatabaseWorker::getDatabasePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromLatin1(kFileName));
+}
+
+QCoro::Task<> DatabaseWorker::database()
+{
+    const QDateTime calledAt = Clock::instance().now();
+    while (!m_open) {
+        if (m_pendingOpen) {
+            // Wait for the open under way; if it failed, make an attempt of our own.
+            PendingOpen::Awaiter awaiter{m_pendingOpen};
+            const std::exception_ptr error = co_await awaiter;
+            if (!error)
+                co_return;
+            continue;
+        }
+        auto pending = std::make_shared<PendingOpen>();
+        m_pendingOpen = pending;
+        std::exception_ptr error;
+        try {
+            WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this]() { openOnWorker(); }, calledAt);
+            co_await awaiter;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        m_pendingOpen.reset();
+        m_open = !error;
+        pending->done = true;
+        pending->error = error;
+        for (std::coroutine_handle<> waiter : pending->waiters)
+            QMetaObject::invokeMethod(m_context.get(), [waiter]() { waiter.resume(); }, Qt::QueuedConnection);
+        if (error)
+            std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<> DatabaseWorker::runOnWorker(std::function<void(SqliteDb &)> work, bool bounded)
+{
+    // Taken here, on the calling thread, before any wait for the open.
+    const QDateTime calledAt = Clock::instance().now();
+    co_await database();
+    if (!bounded) {
+        WorkerAwaiter awaiter(m_pool.get(), m_context.get(), [this, &work]() {
+            if (!m_db.isOpen())
+                throw DatabaseException(QStringLiteral("Database is not open"));
+            work(m_db);
+        }, calledAt);
+        co_await awaiter;
+        co_return;
+    }
+    // The job owns its work: after a time-out this frame is gone while the job may still run.
+    auto job = std::make_shared<WriteJob>();
+    job->job = [this, work = std::move(work)]() {
+        if (!m_db.isOpen())
+            throw DatabaseException(QStringLiteral("Database is not open"));
+        work(m_db);
+    };
+    job->now = calledAt;
+    job->number = ++m_lastWrite;
+    BoundedWorkerAwaiter awaiter(m_pool.get(), m_context.get(), job,
+                                 m_writeTimeoutClock ? *m_writeTimeoutClock : static_cast<Clock &>(writeBoundClock()),
+                                 kWriteTimeoutMs, &m_runningWrite, &m_interruptWrite);
+    co_await awaiter;
+}
+
+int DatabaseWorker::interruptCheck(void *helper)
+{
+    auto *self = static_cast<DatabaseWorker *>(helper);
+    const quint64 running = self->m_runningWrite.load();
+    return running != 0 && running == self->m_interruptWrite.load() ? 1 : 0;
+}
+
+void DatabaseWorker::lockOnWorker()
+{
+    if (m_lock)
+        return;
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw DatabaseException(QStringLiteral("Cannot create the folder of the database"), info.absolutePath());
+    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    // Only a lock whose process is gone counts as stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
+                                    m_path + QStringLiteral(".lock"));
+        throw DatabaseException(QStringLiteral("Cannot create the lock file of the database"),
+                                m_path + QStringLiteral(".lock"));
+    }
+    m_lock = std::move(lock);
+}
+
+void DatabaseWorker::openOnWorker(bool fillAnnouncements)
+{
+    if (m_db.isOpen())
+        return;
+    try {
+        lockOnWorker();
+
+        m_db.open(m_path);
+        // A write whose caller stopped waiting never commits: the commit hook turns its commit into
+        // a rollback, and a long statement of it stops at the next 1,000 steps.
+        sqlite3_commit_hook(m_db.handle(), &DatabaseWorker::interruptCheck, this);
+        sqlite3_progress_handler(m_db.handle(), 1000, &DatabaseWorker::interruptCheck, this);
+        // A write-ahead log with normal syncing: a commit survives a crash of the application and
+        // costs one sync per checkpoint instead of several per transaction, which keeps the save
+        // after every shot short.
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // Reads map the file instead of copying each page through a system call: a player's whole
+        // history touches every page of the shot tables.
+        m_db.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        m_integrityResult.clear();
+        const int version = m_db.userVersion();
+        if (version != kSchemaVersion) {
+            m_db.transaction(
+                [&] {
+                    if (version == 0)
+                        DatabaseSchema::createAll(m_db, kSchemaVersion);
+                    else if (version < kSchemaVersion)
+                        DatabaseMigrations::upgradeHook(m_db, version, kSchemaVersion);
+                    m_db.setUserVersion(kSchemaVersion);
+                },
+                TransactionMode::exclusive);
+        }
+        // Files stamped 36 by a ladder that stopped early lack parts of the layout; complete them
+        // at every open. On a complete file this only reads the catalogue.
+        if (!DatabaseSchema::layoutComplete(m_db)) {
+            const QStringList changes =
+                m_db.transaction([&] { return DatabaseSchema::ensureLayout(m_db); }, TransactionMode::exclusive);
+            for (const QString &change : changes)
+                qCInfo(lcData).noquote() << QStringLiteral("🔧 Schema layout repair: ") + change;
+        }
+        ++m_openCount;
+    } catch (...) {
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Critical error during database initialization: ")
+                                    + errorText(std::current_exception());
+        m_db.close();
+        m_lock.reset();
+        throw;
+    }
+    if (!fillAnnouncements)
+        return;
+    try {
+        DatabaseMigrations::fillMissingAnnouncementPreferences(m_db);
+    } catch (...) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception());
+    }
+}
+
+QCoro::Task<> DatabaseWorker::runRawOnWorker(std::function<void()> work)
+{
+    WorkerAwaiter awaiter(m_pool.get(), m_context.get(), std::move(work), Clock::instance().now());
+    co_await awaiter;
+}
+
+void DatabaseWorker::closeOnWorker()
+{
+    m_db.close();
+    m_lock.reset();
+}
+
+QCoro::Task<bool> DatabaseWorker::ensureAnnouncementPreferencesForAllPlayers()
+{
+    try {
+        co_return co_await run([](SqliteDb &db) { return DatabaseMigrations::fillMissingAnnouncementPreferences(db); });
+    } catch (...) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception());
+        co_return false;
+    }
+}
+
+QCoro::Task<> DatabaseWorker::initializeAnnouncementPreferences()
+{
+    try {
+        co_await ensureAnnouncementPreferencesForAllPlayers();
+    } catch (...) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences initialization: ")
+                                    + errorText(std::current_exception());
+    }
+}

@@ -1,0 +1,88 @@
+// The focus-sample store of the headband.
+
+#include "data/focus_store.h"
+
+#include "data/database_worker.h"
+#include "data/log_category.h"
+#include "data/store_support.h"
+
+using StoreSupport::errorText;
+using StoreSupport::layoutColumnsOnly;
+
+FocusStore::FocusStore(DatabaseWorker &worker) : m_worker(worker) {}
+
+QCoro::Task<> FocusStore::insertFocusSamplesBatch(QList<QVariantMap> samples)
+{
+    if (samples.isEmpty())
+        co_return;
+    try {
+        QList<QVariantMap> rows;
+        rows.reserve(samples.size());
+        for (const QVariantMap &sample : samples)
+            rows << layoutColumnsOnly(QStringLiteral("focus_samples"), sample);
+        auto pending = m_worker.run([rows](SqliteDb &db) {
+            db.transaction([&] {
+                for (const QVariantMap &row : rows)
+                    db.insert(QStringLiteral("focus_samples"), row, ConflictRule::replace);
+            }, TransactionMode::deferred);
+        });
+        co_await std::move(pending);
+        qCInfo(lcData).noquote() << QStringLiteral("💾 Cortiva: Flushed %1 focus samples to DB").arg(samples.size());
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ") + errorText(e);
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> FocusStore::getFocusSamplesForSession(QString sessionId)
+{
+    try {
+        auto pending = m_worker.run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
+                            {sessionId});
+        });
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e);
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> FocusStore::getFocusHistoryForPlayer(QString playerId)
+{
+    try {
+        auto pending = m_worker.run([=](SqliteDb &db) {
+            return db.query(
+                QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
+                               "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
+                               "s.startTime AS startTime, s.totalScore AS totalScore, "
+                               "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                               "s.matchType AS matchType "
+                               "FROM focus_samples f INNER JOIN sessions s ON f.session_id = s.id "
+                               "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
+                {playerId});
+        });
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e);
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<QVariantMap>> FocusStore::getSessionsWithFocusData(QString playerId)
+{
+    try {
+        auto pending = m_worker.run([=](SqliteDb &db) {
+            return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
+                                           "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                                           "s.matchType AS matchType FROM sessions s "
+                                           "WHERE s.playerId = ? AND EXISTS "
+                                           "(SELECT 1 FROM focus_samples f WHERE f.session_id = s.id) "
+                                           "ORDER BY s.startTime ASC"),
+                            {playerId});
+        });
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e);
+        co_return {};
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/player.h"
+#include "data/player_event.h"
+#include "data/training_preferences.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseWorker;
+
+// The player store: shooters and their registered events, PIN checks, deletion with every row tied
+// to a player, per-event statistics and the merge of two players. PINs are kept as salted hashes;
+// no PIN reaches any log. Every operation runs on the database worker it is given.
+class PlayerStore
+{
+public:
+    explicit PlayerStore(DatabaseWorker &worker);
+    PlayerStore(const PlayerStore &) = delete;
+    PlayerStore &operator=(const PlayerStore &) = delete;
+
+    QCoro::Task<QString> insertPlayer(Player player);
+    QCoro::Task<QList<Player>> getAllPlayers();
+    QCoro::Task<std::optional<Player>> getPlayerById(QString id);
+    QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId);
+    QCoro::Task<> updatePlayer(Player player);
+    // The profile fields to set; those left empty keep their value.
+    struct PlayerProfileChanges
+    {
+        std::optional<QDate> dob;
+        std::optional<QString> mobile;
+        std::optional<QString> email;
+        std::optional<QString> club;
+        std::optional<QString> state;
+        std::optional<QString> country;
+        std::optional<int> profileVersion;
+    };
+    QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
+    QCoro::Task<> updatePlayerLastActive(QString id);
+    // Writes only the training-preference block of the player; false when there is no such player.
+    QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
+    // False for a wrong PIN, an unknown player, or a player without a PIN (empty or placeholder).
+    // A legacy four-digit value that matches is replaced by its hash.
+    QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);
+    // Only exactly four digits; raises DatabaseException "Failed to update PIN" otherwise.
+    QCoro::Task<> updatePlayerPin(QString id, QString newPin);
+    QCoro::Task<> deletePlayer(QString id);
+    QCoro::Task<> insertPlayerEvent(PlayerEvent event);
+    QCoro::Task<> updateEventLastUsed(QString playerId, EventType event);
+    QCoro::Task<> updatePlayerEventStats(QString playerId, EventType event);
+    QCoro::Task<> mergeProfiles(QString keepId, QString mergeId);
+
+private:
+    DatabaseWorker &m_worker;
+};
