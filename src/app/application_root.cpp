@@ -24,7 +24,7 @@ ApplicationRoot::ApplicationRoot()
       m_theme(std::make_unique<ThemeService>(m_settings.get())),
       m_deviceDetection(std::make_unique<DeviceDetectionService>()),
       m_linkTransports(std::make_unique<TcpLinkTransportFactory>()),
-      m_savedDeviceStore(std::make_unique<SavedDeviceStore>(*m_database)),
+      m_savedDeviceStore(std::make_unique<SavedDeviceStore>(m_database->worker())),
       m_savedDevices(std::make_unique<SavedDeviceRepository>(*m_savedDeviceStore, Clock::instance())),
       m_scanNetwork(std::make_unique<HostScanNetwork>()),
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
