@@ -69,7 +69,7 @@ QCoro::Task<QList<Session>> SessionStore::findAndRecoverOrphanedSessions()
     QList<Session> recovered;
     try {
         recoveryLine(QStringLiteral("Searching for orphaned or corrupted sessions"));
-        co_await m_worker.ensureDatabaseReady();
+        // No repair here: the open completed the layout already, and `run` opens when needed.
         // The scan and the inserts run as separate statements, as one job on the worker; the
         // sessions it touched are read back afterwards.
         auto pending = m_worker.run([](SqliteDb &db) {

@@ -113,4 +113,13 @@ TEST_F(OrphanRecoveryTest, EmptyModeListRunsRecoveryOverEveryPlayerBeforeAskingA
     EXPECT_EQ(match40[0].series.size(), 4);
 }
 
+TEST_F(OrphanRecoveryTest, RecoveryLeavesTheSchemaRepairToTheOpen)
+{
+    exec(QStringLiteral("ALTER TABLE sessions DROP COLUMN shotsRemaining"));
+    awaitTask(db->findAndRecoverOrphanedSessions());
+    EXPECT_TRUE(sawLine(QStringLiteral("[DATABASE RECOVERY] Found 0 total sessions")));
+    EXPECT_FALSE(sawLine(QStringLiteral("Added missing column shotsRemaining to sessions")));
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM pragma_table_info('sessions') WHERE name = 'shotsRemaining'")).isEmpty());
+}
+
 } // namespace
