@@ -25,7 +25,7 @@ struct MatchFormat
 MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event);
 
 // The number of series a new match starts with: 6 in a 25 m format; for the 50 m rifle three
-// positions 6 in practice, 5 in a final and otherwise a series per 10 shots; else by mode:
+// positions 6 in practice, 5 in either final and otherwise a series per 10 shots; else by mode:
 // match40 4, the finals 9, every other mode 6.
 int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<MatchMode25m> format25m, int totalShots);
 
@@ -34,8 +34,8 @@ int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<Ma
 int seriesCountForMode(MatchMode mode);
 
 // The match shots that fill the series of the given index: 5 in a 25 m event (or the shooter's
-// own count of a custom 25 m series), 5 in the first two series of a final and 2 from the third
-// on, 10 otherwise.
+// own count of a custom 25 m series); in a three-positions final 10, 10, then 5 in each further
+// series; 5 in the first two series of any other final and 2 from the third on; 10 otherwise.
 int shotsPerSeries(MatchMode mode, std::optional<EventType> event, int seriesIndex,
                    std::optional<int> customSeriesShots25m = std::nullopt);
 

@@ -1,6 +1,7 @@
 // Match formats: series counts and the shots that fill a series.
 
 #include "rules/match_format.h"
+#include "rules/rifle_3p_config.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ TEST(MatchFormat, ShotsThatFillASeries)
         {MatchMode::finals, EventType::centreFire25m, 4, {}, 5}, // a 25 m event counts fives in every mode
         {MatchMode::practice, EventType::standardPistol25m, 0, 3, 3},
         {MatchMode::practice, EventType::rapidFire25m, 0, 3, 5}, // rapid fire is always five
+        // A three-positions final files ten kneeling and ten prone, then fives standing.
+        {MatchMode::finals, EventType::rifle3P50m, 0, {}, 10},
+        {MatchMode::finals, EventType::rifle3P50m, 1, {}, 10},
+        {MatchMode::finals, EventType::rifle3P50m, 2, {}, 5},
+        {MatchMode::txFinalsComp, EventType::rifle3P50m, 4, {}, 5},
+        {MatchMode::match60, EventType::rifle3P50m, 1, {}, 10},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(shotsPerSeries(c.mode, c.event, c.index, c.custom), c.shots)
@@ -51,6 +58,29 @@ TEST(MatchFormat, SeriesOfAModeAreThoseOfItsPreset)
         const MatchFormat f = matchFormat(mode, std::nullopt);
         EXPECT_EQ(seriesCountForMode(mode), seriesCount(mode, std::nullopt, f.matchMode25m, f.totalShots)) << int(mode);
     }
+}
+
+// A three-positions final holds its five series (10, 10, 5, 5, 5) in either final mode, so the
+// shots of the standing elimination have series to go to.
+TEST(MatchFormat, ThreePositionsFinalHoldsFiveSeries)
+{
+    for (MatchMode mode : {MatchMode::finals, MatchMode::txFinalsComp}) {
+        const MatchFormat f = matchFormat(mode, EventType::rifle3P50m);
+        const int series = seriesCount(mode, EventType::rifle3P50m, f.matchMode25m, f.totalShots);
+        EXPECT_EQ(series, 5) << int(mode);
+        int capacity = 0;
+        for (int i = 0; i < series; ++i)
+            capacity += shotsPerSeries(mode, EventType::rifle3P50m, i);
+        EXPECT_EQ(capacity, 35) << int(mode);
+    }
+}
+
+TEST(MatchFormat, ThreePositionsSeriesLabels)
+{
+    const std::pair<int, const char *> cases[] = {{0, "K1"}, {1, "K2"}, {2, "P1"}, {3, "P2"}, {4, "S1"},
+                                                 {5, "S2"}, {6, "S1"}, {7, "S2"}, {-1, "K2"}};
+    for (const auto &[index, label] : cases)
+        EXPECT_EQ(Rifle3PConfig::getSeriesLabel(index), QString::fromLatin1(label)) << index;
 }
 
 } // namespace

@@ -28,6 +28,14 @@ QtObject {
     readonly property color focusRing: "#FFC107"
     readonly property color focusRingEdge: "#111827"
 
+    // The score sheet: the sighting card's band, the series totals, the direction arrows, the
+    // rapid-fire column's panel and glow.
+    readonly property color steelBlue: "#4682B4"
+    readonly property color shotGrey: "#6B7280"
+    readonly property color directionArrow: "#CC6B7280"
+    readonly property color darkPanel: "#B3000000"
+    readonly property color faintFrame: "#4D9E9E9E"
+
     // Light neutrals of the safety guidelines' cards.
     readonly property color divider: "#D1D5DB"
     readonly property color disclaimerTop: "#F3F4F6"

@@ -1,0 +1,211 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.Target
+
+// The score panel: the sighting card and a card per series, laid out for the width it is given.
+// Every text, colour and count comes from the grid's model.
+ListView {
+    id: root
+    objectName: "seriesGrid"
+
+    required property SeriesGridModel grid
+    readonly property real textScale: width < 300 ? 0.8 : (width < 400 ? 0.9 : 1.0)
+    readonly property var sizes: grid.geometry(width, Responsive.mediumPadding, Responsive.tinyPadding, textScale)
+    readonly property var palette: grid.palette
+
+    model: grid
+    clip: true
+    spacing: Responsive.tinyPadding
+    topMargin: Responsive.tinyPadding
+    bottomMargin: Responsive.tinyPadding
+    leftMargin: Responsive.mediumPadding - 0.5 * Responsive.tinyPadding
+    rightMargin: leftMargin
+    reuseItems: true
+
+    delegate: Rectangle {
+        id: card
+        required property int kind
+        required property string label
+        required property bool isCurrent
+        required property var cells
+        required property string totalText
+        required property int index
+        readonly property bool sighting: kind === SeriesGridModel.SightingCard
+
+        objectName: sighting ? "sightingCard" : "seriesCard" + index
+        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+        height: (sighting ? sightingColumn.implicitHeight : seriesRow.implicitHeight) + Responsive.tinyPadding
+        radius: 0.25 * Responsive.cardRadius
+        color: isCurrent || sighting ? root.palette.surfaceVariant : root.palette.surface
+        border.color: isCurrent ? root.palette.accent : root.palette.border
+        border.width: isCurrent || sighting ? 1.0 : 0.5
+
+        // A series: label, cells, total.
+        Row {
+            id: seriesRow
+            visible: !card.sighting
+            x: 0.5 * Responsive.tinyPadding
+            anchors.verticalCenter: parent.verticalCenter
+            Text {
+                objectName: "seriesLabel"
+                width: root.sizes.labelWidth
+                height: root.sizes.cellHeight
+                text: card.label
+                color: root.palette.textPrimary
+                font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                font.weight: Font.DemiBold
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 4
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            Repeater {
+                model: card.sighting ? [] : card.cells
+                delegate: GridCell {}
+            }
+            Rectangle {
+                objectName: "seriesTotal"
+                visible: card.totalText !== ""
+                width: root.sizes.totalWidth
+                height: root.sizes.cellHeight
+                radius: 0.1875 * Responsive.cardRadius
+                color: card.isCurrent ? Colors.shotGrey : Colors.slate
+                border.color: Colors.white
+                border.width: 0.5
+                Text {
+                    anchors.fill: parent
+                    text: card.totalText
+                    color: Colors.white
+                    font.pixelSize: Math.max(1, 0.9 * root.sizes.cellFontSize)
+                    font.weight: Font.Bold
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 4
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+
+        // The sighting card: a steel-blue band with the sum, then every sighting shot.
+        Column {
+            id: sightingColumn
+            visible: card.sighting
+            width: parent.width
+            Rectangle {
+                width: parent.width
+                height: sightingTitle.implicitHeight + Responsive.tinyPadding
+                color: Colors.steelBlue
+                radius: 0.1875 * Responsive.cardRadius
+                Text {
+                    id: sightingTitle
+                    x: 0.5 * Responsive.tinyPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.label
+                    color: Colors.white
+                    font.weight: Font.DemiBold
+                    font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                }
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 0.5 * Responsive.tinyPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: sightingSum.implicitWidth + 2 * Responsive.tinyPadding
+                    height: sightingSum.implicitHeight + 0.5 * Responsive.tinyPadding
+                    radius: 0.25 * Responsive.cardRadius
+                    color: Colors.white
+                    Text {
+                        id: sightingSum
+                        objectName: "sightingTotal"
+                        anchors.centerIn: parent
+                        text: card.totalText
+                        color: Colors.steelBlue
+                        font.weight: Font.Bold
+                        font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                    }
+                }
+            }
+            Row {
+                x: 0.5 * Responsive.tinyPadding
+                topPadding: 0.5 * Responsive.tinyPadding
+                MaterialIcon {
+                    width: root.sizes.labelWidth
+                    name: Icons.visibility
+                    size: Responsive.smallIconSize
+                    color: Colors.steelBlue
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Flow {
+                    width: card.width - root.sizes.labelWidth - Responsive.tinyPadding
+                    spacing: 0.25 * Responsive.tinyPadding
+                    Repeater {
+                        model: card.sighting ? card.cells : []
+                        delegate: GridCell {}
+                    }
+                }
+            }
+        }
+    }
+
+    component GridCell: Item {
+        id: cell
+        required property var modelData
+        readonly property bool disc: modelData.kind === SeriesGridModel.Disc
+
+        objectName: "cell_" + modelData.key
+        width: root.sizes.cellWidth
+        height: root.sizes.cellHeight
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: cell.disc ? Math.min(parent.width, parent.height) * 0.8 : parent.width
+            height: cell.disc ? width : parent.height
+            radius: cell.disc ? width / 2 : (cell.modelData.radius >= 0 ? cell.modelData.radius : 0)
+            color: cell.modelData.background
+            border.color: cell.modelData.border
+            border.width: cell.modelData.borderWidth
+            Behavior on color { ColorAnimation { duration: 200 } }
+
+            Rectangle {
+                visible: cell.disc && cell.modelData.highTen
+                anchors.centerIn: parent
+                width: 0.6 * root.sizes.cellFontSize
+                height: width
+                radius: width / 2
+                color: Colors.white
+            }
+            Column {
+                visible: !cell.disc
+                anchors.centerIn: parent
+                width: parent.width - 0.5 * Responsive.tinyPadding
+                Text {
+                    objectName: "cellText"
+                    width: parent.width
+                    height: cell.modelData.timeText !== "" ? cell.height * 0.6 : cell.height
+                    text: cell.modelData.text
+                    color: cell.modelData.textColor
+                    font.pixelSize: Math.max(1, root.sizes.cellFontSize
+                                              * (cell.modelData.kind === SeriesGridModel.Empty ? 0.8
+                                                 : cell.modelData.timeText !== "" ? 0.85 : 1.0))
+                    font.weight: Font.DemiBold
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 4
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                Text {
+                    visible: cell.modelData.timeText !== ""
+                    width: parent.width
+                    text: cell.modelData.timeText
+                    color: cell.modelData.timeColor ?? Colors.grey
+                    font.pixelSize: Math.max(1, 0.55 * root.sizes.cellFontSize)
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: cell.modelData.tappable
+            onClicked: root.grid.toggleReveal(cell.modelData.key)
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.Target
+
+// The live target: the collapsible shot details column, its handle, and the square page view of
+// sighting and series faces with the series header. Double tap toggles the zoom.
+Item {
+    id: root
+    objectName: "targetDisplay"
+
+    required property TargetDisplayState display
+    // Page side when there is no height to measure.
+    property real fallbackSize: 0.85 * Math.min(Responsive.windowWidth, Responsive.windowHeight)
+    // 0 folded .. 1 shown.
+    property real columnReveal: display.columnShown ? 1.0 : 0.0
+    property real breathingValue: 1.0
+
+    Behavior on columnReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+    SequentialAnimation on breathingValue {
+        running: root.display.breathing
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 1200 }
+        NumberAnimation { from: 1; to: 0; duration: 1200 }
+    }
+
+    Item {
+        id: columnSlot
+        objectName: "shotColumnSlot"
+        width: details.implicitWidth * root.columnReveal
+        height: parent.height
+        clip: true
+        visible: width > 0
+        ShotDetailsColumn {
+            id: details
+            anchors.right: parent.right
+            width: implicitWidth
+            height: parent.height
+            details: root.display.shotDetails
+        }
+    }
+
+    Item {
+        id: handle
+        objectName: "shotColumnHandle"
+        visible: root.display.canToggleShotColumn
+        anchors.left: columnSlot.right
+        width: visible ? 20 : 0
+        height: parent.height
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: root.display.columnShown ? Icons.chevronLeft : Icons.chevronRight
+            size: Responsive.smallIconSize
+            color: Colors.grey
+        }
+        TapHandler { onTapped: root.display.tapShotColumnHandle() }
+        DragHandler {
+            target: null
+            xAxis.enabled: true
+            yAxis.enabled: false
+            onActiveChanged: if (!active) root.display.swipeShotColumnHandle(centroid.velocity.x)
+        }
+    }
+
+    Column {
+        id: pageArea
+        anchors.left: handle.right
+        anchors.right: parent.right
+        height: parent.height
+
+        Row {
+            id: header
+            objectName: "seriesHeader"
+            visible: !root.display.hideSeriesHeader
+            anchors.horizontalCenter: parent.horizontalCenter
+            height: visible ? implicitHeight : 0
+            MaterialIcon { name: Icons.chevronLeft; size: Responsive.iconSize; color: Colors.grey; enabled: false }
+            Text {
+                objectName: "seriesTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.display.title
+                color: ThemeService.homeScreenColors.textPrimary
+                font.pixelSize: Responsive.isLandscape ? Responsive.subtitleSize : Responsive.bodySize
+                font.weight: Font.DemiBold
+            }
+            MaterialIcon { name: Icons.chevronRight; size: Responsive.iconSize; color: Colors.grey; enabled: false }
+        }
+
+        Item {
+            width: parent.width
+            height: parent.height - header.height
+            readonly property real side: {
+                const available = Math.min(width, height)
+                return available > 0 ? available : root.fallbackSize
+            }
+
+            ListView {
+                id: pages
+                objectName: "pageView"
+                anchors.centerIn: parent
+                width: parent.side
+                height: parent.side
+                orientation: ListView.Horizontal
+                interactive: false
+                clip: true
+                snapMode: ListView.SnapOneItem
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                highlightMoveDuration: 250
+                currentIndex: root.display.currentPage
+                model: root.display.pageCount
+                delegate: Item {
+                    id: page
+                    required property int index
+                    width: pages.width
+                    height: pages.height
+                    TargetPageItem {
+                        objectName: "page" + page.index
+                        anchors.fill: parent
+                        visible: root.display.pageAvailable(page.index)
+                        display: root.display
+                        page: page.index
+                        breathingValue: root.breathingValue
+                    }
+                    Rectangle {
+                        visible: !root.display.pageAvailable(page.index)
+                        anchors.fill: parent
+                        color: Colors.grey300
+                        Text { anchors.centerIn: parent; text: "Series not available" }
+                    }
+                }
+                TapHandler { onDoubleTapped: root.display.handleDoubleTap() }
+            }
+        }
+    }
+}

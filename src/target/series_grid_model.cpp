@@ -1,0 +1,444 @@
+#include "target/series_grid_model.h"
+
+#include "rules/match_format.h"
+#include "rules/rifle_3p_config.h"
+#include "target/group_analysis.h"
+#include "target/log_category.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kOrange(0xFF, 0x98, 0x00);
+
+bool is25m(std::optional<EventType> event)
+{
+    return event
+        && (*event == EventType::sportsPistol25m || *event == EventType::standardPistol25m
+            || *event == EventType::centreFire25m || *event == EventType::rapidFire25m);
+}
+
+bool isFinalMode(MatchMode mode) { return mode == MatchMode::finals || mode == MatchMode::txFinalsComp; }
+
+bool isHighTen(const Shot &shot) { return shot.decimalScore >= 10.2 - 1e-9; }
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+int trainerThreshold(int stage, EventType event)
+{
+    // Rows: beginner, amateur, pro (champion takes pro).
+    switch (event) {
+    case EventType::airPistol10m:
+    case EventType::rifleProne50m:
+    case EventType::rifle3P50m:
+        return 7 + stage;
+    case EventType::airRifle10m:
+        return 8 + stage;
+    case EventType::sportsPistol25m:
+    case EventType::standardPistol25m:
+    case EventType::centreFire25m:
+        return 6 + stage;
+    case EventType::rapidFire25m:
+    case EventType::freePistol50m:
+        return 5 + stage;
+    }
+    return 7 + stage;
+}
+
+} // namespace
+
+SeriesGridModel::SeriesGridModel(Clock &clock, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_clock(clock)
+{
+}
+
+SeriesGridModel::~SeriesGridModel()
+{
+    for (const auto &timer : std::as_const(m_revealTimers))
+        timer->cancel();
+    m_revealTimers.clear();
+}
+
+int SeriesGridModel::seriesCount(MatchMode mode, std::optional<EventType> event, int listLength)
+{
+    const bool event25m = is25m(event);
+    if (isFinalMode(mode) && event == EventType::rifle3P50m)
+        return 5; // 10, 10, 5, 5, 5
+    switch (mode) {
+    case MatchMode::practice:
+        return std::clamp(listLength, 6, kMaxPracticeSeries);
+    case MatchMode::match60:
+        return event25m ? 12 : 6;
+    case MatchMode::match40:
+        return event25m ? 6 : 4;
+    case MatchMode::finals:
+        return event == EventType::rapidFire25m ? 12 : 9;
+    case MatchMode::txFinalsComp:
+        return 9;
+    default:
+        return 6;
+    }
+}
+
+bool SeriesGridModel::is25mEvent() const { return is25m(m_options.eventType); }
+
+void SeriesGridModel::setSeries(const QList<Series> &series) { rebuild(series); }
+
+void SeriesGridModel::setCurrentSeriesIndex(int index)
+{
+    if (index == m_currentSeriesIndex)
+        return;
+    const int old = m_currentSeriesIndex;
+    m_currentSeriesIndex = index;
+    for (int i : {old, index}) {
+        if (i >= 0 && i < m_series.size())
+            emit dataChanged(this->index(seriesRow(i)), this->index(seriesRow(i)), {IsCurrentRole});
+    }
+}
+
+void SeriesGridModel::setOptions(const SeriesGridOptions &options)
+{
+    if (options == m_options)
+        return;
+    m_options = options;
+    rebuild(m_series);
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+    emit optionsChanged();
+}
+
+void SeriesGridModel::setPalette(const HomeScreenThemeColors &palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {CellsRole});
+    emit paletteChanged();
+}
+
+void SeriesGridModel::rebuild(const QList<Series> &input)
+{
+    const int count = seriesCount(m_options.matchMode, m_options.eventType, int(input.size()));
+    QList<Series> series = input.mid(0, count);
+    while (series.size() < count)
+        series.append(Series(int(series.size())));
+
+    QList<Shot> sighting;
+    if (m_options.showSightingShots) {
+        for (const Series &s : series)
+            sighting.append(s.sightingShots);
+    }
+    QList<RowSignature> signatures;
+    signatures.reserve(series.size());
+    for (const Series &s : series)
+        signatures.append({s.shots.constData(), s.shots.size(), s.totalScore, s.decimalTotalScore, s.id});
+
+    const int oldRows = rowCount();
+    const bool hadSighting = hasSightingCard();
+    const bool hasSighting = !sighting.isEmpty();
+
+    // The sighting card comes and goes as row 0.
+    if (hadSighting && !hasSighting) {
+        beginRemoveRows({}, 0, 0);
+        m_sightingShots.clear();
+        endRemoveRows();
+    } else if (!hadSighting && hasSighting) {
+        beginInsertRows({}, 0, 0);
+        m_sightingShots = sighting;
+        endInsertRows();
+    } else if (hasSighting && (sighting.size() != m_sightingShots.size())) {
+        m_sightingShots = sighting;
+        emit dataChanged(index(0), index(0));
+    } else {
+        m_sightingShots = sighting;
+    }
+
+    // Series rows: the common ones change in place, the rest are appended or removed at the end.
+    const qsizetype common = std::min(series.size(), m_series.size());
+    const QList<RowSignature> oldSignatures = m_signatures;
+    if (series.size() < m_series.size()) {
+        beginRemoveRows({}, seriesRow(int(series.size())), seriesRow(int(m_series.size()) - 1));
+        m_series = series;
+        m_signatures = signatures;
+        endRemoveRows();
+    } else if (series.size() > m_series.size()) {
+        beginInsertRows({}, seriesRow(int(m_series.size())), seriesRow(int(series.size()) - 1));
+        m_series = series;
+        m_signatures = signatures;
+        endInsertRows();
+    } else {
+        m_series = series;
+        m_signatures = signatures;
+    }
+    for (qsizetype i = 0; i < common; ++i) {
+        if (!(oldSignatures[i] == signatures[i])) {
+            const QModelIndex at = index(seriesRow(int(i)));
+            emit dataChanged(at, at);
+        }
+    }
+    if (rowCount() != oldRows)
+        emit countChanged();
+}
+
+int SeriesGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_series.size()) + (hasSightingCard() ? 1 : 0);
+}
+
+QHash<int, QByteArray> SeriesGridModel::roleNames() const
+{
+    return {{KindRole, "kind"},       {LabelRole, "label"},         {IsCurrentRole, "isCurrent"},
+            {CellsRole, "cells"},     {TotalTextRole, "totalText"}, {CardKeyRole, "cardKey"}};
+}
+
+QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const bool sightingRow = hasSightingCard() && index.row() == 0;
+    if (sightingRow) {
+        switch (role) {
+        case KindRole:
+            return QVariant::fromValue(RowKind::SightingCard);
+        case LabelRole:
+            return QStringLiteral("Sighting");
+        case IsCurrentRole:
+            return false;
+        case CellsRole:
+            return sightingCells();
+        case TotalTextRole: {
+            double decimal = 0.0;
+            int integer = 0;
+            for (const Shot &shot : m_sightingShots) {
+                decimal += shot.decimalScore;
+                integer += shot.score;
+            }
+            return m_options.showDecimal ? QString::number(decimal, 'f', 1) : QString::number(integer);
+        }
+        case CardKeyRole:
+            return QStringLiteral("sighting_%1").arg(m_sightingShots.size());
+        }
+        return {};
+    }
+    const int i = index.row() - (hasSightingCard() ? 1 : 0);
+    const Series &series = m_series[i];
+    switch (role) {
+    case KindRole:
+        return QVariant::fromValue(RowKind::SeriesCard);
+    case LabelRole:
+        return m_options.eventType == EventType::rifle3P50m ? Rifle3PConfig::getSeriesLabel(i) : QString::number(i + 1);
+    case IsCurrentRole:
+        return i == m_currentSeriesIndex;
+    case CellsRole:
+        return seriesCells(i);
+    case TotalTextRole:
+        if (!m_options.showSeriesTotals || series.shots.isEmpty())
+            return QString();
+        return m_options.showDecimal ? QString::number(series.decimalTotalScore, 'f', 1)
+                                     : QString::number(series.totalScore);
+    case CardKeyRole:
+        return QStringLiteral("series_%1_%2").arg(series.id).arg(series.shots.size());
+    }
+    return {};
+}
+
+SeriesGridGeometry SeriesGridModel::geometry(double width, double mediumPadding, double tinyPadding,
+                                             double textScale) const
+{
+    SeriesGridGeometry g;
+    const double a = std::max(0.0, width - 2 * mediumPadding);
+    const int slotCount = 10; // the widest series, never below ten
+    g.labelWidth = 0.08 * a;
+    g.totalWidth = (a - g.labelWidth) / (slotCount + 1.5) * 1.5;
+    const double allowance = m_options.showSeriesTotals ? g.totalWidth + 0.5 * tinyPadding : 0.0;
+    g.cellWidth = (a - (g.labelWidth + allowance)) / slotCount;
+    const double h = 0.9 * g.cellWidth;
+    g.cellHeight = is25mEvent() ? 1.4 * h : h;
+    g.labelFontSize = g.labelWidth * 0.45 * textScale;
+    g.cellFontSize = h * 0.55 * textScale;
+    return g;
+}
+
+QString SeriesGridModel::scoreText(double value, bool innerTen) const
+{
+    const bool whole = std::abs(value - std::round(value)) < 1e-9;
+    QString text = m_options.showDecimal || !whole ? QString::number(value, 'f', 1) : QString::number(qRound(value));
+    if (innerTen)
+        text += QLatin1Char('*');
+    return text;
+}
+
+bool SeriesGridModel::meetsTXTrainerRequirement(double value) const
+{
+    if (!m_options.isTXTrainerMode || !m_options.txTrainerStageName)
+        return false;
+    static const QStringList stages{QStringLiteral("beginner"), QStringLiteral("amateur"), QStringLiteral("pro"),
+                                    QStringLiteral("champion")};
+    qsizetype stage = 0;
+    for (qsizetype k = 0; k < stages.size(); ++k) {
+        if (stages[k].compare(*m_options.txTrainerStageName, Qt::CaseInsensitive) == 0) {
+            stage = k;
+            break;
+        }
+    }
+    const EventType event = m_options.eventType.value_or(EventType::airPistol10m);
+    const int threshold = trainerThreshold(int(std::min<qsizetype>(stage, 2)), event);
+    const bool passes = value >= threshold;
+    qCDebug(lcTarget).noquote() << "ZA Rezoruvevi Binary Scoring: score=" << value << ", stage=" << stages[stage]
+                                << ", event=" << valueName(event);
+    qCDebug(lcTarget).noquote() << "   Threshold: " << threshold;
+    qCDebug(lcTarget).noquote() << "   Result: " << (passes ? "🟢 GREEN (Score 1)" : "🔴 RED (Score 0)");
+    return passes;
+}
+
+QVariantMap SeriesGridModel::cellFor(const Shot *shot, const QString &key, const Series *series, int shotIndex) const
+{
+    const HomeScreenThemeColors &p = m_palette;
+    QVariantMap cell{{QStringLiteral("key"), key},
+                     {QStringLiteral("timeText"), QString()},
+                     {QStringLiteral("highTen"), false},
+                     {QStringLiteral("tappable"), false},
+                     {QStringLiteral("radius"), -1.0}};
+    if (!shot) {
+        cell.insert({{QStringLiteral("kind"), int(CellKind::Empty)},
+                     {QStringLiteral("text"), QStringLiteral("-")},
+                     {QStringLiteral("background"), QColor(Qt::transparent)},
+                     {QStringLiteral("border"), p.border},
+                     {QStringLiteral("borderWidth"), 1.0},
+                     {QStringLiteral("textColor"), p.textSecondary}});
+        return cell;
+    }
+    const bool highTen = isHighTen(*shot);
+    const bool decimalValue = series ? (m_options.isTXSpreadMode || m_options.showDecimal) : m_options.showDecimal;
+    const double value = decimalValue ? shot->decimalScore : double(shot->score);
+    const bool revealed = m_revealed.contains(key);
+    cell.insert(QStringLiteral("highTen"), highTen);
+
+    auto scoreCell = [&](const QColor &background, const QColor &border, double borderWidth, const QColor &text,
+                         const QString &label) {
+        cell.insert({{QStringLiteral("kind"), int(CellKind::Score)},
+                     {QStringLiteral("text"), label},
+                     {QStringLiteral("background"), background},
+                     {QStringLiteral("border"), border},
+                     {QStringLiteral("borderWidth"), borderWidth},
+                     {QStringLiteral("textColor"), text}});
+    };
+    auto disc = [&](const QColor &colour) {
+        cell.insert({{QStringLiteral("kind"), int(CellKind::Disc)},
+                     {QStringLiteral("text"), QString()},
+                     {QStringLiteral("background"), colour},
+                     {QStringLiteral("border"), QColor(Qt::white)},
+                     {QStringLiteral("borderWidth"), highTen ? 2.0 : 0.0},
+                     {QStringLiteral("textColor"), QColor(Qt::white)}});
+    };
+    const QString oneDecimal = QString::number(value, 'f', 1) + (shot->isInnerTen ? QStringLiteral("*") : QString());
+
+    if (m_options.isTXSpreadMode) {
+        cell.insert(QStringLiteral("tappable"), true);
+        if (revealed) {
+            scoreCell(p.surfaceVariant, p.border, 0.5, p.textPrimary, oneDecimal);
+        } else {
+            bool wide = false;
+            if (series && m_options.spreadThreshold && shotIndex >= 1) {
+                const double spread = GroupAnalysis::calculateGroupSize(series->shots.mid(0, shotIndex + 1), false);
+                wide = spread > *m_options.spreadThreshold;
+            }
+            disc(wide ? kRed : kGreen);
+        }
+        return cell;
+    }
+    if (!m_options.isTXTrainerMode) {
+        if (m_options.isCatchMeMode && m_options.catchMeRequiredAverage) {
+            const double required = *m_options.catchMeRequiredAverage;
+            const QColor base = value >= required + 0.5 ? kGreen : value >= required - 0.5 ? kOrange : kRed;
+            scoreCell(withAlpha(base, highTen ? 255 : 50), p.border, 0.5, highTen ? QColor(Qt::white) : p.textPrimary,
+                      scoreText(value, shot->isInnerTen));
+            return cell;
+        }
+        scoreCell(highTen ? p.accent : p.surface, p.border, 0.5, highTen ? QColor(Qt::white) : p.textPrimary,
+                  scoreText(value, shot->isInnerTen));
+        if (is25mEvent() && shot->time) {
+            cell.insert(QStringLiteral("timeText"), QString::number(*shot->time, 'f', 1) + QLatin1Char('s'));
+            cell.insert(QStringLiteral("timeColor"),
+                        highTen ? withAlpha(Qt::white, 179) : p.textSecondary);
+        }
+        return cell;
+    }
+    const QColor pass = meetsTXTrainerRequirement(value) ? kGreen : kRed;
+    cell.insert(QStringLiteral("tappable"), true);
+    if (revealed) {
+        scoreCell(withAlpha(pass, 38), pass, 1.0, pass, oneDecimal);
+        cell.insert(QStringLiteral("radius"), 4.0);
+    } else {
+        disc(pass);
+    }
+    return cell;
+}
+
+QVariantList SeriesGridModel::seriesCells(int seriesIndex) const
+{
+    const Series &series = m_series[seriesIndex];
+    const int slotCount = shotsPerSeries(m_options.matchMode, m_options.eventType, seriesIndex);
+    QVariantList cells;
+    cells.reserve(slotCount);
+    for (int j = 0; j < slotCount; ++j) {
+        const Shot *shot = j < series.shots.size() ? &series.shots[j] : nullptr;
+        cells.append(cellFor(shot, QStringLiteral("%1_%2").arg(seriesIndex).arg(j), &series, j));
+    }
+    return cells;
+}
+
+QVariantList SeriesGridModel::sightingCells() const
+{
+    QVariantList cells;
+    cells.reserve(m_sightingShots.size());
+    // Sighting cells have keys of their own, apart from every series cell.
+    for (qsizetype j = 0; j < m_sightingShots.size(); ++j)
+        cells.append(cellFor(&m_sightingShots[j], QStringLiteral("sighting_%1").arg(j), nullptr, int(j)));
+    return cells;
+}
+
+int SeriesGridModel::rowOfKey(const QString &key) const
+{
+    if (key.startsWith(QStringLiteral("sighting_")))
+        return hasSightingCard() ? 0 : -1;
+    const int series = key.section(QLatin1Char('_'), 0, 0).toInt();
+    return series >= 0 && series < m_series.size() ? seriesRow(series) : -1;
+}
+
+void SeriesGridModel::hide(const QString &key)
+{
+    if (auto timer = m_revealTimers.take(key))
+        timer->cancel();
+    if (m_revealed.remove(key)) {
+        const int row = rowOfKey(key);
+        if (row >= 0)
+            emit dataChanged(index(row), index(row), {CellsRole});
+    }
+}
+
+void SeriesGridModel::toggleReveal(const QString &key)
+{
+    if (m_revealed.contains(key)) {
+        hide(key);
+        return;
+    }
+    if (auto timer = m_revealTimers.take(key))
+        timer->cancel();
+    m_revealed.insert(key);
+    m_revealTimers.insert(key, std::shared_ptr<TimerHandle>(m_clock.singleShot(kRevealMs, [this, key] { hide(key); })));
+    const int row = rowOfKey(key);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {CellsRole});
+}

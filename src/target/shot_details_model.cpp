@@ -1,0 +1,201 @@
+#include "target/shot_details_model.h"
+
+#include <cmath>
+
+namespace {
+
+QVariantMap line(const QString &label, const QString &value)
+{
+    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+}
+
+bool sameShotList(const QList<Shot> &a, const QList<Shot> &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
+ShotDetailsModel::ShotDetailsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    updateStatistics();
+}
+
+QColor ShotDetailsModel::focusColour(std::optional<double> level)
+{
+    if (!level)
+        return {0x9E, 0x9E, 0x9E};
+    if (*level >= 70)
+        return {0x4C, 0xAF, 0x50};
+    if (*level >= 50)
+        return {0xFF, 0xA0, 0x00};
+    if (*level >= 30)
+        return {0xFF, 0x98, 0x00};
+    return {0xF4, 0x43, 0x36};
+}
+
+double ShotDetailsModel::maxSpread(const QList<Shot> &shots, qsizetype count)
+{
+    double best = 0.0;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype j = i + 1; j < count; ++j)
+            best = std::max(best, std::hypot(shots[i].x - shots[j].x, shots[i].y - shots[j].y));
+    }
+    return best;
+}
+
+void ShotDetailsModel::setShots(const QList<Shot> &shots)
+{
+    if (sameShotList(shots, m_shots))
+        return;
+    const qsizetype old = m_shots.size();
+    // One new shot at the end: earlier rows keep their figures.
+    if (shots.size() == old + 1 && old > 0 && shots[old - 1].timestamp == m_shots[old - 1].timestamp
+        && shots[old - 1].x == m_shots[old - 1].x && shots[old - 1].y == m_shots[old - 1].y) {
+        beginInsertRows({}, int(old), int(old));
+        m_shots = shots;
+        endInsertRows();
+    } else {
+        beginResetModel();
+        m_shots = shots;
+        endResetModel();
+    }
+    if (m_shots.size() != old)
+        emit countChanged();
+    updateStatistics();
+}
+
+void ShotDetailsModel::setTXSpreadMode(bool on)
+{
+    if (on == m_txSpread)
+        return;
+    m_txSpread = on;
+    emit isTXSpreadModeChanged();
+    updateStatistics();
+}
+
+void ShotDetailsModel::setShowFocus(bool on)
+{
+    if (on == m_showFocus)
+        return;
+    m_showFocus = on;
+    emit showFocusChanged();
+    updateStatistics();
+}
+
+void ShotDetailsModel::setPhone(bool phone)
+{
+    if (phone == m_phone)
+        return;
+    m_phone = phone;
+    emit isPhoneChanged();
+    updateStatistics();
+}
+
+int ShotDetailsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shots.size());
+}
+
+QHash<int, QByteArray> ShotDetailsModel::roleNames() const
+{
+    return {{NumberRole, "number"},         {DecimalTextRole, "decimalText"}, {DecimalBoldRole, "decimalBold"},
+            {IntegerTextRole, "integerText"}, {SpreadTextRole, "spreadText"},   {DirectionRole, "direction"},
+            {FocusTextRole, "focusText"},   {FocusColorRole, "focusColor"},   {OddRole, "odd"}};
+}
+
+QVariant ShotDetailsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shots.size())
+        return {};
+    const int i = index.row();
+    const Shot &shot = m_shots[i];
+    switch (role) {
+    case NumberRole:
+        return QStringLiteral("#%1").arg(i + 1);
+    case DecimalTextRole:
+        return QString::number(shot.decimalScore, 'f', 1);
+    case DecimalBoldRole:
+        return shot.decimalScore >= 10.2 - 1e-9;
+    case IntegerTextRole:
+        return QString::number(shot.score);
+    case SpreadTextRole:
+        return i == 0 ? QStringLiteral("-") : QString::number(maxSpread(m_shots, i + 1), 'f', 1) + QStringLiteral("mm");
+    case DirectionRole:
+        return std::atan2(shot.y, shot.x) * 180.0 / M_PI;
+    case FocusTextRole:
+        return shot.focusLevel ? QString::number(qRound(*shot.focusLevel)) : QStringLiteral("-");
+    case FocusColorRole:
+        return focusColour(shot.focusLevel);
+    case OddRole:
+        return i % 2 == 1;
+    }
+    return {};
+}
+
+void ShotDetailsModel::updateStatistics()
+{
+    const qsizetype n = m_shots.size();
+    double sumX = 0, sumY = 0, decimal = 0;
+    int integer = 0;
+    double focusSum = 0;
+    int focusCount = 0;
+    for (const Shot &shot : m_shots) {
+        sumX += shot.x;
+        sumY += shot.y;
+        decimal += shot.decimalScore;
+        integer += shot.score;
+        if (shot.focusLevel) {
+            focusSum += *shot.focusLevel;
+            ++focusCount;
+        }
+    }
+    const double meanX = n ? sumX / double(n) : 0.0;
+    const double meanY = n ? sumY / double(n) : 0.0;
+    double radiusSum = 0;
+    for (const Shot &shot : m_shots)
+        radiusSum += std::hypot(shot.x - meanX, shot.y - meanY);
+    const double meanRadius = n ? radiusSum / double(n) : 0.0;
+    const QString spread = QString::number(maxSpread(m_shots, n), 'f', 2);
+    const QString radius = QString::number(meanRadius, 'f', 2);
+    QString xy = QStringLiteral("x=-, y=-");
+    QString time = QStringLiteral("-");
+    if (n) {
+        const Shot &last = m_shots.last();
+        xy = QStringLiteral("x=%1, y=%2").arg(QString::number(last.x, 'f', 0), QString::number(last.y, 'f', 0));
+        time = last.timestamp.toLocalTime().toString(QStringLiteral("HH:mm"));
+    }
+
+    QVariantList lines;
+    if (m_txSpread) {
+        lines.append(line(QStringLiteral("Shots"), QString::number(n)));
+        lines.append(line(QStringLiteral("X,Y"), xy));
+        lines.append(line(QStringLiteral("Max Spread"), spread));
+        if (!m_phone) {
+            lines.append(line(QStringLiteral("Mean Radius"), radius));
+            lines.append(line(QStringLiteral("Time"), time));
+        }
+    } else {
+        lines.append(line(QStringLiteral("Last Shot"), n ? QString::number(m_shots.last().decimalScore, 'f', 1)
+                                                         : QStringLiteral("-")));
+        lines.append(line(QStringLiteral("X,Y"), xy));
+        lines.append(line(QStringLiteral("Total"),
+                          QStringLiteral("%1 (%2)").arg(QString::number(decimal, 'f', 1)).arg(integer)));
+        if (!m_phone) {
+            lines.append(line(QStringLiteral("Windage"), QString::number(meanX, 'f', 2)));
+            lines.append(line(QStringLiteral("Elevation"), QString::number(meanY, 'f', 2)));
+        }
+        lines.append(line(QStringLiteral("Max Spread"), spread));
+        if (!m_phone)
+            lines.append(line(QStringLiteral("Mean Radius"), radius));
+        if (n || !m_phone)
+            lines.append(line(QStringLiteral("Time"), time));
+        if (m_showFocus && focusCount > 0)
+            lines.append(line(QStringLiteral("Avg Focus"), QStringLiteral("%1%").arg(qRound(focusSum / focusCount))));
+    }
+    if (lines != m_statistics) {
+        m_statistics = lines;
+        emit statisticsChanged();
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/shot.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The shot details column beside the live target: one row per shot of the page on show (number,
+// scores or the spread so far, direction, focus) and the statistics over the same shots. The
+// texts, colours and the lines of the statistics are decided here.
+class ShotDetailsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the live target display")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool isTXSpreadMode READ isTXSpreadMode NOTIFY isTXSpreadModeChanged)
+    Q_PROPERTY(bool showFocus READ showFocus NOTIFY showFocusChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY isPhoneChanged)
+    // One entry per line: {label, value}.
+    Q_PROPERTY(QVariantList statistics READ statistics NOTIFY statisticsChanged)
+
+public:
+    enum Role {
+        NumberRole = Qt::UserRole + 1,
+        DecimalTextRole,
+        DecimalBoldRole,
+        IntegerTextRole,
+        SpreadTextRole,
+        DirectionRole, // degrees, clockwise on screen from pointing right
+        FocusTextRole,
+        FocusColorRole,
+        OddRole,
+    };
+
+    explicit ShotDetailsModel(QObject *parent = nullptr);
+
+    void setShots(const QList<Shot> &shots);
+    void setTXSpreadMode(bool on);
+    void setShowFocus(bool on);
+    void setPhone(bool phone);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool isTXSpreadMode() const { return m_txSpread; }
+    bool showFocus() const { return m_showFocus; }
+    bool isPhone() const { return m_phone; }
+    QVariantList statistics() const { return m_statistics; }
+
+    static QColor focusColour(std::optional<double> level);
+    // The largest distance between any two of the first `count` shots.
+    static double maxSpread(const QList<Shot> &shots, qsizetype count);
+
+signals:
+    void countChanged();
+    void isTXSpreadModeChanged();
+    void showFocusChanged();
+    void isPhoneChanged();
+    void statisticsChanged();
+
+private:
+    void updateStatistics();
+
+    QList<Shot> m_shots;
+    bool m_txSpread = false;
+    bool m_showFocus = false;
+    bool m_phone = false;
+    QVariantList m_statistics;
+};

@@ -1,0 +1,481 @@
+// The score sheet's models: the series grid's cards, cells, colours and reveal rules, the shot
+// details column's rows and statistics, the rapid-fire layout, and the live display's pages.
+
+#include "target/rapid_fire_layout_state.h"
+#include "target/series_grid_model.h"
+#include "target/shot_details_model.h"
+#include "target/target_display_state.h"
+
+#include "score_sheet_fixtures.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariantList cellsOf(const SeriesGridModel &grid, int row)
+{
+    return grid.data(grid.index(row), SeriesGridModel::CellsRole).toList();
+}
+
+QString cellText(const SeriesGridModel &grid, int row, int cell)
+{
+    return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("text")).toString();
+}
+
+QColor cellColour(const SeriesGridModel &grid, int row, int cell)
+{
+    return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("background")).value<QColor>();
+}
+
+int cellKind(const SeriesGridModel &grid, int row, int cell)
+{
+    return cellsOf(grid, row).at(cell).toMap().value(QStringLiteral("kind")).toInt();
+}
+
+struct Grid : ::testing::Test
+{
+    VirtualClock clock;
+    SeriesGridModel grid{clock};
+};
+
+TEST_F(Grid, CardsAndSlotsFollowTheModeAndEvent)
+{
+    struct Case {
+        MatchMode mode;
+        std::optional<EventType> event;
+        int listLength;
+        QList<int> cellCounts; // the cells of every card
+    };
+    const QList<int> tens6(6, 10);
+    const Case cases[] = {
+        {MatchMode::practice, EventType::airPistol10m, 3, tens6},
+        {MatchMode::match60, EventType::sportsPistol25m, 0, QList<int>(12, 5)},
+        {MatchMode::match40, EventType::centreFire25m, 0, QList<int>(6, 5)},
+        {MatchMode::match40, EventType::airRifle10m, 0, QList<int>(4, 10)},
+        {MatchMode::finals, EventType::airRifle10m, 0, {5, 5, 2, 2, 2, 2, 2, 2, 2}},
+        {MatchMode::finals, EventType::rapidFire25m, 0, QList<int>(12, 5)},
+        // A three-positions final shows every shot it files: ten kneeling, ten prone, fives standing.
+        {MatchMode::finals, EventType::rifle3P50m, 0, {10, 10, 5, 5, 5}},
+        {MatchMode::txFinalsComp, EventType::rifle3P50m, 0, {10, 10, 5, 5, 5}},
+    };
+    for (const Case &c : cases) {
+        SeriesGridOptions options;
+        options.matchMode = c.mode;
+        options.eventType = c.event;
+        grid.setOptions(options);
+        QList<Series> list;
+        for (int i = 0; i < c.listLength; ++i)
+            list.append(sheetSeries(i, {}));
+        grid.setSeries(list);
+        ASSERT_EQ(grid.rowCount(), c.cellCounts.size()) << int(c.mode);
+        for (int row = 0; row < c.cellCounts.size(); ++row)
+            EXPECT_EQ(cellsOf(grid, row).size(), c.cellCounts[row]) << int(c.mode) << " row " << row;
+    }
+}
+
+TEST_F(Grid, PracticeShowsAtMost999Series)
+{
+    QList<Series> list;
+    for (int i = 0; i < 1200; ++i)
+        list.append(sheetSeries(i, {}));
+    grid.setSeries(list);
+    EXPECT_EQ(grid.rowCount(), 999);
+}
+
+TEST_F(Grid, TextsLabelsAndTotals)
+{
+    SeriesGridOptions options;
+    options.eventType = EventType::rifle3P50m;
+    grid.setOptions(options);
+    grid.setSeries({sheetSeries(0, {9.0, 10.6, 9.4, 8.0, 10.0, 9.9, 7.0}), sheetSeries(1, {})});
+    // Integer display: whole numbers, the inner-ten mark; unfilled slots show "-".
+    EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("9"));
+    EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("10*"));
+    EXPECT_EQ(cellText(grid, 0, 7), QStringLiteral("-"));
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("62"));
+    EXPECT_EQ(grid.data(grid.index(1), SeriesGridModel::TotalTextRole).toString(), QString()); // no shots
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::LabelRole).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(grid.data(grid.index(3), SeriesGridModel::LabelRole).toString(), QStringLiteral("P2"));
+
+    options.showDecimal = true;
+    grid.setOptions(options);
+    EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("9.0"));
+    EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("10.6*"));
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("63.9"));
+
+    options.showSeriesTotals = false;
+    grid.setOptions(options);
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QString());
+}
+
+TEST_F(Grid, SightingCardComesFirstOnlyWithShots)
+{
+    SeriesGridOptions options;
+    options.showSightingShots = true;
+    options.showDecimal = true;
+    grid.setOptions(options);
+    grid.setSeries({sheetSeries(0, {9.5})});
+    EXPECT_EQ(grid.rowCount(), 6); // no sighting shot, no card, numbering unchanged
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::LabelRole).toString(), QStringLiteral("1"));
+
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    grid.setSeries({sheetSeries(0, {9.5}, {8.4, 9.1}), sheetSeries(1, {}, {10.2})});
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::KindRole).value<SeriesGridModel::RowKind>(),
+              SeriesGridModel::RowKind::SightingCard);
+    EXPECT_EQ(cellsOf(grid, 0).size(), 3);
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("27.7"));
+    EXPECT_EQ(grid.data(grid.index(1), SeriesGridModel::LabelRole).toString(), QStringLiteral("1"));
+}
+
+TEST_F(Grid, OneNewShotChangesOneCard)
+{
+    QList<Series> list{sheetSeries(0, {9.0, 9.0}), sheetSeries(1, {8.0})};
+    grid.setSeries(list);
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+    list[1].shots.append(sheetShot(10.1));
+    grid.setSeries(list);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("10")); // integer display
+}
+
+TEST_F(Grid, CatchMeColoursAgainstTheRequiredAverage)
+{
+    SeriesGridOptions options;
+    options.isCatchMeMode = true;
+    options.catchMeRequiredAverage = 9.5;
+    options.showDecimal = true;
+    grid.setOptions(options);
+    grid.setSeries({sheetSeries(0, {10.0, 9.0, 8.9, 10.3})});
+    const QColor green(0x4C, 0xAF, 0x50), orange(0xFF, 0x98, 0x00), red(0xF4, 0x43, 0x36);
+    EXPECT_EQ(cellColour(grid, 0, 0).rgb(), green.rgb());
+    EXPECT_EQ(cellColour(grid, 0, 0).alpha(), 50);
+    EXPECT_EQ(cellColour(grid, 0, 1).rgb(), orange.rgb());
+    EXPECT_EQ(cellColour(grid, 0, 2).rgb(), red.rgb());
+    EXPECT_EQ(cellColour(grid, 0, 3).alpha(), 255); // a high ten at full strength
+}
+
+TEST_F(Grid, TXSpreadDiscsTurnRedOnceTheGroupIsTooWide)
+{
+    SeriesGridOptions options;
+    options.isTXSpreadMode = true;
+    options.spreadThreshold = 8.0;
+    grid.setOptions(options);
+    Series series(0, QStringLiteral("a"));
+    series.shots = {sheetShot(9, 0, 0), sheetShot(9, 5, 0), sheetShot(9, 12, 0)};
+    grid.setSeries({series});
+    const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+    EXPECT_EQ(cellKind(grid, 0, 0), int(SeriesGridModel::CellKind::Disc));
+    EXPECT_EQ(cellColour(grid, 0, 0), green);
+    EXPECT_EQ(cellColour(grid, 0, 1), green); // 5 mm
+    EXPECT_EQ(cellColour(grid, 0, 2), red);   // 12 mm
+}
+
+TEST_F(Grid, TXTrainerPassesByStageAndEvent)
+{
+    SeriesGridOptions options;
+    options.isTXTrainerMode = true;
+    options.eventType = EventType::airPistol10m;
+    options.txTrainerStageName = QStringLiteral("aMaTeUr");
+    grid.setOptions(options);
+    grid.setSeries({sheetSeries(0, {8.9, 7.9})});
+    const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+    EXPECT_EQ(cellColour(grid, 0, 0), green); // integer 8 passes the amateur threshold 8
+    EXPECT_EQ(cellColour(grid, 0, 1), red);
+    options.txTrainerStageName.reset();
+    grid.setOptions(options);
+    EXPECT_EQ(cellColour(grid, 0, 0), red); // no stage: every disc red
+}
+
+// A sighting cell and the first cell of the first series are revealed apart.
+TEST_F(Grid, RevealsAreOwnedByOneCellAndEndAfterFiveSeconds)
+{
+    SeriesGridOptions options;
+    options.isTXTrainerMode = true;
+    options.txTrainerStageName = QStringLiteral("pro");
+    options.showSightingShots = true;
+    grid.setOptions(options);
+    grid.setSeries({sheetSeries(0, {9.5}, {10.4})});
+    const QString sightingKey = cellsOf(grid, 0).at(0).toMap().value(QStringLiteral("key")).toString();
+    const QString seriesKey = cellsOf(grid, 1).at(0).toMap().value(QStringLiteral("key")).toString();
+    EXPECT_NE(sightingKey, seriesKey);
+
+    grid.toggleReveal(sightingKey);
+    EXPECT_EQ(cellKind(grid, 0, 0), int(SeriesGridModel::CellKind::Score));
+    EXPECT_EQ(cellKind(grid, 1, 0), int(SeriesGridModel::CellKind::Disc));
+    clock.advance(4999);
+    EXPECT_TRUE(grid.isRevealed(sightingKey));
+    clock.advance(1);
+    EXPECT_FALSE(grid.isRevealed(sightingKey));
+
+    // A tap on a shown cell hides it at once; its timer is gone with it.
+    grid.toggleReveal(seriesKey);
+    grid.toggleReveal(seriesKey);
+    EXPECT_FALSE(grid.isRevealed(seriesKey));
+    grid.toggleReveal(seriesKey);
+    clock.advance(3000);
+    grid.toggleReveal(seriesKey); // hide
+    grid.toggleReveal(seriesKey); // a fresh five seconds
+    clock.advance(3000);
+    EXPECT_TRUE(grid.isRevealed(seriesKey));
+}
+
+TEST(GridDisposal, LeavesNoTimerRunning)
+{
+    VirtualClock clock;
+    {
+        SeriesGridModel grid(clock);
+        SeriesGridOptions options;
+        options.isTXSpreadMode = true;
+        grid.setOptions(options);
+        grid.setSeries({sheetSeries(0, {9.5})});
+        grid.toggleReveal(QStringLiteral("0_0"));
+        EXPECT_EQ(clock.pendingTimers(), 1);
+    }
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(ShotDetails, RowsAndStatistics)
+{
+    ShotDetailsModel details;
+    EXPECT_EQ(details.statistics().size(), 8); // no shots: every line but Avg Focus
+    QList<Shot> shots{sheetShot(9.3, 0, 0), sheetShot(10.2, 3, 4)};
+    shots[0].focusLevel = 69.5;
+    shots[1].focusLevel = 70;
+    details.setShots(shots);
+    details.setShowFocus(true);
+    ASSERT_EQ(details.rowCount(), 2);
+    auto row = [&](int i, int role) { return details.data(details.index(i), role); };
+    EXPECT_EQ(row(1, ShotDetailsModel::NumberRole).toString(), QStringLiteral("#2"));
+    EXPECT_TRUE(row(1, ShotDetailsModel::DecimalBoldRole).toBool());
+    EXPECT_FALSE(row(0, ShotDetailsModel::DecimalBoldRole).toBool());
+    EXPECT_EQ(row(0, ShotDetailsModel::SpreadTextRole).toString(), QStringLiteral("-"));
+    EXPECT_EQ(row(1, ShotDetailsModel::SpreadTextRole).toString(), QStringLiteral("5.0mm"));
+    EXPECT_EQ(row(0, ShotDetailsModel::FocusTextRole).toString(), QStringLiteral("70"));
+    EXPECT_EQ(row(0, ShotDetailsModel::FocusColorRole).value<QColor>(), QColor(0xFF, 0xA0, 0x00));
+    EXPECT_EQ(row(1, ShotDetailsModel::FocusColorRole).value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+
+    QMap<QString, QString> lines;
+    for (const QVariant &line : details.statistics())
+        lines.insert(line.toMap().value("label").toString(), line.toMap().value("value").toString());
+    EXPECT_EQ(lines.value("Last Shot"), "10.2");
+    EXPECT_EQ(lines.value("X,Y"), "x=3, y=4");
+    EXPECT_EQ(lines.value("Total"), "19.5 (19)");
+    EXPECT_EQ(lines.value("Windage"), "1.50");
+    EXPECT_EQ(lines.value("Elevation"), "2.00");
+    EXPECT_EQ(lines.value("Max Spread"), "5.00");
+    EXPECT_EQ(lines.value("Mean Radius"), "2.50");
+    EXPECT_EQ(lines.value("Avg Focus"), "70%");
+
+    details.setPhone(true);
+    QStringList labels;
+    for (const QVariant &line : details.statistics())
+        labels.append(line.toMap().value("label").toString());
+    EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread", "Time", "Avg Focus"}));
+    details.setShots({});
+    labels.clear();
+    for (const QVariant &line : details.statistics())
+        labels.append(line.toMap().value("label").toString());
+    EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread"}));
+}
+
+TEST(ShotDetails, DirectionPointsFromTheCentreToTheShot)
+{
+    ShotDetailsModel details;
+    details.setShots({sheetShot(9, 5, 0), sheetShot(9, 0, 5)});
+    EXPECT_DOUBLE_EQ(details.data(details.index(0), ShotDetailsModel::DirectionRole).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(details.data(details.index(1), ShotDetailsModel::DirectionRole).toDouble(), 90.0); // down
+}
+
+TEST(ShotDetails, ANewShotIsInsertedNotReset)
+{
+    ShotDetailsModel details;
+    QList<Shot> shots{sheetShot(9, 1, 1)};
+    details.setShots(shots);
+    QSignalSpy reset(&details, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&details, &QAbstractItemModel::rowsInserted);
+    shots.append(sheetShot(10, 2, 2));
+    details.setShots(shots);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+Shot turning(double score, std::optional<int> target, std::optional<double> time = std::nullopt)
+{
+    Shot shot = sheetShot(score);
+    shot.t = target;
+    shot.time = time;
+    return shot;
+}
+
+TEST(RapidFireLayout, TargetsTotalsAndColours)
+{
+    RapidFireLayoutState layout;
+    auto role = [&](int target, int r) { return layout.data(layout.index(target - 1), r); };
+    EXPECT_EQ(layout.totalText() + layout.countText(), QStringLiteral("0.0 (0/5)"));
+    EXPECT_EQ(role(1, RapidFireLayoutState::ScoreTextRole).toString(), QStringLiteral("---"));
+
+    layout.setShots({turning(9.7, 1, 1.234), turning(8.0, 1), turning(10.0, 3), turning(9.9, std::nullopt),
+                     turning(0.0, 4), turning(7.5, 6)});
+    EXPECT_EQ(layout.totalText() + layout.countText(), QStringLiteral("27.7 (4/5)"));
+    // The layout shows the last shot of a target, the column the first.
+    EXPECT_EQ(role(1, RapidFireLayoutState::ScoreTextRole).toString(), QStringLiteral("8.0"));
+    EXPECT_EQ(role(1, RapidFireLayoutState::ColumnScoreTextRole).toString(), QStringLiteral("9.7"));
+    EXPECT_EQ(role(1, RapidFireLayoutState::ColumnTimeTextRole).toString(), QStringLiteral("1.23s"));
+    EXPECT_EQ(layout.shotsOfFace(0).size(), 4);
+    EXPECT_EQ(layout.shotsOfFace(2).size(), 0);
+
+    const QColor green(0x4C, 0xAF, 0x50), lightGreen(0x8B, 0xC3, 0x4A), red(0xF4, 0x43, 0x36), grey(0x9E, 0x9E, 0x9E);
+    EXPECT_EQ(layout.scoreColour(9.7), lightGreen);
+    EXPECT_EQ(layout.scoreColour(10.0), green);
+    EXPECT_EQ(layout.scoreColour(0.0), grey);
+    layout.setFinals(true);
+    EXPECT_EQ(layout.scoreColour(9.7), green);
+    EXPECT_EQ(layout.scoreColour(9.6), red);
+    EXPECT_EQ(layout.scoreColour(0.0), grey);
+
+    EXPECT_DOUBLE_EQ(layout.smallSide(380), 60.0);
+    EXPECT_DOUBLE_EQ(layout.smallSide(680), 120.0);
+
+    // An enlarged target stays enlarged as its shot arrives.
+    layout.expandTarget(2);
+    layout.setShots({turning(9.1, 2, 2.5)});
+    EXPECT_EQ(layout.expandedTarget(), 2);
+    EXPECT_EQ(role(2, RapidFireLayoutState::TimeTextRole).toString(), QStringLiteral("2.50s"));
+    layout.closeExpanded();
+    EXPECT_EQ(layout.expandedTarget(), 0);
+}
+
+struct Display : ::testing::Test
+{
+    VirtualClock clock;
+    TargetDisplayState display{clock};
+    TargetDisplayInputs inputs;
+};
+
+TEST_F(Display, PagesTitlesAndSeriesReports)
+{
+    inputs.eventType = EventType::airPistol10m;
+    inputs.seriesList = {sheetSeries(0, {9}), sheetSeries(1, {}), sheetSeries(2, {}), sheetSeries(3, {})};
+    inputs.showSightingShots = true;
+    display.setInputs(inputs);
+    EXPECT_FALSE(display.hasSightingPage()); // the switch alone makes no page
+    EXPECT_EQ(display.pageCount(), 4);
+
+    inputs.seriesList[0].sightingShots = {sheetShot(9.5)};
+    display.setInputs(inputs);
+    EXPECT_EQ(display.pageCount(), 5);
+    QSignalSpy series(&display, &TargetDisplayState::seriesChangeRequested);
+    display.setCurrentPage(0);
+    EXPECT_EQ(display.title(), QStringLiteral("Sighting Shots"));
+    EXPECT_EQ(series.count(), 0);
+    display.setCurrentPage(3);
+    ASSERT_EQ(series.count(), 1);
+    EXPECT_EQ(series.first().at(0).toInt(), 2);
+    EXPECT_EQ(display.title(), QStringLiteral("Series 1")); // the screen's current series until it moves
+
+    // The header is empty in the sighting phase of a 60-shot match.
+    inputs.matchMode = MatchMode::match60;
+    inputs.currentPhase = MatchPhase::sighting;
+    display.setInputs(inputs);
+    EXPECT_EQ(display.title(), QString());
+    EXPECT_TRUE(display.painterForPage(1, 1.0)->isSightingTarget);
+    inputs.currentPhase = MatchPhase::match;
+    display.setInputs(inputs);
+    EXPECT_FALSE(display.painterForPage(1, 1.0)->isSightingTarget);
+}
+
+TEST_F(Display, DoubleTapZoomsAndReportsAfter50ms)
+{
+    display.setInputs(inputs);
+    QSignalSpy zoom(&display, &TargetDisplayState::zoomChangeRequested);
+    display.handleDoubleTap();
+    EXPECT_DOUBLE_EQ(display.zoom(), 5.0);
+    EXPECT_EQ(zoom.count(), 0);
+    clock.advance(50);
+    ASSERT_EQ(zoom.count(), 1);
+    EXPECT_DOUBLE_EQ(zoom.first().at(0).toDouble(), 5.0);
+    inputs.zoomLevel = 7.5;
+    display.setInputs(inputs);
+    display.handleDoubleTap();
+    EXPECT_DOUBLE_EQ(display.zoom(), 1.0);
+    inputs.zoomLevel = 4.9;
+    display.setInputs(inputs);
+    display.handleDoubleTap();
+    EXPECT_DOUBLE_EQ(display.zoom(), 5.0);
+}
+
+TEST(DisplayDisposal, NoZoomReportAfterRemoval)
+{
+    VirtualClock clock;
+    int reports = 0;
+    {
+        TargetDisplayState display(clock);
+        QObject::connect(&display, &TargetDisplayState::zoomChangeRequested, [&] { ++reports; });
+        display.handleDoubleTap();
+    }
+    EXPECT_EQ(clock.pendingTimers(), 0);
+    clock.advance(100);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST_F(Display, ColumnHandleNeedsAFastSwipe)
+{
+    display.setInputs(inputs);
+    QSignalSpy toggle(&display, &TargetDisplayState::toggleShotColumnRequested);
+    display.swipeShotColumnHandle(-200.0); // exactly 200 px/s: nothing
+    display.swipeShotColumnHandle(300.0);  // the wrong way while shown
+    EXPECT_EQ(toggle.count(), 0);
+    display.swipeShotColumnHandle(-201.0);
+    display.tapShotColumnHandle();
+    EXPECT_EQ(toggle.count(), 2);
+}
+
+TEST_F(Display, OpponentsOnlyOnMatchPagesWithAnEntry)
+{
+    inputs.eventType = EventType::airPistol10m;
+    inputs.matchMode = MatchMode::match60;
+    inputs.currentPhase = MatchPhase::match;
+    inputs.seriesList = {sheetSeries(0, {9}), sheetSeries(1, {8})};
+    inputs.opponentShotsBySeries = QList<QList<Shot>>{{sheetShot(9, 1, 1)}};
+    display.setInputs(inputs);
+    EXPECT_TRUE(display.breathing());
+    const auto first = display.painterForPage(0, 0.25);
+    const auto second = display.painterForPage(0, 0.75);
+    EXPECT_TRUE(second->shouldRepaint(*first)); // a breathing frame repaints
+    EXPECT_EQ(second->faceKey(), first->faceKey()); // over the same kept face
+    // No entry for series 1: drawn without opponents, so breathing changes nothing.
+    EXPECT_FALSE(display.painterForPage(1, 0.75)->shouldRepaint(*display.painterForPage(1, 0.25)));
+}
+
+// The overlay lies on the face drawn: the sport pistol's rapid stage draws the rapid-fire face.
+TEST_F(Display, GroupOverlayUsesTheDrawnFace)
+{
+    inputs.eventType = EventType::sportsPistol25m;
+    inputs.stageType25m = StageType25m::rapid3s;
+    inputs.targetType = TargetType::custom;
+    inputs.showGroupAnalysis = true;
+    inputs.seriesList = {sheetSeries(0, {9, 9})};
+    display.setInputs(inputs);
+    ASSERT_TRUE(display.overlayForPage(0).has_value());
+    EXPECT_EQ(display.overlayForPage(0)->face(), TargetFace::rapidFirePistol);
+    EXPECT_EQ(display.painterForPage(0, 1.0)->face(), TargetFace::rapidFirePistol);
+}
+
+TEST_F(Display, MissingSeriesPageDrawsNothing)
+{
+    inputs.seriesList = {sheetSeries(0, {9})};
+    display.setInputs(inputs);
+    EXPECT_FALSE(display.pageAvailable(1));
+    EXPECT_EQ(display.painterForPage(1, 1.0), nullptr);
+}
+
+} // namespace
