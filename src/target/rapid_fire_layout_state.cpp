@@ -190,7 +190,11 @@ double RapidFireLayoutState::combinedSide(double width, double height) const
     return std::max(0.0, std::min(0.7 * width, 0.55 * height));
 }
 
-double RapidFireLayoutState::smallSide(double width) const { return std::clamp((width - 80.0) / 5.0, 60.0, 120.0); }
+double RapidFireLayoutState::smallSide(double width) const
+{
+    // Below 360 px the five faces shrink under 60 px so that the row still fits.
+    return std::min(std::clamp((width - 80.0) / 5.0, 60.0, 120.0), std::max(0.0, (width - 60.0) / 5.0));
+}
 
 double RapidFireLayoutState::expandedSide(double width, double height) const
 {

@@ -66,7 +66,8 @@ public:
     QColor scoreColour(double decimalScore) const;
     static QColor targetColour(int target);
 
-    // Sizes of the faces for the available width and height.
+    // Sizes of the faces for the available width and height. A small face is (W - 80) / 5 within
+    // 60..120, and never wider than the row leaves it.
     Q_INVOKABLE double combinedSide(double width, double height) const;
     Q_INVOKABLE double smallSide(double width) const;
     Q_INVOKABLE double expandedSide(double width, double height) const;

@@ -35,7 +35,8 @@ void TargetDisplayState::setInputs(TargetDisplayInputs inputs)
         setZoom(m_inputs.zoomLevel);
     }
     // The pages follow the scoring screen's current series unless the sighting page is on show.
-    if (!(hasSightingPage() && m_currentPage == 0)) {
+    m_onSightingPage = m_onSightingPage && hasSightingPage();
+    if (!m_onSightingPage) {
         const int page = m_inputs.currentSeriesIndex + (hasSightingPage() ? 1 : 0);
         if (page != m_currentPage) {
             m_currentPage = page;
@@ -69,6 +70,7 @@ void TargetDisplayState::setCurrentPage(int page)
         return;
     const QString oldTitle = title();
     m_currentPage = page;
+    m_onSightingPage = hasSightingPage() && page == 0;
     emit currentPageChanged();
     if (hasSightingPage() && page == 0)
         qCDebug(lcTarget).noquote() << "TargetDisplay: Viewing sighting page, not changing series index";
@@ -83,7 +85,7 @@ QString TargetDisplayState::title() const
 {
     if (isInSightingPhase())
         return QString();
-    if (hasSightingPage() && m_currentPage == 0)
+    if (m_onSightingPage)
         return QStringLiteral("Sighting Shots");
     return QStringLiteral("Series %1").arg(m_inputs.currentSeriesIndex + 1);
 }
@@ -175,7 +177,7 @@ std::optional<GroupAnalysisPainter> TargetDisplayState::overlayForPage(int page)
 
 void TargetDisplayState::updateColumn()
 {
-    const bool sightingPage = hasSightingPage() && m_currentPage == 0;
+    const bool sightingPage = m_onSightingPage;
     QList<Shot> shots;
     bool seriesFocus = false;
     if (sightingPage) {

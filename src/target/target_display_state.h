@@ -122,6 +122,7 @@ private:
     TargetDisplayInputs m_inputs;
     QList<Shot> m_sightingShots;
     int m_currentPage = 0;
+    bool m_onSightingPage = false; // the controller put the view on the sighting page
     double m_zoom = 1.0;
     ShotDetailsModel *m_details;
     std::unique_ptr<TimerHandle> m_zoomReport;

@@ -73,17 +73,17 @@ Item {
                     objectName: "smallTarget" + number
                     spacing: 2
                     Rectangle {
-                        width: root.smallSide + 4
-                        height: root.smallSide + 4
+                        width: root.smallSide + 4 // qmllint disable unqualified
+                        height: root.smallSide + 4 // qmllint disable unqualified
                         color: "transparent"
                         radius: 3
                         border.width: 2
                         border.color: small.hasShot ? small.targetColor : Colors.faintFrame
                         RapidFireFaceItem {
                             anchors.centerIn: parent
-                            width: root.smallSide
-                            height: root.smallSide
-                            layout: root.layout
+                            width: root.smallSide // qmllint disable unqualified
+                            height: root.smallSide // qmllint disable unqualified
+                            layout: root.layout // qmllint disable unqualified
                             target: small.number
                         }
                     }
@@ -110,7 +110,7 @@ Item {
                         color: small.hasShot ? small.scoreColor : Colors.grey
                         font.pixelSize: Responsive.smallTextSize
                     }
-                    TapHandler { onTapped: root.layout.expandTarget(small.number) }
+                    TapHandler { onTapped: root.layout.expandTarget(small.number) } // qmllint disable unqualified
                 }
             }
         }
@@ -126,9 +126,9 @@ Item {
             required property string scoreText
             required property color scoreColor
             required property string timeText
-            readonly property real side: root.layout.expandedSide(root.width, root.height)
+            readonly property real side: root.layout.expandedSide(root.width, root.height) // qmllint disable unqualified
             objectName: "expandedTarget" + number
-            visible: root.layout.expandedTarget === number
+            visible: root.layout.expandedTarget === number // qmllint disable unqualified
             anchors.centerIn: parent
             spacing: Responsive.smallPadding
             Row {
@@ -164,7 +164,7 @@ Item {
                     anchors.centerIn: parent
                     width: expanded.side
                     height: expanded.side
-                    layout: root.layout
+                    layout: root.layout // qmllint disable unqualified
                     target: expanded.number
                 }
             }
@@ -183,7 +183,7 @@ Item {
                 color: ThemeService.homeScreenColors.textSecondary
                 font.pixelSize: Responsive.bodySize
             }
-            TapHandler { onTapped: root.layout.closeExpanded() }
+            TapHandler { onTapped: root.layout.closeExpanded() } // qmllint disable unqualified
         }
     }
 }

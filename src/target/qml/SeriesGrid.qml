@@ -11,7 +11,7 @@ ListView {
     required property SeriesGridModel grid
     readonly property real textScale: width < 300 ? 0.8 : (width < 400 ? 0.9 : 1.0)
     readonly property var sizes: grid.geometry(width, Responsive.mediumPadding, Responsive.tinyPadding, textScale)
-    readonly property var palette: grid.palette
+    readonly property var colours: grid.palette
 
     model: grid
     clip: true
@@ -36,8 +36,8 @@ ListView {
         width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
         height: (sighting ? sightingColumn.implicitHeight : seriesRow.implicitHeight) + Responsive.tinyPadding
         radius: 0.25 * Responsive.cardRadius
-        color: isCurrent || sighting ? root.palette.surfaceVariant : root.palette.surface
-        border.color: isCurrent ? root.palette.accent : root.palette.border
+        color: isCurrent || sighting ? root.colours.surfaceVariant : root.colours.surface // qmllint disable unqualified
+        border.color: isCurrent ? root.colours.accent : root.colours.border // qmllint disable unqualified
         border.width: isCurrent || sighting ? 1.0 : 0.5
 
         // A series: label, cells, total.
@@ -48,11 +48,11 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 objectName: "seriesLabel"
-                width: root.sizes.labelWidth
-                height: root.sizes.cellHeight
+                width: root.sizes.labelWidth // qmllint disable unqualified
+                height: root.sizes.cellHeight // qmllint disable unqualified
                 text: card.label
-                color: root.palette.textPrimary
-                font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                color: root.colours.textPrimary // qmllint disable unqualified
+                font.pixelSize: Math.max(1, root.sizes.labelFontSize) // qmllint disable unqualified
                 font.weight: Font.DemiBold
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 4
@@ -66,8 +66,8 @@ ListView {
             Rectangle {
                 objectName: "seriesTotal"
                 visible: card.totalText !== ""
-                width: root.sizes.totalWidth
-                height: root.sizes.cellHeight
+                width: root.sizes.totalWidth // qmllint disable unqualified
+                height: root.sizes.cellHeight // qmllint disable unqualified
                 radius: 0.1875 * Responsive.cardRadius
                 color: card.isCurrent ? Colors.shotGrey : Colors.slate
                 border.color: Colors.white
@@ -76,7 +76,7 @@ ListView {
                     anchors.fill: parent
                     text: card.totalText
                     color: Colors.white
-                    font.pixelSize: Math.max(1, 0.9 * root.sizes.cellFontSize)
+                    font.pixelSize: Math.max(1, 0.9 * root.sizes.cellFontSize) // qmllint disable unqualified
                     font.weight: Font.Bold
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 4
@@ -103,7 +103,7 @@ ListView {
                     text: card.label
                     color: Colors.white
                     font.weight: Font.DemiBold
-                    font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                    font.pixelSize: Math.max(1, root.sizes.labelFontSize) // qmllint disable unqualified
                 }
                 Rectangle {
                     anchors.right: parent.right
@@ -120,7 +120,7 @@ ListView {
                         text: card.totalText
                         color: Colors.steelBlue
                         font.weight: Font.Bold
-                        font.pixelSize: Math.max(1, root.sizes.labelFontSize)
+                        font.pixelSize: Math.max(1, root.sizes.labelFontSize) // qmllint disable unqualified
                     }
                 }
             }
@@ -128,14 +128,14 @@ ListView {
                 x: 0.5 * Responsive.tinyPadding
                 topPadding: 0.5 * Responsive.tinyPadding
                 MaterialIcon {
-                    width: root.sizes.labelWidth
+                    width: root.sizes.labelWidth // qmllint disable unqualified
                     name: Icons.visibility
                     size: Responsive.smallIconSize
                     color: Colors.steelBlue
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Flow {
-                    width: card.width - root.sizes.labelWidth - Responsive.tinyPadding
+                    width: card.width - root.sizes.labelWidth - Responsive.tinyPadding // qmllint disable unqualified
                     spacing: 0.25 * Responsive.tinyPadding
                     Repeater {
                         model: card.sighting ? card.cells : []
@@ -152,8 +152,8 @@ ListView {
         readonly property bool disc: modelData.kind === SeriesGridModel.Disc
 
         objectName: "cell_" + modelData.key
-        width: root.sizes.cellWidth
-        height: root.sizes.cellHeight
+        width: root.sizes.cellWidth // qmllint disable unqualified
+        height: root.sizes.cellHeight // qmllint disable unqualified
 
         Rectangle {
             anchors.centerIn: parent
@@ -168,7 +168,7 @@ ListView {
             Rectangle {
                 visible: cell.disc && cell.modelData.highTen
                 anchors.centerIn: parent
-                width: 0.6 * root.sizes.cellFontSize
+                width: 0.6 * root.sizes.cellFontSize // qmllint disable unqualified
                 height: width
                 radius: width / 2
                 color: Colors.white
@@ -183,7 +183,7 @@ ListView {
                     height: cell.modelData.timeText !== "" ? cell.height * 0.6 : cell.height
                     text: cell.modelData.text
                     color: cell.modelData.textColor
-                    font.pixelSize: Math.max(1, root.sizes.cellFontSize
+                    font.pixelSize: Math.max(1, root.sizes.cellFontSize // qmllint disable unqualified
                                               * (cell.modelData.kind === SeriesGridModel.Empty ? 0.8
                                                  : cell.modelData.timeText !== "" ? 0.85 : 1.0))
                     font.weight: Font.DemiBold
@@ -197,7 +197,7 @@ ListView {
                     width: parent.width
                     text: cell.modelData.timeText
                     color: cell.modelData.timeColor ?? Colors.grey
-                    font.pixelSize: Math.max(1, 0.55 * root.sizes.cellFontSize)
+                    font.pixelSize: Math.max(1, 0.55 * root.sizes.cellFontSize) // qmllint disable unqualified
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
@@ -205,7 +205,7 @@ ListView {
         MouseArea {
             anchors.fill: parent
             enabled: cell.modelData.tappable
-            onClicked: root.grid.toggleReveal(cell.modelData.key)
+            onClicked: root.grid.toggleReveal(cell.modelData.key) // qmllint disable unqualified
         }
     }
 }

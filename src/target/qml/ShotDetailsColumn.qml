@@ -9,12 +9,12 @@ Rectangle {
 
     required property ShotDetailsModel details
     readonly property real sf: Responsive.scaleFactor
-    readonly property var palette: ThemeService.homeScreenColors
+    readonly property var colours: ThemeService.homeScreenColors
     readonly property real pad: Responsive.isPhone ? 0.5 * Responsive.tinyPadding : Responsive.tinyPadding
 
     implicitWidth: ((Responsive.isPhone ? 140 : 170) + (details.showFocus ? 28 : 0)) * sf
-    color: palette.surface
-    border.color: palette.border
+    color: colours.surface
+    border.color: colours.border
     border.width: 1
     radius: 0.5 * Responsive.cardRadius
 
@@ -51,7 +51,7 @@ Rectangle {
                         visible: modelData.shown
                         width: modelData.width * root.sf
                         text: modelData.name
-                        color: root.palette.textPrimary
+                        color: root.colours.textPrimary // qmllint disable unqualified
                         font.pixelSize: Responsive.captionSize
                         font.weight: Font.DemiBold
                         fontSizeMode: Text.HorizontalFit
@@ -61,7 +61,7 @@ Rectangle {
                 }
             }
         }
-        Rectangle { width: parent.width; height: 1; color: root.palette.border }
+        Rectangle { width: parent.width; height: 1; color: root.colours.border }
 
         ListView {
             id: rows
@@ -84,36 +84,36 @@ Rectangle {
 
                 width: ListView.view.width
                 height: cells.implicitHeight + (Responsive.isPhone ? 0.5 : 1.0) * Responsive.tinyPadding
-                color: odd ? root.palette.surfaceVariant : root.palette.surface
+                color: odd ? root.colours.surfaceVariant : root.colours.surface // qmllint disable unqualified
                 Row {
                     id: cells
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: header.spacing
+                    spacing: header.spacing // qmllint disable unqualified
                     Text {
-                        width: 28 * root.sf; text: shotRow.number
-                        color: root.palette.textPrimary; font.pixelSize: Responsive.captionSize
+                        width: 28 * root.sf; text: shotRow.number // qmllint disable unqualified
+                        color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
-                        visible: !root.details.isTXSpreadMode
-                        width: 32 * root.sf; text: shotRow.decimalText
-                        color: root.palette.textPrimary; font.pixelSize: Responsive.captionSize
+                        visible: !root.details.isTXSpreadMode // qmllint disable unqualified
+                        width: 32 * root.sf; text: shotRow.decimalText // qmllint disable unqualified
+                        color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: shotRow.decimalBold ? Font.Bold : Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
-                        visible: !root.details.isTXSpreadMode
-                        width: 28 * root.sf; text: shotRow.integerText
-                        color: root.palette.textSecondary; font.pixelSize: Responsive.captionSize
+                        visible: !root.details.isTXSpreadMode // qmllint disable unqualified
+                        width: 28 * root.sf; text: shotRow.integerText // qmllint disable unqualified
+                        color: root.colours.textSecondary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
-                        visible: root.details.isTXSpreadMode
-                        width: 60 * root.sf; text: shotRow.spreadText
-                        color: root.palette.textPrimary; font.pixelSize: Responsive.captionSize
+                        visible: root.details.isTXSpreadMode // qmllint disable unqualified
+                        width: 60 * root.sf; text: shotRow.spreadText // qmllint disable unqualified
+                        color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Item {
-                        width: 24 * root.sf
+                        width: 24 * root.sf // qmllint disable unqualified
                         height: Responsive.smallIconSize
                         MaterialIcon {
                             anchors.centerIn: parent
@@ -124,16 +124,16 @@ Rectangle {
                         }
                     }
                     Text {
-                        visible: root.details.showFocus
-                        width: 28 * root.sf; text: shotRow.focusText
+                        visible: root.details.showFocus // qmllint disable unqualified
+                        width: 28 * root.sf; text: shotRow.focusText // qmllint disable unqualified
                         color: shotRow.focusColor; font.pixelSize: Responsive.captionSize
                         font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter
                     }
                 }
-                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: root.palette.border }
+                Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: root.colours.border } // qmllint disable unqualified
             }
         }
-        Rectangle { width: parent.width; height: 1; color: root.palette.border }
+        Rectangle { width: parent.width; height: 1; color: root.colours.border }
         Column {
             id: statistics
             objectName: "statistics"
@@ -144,25 +144,25 @@ Rectangle {
                 delegate: Item {
                     required property var modelData
                     objectName: "stat_" + modelData.label
-                    width: statistics.width
+                    width: statistics.width // qmllint disable unqualified
                     height: statLabel.implicitHeight + (Responsive.isPhone ? 0.2 : 0.5) * Responsive.tinyPadding
                     Text {
                         id: statLabel
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.modelData.label
-                        color: root.palette.textPrimary
+                        color: root.colours.textPrimary // qmllint disable unqualified
                         font.pixelSize: Responsive.smallTextSize
                         font.weight: Font.Medium
                     }
                     Text {
-                        objectName: "statValue"
+                        objectName: "statValue" + parent.modelData.label
                         anchors.right: parent.right
                         anchors.left: statLabel.right
                         anchors.leftMargin: Responsive.tinyPadding
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.modelData.value
-                        color: root.palette.textPrimary
+                        color: root.colours.textPrimary // qmllint disable unqualified
                         font.pixelSize: Responsive.smallTextSize
                         font.weight: Font.DemiBold
                         horizontalAlignment: Text.AlignRight

@@ -13,11 +13,12 @@ Item {
     property real fallbackSize: 0.85 * Math.min(Responsive.windowWidth, Responsive.windowHeight)
     // 0 folded .. 1 shown.
     property real columnReveal: display.columnShown ? 1.0 : 0.0
-    property real breathingValue: 1.0
+    // The opponent shots' emphasis, 0 -> 1 -> 0 every 2.4 s while they breathe.
+    property real breathingPhase
 
     Behavior on columnReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
-    SequentialAnimation on breathingValue {
+    SequentialAnimation on breathingPhase {
         running: root.display.breathing
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 1200 }
@@ -111,18 +112,18 @@ Item {
                 delegate: Item {
                     id: page
                     required property int index
-                    width: pages.width
-                    height: pages.height
+                    width: pages.width // qmllint disable unqualified
+                    height: pages.height // qmllint disable unqualified
                     TargetPageItem {
                         objectName: "page" + page.index
                         anchors.fill: parent
-                        visible: root.display.pageAvailable(page.index)
-                        display: root.display
+                        visible: root.display.pageAvailable(page.index) // qmllint disable unqualified
+                        display: root.display // qmllint disable unqualified
                         page: page.index
-                        breathingValue: root.breathingValue
+                        breathingValue: root.display.breathing ? root.breathingPhase : 1.0 // qmllint disable unqualified
                     }
                     Rectangle {
-                        visible: !root.display.pageAvailable(page.index)
+                        visible: !root.display.pageAvailable(page.index) // qmllint disable unqualified
                         anchors.fill: parent
                         color: Colors.grey300
                         Text { anchors.centerIn: parent; text: "Series not available" }

@@ -1,0 +1,294 @@
+// The score sheet's views, loaded with states holding known shots: what they show, read back
+// through their objects, and pictures of them at three window sizes (TARVEX_SCREENSHOT_DIR keeps
+// them). Any QML warning fails the test.
+
+#include "target/rapid_fire_layout_state.h"
+#include "target/series_grid_model.h"
+#include "target/target_display_state.h"
+#include "target/target_page_item.h"
+#include "ui/app_fonts.h"
+#include "ui/theme_service.h"
+
+#include "qml_smoke.h"
+#include "score_sheet_fixtures.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+
+namespace {
+
+const QList<QSize> kSizes{{400, 800}, {1280, 800}, {1920, 1080}};
+
+QString screenshotPath(const QString &name)
+{
+    QString dir = qEnvironmentVariable("TARVEX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return QDir(dir).filePath(name);
+}
+
+// A host that sizes the metrics by its window and shows one view over the state it is given.
+QUrl hostFile(QTemporaryDir &dir, const QString &view, const QString &binding)
+{
+    const QString path = dir.filePath(view + QStringLiteral("Host.qml"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("import QtQuick\nimport Tarvex.Ui\nimport Tarvex.Target\n"
+                              "Rectangle {\n  id: host\n  required property var subject\n"
+                              "  color: ThemeService.homeScreenColors.background\n"
+                              "  Binding { target: Responsive; property: \"windowWidth\"; value: host.width }\n"
+                              "  Binding { target: Responsive; property: \"windowHeight\"; value: host.height }\n"
+                              "  %1 { objectName: \"view\"; anchors.fill: parent; %2: host.subject }\n}\n")
+                   .arg(view, binding)
+                   .toUtf8());
+    return QUrl::fromLocalFile(path);
+}
+
+// Delegates have no object parent: search the visual tree (what is shown).
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *findItem(QmlSmoke &smoke, const QString &name)
+{
+    return findItem(smoke.window()->contentItem(), name);
+}
+
+QString textOf(QmlSmoke &smoke, const QString &name)
+{
+    QObject *object = findItem(smoke, name);
+    return object ? object->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+void tap(QmlSmoke &smoke, const QString &name)
+{
+    QQuickItem *item = findItem(smoke, name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    smoke.settle(50);
+}
+
+// Items of the window that stick out of it (cut off) and are shown.
+QStringList cutOff(QQuickItem *item, const QRectF &window)
+{
+    QStringList found;
+    if (!item || !item->isVisible())
+        return found;
+    if (!item->objectName().isEmpty() && item->width() > 0) {
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (!window.adjusted(-1, -1, 1, 1).contains(rect) && !item->clip())
+            found.append(item->objectName());
+    }
+    if (item->clip())
+        return found;
+    for (QQuickItem *child : item->childItems())
+        found += cutOff(child, window);
+    return found;
+}
+
+class ScoreSheetUi : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppFonts::registerApplicationFonts();
+        theme = std::make_unique<ThemeService>(nullptr);
+        ThemeService::setInstance(theme.get());
+    }
+    void TearDown() override
+    {
+        ThemeService::setInstance(nullptr);
+        theme.reset();
+    }
+
+    QTemporaryDir dir;
+    VirtualClock clock;
+    std::unique_ptr<ThemeService> theme;
+};
+
+QList<Series> sixSeriesWithSighting()
+{
+    QList<Series> list;
+    for (int i = 0; i < 6; ++i) {
+        QList<double> scores;
+        for (int k = 0; k < (i == 5 ? 4 : 10); ++k)
+            scores.append(8.0 + ((i * 7 + k * 3) % 27) / 10.0);
+        list.append(sheetSeries(i, scores, i == 0 ? QList<double>{9.1, 10.3, 8.7} : QList<double>{}));
+    }
+    return list;
+}
+
+TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
+{
+    SeriesGridModel grid(clock);
+    grid.setPalette(theme->homeScreenColors());
+    SeriesGridOptions options;
+    options.showSightingShots = true;
+    options.showDecimal = true;
+    options.eventType = EventType::airRifle10m;
+    grid.setOptions(options);
+    grid.setSeries(sixSeriesWithSighting());
+    grid.setCurrentSeriesIndex(5);
+    for (const QSize &size : kSizes) {
+        QmlSmoke smoke;
+        smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), size,
+                   {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
+        smoke.settle();
+        ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        EXPECT_EQ(smoke.find(QStringLiteral("view"))->property("count").toInt(), 7);
+        EXPECT_EQ(textOf(smoke, QStringLiteral("sightingTotal")), QStringLiteral("28.1"));
+        auto *view = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("view")));
+        EXPECT_TRUE(cutOff(view, QRectF(QPointF(0, 0), size)).isEmpty())
+            << cutOff(view, QRectF(QPointF(0, 0), size)).join(',').toStdString();
+        smoke.window()->grabWindow().save(
+            screenshotPath(QStringLiteral("series_grid_%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+
+    // TX Trainer: a tap on a disc shows its score; the sighting cell beside it stays hidden.
+    options.isTXTrainerMode = true;
+    options.txTrainerStageName = QStringLiteral("pro");
+    grid.setOptions(options);
+    QmlSmoke smoke;
+    smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), QSize(1280, 800),
+               {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
+    smoke.settle();
+    tap(smoke, QStringLiteral("cell_0_0"));
+    EXPECT_TRUE(grid.isRevealed(QStringLiteral("0_0")));
+    EXPECT_FALSE(grid.isRevealed(QStringLiteral("sighting_0")));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+TEST_F(ScoreSheetUi, TargetDisplayOnEveryFace)
+{
+    const std::pair<EventType, const char *> faces[] = {{EventType::airPistol10m, "air_pistol"},
+                                                        {EventType::airRifle10m, "air_rifle"},
+                                                        {EventType::standardPistol25m, "standard_pistol"},
+                                                        {EventType::rapidFire25m, "rapid_fire"},
+                                                        {EventType::rifleProne50m, "rifle_50m"}};
+    for (const auto &[event, name] : faces) {
+        TargetDisplayState display(clock);
+        TargetDisplayInputs inputs;
+        inputs.eventType = event;
+        inputs.seriesList = sixSeriesWithSighting();
+        inputs.currentSeriesIndex = 1;
+        inputs.showSightingShots = true;
+        inputs.showGroupAnalysis = true;
+        inputs.matchMode = MatchMode::match60;
+        inputs.currentPhase = MatchPhase::match;
+        display.setInputs(inputs);
+        for (const QSize &size : kSizes) {
+            QmlSmoke smoke;
+            smoke.load(hostFile(dir, QStringLiteral("TargetDisplay"), QStringLiteral("display")), size,
+                       {{QStringLiteral("subject"), QVariant::fromValue(&display)}});
+            smoke.settle(300);
+            ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+            EXPECT_EQ(smoke.find(QStringLiteral("pageView"))->property("count").toInt(), 7);
+            EXPECT_EQ(smoke.find(QStringLiteral("pageView"))->property("currentIndex").toInt(), 2);
+            EXPECT_EQ(textOf(smoke, QStringLiteral("seriesTitle")), QStringLiteral("Series 2"));
+            auto *page = qobject_cast<TargetPageItem *>(findItem(smoke, QStringLiteral("page2")));
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(page->painter(), nullptr);
+            EXPECT_EQ(page->painter()->shots.size(), 10);
+            EXPECT_EQ(textOf(smoke, QStringLiteral("statValueTotal")), QStringLiteral("92.4 (88)"));
+            auto *view = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("view")));
+            EXPECT_TRUE(cutOff(view, QRectF(QPointF(0, 0), size)).isEmpty())
+                << cutOff(view, QRectF(QPointF(0, 0), size)).join(',').toStdString();
+            smoke.window()->grabWindow().save(screenshotPath(
+                QStringLiteral("target_display_%1_%2x%3.png").arg(QLatin1String(name)).arg(size.width()).arg(size.height())));
+        }
+    }
+}
+
+TEST_F(ScoreSheetUi, TargetDisplayDoubleTapAndSightingPage)
+{
+    TargetDisplayState display(clock);
+    TargetDisplayInputs inputs;
+    inputs.eventType = EventType::airPistol10m;
+    inputs.seriesList = sixSeriesWithSighting();
+    inputs.showSightingShots = true;
+    display.setInputs(inputs);
+    QmlSmoke smoke;
+    smoke.load(hostFile(dir, QStringLiteral("TargetDisplay"), QStringLiteral("display")), QSize(1280, 800),
+               {{QStringLiteral("subject"), QVariant::fromValue(&display)}});
+    smoke.settle();
+    display.setCurrentPage(0);
+    smoke.settle(400);
+    EXPECT_EQ(textOf(smoke, QStringLiteral("seriesTitle")), QStringLiteral("Sighting Shots"));
+    EXPECT_EQ(textOf(smoke, QStringLiteral("statValueTotal")), QStringLiteral("28.1 (27)"));
+    auto *pages = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("pageView")));
+    const QPoint centre = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2)).toPoint();
+    QTest::mouseDClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre);
+    smoke.settle(50);
+    EXPECT_DOUBLE_EQ(display.zoom(), 5.0);
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+Shot turning(double score, int target, double time)
+{
+    Shot shot = sheetShot(score, -40.0 + 20 * target, 10.0 * (target % 3) - 10);
+    shot.t = target;
+    shot.time = time;
+    return shot;
+}
+
+TEST_F(ScoreSheetUi, RapidFireLayoutAndColumn)
+{
+    RapidFireLayoutState layout;
+    layout.setShots({turning(9.7, 1, 0.92), turning(10.4, 2, 1.61), turning(8.2, 3, 2.35), turning(6.9, 5, 3.88)});
+    layout.setGreenLight(true);
+    for (const QSize &size : kSizes) {
+        QmlSmoke views;
+        const QString path = dir.filePath(QStringLiteral("RapidHost.qml"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport Tarvex.Ui\nimport Tarvex.Target\n"
+                   "Rectangle {\n  id: host\n  required property var subject\n"
+                   "  color: ThemeService.homeScreenColors.background\n"
+                   "  Binding { target: Responsive; property: \"windowWidth\"; value: host.width }\n"
+                   "  Binding { target: Responsive; property: \"windowHeight\"; value: host.height }\n"
+                   "  RapidFireShotColumn { id: column; objectName: \"column\"; layout: host.subject;"
+                   " anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter }\n"
+                   "  RapidFireTargetLayout { objectName: \"view\"; layout: host.subject;"
+                   " anchors.left: column.right; anchors.right: parent.right; height: parent.height }\n}\n");
+        file.close();
+        views.load(QUrl::fromLocalFile(path), size, {{QStringLiteral("subject"), QVariant::fromValue(&layout)}});
+        views.settle();
+        ASSERT_TRUE(views.problems().isEmpty()) << views.problems().join('\n').toStdString();
+        EXPECT_EQ(textOf(views, QStringLiteral("seriesTotal")), QStringLiteral("35.2"));
+        EXPECT_EQ(textOf(views, QStringLiteral("shotCount")), QStringLiteral(" (4/5)"));
+        QQuickItem *root = views.window()->contentItem();
+        EXPECT_TRUE(cutOff(root, QRectF(QPointF(0, 0), size)).isEmpty())
+            << cutOff(root, QRectF(QPointF(0, 0), size)).join(',').toStdString();
+        views.window()->grabWindow().save(
+            screenshotPath(QStringLiteral("rapid_fire_%1x%2.png").arg(size.width()).arg(size.height())));
+        if (size == QSize(1280, 800)) {
+            tap(views, QStringLiteral("smallTarget4"));
+            EXPECT_EQ(layout.expandedTarget(), 4);
+            EXPECT_EQ(textOf(views, QStringLiteral("expandedScore")), QStringLiteral("No shot"));
+            views.window()->grabWindow().save(screenshotPath(QStringLiteral("rapid_fire_expanded.png")));
+            tap(views, QStringLiteral("expandedTarget4"));
+            EXPECT_EQ(layout.expandedTarget(), 0);
+        }
+    }
+}
+
+} // namespace
