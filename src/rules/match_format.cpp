@@ -117,7 +117,7 @@ int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<Ma
     if (event == EventType::rifle3P50m) {
         if (mode == MatchMode::practice)
             return 6;
-        if (isFinal(mode))
+        if (mode == MatchMode::finals)
             return 5;
         return totalShots / 10;
     }
@@ -136,7 +136,7 @@ int shotsPerSeries(MatchMode mode, std::optional<EventType> event, int seriesInd
 {
     if (event && is25mEvent(*event))
         return *event != EventType::rapidFire25m && customSeriesShots25m ? *customSeriesShots25m : 5;
-    if (isFinal(mode) && event == EventType::rifle3P50m)
+    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
         return seriesIndex <= 1 ? 10 : 5; // kneeling and prone, then the standing elimination
     if (isFinal(mode))
         return seriesIndex <= 1 ? 5 : 2;

@@ -25,7 +25,7 @@ struct MatchFormat
 MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event);
 
 // The number of series a new match starts with: 6 in a 25 m format; for the 50 m rifle three
-// positions 6 in practice, 5 in either final and otherwise a series per 10 shots; else by mode:
+// positions 6 in practice, 5 in a final and otherwise a series per 10 shots; else by mode:
 // match40 4, the finals 9, every other mode 6.
 int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<MatchMode25m> format25m, int totalShots);
 

@@ -21,8 +21,6 @@ bool is25m(std::optional<EventType> event)
             || *event == EventType::centreFire25m || *event == EventType::rapidFire25m);
 }
 
-bool isFinalMode(MatchMode mode) { return mode == MatchMode::finals || mode == MatchMode::txFinalsComp; }
-
 bool isHighTen(const Shot &shot) { return shot.decimalScore >= 10.2 - 1e-9; }
 
 QColor withAlpha(QColor colour, int alpha)
@@ -70,7 +68,7 @@ SeriesGridModel::~SeriesGridModel()
 int SeriesGridModel::seriesCount(MatchMode mode, std::optional<EventType> event, int listLength)
 {
     const bool event25m = is25m(event);
-    if (isFinalMode(mode) && event == EventType::rifle3P50m)
+    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
         return 5; // 10, 10, 5, 5, 5
     switch (mode) {
     case MatchMode::practice:

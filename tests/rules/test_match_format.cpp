@@ -33,7 +33,7 @@ TEST(MatchFormat, ShotsThatFillASeries)
         {MatchMode::finals, EventType::rifle3P50m, 0, {}, 10},
         {MatchMode::finals, EventType::rifle3P50m, 1, {}, 10},
         {MatchMode::finals, EventType::rifle3P50m, 2, {}, 5},
-        {MatchMode::txFinalsComp, EventType::rifle3P50m, 4, {}, 5},
+        {MatchMode::txFinalsComp, EventType::rifle3P50m, 1, {}, 5}, // the competition final keeps its pairs
         {MatchMode::match60, EventType::rifle3P50m, 1, {}, 10},
     };
     for (const Case &c : cases) {
@@ -60,11 +60,11 @@ TEST(MatchFormat, SeriesOfAModeAreThoseOfItsPreset)
     }
 }
 
-// A three-positions final holds its five series (10, 10, 5, 5, 5) in either final mode, so the
-// shots of the standing elimination have series to go to.
+// A three-positions final holds its five series (10, 10, 5, 5, 5), so every shot of its 35 has a
+// slot to go to.
 TEST(MatchFormat, ThreePositionsFinalHoldsFiveSeries)
 {
-    for (MatchMode mode : {MatchMode::finals, MatchMode::txFinalsComp}) {
+    for (MatchMode mode : {MatchMode::finals}) {
         const MatchFormat f = matchFormat(mode, EventType::rifle3P50m);
         const int series = seriesCount(mode, EventType::rifle3P50m, f.matchMode25m, f.totalShots);
         EXPECT_EQ(series, 5) << int(mode);

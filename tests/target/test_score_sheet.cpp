@@ -58,7 +58,7 @@ TEST_F(Grid, CardsAndSlotsFollowTheModeAndEvent)
         {MatchMode::finals, EventType::rapidFire25m, 0, QList<int>(12, 5)},
         // A three-positions final shows every shot it files: ten kneeling, ten prone, fives standing.
         {MatchMode::finals, EventType::rifle3P50m, 0, {10, 10, 5, 5, 5}},
-        {MatchMode::txFinalsComp, EventType::rifle3P50m, 0, {10, 10, 5, 5, 5}},
+        {MatchMode::txFinalsComp, EventType::airRifle10m, 0, {5, 5, 2, 2, 2, 2, 2, 2, 2}},
     };
     for (const Case &c : cases) {
         SeriesGridOptions options;
