@@ -8,6 +8,7 @@
 #include "discovery/network_scan_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/device_detection_service.h"
+#include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
 #include "platform/qt_speech_engine.h"
 #include "shell/shell_states.h"
@@ -28,11 +29,13 @@ ApplicationRoot::ApplicationRoot()
       m_savedDevices(std::make_unique<SavedDeviceRepository>(*m_savedDeviceStore, Clock::instance())),
       m_scanNetwork(std::make_unique<HostScanNetwork>()),
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
-                                                         Clock::instance()))
+                                                         Clock::instance())),
+      m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware")))
 {
     DatabaseHelper::setInstance(m_database.get());
     ThemeService::setInstance(m_theme.get());
     DeviceDetectionService::setInstance(m_deviceDetection.get());
+    OtaService::setInstance(m_ota.get());
 
     m_services = AppServices{
         .clock = &Clock::instance(),
@@ -54,6 +57,7 @@ ApplicationRoot::~ApplicationRoot()
     // The states go first: they refer to the services below.
     m_states.reset();
     AnnouncementService::setInstance(nullptr);
+    OtaService::setInstance(nullptr);
     DeviceDetectionService::setInstance(nullptr);
     ThemeService::setInstance(nullptr);
     DatabaseHelper::setInstance(nullptr);

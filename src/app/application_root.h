@@ -11,6 +11,7 @@ class HostScanNetwork;
 class NetworkScanService;
 class SavedDeviceRepository;
 class SavedDeviceStore;
+class OtaService;
 class NoBackupDataExchange;
 class QSettingsShellSettings;
 class ShellStates;
@@ -47,6 +48,8 @@ private:
     std::unique_ptr<SavedDeviceRepository> m_savedDevices;
     std::unique_ptr<HostScanNetwork> m_scanNetwork;
     std::unique_ptr<NetworkScanService> m_networkScan;
+    // The firmware update over the shipped manifest and image (resources of the link library).
+    std::unique_ptr<OtaService> m_ota;
     std::unique_ptr<AnnouncementService> m_announcer;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;

@@ -2,6 +2,10 @@
 
 #include "wait.h"
 
+#include "core/clock.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -237,9 +241,16 @@ void FakeTarget::onNewConnection()
 void FakeTarget::onReadyRead(QTcpSocket *socket)
 {
     const QByteArray data = socket->readAll();
-    m_received.append({QDateTime::currentDateTime(), data});
-    emit dataReceived(data);
+    const QDateTime now = Clock::instance().now();
+    m_received.append({now, data});
     QByteArray reply;
+    for (const QString &object : m_framer.append(QString::fromUtf8(data))) {
+        const QByteArray bytes = object.toUtf8();
+        m_messages.append({now, bytes});
+        if (m_ota)
+            reply += firmwareReply(socket, bytes);
+    }
+    emit dataReceived(data);
     if (m_responder)
         reply += m_responder(data);
     if (m_echoReply && data.contains(R"({"ECHO":1})"))
@@ -309,4 +320,46 @@ void FakeTarget::onDiscoveryRequest()
         }
         QTimer::singleShot(m_replyDelayMs, this, [this, to, port] { m_discoveryReplier->writeDatagram(m_discoveryLine, to, port); });
     }
+}
+
+void FakeTarget::answerFirmwareUpdate(const FakeOtaScript &script)
+{
+    m_ota = script;
+    m_firmwareImage.clear();
+}
+
+QByteArray FakeTarget::firmwareReply(QTcpSocket *socket, const QByteArray &object)
+{
+    const QJsonObject map = QJsonDocument::fromJson(object).object();
+    const FakeOtaScript &script = *m_ota;
+    if (map.contains(QLatin1String("OTA_START"))) {
+        m_firmwareImage.clear();
+        return script.silentOnStart ? QByteArray() : QByteArrayLiteral(R"({"OTA_READY":1})");
+    }
+    if (map.contains(QLatin1String("OTA_END")))
+        return script.silentOnEnd ? QByteArray() : QByteArrayLiteral(R"({"OTA_COMPLETE":1})");
+    if (!map.contains(QLatin1String("OTA_CHUNK")))
+        return {};
+    const int chunk = map.value(QLatin1String("OTA_CHUNK")).toInt();
+    if (chunk == script.closeAtChunk) {
+        socket->disconnectFromHost();
+        return {};
+    }
+    if (chunk == script.silentAtChunk || (script.silentFromChunk > 0 && chunk >= script.silentFromChunk))
+        return {};
+    if (chunk == script.errorAtChunk)
+        return QByteArrayLiteral(R"({"OTA_ERROR":)") + script.errorText + '}';
+    m_firmwareImage += QByteArray::fromBase64(map.value(QLatin1String("DATA")).toString().toLatin1());
+    const int acknowledged = chunk == script.wrongAckAtChunk ? chunk - 1 : chunk;
+    return QByteArrayLiteral(R"({"OTA_ACK":)") + QByteArray::number(acknowledged) + '}';
+}
+
+QByteArray FakeTarget::trainingMessage(const QByteArray &key, int value)
+{
+    return "{\"" + key + "\":" + QByteArray::number(value) + '}';
+}
+
+bool FakeTarget::waitForMessages(qsizetype count, int timeoutMs)
+{
+    return waitUntil([&] { return m_messages.size() >= count; }, timeoutMs);
 }

@@ -10,9 +10,26 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include "link/json_framer.h"
+
 #include <functional>
 #include <optional>
 #include <utility>
+
+// How the fake target plays the firmware update: it answers {"OTA_START":..} with {"OTA_READY":1},
+// each {"OTA_CHUNK":n,..} with {"OTA_ACK":n} and {"OTA_END":1} with {"OTA_COMPLETE":1}, and keeps
+// the decoded image. Each field scripts one fault.
+struct FakeOtaScript
+{
+    bool silentOnStart = false;
+    bool silentOnEnd = false;
+    int silentAtChunk = 0;             // no reply to this chunk
+    int silentFromChunk = 0;           // no replies from this chunk on (a test answers itself)
+    int errorAtChunk = 0;              // {"OTA_ERROR":errorText} in place of this chunk's ACK
+    QByteArray errorText = QByteArrayLiteral("\"Flash write failed\"");
+    int wrongAckAtChunk = 0;           // {"OTA_ACK":n-1} in place of this chunk's ACK
+    int closeAtChunk = 0;              // drops the connection when this chunk arrives
+};
 
 // The optional members of a shot message the fake target writes.
 struct FakeShotFields
@@ -67,6 +84,12 @@ public:
     void answerIdentification(const QByteArray &echoFields = QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 1")"),
                               const QByteArray &name = QByteArrayLiteral("Lane 1"));
     void stopAnsweringIdentification();
+    // Plays the firmware update as `script` says (see FakeOtaScript). Off until called.
+    void answerFirmwareUpdate(const FakeOtaScript &script = {});
+    // The image the firmware update has written so far (the decoded DATA of each chunk, in order).
+    const QByteArray &firmwareImage() const { return m_firmwareImage; }
+    // The training-cycle messages the target writes: {"TABATA_OFF":1} and the like.
+    static QByteArray trainingMessage(const QByteArray &key, int value = 1);
     // Answers the scanner's UDP discovery request ("TX_DISCOVER_V2" to port 10902, broadcast) with
     // `line`, sent from this target's own address, as a target on the range does. Several fake
     // targets can answer at once: each shares the discovery port. Call after listen(); false when
@@ -119,8 +142,17 @@ public:
     bool waitForReceived(const QByteArray &needle, int timeoutMs = 5000);
 
     const QList<Received> &received() const { return m_received; }
+    // Each whole JSON object received, cut from the stream, stamped with the process clock's time
+    // (Clock::instance(): a test's virtual clock while it has one installed).
+    const QList<Received> &receivedMessages() const { return m_messages; }
+    // Waits until at least `count` whole objects have been received.
+    bool waitForMessages(qsizetype count, int timeoutMs = 5000);
     QByteArray receivedBytes() const;
-    void clearReceived() { m_received.clear(); }
+    void clearReceived()
+    {
+        m_received.clear();
+        m_messages.clear();
+    }
 
 signals:
     void clientConnected();
@@ -131,12 +163,17 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void onDiscoveryRequest();
     void writeReply(QTcpSocket *socket, const QByteArray &reply);
+    QByteArray firmwareReply(QTcpSocket *socket, const QByteArray &object);
 
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_clients;
     QList<std::pair<QByteArray, QByteArray>> m_replies;
     std::function<QByteArray(const QByteArray &)> m_responder;
     QList<Received> m_received;
+    QList<Received> m_messages;
+    JsonFramer m_framer;
+    std::optional<FakeOtaScript> m_ota;
+    QByteArray m_firmwareImage;
     std::optional<QByteArray> m_echoReply;
     std::optional<QByteArray> m_nameReply;
     bool m_closeOnAccept = false;

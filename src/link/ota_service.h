@@ -1,0 +1,106 @@
+#pragma once
+
+#include "link/firmware_manifest.h"
+#include "link/ota_status.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <optional>
+
+class ConnectionHandler;
+class TimerHandle;
+
+// Installs a new firmware image on the connected target: reads "manifest.json" and the image it
+// names from the firmware folder, sends the image in acknowledged Base64 chunks of 4096 bytes
+// (stop and wait, 5 s per reply, 120 s for the whole transfer) through the link's raw send, and
+// publishes every step as an OtaStatus.
+//
+// Before OTA_START it checks what it is about to send: the file name must be a bare name inside
+// the firmware folder, the image's length must equal the manifest's size, its checksum must match
+// where the manifest's checksum is a digest this service knows (MD5, SHA-1, SHA-256 in hex), and
+// the target's model must be one the manifest names. Each wait accepts only its own reply: the
+// start wait OTA_READY, chunk n's wait OTA_ACK n, the end wait OTA_COMPLETE; any other reply is
+// logged and leaves the wait and its 5-second limit running.
+class OtaService : public QObject
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE(<nlohmann/json.hpp>)
+    Q_PROPERTY(OtaStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool hasManifest READ hasManifest NOTIFY manifestChanged)
+
+public:
+    using Message = nlohmann::ordered_json;
+
+    static constexpr qsizetype kChunkSize = 4096;
+    static constexpr int kStepTimeoutMs = 5000;
+    static constexpr int kTotalTimeoutMs = 120000;
+    static inline const QString kManifestName = QStringLiteral("manifest.json");
+
+    // `firmwareFolder` holds the manifest and the images (a folder or a resource path).
+    explicit OtaService(QString firmwareFolder, QObject *parent = nullptr);
+    ~OtaService() override;
+
+    // The design's shared instance: the one the composition root installed.
+    static OtaService &instance();
+    static void setInstance(OtaService *service);
+
+    const OtaStatus &status() const { return m_status; }
+    const std::optional<FirmwareManifest> &manifest() const { return m_manifest; }
+    bool hasManifest() const { return m_manifest.has_value(); }
+    QString firmwareFolder() const { return m_folder; }
+
+    // Reads the manifest; none (and no manifest) on any failure.
+    QCoro::Task<std::optional<FirmwareManifest>> loadManifest();
+    // True when the target confirmed the whole image.
+    QCoro::Task<bool> startUpdate(ConnectionHandler &link);
+    // Takes the link's firmware replies from now on (startUpdate attaches its link itself).
+    void attachLink(ConnectionHandler *link);
+    void handleOtaResponse(const Message &map);
+    Q_INVOKABLE void reset();
+
+    // A name made only of letters, digits, ".", "_" and "-", and not "." or "..".
+    static bool isBareFileName(const QString &name);
+    // Whether `checksum` names a digest this service can compute; if so, whether `data` has it.
+    static std::optional<bool> checksumMatches(const QByteArray &data, const QString &checksum);
+
+signals:
+    void statusChanged(const OtaStatus &status);
+    void manifestChanged();
+
+private:
+    enum class Reply { ready, ack, complete };
+    struct PendingWait;
+
+    void publish(const OtaStatus &status);
+    void setError(const QString &text);
+    std::optional<QByteArray> loadFirmwareFile(const QString &fileName);
+    // The reason the image must not be sent, or none.
+    std::optional<QString> refuseImage(const QByteArray &image, const FirmwareManifest &manifest) const;
+    std::shared_ptr<PendingWait> openWait(Reply reply, const QString &name);
+    static QCoro::Task<bool> waitFor(std::shared_ptr<PendingWait> wait);
+    void finishWait(bool result);
+    void startChunkTimeout(const QString &name);
+    void startTotalTimeout();
+    void cancelTimeouts();
+    void cleanup();
+    QCoro::Task<bool> runTransfer(ConnectionHandler &link, const FirmwareManifest &manifest);
+
+    QString m_folder;
+    OtaStatus m_status;
+    std::optional<FirmwareManifest> m_manifest;
+    QByteArray m_firmwareData;
+    int m_currentChunk = 0;
+    int m_totalChunks = 0;
+    std::shared_ptr<PendingWait> m_wait;
+    std::unique_ptr<TimerHandle> m_chunkTimer;
+    std::unique_ptr<TimerHandle> m_totalTimer;
+    QPointer<ConnectionHandler> m_link;
+    QMetaObject::Connection m_linkConnection;
+};
