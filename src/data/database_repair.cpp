@@ -258,11 +258,12 @@ QCoro::Task<> DatabaseWorker::checkAndFixDatabaseSchema()
 QCoro::Task<> DatabaseWorker::runDatabaseDiagnostics()
 {
     try {
-        co_await run([this](SqliteDb &db) {
+        auto pending = run([this](SqliteDb &db) {
             // Once per connection, although the session readers come here on every look-up.
             integrityCheckOnce(db);
             fixShotsTimestampColumnTypeOn(db);
         });
+        co_await std::move(pending);
     } catch (...) {
         qCInfo(lcData).noquote() << QStringLiteral("Error during database diagnostics: ") + errorText();
     }
@@ -313,7 +314,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
         co_return classify(std::current_exception());
     }
     try {
-        co_return co_await run([this](SqliteDb &db) {
+        auto pending = run([this](SqliteDb &db) {
             const QList<SqlRow> rows = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
             QStringList names;
             for (const SqlRow &row : rows)
@@ -338,6 +339,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
                 return DatabaseHealth::damaged;
             return DatabaseHealth::healthy;
         });
+        co_return co_await std::move(pending);
     } catch (...) {
         qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
         co_return classify(std::current_exception());
@@ -386,7 +388,8 @@ QCoro::Task<> DatabaseWorker::resetDatabase()
     // Callers that arrive meanwhile wait for the reset like for an open.
     m_open = false;
     try {
-        co_await runRawOnWorker([this] { resetOnWorker(); });
+        auto pending = runRawOnWorker([this] { resetOnWorker(); });
+        co_await std::move(pending);
         m_open = true;
     } catch (...) {
         const QString error = errorText();
