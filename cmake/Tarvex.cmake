@@ -11,19 +11,26 @@ endif()
 # Designated initialisers that name only some members are how options structs are meant to be used.
 list(APPEND TARVEX_WARNINGS -Wno-missing-field-initializers)
 
-# Precompiled Qt headers, built once and reused by every target of ours.
-add_library(tarvex_pch INTERFACE)
-target_link_libraries(tarvex_pch INTERFACE Qt6::Core Qt6::Gui)
+# Precompiled Qt headers, built once in tarvex_pch and reused by every library, test and benchmark
+# of ours. Only QtCore, which every one of them links: a header of another Qt module would tie it
+# to that module's QT_<MODULE>_LIB definition. The flags that decide whether a precompiled header
+# can be used (language level, coroutines, position-independent code, sanitizers) are the same
+# for all of them.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tarvex_pch.cpp CONTENT "// The translation unit that builds the shared precompiled header.\n")
+add_library(tarvex_pch STATIC ${CMAKE_BINARY_DIR}/tarvex_pch.cpp)
+target_link_libraries(tarvex_pch PUBLIC Qt6::Core)
+target_precompile_headers(tarvex_pch PRIVATE
+  <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
+  <QtCore/QTimer> <QtCore/QVariant>
+  <functional> <memory> <optional> <string> <vector>)
 
 function(tarvex_warnings target)
   target_compile_options(${target} PRIVATE ${TARVEX_WARNINGS})
 endfunction()
+tarvex_warnings(tarvex_pch)
 
 function(tarvex_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
-    <QtCore/QTimer> <QtCore/QVariant> <QtGui/QColor>
-    <functional> <memory> <optional> <string> <vector>)
+  target_precompile_headers(${target} REUSE_FROM tarvex_pch)
 endfunction()
 
 # tarvex_add_library(<name> SOURCES ... [DEPS ...])
@@ -73,6 +80,7 @@ function(tarvex_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   tarvex_warnings(${name})
+  tarvex_pch(${name})
   add_dependencies(bench ${name})
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "announce/announcement_service.h"
 #include "data/announcement_preferences.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>

@@ -5,6 +5,7 @@
 #include "data/player.h"
 #include "data/training_state.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantMap>
