@@ -27,6 +27,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {

@@ -27,10 +27,15 @@ QCoro::Task<> runToEnd(QCoro::Task<> task, std::shared_ptr<timeout_detail::Race>
 
 QCoro::Task<> withTimeout(QCoro::Task<> task, int ms, QString message)
 {
+    return withTimeout(std::move(task), ms, std::move(message), Clock::instance());
+}
+
+QCoro::Task<> withTimeout(QCoro::Task<> task, int ms, QString message, Clock &clock)
+{
     auto race = std::make_shared<timeout_detail::Race>();
     runToEnd(std::move(task), race);
     if (!race->settled) {
-        auto timer = Clock::instance().singleShot(ms, [race] {
+        auto timer = clock.singleShot(ms, [race] {
             if (race->settled)
                 return;
             race->timedOut = true;

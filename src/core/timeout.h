@@ -7,6 +7,8 @@
 #include <exception>
 #include <stdexcept>
 
+class Clock;
+
 // The error a bounded wait ends with when its time runs out; what() is the caller's message.
 class TimeoutError : public std::runtime_error
 {
@@ -38,3 +40,5 @@ signals:
 // task's error; throws TimeoutError(`message`) when the time runs out first. A time-out only ends
 // the waiting: the work itself runs on to its end, and its result is then dropped.
 QCoro::Task<> withTimeout(QCoro::Task<> task, int ms, QString message);
+// As above, on `clock`'s time (a screen's own clock seam).
+QCoro::Task<> withTimeout(QCoro::Task<> task, int ms, QString message, Clock &clock);

@@ -53,6 +53,7 @@ QCoro::Task<QList<Session>> DatabaseHelper::getAllSessionsByMatchTypeWithRecover
 QCoro::Task<QList<Session>> DatabaseHelper::findAndRecoverOrphanedSessions() { return m_sessions->findAndRecoverOrphanedSessions(); }
 QCoro::Task<QString> DatabaseHelper::insertPlayer(Player player) { return m_players->insertPlayer(std::move(player)); }
 QCoro::Task<QList<Player>> DatabaseHelper::getAllPlayers() { return m_players->getAllPlayers(); }
+QCoro::Task<QList<Player>> DatabaseHelper::loadAllPlayers() { return m_players->loadAllPlayers(); }
 QCoro::Task<std::optional<Player>> DatabaseHelper::getPlayerById(QString id) { return m_players->getPlayerById(std::move(id)); }
 QCoro::Task<QList<PlayerEvent>> DatabaseHelper::getPlayerEvents(QString playerId) { return m_players->getPlayerEvents(std::move(playerId)); }
 QCoro::Task<> DatabaseHelper::updatePlayer(Player player) { return m_players->updatePlayer(std::move(player)); }

@@ -89,7 +89,12 @@ public:
     static QString storedSeriesId(const QString &sessionId, const Series &series) { return SessionStore::storedSeriesId(sessionId, series); }
     // PlayerStore
     QCoro::Task<QString> insertPlayer(Player player);
+    // Every readable player, most recently active first; a row that cannot be read is skipped.
+    // Gives an empty list when the players cannot be read at all.
     QCoro::Task<QList<Player>> getAllPlayers();
+    // As getAllPlayers, but a failure to read the players raises DatabaseException, so that a
+    // screen can tell an error from an empty table.
+    QCoro::Task<QList<Player>> loadAllPlayers();
     QCoro::Task<std::optional<Player>> getPlayerById(QString id);
     QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId);
     QCoro::Task<> updatePlayer(Player player);

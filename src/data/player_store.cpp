@@ -150,25 +150,29 @@ QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
         const QString id = player.id;
         const QList<PlayerEvent> events = player.events;
         const std::optional<EventType> eventType = player.eventType;
+        // The player and its event rows are one transaction: a failed event row leaves no player
+        // behind for a retry to duplicate.
         auto pending = m_worker.runWrite([=](SqliteDb &db) mutable {
-            row.insert(QStringLiteral("pin"), storedPin(pin));
-            db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
-                      ConflictRule::replace);
-            if (!events.isEmpty()) {
-                for (PlayerEvent event : events) {
-                    event.playerId = id;
-                    db.insert(QStringLiteral("player_events"), event.toMap(), ConflictRule::ignore);
+            db.transaction([&] {
+                row.insert(QStringLiteral("pin"), storedPin(pin));
+                db.insert(QStringLiteral("players"), StoreSupport::layoutColumnsOnly(QStringLiteral("players"), row),
+                          ConflictRule::replace);
+                if (!events.isEmpty()) {
+                    for (PlayerEvent event : events) {
+                        event.playerId = id;
+                        db.insert(QStringLiteral("player_events"), event.toMap(), ConflictRule::ignore);
+                    }
+                } else if (eventType) {
+                    db.insert(QStringLiteral("player_events"), {{QStringLiteral("playerId"), id},
+                                                                {QStringLiteral("eventType"), valueName(*eventType)},
+                                                                {QStringLiteral("isPrimary"), 0},
+                                                                {QStringLiteral("bestScore"), 0.0},
+                                                                {QStringLiteral("avgScore"), 0.0},
+                                                                {QStringLiteral("totalSessions"), 0},
+                                                                {QStringLiteral("addedAt"), now}},
+                              ConflictRule::ignore);
                 }
-            } else if (eventType) {
-                db.insert(QStringLiteral("player_events"), {{QStringLiteral("playerId"), id},
-                                                            {QStringLiteral("eventType"), valueName(*eventType)},
-                                                            {QStringLiteral("isPrimary"), 0},
-                                                            {QStringLiteral("bestScore"), 0.0},
-                                                            {QStringLiteral("avgScore"), 0.0},
-                                                            {QStringLiteral("totalSessions"), 0},
-                                                            {QStringLiteral("addedAt"), now}},
-                          ConflictRule::ignore);
-            }
+            });
         });
         co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("Player inserted successfully with ID: ") + id;
@@ -180,6 +184,18 @@ QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
 }
 
 QCoro::Task<QList<Player>> PlayerStore::getAllPlayers()
+{
+    try {
+        auto pending = loadAllPlayers();
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error getting players: ") + errorText(e);
+        qCInfo(lcData).noquote() << QStringLiteral("Stack trace: (not available)");
+        co_return {};
+    }
+}
+
+QCoro::Task<QList<Player>> PlayerStore::loadAllPlayers()
 {
     try {
         // Two statements whatever the number of players: the players, then every event row.
@@ -201,10 +217,10 @@ QCoro::Task<QList<Player>> PlayerStore::getAllPlayers()
             return players;
         });
         co_return co_await std::move(pending);
+    } catch (const DatabaseException &) {
+        throw;
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error getting players: ") + errorText(e);
-        qCInfo(lcData).noquote() << QStringLiteral("Stack trace: (not available)");
-        co_return {};
+        throw DatabaseException(QStringLiteral("Failed to read players"), errorText(e));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "shell/shell_states.h"
 
+#include "core/clock.h"
+#include "players/player_directory.h"
+#include "players/player_states.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
 #include "shell/safety_guidelines_state.h"
@@ -19,7 +22,18 @@ State *ownedBy(State *state, QObject *owner)
 
 } // namespace
 
-ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
+{
+    if (m_services.database)
+        m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.database);
+    m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
+        .directory = m_playerDirectory.get(),
+        .settings = m_services.settings,
+        .clock = m_services.clock ? m_services.clock : &Clock::instance(),
+    });
+}
+
+ShellStates::~ShellStates() = default;
 
 MyAppState *ShellStates::createMyAppState(QObject *owner) const
 {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "players/player_states.h"
 #include "shell/app_services.h"
 
 #include <QObject>
+
+#include <memory>
 #include <QtQml/qqmlregistration.h>
 
 class HelpScreenState;
+class PlayerDirectory;
 class MyAppState;
 class SafetyGuidelinesState;
 
@@ -18,10 +22,15 @@ class ShellStates : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
 
+    // The factories of the player screens' states.
+    Q_PROPERTY(PlayerStates *players READ players CONSTANT)
+
 public:
     explicit ShellStates(AppServices services, QObject *parent = nullptr);
+    ~ShellStates() override;
 
     const AppServices &services() const { return m_services; }
+    PlayerStates *players() const { return m_players.get(); }
 
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
     Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;
@@ -29,4 +38,6 @@ public:
 
 private:
     AppServices m_services;
+    std::unique_ptr<PlayerDirectory> m_playerDirectory;
+    std::unique_ptr<PlayerStates> m_players;
 };

@@ -300,3 +300,34 @@ TEST_F(PlayerStoreTest, EventStatisticsRoundTheMeanHalfUp)
 }
 
 } // namespace
+
+TEST_F(PlayerStoreTest, APlayerAndItsEventRowsAreWrittenTogetherOrNotAtAll)
+{
+    ScopedVirtualClock vc;
+    // The event row fails: the player row must not stay behind for a retry to duplicate.
+    exec(QStringLiteral("CREATE TRIGGER refuse_event BEFORE INSERT ON player_events "
+                        "BEGIN SELECT RAISE(ABORT, 'event refused'); END"));
+    EXPECT_ANY_THROW(awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 0);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_event"));
+    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p1'")), 1);
+}
+
+TEST_F(PlayerStoreTest, APlayerTableThatCannotBeReadIsAnErrorNotAnEmptyList)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    ASSERT_EQ(awaitTask(db->loadAllPlayers()).size(), 1);
+    exec(QStringLiteral("ALTER TABLE players RENAME TO players_gone"));
+    try {
+        awaitTask(db->loadAllPlayers());
+        ADD_FAILURE() << "an unreadable table read as a list";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Failed to read players"));
+        EXPECT_TRUE(e.details().value_or(QString()).contains(QStringLiteral("players"))) << e.toString().toStdString();
+    }
+    // The lenient reader keeps its promise of never failing.
+    EXPECT_TRUE(awaitTask(db->getAllPlayers()).isEmpty());
+}

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {

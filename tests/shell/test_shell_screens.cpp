@@ -38,6 +38,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
@@ -158,7 +159,7 @@ protected:
 TEST_F(ShellScreensTest, TheShellScreensLoadWithoutWarningsAtEverySize)
 {
     for (const char *path : {"Shell/qml/SafetyGuidelinesScreen.qml", "Shell/qml/HelpScreen.qml", "Shell/qml/StartupErrorPage.qml",
-                             "Shell/qml/PlayerListPlaceholder.qml", "Ui/qml/ThemeToggleButton.qml", "Shell/qml/LoadingPage.qml"}) {
+                             "Ui/qml/ThemeToggleButton.qml", "Shell/qml/LoadingPage.qml"}) {
         const QString view = QString::fromLatin1(path).section(QLatin1Char('/'), -1);
         for (const QSize size : kSizes) {
             QmlSmoke smoke;
@@ -252,7 +253,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         click(smoke, box);
         ASSERT_TRUE(waitUntil([&] { return cont->property("enabled").toBool(); }));
         click(smoke, cont);
-        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
         QObject *navigator = smoke.find(QStringLiteral("navigator"));
         ASSERT_NE(navigator, nullptr);
         EXPECT_EQ(navigator->property("depth").toInt(), 1) << "the guidelines were replaced, not covered";
@@ -265,7 +266,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
     // The next start goes straight to the player list.
     QmlSmoke next;
     loadApp(next);
-    ASSERT_TRUE(waitUntil([&] { return isShown(next.find(QStringLiteral("playerListPlaceholder"))); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return isShown(next.find(QStringLiteral("playerManagementScreen"))); }, 15000));
     EXPECT_EQ(next.find(QStringLiteral("safetyGuidelinesScreen")), nullptr);
 }
 
@@ -417,7 +418,7 @@ TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerLi
     screenshot(smoke, QStringLiteral("restore-offer"));
 
     click(smoke, smoke.find(QStringLiteral("restoreButton")));
-    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
     EXPECT_EQ(backups.restored, backups.files);
     EXPECT_EQ(smoke.find(QStringLiteral("navigator"))->property("depth").toInt(), 1) << "the guidelines were replaced";
     EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
@@ -532,7 +533,7 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         ASSERT_TRUE(hasFocus(smoke, QStringLiteral("continueButton")));
         screenshot(smoke, QStringLiteral("keyboard-continue-") + sizeName(size));
         press(smoke, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
         EXPECT_TRUE(waitUntil([&] { return runTask(settings.readBool(accepted)).value_or(false); }));
         ASSERT_TRUE(waitUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -540,7 +541,8 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         }));
 
         // The player list: Tab to the help button, Enter opens the help screen.
-        press(smoke, Qt::Key_Tab);
+        for (int i = 0; i < 10 && !hasFocus(smoke, QStringLiteral("openHelpButton")); ++i)
+            press(smoke, Qt::Key_Tab);
         ASSERT_TRUE(hasFocus(smoke, QStringLiteral("openHelpButton")));
         EXPECT_TRUE(ringShown(focusedItem(smoke)));
         press(smoke, Qt::Key_Return);
@@ -600,7 +602,7 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
 
         // Escape goes back to the player list.
         press(smoke, Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerListPlaceholder"))); }));
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
         EXPECT_TRUE(waitUntil([&] { return smoke.find(QStringLiteral("helpScreen")) == nullptr; }));
         // The hidden restore dialog's size loop is the dialog's own, not the keyboard's.
         QStringList problems = smoke.problems();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tarvex.Players
 import Tarvex.Shell
 import Tarvex.Ui
 
@@ -70,8 +71,30 @@ Item {
 
     Component {
         id: playerList
-        PlayerListPlaceholder {
+        PlayerManagementScreen {
+            id: playerListView
+            list: root.states.players.createPlayerManagementState(playerListView) // qmllint disable unqualified
             onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
+            onSecuritySettingsRequested: root.navigator.push(securitySettings) // qmllint disable unqualified
+            // The list is replaced: it is made afresh, with a new load, when it is shown again.
+            onPlayerChosen: (playerId, playerName, eventName) => root.navigator.replace(null, matchSelector, // qmllint disable unqualified
+                                                                                  { playerName: playerName, eventName: eventName })
+        }
+    }
+
+    Component {
+        id: securitySettings
+        SecuritySettingsScreen {
+            id: securityView
+            security: root.states.players.createSecuritySettingsState(securityView) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: matchSelector
+        MatchSelectorPlaceholder {
+            onChangePlayer: root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
 
@@ -99,11 +122,18 @@ Item {
         onOpened: restoreButton.forceActiveFocus(Qt.TabFocusReason)
         onClosed: if (root.app.restoreOfferVisible) root.app.skipRestore()
 
-        contentItem: Label {
-            objectName: "restoreDialogText"
-            text: root.app.restoreDialogText
-            wrapMode: Text.Wrap
-            font.pixelSize: Responsive.bodySize
+        // The text wraps inside the width the dialog gives it; its natural width never feeds back
+        // into the dialog's size (a binding loop in narrow windows).
+        contentItem: Item {
+            implicitHeight: restoreText.implicitHeight
+            Label {
+                id: restoreText
+                objectName: "restoreDialogText"
+                width: parent.width
+                text: root.app.restoreDialogText
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.bodySize
+            }
         }
 
         footer: Row {
@@ -145,11 +175,16 @@ Item {
         onClosed: root.app.dismissRecoveryNotice()
         onOpened: recoveryOkButton.forceActiveFocus(Qt.TabFocusReason)
 
-        contentItem: Label {
-            objectName: "recoveryDialogText"
-            text: root.app.recoveryNotice
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            font.pixelSize: Responsive.bodySize
+        contentItem: Item {
+            implicitHeight: recoveryText.implicitHeight
+            Label {
+                id: recoveryText
+                objectName: "recoveryDialogText"
+                width: parent.width
+                text: root.app.recoveryNotice
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                font.pixelSize: Responsive.bodySize
+            }
         }
 
         footer: Row {

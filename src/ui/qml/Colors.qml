@@ -40,4 +40,15 @@ QtObject {
     readonly property color divider: "#D1D5DB"
     readonly property color disclaimerTop: "#F3F4F6"
     readonly property color disclaimerBottom: "#E5E7EB"
+
+    // The player and match-setup screens: their grey accent (also the default avatar), the red of
+    // destructive actions and error notices, the dark grey of success notices, their dark cards
+    // and the light fill of the date field.
+    readonly property color accent: "#6B7280"
+    readonly property color danger: "#DC2626"
+    readonly property color noticeDark: "#323232"
+    readonly property color cardDark: "#2C2C2C"
+    readonly property color fieldFill: "#F5F5F5"
+    readonly property color textDark: "#1F2937"
+
 }

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "data/enums.h"
+#include "players/dob_picker_state.h"
+#include "players/photo_picker_state.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class Clock;
+class ImagePicker;
+class PlayerDirectory;
+struct Player;
+
+// The add-player dialog: its inputs, their checks, and the one write of the new player with its
+// event rows. Every opening starts from empty fields, "Male", "10m Air Pistol", no photo, no date
+// of birth and no further events. "Add Player" is refused while a write runs, so a second press
+// never makes a second player; a failed write keeps the dialog open with everything entered.
+class AddPlayerState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of the player list's state")
+
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged)
+    Q_PROPERTY(QString pin READ pin WRITE setPin NOTIFY pinChanged)
+    Q_PROPERTY(QString mobile MEMBER m_mobile NOTIFY mobileChanged)
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)
+    Q_PROPERTY(QString club MEMBER m_club NOTIFY clubChanged)
+    Q_PROPERTY(QString state MEMBER m_state NOTIFY stateChanged)
+    Q_PROPERTY(QString country MEMBER m_country NOTIFY countryChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
+    Q_PROPERTY(QString mobileError READ mobileError NOTIFY mobileErrorChanged)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY emailErrorChanged)
+    Q_PROPERTY(QString clubError READ clubError NOTIFY clubErrorChanged)
+    Q_PROPERTY(QString stateError READ stateError NOTIFY stateErrorChanged)
+    Q_PROPERTY(QString countryError READ countryError NOTIFY countryErrorChanged)
+    Q_PROPERTY(bool isMale READ isMale WRITE setIsMale NOTIFY isMaleChanged)
+    Q_PROPERTY(int selectedEvent READ selectedEvent WRITE setSelectedEvent NOTIFY selectedEventChanged)
+    Q_PROPERTY(QStringList eventNames READ eventNames CONSTANT)
+    // The further events offered: {event, name, checked}, the main event left out.
+    Q_PROPERTY(QVariantList additionalEvents READ additionalEvents NOTIFY additionalEventsChanged)
+    Q_PROPERTY(bool additionalEventsOpen MEMBER m_additionalEventsOpen NOTIFY additionalEventsOpenChanged)
+    Q_PROPERTY(QString photoSource READ photoSource NOTIFY photoSourceChanged)
+    Q_PROPERTY(DobPickerState *dob READ dob NOTIFY dobChanged)
+    Q_PROPERTY(PhotoPickerState *photoPicker READ photoPicker CONSTANT)
+
+public:
+    AddPlayerState(PlayerDirectory &directory, Clock &clock, ImagePicker &imagePicker, QObject *parent = nullptr);
+    ~AddPlayerState() override;
+
+    bool isOpen() const { return m_open; }
+    bool busy() const { return m_busy; }
+    QString pin() const { return m_pin; }
+    // The field never holds more than four characters.
+    void setPin(const QString &pin);
+    QString nameError() const { return m_errors[Name]; }
+    QString mobileError() const { return m_errors[Mobile]; }
+    QString emailError() const { return m_errors[Email]; }
+    QString clubError() const { return m_errors[Club]; }
+    QString stateError() const { return m_errors[State]; }
+    QString countryError() const { return m_errors[Country]; }
+    bool isMale() const { return m_isMale; }
+    void setIsMale(bool isMale);
+    int selectedEvent() const { return int(m_selectedEvent); }
+    void setSelectedEvent(int event);
+    QStringList eventNames() const;
+    QVariantList additionalEvents() const;
+    QString photoSource() const;
+    std::optional<QString> photoPath() const { return m_photoPath; }
+    DobPickerState *dob() const { return m_dob; }
+    PhotoPickerState *photoPicker() const { return m_photoPicker; }
+    QList<EventType> tickedEvents() const { return m_additional; }
+
+    // Resets the form and opens the dialog.
+    Q_INVOKABLE void openDialog();
+    // "Cancel", Escape or a tap outside: closes and writes nothing.
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void setAdditionalEvent(int event, bool checked);
+    // "Add Player": checks the form, then writes the player.
+    Q_INVOKABLE void submit();
+
+    // The form's field checks, as texts under the fields (empty when the field is fine).
+    struct FieldErrors
+    {
+        QString name, mobile, email, club, state, country;
+        bool any() const;
+    };
+    static FieldErrors checkFields(const QString &name, const QString &mobile, const QString &email,
+                                   const QString &club, const QString &state, const QString &country);
+    // The notice that stops an add for its date of birth and PIN, or empty when they pass.
+    static QString checkDobAndPin(const std::optional<QDate> &dob, const QString &trimmedPin);
+
+signals:
+    void openChanged();
+    void busyChanged();
+    void nameChanged();
+    void pinChanged();
+    void mobileChanged();
+    void emailChanged();
+    void clubChanged();
+    void stateChanged();
+    void countryChanged();
+    void nameErrorChanged();
+    void mobileErrorChanged();
+    void emailErrorChanged();
+    void clubErrorChanged();
+    void stateErrorChanged();
+    void countryErrorChanged();
+    void isMaleChanged();
+    void selectedEventChanged();
+    void additionalEventsChanged();
+    void additionalEventsOpenChanged();
+    void photoSourceChanged();
+    void dobChanged();
+    void notice(const QString &text, bool isError);
+    // A player was written; the list reloads.
+    void playerAdded(const QString &id);
+
+private:
+    enum Field { Name, Mobile, Email, Club, State, Country, FieldCount };
+    void setErrors(const FieldErrors &errors);
+    void setBusy(bool busy);
+    void setPhotoPath(std::optional<QString> path);
+    void replaceDob();
+    Player buildPlayer() const;
+    static QCoro::Task<> write(AddPlayerState *self, std::shared_ptr<bool> shown, Player player);
+
+    PlayerDirectory &m_directory;
+    Clock &m_clock;
+    bool m_open = false;
+    bool m_busy = false;
+    QString m_name, m_pin, m_mobile, m_email, m_club, m_state, m_country;
+    QString m_errors[FieldCount];
+    bool m_isMale = true;
+    EventType m_selectedEvent = EventType::airPistol10m;
+    QList<EventType> m_additional; // in the order ticked
+    bool m_additionalEventsOpen = false;
+    std::optional<QString> m_photoPath;
+    DobPickerState *m_dob = nullptr;
+    PhotoPickerState *m_photoPicker = nullptr;
+    std::shared_ptr<bool> m_shown = std::make_shared<bool>(true);
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/player.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+class DatabaseHelper;
+
+// What the player screens need of the player store. The application uses the database owner's
+// player store; tests put a fake in its place to make a call fail or never answer.
+class PlayerDirectory
+{
+public:
+    virtual ~PlayerDirectory() = default;
+
+    // Every readable player, most recently active first. Raises when the players cannot be read.
+    virtual QCoro::Task<QList<Player>> listPlayers() = 0;
+    // Writes the player and its event rows in one transaction; yields its id. Raises on failure.
+    virtual QCoro::Task<QString> insertPlayer(Player player) = 0;
+    // Removes the player with every row tied to it. Raises on failure.
+    virtual QCoro::Task<> deletePlayer(QString id) = 0;
+    // True only when the player exists, has a PIN, and `entered` is that PIN.
+    virtual QCoro::Task<bool> verifyPlayerPin(QString id, QString entered) = 0;
+    // Failures are logged by the store, never raised.
+    virtual QCoro::Task<> updatePlayerLastActive(QString id) = 0;
+    virtual QCoro::Task<> updateEventLastUsed(QString id, EventType event) = 0;
+};
+
+// The player directory over the database owner.
+class DatabasePlayerDirectory final : public PlayerDirectory
+{
+public:
+    explicit DatabasePlayerDirectory(DatabaseHelper &database) : m_database(database) {}
+
+    QCoro::Task<QList<Player>> listPlayers() override;
+    QCoro::Task<QString> insertPlayer(Player player) override;
+    QCoro::Task<> deletePlayer(QString id) override;
+    QCoro::Task<bool> verifyPlayerPin(QString id, QString entered) override;
+    QCoro::Task<> updatePlayerLastActive(QString id) override;
+    QCoro::Task<> updateEventLastUsed(QString id, EventType event) override;
+
+private:
+    DatabaseHelper &m_database;
+};

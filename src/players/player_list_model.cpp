@@ -1,0 +1,89 @@
+#include "players/player_list_model.h"
+
+#include "core/text_format.h"
+#include "players/player_photos.h"
+
+PlayerListModel::PlayerListModel(std::function<QDate()> today, QObject *parent)
+    : QAbstractListModel(parent), m_today(std::move(today))
+{
+}
+
+const Player *PlayerListModel::playerById(const QString &id) const
+{
+    for (const Player &player : m_players) {
+        if (player.id == id)
+            return &player;
+    }
+    return nullptr;
+}
+
+void PlayerListModel::setPlayers(QList<Player> players)
+{
+    const int before = count();
+    beginResetModel();
+    m_players = std::move(players);
+    endResetModel();
+    if (before != count())
+        emit countChanged();
+}
+
+int PlayerListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QString PlayerListModel::bestScoreText(double bestScore)
+{
+    return QStringLiteral("Best Score: ") + fixedText(bestScore, 1);
+}
+
+QVariant PlayerListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Player &player = m_players.at(index.row());
+    switch (role) {
+    case PlayerIdRole:
+        return player.id;
+    case Qt::DisplayRole:
+    case NameRole:
+        return player.name;
+    case CategoryRole:
+        return player.categoryDisplay(m_today());
+    case BestScoreRole:
+        return bestScoreText(player.bestScore);
+    case PhotoSourceRole:
+        return PlayerPhotos::photoSource(player.photoPath);
+    case IsMaleRole:
+        return player.isMale;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PlayerListModel::roleNames() const
+{
+    return {{PlayerIdRole, "playerId"},   {NameRole, "name"},           {CategoryRole, "category"},
+            {BestScoreRole, "bestScore"}, {PhotoSourceRole, "photoSource"}, {IsMaleRole, "isMale"}};
+}
+
+PlayerSearchModel::PlayerSearchModel(PlayerListModel *source, QObject *parent) : QSortFilterProxyModel(parent)
+{
+    setSourceModel(source);
+    setFilterRole(PlayerListModel::NameRole);
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(this, signal, this, &PlayerSearchModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &PlayerSearchModel::countChanged);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &PlayerSearchModel::countChanged);
+}
+
+void PlayerSearchModel::setQuery(const QString &query)
+{
+    setFilterFixedString(query);
+}
+
+QString PlayerSearchModel::playerIdAt(int row) const
+{
+    return data(index(row, 0), PlayerListModel::PlayerIdRole).toString();
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "data/enums.h"
+#include "players/add_player_state.h"
+#include "players/pin_dialog_state.h"
+#include "players/player_list_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+class ConfirmQuestion;
+class ImagePicker;
+class PinAttemptLimiter;
+class PlayerDirectory;
+class ShellSettings;
+struct Player;
+
+// The player list: loads the players, filters them by name, runs the PIN step in front of each
+// per-player action, selects a player for a match, deletes a player after the PIN and a
+// confirmation, and holds the add-player dialog. Made by PlayerStates for its view.
+//
+// A load that fails shows the error view with "Try Again", never the empty list. The PIN step
+// fails closed, counts wrong PINs per player (PinAttemptLimiter) and gives up after 120 s without
+// an answer. After every wait an operation checks that the list is still there and otherwise
+// ends without touching anything.
+class PlayerManagementState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by PlayerStates")
+
+    Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(PlayerSearchModel *players READ players CONSTANT)
+    Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY emptyTitleChanged)
+    Q_PROPERTY(QString emptyLine READ emptyLine NOTIFY emptyLineChanged)
+    Q_PROPERTY(bool canClearSearch READ canClearSearch NOTIFY canClearSearchChanged)
+    Q_PROPERTY(bool requirePin READ requirePin NOTIFY requirePinChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool deleteConfirmOpen READ deleteConfirmOpen NOTIFY deleteConfirmOpenChanged)
+    Q_PROPERTY(QString deleteConfirmText READ deleteConfirmText NOTIFY deleteConfirmTextChanged)
+    Q_PROPERTY(PinDialogState *pinDialog READ pinDialog CONSTANT)
+    Q_PROPERTY(AddPlayerState *addPlayer READ addPlayer CONSTANT)
+
+public:
+    // What the body shows, by the first state that holds.
+    enum class Body { Loading, Error, Empty, List };
+    Q_ENUM(Body)
+
+    struct Services
+    {
+        PlayerDirectory *directory = nullptr;
+        ShellSettings *settings = nullptr;
+        Clock *clock = nullptr;
+        PinAttemptLimiter *limiter = nullptr;
+        ImagePicker *imagePicker = nullptr;
+    };
+
+    static constexpr int kPinCheckTimeoutMs = 5'000;
+    static constexpr int kLastActiveTimeoutMs = 3'000;
+    static constexpr int kPauseMs = 100;
+
+    // Starts loading the players and reading the PIN setting.
+    explicit PlayerManagementState(Services services, QObject *parent = nullptr);
+    ~PlayerManagementState() override;
+
+    Body body() const;
+    QString errorMessage() const { return m_errorMessage.value_or(QString()); }
+    PlayerSearchModel *players() const { return m_search; }
+    PlayerListModel *allPlayers() const { return m_model; }
+    bool isSearching() const { return m_isSearching; }
+    // Off clears the query.
+    void setSearching(bool searching);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    QString emptyTitle() const;
+    QString emptyLine() const;
+    bool canClearSearch() const { return !m_searchQuery.isEmpty(); }
+    bool requirePin() const { return m_requirePin; }
+    bool busy() const { return m_busyCount > 0; }
+    bool deleteConfirmOpen() const { return m_pendingDelete != nullptr; }
+    QString deleteConfirmText() const { return m_deleteConfirmText; }
+    PinDialogState *pinDialog() const { return m_pinDialog; }
+    AddPlayerState *addPlayer() const { return m_addPlayer; }
+
+    // Reloads the players; also "Try Again".
+    Q_INVOKABLE void loadPlayers();
+    // Reads the PIN setting again (the list is shown again after the security settings).
+    Q_INVOKABLE void loadSettings();
+    // "Clear Search": search off, query cleared.
+    Q_INVOKABLE void clearSearch();
+    // A tap on a player's card.
+    Q_INVOKABLE void selectPlayer(const QString &playerId);
+    // "Delete Player": the PIN, then the confirmation.
+    Q_INVOKABLE void deletePlayer(const QString &playerId);
+    // The confirmation's answer ("Delete" is true; "Cancel" or a tap outside false).
+    Q_INVOKABLE void answerDelete(bool confirmed);
+    // The add button.
+    Q_INVOKABLE void openAddPlayer();
+
+    // The PIN step for one player: true only when the entered PIN passed the check. Shows its own
+    // notices and never raises.
+    QCoro::Task<bool> verifyPin(QString playerId, QString playerName);
+
+signals:
+    void bodyChanged();
+    void errorMessageChanged();
+    void isSearchingChanged();
+    void searchQueryChanged();
+    void emptyTitleChanged();
+    void emptyLineChanged();
+    void canClearSearchChanged();
+    void requirePinChanged();
+    void busyChanged();
+    void deleteConfirmOpenChanged();
+    void deleteConfirmTextChanged();
+    // A short notice at the bottom of the screen (red when `isError`).
+    void notice(const QString &text, bool isError);
+    // The player was chosen for a match with `event`: the list is to be replaced by the match
+    // selector.
+    void playerSelected(const QString &playerId, const QString &playerName, int event, const QString &eventName);
+
+private:
+    void setLoading(bool loading);
+    void setErrorMessage(std::optional<QString> message);
+    void setBusy(bool busy);
+    void setRequirePin(bool requirePin);
+    void emitBodyIfChanged(Body before);
+    std::optional<Player> playerById(const QString &id) const;
+
+    static QCoro::Task<> runLoad(PlayerManagementState *self, std::shared_ptr<bool> shown);
+    static QCoro::Task<> runLoadSettings(PlayerManagementState *self, std::shared_ptr<bool> shown);
+    static QCoro::Task<> runSelection(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player);
+    static QCoro::Task<> runDelete(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player);
+    static QCoro::Task<bool> runVerifyPin(PlayerManagementState *self, std::shared_ptr<bool> shown, QString playerId,
+                                          QString playerName);
+
+    Services m_services;
+    PlayerListModel *m_model;
+    PlayerSearchModel *m_search;
+    PinDialogState *m_pinDialog;
+    AddPlayerState *m_addPlayer;
+    bool m_isLoading = true;
+    std::optional<QString> m_errorMessage;
+    bool m_isSearching = false;
+    QString m_searchQuery;
+    bool m_requirePin = true;
+    int m_busyCount = 0;
+    // The delete confirmation's question: answered once.
+    std::shared_ptr<ConfirmQuestion> m_pendingDelete;
+    QString m_deleteConfirmText;
+    std::shared_ptr<bool> m_shown = std::make_shared<bool>(true);
+};

@@ -1,0 +1,74 @@
+#include "players/player_states.h"
+
+#include "players/image_picker.h"
+#include "players/pin_attempt_limiter.h"
+#include "players/player_management_state.h"
+#include "players/player_photos.h"
+#include "players/security_settings_state.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+
+// The state belongs to its view, not to the script that asked for it.
+template<typename State>
+State *ownedBy(State *state, QObject *owner)
+{
+    if (owner)
+        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}
+
+// The photo provider on the engine that shows `owner`, installed once per engine.
+void installPhotoProvider(QObject *owner)
+{
+    QQmlEngine *engine = owner ? qmlEngine(owner) : nullptr;
+    if (engine && !engine->imageProvider(QString::fromLatin1(PlayerPhotos::kProviderId)))
+        engine->addImageProvider(QString::fromLatin1(PlayerPhotos::kProviderId), new PlayerPhotoProvider);
+}
+
+// Owned by the state it serves: the toolkit's file dialog over the owner's window.
+class OwnedImagePicker : public QObject
+{
+public:
+    OwnedImagePicker(QObject *owner, QObject *parent) : QObject(parent)
+    {
+        picker = std::make_unique<FileDialogImagePicker>(owner ? qmlEngine(owner) : nullptr, owner);
+    }
+    std::unique_ptr<FileDialogImagePicker> picker;
+};
+
+} // namespace
+
+PlayerStates::PlayerStates(Services services, QObject *parent)
+    : QObject(parent), m_services(services), m_limiter(std::make_unique<PinAttemptLimiter>(*services.clock))
+{
+}
+
+PlayerStates::~PlayerStates() = default;
+
+PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
+{
+    installPhotoProvider(owner);
+    ImagePicker *picker = m_services.imagePicker;
+    std::unique_ptr<OwnedImagePicker> ownPicker;
+    if (!picker) {
+        ownPicker = std::make_unique<OwnedImagePicker>(owner, nullptr);
+        picker = ownPicker->picker.get();
+    }
+    auto *state = new PlayerManagementState({.directory = m_services.directory,
+                                             .settings = m_services.settings,
+                                             .clock = m_services.clock,
+                                             .limiter = m_limiter.get(),
+                                             .imagePicker = picker},
+                                            owner);
+    if (ownPicker)
+        ownPicker.release()->setParent(state);
+    return ownedBy(state, owner);
+}
+
+SecuritySettingsState *PlayerStates::createSecuritySettingsState(QObject *owner)
+{
+    return ownedBy(new SecuritySettingsState(m_services.settings, owner), owner);
+}

@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Players
+import Tarvex.Ui
+
+// The calendar of the date-of-birth field, in light colours, allowing only ages 8 to 100.
+// Keys: arrows move the day, Page Up/Down the month, Shift+Page Up/Down the year, Enter or Space
+// picks the day, Escape closes without a change.
+Dialog {
+    id: calendar
+    objectName: "dobCalendar"
+
+    required property DobPickerState dob
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 2 * Responsive.smallPadding : 0, Responsive.buttonWidth * 3.2)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: Responsive.smallPadding
+    Material.theme: Material.Light
+    title: "Select Date of Birth"
+
+    onAboutToHide: calendar.dob.closeCalendar()
+    onOpened: grid.forceActiveFocus()
+
+    // Follows the state; a binding on `visible` would be broken by the popup closing itself.
+    Connections {
+        target: calendar.dob
+        function onCalendarOpenChanged() {
+            if (calendar.dob.calendarOpen)
+                calendar.open()
+            else
+                calendar.close()
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Responsive.tinyPadding
+
+        RowLayout {
+            Layout.fillWidth: true
+            ToolButton {
+                objectName: "previousYearButton"
+                Accessible.name: "Previous year"
+                contentItem: MaterialIcon { name: Icons.firstPage; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: calendar.dob.moveFocusYears(-1)
+            }
+            ToolButton {
+                objectName: "previousMonthButton"
+                Accessible.name: "Previous month"
+                contentItem: MaterialIcon { name: Icons.chevronLeft; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: calendar.dob.showPreviousMonth()
+            }
+            Label {
+                objectName: "calendarMonthTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: calendar.dob.shownMonthTitle
+                font.pixelSize: Responsive.bodySize
+                font.bold: true
+            }
+            ToolButton {
+                objectName: "nextMonthButton"
+                Accessible.name: "Next month"
+                contentItem: MaterialIcon { name: Icons.chevronRight; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: calendar.dob.showNextMonth()
+            }
+            ToolButton {
+                objectName: "nextYearButton"
+                Accessible.name: "Next year"
+                contentItem: MaterialIcon { name: Icons.lastPage; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                onClicked: calendar.dob.moveFocusYears(1)
+            }
+        }
+
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: grid.locale
+            font.pixelSize: Responsive.captionSize
+        }
+
+        MonthGrid {
+            id: grid
+            objectName: "calendarGrid"
+            Layout.fillWidth: true
+            month: calendar.dob.shownMonthIndex
+            year: calendar.dob.shownYear
+            locale: Qt.locale("en_US")
+            focus: true
+            activeFocusOnTab: true
+            font.pixelSize: Responsive.bodySize
+            Accessible.name: calendar.dob.focusDateText
+
+            Keys.onLeftPressed: calendar.dob.moveFocusDays(-1)
+            Keys.onRightPressed: calendar.dob.moveFocusDays(1)
+            Keys.onUpPressed: calendar.dob.moveFocusDays(-7)
+            Keys.onDownPressed: calendar.dob.moveFocusDays(7)
+            Keys.onReturnPressed: calendar.dob.pickFocused()
+            Keys.onEnterPressed: calendar.dob.pickFocused()
+            Keys.onSpacePressed: calendar.dob.pickFocused()
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                    const step = event.key === Qt.Key_PageUp ? -1 : 1
+                    if (event.modifiers & Qt.ShiftModifier)
+                        calendar.dob.moveFocusYears(step)
+                    else
+                        calendar.dob.moveFocusMonths(step)
+                    event.accepted = true
+                }
+            }
+
+            Layout.preferredHeight: 6 * Responsive.buttonHeight * 0.8
+            delegate: Rectangle {
+                id: day
+                required property var model
+                readonly property bool inMonth: day.model.month === grid.month
+                readonly property bool selectable: calendar.dob.isSelectable(day.model.year, day.model.month, day.model.day)
+                readonly property bool focused: day.model.day === calendar.dob.focusDay
+                                                && day.model.month === calendar.dob.focusMonthIndex
+                                                && day.model.year === calendar.dob.focusYear
+                implicitHeight: Responsive.buttonHeight * 0.8
+                implicitWidth: implicitHeight
+                radius: height / 2
+                color: day.focused ? Colors.accent : "transparent"
+                border.width: day.focused && grid.activeFocus ? 2 : 0
+                border.color: Colors.focusRing
+
+                Label {
+                    anchors.centerIn: parent
+                    text: day.model.day
+                    font.pixelSize: Responsive.bodySize
+                    color: day.focused ? Colors.white : Colors.textDark
+                    opacity: day.selectable && day.inMonth ? 1 : 0.3
+                }
+
+                TapHandler {
+                    onTapped: calendar.dob.pick(day.model.year, day.model.month, day.model.day)
+                }
+            }
+        }
+
+        Label {
+            objectName: "calendarFocusText"
+            Layout.fillWidth: true
+            text: calendar.dob.focusDateText
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Responsive.captionSize
+            color: Colors.accent
+        }
+    }
+
+    footer: RowLayout {
+        spacing: Responsive.tinyPadding
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "calendarCancelButton"
+            text: "Cancel"
+            font.capitalization: Font.MixedCase
+            flat: true
+            onClicked: calendar.dob.closeCalendar()
+        }
+        Button {
+            objectName: "calendarOkButton"
+            text: "OK"
+            font.capitalization: Font.MixedCase
+            flat: true
+            onClicked: calendar.dob.pickFocused()
+        }
+    }
+}

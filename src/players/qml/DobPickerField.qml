@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Players
+import Tarvex.Ui
+
+// The date-of-birth field: "Date of Birth" with the date and the age, on a light fill. A click,
+// Enter or Space opens the calendar.
+AbstractButton {
+    id: field
+    objectName: "dobField"
+
+    required property DobPickerState dob
+
+    focusPolicy: Qt.StrongFocus
+    implicitHeight: Math.max(Responsive.buttonHeight, content.implicitHeight + 2 * Responsive.smallPadding)
+    Accessible.name: "Date of Birth"
+
+    onClicked: field.dob.openCalendar()
+    Keys.onReturnPressed: field.dob.openCalendar()
+    Keys.onEnterPressed: field.dob.openCalendar()
+
+    background: Rectangle {
+        color: Colors.fieldFill
+        radius: Responsive.cardRadius / 2
+        border.width: field.visualFocus ? 2 : 1
+        border.color: field.visualFocus ? Colors.focusRing : Colors.grey500
+    }
+
+    contentItem: RowLayout {
+        id: content
+        spacing: Responsive.smallPadding
+
+        MaterialIcon {
+            Layout.leftMargin: Responsive.smallPadding
+            name: Icons.calendarToday
+            size: Responsive.smallIconSize
+            color: Colors.accent
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                text: "Date of Birth"
+                color: Colors.accent
+                font.pixelSize: Responsive.captionSize
+            }
+            Label {
+                objectName: "dobText"
+                Layout.fillWidth: true
+                text: field.dob.displayText
+                color: field.dob.hasDate ? Colors.textDark : Colors.grey500
+                font.pixelSize: Responsive.bodySize
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    DobCalendarDialog {
+        dob: field.dob
+        // The keyboard goes on from the field.
+        onClosed: Qt.callLater(() => field.forceActiveFocus())
+    }
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Players
+import Tarvex.Ui
+
+// The PIN dialog: "Enter PIN for <name>", one hidden field of at most four characters. Enter or
+// "Verify" answers, "Cancel" or Escape cancels; a tap outside does nothing. While the player
+// must wait after too many wrong PINs, the wait is shown and no answer is taken.
+Dialog {
+    id: dialog
+    objectName: "pinDialog"
+
+    required property PinDialogState pin
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 3)
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    title: dialog.pin.title
+
+    onOpened: {
+        pinField.text = ""
+        pinField.forceActiveFocus()
+    }
+    // Escape closes the popup: that is a cancel.
+    onAboutToHide: {
+        pinField.text = ""
+        dialog.pin.cancel()
+    }
+
+    // Follows the state; a binding on `visible` would be broken by the popup closing itself.
+    Connections {
+        target: dialog.pin
+        function onOpenChanged() {
+            if (dialog.pin.open)
+                dialog.open()
+            else
+                dialog.close()
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: Responsive.smallPadding
+
+        TextField {
+            id: pinField
+            objectName: "pinField"
+            Layout.fillWidth: true
+            placeholderText: "PIN"
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            maximumLength: 4
+            inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            enabled: !dialog.pin.waiting
+            font.pixelSize: Responsive.bodySize
+            leftPadding: lockIcon.width + Responsive.smallPadding
+            Accessible.name: "PIN"
+            onAccepted: dialog.pin.enter(pinField.text)
+
+            MaterialIcon {
+                id: lockIcon
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                name: Icons.lock
+                size: Responsive.smallIconSize
+                color: Colors.accent
+            }
+        }
+        Label {
+            objectName: "pinCounter"
+            Layout.alignment: Qt.AlignRight
+            text: pinField.length + "/4"
+            font.pixelSize: Responsive.captionSize
+            color: Colors.grey500
+        }
+        Label {
+            objectName: "pinWaitText"
+            Layout.fillWidth: true
+            visible: dialog.pin.waiting
+            text: dialog.pin.waitText
+            color: Colors.danger
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.bodySize
+        }
+    }
+
+    footer: RowLayout {
+        spacing: Responsive.tinyPadding
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "pinCancelButton"
+            text: "Cancel"
+            font.capitalization: Font.MixedCase
+            flat: true
+            onClicked: dialog.pin.cancel()
+        }
+        Button {
+            objectName: "pinVerifyButton"
+            text: "Verify"
+            font.capitalization: Font.MixedCase
+            flat: true
+            enabled: !dialog.pin.waiting
+            // Answers itself: an empty field keeps the dialog open.
+            onClicked: dialog.pin.verify(pinField.text)
+        }
+    }
+}

@@ -1,0 +1,418 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Players
+import Tarvex.Ui
+
+// The player list: search, security settings, help and exit in the bar; the players as cards;
+// the add button. Everything it shows comes from its state.
+Page {
+    id: screen
+    objectName: "playerManagementScreen"
+    Material.theme: Material.Dark
+    background: Rectangle { color: Colors.frame }
+
+    required property PlayerManagementState list
+
+    signal helpRequested()
+    signal securitySettingsRequested()
+    signal playerChosen(string playerId, string playerName, string eventName)
+
+    Component.onCompleted: screen.forceActiveFocus()
+    // Back from the security settings: the PIN setting may have changed.
+    StackView.onActivated: screen.list.loadSettings()
+
+    Connections {
+        target: screen.list
+        function onNotice(text, isError) { notice.show(text, isError) }
+        function onPlayerSelected(playerId, playerName, event, eventName) { screen.playerChosen(playerId, playerName, eventName) }
+    }
+
+    // A tool button with an icon from the icon table and a tooltip.
+    component BarButton: ToolButton {
+        id: barButton
+        property string glyph
+        property string tip
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: barButton.tip
+        ToolTip.visible: barButton.tip !== "" && (barButton.hovered || barButton.visualFocus)
+        ToolTip.text: barButton.tip
+        contentItem: MaterialIcon {
+            name: barButton.glyph
+            size: Responsive.smallIconSize
+            color: Colors.white
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        FocusRing { shown: barButton.visualFocus }
+    }
+
+    // A framed button with an icon and, outside phone-sized windows, a word.
+    component FramedButton: Button {
+        id: framed
+        property string glyph
+        property string word
+        focusPolicy: Qt.StrongFocus
+        flat: true
+        Accessible.name: framed.word
+        ToolTip.visible: Responsive.isPhone && (framed.hovered || framed.visualFocus)
+        ToolTip.text: framed.word
+        background: Rectangle {
+            implicitHeight: Responsive.buttonHeight * 0.7
+            radius: Responsive.cardRadius / 2
+            color: framed.down ? Colors.slate : "transparent"
+            border.width: 1
+            border.color: Colors.grey500
+        }
+        FocusRing { shown: framed.visualFocus; targetRadius: Responsive.cardRadius / 2 }
+        contentItem: RowLayout {
+            spacing: Responsive.tinyPadding
+            MaterialIcon {
+                name: framed.glyph
+                size: Responsive.smallIconSize
+                color: Colors.white
+            }
+            Label {
+                visible: !Responsive.isPhone
+                text: framed.word
+                font.pixelSize: Responsive.smallTextSize
+            }
+        }
+    }
+
+    header: ToolBar {
+        implicitHeight: Responsive.buttonHeight
+        Material.background: Colors.slate
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: Responsive.smallPadding
+            anchors.rightMargin: Responsive.smallPadding
+            spacing: Responsive.tinyPadding
+
+            Label {
+                objectName: "playerListTitle"
+                Layout.fillWidth: true
+                visible: !screen.list.isSearching
+                text: "Player Management"
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            TextField {
+                id: searchField
+                objectName: "searchField"
+                Layout.fillWidth: true
+                visible: screen.list.isSearching
+                placeholderText: "Search players..."
+                text: screen.list.searchQuery
+                font.pixelSize: Responsive.bodySize
+                background: Item { }
+                Accessible.name: "Search players"
+                onTextEdited: screen.list.searchQuery = searchField.text
+                onVisibleChanged: if (visible) searchField.forceActiveFocus()
+                Keys.onEscapePressed: screen.list.isSearching = false
+            }
+            BarButton {
+                objectName: "securitySettingsButton"
+                glyph: Icons.shield
+                tip: "Security Settings"
+                onClicked: screen.securitySettingsRequested()
+            }
+            BarButton {
+                objectName: "searchButton"
+                glyph: screen.list.isSearching ? Icons.searchOff : Icons.search
+                tip: ""
+                Accessible.name: "Search"
+                onClicked: screen.list.isSearching = !screen.list.isSearching
+            }
+            FramedButton {
+                objectName: "openHelpButton"
+                glyph: Icons.menuBook
+                word: "Help"
+                onClicked: screen.helpRequested()
+            }
+            FramedButton {
+                objectName: "exitAppButton"
+                glyph: Icons.close
+                word: "Exit App"
+                onClicked: exitDialog.open()
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "playerListLoading"
+        anchors.centerIn: parent
+        running: screen.list.body === PlayerManagementState.Loading
+        visible: running
+    }
+
+    ColumnLayout {
+        objectName: "playerListError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
+        visible: screen.list.body === PlayerManagementState.Error
+        spacing: Responsive.smallPadding
+
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: Icons.error
+            size: Responsive.iconSize * 2
+            color: Colors.danger
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Error loading players"
+            font.pixelSize: 24
+            font.bold: true
+        }
+        Label {
+            objectName: "playerListErrorText"
+            Layout.fillWidth: true
+            text: screen.list.errorMessage
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: Responsive.bodySize
+        }
+        Button {
+            id: tryAgain
+            objectName: "tryAgainButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Try Again"
+            font.capitalization: Font.MixedCase
+            onClicked: screen.list.loadPlayers()
+            Keys.onReturnPressed: screen.list.loadPlayers()
+            FocusRing { shown: tryAgain.visualFocus }
+        }
+    }
+
+    Rectangle {
+        objectName: "playerListEmpty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
+        height: emptyColumn.implicitHeight + 2 * Responsive.largePadding
+        visible: screen.list.body === PlayerManagementState.Empty
+        radius: Responsive.cardRadius
+        color: Colors.cardDark
+
+        ColumnLayout {
+            id: emptyColumn
+            anchors.fill: parent
+            anchors.margins: Responsive.largePadding
+            spacing: Responsive.smallPadding
+
+            MaterialIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: Icons.personAdd
+                size: Responsive.iconSize * 3
+                color: Colors.grey500
+            }
+            Label {
+                objectName: "emptyTitle"
+                Layout.fillWidth: true
+                text: screen.list.emptyTitle
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.titleSize
+                font.bold: true
+            }
+            Label {
+                objectName: "emptyLine"
+                Layout.fillWidth: true
+                text: screen.list.emptyLine
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: Colors.grey500
+                font.pixelSize: Responsive.bodySize
+            }
+            Button {
+                id: clearSearch
+                objectName: "clearSearchButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: screen.list.canClearSearch
+                text: "Clear Search"
+                font.capitalization: Font.MixedCase
+                onClicked: screen.list.clearSearch()
+                Keys.onReturnPressed: screen.list.clearSearch()
+                FocusRing { shown: clearSearch.visualFocus }
+            }
+        }
+    }
+
+    ListView {
+        id: playerList
+        objectName: "playerList"
+        anchors.fill: parent
+        anchors.margins: Responsive.smallPadding
+        visible: screen.list.body === PlayerManagementState.List
+        model: screen.list.players
+        spacing: Responsive.smallPadding
+        clip: true
+        bottomMargin: Responsive.buttonHeight * 1.5
+        ScrollBar.vertical: ScrollBar { }
+        delegate: PlayerCard {
+            width: ListView.view.width
+            onChosen: (playerId) => screen.list.selectPlayer(playerId)
+            onDeleteRequested: (playerId) => screen.list.deletePlayer(playerId)
+        }
+    }
+
+    RoundButton {
+        id: addButton
+        objectName: "addPlayerButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Responsive.mediumPadding
+        width: Responsive.buttonHeight * 1.2
+        height: width
+        focusPolicy: Qt.StrongFocus
+        highlighted: true
+        Material.accent: Colors.accent
+        Accessible.name: "Add Player"
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: "Add Player"
+        onClicked: screen.list.openAddPlayer()
+        Keys.onReturnPressed: screen.list.openAddPlayer()
+        contentItem: MaterialIcon {
+            name: Icons.add
+            size: Responsive.iconSize
+            color: Colors.white
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        FocusRing { shown: addButton.visualFocus; targetRadius: addButton.width / 2 }
+    }
+
+    PinDialog {
+        pin: screen.list.pinDialog
+    }
+
+    AddPlayerDialog {
+        form: screen.list.addPlayer
+    }
+
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: "Delete Player"
+        focus: true
+        onOpened: deleteCancel.forceActiveFocus()
+        onAboutToHide: screen.list.answerDelete(false)
+
+        Connections {
+            target: screen.list
+            function onDeleteConfirmOpenChanged() {
+                if (screen.list.deleteConfirmOpen)
+                    deleteDialog.open()
+                else
+                    deleteDialog.close()
+            }
+        }
+
+        contentItem: Item {
+            implicitHeight: deleteText.implicitHeight
+            Label {
+                id: deleteText
+                objectName: "deleteDialogText"
+                width: parent.width
+                text: screen.list.deleteConfirmText
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+        footer: RowLayout {
+            spacing: Responsive.tinyPadding
+            Item { Layout.fillWidth: true }
+            Button {
+                id: deleteCancel
+                objectName: "deleteCancelButton"
+                text: "Cancel"
+                font.capitalization: Font.MixedCase
+                flat: true
+                onClicked: screen.list.answerDelete(false)
+                Keys.onReturnPressed: screen.list.answerDelete(false)
+            }
+            Button {
+                id: deleteConfirm
+                objectName: "deleteConfirmButton"
+                text: "Delete"
+                font.capitalization: Font.MixedCase
+                flat: true
+                Material.foreground: Colors.danger
+                onClicked: screen.list.answerDelete(true)
+                Keys.onReturnPressed: screen.list.answerDelete(true)
+            }
+        }
+    }
+
+    Dialog {
+        id: exitDialog
+        objectName: "exitDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: "Exit Tarvex"
+        focus: true
+        onOpened: exitCancel.forceActiveFocus()
+
+        // The text wraps inside the width the dialog gives it; its natural width never feeds back.
+        contentItem: Item {
+            implicitHeight: exitText.implicitHeight
+            Label {
+                id: exitText
+                width: parent.width
+                text: "Are you sure you want to exit the app?"
+                elide: Text.ElideRight
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+        footer: RowLayout {
+            spacing: Responsive.tinyPadding
+            Item { Layout.fillWidth: true }
+            Button {
+                id: exitCancel
+                objectName: "exitCancelButton"
+                text: "Cancel"
+                font.capitalization: Font.MixedCase
+                flat: true
+                onClicked: exitDialog.close()
+                Keys.onReturnPressed: exitDialog.close()
+            }
+            Button {
+                objectName: "exitConfirmButton"
+                text: "Exit"
+                font.capitalization: Font.MixedCase
+                flat: true
+                onClicked: {
+                    exitDialog.close()
+                    Qt.quit()
+                }
+            }
+        }
+    }
+
+    // While a PIN check or a write runs: only a progress indicator, not closed by a click outside.
+    Popup {
+        objectName: "progressDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: screen.list.busy
+        background: Rectangle { radius: Responsive.cardRadius; color: Colors.cardDark }
+        contentItem: BusyIndicator { running: true }
+    }
+
+    Notice {
+        id: notice
+    }
+}

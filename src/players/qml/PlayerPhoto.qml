@@ -1,0 +1,43 @@
+import QtQuick
+import Tarvex.Ui
+
+// A player's photo as a circle, or the default avatar (a grey circle with a white person figure
+// by gender) when there is no photo or it cannot be shown. The photo is loaded off the UI thread.
+Item {
+    id: photo
+
+    property string source
+    property bool isMale: true
+    property real size: Responsive.iconSize * 2
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Rectangle {
+        objectName: "defaultAvatar"
+        anchors.fill: parent
+        radius: width / 2
+        color: Colors.accent
+        visible: image.status !== Image.Ready
+
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: photo.isMale ? Icons.man : Icons.woman
+            size: photo.size * 0.6
+            color: Colors.white
+        }
+    }
+
+    Image {
+        id: image
+        objectName: "photoImage"
+        anchors.fill: parent
+        source: photo.source
+        sourceSize.width: Math.ceil(photo.size)
+        sourceSize.height: Math.ceil(photo.size)
+        asynchronous: true
+        cache: false
+        fillMode: Image.PreserveAspectFit
+        visible: status === Image.Ready
+    }
+}

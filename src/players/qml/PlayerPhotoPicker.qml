@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Players
+import Tarvex.Ui
+
+// The photo picker: the photo circle with a camera badge; a click, Enter or Space picks an image.
+AbstractButton {
+    id: picker
+    objectName: "photoPicker"
+
+    required property PhotoPickerState photoPicker
+    property string photoSource
+    property bool isMale: true
+    property real size: Responsive.iconSize * 3
+
+    implicitWidth: size
+    implicitHeight: size
+    focusPolicy: Qt.StrongFocus
+    enabled: !picker.photoPicker.busy
+    Accessible.name: "Choose photo"
+
+    onClicked: picker.photoPicker.pickImage()
+    Keys.onReturnPressed: picker.photoPicker.pickImage()
+    Keys.onEnterPressed: picker.photoPicker.pickImage()
+
+    contentItem: Item {
+        PlayerPhoto {
+            anchors.fill: parent
+            size: picker.size
+            source: picker.photoSource
+            isMale: picker.isMale
+        }
+
+        Rectangle {
+            readonly property real iconSide: 20
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            width: iconSide + 8
+            height: width
+            radius: width / 2
+            color: Colors.accent
+
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: Icons.cameraAlt
+                size: parent.iconSide
+                color: Colors.white
+            }
+        }
+    }
+    background: Item {
+        FocusRing { shown: picker.visualFocus; targetRadius: picker.size / 2 }
+    }
+}

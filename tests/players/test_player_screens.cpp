@@ -1,0 +1,562 @@
+// The player screens in a real window. The views are smoke-loaded at a phone, a desktop and a TV
+// window size (empty, with players, with the error view, with the PIN and add dialogs open, and
+// the security settings); the whole road is then driven by the keyboard alone over a real database
+// file: two players added, a search, a selection with the right PIN, five wrong PINs and the
+// wait, a deletion, and the security switch. With TARVEX_SCREENSHOT_DIR set, the screens are
+// saved there as pictures.
+
+#include "../shell/fake_shell_settings.h"
+#include "fake_player_directory.h"
+#include "qml_smoke.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/settings_keys.h"
+#include "players/add_player_state.h"
+#include "players/dob_picker_state.h"
+#include "players/pin_dialog_state.h"
+#include "players/player_list_model.h"
+#include "players/player_management_state.h"
+#include "players/player_states.h"
+#include "players/security_settings_state.h"
+#include "shell/shell_states.h"
+#include "shell/startup_database_adapter.h"
+#include "shell/startup_services.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
+#include "ui/shell_settings.h"
+#include "ui/theme_service.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+namespace {
+
+const QSize kSizes[] = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+
+// The metrics follow the window size, as the application window binds them.
+void bindMetrics(QmlSmoke &smoke, QSize size)
+{
+    QQmlComponent binder(&smoke.engine());
+    binder.setData(QStringLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { Component.onCompleted: { "
+                                  "Responsive.windowWidth = %1; Responsive.windowHeight = %2 } }\n")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8(),
+                   QUrl(QStringLiteral("qrc:/players/MetricsBinder.qml")));
+    std::unique_ptr<QObject> done(binder.create());
+}
+
+QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every object of that name in the window: views, popups and their overlay, and pages a
+// navigator has let go of but the event loop has not yet deleted.
+QList<QObject *> allNamed(QmlSmoke &smoke, const QString &name)
+{
+    QList<QObject *> found = smoke.window()->findChildren<QObject *>(name);
+    // View delegates belong to the item tree only.
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == name && !found.contains(item))
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(smoke.window()->contentItem());
+    return found;
+}
+
+// The shown item of that name.
+QQuickItem *findShown(QmlSmoke &smoke, const QString &name)
+{
+    // What views let go of is deleted by the event loop, which a test's waiting must do itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QObject *object : allNamed(smoke, name)) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+void screenshot(QmlSmoke &smoke, const QString &name)
+{
+    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !smoke.window())
+        return;
+    smoke.settle(400);
+    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/players-") + name + QStringLiteral(".png"));
+}
+
+// The item that has the keyboard focus.
+QQuickItem *focused(QmlSmoke &smoke)
+{
+    return smoke.window()->activeFocusItem();
+}
+
+bool focusIsIn(QmlSmoke &smoke, const QString &name)
+{
+    for (QQuickItem *item = focused(smoke); item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+// Presses Tab until the item named `name` (or an item inside it) has the focus.
+::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 60)
+{
+    for (int i = 0; i < maxTabs; ++i) {
+        if (focusIsIn(smoke, name))
+            return ::testing::AssertionSuccess();
+        QTest::keyClick(smoke.window(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    return ::testing::AssertionFailure() << "Tab never reached " << name.toStdString() << " (focus on "
+                                         << (focused(smoke) ? focused(smoke)->objectName().toStdString() : "nothing") << ")";
+}
+
+void type(QmlSmoke &smoke, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(smoke.window(), c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(smoke.window(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool dialogOpen(QmlSmoke &smoke, const QString &name)
+{
+    for (QObject *dialog : allNamed(smoke, name)) {
+        if (dialog->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
+// The players' views by themselves over a directory in memory.
+class PlayerScreensTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppFonts::registerApplicationFonts();
+        for (const auto &[id, name, score] : {std::tuple{"a", "Anna Berg", 587.4}, std::tuple{"b", "Ben Cole", 0.0},
+                                              std::tuple{"c", "Cara Dahl-Lindqvist Montgomery", 612.9}}) {
+            Player p(QString::fromUtf8(name), 17, true, id[0] != 'c', QStringLiteral("4827"));
+            p.id = QString::fromLatin1(id);
+            p.bestScore = score;
+            p.eventType = EventType::airPistol10m;
+            directory.players.append(p);
+            directory.pins.insert(p.id, p.pin);
+        }
+        states = std::make_unique<PlayerStates>(PlayerStates::Services{
+            .directory = &directory, .settings = &settings, .clock = &clock, .imagePicker = &picker});
+    }
+
+    QObject *loadList(QmlSmoke &smoke, QSize size)
+    {
+        AppErrorBoundary::forEngine(&smoke.engine());
+        bindMetrics(smoke, size);
+        PlayerManagementState *state = states->createPlayerManagementState(nullptr);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/PlayerManagementScreen.qml")), size,
+                                   {{QStringLiteral("list"), QVariant::fromValue(state)}});
+        state->setParent(view ? view : smoke.window());
+        list = state;
+        if (!view)
+            return nullptr;
+        // The keyboard reaches only an active window.
+        smoke.window()->requestActivate();
+        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
+        return view;
+    }
+
+    VirtualClock clock{QDateTime(QDate(2026, 6, 15), QTime(9, 0))};
+    FakePlayerDirectory directory;
+    FakeShellSettings settings;
+    FakeImagePicker picker;
+    std::unique_ptr<PlayerStates> states;
+    PlayerManagementState *list = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
+{
+    for (const QSize size : kSizes) {
+        const QString at = sizeName(size);
+        {
+            QmlSmoke smoke;
+            ASSERT_NE(loadList(smoke, size), nullptr) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(waitUntil([&] { return list->body() == PlayerManagementState::Body::List; }));
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+            screenshot(smoke, QStringLiteral("list-") + at);
+
+            list->selectPlayer(QStringLiteral("a"));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+            type(smoke, QStringLiteral("12"));
+            screenshot(smoke, QStringLiteral("pin-") + at);
+            press(smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !list->pinDialog()->isOpen(); }));
+
+            list->openAddPlayer();
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }));
+            list->addPlayer()->submit(); // every field message shown
+            screenshot(smoke, QStringLiteral("add-") + at);
+            list->addPlayer()->dob()->openCalendar();
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("dobCalendar")); }));
+            screenshot(smoke, QStringLiteral("calendar-") + at);
+            press(smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !list->addPlayer()->dob()->calendarOpen(); }));
+            EXPECT_TRUE(list->addPlayer()->isOpen()) << "Escape closed only the calendar";
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("dobField")); })) << "back on the field";
+            press(smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return !list->addPlayer()->isOpen(); }));
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+        {
+            directory.listError = QStringLiteral("DatabaseException: Failed to read players");
+            QmlSmoke smoke;
+            loadList(smoke, size);
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerListError")) != nullptr; }));
+            EXPECT_EQ(findShown(smoke, QStringLiteral("playerListEmpty")), nullptr) << "never the empty list";
+            screenshot(smoke, QStringLiteral("error-") + at);
+            directory.listError.reset();
+            ASSERT_TRUE(tabTo(smoke, QStringLiteral("tryAgainButton")));
+            press(smoke, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerList")) != nullptr; }));
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+        {
+            const QList<Player> kept = directory.players;
+            directory.players.clear();
+            QmlSmoke smoke;
+            loadList(smoke, size);
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerListEmpty")) != nullptr; }));
+            EXPECT_EQ(findShown(smoke, QStringLiteral("emptyTitle"))->property("text").toString(), QStringLiteral("No players yet"));
+            screenshot(smoke, QStringLiteral("empty-") + at);
+            directory.players = kept;
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+        {
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            SecuritySettingsState *security = states->createSecuritySettingsState(nullptr);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/SecuritySettingsScreen.qml")), size,
+                                       {{QStringLiteral("security"), QVariant::fromValue(security)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+            security->setParent(view);
+            ASSERT_TRUE(waitUntil([&] { return !security->isLoading(); }));
+            EXPECT_TRUE(security->requirePin()) << "on when never set";
+            screenshot(smoke, QStringLiteral("security-") + at);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+        {
+            QmlSmoke smoke;
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorPlaceholder.qml")), size,
+                                       {{QStringLiteral("playerName"), QStringLiteral("Anna Berg")},
+                                        {QStringLiteral("eventName"), QStringLiteral("10m Air Pistol")}});
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+TEST_F(PlayerScreensTest, AFailedSettingWriteMovesTheSwitchBack)
+{
+    settings.failWrites = true;
+    SecuritySettingsState *security = states->createSecuritySettingsState(nullptr);
+    std::unique_ptr<SecuritySettingsState> owned(security);
+    ASSERT_TRUE(waitUntil([&] { return !security->isLoading(); }));
+    QSignalSpy notices(security, &SecuritySettingsState::notice);
+    security->toggleRequirePin(false);
+    ASSERT_TRUE(waitUntil([&] { return notices.count() == 1; }));
+    EXPECT_TRUE(security->requirePin());
+    EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("Could not save the PIN setting: disk full"));
+}
+
+namespace {
+
+// The application's root view over a real database file, with the guidelines accepted and the
+// virtual clock handed to the screens.
+class PlayerRoadTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppFonts::registerApplicationFonts();
+        runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
+        database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
+        adapter = std::make_unique<StartupDatabaseAdapter>(*database);
+        theme = std::make_unique<ThemeService>(&settings);
+        ThemeService::setInstance(theme.get());
+        services = AppServices{.clock = &clock,
+                               .settings = &settings,
+                               .database = database.get(),
+                               .startupDatabase = adapter.get(),
+                               .dataExchange = &exchange,
+                               .theme = theme.get()};
+    }
+    void TearDown() override
+    {
+        ThemeService::setInstance(nullptr);
+        shellStates.reset();
+        theme.reset();
+        adapter.reset();
+        database.reset();
+        TempHomeTest::TearDown();
+    }
+
+    void loadApp(QmlSmoke &smoke, QSize size)
+    {
+        AppErrorBoundary::forEngine(&smoke.engine());
+        shellStates = std::make_unique<ShellStates>(services);
+        smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size,
+                   {{QStringLiteral("states"), QVariant::fromValue(shellStates.get())}});
+    }
+
+    PlayerManagementState *listState(QmlSmoke &smoke)
+    {
+        QQuickItem *view = findShown(smoke, QStringLiteral("playerManagementScreen"));
+        return view ? view->findChild<PlayerManagementState *>() : nullptr;
+    }
+
+    // Fills the add-player dialog with the keyboard alone and presses "Add Player".
+    void addPlayer(QmlSmoke &smoke, const QString &name, const QString &pin, bool female, bool rifle,
+                   const QStringList &moreEvents)
+    {
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("addPlayerButton")));
+        press(smoke, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }));
+        ASSERT_TRUE(focusIsIn(smoke, QStringLiteral("nameField"))) << "the name field has the focus at once";
+        type(smoke, name);
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("dobField")));
+        press(smoke, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("dobCalendar")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("calendarGrid")); }));
+        press(smoke, Qt::Key_PageUp, Qt::ShiftModifier); // a year back: 21 years old
+        press(smoke, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("dobCalendar")); }));
+        EXPECT_EQ(findShown(smoke, QStringLiteral("dobText"))->property("text").toString(), QStringLiteral("15/06/2005 (Age: 21)"));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("dobField")); })) << "the keyboard goes on from the field";
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("pinField")));
+        type(smoke, pin);
+        if (female) {
+            ASSERT_TRUE(tabTo(smoke, QStringLiteral("categoryFemale")));
+            press(smoke, Qt::Key_Space);
+        }
+        if (rifle) {
+            ASSERT_TRUE(tabTo(smoke, QStringLiteral("eventBox")));
+            press(smoke, Qt::Key_Down);
+        }
+        const QStringList fields = {QStringLiteral("mobileField"), QStringLiteral("emailField"), QStringLiteral("clubField"),
+                                    QStringLiteral("stateField"), QStringLiteral("countryField")};
+        const QStringList values = {QStringLiteral("+49 170 1234567"), name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@club.de"),
+                                    QStringLiteral("SV Nord"), QStringLiteral("Hamburg"), QStringLiteral("Germany")};
+        for (int i = 0; i < fields.size(); ++i) {
+            ASSERT_TRUE(tabTo(smoke, fields[i]));
+            type(smoke, values[i]);
+        }
+        if (!moreEvents.isEmpty()) {
+            ASSERT_TRUE(tabTo(smoke, QStringLiteral("moreEventsToggle")));
+            press(smoke, Qt::Key_Return);
+            for (const QString &event : moreEvents) {
+                ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("moreEvent_") + event) != nullptr; }));
+                ASSERT_TRUE(tabTo(smoke, QStringLiteral("moreEvent_") + event));
+                press(smoke, Qt::Key_Space);
+            }
+        }
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("addPlayerConfirmButton")));
+        press(smoke, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }, 10000));
+    }
+
+    // Enter on the player's card, then the PIN and Enter.
+    void choose(QmlSmoke &smoke, const QString &name, const std::optional<QString> &pin)
+    {
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("playerCard_") + name));
+        press(smoke, Qt::Key_Return);
+        if (!pin)
+            return;
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("pinField")); }));
+        type(smoke, *pin);
+        press(smoke, Qt::Key_Return);
+    }
+
+    // The text of the notice shown last.
+    QString noticeText(QmlSmoke &smoke)
+    {
+        for (QObject *notice : allNamed(smoke, QStringLiteral("notice"))) {
+            auto *page = qobject_cast<QQuickItem *>(notice->parent());
+            if (page && page->isVisible() && notice->property("visible").toBool())
+                return notice->property("text").toString();
+        }
+        return {};
+    }
+
+    VirtualClock clock{QDateTime(QDate(2026, 6, 15), QTime(9, 0))};
+    QSettingsShellSettings settings;
+    NoBackupDataExchange exchange;
+    AppServices services;
+    std::unique_ptr<ShellStates> shellStates;
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<StartupDatabaseAdapter> adapter;
+    std::unique_ptr<ThemeService> theme;
+};
+
+} // namespace
+
+TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
+{
+    QmlSmoke smoke;
+    loadApp(smoke, QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerListEmpty")) != nullptr; }, 15000));
+
+    addPlayer(smoke, QStringLiteral("Anna Berg"), QStringLiteral("4827"), true, true,
+              {QStringLiteral("50m Rifle Prone"), QStringLiteral("50m Rifle 3P")});
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    EXPECT_EQ(noticeText(smoke), QStringLiteral("Player added successfully"));
+    addPlayer(smoke, QStringLiteral("Ben Cole"), QStringLiteral("1593"), false, false, {});
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) != nullptr; }));
+
+    const QList<Player> stored = runTask(database->loadAllPlayers());
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].name, QStringLiteral("Ben Cole")) << "the newest heads the list";
+    const Player &anna = stored[1];
+    EXPECT_FALSE(anna.isMale);
+    EXPECT_EQ(anna.eventType, EventType::airRifle10m);
+    ASSERT_EQ(anna.events.size(), 3);
+    EXPECT_EQ(anna.events[0].eventType, EventType::airRifle10m);
+    EXPECT_EQ(stored[0].events.size(), 1);
+    EXPECT_EQ(stored[0].events[0].eventType, EventType::airPistol10m);
+    EXPECT_EQ(findShown(smoke, QStringLiteral("playerCard_Anna Berg"))->findChild<QQuickItem *>(QStringLiteral("playerCategory"))
+                  ->property("text").toString(),
+              QStringLiteral("Women  10m Air Rifle"));
+    for (const QSize size : kSizes) {
+        smoke.window()->resize(size);
+        screenshot(smoke, QStringLiteral("road-list-") + sizeName(size));
+    }
+    smoke.window()->resize(QSize(1280, 800));
+
+    // Search, by keyboard: the magnifier, the text, Escape.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("searchButton")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("searchField")); }));
+    type(smoke, QStringLiteral("ANN"));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) == nullptr; }));
+    EXPECT_NE(findShown(smoke, QStringLiteral("playerCard_Anna Berg")), nullptr);
+    press(smoke, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) != nullptr; }));
+
+    // The right PIN opens the match setup; "Change Player" comes back.
+    choose(smoke, QStringLiteral("Anna Berg"), QStringLiteral("4827"));
+    // The clock moves only once the PIN check (bounded by the clock) is done.
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("pinDialog")) && listState(smoke) && !listState(smoke)->busy(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
+    }));
+    EXPECT_EQ(findShown(smoke, QStringLiteral("chosenPlayer"))->property("text").toString(), QStringLiteral("Anna Berg · 10m Air Rifle"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(smoke, QStringLiteral("playerManagementScreen")).size() == 1; }))
+        << "the list was made afresh";
+
+    // Five wrong PINs: the sixth try shows the wait and takes nothing.
+    ASSERT_TRUE(waitUntil([&] { return listState(smoke) != nullptr; }));
+    QSignalSpy notices(listState(smoke), &PlayerManagementState::notice);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        choose(smoke, QStringLiteral("Ben Cole"), QStringLiteral("0000"));
+        ASSERT_TRUE(waitUntil([&] { return notices.count() == i + 1; }, 10000));
+        EXPECT_TRUE(notices.last().at(0).toString().startsWith(QStringLiteral("Incorrect PIN")));
+        ASSERT_TRUE(waitUntil([&] { return !listState(smoke)->busy() && !dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+    }
+    EXPECT_EQ(noticeText(smoke), QStringLiteral("Incorrect PIN. Too many wrong PINs. Try again in 30 s."));
+    choose(smoke, QStringLiteral("Ben Cole"), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("pinWaitText")) != nullptr; }));
+    EXPECT_EQ(findShown(smoke, QStringLiteral("pinWaitText"))->property("text").toString(),
+              QStringLiteral("Too many wrong PINs. Try again in 30 s."));
+    EXPECT_FALSE(findShown(smoke, QStringLiteral("pinVerifyButton"))->property("enabled").toBool());
+    for (const QSize size : kSizes) {
+        smoke.window()->resize(size);
+        screenshot(smoke, QStringLiteral("road-pin-wait-") + sizeName(size));
+    }
+    smoke.window()->resize(QSize(1280, 800));
+    press(smoke, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+
+    // After the wait, Ben is deleted: the PIN, then the confirmation.
+    clock.advance(30'000);
+    QQuickItem *benCard = findShown(smoke, QStringLiteral("playerCard_Ben Cole"));
+    ASSERT_NE(benCard, nullptr);
+    QQuickItem *benDelete = findItem(benCard, QStringLiteral("deletePlayerButton"));
+    ASSERT_NE(benDelete, nullptr);
+    for (int i = 0; i < 60 && focused(smoke) != benDelete; ++i)
+        press(smoke, Qt::Key_Tab);
+    ASSERT_EQ(focused(smoke), benDelete) << "Tab reaches the delete button";
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+    type(smoke, QStringLiteral("1593"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("deleteDialog")); }, 10000));
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("deleteConfirmButton")));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) == nullptr; }, 10000));
+    EXPECT_EQ(runTask(database->loadAllPlayers()).size(), 1);
+
+    // The security switch: off, and the PIN is no longer asked for a match.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("securitySettingsButton")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("requirePinSwitch")) != nullptr; }));
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("requirePinSwitch")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] {
+        return runTask(settings.readBool(QString::fromLatin1(SettingsKeys::requirePlayerPin.name))) == std::optional<bool>(false);
+    }));
+    press(smoke, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return listState(smoke) && !listState(smoke)->requirePin(); }));
+    choose(smoke, QStringLiteral("Anna Berg"), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
+    }));
+    EXPECT_FALSE(dialogOpen(smoke, QStringLiteral("pinDialog")));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
