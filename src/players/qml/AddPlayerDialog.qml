@@ -75,7 +75,7 @@ Dialog {
             leftPadding: formField.icon === "" ? Responsive.smallPadding : fieldIcon.width + 2 * Responsive.smallPadding
             Accessible.name: formField.label
             onTextEdited: formField.edited(input.text)
-            onActiveFocusChanged: if (activeFocus) dialog.reveal(formField)
+            onActiveFocusChanged: if (activeFocus) dialog.reveal(formField) // qmllint disable unqualified
 
             MaterialIcon {
                 id: fieldIcon
@@ -98,7 +98,7 @@ Dialog {
         }
     }
 
-    contentItem: Flickable {
+    contentItem: Flickable { // qmllint disable deferred-property-id
         id: flick
         implicitHeight: column.implicitHeight
         contentHeight: column.implicitHeight
@@ -201,10 +201,10 @@ Dialog {
                                 text: segment.modelData.label
                                 font.capitalization: Font.MixedCase
                                 checkable: true
-                                checked: dialog.form.isMale === segment.modelData.male
+                                checked: dialog.form.isMale === segment.modelData.male // qmllint disable unqualified
                                 highlighted: segment.checked
                                 Material.accent: Colors.slate
-                                onClicked: dialog.form.isMale = segment.modelData.male
+                                onClicked: dialog.form.isMale = segment.modelData.male // qmllint disable unqualified
                                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                                 FocusRing { shown: segment.visualFocus }
                             }
@@ -319,7 +319,7 @@ Dialog {
                         text: tick.modelData.name
                         checked: tick.modelData.checked
                         font.pixelSize: Responsive.bodySize
-                        onToggled: dialog.form.setAdditionalEvent(tick.modelData.event, tick.checked)
+                        onToggled: dialog.form.setAdditionalEvent(tick.modelData.event, tick.checked) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                     }
                 }

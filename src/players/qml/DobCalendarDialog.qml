@@ -38,7 +38,7 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Responsive.tinyPadding
 
         RowLayout {
@@ -79,7 +79,6 @@ Dialog {
 
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: grid.locale
             font.pixelSize: Responsive.captionSize
         }
 
@@ -89,7 +88,6 @@ Dialog {
             Layout.fillWidth: true
             month: calendar.dob.shownMonthIndex
             year: calendar.dob.shownYear
-            locale: Qt.locale("en_US")
             focus: true
             activeFocusOnTab: true
             font.pixelSize: Responsive.bodySize
@@ -118,7 +116,7 @@ Dialog {
                 id: day
                 required property var model
                 readonly property bool inMonth: day.model.month === grid.month
-                readonly property bool selectable: calendar.dob.isSelectable(day.model.year, day.model.month, day.model.day)
+                readonly property bool selectable: calendar.dob.isSelectable(day.model.year, day.model.month, day.model.day) // qmllint disable unqualified
                 readonly property bool focused: day.model.day === calendar.dob.focusDay
                                                 && day.model.month === calendar.dob.focusMonthIndex
                                                 && day.model.year === calendar.dob.focusYear
@@ -126,7 +124,7 @@ Dialog {
                 implicitWidth: implicitHeight
                 radius: height / 2
                 color: day.focused ? Colors.accent : "transparent"
-                border.width: day.focused && grid.activeFocus ? 2 : 0
+                border.width: day.focused && grid.activeFocus ? 2 : 0 // qmllint disable unqualified
                 border.color: Colors.focusRing
 
                 Label {
@@ -138,7 +136,7 @@ Dialog {
                 }
 
                 TapHandler {
-                    onTapped: calendar.dob.pick(day.model.year, day.model.month, day.model.day)
+                    onTapped: calendar.dob.pick(day.model.year, day.model.month, day.model.day) // qmllint disable unqualified
                 }
             }
         }

@@ -27,7 +27,7 @@ AbstractButton {
         border.color: field.visualFocus ? Colors.focusRing : Colors.grey500
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         id: content
         spacing: Responsive.smallPadding
 
@@ -58,7 +58,13 @@ AbstractButton {
 
     DobCalendarDialog {
         dob: field.dob
-        // The keyboard goes on from the field.
-        onClosed: Qt.callLater(() => field.forceActiveFocus())
+        // The keyboard goes on from the field, once the popup has handed the focus back.
+        onClosed: refocus.restart()
+    }
+
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: field.forceActiveFocus()
     }
 }

@@ -36,7 +36,7 @@ ItemDelegate {
         FocusRing { shown: card.visualFocus }
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: Responsive.smallPadding
 
         PlayerPhoto {

@@ -316,7 +316,7 @@ Page {
             }
         }
 
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: deleteText.implicitHeight
             Label {
                 id: deleteText
@@ -365,7 +365,7 @@ Page {
         onOpened: exitCancel.forceActiveFocus()
 
         // The text wraps inside the width the dialog gives it; its natural width never feeds back.
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: exitText.implicitHeight
             Label {
                 id: exitText

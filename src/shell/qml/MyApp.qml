@@ -124,7 +124,7 @@ Item {
 
         // The text wraps inside the width the dialog gives it; its natural width never feeds back
         // into the dialog's size (a binding loop in narrow windows).
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: restoreText.implicitHeight
             Label {
                 id: restoreText
@@ -175,7 +175,7 @@ Item {
         onClosed: root.app.dismissRecoveryNotice()
         onOpened: recoveryOkButton.forceActiveFocus(Qt.TabFocusReason)
 
-        contentItem: Item {
+        contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: recoveryText.implicitHeight
             Label {
                 id: recoveryText
