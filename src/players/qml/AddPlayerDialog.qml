@@ -342,6 +342,7 @@ Dialog {
             id: addButton
             objectName: "addPlayerConfirmButton"
             text: dialog.form.busy ? "" : "Add Player"
+            font.capitalization: Font.MixedCase
             highlighted: true
             enabled: !dialog.form.busy
             Material.accent: Colors.slate
