@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test inside a private network
-# namespace, under Xvfb for the tests that need a real GL surface.
+# namespace, under Xvfb for the tests that need a real GL surface. Takes the settings of
+# scripts/build.sh (TARVEX_BUILD_DIR, TARVEX_BUILD_TYPE, TARVEX_SANITIZE); arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TARVEX_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
+if [ "${TARVEX_SANITIZE:-OFF}" = ON ]; then
+  # The run is for memory errors and undefined behaviour; what Qt, fontconfig and the GL driver
+  # keep until exit would otherwise be reported as leaks by every test.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+fi
 cd "$build"
 # -noreset: by default Xvfb restarts whenever its last client leaves and refuses connections
 # while it does, which fails whichever test process starts in that moment.
