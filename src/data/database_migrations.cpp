@@ -43,21 +43,24 @@ Table subsetOf(const Table &table, const std::function<bool(const Column &)> &ke
     return result;
 }
 
-void addColumn(SqliteDb &db, const QString &table, const QString &column, const QString &declaration)
+// Adds a column of the layout with its added declaration, or with `declaration` when given.
+void addColumn(SqliteDb &db, const QString &table, const QString &column, const QString &declaration = QString())
 {
-    db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+    db.exec(DatabaseSchema::addColumnSql(
+        table, column,
+        declaration.isEmpty() ? DatabaseSchema::column(table, column).addedDeclaration() : declaration));
     qCInfo(lcData).noquote() << QStringLiteral("✅ Added %1 column to %2").arg(column, table);
 }
 
 // Column lookup: adds the column only when `PRAGMA table_info` has no row of that name. Returns
 // whether it was added.
-bool addColumnIfMissing(SqliteDb &db, const QString &table, const QString &column, const QString &declaration)
+bool addColumnIfMissing(SqliteDb &db, const QString &table, const QString &column)
 {
     if (db.hasColumn(table, column)) {
         qCInfo(lcData).noquote() << QStringLiteral("ℹ️ %1 column already exists in %2").arg(column, table);
         return false;
     }
-    addColumn(db, table, column, declaration);
+    addColumn(db, table, column);
     return true;
 }
 
@@ -131,13 +134,13 @@ void step(SqliteDb &db, int version)
 {
     switch (version) {
     case 2:
-        runStep(2, OnError::end, {}, [&] { addColumn(db, "players", "photoPath", "TEXT"); });
+        runStep(2, OnError::end, {}, [&] { addColumn(db, "players", "photoPath"); });
         break;
     case 3:
-        runStep(3, OnError::end, {}, [&] { addColumn(db, "players", "pin", "TEXT"); });
+        runStep(3, OnError::end, {}, [&] { addColumn(db, "players", "pin"); });
         break;
     case 4:
-        runStep(4, OnError::end, {}, [&] { addColumn(db, "shots", "shotIndex", "INTEGER DEFAULT 0"); });
+        runStep(4, OnError::end, {}, [&] { addColumn(db, "shots", "shotIndex"); });
         break;
     case 5:
         runStep(5, OnError::end, {}, [&] {
@@ -150,7 +153,7 @@ void step(SqliteDb &db, int version)
         break;
     case 6:
         runStep(6, OnError::lineAndGoOn, "Error adding targetType column: ", [&] {
-            if (addColumnIfMissing(db, "sessions", "targetType", "TEXT DEFAULT 'TargetType.airPistol'")) {
+            if (addColumnIfMissing(db, "sessions", "targetType")) {
                 db.execute("UPDATE sessions SET targetType = CASE WHEN matchType = 'MatchMode.airRifle' "
                            "THEN 'TargetType.airRifle' ELSE 'TargetType.airPistol' END");
             }
@@ -158,7 +161,7 @@ void step(SqliteDb &db, int version)
         break;
     case 7:
         runStep(7, OnError::lineAndGoOn, "Error in v7 upgrade: ", [&] {
-            if (addColumnIfMissing(db, "players", "trainingPreferences", "TEXT"))
+            if (addColumnIfMissing(db, "players", "trainingPreferences"))
                 fillTrainingPreferences(db);
             // Rows without a PIN get a marker that no PIN check accepts, so that the column
             // still reads as text but grants no access.
@@ -168,21 +171,21 @@ void step(SqliteDb &db, int version)
         break;
     case 8:
         runStep(8, OnError::lineAndGoOn, "Error in v8 upgrade (EventType support): ", [&] {
-            if (addColumnIfMissing(db, "players", "eventType", "TEXT"))
+            if (addColumnIfMissing(db, "players", "eventType"))
                 fillPlayerEventTypes(db);
-            if (addColumnIfMissing(db, "sessions", "eventType", "TEXT"))
+            if (addColumnIfMissing(db, "sessions", "eventType"))
                 fillSessionEventTypes(db);
         });
         break;
     case 9:
         runStep(9, OnError::lineAndGoOn, "❌ Error in v9 upgrade (Sessions eventType fix): ", [&] {
-            if (addColumnIfMissing(db, "sessions", "eventType", "TEXT"))
+            if (addColumnIfMissing(db, "sessions", "eventType"))
                 fillSessionEventTypes(db);
         });
         break;
     case 10:
         runStep(10, OnError::lineAndGoOn, "❌ Error in v10 upgrade (AnnouncementPreferences): ", [&] {
-            if (addColumnIfMissing(db, "players", "announcementPreferences", "TEXT")) {
+            if (addColumnIfMissing(db, "players", "announcementPreferences")) {
                 db.execute("UPDATE players SET announcementPreferences = ? WHERE announcementPreferences IS NULL",
                            {earlyAnnouncementPreferencesJson()});
             }
@@ -203,7 +206,8 @@ void step(SqliteDb &db, int version)
         runStep(12, OnError::lineAndEnd, "❌ Error in v12 upgrade (lastPlayed column): ", [&] {
             // The one value written into a statement's text: a time stamp we make ourselves.
             const QString now = isoLocalText(Clock::instance().now());
-            addColumn(db, "tx_trainer_progress", "lastPlayed", QStringLiteral("TEXT NOT NULL DEFAULT '%1'").arg(now));
+            const QString declaration = DatabaseSchema::column("tx_trainer_progress", "lastPlayed").declaration;
+            addColumn(db, "tx_trainer_progress", "lastPlayed", declaration + QStringLiteral(" DEFAULT '%1'").arg(now));
         });
         break;
     case 13:
@@ -222,22 +226,22 @@ void step(SqliteDb &db, int version)
         break;
     case 15:
         runStep(15, OnError::lineAndEnd, "❌ Error in v15 upgrade (Personal Best tracking): ", [&] {
-            addColumn(db, "tx_trainer_progress", "bestStreakPerStage", "TEXT NOT NULL DEFAULT '{}'");
-            addColumn(db, "tx_trainer_progress", "bestStreakDates", "TEXT NOT NULL DEFAULT '{}'");
+            addColumn(db, "tx_trainer_progress", "bestStreakPerStage");
+            addColumn(db, "tx_trainer_progress", "bestStreakDates");
         });
         break;
     case 16:
         runStep(16, OnError::lineAndEnd, "❌ Error in v16 upgrade (Shot Correction System): ", [&] {
-            addColumn(db, "shots", "was_undone", "INTEGER DEFAULT 0");
-            addColumn(db, "shots", "undo_timestamp", "INTEGER");
-            addColumn(db, "shots", "undo_reason", "TEXT");
-            addColumn(db, "shots", "original_score", "REAL");
-            addColumn(db, "series", "undo_count", "INTEGER DEFAULT 0");
-            addColumn(db, "series", "last_undo_time", "INTEGER");
-            addColumn(db, "players", "undo_system_enabled", "INTEGER DEFAULT 0");
-            addColumn(db, "players", "undo_system_enabled_date", "INTEGER");
-            addColumn(db, "players", "undo_system_reason", "TEXT");
-            addColumn(db, "session_metadata", "undo_system_active", "INTEGER DEFAULT 0");
+            addColumn(db, "shots", "was_undone");
+            addColumn(db, "shots", "undo_timestamp");
+            addColumn(db, "shots", "undo_reason");
+            addColumn(db, "shots", "original_score");
+            addColumn(db, "series", "undo_count");
+            addColumn(db, "series", "last_undo_time");
+            addColumn(db, "players", "undo_system_enabled");
+            addColumn(db, "players", "undo_system_enabled_date");
+            addColumn(db, "players", "undo_system_reason");
+            addColumn(db, "session_metadata", "undo_system_active");
             db.exec(DatabaseSchema::createTableSql(DatabaseSchema::undoRecordsTable(), true));
             for (const DatabaseSchema::Index &index : DatabaseSchema::undoRecordsIndexes())
                 db.exec(DatabaseSchema::createIndexSql(index, true));
@@ -245,13 +249,13 @@ void step(SqliteDb &db, int version)
         break;
     case 17:
         runStep(17, OnError::lineAndGoOn, "❌ Error in v17 upgrade (Focus tracking): ",
-                [&] { addColumnIfMissing(db, "shots", "focus_level", "REAL"); });
+                [&] { addColumnIfMissing(db, "shots", "focus_level"); });
         break;
     case 18:
         runStep(18, OnError::lineAndGoOn, "❌ Error in v18 upgrade (Eye blink tracking): ", [&] {
-            addColumnIfMissing(db, "shots", "eye_blink_detected", "INTEGER");
-            addColumnIfMissing(db, "sighting_shots", "eye_blink_detected", "INTEGER");
-            addColumnIfMissing(db, "sighting_shots", "focus_level", "REAL");
+            addColumnIfMissing(db, "shots", "eye_blink_detected");
+            addColumnIfMissing(db, "sighting_shots", "eye_blink_detected");
+            addColumnIfMissing(db, "sighting_shots", "focus_level");
         });
         break;
     case 19:
@@ -306,13 +310,13 @@ void step(SqliteDb &db, int version)
         break;
     case 22:
         runStep(22, OnError::lineAndGoOn, "❌ Error in v22 upgrade (25m pistol support): ", [&] {
-            addColumnIfMissing(db, "series", "stage_type", "TEXT");
-            addColumnIfMissing(db, "series", "series_within_stage", "INTEGER");
+            addColumnIfMissing(db, "series", "stage_type");
+            addColumnIfMissing(db, "series", "series_within_stage");
         });
         break;
     case 23:
         runStep(23, OnError::lineAndGoOn, "❌ Error in v23 upgrade (3P position support): ",
-                [&] { addColumnIfMissing(db, "series", "position", "TEXT"); });
+                [&] { addColumnIfMissing(db, "series", "position"); });
         break;
     case 24:
         runStep(24, OnError::lineAndGoOn, "❌ Error in v24 upgrade (saved_devices table): ", [&] {
@@ -328,17 +332,17 @@ void step(SqliteDb &db, int version)
                 qCInfo(lcData).noquote() << "ℹ️ saved_devices table does not exist yet, skipping is_default migration";
                 return;
             }
-            addColumnIfMissing(db, "saved_devices", "is_default", "INTEGER DEFAULT 0");
+            addColumnIfMissing(db, "saved_devices", "is_default");
         });
         break;
     case 26:
         runStep(26, OnError::lineAndGoOn, "❌ Error in v26 upgrade (hardwarePreferences column): ",
-                [&] { addColumnIfMissing(db, "players", "hardwarePreferences", "TEXT"); });
+                [&] { addColumnIfMissing(db, "players", "hardwarePreferences"); });
         break;
     case 27:
         runStep(27, OnError::lineAndGoOn, "❌ Error in v27 upgrade (TX Trainer bestStreak columns): ", [&] {
-            addColumnIfMissing(db, "tx_trainer_progress", "bestStreakPerStage", "TEXT NOT NULL DEFAULT '{}'");
-            addColumnIfMissing(db, "tx_trainer_progress", "bestStreakDates", "TEXT NOT NULL DEFAULT '{}'");
+            addColumnIfMissing(db, "tx_trainer_progress", "bestStreakPerStage");
+            addColumnIfMissing(db, "tx_trainer_progress", "bestStreakDates");
         });
         break;
     case 28:
@@ -349,10 +353,10 @@ void step(SqliteDb &db, int version)
         break;
     case 29:
         runStep(29, OnError::lineAndGoOn, "❌ Error in v29 upgrade (Player 2.0): ", [&] {
-            addColumnIfMissing(db, "players", "dob", "TEXT");
-            addColumnIfMissing(db, "players", "mobile", "TEXT");
-            addColumnIfMissing(db, "players", "email", "TEXT");
-            addColumnIfMissing(db, "players", "profileVersion", "INTEGER DEFAULT 0");
+            addColumnIfMissing(db, "players", "dob");
+            addColumnIfMissing(db, "players", "mobile");
+            addColumnIfMissing(db, "players", "email");
+            addColumnIfMissing(db, "players", "profileVersion");
             db.exec(DatabaseSchema::createTableSql(
                 subsetOf(layoutTable("player_events"), [](const Column &c) { return c.name != "lastUsedAt"; }), true));
             backfillPlayerEvents(db);
@@ -360,13 +364,13 @@ void step(SqliteDb &db, int version)
         break;
     case 30:
         runStep(30, OnError::lineAndGoOn, "❌ Error in v30 upgrade (lastUsedAt): ",
-                [&] { addColumnIfMissing(db, "player_events", "lastUsedAt", "TEXT"); });
+                [&] { addColumnIfMissing(db, "player_events", "lastUsedAt"); });
         break;
     case 31:
         runStep(31, OnError::lineAndGoOn, "❌ Error in v31 upgrade (club/state/country): ", [&] {
-            addColumnIfMissing(db, "players", "club", "TEXT");
-            addColumnIfMissing(db, "players", "state", "TEXT");
-            addColumnIfMissing(db, "players", "country", "TEXT");
+            addColumnIfMissing(db, "players", "club");
+            addColumnIfMissing(db, "players", "state");
+            addColumnIfMissing(db, "players", "country");
         });
         break;
     case 32:
@@ -380,8 +384,8 @@ void step(SqliteDb &db, int version)
         break;
     case 33:
         runStep(33, OnError::lineAndGoOn, "❌ Error in v33 upgrade: ", [&] {
-            addColumn(db, "tx_spread_sessions", "failedSeriesIndex", "INTEGER");
-            addColumn(db, "tx_spread_sessions", "failedAtShot", "INTEGER");
+            addColumn(db, "tx_spread_sessions", "failedSeriesIndex");
+            addColumn(db, "tx_spread_sessions", "failedAtShot");
         });
         break;
     case 34:
@@ -394,8 +398,8 @@ void step(SqliteDb &db, int version)
         break;
     case 35:
         runStep(35, OnError::lineAndGoOn, "❌ Error in v35 upgrade (state/country): ", [&] {
-            addColumnIfMissing(db, "players", "state", "TEXT");
-            addColumnIfMissing(db, "players", "country", "TEXT");
+            addColumnIfMissing(db, "players", "state");
+            addColumnIfMissing(db, "players", "country");
         });
         break;
     case 36:
@@ -404,10 +408,10 @@ void step(SqliteDb &db, int version)
                 db.exec(DatabaseSchema::createTableSql(layoutTable("focus_samples")));
                 createIndexes(db, {"idx_focus_session", "idx_focus_series", "idx_focus_timestamp"}, false);
             }
-            addColumnIfMissing(db, "shots", "focus_level", "REAL");
-            addColumnIfMissing(db, "shots", "eye_blink_detected", "INTEGER");
-            addColumnIfMissing(db, "sighting_shots", "focus_level", "REAL");
-            addColumnIfMissing(db, "sighting_shots", "eye_blink_detected", "INTEGER");
+            addColumnIfMissing(db, "shots", "focus_level");
+            addColumnIfMissing(db, "shots", "eye_blink_detected");
+            addColumnIfMissing(db, "sighting_shots", "focus_level");
+            addColumnIfMissing(db, "sighting_shots", "eye_blink_detected");
         });
         break;
     default:

@@ -20,25 +20,29 @@ QString errorText()
     return GuardedZone::errorText(std::current_exception());
 }
 
+// How the repair declares a column it adds: with the layout's added declaration, or with its
+// type alone, so that the rows already there read NULL rather than a default.
+enum class RepairForm { added, typeOnly };
+
 struct RepairColumn
 {
     const char *table;
     const char *column;
-    const char *declaration;
+    RepairForm form;
 };
 
 // The columns the session writer needs whatever the file's history, in the order they are added.
 constexpr RepairColumn kRepairColumns[] = {
-    {"sessions", "targetType", "TEXT DEFAULT 'TargetType.airPistol'"},
-    {"sessions", "startTime", "TEXT"},
-    {"sessions", "totalDecimalScore", "REAL"},
-    {"sessions", "duration", "INTEGER"},
-    {"sessions", "remainingTime", "INTEGER"},
-    {"sessions", "shotsRemaining", "INTEGER"},
-    {"sessions", "currentPhase", "TEXT"},
-    {"sessions", "isPaused", "INTEGER"},
-    {"sessions", "lastUpdated", "TEXT"},
-    {"series", "isSighting", "INTEGER DEFAULT 0"},
+    {"sessions", "targetType", RepairForm::added},
+    {"sessions", "startTime", RepairForm::typeOnly},
+    {"sessions", "totalDecimalScore", RepairForm::typeOnly},
+    {"sessions", "duration", RepairForm::typeOnly},
+    {"sessions", "remainingTime", RepairForm::typeOnly},
+    {"sessions", "shotsRemaining", RepairForm::typeOnly},
+    {"sessions", "currentPhase", RepairForm::typeOnly},
+    {"sessions", "isPaused", RepairForm::typeOnly},
+    {"sessions", "lastUpdated", RepairForm::typeOnly},
+    {"series", "isSighting", RepairForm::added},
 };
 
 void checkAndFixSchemaOn(SqliteDb &db)
@@ -51,12 +55,13 @@ void checkAndFixSchemaOn(SqliteDb &db)
             currentTable = table;
             present = db.columnNames(table);
         }
-        const QString column = QString::fromLatin1(repair.column);
-        if (present.contains(column))
+        const DatabaseSchema::Column &column = DatabaseSchema::column(table, QString::fromLatin1(repair.column));
+        if (present.contains(column.name))
             continue;
-        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QLatin1String(repair.declaration)));
-        present << column;
-        qCInfo(lcData).noquote() << QStringLiteral("Added missing column %1 to %2").arg(column, table);
+        db.exec(DatabaseSchema::addColumnSql(
+            table, column.name, repair.form == RepairForm::typeOnly ? column.type() : column.addedDeclaration()));
+        present << column.name;
+        qCInfo(lcData).noquote() << QStringLiteral("Added missing column %1 to %2").arg(column.name, table);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "data/log_category.h"
 #include "data/sqlite_db.h"
 
+#include <stdexcept>
+
 namespace DatabaseSchema {
 
 namespace {
@@ -25,7 +27,7 @@ QList<Column> shotColumns()
         {"decimalScore", "REAL NOT NULL"},
         {"isInnerTen", "INTEGER NOT NULL"},
         {"timestamp", "INTEGER NOT NULL"},
-        {"shotIndex", "INTEGER NOT NULL"},
+        {"shotIndex", "INTEGER NOT NULL", "INTEGER DEFAULT 0"},
         {"focus_level", "REAL"},
         {"eye_blink_detected", "INTEGER"},
         {"was_undone", "INTEGER DEFAULT 0"},
@@ -428,19 +430,24 @@ const Layout &layout()
     return instance;
 }
 
-// A declaration fit for ALTER TABLE ADD COLUMN: without PRIMARY KEY, and without NOT NULL when
-// there is no default to fill existing rows with.
-QString addableDeclaration(const Column &column)
+} // namespace
+
+QString Column::type() const
 {
-    QString declaration = column.declaration;
-    if (!declaration.contains(QLatin1String("DEFAULT")))
-        declaration.remove(QStringLiteral(" NOT NULL"));
-    declaration.remove(QStringLiteral(" PRIMARY KEY AUTOINCREMENT"));
-    declaration.remove(QStringLiteral(" PRIMARY KEY"));
-    return declaration;
+    return declaration.section(QLatin1Char(' '), 0, 0);
 }
 
-} // namespace
+QString Column::addedDeclaration() const
+{
+    if (!addedAs.isEmpty())
+        return addedAs;
+    QString added = declaration;
+    if (!added.contains(QLatin1String("DEFAULT")))
+        added.remove(QStringLiteral(" NOT NULL"));
+    added.remove(QStringLiteral(" PRIMARY KEY AUTOINCREMENT"));
+    added.remove(QStringLiteral(" PRIMARY KEY"));
+    return added;
+}
 
 const Column *Table::column(const QString &name) const
 {
@@ -448,6 +455,15 @@ const Column *Table::column(const QString &name) const
         if (c.name == name)
             return &c;
     return nullptr;
+}
+
+const Column &column(const QString &tableName, const QString &name)
+{
+    const Table *owner = table(tableName);
+    const Column *found = owner ? owner->column(name) : nullptr;
+    if (!found)
+        throw std::logic_error("no column " + (tableName + QLatin1Char('.') + name).toStdString() + " in the layout");
+    return *found;
 }
 
 const QList<Item> &creationOrder()
@@ -514,9 +530,14 @@ QString createIndexSql(const Index &index, bool ifNotExists)
              index.columns.join(QStringLiteral(", ")));
 }
 
+QString addColumnSql(const QString &table, const QString &name, const QString &declaration)
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, name, declaration);
+}
+
 QString addColumnSql(const QString &table, const Column &column)
 {
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column.name, column.declaration);
+    return addColumnSql(table, column.name, column.addedDeclaration());
 }
 
 QStringList creationStatements()
@@ -553,7 +574,7 @@ QStringList ensureLayout(SqliteDb &db)
             for (const Column &column : table.columns) {
                 if (present.contains(column.name))
                     continue;
-                db.exec(addColumnSql(table.name, {column.name, addableDeclaration(column)}));
+                db.exec(addColumnSql(table.name, column));
                 addedColumns << table.name + QLatin1Char('.') + column.name;
                 changes << QStringLiteral("added column %1.%2").arg(table.name, column.name);
             }

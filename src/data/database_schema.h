@@ -14,6 +14,16 @@ struct Column
 {
     QString name;
     QString declaration; // "TEXT NOT NULL DEFAULT '{}'"
+    // How a later version adds the column to a table that may hold rows, where that differs from
+    // what `addedDeclaration` derives from the declaration.
+    QString addedAs = {};
+
+    // The declaration's type alone: "REAL" of "REAL DEFAULT 0.0".
+    QString type() const;
+    // The declaration with which the column is added to an existing table: `addedAs` when given,
+    // else the declaration without its key and without a NOT NULL that has no default to fill
+    // existing rows with.
+    QString addedDeclaration() const;
 };
 
 struct Table
@@ -24,6 +34,10 @@ struct Table
 
     const Column *column(const QString &name) const;
 };
+
+// A column of a table of the layout (undo_records included). Throws std::logic_error for a name
+// the layout does not have: the names come from the code, never from a file.
+const Column &column(const QString &table, const QString &name);
 
 struct Index
 {
@@ -53,6 +67,8 @@ const QList<Index> &undoRecordsIndexes();
 QString createTableSql(const Table &table, bool ifNotExists = false, const QString &nameOverride = QString());
 QString createIndexSql(const Index &index, bool ifNotExists = false);
 // "ALTER TABLE <table> ADD COLUMN <name> <declaration>"
+QString addColumnSql(const QString &table, const QString &name, const QString &declaration);
+// Adds a column of the layout with its added declaration.
 QString addColumnSql(const QString &table, const Column &column);
 
 // The thirty-four statements of a new file, in order, none with IF NOT EXISTS.

@@ -8,6 +8,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/store_support.h"
 #include "rules/match_format.h"
@@ -289,7 +290,9 @@ QCoro::Task<> SessionStore::saveFinalsState(QString sessionId, QVariantMap final
         auto pending = m_worker.runWrite([=](SqliteDb &db) {
             if (!db.hasColumn(QStringLiteral("session_metadata"), QStringLiteral("finals_state"))) {
                 qCInfo(lcData).noquote() << QStringLiteral("Adding missing finals_state column to session_metadata table");
-                db.exec(QStringLiteral("ALTER TABLE session_metadata ADD COLUMN finals_state TEXT"));
+                db.exec(DatabaseSchema::addColumnSql(QStringLiteral("session_metadata"),
+                                                     DatabaseSchema::column(QStringLiteral("session_metadata"),
+                                                                            QStringLiteral("finals_state"))));
             }
             try {
                 db.transaction(
