@@ -18,6 +18,7 @@ QtObject {
     readonly property color startGreen: "#4CAF50"
     readonly property color stopRed: "#F44336"
     readonly property color link: "#2563EB"
+    readonly property color warningOrange: "#FF9800"
 
     // Greys of the Material palette.
     readonly property color grey300: "#E0E0E0"
@@ -35,6 +36,9 @@ QtObject {
     readonly property color directionArrow: "#CC6B7280"
     readonly property color darkPanel: "#B3000000"
     readonly property color faintFrame: "#4D9E9E9E"
+
+    // The boxes of the match clock: the score sheet's grey.
+    readonly property color clockGrey: shotGrey
 
     // Light neutrals of the safety guidelines' cards.
     readonly property color divider: "#D1D5DB"

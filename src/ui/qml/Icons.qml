@@ -30,7 +30,9 @@ QtObject {
     readonly property string person: "\ue7fd"
     readonly property string personAdd: "\ue7fe"
     readonly property string phone: "\ue0cd"
+    readonly property string pause: "\ue034"
     readonly property string playArrow: "\ue037"
+    readonly property string refresh: "\ue5d5"
     readonly property string search: "\ue8b6"
     readonly property string searchOff: "\uea76"
     readonly property string shield: "\ue9e0"
@@ -38,6 +40,7 @@ QtObject {
     readonly property string visibility: "\ue8f4"
     readonly property string volumeOff: "\ue04f"
     readonly property string volumeUp: "\ue050"
+    readonly property string warning: "\ue002"
     readonly property string wbSunny: "\ue430"
     readonly property string woman: "\ue13e"
 }

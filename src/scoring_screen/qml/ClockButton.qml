@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+
+// One square button of the match clock: a white icon on the clock's grey box. Enter, Return and
+// Space press it when it has the focus, which shows as the focus ring.
+AbstractButton {
+    id: button
+    required property string iconName
+    required property real boxSize
+    required property real iconSize
+    property string toolTipText: ""
+
+    focusPolicy: Qt.StrongFocus
+    padding: 0
+    implicitWidth: boxSize
+    implicitHeight: boxSize
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    background: Rectangle {
+        color: Colors.clockGrey
+        radius: 0.5 * Responsive.cardRadius
+        opacity: button.down ? 0.8 : 1
+    }
+    FocusRing {
+        shown: button.visualFocus
+        targetRadius: 0.5 * Responsive.cardRadius
+    }
+
+    contentItem: MaterialIcon {
+        name: button.iconName
+        size: button.iconSize
+        color: Colors.white
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    ToolTip.visible: toolTipText !== "" && (hovered || visualFocus)
+    ToolTip.text: toolTipText
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The clock box of the scoring screen's timer bar: the time, the pause / resume button and, in
+// practice, the reset button. It shows the flow's clock and hands the presses back; the reset is
+// asked for through `resetRequested`, and the screen shows its confirmation.
+Row {
+    id: timer
+    required property MatchFlow clock
+    // In competition mode the buttons stay but change nothing.
+    property bool controlsEnabled: true
+
+    signal resetRequested()
+
+    readonly property bool phone: Responsive.isPhone
+    readonly property real buttonSize: phone ? 0.6 * Responsive.buttonHeight : Responsive.buttonHeight
+    readonly property real iconSize: (phone ? 0.5 : 0.6) * buttonSize
+
+    spacing: phone ? 0.5 * Responsive.tinyPadding : Responsive.smallPadding
+
+    Rectangle {
+        objectName: "timeBox"
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: timeText.implicitWidth + 2 * (timer.phone ? 0.6 * Responsive.smallPadding : Responsive.mediumPadding)
+        implicitHeight: timeText.implicitHeight
+        width: implicitWidth
+        height: implicitHeight
+        color: Colors.clockGrey
+        radius: 0.5 * Responsive.cardRadius
+
+        Text {
+            id: timeText
+            objectName: "timeText"
+            anchors.centerIn: parent
+            text: timer.clock.timerText
+            color: Colors.white
+            font.weight: Font.Bold
+            font.pixelSize: timer.phone ? Responsive.bodySize : Responsive.titleSize
+            font.letterSpacing: (timer.phone ? 0.3 : 0.5) * Responsive.tinyPadding
+        }
+    }
+
+    ClockButton {
+        objectName: "pauseResumeButton"
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: timer.clock.isPaused ? Icons.playArrow : Icons.pause
+        boxSize: timer.buttonSize
+        iconSize: timer.iconSize
+        padding: (timer.phone ? 0.4 : 1) * Responsive.tinyPadding
+        Accessible.name: timer.clock.isPaused ? "Resume" : "Pause"
+        onClicked: if (timer.controlsEnabled) timer.clock.togglePause()
+    }
+
+    ClockButton {
+        objectName: "resetButton"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: timer.clock.showReset
+        iconName: Icons.refresh
+        boxSize: timer.buttonSize
+        iconSize: timer.iconSize
+        padding: (timer.phone ? 0.4 : 1) * Responsive.tinyPadding
+        toolTipText: "Reset match (will clear all shots and start from first series)"
+        Accessible.name: "Reset match"
+        onClicked: if (timer.controlsEnabled) timer.resetRequested()
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// Asks before a reset clears the match. Escape or "Cancel" closes it; Enter or "Reset" resets.
+Dialog {
+    id: dialog
+    required property MatchFlow clock
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 4,
+                    Responsive.buttonWidth * 4)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: "Reset Match"
+    onOpened: resetButton.forceActiveFocus(Qt.TabFocusReason)
+
+    function reset() {
+        dialog.close()
+        dialog.clock.resetMatch()
+    }
+
+    contentItem: Label {
+        objectName: "resetDialogText"
+        text: "Are you sure you want to reset the match? This will clear all shots and restart the timer."
+        wrapMode: Text.Wrap
+        font.pixelSize: Responsive.bodySize
+    }
+
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: Responsive.tinyPadding
+        spacing: Responsive.tinyPadding
+        Button {
+            id: resetButton
+            FocusRing { shown: resetButton.visualFocus; inside: true }
+            objectName: "resetConfirmButton"
+            text: "Reset"
+            font.capitalization: Font.MixedCase
+            flat: true
+            contentItem: Label {
+                text: resetButton.text
+                font: resetButton.font
+                color: Colors.stopRed
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            Keys.onReturnPressed: dialog.reset()
+            Keys.onEnterPressed: dialog.reset()
+            onClicked: dialog.reset()
+        }
+        Button {
+            id: cancelButton
+            FocusRing { shown: cancelButton.visualFocus; inside: true }
+            objectName: "resetCancelButton"
+            text: "Cancel"
+            font.capitalization: Font.MixedCase
+            flat: true
+            Keys.onReturnPressed: dialog.close()
+            Keys.onEnterPressed: dialog.close()
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,283 @@
+// The scoring screen's views over a real screen state: the match clock, the reset confirmation and
+// the troubleshooting dialog, loaded, pressed and typed at, failing on any QML warning. With
+// TARVEX_SCREENSHOT_DIR set, each is photographed there. Needs a display: run under xvfb-run.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "link/device_detection_service.h"
+#include "link/in_process_link.h"
+#include "match/match_flow.h"
+#include "scoring_screen/link_supervision.h"
+
+#include "../match/match_test_support.h"
+#include "qml_smoke.h"
+#include "wait.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+
+namespace {
+
+// The clock and both dialogs as the screen places them, given the state once it is set.
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+ApplicationWindow {
+    id: window
+    property HomeScreenState screen: null
+    visible: true
+    color: Colors.frame
+    Binding { target: Responsive; property: "windowWidth"; value: window.width }
+    Binding { target: Responsive; property: "windowHeight"; value: window.height }
+    Loader {
+        anchors.fill: parent
+        active: window.screen !== null
+        sourceComponent: Item {
+            MatchTimer {
+                objectName: "matchTimer"
+                anchors.centerIn: parent
+                clock: window.screen.matchFlow
+                onResetRequested: resetDialog.open()
+            }
+            ResetMatchDialog {
+                id: resetDialog
+                objectName: "resetDialog"
+                clock: window.screen.matchFlow
+            }
+            TroubleshootingDialog {
+                objectName: "troubleshootingDialog"
+                link: window.screen.linkSupervision
+            }
+        }
+    }
+}
+)";
+
+void screenshot(QmlSmoke &smoke, const QString &name)
+{
+    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !smoke.window())
+        return;
+    smoke.settle(300);
+    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scoring-") + name + QStringLiteral(".png"));
+}
+
+QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QQuickItem *item(QmlSmoke &smoke, const char *name)
+{
+    return qobject_cast<QQuickItem *>(smoke.find(QString::fromLatin1(name)));
+}
+
+void click(QmlSmoke &smoke, QQuickItem *target)
+{
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    smoke.settle(50);
+}
+
+void key(QmlSmoke &smoke, Qt::Key k)
+{
+    QTest::keyClick(smoke.window(), k);
+    smoke.settle(50);
+}
+
+// Waits out the popup's enter or exit transition; true when it ends up open.
+bool isOpen(QmlSmoke &smoke, const char *popup)
+{
+    QObject *dialog = smoke.find(QString::fromLatin1(popup));
+    if (!dialog)
+        return false;
+    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);
+    return dialog->property("opened").toBool();
+}
+
+// Every item of the view lies inside the window.
+void expectInsideWindow(QmlSmoke &smoke, QQuickItem *view, const QString &what)
+{
+    const QRectF box = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    const QRectF window(QPointF(0, 0), QSizeF(smoke.window()->size()));
+    EXPECT_TRUE(window.contains(box)) << what.toStdString() << " at " << box.x() << "," << box.y() << " "
+                                      << box.width() << "x" << box.height();
+}
+
+} // namespace
+
+class ScoringViewsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+    }
+    void TearDown() override
+    {
+        smoke.reset();
+        store.release();
+        state.reset();
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &make(MatchConfig config, bool autoConnect = false)
+    {
+        state = std::make_unique<HomeScreenState>(
+            std::move(config), std::nullopt,
+            HomeScreenState::Services{.store = &store, .transports = &network, .autoConnect = autoConnect});
+        state->initState();
+        return *state;
+    }
+
+    void show(QSize size)
+    {
+        smoke.reset(); // one message handler at a time
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(kHost, size);
+        ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("screen", QVariant::fromValue(state.get()));
+        smoke->settle();
+    }
+
+    void expectNoProblems() const
+    {
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
+    }
+
+    DeviceDetectionService detection;
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    InProcessLinkNetwork network;
+    std::unique_ptr<HomeScreenState> state;
+    std::unique_ptr<QmlSmoke> smoke;
+};
+
+TEST_F(ScoringViewsTest, TheClockShowsEachPhaseAndItsPauseButtonPausesAndResumes)
+{
+    MatchFlow &flow = *make(configFor(MatchMode::match60, EventType::airPistol10m)).matchFlow();
+    for (QSize size : {QSize(400, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        show(size);
+        QQuickItem *timer = item(*smoke, "matchTimer");
+        ASSERT_NE(timer, nullptr);
+        QQuickItem *text = item(*smoke, "timeText");
+        QQuickItem *pause = item(*smoke, "pauseResumeButton");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(pause, nullptr);
+        EXPECT_FALSE(item(*smoke, "resetButton")->isVisible()) << "only practice resets from the clock";
+
+        const std::pair<MatchPhase, const char *> phases[] = {{MatchPhase::preparation, "preparation"},
+                                                              {MatchPhase::sighting, "sighting"},
+                                                              {MatchPhase::match, "match"},
+                                                              {MatchPhase::complete, "complete"}};
+        for (const auto &[phase, name] : phases) {
+            flow.changePhase(phase);
+            smoke->settle(50);
+            EXPECT_EQ(text->property("text").toString(), flow.timerText()) << name;
+            expectInsideWindow(*smoke, timer, QString::fromLatin1(name));
+            screenshot(*smoke, QStringLiteral("timer-%1-%2").arg(QLatin1String(name), sizeName(size)));
+        }
+
+        flow.changePhase(MatchPhase::match);
+        flow.setupTimer();
+        const QString before = text->property("text").toString();
+        clock->advance(MatchFlow::kClockTickMs);
+        smoke->settle(50);
+        EXPECT_NE(text->property("text").toString(), before) << "the clock ticks on the screen";
+
+        ASSERT_FALSE(flow.isPaused());
+        click(*smoke, pause);
+        EXPECT_TRUE(flow.isPaused());
+        screenshot(*smoke, QStringLiteral("timer-paused-") + sizeName(size));
+        const QString paused = text->property("text").toString();
+        clock->advance(3 * MatchFlow::kClockTickMs);
+        smoke->settle(50);
+        EXPECT_EQ(text->property("text").toString(), paused) << "a paused clock stands still";
+
+        // The button takes the keyboard focus and Enter presses it.
+        pause->forceActiveFocus();
+        key(*smoke, Qt::Key_Return);
+        EXPECT_FALSE(flow.isPaused());
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
+{
+    MatchFlow &flow = *make(configFor(MatchMode::practice, EventType::airPistol10m)).matchFlow();
+    show(QSize(1920, 1080));
+    flow.setupTimer();
+    clock->advance(5 * MatchFlow::kClockTickMs);
+    smoke->settle(50);
+    ASSERT_EQ(flow.elapsedTime(), 5);
+    QQuickItem *reset = item(*smoke, "resetButton");
+    ASSERT_NE(reset, nullptr);
+    ASSERT_TRUE(reset->isVisible());
+    screenshot(*smoke, QStringLiteral("timer-practice-1920x1080"));
+
+    // Escape and Cancel close the confirmation and leave the match alone.
+    click(*smoke, reset);
+    ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
+    screenshot(*smoke, QStringLiteral("reset-dialog-1920x1080"));
+    key(*smoke, Qt::Key_Escape);
+    EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
+    click(*smoke, reset);
+    click(*smoke, item(*smoke, "resetCancelButton"));
+    EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
+    EXPECT_EQ(flow.elapsedTime(), 5);
+
+    // Enter resets: the dialog opens with its Reset button focused.
+    click(*smoke, reset);
+    ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
+    EXPECT_TRUE(item(*smoke, "resetConfirmButton")->hasActiveFocus());
+    key(*smoke, Qt::Key_Return);
+    EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
+    EXPECT_EQ(flow.elapsedTime(), 0);
+    EXPECT_EQ(item(*smoke, "timeText")->property("text").toString(), QStringLiteral("00:00:00"));
+    expectNoProblems();
+}
+
+TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrEscapeDismisses)
+{
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m), true);
+        LinkSupervision &link = *s.linkSupervision();
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        show(size);
+        EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
+
+        clock->advance(LinkSupervision::kNoResponseMs);
+        ASSERT_TRUE(link.troubleshootingVisible());
+        smoke->settle(300);
+        ASSERT_TRUE(isOpen(*smoke, "troubleshootingDialog")) << smoke->problems().join(u'\n').toStdString();
+        QObject *dialog = smoke->find(QStringLiteral("troubleshootingDialog"));
+        const QRectF box(dialog->property("x").toReal(), dialog->property("y").toReal(),
+                         dialog->property("width").toReal(), dialog->property("height").toReal());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        screenshot(*smoke, QStringLiteral("troubleshooting-") + sizeName(size));
+
+        EXPECT_TRUE(item(*smoke, "dismissTroubleshootingButton")->hasActiveFocus());
+        key(*smoke, size.width() < 1000 ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
+        EXPECT_FALSE(link.troubleshootingVisible());
+        EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
+        expectNoProblems();
+    }
+}
