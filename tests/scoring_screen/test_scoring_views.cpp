@@ -25,7 +25,8 @@ Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
 
 namespace {
 
-// The clock and both dialogs as the screen places them, given the state once it is set.
+// The clock and both dialogs as the screen places them, given the state once it is set, in a
+// window that presses the focused button on Enter as the application's does.
 const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
@@ -38,6 +39,7 @@ ApplicationWindow {
     color: Colors.frame
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
     Binding { target: Responsive; property: "windowHeight"; value: window.height }
+    KeyboardSupport {}
     Loader {
         anchors.fill: parent
         active: window.screen !== null

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Tarvex.Ui
 
 // One square button of the match clock: a white icon on the clock's grey box. Enter, Return and
-// Space press it when it has the focus, which shows as the focus ring.
+// Space press it when it has the focus (the window's KeyboardSupport), which shows as the focus ring.
 AbstractButton {
     id: button
     required property string iconName
@@ -16,8 +16,6 @@ AbstractButton {
     implicitWidth: boxSize
     implicitHeight: boxSize
 
-    Keys.onReturnPressed: button.clicked()
-    Keys.onEnterPressed: button.clicked()
 
     background: Rectangle {
         color: Colors.clockGrey

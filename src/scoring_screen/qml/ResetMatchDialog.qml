@@ -47,8 +47,6 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            Keys.onReturnPressed: dialog.reset()
-            Keys.onEnterPressed: dialog.reset()
             onClicked: dialog.reset()
         }
         Button {
@@ -58,8 +56,6 @@ Dialog {
             text: "Cancel"
             font.capitalization: Font.MixedCase
             flat: true
-            Keys.onReturnPressed: dialog.close()
-            Keys.onEnterPressed: dialog.close()
             onClicked: dialog.close()
         }
     }

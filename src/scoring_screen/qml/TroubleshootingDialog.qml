@@ -63,13 +63,13 @@ Dialog {
     contentItem: Flickable {
         objectName: "troubleshootingContent"
         clip: true
-        contentHeight: steps.implicitHeight
-        implicitHeight: steps.implicitHeight
+        contentHeight: contentItem.childrenRect.height
+        implicitHeight: contentHeight
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        // No ids below: the dialog's content is built at once, not deferred.
         Column {
-            id: steps
             width: parent.width
             spacing: Responsive.smallPadding
 
@@ -91,7 +91,7 @@ Dialog {
             Repeater {
                 model: dialog.link.troubleshootingSteps
                 delegate: TroubleshootingStep {
-                    width: steps.width // qmllint disable unqualified
+                    width: parent ? parent.width : 0
                 }
             }
             Label {
@@ -115,8 +115,6 @@ Dialog {
             text: "Dismiss"
             font.capitalization: Font.MixedCase
             flat: true
-            Keys.onReturnPressed: dialog.close()
-            Keys.onEnterPressed: dialog.close()
             onClicked: dialog.close()
         }
     }
