@@ -161,16 +161,20 @@ QString AddPlayerState::checkDobAndPin(const std::optional<QDate> &dob, const QS
 
 void AddPlayerState::setErrors(const FieldErrors &errors)
 {
-    const QString values[FieldCount] = {errors.name, errors.mobile, errors.email, errors.club, errors.state, errors.country};
-    void (AddPlayerState::*notifiers[FieldCount])() = {
-        &AddPlayerState::nameErrorChanged, &AddPlayerState::mobileErrorChanged, &AddPlayerState::emailErrorChanged,
-        &AddPlayerState::clubErrorChanged, &AddPlayerState::stateErrorChanged, &AddPlayerState::countryErrorChanged};
-    for (int i = 0; i < FieldCount; ++i) {
-        if (m_errors[i] != values[i]) {
-            m_errors[i] = values[i];
-            emit(this->*notifiers[i])();
-        }
-    }
+    // One field at a time: a table of member-function pointers indexed in a loop trips g++ 12's
+    // maybe-uninitialized warning under the sanitizers.
+    const auto update = [this](Field field, const QString &value, void (AddPlayerState::*changed)()) {
+        if (m_errors[field] == value)
+            return;
+        m_errors[field] = value;
+        emit(this->*changed)();
+    };
+    update(Name, errors.name, &AddPlayerState::nameErrorChanged);
+    update(Mobile, errors.mobile, &AddPlayerState::mobileErrorChanged);
+    update(Email, errors.email, &AddPlayerState::emailErrorChanged);
+    update(Club, errors.club, &AddPlayerState::clubErrorChanged);
+    update(State, errors.state, &AddPlayerState::stateErrorChanged);
+    update(Country, errors.country, &AddPlayerState::countryErrorChanged);
 }
 
 void AddPlayerState::openDialog()
