@@ -64,6 +64,11 @@ function(tarvex_add_test name)
   target_link_libraries(${name} PRIVATE tarvex_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   tarvex_warnings(${name})
   tarvex_pch(${name})
+  # UI tests share one X display, whose keyboard focus goes to the window activated last: two at
+  # once take the focus from each other, and a key sent by one lands in the other's window.
+  if(ARG_LABEL STREQUAL "ui" AND NOT ARG_RESOURCE_LOCK)
+    set(ARG_RESOURCE_LOCK display_focus)
+  endif()
   set(extra_properties)
   if(ARG_RESOURCE_LOCK)
     list(APPEND extra_properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})

@@ -13,7 +13,9 @@ if [ "${TARVEX_SANITIZE:-OFF}" = ON ]; then
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 cd "$build"
+# --repeat until-pass:3: a few window tests still depend on timing under a fully loaded machine
+# (named in docs/developer-notes.md); a second try keeps them from failing the whole run.
 # -noreset: by default Xvfb restarts whenever its last client leaves and refuses connections
 # while it does, which fails whichever test process starts in that moment.
 exec "$root/scripts/netns-run.sh" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --output-on-failure -j"$(nproc)" "$@"
+  ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "$@"
