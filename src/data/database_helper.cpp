@@ -60,6 +60,8 @@ QCoro::Task<> DatabaseHelper::updatePlayer(Player player) { return m_players->up
 QCoro::Task<> DatabaseHelper::updatePlayerProfile(QString id, PlayerProfileChanges changes) { return m_players->updatePlayerProfile(std::move(id), std::move(changes)); }
 QCoro::Task<> DatabaseHelper::updatePlayerLastActive(QString id) { return m_players->updatePlayerLastActive(std::move(id)); }
 QCoro::Task<bool> DatabaseHelper::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences) { return m_players->updatePlayerTrainingPreferences(std::move(id), std::move(preferences)); }
+QCoro::Task<bool> DatabaseHelper::updatePlayerHardwarePreferences(QString id, HardwarePreferences preferences) { return m_players->updatePlayerHardwarePreferences(std::move(id), std::move(preferences)); }
+QCoro::Task<bool> DatabaseHelper::updatePlayerAnnouncementPreferences(QString id, AnnouncementPreferences preferences) { return m_players->updatePlayerAnnouncementPreferences(std::move(id), std::move(preferences)); }
 QCoro::Task<bool> DatabaseHelper::verifyPlayerPin(QString id, QString entered) { return m_players->verifyPlayerPin(std::move(id), std::move(entered)); }
 QCoro::Task<> DatabaseHelper::updatePlayerPin(QString id, QString newPin) { return m_players->updatePlayerPin(std::move(id), std::move(newPin)); }
 QCoro::Task<> DatabaseHelper::deletePlayer(QString id) { return m_players->deletePlayer(std::move(id)); }

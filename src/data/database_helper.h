@@ -101,6 +101,8 @@ public:
     QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
     QCoro::Task<> updatePlayerLastActive(QString id);
     QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
+    QCoro::Task<bool> updatePlayerHardwarePreferences(QString id, HardwarePreferences preferences);
+    QCoro::Task<bool> updatePlayerAnnouncementPreferences(QString id, AnnouncementPreferences preferences);
     QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);
     QCoro::Task<> updatePlayerPin(QString id, QString newPin);
     QCoro::Task<> deletePlayer(QString id);

@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
@@ -318,13 +319,28 @@ QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
     }
 }
 
+QCoro::Task<bool> PlayerStore::updatePreferenceColumn(QString id, QString column, QString json)
+{
+    // The name is checked against the schema (a programming error throws), never taken from data.
+    const QString name = DatabaseSchema::column(QStringLiteral("players"), column).name;
+    const QString sql = QStringLiteral("UPDATE players SET %1 = ? WHERE id = ?").arg(name);
+    auto pending = m_worker.runWrite([sql, id, json](SqliteDb &db) { return db.cached(sql).execute({json, id}) > 0; });
+    co_return co_await std::move(pending);
+}
+
 QCoro::Task<bool> PlayerStore::updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences)
 {
-    const QString json = preferences.toJson();
-    auto pending = m_worker.runWrite([id, json](SqliteDb &db) {
-        return db.cached(QStringLiteral("UPDATE players SET trainingPreferences = ? WHERE id = ?")).execute({json, id}) > 0;
-    });
-    co_return co_await std::move(pending);
+    return updatePreferenceColumn(std::move(id), QStringLiteral("trainingPreferences"), preferences.toJson());
+}
+
+QCoro::Task<bool> PlayerStore::updatePlayerHardwarePreferences(QString id, HardwarePreferences preferences)
+{
+    return updatePreferenceColumn(std::move(id), QStringLiteral("hardwarePreferences"), preferences.toJson());
+}
+
+QCoro::Task<bool> PlayerStore::updatePlayerAnnouncementPreferences(QString id, AnnouncementPreferences preferences)
+{
+    return updatePreferenceColumn(std::move(id), QStringLiteral("announcementPreferences"), preferences.toJson());
 }
 
 QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/announcement_preferences.h"
+#include "data/hardware_preferences.h"
 #include "data/player.h"
 #include "data/player_event.h"
 #include "data/training_preferences.h"
@@ -46,8 +48,11 @@ public:
     };
     QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
     QCoro::Task<> updatePlayerLastActive(QString id);
-    // Writes only the training-preference block of the player; false when there is no such player.
+    // Each writes only its own preference column of the player, never the rest of the row; false
+    // when no row was updated (there is no such player).
     QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
+    QCoro::Task<bool> updatePlayerHardwarePreferences(QString id, HardwarePreferences preferences);
+    QCoro::Task<bool> updatePlayerAnnouncementPreferences(QString id, AnnouncementPreferences preferences);
     // False for a wrong PIN, an unknown player, or a player without a PIN (empty or placeholder).
     // A legacy four-digit value that matches is replaced by its hash.
     QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);
@@ -60,5 +65,8 @@ public:
     QCoro::Task<> mergeProfiles(QString keepId, QString mergeId);
 
 private:
+    // UPDATE players SET <column> = json WHERE id = ?; `column` is a players column of the schema.
+    QCoro::Task<bool> updatePreferenceColumn(QString id, QString column, QString json);
+
     DatabaseWorker &m_worker;
 };

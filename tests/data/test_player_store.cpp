@@ -208,6 +208,43 @@ TEST_F(PlayerStoreTest, UpdatePlayerChecksNameAgeAndId)
     EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
 }
 
+TEST_F(PlayerStoreTest, EachPreferenceWriteChangesOnlyItsOwnColumn)
+{
+    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"))));
+    exec(QStringLiteral("UPDATE players SET totalSessions = 9, bestScore = 571 WHERE id = 'p1'"));
+    const auto row = [&] { return query(QStringLiteral("SELECT * FROM players WHERE id = 'p1'")).value(0); };
+    const SqlRow before = row();
+
+    HardwarePreferences hardware;
+    hardware.ledBrightness = 40;
+    TrainingPreferences training;
+    training.followThroughDuration = 5;
+    AnnouncementPreferences announcements;
+    announcements.announceScores = false;
+    EXPECT_TRUE(awaitTask(db->updatePlayerHardwarePreferences(QStringLiteral("p1"), hardware)));
+    EXPECT_TRUE(awaitTask(db->updatePlayerTrainingPreferences(QStringLiteral("p1"), training)));
+    EXPECT_TRUE(awaitTask(db->updatePlayerAnnouncementPreferences(QStringLiteral("p1"), announcements)));
+
+    const SqlRow after = row();
+    const QStringList written{QStringLiteral("hardwarePreferences"), QStringLiteral("trainingPreferences"),
+                              QStringLiteral("announcementPreferences")};
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!written.contains(it.key())) {
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+    const std::optional<Player> stored = awaitTask(db->getPlayerById(QStringLiteral("p1")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->hardwarePreferences, hardware);
+    EXPECT_EQ(stored->trainingPreferences.followThroughDuration, 5);
+    EXPECT_EQ(stored->announcementPreferences, announcements);
+
+    // No row of that id: nothing is written and the caller hears so.
+    EXPECT_FALSE(awaitTask(db->updatePlayerHardwarePreferences(QStringLiteral("nobody"), hardware)));
+    EXPECT_FALSE(awaitTask(db->updatePlayerTrainingPreferences(QStringLiteral("nobody"), training)));
+    EXPECT_FALSE(awaitTask(db->updatePlayerAnnouncementPreferences(QStringLiteral("nobody"), announcements)));
+}
+
 TEST_F(PlayerStoreTest, DeletingAPlayerRemovesEverythingTiedToItOnly)
 {
     for (const QString &player : {QStringLiteral("gone"), QStringLiteral("kept")}) {
