@@ -3,6 +3,7 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/queued_call.h"
 #include "core/timeout.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
@@ -12,6 +13,7 @@
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
@@ -75,7 +77,14 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                             this)),
       m_finals(new FinalsAndThreePositions(this)),
       m_events25m(new Events25m(this)),
-      m_training(new TrainingAndLanes(services.announcer, this))
+      m_training(new TrainingAndLanes(services.announcer, this)),
+      m_playerSettings(new PlayerSettings({.link = m_link,
+                                           .log = m_log,
+                                           .training = m_training,
+                                           .programmes = m_programmes,
+                                           .store = services.playerStore,
+                                           .settings = services.settings},
+                                          this))
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
@@ -101,6 +110,11 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 HomeScreenState::~HomeScreenState()
 {
     dispose();
+}
+
+const std::optional<Player> &HomeScreenState::currentPlayer() const
+{
+    return m_playerSettings->currentPlayer();
 }
 
 bool HomeScreenState::decimalScoresShown() const
@@ -164,6 +178,10 @@ void HomeScreenState::initState()
         m_match->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
     });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
+    // The target's identification (after the supervision has recorded the target) and the end
+    // of a stamina cycle.
+    connect(handler, &ConnectionHandler::deviceInfoChanged, this, &HomeScreenState::handleDeviceInfo);
+    connect(handler, &ConnectionHandler::trainingMessage, m_playerSettings, &PlayerSettings::handleTrainingMessage);
     // 16. Auto-connect (with the address as it stands: stored, else the direct access point).
     // 17. The stored connection settings.
     if (m_services.settings)
@@ -174,14 +192,36 @@ void HomeScreenState::initState()
     m_match->setShowDecimalScores(decimalScoresShown());
     // 19. The pending series index follows the current one (set by the match flow).
     // 20. The preset's player.
-    m_currentPlayer = m_config.player;
-    if (m_currentPlayer)
-        m_match->announceWelcome(m_currentPlayer->name);
+    m_playerSettings->setCurrentPlayer(m_config.player);
     // 21. The session's programme or simulation.
     m_programmes->activate(m_config.mode);
     // 22. A 25 m session.
     m_events25m->setIs25mSession(m_match->seriesFormat().is25mSession);
-    // 23-24. Three-positions set-up and the player refresh join with their Parts.
+    // 23. Three-positions set-up joins with its part of the screen.
+    // 24. The player refresh, its profile settings and the welcome, in a microtask.
+    if (m_config.player) {
+        queueMicrotask(this, [this] {
+            if (!m_disposing)
+                GuardedZone::spawn(refreshPlayerAndWelcome());
+        });
+    }
+}
+
+QCoro::Task<> HomeScreenState::refreshPlayerAndWelcome()
+{
+    QPointer<HomeScreenState> self(this);
+    co_await m_playerSettings->refreshPlayer();
+    if (!self || m_disposing)
+        co_return;
+    if (const std::optional<Player> &player = currentPlayer())
+        m_match->announceWelcome(player->name);
+}
+
+void HomeScreenState::handleDeviceInfo()
+{
+    if (m_disposing || !m_link->isConnected() || !m_link->connectionHandler()->deviceInfo())
+        return;
+    GuardedZone::spawn(m_playerSettings->pushPlayerSettingsOnConnect());
 }
 
 void HomeScreenState::handleDisconnect()
@@ -317,6 +357,7 @@ void HomeScreenState::dispose()
     if (m_disposing)
         return;
     m_disposing = true;
+    m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
     const QStringList &steps = disposalSteps();
     runDisposalStep(steps[0], [this] {

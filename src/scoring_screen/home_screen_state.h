@@ -26,6 +26,8 @@ class MatchFlow;
 class MatchStore;
 class MessageLog;
 class PlayerBackup;
+class PlayerSettings;
+class PlayerSettingsStore;
 class ProgrammeModes;
 class ScreenLayout;
 class TrainingAndLanes;
@@ -40,6 +42,7 @@ class TrainingAndLanes;
 //   finals           finals and three positions
 //   events25m        25 m events
 //   training         target settings, training aids and competition lanes
+//   playerSettings   the current player and his settings on the target
 //   programmes       programmes, simulations and developer tools
 //   layout           layout
 //
@@ -56,6 +59,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/finals_and_three_positions.h")
     Q_MOC_INCLUDE("scoring_screen/events_25m.h")
     Q_MOC_INCLUDE("scoring_screen/training_and_lanes.h")
+    Q_MOC_INCLUDE("scoring_screen/player_settings.h")
     Q_MOC_INCLUDE("scoring_screen/programme_modes.h")
     Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
@@ -64,6 +68,7 @@ class HomeScreenState : public QObject
     Q_PROPERTY(FinalsAndThreePositions *finals READ finals CONSTANT)
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
     Q_PROPERTY(TrainingAndLanes *training READ training CONSTANT)
+    Q_PROPERTY(PlayerSettings *playerSettings READ playerSettings CONSTANT)
     Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
@@ -84,8 +89,11 @@ public:
         PlayerBackup *backup = nullptr;
         // The detection service the link reads ECHO replies through (the shared one when missing).
         DeviceDetectionService *detection = nullptr;
-        // The stored address and port; without it the link keeps the direct access point.
-        const SettingsService *settings = nullptr;
+        // The stored address and port (without it the link keeps the direct access point) and the
+        // stored LED brightness.
+        SettingsService *settings = nullptr;
+        // The player read again at start and his preference saves (none: no database).
+        PlayerSettingsStore *playerStore = nullptr;
         // Saved targets and recovery (stand-ins that have no saved targets and do nothing).
         SavedTargets *savedTargets = nullptr;
         LinkRecovery *recovery = nullptr;
@@ -114,9 +122,10 @@ public:
     FinalsAndThreePositions *finals() const { return m_finals; }
     Events25m *events25m() const { return m_events25m; }
     TrainingAndLanes *training() const { return m_training; }
+    PlayerSettings *playerSettings() const { return m_playerSettings; }
     ProgrammeModes *programmes() const { return m_programmes; }
     ScreenLayout *layout() const { return m_layout; }
-    const std::optional<Player> &currentPlayer() const { return m_currentPlayer; }
+    const std::optional<Player> &currentPlayer() const;
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -136,6 +145,11 @@ private:
     void setModeChanging(bool changing);
     // The link's disconnect receiver (the part of connection supervision that disposal meets).
     void handleDisconnect();
+    // The link's device-information receiver: the player's settings go to a target that has
+    // just identified itself.
+    void handleDeviceInfo();
+    // The preset's player read again, his profile settings loaded, then the welcome.
+    QCoro::Task<> refreshPlayerAndWelcome();
     void runDisposalStep(const QString &name, const std::function<void()> &step);
     bool decimalScoresShown() const;
 
@@ -150,7 +164,7 @@ private:
     FinalsAndThreePositions *m_finals;
     Events25m *m_events25m;
     TrainingAndLanes *m_training;
-    std::optional<Player> m_currentPlayer;
+    PlayerSettings *m_playerSettings;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;

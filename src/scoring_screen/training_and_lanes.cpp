@@ -1,9 +1,10 @@
 #include "scoring_screen/training_and_lanes.h"
 
 #include "announce/tabata_service.h"
+#include "announce/training_controls_modal_state.h"
 
 TrainingAndLanes::TrainingAndLanes(AnnouncementService *announcer, QObject *parent)
-    : QObject(parent), m_announcer(announcer)
+    : QObject(parent), m_announcer(announcer), m_staminaDriver(new StaminaProgressionDriver(this))
 {
 }
 
@@ -19,4 +20,17 @@ void TrainingAndLanes::disposeTabataService()
 {
     if (m_tabata)
         m_tabata->dispose();
+}
+
+void TrainingAndLanes::setSessionTrainingState(const SessionTrainingState &state)
+{
+    if (m_sessionTrainingState == state)
+        return;
+    m_sessionTrainingState = state;
+    emit sessionTrainingStateChanged();
+}
+
+const std::optional<StaminaProgressionState> &TrainingAndLanes::staminaProgressionState() const
+{
+    return m_staminaDriver->state();
 }

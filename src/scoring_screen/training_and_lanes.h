@@ -8,6 +8,7 @@
 #include <optional>
 
 class AnnouncementService;
+class StaminaProgressionDriver;
 class TabataService;
 
 // The scoring screen's "target settings, training aids and competition lanes" fields: the rhythm
@@ -32,9 +33,14 @@ public:
     void disposeTabataService();
 
     const SessionTrainingState &sessionTrainingState() const { return m_sessionTrainingState; }
+    void setSessionTrainingState(const SessionTrainingState &state);
     bool followThrough() const { return m_sessionTrainingState.followThroughActive; }
     bool rhythm() const { return m_sessionTrainingState.rhythmActive; }
-    const std::optional<StaminaProgressionState> &staminaProgressionState() const { return m_stamina; }
+    StaminaMode staminaMode() const { return m_sessionTrainingState.staminaMode; }
+    // The running progressive or pyramid drill (none when no such drill runs); the driver
+    // advances it at each end of cycle the target reports.
+    StaminaProgressionDriver *staminaDriver() const { return m_staminaDriver; }
+    const std::optional<StaminaProgressionState> &staminaProgressionState() const;
 
 signals:
     void sessionTrainingStateChanged();
@@ -43,5 +49,5 @@ private:
     AnnouncementService *m_announcer;
     TabataService *m_tabata = nullptr;
     SessionTrainingState m_sessionTrainingState;
-    std::optional<StaminaProgressionState> m_stamina;
+    StaminaProgressionDriver *m_staminaDriver;
 };
