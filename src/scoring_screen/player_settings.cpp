@@ -159,7 +159,10 @@ QCoro::Task<> PlayerSettings::pushPlayerSettingsOnConnect()
         if (!self || m_disposing)
             co_return;
     }
-    addMessage(QStringLiteral(">> Player settings synced to hardware"));
+    // A link lost on the way has reported each send it refused; the settings are not on the
+    // target then, and the log does not say they are.
+    if (isConnected())
+        addMessage(QStringLiteral(">> Player settings synced to hardware"));
 }
 
 QCoro::Task<> PlayerSettings::refreshPlayer()

@@ -15,6 +15,7 @@
 
 #include <optional>
 
+class AnnouncementControlsState;
 class MessageLog;
 class PlayerSettingsStore;
 class ProgrammeModes;
@@ -126,6 +127,9 @@ public:
     // The link's training messages: a TABATA_OFF moves a progressive or pyramid drill on.
     void handleTrainingMessage(const nlohmann::ordered_json &message);
 
+    // The app bar's announcement controls for the current player, connected: the switch turns
+    // the announcer on or off and every change is stored in the player's record.
+    AnnouncementControlsState *createAnnouncementControls(double iconSize, QObject *owner = nullptr);
     QCoro::Task<> loadAnnouncementPreferences(Player player);
     VoicePreferences currentVoicePreferences() const;
     QCoro::Task<> saveVoicePreferences(VoicePreferences voice);

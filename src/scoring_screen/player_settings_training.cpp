@@ -3,6 +3,7 @@
 
 #include "scoring_screen/player_settings.h"
 
+#include "announce/announcement_controls_state.h"
 #include "announce/announcement_service.h"
 #include "announce/tabata_service.h"
 #include "announce/training_controls_modal_state.h"
@@ -94,6 +95,22 @@ void PlayerSettings::handleTrainingMessage(const nlohmann::ordered_json &message
 }
 
 // ---- announcements -----------------------------------------------------------------------------
+
+AnnouncementControlsState *PlayerSettings::createAnnouncementControls(double iconSize, QObject *owner)
+{
+    AnnouncementService *announcer = m_c.training->announcementService();
+    auto *controls = new AnnouncementControlsState(announcer, announcer && announcer->isEnabled(),
+                                                   currentVoicePreferences(), iconSize, owner);
+    connect(controls, &AnnouncementControlsState::toggled, this, [this, announcer](bool enabled) {
+        if (announcer)
+            announcer->setEnabled(enabled);
+        spawn(saveAnnouncementPreferences());
+    });
+    connect(controls, &AnnouncementControlsState::settingsChanged, this, [this] { spawn(saveAnnouncementPreferences()); });
+    connect(controls, &AnnouncementControlsState::voiceChanged, this,
+            [this](const VoicePreferences &voice) { spawn(saveVoicePreferences(voice)); });
+    return controls;
+}
 
 QCoro::Task<> PlayerSettings::loadAnnouncementPreferences(Player player)
 {

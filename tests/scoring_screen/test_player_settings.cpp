@@ -4,6 +4,7 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "announce/announcement_controls_state.h"
 #include "announce/announcement_service.h"
 #include "announce/tabata_service.h"
 #include "announce/training_controls_modal_state.h"
@@ -454,6 +455,29 @@ TEST_F(PlayerSettingsTest, VoiceAndAnnouncementChoicesAreStoredInTheAnnouncement
     EXPECT_TRUE(logged(QStringLiteral(">> Audio settings saved: Stages (UK Female)")));
     EXPECT_FALSE(reread(player.id)->announcementPreferences.announceScores);
     EXPECT_FALSE(state->currentPlayer()->announcementPreferences.announceScores);
+
+    // The app bar's switch turns the announcer off and stores it.
+    std::unique_ptr<AnnouncementControlsState> controls(settings().createAnnouncementControls(24));
+    EXPECT_EQ(controls->selectedAccent(), QStringLiteral("uk"));
+    controls->toggleEnabled(false);
+    EXPECT_FALSE(announcer->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return logged(QStringLiteral(">> Audio settings saved: Disabled")); }));
+    EXPECT_FALSE(reread(player.id)->announcementPreferences.isEnabled);
+}
+
+TEST_F(PlayerSettingsTest, ALinkLostDuringThePushLeavesItsSendsReportedAndClaimsNoSync)
+{
+    const Player player = stored(shooter(QStringLiteral("p1"), hardware(75, true, 250, 15, 1, 2)));
+    open(player);
+    connectTarget();
+    ASSERT_TRUE(target.waitForReceived(QByteArrayLiteral(R"({"LED_BRIGHT":75})")));
+    target.stopListening(); // the link's own reconnect finds no target
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
+    clock->advance(200);
+    EXPECT_EQ(state->messageLog()->messages().count(QStringLiteral("Cannot send settings: Not connected")), 2)
+        << "the paper and paper-eco sends";
+    EXPECT_FALSE(logged(QStringLiteral(">> Player settings synced to hardware")));
 }
 
 TEST_F(PlayerSettingsTest, WithoutAPlayerNothingIsPushedOrStored)
