@@ -208,7 +208,8 @@ TEST_F(PlayerSettingsTest, TheTargetGetsThePlayersSettingsWhenItIdentifiesItself
         SCOPED_TRACE(c.name);
         const Player player = stored(shooter(QStringLiteral("p%1").arg(++n), c.hardware));
         target.clearReceived();
-        open(player);
+        // The match was chosen with an older copy of the player: the screen reads him again.
+        open(player.copyWith(PlayerChanges{.hardwarePreferences = hardware(1, true, 250, 1, 1, 0)}));
         EXPECT_EQ(target.receivedMessages().size(), 0) << "nothing goes out before a link";
         connectTarget();
         ASSERT_GE(target.receivedMessages().size(), 2);
