@@ -12,3 +12,14 @@ void queueMicrotask(QObject *context, F &&fn)
 {
     QMetaObject::invokeMethod(context, std::forward<F>(fn), Qt::QueuedConnection);
 }
+
+// Runs `fn` in a microtask unless `context` is gone or reports `isDisposed()` by then: the event
+// of a step that a disposed sender must no longer deliver.
+template<typename C, typename F>
+void queueWhileAlive(C *context, F &&fn)
+{
+    queueMicrotask(context, [context, fn = std::forward<F>(fn)] {
+        if (!context->isDisposed())
+            fn();
+    });
+}

@@ -37,7 +37,8 @@ public:
 
     // In the initial sighting or the sighting of a position.
     virtual bool inSighting() const = 0;
-    virtual void onShotReceived(double decimalScore) = 0;
+    // A match shot was filed; true when it completed a position and the next one's sighting began.
+    virtual bool onShotReceived(double decimalScore) = 0;
     // The match's sighting has ended (by time or by a skip): the first position begins.
     virtual void endInitialSighting() {}
 };

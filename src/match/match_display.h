@@ -14,6 +14,8 @@ public:
     virtual void applyAutoZoom() {}
     // The target pages go back to the first series.
     virtual void showFirstTargetPage() {}
+    // The target pages move to the current series (a final's series advance).
+    virtual void moveTargetDisplayToCurrentSeries() {}
 
     static MatchDisplay &none();
 };

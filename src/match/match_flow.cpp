@@ -327,6 +327,15 @@ void MatchFlow::setCurrentSeriesIndex(int index)
     emit currentSeriesIndexChanged();
 }
 
+void MatchFlow::advanceToSeries(int index)
+{
+    if (m_disposed)
+        return;
+    setCurrentSeriesIndex(index);
+    setPendingSeriesIndex(index);
+    m_services.display->moveTargetDisplayToCurrentSeries();
+}
+
 void MatchFlow::setPendingSeriesIndex(int index)
 {
     if (m_pendingSeriesIndex == index)

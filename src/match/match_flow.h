@@ -120,6 +120,13 @@ public:
     // wiring (none by default).
     void setFinalsRules(FinalsShotRules *rules) { m_finals = rules; }
     void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
+    // --- What a final's controller drives (the finals wiring) ----------------------------------
+    // The series that takes the next shot and the series to move to become `index`; the target
+    // pages follow.
+    void advanceToSeries(int index);
+    // The time the final's controller counts down.
+    void setRemainingTime(int seconds);
+    void setShowSightingPage(bool show);
     // The 25 m flow's series format (a custom series count).
     void setCustomSeriesShots(std::optional<int> shots) { m_format.customSeriesShots = shots; }
     void setShowDecimalScores(bool show);
@@ -263,9 +270,7 @@ private:
     void setCurrentSeriesIndex(int index);
     void setPendingSeriesIndex(int index);
     void setShotsRemaining(int shots);
-    void setRemainingTime(int seconds);
     void setElapsedTime(int seconds);
-    void setShowSightingPage(bool show);
     void setShowMatchCompleteView(bool show);
     void setTotals(int total, double decimalTotal);
     void setSessionId(const QString &id);

@@ -149,8 +149,11 @@ void MatchFlow::handleTimerTick()
         setElapsedTime(m_elapsedTime + 1);
         return;
     }
-    setRemainingTime(m_remainingTime - 1);
     const bool finals = isFinalsMode(mode);
+    // A running final's controller counts its own time limits down and the screen shows them.
+    if (finals && m_finals)
+        return;
+    setRemainingTime(m_remainingTime - 1);
     if (m_remainingTime < 0) {
         if (finals)
             return; // the final's controller ends its phases; the clock only counts on

@@ -37,6 +37,8 @@ public:
     virtual bool hasCatchMeVirtualShotsToPlay() const { return false; }
     virtual void playCatchMeVirtualShots() {}
     virtual void shadowMatchRevealFirstShot() {}
+    // VO Doridu's standings, shown in a break of the 10 m final that follows a series.
+    virtual void showTXFinalsLeaderboardPopup() {}
 
     static ProgrammeHooks &none();
 };

@@ -1,7 +1,51 @@
 #include "rules/rifle_3p_config.h"
 
+QString displayName(RiflePosition position)
+{
+    switch (position) {
+    case RiflePosition::kneeling:
+        return QStringLiteral("Kneeling");
+    case RiflePosition::prone:
+        return QStringLiteral("Prone");
+    case RiflePosition::standing:
+        return QStringLiteral("Standing");
+    }
+    return {};
+}
+
+QString shortName(RiflePosition position)
+{
+    return displayName(position).left(1);
+}
+
+QString colorName(RiflePosition position)
+{
+    switch (position) {
+    case RiflePosition::kneeling:
+        return QStringLiteral("#2563EB");
+    case RiflePosition::prone:
+        return QStringLiteral("#16A34A");
+    case RiflePosition::standing:
+        return QStringLiteral("#DC2626");
+    }
+    return {};
+}
+
+QString textForm(RiflePosition position)
+{
+    return QStringLiteral("RiflePosition.") + displayName(position).toLower();
+}
+
 QString Rifle3PConfig::getSeriesLabel(int seriesIndex)
 {
-    const QChar position = seriesIndex < 2 ? QLatin1Char('K') : seriesIndex > 3 ? QLatin1Char('S') : QLatin1Char('P');
-    return position + QString(seriesIndex % 2 != 0 ? QStringLiteral("2") : QStringLiteral("1"));
+    const RiflePosition position = seriesIndex < 2   ? RiflePosition::kneeling
+                                   : seriesIndex > 3 ? RiflePosition::standing
+                                                     : RiflePosition::prone;
+    return shortName(position) + QString(seriesIndex % 2 != 0 ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+QList<int> Rifle3PConfig::getSeriesIndicesForPosition(RiflePosition position)
+{
+    const int base = 2 * int(position);
+    return {base, base + 1};
 }

@@ -75,7 +75,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                              .focus = services.focus,
                              .backup = services.backup},
                             this)),
-      m_finals(new FinalsAndThreePositions(this)),
+      m_finals(new FinalsAndThreePositions(*m_match, *m_layout, *m_programmes, services.announcer, this)),
       m_events25m(new Events25m(this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
       m_playerSettings(new PlayerSettings({.link = m_link,
@@ -161,11 +161,9 @@ void HomeScreenState::initState()
         metadata.timeRemaining = m_match->remainingTime();
         m_match->setSessionMetadata(metadata);
     }
-    // 9. A three-positions final.
-    const bool finals = m_config.mode == MatchMode::finals || m_config.mode == MatchMode::txFinalsComp;
-    m_finals->setIs3PFinals(finals && m_config.player && m_config.player->currentEventType() == EventType::rifle3P50m);
-    // 10-11. The finals controller and the jump to the sighting page join with the finals wiring
-    // and the layout.
+    // 9-11. A three-positions final; in the finals modes the finals controller, which a 10 m
+    // final wires to the screen and starts in its sighting (with the jump to the sighting page).
+    m_finals->createFinalsController(m_config);
     // 12. The 30-second autosave.
     m_match->startAutoSave();
     // 13. Focus recording with the session.
@@ -197,7 +195,8 @@ void HomeScreenState::initState()
     m_programmes->activate(m_config.mode);
     // 22. A 25 m session.
     m_events25m->setIs25mSession(m_match->seriesFormat().is25mSession);
-    // 23. Three-positions set-up joins with its part of the screen.
+    // 23. The three-positions qualification or final.
+    m_finals->initialize3PEventIfNeeded(m_config);
     // 24. The player refresh, its profile settings and the welcome, in a microtask.
     if (m_config.player) {
         queueMicrotask(this, [this] {
@@ -334,7 +333,8 @@ const QStringList &HomeScreenState::disposalSteps()
 {
     static const QStringList steps{
         QStringLiteral("stop focus recording"), QStringLiteral("stop observing the life cycle"),
-        QStringLiteral("cancel timers"),        QStringLiteral("dispose the link"),
+        QStringLiteral("cancel timers"),        QStringLiteral("dispose the finals controllers"),
+        QStringLiteral("dispose the link"),
         QStringLiteral("close the message log"), QStringLiteral("dispose the rhythm countdown"),
     };
     return steps;
@@ -367,11 +367,15 @@ void HomeScreenState::dispose()
     runDisposalStep(steps[1], [this] { disconnect(m_lifecycleConnection); });
     runDisposalStep(steps[2], [this] { m_match->dispose(); });
     runDisposalStep(steps[3], [this] {
+        m_finals->disposeFinalsController();
+        m_finals->dispose3PController();
+    });
+    runDisposalStep(steps[4], [this] {
         // Late callbacks of the link see that the screen is being disposed.
         m_link->setDisposing();
         m_link->connectionHandler()->dispose();
     });
-    runDisposalStep(steps[4], [this] { m_log->close(); });
-    runDisposalStep(steps[5], [this] { m_training->disposeTabataService(); });
+    runDisposalStep(steps[5], [this] { m_log->close(); });
+    runDisposalStep(steps[6], [this] { m_training->disposeTabataService(); });
     AppLogger::log(QStringLiteral("Disposal complete"), {.tag = kTag});
 }

@@ -51,6 +51,9 @@ public:
     // ProgrammeHooks.
     bool virtualPlaybackActive() const override { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
     bool devToolFiring() const override { return m_isDevToolFiring; }
+    // VO Doridu's standings: counted here; the popup itself comes with the simulation.
+    void showTXFinalsLeaderboardPopup() override { ++m_txFinalsLeaderboardCount; }
+    int txFinalsLeaderboardCount() const { return m_txFinalsLeaderboardCount; }
 
 signals:
     void modeChanged();
@@ -63,4 +66,5 @@ private:
     bool m_isPlayingVirtualShots = false;
     bool m_awaitingChallengeStart = false;
     bool m_isDevToolFiring = false;
+    int m_txFinalsLeaderboardCount = 0;
 };

@@ -55,4 +55,15 @@ QtObject {
     readonly property color fieldFill: "#F5F5F5"
     readonly property color textDark: "#1F2937"
 
+    // The three-positions elements: the dimmed backdrop behind the position prompt, the light
+    // boxes of a completed position and of the timer note with their borders and text, the dark
+    // grey of the skip dialog's Cancel and the track of the progress bar's segments.
+    readonly property color backdrop: "#8A000000"
+    readonly property color successLight: "#E8F5E9"
+    readonly property color successGreen: "#2E7D32"
+    readonly property color infoLight: "#E3F2FD"
+    readonly property color infoBlue: "#2196F3"
+    readonly property color cancelGrey: "#616161"
+    readonly property color trackGrey: grey300
+
 }

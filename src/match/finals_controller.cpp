@@ -1,0 +1,446 @@
+#include "match/finals_controller.h"
+
+#include "announce/announcement_service.h"
+#include "core/clock.h"
+#include "core/queued_call.h"
+#include "core/guarded_zone.h"
+#include "data/session_metadata.h"
+#include "match/log_category.h"
+
+#include <QPointer>
+
+FinalsController::FinalsController(AnnouncementService *announcer, SightingManager *sighting, QObject *parent)
+    : QObject(parent), m_announcer(announcer), m_sighting(sighting)
+{
+}
+
+FinalsController::~FinalsController()
+{
+    dispose();
+}
+
+QString FinalsController::activeTimerType() const
+{
+    switch (m_activeTimerType) {
+    case TimerKind::none:
+        return QStringLiteral("none");
+    case TimerKind::phase:
+        return QStringLiteral("phase");
+    case TimerKind::series:
+        return QStringLiteral("series");
+    case TimerKind::shot:
+        return QStringLiteral("shot");
+    case TimerKind::seriesBreak:
+        return QStringLiteral("seriesBreak");
+    case TimerKind::stageBreak:
+        return QStringLiteral("stageBreak");
+    case TimerKind::eliminationBreak:
+        return QStringLiteral("eliminationBreak");
+    case TimerKind::shotBreak:
+        return QStringLiteral("shotBreak");
+    }
+    return {};
+}
+
+// --- Publishing ---------------------------------------------------------------------------------
+
+void FinalsController::setState(const FinalsState::Changes &changes)
+{
+    m_state = m_state.copyWith(changes);
+    emit stateChanged(m_state);
+}
+
+void FinalsController::setTimeRemaining(int seconds)
+{
+    if (m_timeRemaining == seconds)
+        return;
+    m_timeRemaining = seconds;
+    emit timeRemainingChanged(seconds);
+}
+
+void FinalsController::speak(const QString &text)
+{
+    if (m_announcer)
+        GuardedZone::spawn(m_announcer->announce(text));
+}
+
+// --- The countdown ------------------------------------------------------------------------------
+
+void FinalsController::startTimer(TimerKind kind)
+{
+    cancelActiveTimer();
+    if (m_disposed)
+        return;
+    m_activeTimerType = kind;
+    m_activeTimer = Clock::instance().periodic(kTickMs, [this] { tick(); });
+}
+
+void FinalsController::cancelActiveTimer()
+{
+    m_activeTimer.reset();
+    m_activeTimerType = TimerKind::none;
+}
+
+void FinalsController::tick()
+{
+    if (m_disposed)
+        return;
+    setTimeRemaining(m_timeRemaining - 1);
+    const TimerKind kind = m_activeTimerType;
+    if (kind == TimerKind::phase || kind == TimerKind::series || kind == TimerKind::shot) {
+        if (const std::optional<QString> warning = getTimeWarning(m_timeRemaining))
+            speak(*warning);
+    }
+    if (m_timeRemaining <= 0) {
+        cancelActiveTimer();
+        setTimeRemaining(0);
+        handleTimerComplete(kind);
+    }
+}
+
+void FinalsController::handleTimerComplete(TimerKind kind)
+{
+    switch (kind) {
+    case TimerKind::phase:
+    case TimerKind::series:
+    case TimerKind::shot:
+        handlePhaseTimeUp();
+        break;
+    case TimerKind::seriesBreak:
+    case TimerKind::stageBreak:
+    case TimerKind::eliminationBreak:
+        endBreakAndLoad();
+        break;
+    case TimerKind::shotBreak:
+        handleShotBreakComplete();
+        break;
+    case TimerKind::none:
+        break;
+    }
+}
+
+// --- Phases -------------------------------------------------------------------------------------
+
+void FinalsController::updatePhase(FinalsPhase phase)
+{
+    if (m_disposed)
+        return;
+    cancelActiveTimer();
+    if (m_state.currentPhase == FinalsPhase::sighting && phase != FinalsPhase::sighting && m_sighting)
+        m_sighting->autoDisableSighting();
+    if (phase == FinalsPhase::firstStage) {
+        m_seriesIndex = 0;
+        m_shotsInCurrentSeries = 0;
+        m_currentShotIndex = 0;
+    }
+    const int limit = finalsPhaseTimeLimit(phase);
+    setState({.currentPhase = phase, .timeLimit = limit, .isBreak = false, .isLoadCommand = false,
+              .isFireCommand = false});
+    queueWhileAlive(this, [this, phase] { emit phaseEntered(phase); });
+    switch (phase) {
+    case FinalsPhase::sighting:
+        speak(QStringLiteral("5 minute sighting time... START"));
+        break;
+    case FinalsPhase::firstStage:
+        speak(QStringLiteral("First stage competition"));
+        break;
+    case FinalsPhase::secondStage:
+        speak(QStringLiteral("Second stage competition begins"));
+        break;
+    case FinalsPhase::completed:
+        speak(QStringLiteral("Finals completed"));
+        break;
+    }
+    setTimeRemaining(limit);
+
+    switch (phase) {
+    case FinalsPhase::sighting:
+        startTimer(TimerKind::phase);
+        break;
+    case FinalsPhase::firstStage:
+        m_seriesIndex = 0;
+        m_shotsInCurrentSeries = 0;
+        m_currentShotIndex = 0;
+        // The first LOAD of the final: target shots stay open and no series change is sent.
+        speak(QStringLiteral("For the first competition series, Series 1, LOAD"));
+        scheduleStart(FinalsPhase::firstStage);
+        break;
+    case FinalsPhase::secondStage:
+        m_currentShotIndex = 0;
+        m_seriesIndex = 2;
+        m_shotsInCurrentSeries = 0;
+        setState({.isBreak = true});
+        speak(QStringLiteral("Break before elimination rounds"));
+        setTimeRemaining(kStageBreakSeconds);
+        startTimer(TimerKind::stageBreak);
+        break;
+    case FinalsPhase::completed:
+        m_pendingStart.reset();
+        break;
+    }
+}
+
+// --- LOAD and START -----------------------------------------------------------------------------
+
+void FinalsController::issueLoadCommand()
+{
+    cancelActiveTimer();
+    setState({.isLoadCommand = true, .isFireCommand = false});
+    const QString n = QString::number(m_seriesIndex + 1);
+    if (m_state.currentPhase == FinalsPhase::firstStage)
+        speak(QStringLiteral("For Series %1, LOAD").arg(n));
+    else if (m_state.currentPhase == FinalsPhase::secondStage && m_shotsInCurrentSeries == 0)
+        speak(QStringLiteral("Series %1, LOAD").arg(n));
+    else
+        speak(QStringLiteral("LOAD"));
+    const int series = m_seriesIndex;
+    queueWhileAlive(this, [this, series] { emit seriesAdvanced(series); });
+    scheduleStart(m_state.currentPhase);
+}
+
+void FinalsController::scheduleStart(FinalsPhase phaseAtLoad)
+{
+    // One START waits at a time: a newer LOAD replaces it, and a phase entered in between (by
+    // expiry or skip) cancels it.
+    QPointer<FinalsController> self(this);
+    m_pendingStart = Clock::instance().singleShot(kStartDelayMs, [self, phaseAtLoad] {
+        if (!self || self->m_disposed)
+            return;
+        self->m_pendingStart.reset();
+        if (self->m_state.currentPhase == phaseAtLoad)
+            self->issueStartCommand();
+    });
+}
+
+void FinalsController::issueStartCommand()
+{
+    m_isTimeUp = false;
+    setState({.isLoadCommand = false, .isFireCommand = true});
+    speak(QStringLiteral("Start"));
+    if (m_state.currentPhase == FinalsPhase::firstStage) {
+        setTimeRemaining(finalsPhaseTimeLimit(FinalsPhase::firstStage));
+        startTimer(TimerKind::series);
+    } else {
+        setTimeRemaining(finalsPhaseTimeLimit(FinalsPhase::secondStage));
+        startTimer(TimerKind::shot);
+    }
+}
+
+// --- Breaks -------------------------------------------------------------------------------------
+
+void FinalsController::startSeriesBreak()
+{
+    setState({.isBreak = true});
+    speak(QStringLiteral("60-second break before Series %1").arg(m_seriesIndex + 1));
+    setTimeRemaining(kSeriesBreakSeconds);
+    startTimer(TimerKind::seriesBreak);
+}
+
+void FinalsController::startEliminationShotBreak()
+{
+    setState({.isBreak = true});
+    setTimeRemaining(kEliminationBreakSeconds);
+    startTimer(TimerKind::eliminationBreak);
+}
+
+void FinalsController::startShotBreak()
+{
+    setState({.isBreak = true});
+    speak(QStringLiteral("Break between elimination series"));
+    setTimeRemaining(kShotBreakSeconds);
+    startTimer(TimerKind::shotBreak);
+}
+
+void FinalsController::endBreakAndLoad()
+{
+    setState({.isBreak = false});
+    issueLoadCommand();
+}
+
+void FinalsController::handleShotBreakComplete()
+{
+    ++m_seriesIndex;
+    if (m_seriesIndex > kLastSeriesIndex) {
+        updatePhase(FinalsPhase::completed);
+        return;
+    }
+    endBreakAndLoad();
+}
+
+// --- Shots and time-up --------------------------------------------------------------------------
+
+void FinalsController::shotCompleted()
+{
+    if (m_disposed)
+        return;
+    ++m_currentShotIndex;
+    ++m_shotsInCurrentSeries;
+    if (m_state.isFireCommand)
+        setState({.isFireCommand = false});
+
+    switch (m_state.currentPhase) {
+    case FinalsPhase::firstStage:
+        if (m_shotsInCurrentSeries < kShotsPerFirstStageSeries)
+            return; // the series' 250 s run on
+        if (m_seriesIndex == 0) {
+            speak(QStringLiteral("End of Series 1"));
+            m_seriesIndex = 1;
+            m_shotsInCurrentSeries = 0;
+            m_currentShotIndex = 0;
+            startSeriesBreak();
+        } else {
+            speak(QStringLiteral("End of Series 2. First stage completed."));
+            m_shotsInCurrentSeries = 0;
+            updatePhase(FinalsPhase::secondStage);
+        }
+        break;
+    case FinalsPhase::secondStage:
+        cancelActiveTimer();
+        if (m_shotsInCurrentSeries < kShotsPerEliminationSeries) {
+            speak(QStringLiteral("STOP"));
+            startEliminationShotBreak();
+            return;
+        }
+        speak(QStringLiteral("STOP"));
+        m_shotsInCurrentSeries = 0;
+        if (m_seriesIndex < kLastSeriesIndex) {
+            startShotBreak();
+        } else {
+            m_seriesIndex = kLastSeriesIndex + 1;
+            updatePhase(FinalsPhase::completed);
+        }
+        break;
+    case FinalsPhase::sighting:
+    case FinalsPhase::completed:
+        break;
+    }
+}
+
+void FinalsController::handlePhaseTimeUp()
+{
+    m_isTimeUp = true;
+    speak(QStringLiteral("Stop"));
+    switch (m_state.currentPhase) {
+    case FinalsPhase::sighting:
+        updatePhase(FinalsPhase::firstStage);
+        break;
+    case FinalsPhase::firstStage: {
+        const int unfired = kShotsPerFirstStageSeries - m_shotsInCurrentSeries;
+        if (unfired > 0)
+            recordUnfiredShots(unfired);
+        if (m_seriesIndex > 0) {
+            updatePhase(FinalsPhase::secondStage);
+        } else {
+            // Series 1 timed out: straight to LOAD of series 2, without the series break.
+            m_seriesIndex = 1;
+            m_shotsInCurrentSeries = 0;
+            m_currentShotIndex = 0;
+            issueLoadCommand();
+        }
+        break;
+    }
+    case FinalsPhase::secondStage: {
+        const int unfired = kShotsPerEliminationSeries - m_shotsInCurrentSeries;
+        if (unfired > 0)
+            recordUnfiredShots(unfired);
+        m_shotsInCurrentSeries = 0;
+        startShotBreak();
+        break;
+    }
+    case FinalsPhase::completed:
+        break;
+    }
+}
+
+void FinalsController::recordUnfiredShots(int count)
+{
+    speak(count == 1 ? QStringLiteral("1 shot not fired, zero") : QStringLiteral("%1 shots not fired, zero").arg(count));
+    const QDateTime now = Clock::instance().now();
+    for (int i = 0; i < count; ++i) {
+        const QVariantMap event = makeZeroShotEvent(m_seriesIndex, m_currentShotIndex + i, now);
+        queueWhileAlive(this, [this, event] { emit zeroShot(event); });
+    }
+}
+
+// --- The shooter's skip -------------------------------------------------------------------------
+
+void FinalsController::skipCurrentPhase()
+{
+    if (m_disposed)
+        return;
+    cancelActiveTimer();
+    speak(QStringLiteral("Stop"));
+    switch (m_state.currentPhase) {
+    case FinalsPhase::sighting:
+        m_seriesIndex = 0;
+        updatePhase(FinalsPhase::firstStage);
+        break;
+    case FinalsPhase::firstStage:
+        if (m_seriesIndex == 0) {
+            m_seriesIndex = 1;
+            m_shotsInCurrentSeries = 0;
+            m_currentShotIndex = 0;
+            issueLoadCommand();
+        } else {
+            updatePhase(FinalsPhase::secondStage);
+        }
+        break;
+    case FinalsPhase::secondStage:
+        updatePhase(FinalsPhase::completed);
+        break;
+    case FinalsPhase::completed:
+        break;
+    }
+}
+
+// --- Texts, saving, disposal --------------------------------------------------------------------
+
+QString FinalsController::getSeriesInfo() const
+{
+    const QString n = QString::number(m_seriesIndex + 1);
+    switch (m_state.currentPhase) {
+    case FinalsPhase::sighting:
+        return QStringLiteral("Sighting Phase - 5 Minutes");
+    case FinalsPhase::firstStage:
+        return m_state.isBreak ? QStringLiteral("Break before Series %1").arg(n)
+                               : QStringLiteral("First Stage - Series %1 (5 shots)").arg(n);
+    case FinalsPhase::secondStage:
+        if (m_state.isBreak)
+            return QStringLiteral("Break before Series %1").arg(n);
+        return QStringLiteral("Elimination - Series %1 Shot %2").arg(n).arg(m_shotsInCurrentSeries == 0 ? 1 : 2);
+    case FinalsPhase::completed:
+        return QStringLiteral("Finals Completed");
+    }
+    return {};
+}
+
+std::optional<QString> FinalsController::getTimeWarning(int remainingSeconds) const
+{
+    if (!m_state.isBreak && m_state.currentPhase == FinalsPhase::sighting && remainingSeconds == 30)
+        return QStringLiteral("30 seconds remaining in sighting time");
+    return std::nullopt;
+}
+
+std::optional<QVariantMap> FinalsController::stateToSave(int remainingSeconds) const
+{
+    using namespace finalsstate;
+    return QVariantMap{{QString::fromLatin1(kCurrentPhase), textForm(m_state.currentPhase)},
+                       {QString::fromLatin1(kTimeLimit), remainingSeconds},
+                       {QString::fromLatin1(kIsComplete), isComplete()}};
+}
+
+void FinalsController::restoreState(const QVariantMap &state)
+{
+    const QString text = state.value(QString::fromLatin1(finalsstate::kCurrentPhase)).toString();
+    updatePhase(finalsPhaseFromText(text).value_or(FinalsPhase::sighting));
+}
+
+void FinalsController::dispose()
+{
+    if (m_disposed)
+        return;
+    cancelActiveTimer();
+    m_pendingStart.reset();
+    m_disposed = true;
+    qCDebug(lcMatch) << "Finals controller disposed";
+}

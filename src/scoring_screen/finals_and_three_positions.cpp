@@ -1,0 +1,496 @@
+#include "scoring_screen/finals_and_three_positions.h"
+
+#include "core/app_logger.h"
+#include "core/guarded_zone.h"
+#include "core/queued_call.h"
+#include "match/finals_3p_controller.h"
+#include "match/finals_controller.h"
+#include "match/match_display.h"
+#include "match/match_flow.h"
+#include "match/programme_hooks.h"
+#include "match/rifle_3p_controller.h"
+#include "match/series_format.h"
+#include "scoring_screen/log_category.h"
+#include "scoring_screen/position_elements.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kTag = QStringLiteral("HomeScreen");
+
+void logError(const QString &text)
+{
+    AppLogger::log(text, {.tag = kTag, .level = LogLevel::error});
+}
+
+bool playerShoots3P(const MatchConfig &config)
+{
+    return config.player && config.player->currentEventType() == EventType::rifle3P50m;
+}
+
+// The position and phase the compact chip shows for a step of the three-positions final.
+RiflePosition finalPosition(const Finals3PController &final)
+{
+    if (final.currentPhase() == Finals3PPhase::kneelingSighting)
+        return RiflePosition::kneeling;
+    if (final.currentPhase() != Finals3PPhase::kneelingProneMatch)
+        return RiflePosition::standing;
+    switch (final.kpPosition()) {
+    case KPBlockPosition::kneelingMatch:
+        return RiflePosition::kneeling;
+    case KPBlockPosition::proneSighting:
+    case KPBlockPosition::proneMatch:
+        return RiflePosition::prone;
+    case KPBlockPosition::standingSighting:
+        return RiflePosition::standing;
+    }
+    return RiflePosition::kneeling;
+}
+
+// The final's shots in the position the chip shows, against that position's match shots: 10
+// kneeling, 10 prone, and 15 standing (two series of 5 and 5 elimination shots).
+std::pair<int, int> finalPositionShots(const Finals3PController &final, RiflePosition position)
+{
+    switch (position) {
+    case RiflePosition::kneeling:
+        return {final.kneelingShots(), Finals3PController::kShotsPerPosition};
+    case RiflePosition::prone:
+        return {final.proneShots(), Finals3PController::kShotsPerPosition};
+    case RiflePosition::standing:
+        break;
+    }
+    int standing = 0;
+    if (final.currentPhase() == Finals3PPhase::standingSeries)
+        standing = Finals3PController::kShotsPerStandingSeries * final.standingSeriesIndex() + final.standingShots();
+    else if (final.currentPhase() == Finals3PPhase::standingElimination || final.currentPhase() == Finals3PPhase::completed)
+        standing = 2 * Finals3PController::kShotsPerStandingSeries + final.eliminationShots();
+    return {standing, 2 * Finals3PController::kShotsPerStandingSeries + Finals3PController::kEliminationShots};
+}
+
+} // namespace
+
+FinalsAndThreePositions::FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display, ProgrammeHooks &programmes,
+                                                 AnnouncementService *announcer, QObject *parent)
+    : QObject(parent), m_match(match), m_display(display), m_programmes(programmes), m_announcer(announcer)
+{
+}
+
+// The controllers are children: they stop their timers as they go. The match flow may already be
+// gone, so it is not told.
+FinalsAndThreePositions::~FinalsAndThreePositions() = default;
+
+// --- Set-up -------------------------------------------------------------------------------------
+
+void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
+{
+    const bool finals = isFinalsMode(config.mode);
+    m_isTXFinalsCompMode = config.mode == MatchMode::txFinalsComp;
+    const bool is3PFinals = finals && playerShoots3P(config);
+    if (m_is3PFinals != is3PFinals) {
+        m_is3PFinals = is3PFinals;
+        emit is3PFinalsChanged();
+    }
+    if (!finals)
+        return;
+    m_sightingManager = new SightingManager(this);
+    m_finalsController = new FinalsController(m_announcer, m_sightingManager, this);
+    m_match.setShowSightingPage(true);
+    // In a three-positions final this controller stays idle: never started, only disposed.
+    if (!m_is3PFinals)
+        initializeFinalsState();
+}
+
+void FinalsAndThreePositions::initializeFinalsState()
+{
+    if (m_match.sessionId().isEmpty()) {
+        logError(QStringLiteral("Cannot initialize finals state - session ID is empty"));
+        return;
+    }
+    if (!mounted() || !m_finalsController)
+        return;
+    try {
+        FinalsController *controller = m_finalsController;
+        m_finalsSubscriptions
+            << connect(controller, &FinalsController::phaseEntered, this, &FinalsAndThreePositions::handleFinalsPhase)
+            << connect(controller, &FinalsController::stateChanged, this, &FinalsAndThreePositions::handleFinalsState)
+            << connect(controller, &FinalsController::seriesAdvanced, this,
+                       &FinalsAndThreePositions::handleSeriesAdvance)
+            << connect(controller, &FinalsController::zeroShot, this, &FinalsAndThreePositions::handleZeroShot)
+            << connect(controller, &FinalsController::timeRemainingChanged, this, [this](int seconds) {
+                   if (mounted())
+                       m_match.setRemainingTime(seconds);
+               });
+        m_match.setFinalsRules(controller);
+        // The only entry into the sighting phase, once the listeners are attached.
+        controller->updatePhase(FinalsPhase::sighting);
+        if (controller->currentPhase() == FinalsPhase::sighting) {
+            m_match.setShowSightingPage(true);
+            queueMicrotask(this, [this] {
+                if (mounted())
+                    m_display.showFirstTargetPage();
+            });
+        }
+        publish();
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("Error initializing finals state: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &config)
+{
+    const bool is3PEvent = playerShoots3P(config) && config.mode != MatchMode::practice && !isFinalsMode(config.mode);
+    if (m_is3PEvent != is3PEvent) {
+        m_is3PEvent = is3PEvent;
+        emit is3PEventChanged();
+    }
+    if (m_is3PEvent) {
+        AppLogger::log(QStringLiteral("50m Rifle 3-Position event detected"), {.tag = kTag});
+        m_rifle3P = new Rifle3PController(this);
+        m_rifle3P->initializeMatch(Rifle3PController::shotsPerPositionFor(config.totalShots));
+        m_rifle3PSubscriptions
+            << connect(m_rifle3P, &Rifle3PController::positionChanged, this, [this] {
+                   if (mounted())
+                       publish();
+               })
+            << connect(m_rifle3P, &Rifle3PController::sightingPromptRequested, this, [this](RiflePosition position) {
+                   if (mounted())
+                       showPrompt(position);
+               })
+            << connect(m_rifle3P, &Rifle3PController::stateChanged, this, &FinalsAndThreePositions::publish);
+        m_match.setQualificationRules(m_rifle3P);
+    }
+    if (m_is3PFinals) {
+        AppLogger::log(QStringLiteral("50m Rifle 3-Position FINALS detected"), {.tag = kTag});
+        m_finals3P = new Finals3PController(m_announcer, this);
+        m_finals3PSubscriptions
+            << connect(m_finals3P, &Finals3PController::phaseEntered, this,
+                       &FinalsAndThreePositions::handleFinals3PPhase)
+            << connect(m_finals3P, &Finals3PController::seriesAdvanced, this,
+                       &FinalsAndThreePositions::handleSeriesAdvance)
+            << connect(m_finals3P, &Finals3PController::zeroShot, this, &FinalsAndThreePositions::handleZeroShot)
+            << connect(m_finals3P, &Finals3PController::positionPrompt, this, [this](RiflePosition position) {
+                   if (mounted())
+                       showPrompt(position);
+               })
+            << connect(m_finals3P, &Finals3PController::timeRemainingChanged, this, [this](int seconds) {
+                   if (mounted())
+                       m_match.setRemainingTime(seconds);
+               })
+            << connect(m_finals3P, &Finals3PController::changed, this, &FinalsAndThreePositions::publish);
+        m_match.setFinalsRules(m_finals3P);
+        m_finals3P->startFinals();
+    }
+    publish();
+}
+
+// --- The controllers' events --------------------------------------------------------------------
+
+void FinalsAndThreePositions::handleFinalsPhase(FinalsPhase phase)
+{
+    if (!mounted() || !m_finalsController)
+        return;
+    m_match.setRemainingTime(m_finalsController->timeRemaining());
+    switch (phase) {
+    case FinalsPhase::firstStage:
+    case FinalsPhase::secondStage:
+        m_match.setShowSightingPage(false);
+        break;
+    case FinalsPhase::sighting:
+        m_match.setShowSightingPage(true);
+        m_display.showFirstTargetPage();
+        break;
+    case FinalsPhase::completed:
+        AppLogger::log(QStringLiteral("Finals match completed"), {.tag = kTag});
+        GuardedZone::spawn(m_match.handleMatchComplete());
+        break;
+    }
+    publish();
+}
+
+void FinalsAndThreePositions::handleFinalsState(const FinalsState &state)
+{
+    if (!mounted())
+        return;
+    // VO Doridu's standings come once in each break that follows a series; the break between
+    // the two shots of an elimination series has a shot in its series and shows none.
+    if (m_isTXFinalsCompMode) {
+        if (state.isBreak && !m_txFinalsLeaderboardShown && m_finalsController->shotsInCurrentSeries() == 0) {
+            m_txFinalsLeaderboardShown = true;
+            m_programmes.showTXFinalsLeaderboardPopup();
+        } else if (!state.isBreak) {
+            m_txFinalsLeaderboardShown = false;
+        }
+    }
+    publish();
+}
+
+void FinalsAndThreePositions::handleFinals3PPhase(Finals3PPhase phase)
+{
+    if (!mounted())
+        return;
+    switch (phase) {
+    case Finals3PPhase::kneelingSighting:
+        m_match.setShowSightingPage(true);
+        break;
+    case Finals3PPhase::kneelingProneMatch:
+        m_match.setShowSightingPage(false);
+        break;
+    case Finals3PPhase::completed:
+        GuardedZone::spawn(m_match.handleMatchComplete());
+        break;
+    case Finals3PPhase::standingSeries:
+    case Finals3PPhase::standingElimination:
+        break;
+    }
+    publish();
+}
+
+void FinalsAndThreePositions::handleSeriesAdvance(int index)
+{
+    if (mounted())
+        m_match.advanceToSeries(index);
+}
+
+void FinalsAndThreePositions::handleZeroShot(const QVariantMap &event)
+{
+    if (!mounted())
+        return;
+    // An unfired shot of the series the event names; the controller already moved on and is
+    // not told of it again.
+    Shot shot;
+    shot.x = 0.0;
+    shot.y = 0.0;
+    shot.score = event.value(QStringLiteral("score")).toInt();
+    shot.decimalScore = event.value(QStringLiteral("decimalScore")).toDouble();
+    shot.isInnerTen = false;
+    shot.miss = false;
+    shot.timestamp = QDateTime::fromString(event.value(QStringLiteral("timestamp")).toString(), Qt::ISODateWithMs);
+    shot.shotIndex = event.value(QStringLiteral("shotIndex")).toInt();
+    const int series = event.value(QStringLiteral("seriesIndex")).toInt();
+    GuardedZone::spawn(m_match.handleShot(shot, {.finalsZeroShotSeries = series}));
+}
+
+// --- The position elements' actions -------------------------------------------------------------
+
+void FinalsAndThreePositions::setShow3PSightingPrompt(bool show)
+{
+    if (m_show3PSightingPrompt == show)
+        return;
+    m_show3PSightingPrompt = show;
+    emit show3PSightingPromptChanged();
+}
+
+void FinalsAndThreePositions::showPrompt(RiflePosition position)
+{
+    m_sightingPromptPosition = position;
+    setShow3PSightingPrompt(true);
+    publish();
+}
+
+void FinalsAndThreePositions::hidePrompt(bool clearPosition)
+{
+    setShow3PSightingPrompt(false);
+    if (clearPosition)
+        m_sightingPromptPosition.reset();
+    publish();
+}
+
+void FinalsAndThreePositions::handle3PStartSighting()
+{
+    if (m_rifle3P)
+        m_rifle3P->dismissSightingPrompt();
+    hidePrompt(false);
+}
+
+void FinalsAndThreePositions::handle3PStartMatch()
+{
+    if (m_rifle3P)
+        m_rifle3P->startMatchPhase();
+    hidePrompt(true);
+}
+
+void FinalsAndThreePositions::handle3PSkipSighting()
+{
+    if (!m_rifle3P || !m_sightingPromptPosition)
+        return;
+    m_rifle3P->skipSighting();
+    hidePrompt(true);
+}
+
+void FinalsAndThreePositions::startSighting()
+{
+    if (!mounted())
+        return;
+    if (m_is3PFinals && m_finals3P) {
+        m_finals3P->dismissPositionPrompt();
+        hidePrompt(false);
+    } else {
+        handle3PStartSighting();
+    }
+}
+
+void FinalsAndThreePositions::skipSightingConfirmed()
+{
+    if (!mounted())
+        return;
+    if (m_is3PFinals && m_finals3P) {
+        m_finals3P->skipPositionSighting();
+        hidePrompt(true);
+    } else {
+        handle3PSkipSighting();
+    }
+}
+
+void FinalsAndThreePositions::startMatch()
+{
+    if (!mounted())
+        return;
+    if (m_is3PFinals && m_finals3P) {
+        m_finals3P->startProneMatch();
+        publish();
+    } else {
+        handle3PStartMatch();
+    }
+}
+
+void FinalsAndThreePositions::skipFinalsSighting()
+{
+    if (!mounted())
+        return;
+    if (m_is3PFinals && m_finals3P) {
+        m_finals3P->skipSighting();
+        qCInfo(lcScoringScreen) << "3P Finals: Manually skipped kneeling sighting phase";
+    } else if (m_finalsController && m_finalsController->currentPhase() == FinalsPhase::sighting) {
+        m_finalsController->skipCurrentPhase();
+        qCInfo(lcScoringScreen) << "Finals: Manually skipped sighting phase via finals controller";
+    }
+}
+
+// --- What the views show ------------------------------------------------------------------------
+
+FinalsAndThreePositions::View FinalsAndThreePositions::computeView() const
+{
+    View view;
+    if (m_sightingPromptPosition) {
+        const RiflePosition position = *m_sightingPromptPosition;
+        view.promptVisible = m_show3PSightingPrompt;
+        view.promptPositionName = displayName(position);
+        view.promptColor = colorName(position);
+        if (position != RiflePosition::kneeling)
+            view.previousPositionName = displayName(RiflePosition(int(position) - 1));
+        view.promptShotsCompleted = m_finals3P ? Finals3PController::kShotsPerPosition
+                                    : m_rifle3P ? m_rifle3P->state().shotsPerPosition
+                                                : 0;
+    }
+
+    if (m_rifle3P) {
+        const Rifle3PState &state = m_rifle3P->state();
+        view.startMatchVisible = !view.promptVisible && !state.isInitialSighting
+                                 && state.currentPhase == Position3PPhase::sighting;
+        view.startMatchColor = colorName(state.currentPosition);
+        view.progressVisible = true;
+        for (const PositionSegment &segment :
+             positionSegments(state.currentPosition, state.shotsInPosition, state.totalMatchShots,
+                              state.isInitialSighting, state.shotsPerPosition)) {
+            view.progressSegments << QVariantMap{{QStringLiteral("shortName"), shortName(segment.position)},
+                                                 {QStringLiteral("color"), colorName(segment.position)},
+                                                 {QStringLiteral("count"), segment.count},
+                                                 {QStringLiteral("total"), state.shotsPerPosition},
+                                                 {QStringLiteral("done"), segment.done},
+                                                 {QStringLiteral("active"), segment.active}};
+        }
+        view.progressText = positionProgressText(state.totalMatchShots, state.shotsPerPosition);
+        view.chipVisible = true;
+        view.chipLabel = compactPositionLabel(state.currentPosition, state.currentPhase, state.isInitialSighting);
+        view.chipColor = compactPositionColor(state.currentPosition, state.isInitialSighting);
+        view.chipShowsCount = compactPositionShowsCount(state.currentPhase, state.isInitialSighting);
+        view.chipCountText = QStringLiteral("%1/%2").arg(state.shotsInPosition).arg(state.shotsPerPosition);
+    }
+
+    if (m_finals3P) {
+        const Finals3PController &final = *m_finals3P;
+        view.startMatchVisible = !view.promptVisible && final.currentPhase() == Finals3PPhase::kneelingProneMatch
+                                 && final.kpPosition() == KPBlockPosition::proneSighting;
+        view.startMatchColor = colorName(RiflePosition::prone);
+        const RiflePosition position = finalPosition(final);
+        const Position3PPhase phase = final.inSighting() ? Position3PPhase::sighting : Position3PPhase::match;
+        const bool opening = final.currentPhase() == Finals3PPhase::kneelingSighting;
+        const auto [shots, total] = finalPositionShots(final, position);
+        view.chipVisible = true;
+        view.chipLabel = compactPositionLabel(position, phase, opening);
+        view.chipColor = compactPositionColor(position, opening);
+        view.chipShowsCount = compactPositionShowsCount(phase, opening);
+        view.chipCountText = QStringLiteral("%1/%2").arg(shots).arg(total);
+        view.finalsInfo = final.getPhaseInfo();
+        view.isLoadCommand = final.isLoadCommand();
+    } else if (m_finalsController) {
+        view.finalsInfo = m_finalsController->getSeriesInfo();
+        view.isLoadCommand = m_finalsController->isLoadCommand();
+        view.isFireCommand = m_finalsController->isFireCommand();
+    }
+    return view;
+}
+
+void FinalsAndThreePositions::publish()
+{
+    if (!mounted())
+        return;
+    const View old = m_view;
+    m_view = computeView();
+    const View &v = m_view;
+    if (v.promptVisible != old.promptVisible || v.promptPositionName != old.promptPositionName
+        || v.previousPositionName != old.previousPositionName || v.promptShotsCompleted != old.promptShotsCompleted)
+        emit promptChanged();
+    if (v.startMatchVisible != old.startMatchVisible || v.startMatchColor != old.startMatchColor)
+        emit startMatchChanged();
+    if (v.progressVisible != old.progressVisible || v.progressSegments != old.progressSegments
+        || v.progressText != old.progressText)
+        emit progressChanged();
+    if (v.chipVisible != old.chipVisible || v.chipLabel != old.chipLabel || v.chipColor != old.chipColor
+        || v.chipShowsCount != old.chipShowsCount || v.chipCountText != old.chipCountText)
+        emit chipChanged();
+    if (v.finalsInfo != old.finalsInfo || v.isLoadCommand != old.isLoadCommand || v.isFireCommand != old.isFireCommand)
+        emit finalsStatusChanged();
+}
+
+// --- Disposal -----------------------------------------------------------------------------------
+
+void FinalsAndThreePositions::disposeFinalsController()
+{
+    m_disposed = true;
+    if (!m_finalsController)
+        return;
+    try {
+        for (const QMetaObject::Connection &subscription : std::as_const(m_finalsSubscriptions))
+            disconnect(subscription);
+        m_finalsSubscriptions.clear();
+        m_match.setFinalsRules(m_finals3P);
+        m_finalsController->dispose();
+    } catch (const std::exception &e) {
+        logError(QStringLiteral("Error disposing finals controller: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void FinalsAndThreePositions::dispose3PController()
+{
+    m_disposed = true;
+    for (const QMetaObject::Connection &subscription : std::as_const(m_rifle3PSubscriptions))
+        disconnect(subscription);
+    m_rifle3PSubscriptions.clear();
+    if (m_rifle3P) {
+        m_match.setQualificationRules(nullptr);
+        m_rifle3P->dispose();
+        m_rifle3P->deleteLater();
+        m_rifle3P = nullptr;
+    }
+    for (const QMetaObject::Connection &subscription : std::as_const(m_finals3PSubscriptions))
+        disconnect(subscription);
+    m_finals3PSubscriptions.clear();
+    if (m_finals3P) {
+        m_match.setFinalsRules(nullptr);
+        m_finals3P->dispose();
+        m_finals3P->deleteLater();
+        m_finals3P = nullptr;
+    }
+}

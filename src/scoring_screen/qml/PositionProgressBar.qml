@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+
+// The qualification's progress over its three positions: a segment for each (short name, a check
+// when done, a bar filled to its count, the count) and the shots of the whole match under them.
+// `segments` is the state's list of {shortName, color, count, total, done, active}.
+Rectangle {
+    id: bar
+    required property var segments
+    required property string progressText
+
+    readonly property string displayFont: "Iceland"
+
+    implicitHeight: column.implicitHeight + 2 * Responsive.smallPadding
+    radius: 0.5 * Responsive.cardRadius
+    color: Colors.fieldFill
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: Responsive.smallPadding
+        spacing: Responsive.tinyPadding
+
+        Row {
+            id: segmentsRow
+            Layout.fillWidth: true
+            spacing: Responsive.isPhone ? Responsive.smallPadding : Responsive.mediumPadding
+            Repeater {
+                model: bar.segments
+                delegate: Item {
+                    id: segment
+                    required property var modelData
+                    objectName: "segment" + modelData.shortName
+                    width: (segmentsRow.width - 2 * segmentsRow.spacing) / 3 // qmllint disable unqualified
+                    height: Math.max(name.implicitHeight, count.implicitHeight)
+
+                    Label {
+                        id: name
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: segment.modelData.shortName
+                        color: segment.modelData.active ? segment.modelData.color : Colors.grey600
+                        font.family: bar.displayFont // qmllint disable unqualified
+                        font.bold: segment.modelData.active
+                        font.pixelSize: Responsive.bodySize
+                    }
+                    MaterialIcon {
+                        id: check
+                        anchors.left: name.right
+                        anchors.leftMargin: Responsive.tinyPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: segment.modelData.done
+                        width: visible ? implicitWidth : 0
+                        name: Icons.checkCircle
+                        size: Responsive.bodySize
+                        color: Colors.startGreen
+                    }
+                    Rectangle {
+                        anchors.left: check.right
+                        anchors.right: count.left
+                        anchors.leftMargin: Responsive.tinyPadding
+                        anchors.rightMargin: Responsive.tinyPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: Math.max(2, 0.5 * Responsive.tinyPadding)
+                        radius: height / 2
+                        color: Colors.trackGrey
+                        Rectangle {
+                            width: parent.width * Math.max(0, Math.min(1, segment.modelData.count / segment.modelData.total))
+                            height: parent.height
+                            radius: parent.radius
+                            color: segment.modelData.done ? Colors.startGreen : segment.modelData.color
+                        }
+                    }
+                    Label {
+                        id: count
+                        objectName: "segmentCount"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: segment.modelData.count + "/" + segment.modelData.total
+                        color: segment.modelData.active ? Colors.textDark : Colors.grey600
+                        font.family: bar.displayFont // qmllint disable unqualified
+                        font.pixelSize: Responsive.captionSize
+                    }
+                }
+            }
+        }
+
+        Label {
+            objectName: "progressText"
+            text: bar.progressText
+            color: Colors.grey600
+            font.family: bar.displayFont
+            font.pixelSize: Responsive.captionSize
+        }
+    }
+}
