@@ -125,6 +125,7 @@ void FinalsController::updatePhase(FinalsPhase phase)
 {
     if (m_disposed)
         return;
+    m_hasEnteredPhase = true;
     cancelActiveTimer();
     if (m_state.currentPhase == FinalsPhase::sighting && phase != FinalsPhase::sighting && m_sighting)
         m_sighting->autoDisableSighting();

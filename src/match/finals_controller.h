@@ -59,6 +59,8 @@ public:
     // A START waits for the 10 seconds after its LOAD.
     bool isStartPending() const { return bool(m_pendingStart); }
     bool isDisposed() const { return m_disposed; }
+    // A phase has been entered (the controller does nothing before).
+    bool hasEnteredPhase() const { return m_hasEnteredPhase; }
 
     // The time limit of the current phase in seconds.
     int getCurrentPhaseTime() const { return finalsPhaseTimeLimit(m_state.currentPhase); }
@@ -122,5 +124,6 @@ private:
     int m_shotsInCurrentSeries = 0;
     int m_timeRemaining = 0;
     bool m_isTimeUp = false;
+    bool m_hasEnteredPhase = false;
     bool m_disposed = false;
 };

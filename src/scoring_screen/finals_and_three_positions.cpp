@@ -95,8 +95,16 @@ void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
         return;
     m_sightingManager = new SightingManager(this);
     m_finalsController = new FinalsController(m_announcer, m_sightingManager, this);
-    m_match.setShowSightingPage(true);
     // In a three-positions final this controller stays idle: never started, only disposed.
+    if (!m_is3PFinals)
+        m_match.setFinalsRules(m_finalsController);
+}
+
+void FinalsAndThreePositions::initializeFinals()
+{
+    if (!m_finalsController)
+        return;
+    m_match.setShowSightingPage(true);
     if (!m_is3PFinals)
         initializeFinalsState();
 }
@@ -121,9 +129,10 @@ void FinalsAndThreePositions::initializeFinalsState()
                    if (mounted())
                        m_match.setRemainingTime(seconds);
                });
-        m_match.setFinalsRules(controller);
-        // The only entry into the sighting phase, once the listeners are attached.
-        controller->updatePhase(FinalsPhase::sighting);
+        // The only entry into the sighting phase, once the listeners are attached; a final
+        // that a resume already put back into its saved phase stays there.
+        if (!controller->hasEnteredPhase())
+            controller->updatePhase(FinalsPhase::sighting);
         if (controller->currentPhase() == FinalsPhase::sighting) {
             m_match.setShowSightingPage(true);
             queueMicrotask(this, [this] {

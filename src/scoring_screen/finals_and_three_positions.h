@@ -65,9 +65,12 @@ public:
     ~FinalsAndThreePositions() override;
 
     // --- Set-up (the screen's initialisation) ---------------------------------------------------
-    // Steps 9-10: `_is3PFinals`, then in the finals modes the FinalsController; a 10 m final is
-    // wired and enters its sighting.
+    // `_is3PFinals`, then in the finals modes the FinalsController, which a 10 m final installs
+    // as the match flow's final at once (before a resume reads its saved phase).
     void createFinalsController(const MatchConfig &config);
+    // Steps 10-11: the sighting page; a 10 m final is wired and enters its sighting, unless a
+    // resume already put it back into its saved phase.
+    void initializeFinals();
     void initializeFinalsState();
     // Step 23: the three-positions qualification or final.
     void initialize3PEventIfNeeded(const MatchConfig &config);

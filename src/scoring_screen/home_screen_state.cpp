@@ -147,6 +147,9 @@ void HomeScreenState::initState()
     // 2. The rhythm countdown (stopped); the announcer is the shared one handed in.
     m_training->createTabataService();
     // 3-4. The logo and bars animations are the views' own.
+    // The finals controller is made before the match, so that a resumed final's saved phase
+    // always finds its controller (the wiring follows at step 10).
+    m_finals->createFinalsController(m_config);
     // 5-6. A new match, or the stored session resumed (its reading goes on asynchronously).
     if (!m_session)
         m_match->initializeMatch();
@@ -161,9 +164,9 @@ void HomeScreenState::initState()
         metadata.timeRemaining = m_match->remainingTime();
         m_match->setSessionMetadata(metadata);
     }
-    // 9-11. A three-positions final; in the finals modes the finals controller, which a 10 m
-    // final wires to the screen and starts in its sighting (with the jump to the sighting page).
-    m_finals->createFinalsController(m_config);
+    // 9-11. In the finals modes the sighting page; a 10 m final's controller is wired to the
+    // screen and starts in its sighting (with the jump to the sighting page).
+    m_finals->initializeFinals();
     // 12. The 30-second autosave.
     m_match->startAutoSave();
     // 13. Focus recording with the session.

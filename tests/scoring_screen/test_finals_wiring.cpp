@@ -12,6 +12,7 @@
 #include "match/match_flow.h"
 #include "match/rifle_3p_controller.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 
 #include "../match/finals_test_support.h"
@@ -56,10 +57,11 @@ protected:
         FinalsClockTest::TearDown();
     }
 
-    HomeScreenState &make(MatchConfig config)
+    HomeScreenState &make(MatchConfig config, std::optional<Session> session = std::nullopt)
     {
+        state.reset();
         state = std::make_unique<HomeScreenState>(
-            std::move(config), std::nullopt,
+            std::move(config), std::move(session),
             HomeScreenState::Services{.store = &store, .transports = &network, .announcer = announcer.get()});
         state->initState();
         deliver();
@@ -96,7 +98,7 @@ TEST_F(FinalsWiringTest, ATenMetreFinalAnnouncesItsSightingOnceAndShowsItsTime)
     EXPECT_EQ(flow().series()[0].sightingShots.size(), 1);
 }
 
-TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheTargetPagesFollowTheFinal)
+TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheSeriesFollowsTheFinal)
 {
     make(configFor(MatchMode::finals));
     finals().skipFinalsSighting();
@@ -195,4 +197,59 @@ TEST_F(FinalsWiringTest, AQualificationGetsAThirdOfItsShotsPerPositionWithinTenA
     make(threePositionsConfig(MatchMode::practice));
     EXPECT_FALSE(finals().rifle3PController());
     EXPECT_FALSE(finals().progressVisible());
+}
+
+TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenTheSavedTextNamesNone)
+{
+    Session session;
+    session.playerId = QStringLiteral("practice");
+    session.matchType = MatchMode::finals;
+    session.currentPhase = MatchPhase::match;
+    for (int i = 0; i < 9; ++i)
+        session.series << Series(i, QStringLiteral("s%1").arg(i), session.id);
+
+    struct Case
+    {
+        QVariantMap saved;
+        FinalsPhase phase;
+        int remaining;
+    };
+    const Case cases[] = {
+        {{{"currentPhase", "FinalsPhase.secondStage"}, {"timeLimit", 42}}, FinalsPhase::secondStage, 42},
+        {{{"currentPhase", "FinalsPhase.overtime"}, {"timeLimit", 17}}, FinalsPhase::sighting, 17},
+        {{{"currentPhase", "FinalsPhase.firstStage"}}, FinalsPhase::firstStage, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saved.value(QStringLiteral("currentPhase")).toString().toStdString());
+        store.finalsRow = c.saved;
+        state.reset();
+        state = std::make_unique<HomeScreenState>(
+            configFor(MatchMode::finals), session,
+            HomeScreenState::Services{.store = &store, .transports = &network, .announcer = announcer.get()});
+        state->initState();
+        FinalsController &controller = *finals().finalsController();
+        EXPECT_EQ(controller.currentPhase(), c.phase);
+        EXPECT_EQ(flow().remainingTime(), c.remaining) << "the saved time, 0 when none was saved";
+        deliver();
+        // Saving again writes the phase back.
+        runTask(flow().saveSessionState());
+        ASSERT_FALSE(store.savedFinals.isEmpty());
+        EXPECT_EQ(store.savedFinals.last().value(QStringLiteral("currentPhase")).toString(), textForm(c.phase));
+    }
+}
+
+TEST_F(FinalsWiringTest, AShotAfterTheSightingTimeRanOutAndBeforeTheFirstStartScoresZero)
+{
+    make(configFor(MatchMode::finals));
+    seconds(300);
+    ASSERT_EQ(finals().finalsController()->currentPhase(), FinalsPhase::firstStage);
+    fire(10.4);
+    ASSERT_EQ(flow().series()[0].shots.size(), 1);
+    const Shot &late = flow().series()[0].shots.first();
+    EXPECT_EQ(late.decimalScore, 0.0);
+    EXPECT_FALSE(late.miss) << "a late shot was fired: it is a hit scored zero";
+    EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral("Late shot - scored as zero")));
+    seconds(10);
+    fire(10.4);
+    EXPECT_EQ(flow().series()[0].shots.last().decimalScore, 10.4);
 }
