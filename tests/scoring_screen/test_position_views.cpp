@@ -8,6 +8,7 @@
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
+#include "match/finals_3p_controller.h"
 #include "match/match_flow.h"
 #include "match/rifle_3p_controller.h"
 #include "scoring_screen/finals_and_three_positions.h"
@@ -109,11 +110,11 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    void show(QSize size)
+    void show(QSize size, MatchMode mode = MatchMode::match60)
     {
         smoke.reset();
         state.reset();
-        state = std::make_unique<HomeScreenState>(MatchConfig::fromMode(MatchMode::match60, threePositionsShooter()),
+        state = std::make_unique<HomeScreenState>(MatchConfig::fromMode(mode, threePositionsShooter()),
                                                   std::nullopt,
                                                   HomeScreenState::Services{.store = &store, .transports = &network});
         state->initState();
@@ -269,5 +270,29 @@ PositionSightingPrompt { positionName: "Kneeling"; positionColor: "#2563EB" }
     smoke->settle();
     EXPECT_FALSE(shown("completedBox"));
     EXPECT_EQ(text("changeText"), QStringLiteral("Change to Kneeling"));
+    EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
+}
+
+TEST_F(PositionViewsTest, AThreePositionsFinalsProneSightingEndsWithItsStartMatchButton)
+{
+    show(QSize(1280, 800), MatchMode::finals);
+    EXPECT_FALSE(shown("progressBar")) << "the bar belongs to the qualification";
+    EXPECT_EQ(text("chipLabel"), QStringLiteral("SIGHT"));
+    finals().skipFinalsSighting();
+    smoke->settle(50);
+    EXPECT_EQ(text("chipLabel"), QStringLiteral("K-M"));
+    fire(10);
+    ASSERT_TRUE(shown("positionPrompt"));
+    EXPECT_EQ(text("completedText"), QStringLiteral("Kneeling: 10 shots completed"));
+    screenshot(QStringLiteral("final-prompt-prone-1280x800"));
+    click("startSightingButton");
+    EXPECT_TRUE(shown("startMatchButton"));
+    click("startMatchButton");
+    EXPECT_EQ(finals().finals3PController()->kpPosition(), KPBlockPosition::proneMatch);
+    EXPECT_FALSE(shown("startMatchButton"));
+    fire(3);
+    EXPECT_EQ(text("chipLabel"), QStringLiteral("P-M"));
+    EXPECT_EQ(text("chipCount"), QStringLiteral("3/10"));
+    screenshot(QStringLiteral("final-prone-match-1280x800"));
     EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
 }

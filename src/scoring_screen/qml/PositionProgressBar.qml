@@ -29,40 +29,48 @@ Rectangle {
             spacing: Responsive.isPhone ? Responsive.smallPadding : Responsive.mediumPadding
             Repeater {
                 model: bar.segments
-                delegate: Item {
+                delegate: Column {
                     id: segment
                     required property var modelData
                     objectName: "segment" + modelData.shortName
                     width: (segmentsRow.width - 2 * segmentsRow.spacing) / 3 // qmllint disable unqualified
-                    height: Math.max(name.implicitHeight, count.implicitHeight)
+                    spacing: 0.5 * Responsive.tinyPadding
 
-                    Label {
-                        id: name
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: segment.modelData.shortName
-                        color: segment.modelData.active ? segment.modelData.color : Colors.grey600
-                        font.family: bar.displayFont // qmllint disable unqualified
-                        font.bold: segment.modelData.active
-                        font.pixelSize: Responsive.bodySize
-                    }
-                    MaterialIcon {
-                        id: check
-                        anchors.left: name.right
-                        anchors.leftMargin: Responsive.tinyPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: segment.modelData.done
-                        width: visible ? implicitWidth : 0
-                        name: Icons.checkCircle
-                        size: Responsive.bodySize
-                        color: Colors.startGreen
+                    Item {
+                        width: parent.width
+                        height: Math.max(name.implicitHeight, count.implicitHeight)
+                        Label {
+                            id: name
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: segment.modelData.shortName
+                            color: segment.modelData.active ? segment.modelData.color : Colors.grey600
+                            font.family: bar.displayFont // qmllint disable unqualified
+                            font.bold: segment.modelData.active
+                            font.pixelSize: Responsive.bodySize
+                        }
+                        MaterialIcon {
+                            anchors.left: name.right
+                            anchors.leftMargin: Responsive.tinyPadding
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: segment.modelData.done
+                            name: Icons.checkCircle
+                            size: Responsive.bodySize
+                            color: Colors.startGreen
+                        }
+                        Label {
+                            id: count
+                            objectName: "segmentCount"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: segment.modelData.count + "/" + segment.modelData.total
+                            color: segment.modelData.active ? Colors.textDark : Colors.grey600
+                            font.family: bar.displayFont // qmllint disable unqualified
+                            font.pixelSize: Responsive.captionSize
+                        }
                     }
                     Rectangle {
-                        anchors.left: check.right
-                        anchors.right: count.left
-                        anchors.leftMargin: Responsive.tinyPadding
-                        anchors.rightMargin: Responsive.tinyPadding
-                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
                         height: Math.max(2, 0.5 * Responsive.tinyPadding)
                         radius: height / 2
                         color: Colors.trackGrey
@@ -72,16 +80,6 @@ Rectangle {
                             radius: parent.radius
                             color: segment.modelData.done ? Colors.startGreen : segment.modelData.color
                         }
-                    }
-                    Label {
-                        id: count
-                        objectName: "segmentCount"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: segment.modelData.count + "/" + segment.modelData.total
-                        color: segment.modelData.active ? Colors.textDark : Colors.grey600
-                        font.family: bar.displayFont // qmllint disable unqualified
-                        font.pixelSize: Responsive.captionSize
                     }
                 }
             }
