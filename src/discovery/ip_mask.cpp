@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace IpMask {
+namespace ScanIpMask {
 
 QString mask(const QString &text)
 {
@@ -16,7 +16,7 @@ QString mask(const QString &text)
     return masked;
 }
 
-} // namespace IpMask
+} // namespace ScanIpMask
 
 namespace LaneName {
 namespace {
@@ -50,7 +50,7 @@ QString masked(const QString &address)
     bool unchanged = false;
     if (auto name = lane(address, unchanged))
         return *name;
-    return unchanged ? address : IpMask::mask(address);
+    return unchanged ? address : ScanIpMask::mask(address);
 }
 
 QString menu(const QString &address)

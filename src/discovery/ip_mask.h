@@ -2,12 +2,14 @@
 
 #include <QString>
 
-// Hides addresses in shown texts: every dotted IPv4 address (a word boundary, three groups of
-// 1-3 digits with a dot, 1-3 digits, a word boundary; no range check) becomes "*.*.*.*".
-namespace IpMask {
+// Hides addresses in the scanner's texts: every dotted IPv4 address (a word boundary, three groups
+// of 1-3 digits with a dot, 1-3 digits, a word boundary; no range check) becomes "*.*.*.*". Its own
+// name, apart from the message log's IpMask (core/ip_mask.h): both are linked into the scoring
+// screen, and one name with two rules would let the linker pick either.
+namespace ScanIpMask {
 inline constexpr const char *kMask = "*.*.*.*";
 QString mask(const QString &text);
-} // namespace IpMask
+} // namespace ScanIpMask
 
 // The name of a target without a name of its own, from its address: "Direct AP" for the target's
 // own access point 192.168.109.109, "Lane" and a three-digit number on the range networks

@@ -118,7 +118,7 @@ bool NetworkScanService::isOnLocal24(const QString &address) const
 void NetworkScanService::addKnownDeviceIp(const QString &address)
 {
     if (!Ipv4::isStrict(address)) {
-        logWarning(QStringLiteral("Ignoring known device address that is no IPv4 address: ") + IpMask::mask(address));
+        logWarning(QStringLiteral("Ignoring known device address that is no IPv4 address: ") + ScanIpMask::mask(address));
         return;
     }
     appendOnce(m_knownDeviceIps, address);
@@ -256,7 +256,7 @@ EchoProbe *NetworkScanService::launchProbe(const QString &address, quint16 port,
 {
     if (!m_plan.mayProbe(address, m_localIps)) {
         logWarning(QStringLiteral("Refusing to probe %1: on no local /24 network and no fixed prefix")
-                       .arg(IpMask::mask(address)));
+                       .arg(ScanIpMask::mask(address)));
         return nullptr;
     }
     EchoProbe::Settings settings;
@@ -346,7 +346,7 @@ void NetworkScanService::startRangeProbes()
         if (m_plan.isFixedPrefix(*prefix) || isOnLocal24(address))
             appendOnce(prefixes, *prefix);
         else
-            logWarning(QStringLiteral("Not probing the subnet of %1: no local network").arg(IpMask::mask(address)));
+            logWarning(QStringLiteral("Not probing the subnet of %1: no local network").arg(ScanIpMask::mask(address)));
     }
     if (!prefixes.isEmpty())
         logDetail(QStringLiteral("Detected subnets from known devices: ") + prefixes.join(QStringLiteral(", ")));

@@ -81,6 +81,8 @@ class MatchFlow : public QObject
     Q_PROPERTY(QString timerText READ timerText NOTIFY timerTextChanged)
     Q_PROPERTY(bool showReset READ showReset CONSTANT)
     Q_PROPERTY(QString modeLabel READ modeLabel CONSTANT)
+    // The timer bar's "Skip to Next Phase": outside finals, in preparation and sighting.
+    Q_PROPERTY(bool showSkipPhase READ showSkipPhase NOTIFY currentPhaseChanged)
 
 public:
     static constexpr int kAutoSaveIntervalMs = 30000;
@@ -162,6 +164,7 @@ public:
     QString timerText() const;
     bool showReset() const { return m_config.mode == MatchMode::practice; }
     QString modeLabel() const;
+    bool showSkipPhase() const;
     // Keys of the time warnings already given (with the day of the month).
     const QSet<QString> &announcedTimeWarnings() const { return m_announcedTimeWarnings; }
 

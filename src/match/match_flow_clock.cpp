@@ -387,6 +387,12 @@ void MatchFlow::resetMatch()
     emit message(text);
 }
 
+bool MatchFlow::showSkipPhase() const
+{
+    return !isFinalsMode(m_config.mode) &&
+           (m_currentPhase == MatchPhase::preparation || m_currentPhase == MatchPhase::sighting);
+}
+
 void MatchFlow::skipPhase()
 {
     if (m_currentPhase != MatchPhase::sighting)

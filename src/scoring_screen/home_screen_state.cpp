@@ -7,12 +7,15 @@
 #include "core/timeout.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
+#include "scoring_screen/competition_relay.h"
+#include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/phased_recovery.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_layout.h"
@@ -84,7 +87,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                            .programmes = m_programmes,
                                            .store = services.playerStore,
                                            .settings = services.settings},
-                                          this))
+                                          this)),
+      m_competition(new CompetitionRelay(*m_link, *m_match, this))
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
@@ -92,8 +96,17 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
         m_services.navigation = &MatchSelectorNavigation::none();
     if (m_services.detection)
         m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
-    m_link->setSavedTargets(services.savedTargets);
-    m_link->setRecovery(services.recovery);
+    if (!m_services.savedTargets && m_services.savedDevices && m_services.networkScan) {
+        m_ownedSavedTargets = std::make_unique<DiscoverySavedTargets>(*m_services.savedDevices, *m_services.networkScan,
+                                                                      Clock::instance());
+        m_services.savedTargets = m_ownedSavedTargets.get();
+    }
+    m_link->setSavedTargets(m_services.savedTargets);
+    if (!m_services.recovery) {
+        m_ownRecovery = new PhasedRecovery(*m_link, *services.transports, services.scanDialogs, this);
+        m_services.recovery = m_ownRecovery;
+    }
+    m_link->setRecovery(m_services.recovery);
     m_link->setAutoConnectEnabled(services.autoConnect);
     // Every connect asks for the session's event (the preset's, else the player's), so the link
     // refuses a target that cannot run it.
@@ -183,6 +196,9 @@ void HomeScreenState::initState()
     // of a stamina cycle.
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &HomeScreenState::handleDeviceInfo);
     connect(handler, &ConnectionHandler::trainingMessage, m_playerSettings, &PlayerSettings::handleTrainingMessage);
+    // The competition relay: the controller's messages, and the lock in each device information.
+    connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
+    connect(m_link, &LinkSupervision::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
     // 16. Auto-connect (with the address as it stands: stored, else the direct access point).
     // 17. The stored connection settings.
     if (m_services.settings)
@@ -230,8 +246,7 @@ void HomeScreenState::handleDisconnect()
 {
     // A disconnect inside disposal still saves the match; recovery no longer starts then.
     m_link->handleDisconnect();
-    if (!m_disposing)
-        m_log->addMessage(QStringLiteral("Disconnected from target system"));
+    m_competition->linkLost();
     if (!m_match->isPaused() && m_match->currentPhase() != MatchPhase::complete) {
         m_match->setPaused(true);
         m_match->markChanged();
@@ -305,8 +320,24 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         if (!self || m_disposing)
             co_return;
 
-        if (m_link->isConnected())
-            m_link->connectionHandler()->disconnectFromTarget();
+        if (m_link->isConnected()) {
+            // A disconnect that does not end in time counts as done; the screen still leaves.
+            try {
+                QCoro::Task<> disconnecting = m_link->disconnectFromTarget();
+                co_await withTimeout(std::move(disconnecting), kModeChangeDisconnectMs,
+                                     QStringLiteral("Disconnect timed out"));
+            } catch (const std::exception &e) {
+                AppLogger::log(QStringLiteral("Disconnect before the mode change did not complete: ") +
+                                   QString::fromUtf8(e.what()),
+                               {.tag = kTag, .level = LogLevel::warning});
+            }
+            if (!self)
+                co_return;
+            if (!m_disposing)
+                m_link->markDisconnected();
+        }
+        if (m_failingStep == QLatin1String("mode change"))
+            throw std::runtime_error("failure injected into the mode change");
         // The clock, the autosave and every other timer, the link, the log and the rhythm
         // countdown, each step on its own guard.
         dispose();
@@ -329,7 +360,22 @@ QCoro::Task<> HomeScreenState::handleModeChange()
                            GuardedZone::currentStackTrace(),
                        {.tag = kTag, .level = LogLevel::error});
         setModeChanging(false);
+        showErrorNotice(QStringLiteral("Error changing mode: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void HomeScreenState::showErrorNotice(const QString &text)
+{
+    m_errorNoticeTimer = Clock::instance().singleShot(kErrorNoticeMs, [this] { setErrorNotice(QString()); });
+    setErrorNotice(text);
+}
+
+void HomeScreenState::setErrorNotice(const QString &text)
+{
+    if (m_errorNotice == text)
+        return;
+    m_errorNotice = text;
+    emit errorNoticeChanged();
 }
 
 const QStringList &HomeScreenState::disposalSteps()
@@ -368,7 +414,12 @@ void HomeScreenState::dispose()
             m_services.focus->stopRecording();
     });
     runDisposalStep(steps[1], [this] { disconnect(m_lifecycleConnection); });
-    runDisposalStep(steps[2], [this] { m_match->dispose(); });
+    runDisposalStep(steps[2], [this] {
+        m_services.recovery->cancelPhasedRecovery();
+        m_services.recovery->stopBackgroundPoll();
+        m_competition->dispose();
+        m_match->dispose();
+    });
     runDisposalStep(steps[3], [this] {
         m_finals->disposeFinalsController();
         m_finals->dispose3PController();

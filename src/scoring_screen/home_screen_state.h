@@ -11,11 +11,16 @@
 #include <optional>
 
 class AnnouncementService;
+class CompetitionRelay;
 class TimerHandle;
 class DeviceDetectionService;
 class LinkRecovery;
 class MatchSelectorNavigation;
+class NetworkScanService;
+class SavedDeviceRepository;
+class PhasedRecovery;
 class SavedTargets;
+class ScanDialogs;
 class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
@@ -53,6 +58,7 @@ class HomeScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scoring screen's state is made by the application")
+    Q_MOC_INCLUDE("scoring_screen/competition_relay.h")
     Q_MOC_INCLUDE("scoring_screen/link_supervision.h")
     Q_MOC_INCLUDE("scoring_screen/message_log.h")
     Q_MOC_INCLUDE("match/match_flow.h")
@@ -64,6 +70,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
+    Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
     Q_PROPERTY(MatchFlow *matchFlow READ matchFlow CONSTANT)
     Q_PROPERTY(FinalsAndThreePositions *finals READ finals CONSTANT)
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
@@ -72,11 +79,15 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
+    // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
+    Q_PROPERTY(QString errorNotice READ errorNotice NOTIFY errorNoticeChanged)
 
 public:
     static constexpr int kModeChangeStepMs = 100;
     static constexpr int kModeChangeSaveMs = 3000;
     static constexpr int kSavingDialogLimitMs = 4000;
+    static constexpr int kModeChangeDisconnectMs = 5000;
+    static constexpr int kErrorNoticeMs = 3000;
 
     // What the composition root hands in. `store` and `transports` are required; the rest may be
     // missing (no speech, no headband, no automatic backup).
@@ -95,8 +106,15 @@ public:
         // The player read again at start and his preference saves (none: no database).
         PlayerSettingsStore *playerStore = nullptr;
         // Saved targets and recovery (stand-ins that have no saved targets and do nothing).
+        // Without `savedTargets`, the composition root's saved-target repository and scanner
+        // give them when both are handed in.
         SavedTargets *savedTargets = nullptr;
+        SavedDeviceRepository *savedDevices = nullptr;
+        NetworkScanService *networkScan = nullptr;
+        // Without `recovery`, the screen recovers by itself (phased recovery and the poll).
         LinkRecovery *recovery = nullptr;
+        // The scan dialogs recovery and the menus open (closed at once without a choice).
+        ScanDialogs *scanDialogs = nullptr;
         // Where a mode change goes (a stand-in that does nothing).
         MatchSelectorNavigation *navigation = nullptr;
         // The screen connects by itself at start and recovers a lost link. The application
@@ -118,6 +136,7 @@ public:
 
     LinkSupervision *linkSupervision() const { return m_link; }
     MessageLog *messageLog() const { return m_log; }
+    CompetitionRelay *competition() const { return m_competition; }
     MatchFlow *matchFlow() const { return m_match; }
     FinalsAndThreePositions *finals() const { return m_finals; }
     Events25m *events25m() const { return m_events25m; }
@@ -125,6 +144,8 @@ public:
     PlayerSettings *playerSettings() const { return m_playerSettings; }
     ProgrammeModes *programmes() const { return m_programmes; }
     ScreenLayout *layout() const { return m_layout; }
+    // The screen's own recovery; null when one was handed in.
+    PhasedRecovery *phasedRecovery() const { return m_ownRecovery; }
     const std::optional<Player> &currentPlayer() const;
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
@@ -134,15 +155,19 @@ public:
     Q_INVOKABLE void changeMode();
     QCoro::Task<> handleModeChange();
     bool modeChanging() const { return m_modeChanging; }
+    const QString &errorNotice() const { return m_errorNotice; }
 
-    // Tests make a named disposal step fail.
+    // Tests make a named disposal step, or the mode change itself ("mode change"), fail.
     void failDisposalStepForTesting(const QString &step) { m_failingStep = step; }
 
 signals:
     void modeChangingChanged();
+    void errorNoticeChanged();
 
 private:
     void setModeChanging(bool changing);
+    void showErrorNotice(const QString &text);
+    void setErrorNotice(const QString &text);
     // The link's disconnect receiver (the part of connection supervision that disposal meets).
     void handleDisconnect();
     // The link's device-information receiver: the player's settings go to a target that has
@@ -165,10 +190,15 @@ private:
     Events25m *m_events25m;
     TrainingAndLanes *m_training;
     PlayerSettings *m_playerSettings;
+    CompetitionRelay *m_competition;
+    std::unique_ptr<SavedTargets> m_ownedSavedTargets;
+    PhasedRecovery *m_ownRecovery = nullptr;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
+    QString m_errorNotice;
+    std::unique_ptr<TimerHandle> m_errorNoticeTimer;
     bool m_disposing = false;
     QString m_failingStep;
 };

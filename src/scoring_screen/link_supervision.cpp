@@ -2,6 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
+#include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/saved_targets.h"
@@ -23,6 +24,7 @@ LinkRecovery &LinkRecovery::none()
 LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent)
     : QObject(parent),
       m_link(new ConnectionHandler(transports, this)),
+      m_picker(new DefaultTargetPicker(this)),
       m_log(log),
       m_savedTargets(&SavedTargets::none()),
       m_recovery(&LinkRecovery::none())
@@ -111,7 +113,7 @@ QCoro::Task<> LinkSupervision::startAutoConnect()
         SavedTarget chosen = reachable.first();
         if (reachable.size() > 1) {
             m_log.addMessage(QStringLiteral(">> %1 default devices found, showing picker").arg(reachable.size()));
-            const std::optional<SavedTarget> picked = co_await saved->showDefaultDevicePicker(reachable);
+            const std::optional<SavedTarget> picked = co_await m_picker->show(reachable);
             if (!self || m_disposing || !picked)
                 co_return;
             chosen = *picked;
@@ -185,6 +187,48 @@ QCoro::Task<> LinkSupervision::connectToAddress(QString address, int port)
     co_await connectToTarget();
 }
 
+QCoro::Task<> LinkSupervision::disconnectFromTarget()
+{
+    m_link->disconnectFromTarget();
+    setConnected(false);
+    co_return;
+}
+
+void LinkSupervision::log(const QString &line)
+{
+    m_log.addMessage(line);
+}
+
+void LinkSupervision::setLastConnected(const QString &address, int port)
+{
+    m_lastConnectedIp = address;
+    m_lastConnectedPort = port;
+}
+
+QCoro::Task<bool> LinkSupervision::attemptConnect()
+{
+    QPointer<LinkSupervision> self(this);
+    const quint64 attempt = ++m_connectAttempt;
+    try {
+        co_await m_link->connectToTarget(m_ipAddress, m_port, m_targetType, m_event);
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    co_return self && !m_disposing && attempt == m_connectAttempt;
+}
+
+void LinkSupervision::onRecoverySuccess()
+{
+    setConnecting(false);
+    if (m_hasReceivedResponse) {
+        m_hasReceivedResponse = false;
+        emit hasReceivedResponseChanged();
+    }
+    setConnected(true);
+    emit connectedToTarget();
+    performPostConnectionHandshake();
+}
+
 void LinkSupervision::after(int ms, std::function<void()> step)
 {
     m_delays.push_back(Clock::instance().singleShot(ms, std::move(step)));
@@ -210,6 +254,11 @@ void LinkSupervision::handleDisconnect()
 {
     setConnected(false);
     setConnecting(false);
+    // A disconnect the user asked for has already been logged by the link in the same words; the
+    // line is written once either way.
+    if (!m_disposing && !m_linkLoggedDisconnect)
+        m_log.addMessage(QString::fromLatin1(kDisconnectedLine));
+    m_linkLoggedDisconnect = false;
     if (!m_autoConnectEnabled)
         return;
     after(kRecoveryDelayMs, [this] {
@@ -229,8 +278,11 @@ void LinkSupervision::onDeviceInfoChanged()
     const std::optional<DeviceInfo> info = m_link->deviceInfo();
     if (!info || !m_isConnected || m_disposing)
         return;
-    // The wrong-target check, the player's settings push and the competition check join with
-    // their own parts of the screen.
+    // The wrong-target check and the competition check; the player's settings push joins with
+    // its own part of the screen.
+    emit deviceIdentified(*info);
+    if (m_disposing)
+        return;
     SavedTargets *saved = m_savedTargets;
     auto save = [](SavedTargets *targets, DeviceInfo device, QString address, int port) -> QCoro::Task<> {
         try {
@@ -261,6 +313,8 @@ void LinkSupervision::setTroubleshootingVisible(bool visible)
 void LinkSupervision::handleMessage(const QString &text)
 {
     m_log.addMessage(text);
+    if (text == QLatin1String(kDisconnectedLine))
+        m_linkLoggedDisconnect = true;
     // Only what the target sent counts as its answer: the link's echo of its own GET_NAME request
     // holds "NAME" too, and would hide a target that never answers.
     if (!m_hasReceivedResponse && text.startsWith(QLatin1String("<< ")) && text.contains(QLatin1String("NAME"))) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class DefaultTargetPicker;
 class LinkRecovery;
 class LinkTransportFactory;
 class MessageLog;
@@ -33,17 +34,15 @@ class LinkSupervision : public QObject, public TargetLink
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Link supervision belongs to the scoring screen's state")
+    Q_MOC_INCLUDE("scoring_screen/default_target_picker.h")
     Q_PROPERTY(ConnectionHandler *connectionHandler READ connectionHandler CONSTANT)
+    Q_PROPERTY(DefaultTargetPicker *defaultTargetPicker READ defaultTargetPicker CONSTANT)
     Q_PROPERTY(QString ipAddress READ ipAddress NOTIFY ipAddressChanged)
     Q_PROPERTY(int port READ port NOTIFY portChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled NOTIFY autoConnectEnabledChanged)
     Q_PROPERTY(bool hasReceivedResponse READ hasReceivedResponse NOTIFY hasReceivedResponseChanged)
-    Q_PROPERTY(int recoveryPhase READ recoveryPhase NOTIFY recoveryPhaseChanged)
-    Q_PROPERTY(int recoveryAttempt READ recoveryAttempt NOTIFY recoveryAttemptChanged)
-    Q_PROPERTY(bool isAutoScanPopupShowing READ isAutoScanPopupShowing NOTIFY isAutoScanPopupShowingChanged)
-    Q_PROPERTY(bool isPolling READ isPolling NOTIFY isPollingChanged)
     Q_PROPERTY(bool troubleshootingVisible READ troubleshootingVisible NOTIFY troubleshootingVisibleChanged)
     Q_PROPERTY(QStringList troubleshootingSteps READ troubleshootingSteps CONSTANT)
 
@@ -53,11 +52,13 @@ public:
     static constexpr int kNameFallbackMs = 15000;
     static constexpr int kNoResponseMs = 40000;
     static constexpr int kRecoveryDelayMs = 5000;
+    static constexpr const char *kDisconnectedLine = "Disconnected from target system";
 
     LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent = nullptr);
     ~LinkSupervision() override;
 
     ConnectionHandler *connectionHandler() const { return m_link; }
+    DefaultTargetPicker *defaultTargetPicker() const { return m_picker; }
     QString ipAddress() const { return m_ipAddress; }
     void setIpAddress(const QString &address);
     int port() const { return m_port; }
@@ -68,10 +69,6 @@ public:
     bool hasReceivedResponse() const { return m_hasReceivedResponse; }
     std::optional<QString> lastConnectedIp() const { return m_lastConnectedIp; }
     std::optional<int> lastConnectedPort() const { return m_lastConnectedPort; }
-    int recoveryPhase() const { return m_recoveryPhase; }
-    int recoveryAttempt() const { return m_recoveryAttempt; }
-    bool isAutoScanPopupShowing() const { return m_isAutoScanPopupShowing; }
-    bool isPolling() const { return m_isPolling; }
 
     // TargetLink.
     std::optional<TargetModel> targetModel() const override;
@@ -97,6 +94,26 @@ public:
     QCoro::Task<> connectToTarget(TargetType targetType, std::optional<EventType> event);
     // A chosen target: disconnects from the current one first, then connects there.
     QCoro::Task<> connectToAddress(QString address, int port);
+    // The last target, as a target chosen by the shooter or found by the poll sets it.
+    void setLastConnected(const QString &address, int port);
+    // One connect of recovery to the current address and port, for the session's target and
+    // event: true when the link is up. The link logs its own failure line; nothing else is done
+    // here, success or not.
+    QCoro::Task<bool> attemptConnect();
+    // After recovery connected: the screen's view goes to connected, the clock starts when it is
+    // stopped, and the handshake runs. The last target stays as it was.
+    void onRecoverySuccess();
+    // A line for the message log (addresses masked there).
+    void log(const QString &line);
+    LinkRecovery &recovery() const { return *m_recovery; }
+    SavedTargets &savedTargets() const { return *m_savedTargets; }
+    TargetType targetType() const { return m_targetType; }
+    const std::optional<EventType> &sessionEvent() const { return m_event; }
+    // Ends the link (the link reports the end as a user's disconnect) and marks the screen
+    // disconnected.
+    QCoro::Task<> disconnectFromTarget();
+    // The screen's view goes to disconnected whatever the link did.
+    void markDisconnected() { setConnected(false); }
     // After each connect: the 15-second name fallback and the 40-second no-response check.
     void performPostConnectionHandshake();
     // The link reported its end: the screen's view goes to disconnected, and while auto-connect
@@ -123,14 +140,12 @@ signals:
     void isConnectedChanged();
     void isConnectingChanged();
     void hasReceivedResponseChanged();
-    void recoveryPhaseChanged();
-    void recoveryAttemptChanged();
-    void isAutoScanPopupShowingChanged();
-    void isPollingChanged();
     void autoConnectEnabledChanged();
     void troubleshootingVisibleChanged();
     // A connect of the screen succeeded (the match clock starts when it is stopped).
     void connectedToTarget();
+    // The target identified itself while connected (the target checks and the competition check).
+    void deviceIdentified(const DeviceInfo &info);
 
 private:
     void setConnected(bool connected);
@@ -140,6 +155,7 @@ private:
     void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
+    DefaultTargetPicker *m_picker;
     MessageLog &m_log;
     QString m_ipAddress = QString::fromLatin1(kDefaultAddress);
     int m_port = kDefaultPort;
@@ -149,12 +165,10 @@ private:
     bool m_hasReceivedResponse = false;
     std::optional<QString> m_lastConnectedIp;
     std::optional<int> m_lastConnectedPort;
-    int m_recoveryPhase = 0;
-    int m_recoveryAttempt = 0;
-    bool m_isAutoScanPopupShowing = false;
-    bool m_isPolling = false;
     bool m_disposing = false;
     bool m_troubleshootingVisible = false;
+    // The link has just logged the end of a link the user asked to end.
+    bool m_linkLoggedDisconnect = false;
     TargetType m_targetType = TargetType::airRifle;
     std::optional<EventType> m_event;
     SavedTargets *m_savedTargets;

@@ -14,11 +14,14 @@ struct SavedTarget
     QString name;
     QString address;
     int port = 0;
+    std::optional<NetworkMode> lastNetworkMode;
+    // "Never", "Just now", "5m ago" and the like, as of the read.
+    QString lastConnectedDisplay;
 };
 
 // The saved targets and the reachability test of target discovery, as connection supervision uses
-// them. The default has no saved targets, finds no address reachable, saves nothing and picks
-// nothing, so auto-connect goes to the stored address.
+// them (DiscoverySavedTargets in the application). The default has no saved targets, finds no
+// address reachable and saves nothing, so auto-connect goes to the stored address.
 class SavedTargets
 {
 public:
@@ -40,13 +43,6 @@ public:
         (void)port;
         co_return;
     }
-    // The picker among several reachable default targets; none when the shooter cancels.
-    virtual QCoro::Task<std::optional<SavedTarget>> showDefaultDevicePicker(QList<SavedTarget> targets)
-    {
-        (void)targets;
-        co_return std::nullopt;
-    }
-
     static SavedTargets &none();
 };
 
@@ -58,7 +54,33 @@ public:
     virtual ~LinkRecovery() = default;
 
     virtual void triggerPhasedRecovery() {}
+    virtual void cancelPhasedRecovery() {}
     virtual void stopBackgroundPoll() {}
 
     static LinkRecovery &none();
+};
+
+// A target chosen in a scan dialog.
+struct ScanChoice
+{
+    QString address;
+    int port = 0;
+};
+
+// The scan dialogs of target discovery as the screen opens them: the manual scan and the automatic
+// scan that recovery shows last. Each completes with the chosen target, or none when closed
+// without a choice. The default closes both at once without one.
+class ScanDialogs
+{
+public:
+    virtual ~ScanDialogs() = default;
+
+    virtual QCoro::Task<std::optional<ScanChoice>> show() { co_return std::nullopt; }
+    virtual QCoro::Task<std::optional<ScanChoice>> showAutoScan(QString message)
+    {
+        (void)message;
+        co_return std::nullopt;
+    }
+
+    static ScanDialogs &none();
 };

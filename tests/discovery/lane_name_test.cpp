@@ -40,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IpMaskTest, MasksEveryDottedAddressAndNothingElse)
 {
-    EXPECT_EQ(IpMask::mask(QStringLiteral("Connected successfully to target system at 10.109.109.5:10901")),
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("Connected successfully to target system at 10.109.109.5:10901")),
               QStringLiteral("Connected successfully to target system at *.*.*.*:10901"));
-    EXPECT_EQ(IpMask::mask(QStringLiteral("firmware 1.0.9")), QStringLiteral("firmware 1.0.9"));
-    EXPECT_EQ(IpMask::mask(QStringLiteral("192.168.1.1000")), QStringLiteral("192.168.1.1000"));
-    EXPECT_EQ(IpMask::mask(QStringLiteral("999.999.999.999")), QStringLiteral("*.*.*.*"));
-    EXPECT_EQ(IpMask::mask(QStringLiteral("1.2.3.4.5")), QStringLiteral("*.*.*.*.5"));
-    EXPECT_EQ(IpMask::mask(QStringLiteral("a 1.2.3.4 and 5.6.7.8")), QStringLiteral("a *.*.*.* and *.*.*.*"));
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("firmware 1.0.9")), QStringLiteral("firmware 1.0.9"));
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("192.168.1.1000")), QStringLiteral("192.168.1.1000"));
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("999.999.999.999")), QStringLiteral("*.*.*.*"));
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("1.2.3.4.5")), QStringLiteral("*.*.*.*.5"));
+    EXPECT_EQ(ScanIpMask::mask(QStringLiteral("a 1.2.3.4 and 5.6.7.8")), QStringLiteral("a *.*.*.* and *.*.*.*"));
 }
 
 } // namespace

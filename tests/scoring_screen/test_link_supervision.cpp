@@ -10,11 +10,13 @@
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
+#include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/saved_targets.h"
 
 #include "../match/match_test_support.h"
+#include "fake_saved_targets.h"
 #include "fake_target.h"
 
 #include <QHostAddress>
@@ -28,29 +30,6 @@ public:
     int pollStops = 0;
     void triggerPhasedRecovery() override { ++triggered; }
     void stopBackgroundPoll() override { ++pollStops; }
-};
-
-class FakeSavedTargets final : public SavedTargets
-{
-public:
-    QList<SavedTarget> defaults;
-    QSet<QString> reachable;
-    std::optional<SavedTarget> pick;
-    int pickerShown = 0;
-    QStringList savedAddresses;
-
-    QCoro::Task<QList<SavedTarget>> getDefaultDevices() override { co_return defaults; }
-    QCoro::Task<bool> isIpReachableOnCurrentNetwork(QString address) override { co_return reachable.contains(address); }
-    QCoro::Task<> saveFromConnection(DeviceInfo, QString address, int) override
-    {
-        savedAddresses << address;
-        co_return;
-    }
-    QCoro::Task<std::optional<SavedTarget>> showDefaultDevicePicker(QList<SavedTarget>) override
-    {
-        ++pickerShown;
-        co_return pick;
-    }
 };
 
 const QString kDefaultAddress = QString::fromLatin1(LinkSupervision::kDefaultAddress);
@@ -81,6 +60,8 @@ protected:
                                                                             .savedTargets = &saved,
                                                                             .recovery = &recovery,
                                                                             .autoConnect = true});
+        DefaultTargetPicker *picker = state->linkSupervision()->defaultTargetPicker();
+        QObject::connect(picker, &DefaultTargetPicker::opened, picker, [this, picker] { saved.answer(*picker); });
         state->initState();
         return *state;
     }
@@ -175,6 +156,7 @@ TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecov
     ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
     EXPECT_TRUE(flow.isPaused());
     EXPECT_TRUE(logged("Disconnected from target system"));
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1);
     EXPECT_TRUE(logged("Timer paused due to connection loss"));
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     EXPECT_EQ(store.sessionWritesStarted, writes + 1);
@@ -265,6 +247,8 @@ TEST_F(LinkSupervisionInProcessTest, ConnectingElsewhereWhileConnectedDisconnect
     EXPECT_TRUE(link.isConnected());
     EXPECT_EQ(link.lastConnectedIp(), QStringLiteral("10.1.1.7"));
     EXPECT_TRUE(logged("Disconnected from target system"));
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1)
+        << "the link's line and the screen's are one";
 
     // The screen's own connect button while connected only disconnects.
     runTask(link.connectToTarget());

@@ -9,7 +9,9 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/match_selector_navigation.h"
 
 #include "../match/match_test_support.h"
 #include "qml_smoke.h"
@@ -59,6 +61,25 @@ ApplicationWindow {
                 objectName: "troubleshootingDialog"
                 link: window.screen.linkSupervision
             }
+            SkipPhaseButton {
+                objectName: "skipPhaseButton"
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                clock: window.screen.matchFlow
+                boxSize: Responsive.buttonHeight
+                iconSize: 0.6 * Responsive.buttonHeight
+            }
+            ChangeModeDialog {
+                objectName: "changeModeDialog"
+                screen: window.screen
+            }
+            ModeChangeProgress {
+                screen: window.screen
+            }
+            DefaultTargetPickerDialog {
+                objectName: "defaultTargetPicker"
+                picker: window.screen.linkSupervision.defaultTargetPicker
+            }
         }
     }
 }
@@ -81,6 +102,27 @@ QString sizeName(QSize size)
 QQuickItem *item(QmlSmoke &smoke, const char *name)
 {
     return qobject_cast<QQuickItem *>(smoke.find(QString::fromLatin1(name)));
+}
+
+// An item by object name anywhere in the window's item tree (a repeater's delegates included).
+QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem *anywhere(QmlSmoke &smoke, const char *name)
+{
+    QQuickItem *top = smoke.window()->contentItem();
+    while (top->parentItem())
+        top = top->parentItem();
+    return findItem(top, QString::fromLatin1(name));
 }
 
 void click(QmlSmoke &smoke, QQuickItem *target)
@@ -136,9 +178,11 @@ protected:
 
     HomeScreenState &make(MatchConfig config, bool autoConnect = false)
     {
-        state = std::make_unique<HomeScreenState>(
-            std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &network, .autoConnect = autoConnect});
+        state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
+                                                  HomeScreenState::Services{.store = &store,
+                                                                            .transports = &network,
+                                                                            .navigation = &navigation,
+                                                                            .autoConnect = autoConnect});
         state->initState();
         return *state;
     }
@@ -162,6 +206,10 @@ protected:
     ScopedVirtualClock clock;
     FakeMatchStore store;
     InProcessLinkNetwork network;
+    struct : MatchSelectorNavigation {
+        int shown = 0;
+        void showMatchSelector(const std::optional<Player> &) override { ++shown; }
+    } navigation;
     std::unique_ptr<HomeScreenState> state;
     std::unique_ptr<QmlSmoke> smoke;
 };
@@ -280,6 +328,139 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
         EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
         EXPECT_FALSE(link.troubleshootingVisible());
         EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScoringViewsTest, SkipToNextPhaseShowsBeforeMatchTimeAndSkipsOnlyTheSighting)
+{
+    MatchFlow &flow = *make(configFor(MatchMode::match60, EventType::airPistol10m)).matchFlow();
+    show(QSize(1280, 800));
+    QQuickItem *skip = item(*smoke, "skipPhaseButton");
+    ASSERT_NE(skip, nullptr);
+    flow.changePhase(MatchPhase::preparation);
+    smoke->settle(50);
+    ASSERT_TRUE(skip->isVisible());
+    click(*smoke, skip);
+    EXPECT_EQ(flow.currentPhase(), MatchPhase::preparation) << "a skip in preparation changes nothing";
+    flow.changePhase(MatchPhase::sighting);
+    smoke->settle(50);
+    screenshot(*smoke, QStringLiteral("skip-sighting-1280x800"));
+    click(*smoke, skip);
+    EXPECT_EQ(flow.currentPhase(), MatchPhase::match);
+    EXPECT_FALSE(skip->isVisible()) << "match time has no skip";
+    expectNoProblems();
+
+    state.reset();
+    smoke.reset();
+    make(configFor(MatchMode::finals, EventType::airRifle10m)).matchFlow()->changePhase(MatchPhase::sighting);
+    show(QSize(1280, 800));
+    EXPECT_FALSE(item(*smoke, "skipPhaseButton")->isVisible()) << "finals skip with their own button";
+}
+
+TEST_F(ScoringViewsTest, TheModeChangeAsksShowsItsSavingDialogAndLeavesForTheMatchSelection)
+{
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        navigation.shown = 0;
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m), true);
+        ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected(); }));
+        ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
+        show(size);
+        QObject *dialog = smoke->find(QStringLiteral("changeModeDialog"));
+        ASSERT_NE(dialog, nullptr);
+
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(isOpen(*smoke, "changeModeDialog"));
+        EXPECT_EQ(item(*smoke, "currentModeText")->property("text").toString(),
+                  QStringLiteral("Current mode: 60 Shot Match"));
+        EXPECT_TRUE(item(*smoke, "changeModeConfirmButton")->hasActiveFocus());
+        screenshot(*smoke, QStringLiteral("change-mode-") + sizeName(size));
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "changeModeDialog"));
+        clock->advance(HomeScreenState::kModeChangeStepMs);
+        EXPECT_FALSE(s.modeChanging()) << "Escape changes nothing";
+
+        // A save that hangs keeps the saving dialog up until the save's time-out.
+        store.holdWrites = true;
+        s.matchFlow()->markChanged();
+        QMetaObject::invokeMethod(dialog, "open");
+        ASSERT_TRUE(isOpen(*smoke, "changeModeDialog"));
+        key(*smoke, Qt::Key_Return);
+        EXPECT_FALSE(isOpen(*smoke, "changeModeDialog"));
+        clock->advance(HomeScreenState::kModeChangeStepMs);
+        smoke->settle(50);
+        ASSERT_TRUE(s.modeChanging());
+        EXPECT_TRUE(isOpen(*smoke, "modeChangeSavingDialog"));
+        screenshot(*smoke, QStringLiteral("saving-session-") + sizeName(size));
+        for (int t = 0; t < HomeScreenState::kModeChangeSaveMs + 500 && navigation.shown == 0; t += 100) {
+            clock->advance(100);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(navigation.shown, 1);
+        EXPECT_FALSE(isOpen(*smoke, "modeChangeSavingDialog"));
+        store.release();
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScoringViewsTest, AFailedModeChangeShowsItsRedNotice)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
+    show(QSize(1280, 800));
+    s.failDisposalStepForTesting(QStringLiteral("mode change"));
+    s.changeMode();
+    for (int t = 0; t < 1000 && s.errorNotice().isEmpty(); t += 100) {
+        clock->advance(100);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(s.errorNotice().isEmpty());
+    ASSERT_TRUE(isOpen(*smoke, "modeChangeErrorNotice"));
+    EXPECT_EQ(item(*smoke, "noticeText")->property("text").toString(), s.errorNotice());
+    screenshot(*smoke, QStringLiteral("mode-change-error-1280x800"));
+    clock->advance(HomeScreenState::kErrorNoticeMs);
+    EXPECT_FALSE(isOpen(*smoke, "modeChangeErrorNotice"));
+    expectNoProblems();
+}
+
+TEST_F(ScoringViewsTest, ThePickerOfSeveralDefaultsConnectsToTheRowPressed)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
+    DefaultTargetPicker &picker = *s.linkSupervision()->defaultTargetPicker();
+    const QList<SavedTarget> targets{
+        {"Lane 1", "10.1.1.5", 10901, NetworkMode::range, "Just now"},
+        {"Direct target", "192.168.109.109", 10901, NetworkMode::direct, "5m ago"},
+        {"Club LAN", "10.1.1.7", 10901, NetworkMode::lan, "2d ago"},
+        {"Never named", "10.1.1.8", 10901, std::nullopt, "Never"},
+    };
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        show(size);
+        std::optional<SavedTarget> chosen;
+        bool done = false;
+        auto pick = [&]() -> QCoro::Task<> {
+            chosen = co_await picker.show(targets);
+            done = true;
+        };
+        QCoro::Task<> picking = pick();
+        ASSERT_TRUE(isOpen(*smoke, "defaultTargetPicker")) << smoke->problems().join(u'\n').toStdString();
+        screenshot(*smoke, QStringLiteral("default-picker-") + sizeName(size));
+        if (size.width() == 400) {
+            key(*smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return done; }));
+            EXPECT_FALSE(chosen) << "Escape cancels";
+        } else {
+            QQuickItem *row = anywhere(*smoke, "defaultTargetRow2");
+            ASSERT_NE(row, nullptr);
+            click(*smoke, row);
+            ASSERT_TRUE(waitUntil([&] { return done; }));
+            ASSERT_TRUE(chosen);
+            EXPECT_EQ(chosen->address, QStringLiteral("10.1.1.7"));
+        }
+        EXPECT_FALSE(isOpen(*smoke, "defaultTargetPicker"));
         expectNoProblems();
     }
 }

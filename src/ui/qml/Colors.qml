@@ -54,6 +54,7 @@ QtObject {
     readonly property color cardDark: "#2C2C2C"
     readonly property color fieldFill: "#F5F5F5"
     readonly property color textDark: "#1F2937"
+    readonly property color pickerDark: "#2D3748"
 
     // The three-positions elements: the dimmed backdrop behind the position prompt, the light
     // boxes of a completed position and of the timer note with their borders and text, the dark

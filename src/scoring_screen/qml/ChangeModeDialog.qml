@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// Asks before the shooter leaves for the match selection. Escape, a press outside or "Cancel"
+// closes it; Enter or "Change Mode" closes it and starts the mode change.
+Dialog {
+    id: dialog
+    required property HomeScreenState screen
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 4,
+                    Responsive.buttonWidth * 4)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onOpened: changeButton.forceActiveFocus(Qt.TabFocusReason)
+
+    header: Row {
+        padding: Responsive.mediumPadding
+        bottomPadding: 0
+        spacing: Responsive.smallPadding
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: Icons.score
+            size: Responsive.iconSize
+            color: Colors.link
+        }
+        Label {
+            objectName: "changeModeTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            width: dialog.availableWidth - Responsive.iconSize - Responsive.smallPadding
+            text: "Change Match Mode"
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.subtitleSize
+            font.weight: Font.Bold
+        }
+    }
+
+    contentItem: Column {
+        spacing: Responsive.smallPadding
+        Label {
+            objectName: "currentModeText"
+            width: parent.width
+            text: "Current mode: " + dialog.screen.matchFlow.modeLabel
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.bodySize
+            font.weight: Font.Bold
+        }
+        Label {
+            width: parent.width
+            text: "This will save your current session and return to match selection. Your progress will be preserved."
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.bodySize
+        }
+    }
+
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: Responsive.tinyPadding
+        spacing: Responsive.tinyPadding
+        Button {
+            id: changeButton
+            FocusRing { shown: changeButton.visualFocus; inside: true }
+            objectName: "changeModeConfirmButton"
+            text: "Change Mode"
+            font.capitalization: Font.MixedCase
+            highlighted: true
+            onClicked: {
+                dialog.close()
+                dialog.screen.changeMode()
+            }
+        }
+        Button {
+            id: cancelButton
+            FocusRing { shown: cancelButton.visualFocus; inside: true }
+            objectName: "changeModeCancelButton"
+            text: "Cancel"
+            font.capitalization: Font.MixedCase
+            flat: true
+            onClicked: dialog.close()
+        }
+    }
+}

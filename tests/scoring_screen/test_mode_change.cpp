@@ -1,0 +1,144 @@
+// The mode change: it saves (at most 3 seconds), ends the link, stops every timer and goes to the
+// match selection; a save that does not end in time is logged as a time-out, and a failure shows
+// the red notice for 3 seconds and leaves the shooter on the screen.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "link/device_detection_service.h"
+#include "link/in_process_link.h"
+#include "match/match_flow.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/match_selector_navigation.h"
+#include "scoring_screen/message_log.h"
+
+#include "../match/match_test_support.h"
+
+namespace {
+
+class RecordingNavigation final : public MatchSelectorNavigation
+{
+public:
+    int shown = 0;
+    std::optional<Player> player;
+    void showMatchSelector(const std::optional<Player> &p) override
+    {
+        ++shown;
+        player = p;
+    }
+};
+
+} // namespace
+
+class ModeChangeTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        network.listen(QStringLiteral("192.168.109.109"), 10901);
+    }
+    void TearDown() override
+    {
+        store.release();
+        state.reset();
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &makeConnected(MatchConfig config)
+    {
+        state = std::make_unique<HomeScreenState>(
+            std::move(config), std::nullopt,
+            HomeScreenState::Services{.store = &store, .transports = &network, .navigation = &navigation});
+        state->initState();
+        runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+        EXPECT_TRUE(state->linkSupervision()->isConnected());
+        return *state;
+    }
+    QString appLog() const
+    {
+        AppLogger::waitForPendingWrites();
+        return readTextFile(AppLogger::appLogPath());
+    }
+    // Runs the clock in steps of 100 ms until `done` holds or `ms` have passed.
+    bool advanceUntil(const std::function<bool()> &done, int ms)
+    {
+        for (int t = 0; t <= ms; t += 100) {
+            QCoreApplication::processEvents();
+            if (done())
+                return true;
+            clock->advance(100);
+        }
+        return done();
+    }
+
+    DeviceDetectionService detection;
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    InProcessLinkNetwork network;
+    RecordingNavigation navigation;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+TEST_F(ModeChangeTest, SavesDisconnectsStopsTheClockAndGoesToTheMatchSelection)
+{
+    MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
+    HomeScreenState &s = makeConnected(config);
+    MatchFlow &flow = *s.matchFlow();
+    ASSERT_TRUE(flow.clockRunning());
+    runTask(flow.handleShot(hit(9.4)));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
+    const int writes = store.sessionWritesStarted;
+
+    s.changeMode();
+    clock->advance(HomeScreenState::kModeChangeStepMs - 1);
+    EXPECT_FALSE(s.modeChanging()) << "the change starts 100 ms after the dialog's answer";
+    ASSERT_TRUE(advanceUntil([&] { return navigation.shown == 1; }, 1000));
+    EXPECT_GT(store.sessionWritesStarted, writes);
+    EXPECT_FALSE(s.linkSupervision()->isConnected());
+    EXPECT_FALSE(s.modeChanging()) << "the saving dialog is closed";
+    EXPECT_TRUE(flow.isDisposed());
+    EXPECT_EQ(navigation.player.has_value(), config.player.has_value());
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1);
+    const QString log = appLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Starting mode change")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Session save complete")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Cleanup complete, navigating to match selection")));
+    EXPECT_TRUE(s.errorNotice().isEmpty());
+}
+
+TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillReached)
+{
+    HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
+    ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
+    store.holdWrites = true;
+    runTask(s.matchFlow()->handleShot(hit(9.4))); // a change that the mode change has to write
+
+    s.changeMode();
+    clock->advance(HomeScreenState::kModeChangeStepMs);
+    EXPECT_TRUE(s.modeChanging()) << "Saving session...";
+    ASSERT_TRUE(advanceUntil([&] { return navigation.shown == 1; }, 5000));
+    const QString log = appLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Session save timed out after 3 seconds")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Session save complete")));
+    EXPECT_FALSE(s.linkSupervision()->isConnected());
+}
+
+TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScreen)
+{
+    HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
+    s.failDisposalStepForTesting(QStringLiteral("mode change"));
+    s.changeMode();
+    ASSERT_TRUE(advanceUntil([&] { return !s.errorNotice().isEmpty(); }, 1000));
+    EXPECT_EQ(s.errorNotice(), QStringLiteral("Error changing mode: failure injected into the mode change"));
+    EXPECT_FALSE(s.modeChanging());
+    EXPECT_EQ(navigation.shown, 0);
+    EXPECT_TRUE(appLog().contains(QStringLiteral("Error during mode change: failure injected into the mode change")));
+    clock->advance(HomeScreenState::kErrorNoticeMs - 1);
+    EXPECT_FALSE(s.errorNotice().isEmpty());
+    clock->advance(1);
+    EXPECT_TRUE(s.errorNotice().isEmpty());
+}
