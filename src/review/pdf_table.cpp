@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
-PdfTable::PdfTable(std::vector<Column> columns, Style style) : m_columns(std::move(columns)), m_style(style) {}
+PdfTable::PdfTable(std::vector<Column> columns, Style style)
+    : m_columns(std::move(columns)), m_style(style), m_showHeader(style.headerRow)
+{
+}
 
 void PdfTable::addRow(std::vector<Cell> cells)
 {
@@ -150,7 +153,7 @@ std::optional<PdfBlock::Split> PdfTable::split(qreal width, qreal available)
     auto tail = std::make_unique<PdfTable>(m_columns, m_style);
     head->m_showHeader = m_showHeader;
     head->m_firstRowNumber = m_firstRowNumber;
-    tail->m_showHeader = m_style.repeatHeader;
+    tail->m_showHeader = m_style.headerRow && m_style.repeatHeader;
     tail->m_firstRowNumber = m_firstRowNumber + int(fitting);
     head->m_rows.assign(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.begin() + fitting));
     tail->m_rows.assign(std::make_move_iterator(m_rows.begin() + fitting), std::make_move_iterator(m_rows.end()));

@@ -15,6 +15,8 @@ struct PdfTableStyle
     qreal gridWidth = 0.5;
     QMarginsF cellPadding{3, 3, 3, 3};
     bool repeatHeader = true;
+    // False: the table has body rows only (label and value lists).
+    bool headerRow = true;
 };
 
 // A table with a header row and fixed column widths in points (a width of 0 or less shares the

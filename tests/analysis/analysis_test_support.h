@@ -1,12 +1,15 @@
 #pragma once
 
 #include "analysis/analysis_records.h"
+#include "analysis/analysis_service.h"
 #include "data/session.h"
 
 #include <QDateTime>
 #include <QList>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 // Small builders of sessions and reduced sessions for the analysis tests.
 namespace analysis_test {
@@ -63,5 +66,49 @@ inline analysis::SessionDataPoint point(analysis::SessionCategory category, doub
         p.series.append({int(i), series[i], int(std::floor(series[i])), 10, false});
     return p;
 }
+
+// A player's history: mostly 60-shot matches, some unfinished, every fifth a practice; groups
+// that tighten over time around a slowly wandering centre.
+inline QList<Session> historySessions(int count)
+{
+    std::mt19937 random(11);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    QList<Session> sessions;
+    for (int i = 0; i < count; ++i) {
+        const MatchMode mode = i % 5 == 4 ? MatchMode::practice : MatchMode::match60;
+        const int shots = i % 17 == 16 ? 25 : 60;
+        Session s = session(QStringLiteral("h%1").arg(i), mode, kBase.addDays(i), 0,
+                            shots == 60 ? QStringLiteral("complete") : QStringLiteral("in_progress"));
+        const double sigma = 9.0 - 4.0 * i / count;
+        const double cx = 4.0 * std::sin(i / 30.0), cy = -3.0 * std::cos(i / 40.0);
+        qint64 t = s.startTime.toMSecsSinceEpoch();
+        double total = 0.0;
+        for (int k = 0; k < shots; ++k) {
+            if (k % 10 == 0)
+                s.series.append(Series(k / 10, QStringLiteral("%1_%2").arg(s.id).arg(k / 10), s.id));
+            const double x = cx + sigma * normal(random), y = cy + sigma * normal(random);
+            const double r = std::hypot(x, y);
+            const int score = r > 85 ? 0 : std::clamp(int(11 - r / 8.0), 0, 10);
+            t += 40000 + qint64(std::abs(normal(random)) * 15000);
+            Shot shot = matchShot(x, y, score, t, r < 2.5);
+            shot.decimalScore = score;
+            s.series.last().shots.append(shot);
+            s.series.last().totalScore += score;
+            s.series.last().decimalTotalScore += score;
+            total += score;
+        }
+        s.totalScore = total;
+        s.totalDecimalScore = total;
+        sessions << s;
+    }
+    return sessions;
+}
+
+inline QList<analysis::SessionDataPoint> history(int count)
+{
+    return analysis::AnalysisService::selectSessions(historySessions(count), analysis::TimeFilter::allTime, std::nullopt,
+                                                     std::nullopt, analysis::MatchTypeFilter::all, kBase);
+}
+
 
 } // namespace analysis_test

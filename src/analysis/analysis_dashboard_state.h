@@ -1,0 +1,211 @@
+#pragma once
+
+#include "analysis/analysis_pdf_service.h"
+#include "analysis/analysis_records.h"
+#include "analysis/chart_source.h"
+#include "analysis/date_range_picker_state.h"
+#include "analysis/session_comparison_state.h"
+#include "analysis/session_list_model.h"
+#include "data/player.h"
+#include "data/session.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+class DatabaseHelper;
+class PdfSaver;
+
+namespace analysis {
+
+// What the session review of one stored session is opened with.
+struct SessionReviewRequest
+{
+    Session session;
+    TargetType targetType = TargetType::airPistol; // of the player's current event
+    bool useDecimal = true;                        // by the player's event and the session's mode
+    std::optional<Player> player;
+    QString modeLabel;
+    int requiredShots = 60;
+    int preparationSeconds = 900;
+    int sightingSeconds = 900;
+    EventType eventType = EventType::airPistol10m;
+};
+
+} // namespace analysis
+
+// The analysis dashboard of one player: loads the sessions under the filters in force, computes the
+// statistics once per load and offers every section's texts, the session rows, the charts, the
+// comparison and the two reports. A load runs on opening, on every filter chip, on a picked range,
+// on a refresh and on "Retry"; while it runs the page shows only its progress indicator, and a
+// finished load replaces every data field at once (the comparison starts again with nothing
+// picked). A failed load shows the error with its text and keeps the earlier data for export.
+class AnalysisDashboardState : public QObject, public analysis::ChartSource
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by AnalysisStates")
+
+    Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
+    Q_PROPERTY(QString playerName READ playerName CONSTANT)
+    // "Anna Berg • AP 10m"
+    Q_PROPERTY(QString playerLine READ playerLine CONSTANT)
+    Q_PROPERTY(QString photoSource READ photoSource CONSTANT)
+    // Each chip: {label, selected}; the time bar's last chip is the custom range's.
+    Q_PROPERTY(QVariantList timeChips READ timeChips NOTIFY filtersChanged)
+    Q_PROPERTY(QVariantList matchTypeChips READ matchTypeChips NOTIFY filtersChanged)
+    // The custom range's picker (from 1 January 2020 to today).
+    Q_PROPERTY(DateRangePickerState *rangePicker READ rangePicker CONSTANT)
+    Q_PROPERTY(bool useDecimal READ useDecimalScoring NOTIFY filtersChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
+    Q_PROPERTY(bool reportRunning READ reportRunning NOTIFY exportChanged)
+    // Each card: {title, value, subtitle, icon, color}.
+    Q_PROPERTY(QVariantList summaryCards READ summaryCards NOTIFY dataChanged)
+    Q_PROPERTY(QString sessionSectionTitle READ sessionSectionTitle NOTIFY dataChanged)
+    Q_PROPERTY(SessionListModel *sessions READ sessions CONSTANT)
+    Q_PROPERTY(int inlineSessionCount READ inlineSessionCount NOTIFY dataChanged)
+    Q_PROPERTY(QString showAllText READ showAllText NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap scoreTrends READ scoreTrends NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap shotPlacement READ shotPlacement NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap timing READ timing NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap fatigue READ fatigue NOTIFY dataChanged)
+    Q_PROPERTY(QVariantMap practiceVsCompetition READ practiceVsCompetition NOTIFY dataChanged)
+    Q_PROPERTY(SessionComparisonState *comparison READ comparison NOTIFY dataChanged)
+
+public:
+    enum class Body { Loading, Error, Empty, Data };
+    Q_ENUM(Body)
+
+    struct Services
+    {
+        DatabaseHelper *database = nullptr;
+        Clock *clock = nullptr;
+        // The save step of the reports; none: the reports are not offered.
+        PdfSaver *pdfSaver = nullptr;
+    };
+
+    static constexpr int kInlineSessions = 20;
+
+    AnalysisDashboardState(Services services, Player player, analysis::MatchTypeFilter initialMatchType,
+                           QString photoSource = QString(), QObject *parent = nullptr);
+    ~AnalysisDashboardState() override;
+
+    // Decimal totals by the player's event: never for 50 m free pistol, only with finals in view
+    // for 50 m three positions and 10 m air pistol, always for the others.
+    static bool useDecimalScoring(EventType event, bool finalsInView);
+    // The filter the scoring screen's review opens the dashboard with for its session's mode.
+    static analysis::MatchTypeFilter filterForMode(MatchMode mode);
+    // The label of a custom chip: "Custom", or "3/1 - 3/15" while selected with a range.
+    static QString customChipLabel(bool selected, const std::optional<std::pair<QDate, QDate>> &range);
+    // The focus figures of the full report from the loaded shots that carry a focus level.
+    static std::optional<QList<analysis::FocusScorePoint>> focusPoints(const QList<analysis::SessionDataPoint> &sessions);
+    static std::optional<QMap<QString, double>> focusSummary(const std::optional<QList<analysis::FocusScorePoint>> &points);
+
+    Body body() const { return m_body; }
+    QString errorText() const { return m_error; }
+    QString playerName() const { return m_player.name; }
+    QString playerLine() const;
+    QString photoSource() const { return m_photoSource; }
+    QVariantList timeChips() const;
+    QVariantList matchTypeChips() const;
+    QDate customStart() const { return m_customRange ? m_customRange->first : QDate(); }
+    QDate customEnd() const { return m_customRange ? m_customRange->second : QDate(); }
+    QDate firstSelectableDate() const { return QDate(2020, 1, 1); }
+    QDate lastSelectableDate() const;
+    bool useDecimalScoring() const;
+    bool canExport() const;
+    bool reportRunning() const { return m_reportRunning; }
+    QVariantList summaryCards() const;
+    QString sessionSectionTitle() const;
+    SessionListModel *sessions() const { return m_sessionRows; }
+    int inlineSessionCount() const;
+    QString showAllText() const;
+    QVariantMap scoreTrends() const;
+    QVariantMap shotPlacement() const;
+    QVariantMap timing() const;
+    QVariantMap fatigue() const;
+    QVariantMap practiceVsCompetition() const;
+    SessionComparisonState *comparison() const { return m_comparison; }
+    DateRangePickerState *rangePicker() const { return m_rangePicker; }
+
+    analysis::TimeFilter timeFilter() const { return m_timeFilter; }
+    analysis::MatchTypeFilter matchType() const { return m_matchType; }
+    const QList<analysis::SessionDataPoint> &dataPoints() const { return m_points; }
+    // The inputs of the full report over the data in force.
+    analysis::FullReportInputs fullReportInputs() const;
+
+    // Starts a load (also the refresh and "Retry").
+    Q_INVOKABLE void reload();
+    // The chips: time filters in bar order (Last 7d, Last 30d, All Time, Custom) and match types
+    // in enum order.
+    Q_INVOKABLE void chooseTimeFilter(int index);
+    void pickCustomRange(QDate start, QDate end);
+    // Opens the range picker on the range in force; confirming it applies the picked range.
+    Q_INVOKABLE void openRangePicker();
+    Q_INVOKABLE void confirmRange();
+    Q_INVOKABLE void chooseMatchType(int index);
+    Q_INVOKABLE void exportFullReport();
+    Q_INVOKABLE void openSessionReview(const QString &sessionId);
+
+    // The load as a task, completing when it is over (tests await it).
+    QCoro::Task<> loadData();
+    QCoro::Task<> runFullReport();
+    QCoro::Task<> runComparisonReport();
+
+    QList<std::shared_ptr<const analysis::ChartPainter>> chartLayers(analysis::ChartKind kind, double labelSize) const override;
+
+signals:
+    void bodyChanged();
+    void filtersChanged();
+    void dataChanged();
+    void exportChanged();
+    void chartsChanged();
+    // A short notice for the page (an error when `isError`).
+    void notice(const QString &text, bool isError);
+    void sessionReviewRequested(const analysis::SessionReviewRequest &request);
+
+private:
+    QList<analysis::SessionDataPoint> matchSessions() const;
+    QList<analysis::ShotPoint> scoringShots() const;
+    QCoro::Task<> runReport(std::function<QCoro::Task<std::optional<QString>>()> start);
+    QCoro::Task<> openReview(QString sessionId);
+    void setBody(Body body, const QString &error = QString());
+    void rebuildComparison();
+    void rebuildShotLayers();
+
+    Services m_services;
+    Player m_player;
+    QString m_photoSource;
+    analysis::TimeFilter m_timeFilter = analysis::TimeFilter::allTime;
+    analysis::MatchTypeFilter m_matchType;
+    std::optional<std::pair<QDate, QDate>> m_customRange;
+    QList<analysis::SessionDataPoint> m_points;
+    std::optional<analysis::AnalysisSummary> m_summary;
+    std::optional<analysis::RingDistribution> m_rings;
+    std::optional<analysis::ClockPositionData> m_clock;
+    std::optional<analysis::FatigueAnalysis> m_fatigue;
+    std::optional<analysis::ReportTables::NotablePair> m_notable;
+    Body m_body = Body::Loading;
+    QString m_error;
+    bool m_reportRunning = false;
+    int m_loadGeneration = 0;
+    SessionListModel *m_sessionRows;
+    DateRangePickerState *m_rangePicker;
+    QPointer<SessionComparisonState> m_comparison;
+    // The target-face layers, made once per load: the heatmap's counts cost most.
+    std::shared_ptr<const analysis::ChartPainter> m_face;
+    std::shared_ptr<const analysis::ChartPainter> m_heatmap;
+    std::shared_ptr<const analysis::ChartPainter> m_spread;
+    QString m_spreadText;
+};
+
+Q_DECLARE_METATYPE(analysis::SessionReviewRequest)

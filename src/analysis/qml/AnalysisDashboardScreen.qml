@@ -1,0 +1,422 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Analysis
+import Tarvex.Ui
+
+// The analysis dashboard of one player: app bar with back and the report, then the progress
+// indicator, the error with "Retry", the empty page or the data: filter bars, summary cards and
+// the sections. F5 or Ctrl+R reloads, as pulling the page down does; Escape goes back.
+Page {
+    id: page
+    objectName: "analysisDashboard"
+
+    required property AnalysisDashboardState dashboard
+
+    // The back control was used; the opener takes the page away.
+    signal back()
+
+    Material.theme: Material.Light
+    background: Rectangle { color: Colors.disclaimerTop }
+
+    readonly property bool wide: Math.min(width, height) >= 600
+
+    Connections {
+        target: page.dashboard
+        function onNotice(text, isError) { notice.show(text, isError) }
+        // A reload replaces the body and whatever in it had the focus: the page takes it back.
+        function onBodyChanged() { if (!page.activeFocus) page.forceActiveFocus() }
+    }
+
+    // The refresh and back keys reach the page from whatever inside it has the focus.
+    focus: true
+    Component.onCompleted: page.forceActiveFocus()
+    Keys.onPressed: event => {
+        const refresh = event.key === Qt.Key_F5 || (event.key === Qt.Key_R && (event.modifiers & Qt.ControlModifier))
+        if (refresh && page.dashboard.body !== AnalysisDashboardState.Loading) {
+            page.dashboard.reload()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Escape || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))) {
+            page.back()
+            event.accepted = true
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+R", "F5"]
+        enabled: page.dashboard.body !== AnalysisDashboardState.Loading
+        onActivated: page.dashboard.reload() // qmllint disable unqualified
+    }
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        enabled: !rangePicker.opened && !sessionsSheet.opened // qmllint disable unqualified
+        onActivated: page.back()
+    }
+
+    header: Rectangle {
+        objectName: "appBar"
+        implicitHeight: page.wide ? 1.2 * Responsive.buttonHeight : 56
+        color: Colors.slate
+        radius: Responsive.cardRadius
+        // The upper corners stay square.
+        Rectangle { width: parent.width; height: parent.radius; color: parent.color }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: Responsive.tinyPadding
+            anchors.rightMargin: Responsive.tinyPadding
+            spacing: Responsive.tinyPadding
+
+            ToolButton {
+                id: backButton
+                objectName: "backButton"
+                text: Icons.arrowBack
+                font.family: "Material Icons"
+                font.pixelSize: Responsive.iconSize
+                Material.foreground: Colors.white
+                onClicked: page.back()
+                Accessible.name: "Back"
+                FocusRing { shown: backButton.visualFocus }
+            }
+            Image {
+                visible: page.dashboard.photoSource.length > 0
+                source: page.dashboard.photoSource
+                sourceSize.width: Responsive.smallIconSize * 2
+                sourceSize.height: Responsive.smallIconSize * 2
+                Layout.preferredWidth: Responsive.smallIconSize
+                Layout.preferredHeight: Responsive.smallIconSize
+                asynchronous: true
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label {
+                    Layout.fillWidth: true
+                    text: "Match Analysis"
+                    font: Typography.title(page.wide ? Responsive.subtitleSize : Responsive.bodySize).font
+                    color: Colors.white
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "playerLine"
+                    Layout.fillWidth: true
+                    text: page.dashboard.playerLine
+                    font.family: "Iceland"
+                    font.pixelSize: Responsive.captionSize
+                    color: Qt.rgba(1, 1, 1, 200 / 255)
+                    elide: Text.ElideRight
+                }
+            }
+            ToolButton {
+                id: exportButton
+                objectName: "exportReport"
+                visible: page.dashboard.canExport
+                enabled: !page.dashboard.reportRunning
+                text: Icons.pictureAsPdf
+                font.family: "Material Icons"
+                font.pixelSize: Responsive.iconSize
+                Material.foreground: Colors.white
+                onClicked: page.dashboard.exportFullReport()
+                Accessible.name: "Export PDF Report"
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.text: "Export PDF Report"
+                FocusRing { shown: exportButton.visualFocus }
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        visible: page.dashboard.body === AnalysisDashboardState.Loading
+        running: visible
+    }
+
+    ColumnLayout {
+        objectName: "errorBody"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
+        visible: page.dashboard.body === AnalysisDashboardState.Error
+        spacing: Responsive.smallPadding
+        MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons.errorOutline; size: Responsive.iconSize * 2.5; color: Colors.danger }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "Failed to load analysis"
+            font.family: "Iceland"
+            font.bold: true
+            font.pixelSize: Responsive.subtitleSize
+            color: Colors.textDark
+        }
+        Label {
+            objectName: "errorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: page.dashboard.errorText.length > 0 ? page.dashboard.errorText : "Unknown error"
+            font.pixelSize: Responsive.captionSize
+            color: Colors.shotGrey
+            wrapMode: Text.Wrap
+        }
+        Button {
+            id: retryButton
+            objectName: "retryButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Retry"
+            font.capitalization: Font.MixedCase
+            onClicked: page.dashboard.reload()
+            FocusRing { shown: retryButton.visualFocus }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "emptyBody"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
+        visible: page.dashboard.body === AnalysisDashboardState.Empty
+        spacing: Responsive.smallPadding
+        MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons.analytics; size: Responsive.iconSize * 2.5; color: Colors.grey500 }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "No sessions found"
+            font.family: "Iceland"
+            font.bold: true
+            font.pixelSize: Responsive.subtitleSize
+            color: Colors.textDark
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: "Complete some matches to see analysis"
+            font.pixelSize: Responsive.bodySize
+            color: Colors.shotGrey
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // The data body: made anew at every load, so every section starts again open or closed.
+    Loader {
+        id: dataBody
+        anchors.fill: parent
+        active: page.dashboard.body === AnalysisDashboardState.Data
+        sourceComponent: dataComponent
+    }
+
+    Component {
+        id: dataComponent
+
+        KeyScrollFlickable {
+            id: scroll
+            objectName: "dataBody"
+            contentHeight: content.implicitHeight + 2 * Responsive.smallPadding
+            boundsBehavior: Flickable.DragOverBounds
+            // Pulling the page down past its top and letting go reloads it.
+            readonly property real pullDistance: Responsive.buttonHeight * 1.5
+            onDragEnded: if (contentY < -pullDistance) page.dashboard.reload() // qmllint disable unqualified
+
+            BusyIndicator {
+                y: -scroll.contentY - height
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: scroll.contentY < 0
+                running: visible
+                opacity: Math.min(1, -scroll.contentY / scroll.pullDistance)
+            }
+
+            ColumnLayout {
+                id: content
+                x: Responsive.smallPadding
+                y: Responsive.smallPadding
+                width: scroll.width - 2 * Responsive.smallPadding
+                spacing: Responsive.tinyPadding
+
+                // Time filter bar.
+                Row {
+                    objectName: "timeFilterBar"
+                    spacing: Responsive.tinyPadding / 2
+                    Repeater {
+                        model: page.dashboard.timeChips // qmllint disable unqualified
+                        delegate: FilterChip {
+                            required property var modelData
+                            required property int index
+                            objectName: "timeChip" + index
+                            text: modelData.label
+                            selected: modelData.selected
+                            iconName: index === 3 ? Icons.dateRange : ""
+                            onClicked: {
+                                if (index === 3) {
+                                    page.dashboard.openRangePicker() // qmllint disable unqualified
+                                    rangePicker.open() // qmllint disable unqualified
+                                } else
+                                    page.dashboard.chooseTimeFilter(index) // qmllint disable unqualified
+                            }
+                        }
+                    }
+                }
+
+                // Match type bar, scrolling sideways.
+                ListView {
+                    id: matchBar
+                    objectName: "matchTypeFilterBar"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Responsive.buttonHeight * 0.7 + 2
+                    orientation: ListView.Horizontal
+                    spacing: Responsive.tinyPadding / 2
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    model: page.dashboard.matchTypeChips // qmllint disable unqualified
+                    delegate: FilterChip {
+                        required property var modelData
+                        required property int index
+                        objectName: "matchChip" + index
+                        y: 1
+                        text: modelData.label
+                        selected: modelData.selected
+                        onClicked: page.dashboard.chooseMatchType(index) // qmllint disable unqualified
+                        onActiveFocusChanged: if (activeFocus) matchBar.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
+                    }
+                }
+
+                // Summary cards: equal widths on wide windows, a sideways row otherwise.
+                Flickable {
+                    objectName: "summaryCards"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: cardRow.implicitHeight
+                    contentWidth: page.wide ? width : cardRow.implicitWidth // qmllint disable unqualified
+                    contentHeight: cardRow.implicitHeight
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    RowLayout {
+                        id: cardRow
+                        width: page.wide ? parent.width : implicitWidth // qmllint disable unqualified
+                        spacing: Responsive.tinyPadding
+                        Repeater {
+                            model: page.dashboard.summaryCards // qmllint disable unqualified
+                            delegate: SummaryCard {
+                                required property var modelData
+                                Layout.fillWidth: page.wide // qmllint disable unqualified
+                                Layout.preferredWidth: page.wide ? 10 : implicitWidth // qmllint disable unqualified
+                                Layout.fillHeight: true
+                                title: modelData.title
+                                value: modelData.value
+                                subtitle: modelData.subtitle
+                                iconName: Icons[modelData.icon]
+                                valueColor: modelData.color
+                            }
+                        }
+                    }
+                }
+
+                CollapsibleSection {
+                    objectName: "sessionOverviewSection"
+                    title: page.dashboard.sessionSectionTitle // qmllint disable unqualified
+                    iconName: Icons.list
+                    initiallyExpanded: true
+
+                    ListView {
+                        id: sessionList
+                        objectName: "sessionList"
+                        Layout.fillWidth: true
+                        // The first rows only; the sheet lists them all.
+                        Layout.preferredHeight: contentHeight * Math.min(count, page.dashboard.inlineSessionCount) / Math.max(1, count) // qmllint disable unqualified
+                        interactive: false
+                        model: page.dashboard.sessions // qmllint disable unqualified
+                        cacheBuffer: 0
+                        delegate: SessionListTile {
+                            required property string sessionId
+                            required property string date
+                            required property string mode
+                            required property string status
+                            required property string score
+                            required property color categoryColor
+                            required property int index
+                            objectName: "sessionRow"
+                            width: ListView.view.width
+                            visible: index < page.dashboard.inlineSessionCount // qmllint disable unqualified
+                            onClicked: page.dashboard.openSessionReview(sessionId) // qmllint disable unqualified
+                            onActiveFocusChanged: if (activeFocus) KeyboardNavigation.reveal(this)
+                        }
+                    }
+                    Button {
+                        id: showAll
+                        objectName: "showAllSessions"
+                        visible: page.dashboard.showAllText.length > 0 // qmllint disable unqualified
+                        text: page.dashboard.showAllText // qmllint disable unqualified
+                        flat: true
+                        font.capitalization: Font.MixedCase
+                        Layout.alignment: Qt.AlignHCenter
+                        onClicked: sessionsSheet.open() // qmllint disable unqualified
+                        FocusRing { shown: showAll.visualFocus }
+                    }
+                }
+
+                ScoreTrendsSection { dashboard: page.dashboard } // qmllint disable unqualified
+                ShotPlacementSection { dashboard: page.dashboard } // qmllint disable unqualified
+                TimingSection { dashboard: page.dashboard } // qmllint disable unqualified
+                FatigueSection { dashboard: page.dashboard } // qmllint disable unqualified
+                PracticeVsCompetitionSection {
+                    dashboard: page.dashboard // qmllint disable unqualified
+                    visible: page.dashboard.practiceVsCompetition.visible // qmllint disable unqualified
+                }
+                CollapsibleSection {
+                    objectName: "compareSection"
+                    title: "Compare Sessions"
+                    iconName: Icons.compareArrows
+                    SessionComparisonView { Layout.fillWidth: true; comparison: page.dashboard.comparison } // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    DateRangePickerDialog {
+        id: rangePicker
+        picker: page.dashboard.rangePicker
+        onRangeConfirmed: page.dashboard.confirmRange()
+    }
+
+    Drawer {
+        id: sessionsSheet
+        objectName: "sessionsSheet"
+        edge: Qt.BottomEdge
+        width: page.width
+        height: page.height * 0.7
+        modal: true
+        onOpened: allSessions.forceActiveFocus()
+
+        ListView {
+            id: allSessions
+            objectName: "allSessionsList"
+            anchors.fill: parent
+            clip: true
+            model: page.dashboard.sessions
+            keyNavigationEnabled: true
+            Keys.onReturnPressed: allSessions.openCurrent()
+            Keys.onSpacePressed: allSessions.openCurrent()
+            function openCurrent() {
+                const id = allSessions.currentIndex >= 0 ? page.dashboard.sessions.sessionIdAt(allSessions.currentIndex) : ""
+                sessionsSheet.close()
+                if (id.length > 0)
+                    page.dashboard.openSessionReview(id)
+            }
+            ScrollBar.vertical: ScrollBar {}
+            delegate: SessionListTile {
+                required property string sessionId
+                required property string date
+                required property string mode
+                required property string status
+                required property string score
+                required property color categoryColor
+                width: ListView.view.width
+                focusPolicy: Qt.NoFocus
+                highlighted: ListView.isCurrentItem
+                onClicked: {
+                    sessionsSheet.close() // qmllint disable unqualified
+                    page.dashboard.openSessionReview(sessionId) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    Notice { id: notice }
+}

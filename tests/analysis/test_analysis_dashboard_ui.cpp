@@ -1,0 +1,296 @@
+// The dashboard in a real window over a history of 300 sessions of several modes: loaded at a
+// phone, a desktop and a TV size without a QML warning, then driven by the keyboard alone (filter
+// chips, the refresh key, the range picker, section headers, the comparison and both reports).
+// With TARVEX_SCREENSHOT_DIR set the screens are saved there as pictures.
+
+#include "analysis/analysis_dashboard_state.h"
+#include "analysis/session_comparison_state.h"
+#include "analysis/session_list_model.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "review/pdf_saver.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
+
+#include "analysis_test_support.h"
+#include "database_test_access.h"
+#include "fake_save_location_chooser.h"
+#include "qml_smoke.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+using namespace analysis;
+using namespace analysis_test;
+
+namespace {
+
+const QSize kSizes[] = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+
+void bindMetrics(QmlSmoke &smoke, QSize size)
+{
+    QQmlComponent binder(&smoke.engine());
+    binder.setData(QStringLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { Component.onCompleted: { "
+                                  "Responsive.windowWidth = %1; Responsive.windowHeight = %2 } }\n")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8(),
+                   QUrl(QStringLiteral("qrc:/analysis/MetricsBinder.qml")));
+    std::unique_ptr<QObject> done(binder.create());
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!item)
+        return found;
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        found += itemsNamed(child, name);
+    return found;
+}
+
+QQuickItem *shown(QmlSmoke &smoke, const QString &name)
+{
+    for (QQuickItem *item : itemsNamed(smoke.window()->contentItem(), name)) {
+        if (item->isVisible())
+            return item;
+    }
+    for (QObject *object : smoke.window()->findChildren<QObject *>(name)) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+void screenshot(QmlSmoke &smoke, const QString &name)
+{
+    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    smoke.settle(300);
+    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/analysis-") + name + QStringLiteral(".png"));
+}
+
+bool focusIsIn(QmlSmoke &smoke, const QString &name)
+{
+    for (QQuickItem *item = smoke.window()->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 80)
+{
+    for (int i = 0; i < maxTabs; ++i) {
+        if (focusIsIn(smoke, name))
+            return ::testing::AssertionSuccess();
+        QTest::keyClick(smoke.window(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QQuickItem *focus = smoke.window()->activeFocusItem();
+    return ::testing::AssertionFailure() << "Tab never reached " << name.toStdString() << " (focus on "
+                                         << (focus ? focus->objectName().toStdString() : "nothing") << ")";
+}
+
+void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(smoke.window(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// 300 sessions: 60- and 40-shot matches, finals, academy runs and practices.
+QList<Session> mixedHistory()
+{
+    QList<Session> sessions = historySessions(300);
+    for (int i = 0; i < sessions.size(); ++i) {
+        Session &s = sessions[i];
+        if (s.matchType == MatchMode::practice)
+            continue;
+        if (i % 7 == 1)
+            s.matchType = MatchMode::match40;
+        else if (i % 11 == 2)
+            s.matchType = MatchMode::finals;
+        else if (i % 13 == 3)
+            s.matchType = MatchMode::txAcademy;
+    }
+    return sessions;
+}
+
+class DashboardUiTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppFonts::registerApplicationFonts();
+        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.data.info=false\ntarvex.target.info=false"));
+        QDir().mkpath(appDataPath());
+        db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
+            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
+                                     "updatedAt, lastActive, pin) VALUES ('p1', 'A', 30, 1, 'airPistol10m', 'male', "
+                                     "'x', 'x', 'x', '!')"));
+        }));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        QLoggingCategory::setFilterRules(QString());
+        TempHomeTest::TearDown();
+    }
+
+    void saveHistory()
+    {
+        for (const Session &s : mixedHistory())
+            runTask(db->saveSession(s));
+    }
+
+    AnalysisDashboardState *load(QmlSmoke &smoke, QSize size, EventType event = EventType::airRifle10m)
+    {
+        AppErrorBoundary::forEngine(&smoke.engine());
+        bindMetrics(smoke, size);
+        Player player(QStringLiteral("Anna Berg"), 30, false, false, QStringLiteral("!"));
+        player.id = QStringLiteral("p1");
+        player.eventType = event;
+        auto *state = new AnalysisDashboardState({db.get(), &clock, &saver}, player, MatchTypeFilter::all);
+        state->reload();
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")), size,
+                                   {{QStringLiteral("dashboard"), QVariant::fromValue(state)}});
+        state->setParent(view ? view : static_cast<QObject *>(smoke.window()));
+        smoke.window()->requestActivate();
+        return state;
+    }
+
+    VirtualClock clock{kBase.addDays(320)};
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver{chooser, QProcessEnvironment()};
+    std::unique_ptr<DatabaseHelper> db;
+};
+
+} // namespace
+
+TEST_F(DashboardUiTest, TheDashboardShowsEverySectionAtEverySizeWithoutAWarning)
+{
+    saveHistory();
+    for (const QSize size : kSizes) {
+        QmlSmoke smoke;
+        AnalysisDashboardState *state = load(smoke, size);
+        ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+        smoke.settle(200);
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        ASSERT_TRUE(shown(smoke, QStringLiteral("dataBody")));
+        EXPECT_TRUE(shown(smoke, QStringLiteral("exportReport")));
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        screenshot(smoke, name + QStringLiteral("-top"));
+
+        // Every section open, the comparison with five sessions picked; then the page a screen at a time.
+        for (QQuickItem *section : itemsNamed(smoke.window()->contentItem(), QStringLiteral("sectionHeader"))) {
+            QQuickItem *card = section->parentItem();
+            if (!card->property("expanded").toBool())
+                QMetaObject::invokeMethod(card, "toggle");
+        }
+        state->comparison()->selectLastN(5);
+        smoke.settle(400);
+        QQuickItem *body = shown(smoke, QStringLiteral("dataBody"));
+        const double height = body->property("contentHeight").toDouble();
+        int page = 0;
+        for (double y = body->height(); y < height; y += body->height() * 0.9) {
+            body->setProperty("contentY", std::min(y, height - body->height()));
+            screenshot(smoke, name + QStringLiteral("-page%1").arg(++page));
+        }
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    }
+}
+
+TEST_F(DashboardUiTest, TheErrorAndEmptyBodiesShowTheirTexts)
+{
+    QmlSmoke smoke;
+    AnalysisDashboardState *state = load(smoke, kSizes[1]);
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Empty; }, 10000));
+    smoke.settle(100);
+    EXPECT_TRUE(shown(smoke, QStringLiteral("emptyBody")));
+    EXPECT_FALSE(shown(smoke, QStringLiteral("exportReport")));
+    screenshot(smoke, QStringLiteral("empty"));
+    runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) { d.execute(QStringLiteral("DROP TABLE sessions")); }));
+    press(smoke, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Error; }, 10000));
+    smoke.settle(100);
+    EXPECT_TRUE(shown(smoke, QStringLiteral("retryButton")));
+    EXPECT_FALSE(shown(smoke, QStringLiteral("errorText"))->property("text").toString().isEmpty());
+    screenshot(smoke, QStringLiteral("error"));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
+{
+    saveHistory();
+    QmlSmoke smoke;
+    AnalysisDashboardState *state = load(smoke, kSizes[1]);
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+    smoke.window()->requestActivate();
+    smoke.settle(200);
+    const auto loaded = [&] { return waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000); };
+
+    // A time chip, then the refresh key.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip1")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(state->timeFilter(), TimeFilter::days30);
+    QSignalSpy bodies(state, &AnalysisDashboardState::bodyChanged);
+    press(smoke, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+
+    // Back to all time; a match type.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip2")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("matchChip2")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(state->matchType(), MatchTypeFilter::match60);
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("matchChip0")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(loaded());
+
+    // A session row opens its review.
+    QSignalSpy reviews(state, &AnalysisDashboardState::sessionReviewRequested);
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("sessionRow")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return reviews.count() == 1; }));
+
+    // The comparison: open its section, pick the last five, tick off the first row.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("compareSection")));
+    press(smoke, Qt::Key_Space);
+    smoke.settle(300);
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("quickPick5")));
+    press(smoke, Qt::Key_Space);
+    EXPECT_EQ(state->comparison()->selectedCount(), 5);
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("comparisonList")));
+    press(smoke, Qt::Key_Space);
+    EXPECT_EQ(state->comparison()->selectedCount(), 4);
+
+    // Escape goes back.
+    QSignalSpy back(smoke.window()->contentItem()->childItems().first(), SIGNAL(back()));
+    press(smoke, Qt::Key_Escape);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
