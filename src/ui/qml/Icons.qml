@@ -75,7 +75,6 @@ QtObject {
     readonly property string pictureAsPdf: "\ue415"
     readonly property string psychology: "\uea4a"
     readonly property string remove: "\ue15b"
-    readonly property string score: "\ue269"
     readonly property string sports: "\uea30"
     readonly property string trendingDown: "\ue8e3"
     readonly property string trendingFlat: "\ue8e4"
