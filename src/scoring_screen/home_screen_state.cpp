@@ -8,6 +8,7 @@
 #include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
+#include "scoring_screen/connection_menus.h"
 #include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
@@ -18,6 +19,7 @@
 #include "scoring_screen/phased_recovery.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
+#include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
 
@@ -102,8 +104,13 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
         m_services.savedTargets = m_ownedSavedTargets.get();
     }
     m_link->setSavedTargets(m_services.savedTargets);
+    if (!m_services.scanDialogs) {
+        m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, this);
+        m_services.scanDialogs = m_ownScanDialog;
+    }
+    m_menus = new ConnectionMenus(*m_link, m_services.settings, m_services.scanDialogs, this);
     if (!m_services.recovery) {
-        m_ownRecovery = new PhasedRecovery(*m_link, *services.transports, services.scanDialogs, this);
+        m_ownRecovery = new PhasedRecovery(*m_link, *services.transports, m_services.scanDialogs, this);
         m_services.recovery = m_ownRecovery;
     }
     m_link->setRecovery(m_services.recovery);
@@ -427,6 +434,7 @@ void HomeScreenState::dispose()
     runDisposalStep(steps[4], [this] {
         // Late callbacks of the link see that the screen is being disposed.
         m_link->setDisposing();
+        m_menus->setDisposing();
         m_link->connectionHandler()->dispose();
     });
     runDisposalStep(steps[5], [this] { m_log->close(); });

@@ -12,6 +12,8 @@
 
 class AnnouncementService;
 class CompetitionRelay;
+class ConnectionMenus;
+class ScanDialogState;
 class TimerHandle;
 class DeviceDetectionService;
 class LinkRecovery;
@@ -59,6 +61,8 @@ class HomeScreenState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The scoring screen's state is made by the application")
     Q_MOC_INCLUDE("scoring_screen/competition_relay.h")
+    Q_MOC_INCLUDE("scoring_screen/connection_menus.h")
+    Q_MOC_INCLUDE("scoring_screen/scan_dialog_state.h")
     Q_MOC_INCLUDE("scoring_screen/link_supervision.h")
     Q_MOC_INCLUDE("scoring_screen/message_log.h")
     Q_MOC_INCLUDE("match/match_flow.h")
@@ -71,6 +75,9 @@ class HomeScreenState : public QObject
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
+    Q_PROPERTY(ConnectionMenus *connectionMenus READ connectionMenus CONSTANT)
+    // The screen's own scan dialog; null when the dialogs were handed in.
+    Q_PROPERTY(ScanDialogState *scanDialog READ scanDialog CONSTANT)
     Q_PROPERTY(MatchFlow *matchFlow READ matchFlow CONSTANT)
     Q_PROPERTY(FinalsAndThreePositions *finals READ finals CONSTANT)
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
@@ -113,7 +120,8 @@ public:
         NetworkScanService *networkScan = nullptr;
         // Without `recovery`, the screen recovers by itself (phased recovery and the poll).
         LinkRecovery *recovery = nullptr;
-        // The scan dialogs recovery and the menus open (closed at once without a choice).
+        // The scan dialogs recovery and the menus open; without them the screen shows its own,
+        // over `networkScan` when given.
         ScanDialogs *scanDialogs = nullptr;
         // Where a mode change goes (a stand-in that does nothing).
         MatchSelectorNavigation *navigation = nullptr;
@@ -137,6 +145,8 @@ public:
     LinkSupervision *linkSupervision() const { return m_link; }
     MessageLog *messageLog() const { return m_log; }
     CompetitionRelay *competition() const { return m_competition; }
+    ConnectionMenus *connectionMenus() const { return m_menus; }
+    ScanDialogState *scanDialog() const { return m_ownScanDialog; }
     MatchFlow *matchFlow() const { return m_match; }
     FinalsAndThreePositions *finals() const { return m_finals; }
     Events25m *events25m() const { return m_events25m; }
@@ -191,6 +201,8 @@ private:
     TrainingAndLanes *m_training;
     PlayerSettings *m_playerSettings;
     CompetitionRelay *m_competition;
+    ScanDialogState *m_ownScanDialog = nullptr;
+    ConnectionMenus *m_menus = nullptr;
     std::unique_ptr<SavedTargets> m_ownedSavedTargets;
     PhasedRecovery *m_ownRecovery = nullptr;
     QMetaObject::Connection m_lifecycleConnection;

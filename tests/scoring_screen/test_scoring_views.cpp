@@ -9,7 +9,10 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "scoring_screen/connection_menus.h"
 #include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/wrong_target_dialog.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
 
@@ -79,6 +82,35 @@ ApplicationWindow {
             DefaultTargetPickerDialog {
                 objectName: "defaultTargetPicker"
                 picker: window.screen.linkSupervision.defaultTargetPicker
+            }
+            ConnectionDropdown {
+                id: dropdown
+                objectName: "connectionDropdown"
+                screen: window.screen
+            }
+            ConnectionQuickMenu {
+                objectName: "quickMenu"
+                screen: window.screen
+                onSavedTargetsRequested: dropdown.open()
+            }
+            ConnectionSettingsDialog {
+                objectName: "connectionSettings"
+                screen: window.screen
+            }
+            ScanDialog {
+                objectName: "scanDialog"
+                scan: window.screen.scanDialog
+            }
+            WrongTargetPrompt {
+                objectName: "wrongTargetPrompt"
+                dialog: window.screen.connectionMenus.wrongTarget
+            }
+            WrongTargetPrompt {
+                objectName: "incompatibleTargetPrompt"
+                dialog: window.screen.connectionMenus.incompatibleTarget
+            }
+            ConnectionNotice {
+                menus: window.screen.connectionMenus
             }
         }
     }
@@ -461,6 +493,112 @@ TEST_F(ScoringViewsTest, ThePickerOfSeveralDefaultsConnectsToTheRowPressed)
             EXPECT_EQ(chosen->address, QStringLiteral("10.1.1.7"));
         }
         EXPECT_FALSE(isOpen(*smoke, "defaultTargetPicker"));
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScoringViewsTest, TheConnectionDropdownAndQuickMenuActOnTheLink)
+{
+    network.listen(QStringLiteral("10.1.1.7"), 10901);
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
+        LinkSupervision &link = *s.linkSupervision();
+        show(size);
+
+        // Disconnected: the quick menu offers the direct access point.
+        QObject *quick = smoke->find(QStringLiteral("quickMenu"));
+        ASSERT_NE(quick, nullptr);
+        QMetaObject::invokeMethod(quick, "open");
+        ASSERT_TRUE(isOpen(*smoke, "quickMenu"));
+        EXPECT_TRUE(anywhere(*smoke, "quickDirectAccessPoint")->isVisible());
+        EXPECT_FALSE(anywhere(*smoke, "quickDisconnect")->isVisible());
+        screenshot(*smoke, QStringLiteral("quick-menu-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "quickDirectAccessPoint"));
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        EXPECT_EQ(link.ipAddress(), QString::fromLatin1(LinkSupervision::kDefaultAddress));
+
+        // Saved targets opens the dropdown; an address typed there is connected to at once.
+        QMetaObject::invokeMethod(quick, "open");
+        ASSERT_TRUE(isOpen(*smoke, "quickMenu"));
+        EXPECT_FALSE(anywhere(*smoke, "quickDirectAccessPoint")->isVisible());
+        click(*smoke, anywhere(*smoke, "quickSavedTargets"));
+        ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
+        EXPECT_TRUE(anywhere(*smoke, "dropdownCommand")->isVisible()) << "the command line while connected";
+        QQuickItem *address = anywhere(*smoke, "dropdownAddress");
+        address->setProperty("text", QStringLiteral("10.1.1.7"));
+        screenshot(*smoke, QStringLiteral("connection-dropdown-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "dropdownConnect"));
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.ipAddress() == QStringLiteral("10.1.1.7"); }));
+        EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
+
+        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "open");
+        ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
+        click(*smoke, anywhere(*smoke, "dropdownDisconnect"));
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
+{
+    network.listen(QStringLiteral("10.1.1.7"), 10901);
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
+        LinkSupervision &link = *s.linkSupervision();
+        ConnectionMenus &menus = *s.connectionMenus();
+        show(size);
+
+        // The scan lists its finds; a row connects there.
+        menus.scan();
+        s.scanDialog()->setFinds({{QStringLiteral("10.1.1.7"), 10901}, {QStringLiteral("10.1.1.8"), 10901}},
+                                 {QStringLiteral("Lane 7"), QStringLiteral("Lane 8")});
+        ASSERT_TRUE(isOpen(*smoke, "scanDialog"));
+        screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "scanDevice0"));
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        EXPECT_EQ(link.ipAddress(), QStringLiteral("10.1.1.7"));
+        EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
+
+        // A 10 m target for a 25 m session: both dialogs, neither closed by Escape.
+        network.targetAt(QStringLiteral("10.1.1.7"), 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 7"})"));
+        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); }));
+        ASSERT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt"));
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt")) << "answered only by an action";
+        screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
+        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
+        smoke->settle(300);
+        QQuickItem *event = nullptr;
+        waitUntil([&] { return (event = anywhere(*smoke, "wrongTargetEvent0")) && event->isVisible(); }, 2000);
+        ASSERT_NE(event, nullptr);
+        click(*smoke, event);
+        ASSERT_TRUE(waitUntil([&] { return !menus.notice().isEmpty(); }));
+        ASSERT_TRUE(isOpen(*smoke, "connectionNotice"));
+        screenshot(*smoke, QStringLiteral("connection-notice-") + sizeName(size));
+        clock->advance(ConnectionMenus::kNoticeMs);
+        EXPECT_FALSE(isOpen(*smoke, "connectionNotice"));
+
+        // The settings refuse an address that is none, and name why.
+        QObject *settings = smoke->find(QStringLiteral("connectionSettings"));
+        QMetaObject::invokeMethod(settings, "open");
+        ASSERT_TRUE(isOpen(*smoke, "connectionSettings"));
+        anywhere(*smoke, "settingsAddress")->setProperty("text", QStringLiteral("10.1.1"));
+        click(*smoke, anywhere(*smoke, "settingsSave"));
+        EXPECT_TRUE(isOpen(*smoke, "connectionSettings"));
+        EXPECT_TRUE(anywhere(*smoke, "settingsError")->isVisible());
+        screenshot(*smoke, QStringLiteral("connection-settings-") + sizeName(size));
+        anywhere(*smoke, "settingsAddress")->setProperty("text", QStringLiteral("10.1.1.7"));
+        click(*smoke, anywhere(*smoke, "settingsSave"));
+        EXPECT_FALSE(isOpen(*smoke, "connectionSettings"));
         expectNoProblems();
     }
 }
