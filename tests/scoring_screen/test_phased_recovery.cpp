@@ -17,6 +17,9 @@
 #include "fake_saved_targets.h"
 #include "fake_target.h"
 
+#include "link/in_process_link.h"
+
+#include <QCoroSignal>
 #include <QHostAddress>
 
 namespace {
@@ -25,16 +28,22 @@ const QString kAp = QStringLiteral("192.168.109.109");
 const QString kLast = QStringLiteral("192.168.109.110");
 const QString kSaved = QStringLiteral("192.168.109.111");
 
-// The automatic scan dialog as the shooter answers it: closed without a choice unless told.
+// The automatic scan dialog as the shooter answers it: closed without a choice unless told; held
+// open until `gate` opens while `hold` is set.
 class RecordingScanDialogs final : public ScanDialogs
 {
 public:
     QStringList messages;
     std::optional<ScanChoice> choice;
+    bool hold = false;
+    WriteGate gate;
     QCoro::Task<std::optional<ScanChoice>> showAutoScan(QString message) override
     {
         messages << message;
-        co_return choice;
+        if (hold)
+            co_await qCoro(&gate, &WriteGate::opened);
+        std::optional<ScanChoice> answer = choice;
+        co_return answer;
     }
 };
 
@@ -267,4 +276,95 @@ TEST_F(PhasedRecoveryTest, WithAutoConnectOffNothingRecovers)
     EXPECT_EQ(recovery().recoveryPhase(), PhasedRecovery::idle);
     EXPECT_FALSE(recovery().backgroundPollRunning());
     EXPECT_FALSE(logged(">> Starting connection recovery..."));
+}
+
+// The paths of a run where nothing answers, over the in-process link (every connect refused).
+TEST_F(PhasedRecoveryTest, EachPhaseSkipsOrTriesAsTheAddressesAllow)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> last;
+        QStringList reachable;
+        QStringList logged;    // in this order
+        QStringList notLogged;
+        QString dialog;
+    };
+    const QString kFar = QStringLiteral("10.9.9.9");
+    const QList<Case> cases{
+        {"the last target is the access point",
+         kAp,
+         {kAp, kSaved},
+         {">> Recovery: Trying active target (attempt 1/3)...", ">> Recovery attempt 1 failed",
+          ">> Recovery: Trying active target (attempt 3/3)...", ">> Recovery: Trying default Range lane..."},
+         {">> Recovery: Trying direct AP (*.*.*.*)...", ">> Recovery: Skipping AP (different subnet)"},
+         "Could not reach target at 192.168.109.109. Scanning for devices..."},
+        {"the last target is on no local network",
+         kFar,
+         {kAp},
+         {">> Recovery: Trying direct AP (*.*.*.*)...", ">> Recovery: AP not reachable",
+          ">> Recovery: Skipping active target (different subnet)", ">> Recovery: No reachable default targets"},
+         {">> Recovery: Trying active target (attempt 1/3)..."},
+         "Could not reach target at 10.9.9.9. Scanning for devices..."},
+        {"no last target",
+         std::nullopt,
+         {},
+         {">> Recovery: Skipping AP (different subnet)", ">> Recovery: No reachable default targets",
+          ">> Recovery: Opening network scan..."},
+         {">> Recovery: Trying active target (attempt 1/3)..."},
+         "Could not reach default target. Scanning for devices..."},
+        {"the default is the last target",
+         kSaved,
+         {kAp, kSaved},
+         {">> Recovery: AP not reachable", ">> Recovery attempt 3 failed", ">> Recovery: No reachable default targets"},
+         {">> Recovery: Trying default Range lane..."},
+         "Could not reach target at 192.168.109.111. Scanning for devices..."},
+    };
+    InProcessLinkNetwork nobody;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        state.reset();
+        dialogs.messages.clear();
+        saved.reachable = QSet<QString>(c.reachable.begin(), c.reachable.end());
+        HomeScreenState &s = make(nobody);
+        s.linkSupervision()->setAutoConnectEnabled(true);
+        if (c.last)
+            s.linkSupervision()->setLastConnected(*c.last, 10901);
+        recovery().triggerPhasedRecovery();
+        ASSERT_TRUE(advanceUntil([&] { return !dialogs.messages.isEmpty(); }, 6 * PhasedRecovery::kAttemptPauseMs))
+            << s.messageLog()->messages().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{c.dialog});
+        const QStringList lines = s.messageLog()->messages();
+        qsizetype at = -1;
+        for (const QString &line : c.logged) {
+            const qsizetype found = lines.indexOf(line, at + 1);
+            EXPECT_GT(found, at) << line.toStdString();
+            at = std::max(at, found);
+        }
+        for (const QString &line : c.notLogged)
+            EXPECT_FALSE(lines.contains(line)) << line.toStdString();
+        EXPECT_EQ(recovery().recoveryPhase(), PhasedRecovery::idle);
+    }
+}
+
+TEST_F(PhasedRecoveryTest, AScanDialogAlreadyOpenIsNotOpenedTwiceAndALinkBackStartsNoPoll)
+{
+    InProcessLinkNetwork network;
+    dialogs.hold = true;
+    saved.reachable.clear();
+    HomeScreenState &s = make(network);
+    s.linkSupervision()->setAutoConnectEnabled(true);
+    recovery().triggerPhasedRecovery();
+    ASSERT_TRUE(advanceUntil([&] { return recovery().isAutoScanPopupShowing(); }, 1000));
+    recovery().triggerPhasedRecovery();
+    ASSERT_TRUE(advanceUntil([&] { return recovery().recoveryPhase() == PhasedRecovery::idle; }, 1000));
+    EXPECT_EQ(dialogs.messages.size(), 1) << "one dialog at a time";
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral(">> Recovery: Opening network scan...")), 2);
+
+    // The link comes back while the dialog is open; closing it without a choice starts no poll.
+    network.listen(kAp, 10901);
+    runTask(s.linkSupervision()->connectToTarget());
+    ASSERT_TRUE(s.linkSupervision()->isConnected());
+    emit dialogs.gate.opened();
+    ASSERT_TRUE(advanceUntil([&] { return !recovery().isAutoScanPopupShowing(); }, 1000));
+    EXPECT_FALSE(recovery().backgroundPollRunning());
 }
