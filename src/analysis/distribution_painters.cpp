@@ -112,9 +112,17 @@ void RingDistributionPainter::paint(QPainter &painter, const QSizeF &size) const
     int maxCount = 0;
     for (int count : counts)
         maxCount = std::max(maxCount, count);
-    const double barSpan = width - kRingCountColumn - kRingLabelRight;
     const QFont plain = labelFont(painter, labelSize);
     const QFont bold = labelFont(painter, labelSize, 700);
+    const auto shareText = [&](int count) {
+        return QStringLiteral("%1 (%2%)").arg(count).arg(fixedText(double(count) / total * 100.0, 1));
+    };
+    // The count column is as wide as its widest text (at least kRingCountColumn), so large counts
+    // in large label sizes are not cut at the right edge.
+    double countColumn = kRingCountColumn;
+    for (int ring = 0; ring <= 10; ++ring)
+        countColumn = std::max(countColumn, QFontMetricsF(plain, painter.device()).horizontalAdvance(shareText(counts.value(ring, 0))) + 10.0);
+    const double barSpan = std::max(0.0, width - countColumn - kRingLabelRight);
 
     auto drawBar = [&](double centreY, double length, const QColor &colour) {
         const double h = 0.75 * rowHeight;
@@ -142,8 +150,7 @@ void RingDistributionPainter::paint(QPainter &painter, const QSizeF &size) const
 
         painter.setFont(plain);
         painter.setPen(colours::mutedGrey);
-        const QString share = QStringLiteral("%1 (%2%)").arg(count).arg(fixedText(double(count) / total * 100.0, 1));
-        drawTextLeftAt(painter, width - kRingCountColumn + 6.0, centreY, share);
+        drawTextLeftAt(painter, width - countColumn + 6.0, centreY, shareText(count));
     }
     painter.restore();
 }

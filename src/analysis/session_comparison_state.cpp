@@ -76,7 +76,7 @@ QVariant SessionComparisonState::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SessionComparisonState::roleNames() const
 {
-    return {{LabelRole, "label"}, {NoteRole, "note"}, {SelectedRole, "selected"}, {EnabledRole, "enabled"}};
+    return {{LabelRole, "label"}, {NoteRole, "note"}, {SelectedRole, "selected"}, {EnabledRole, "selectable"}};
 }
 
 QList<SessionDataPoint> SessionComparisonState::selectedSessions() const

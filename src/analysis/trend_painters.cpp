@@ -194,8 +194,11 @@ void TimingChartPainter::paint(QPainter &painter, const QSizeF &size) const
             painter.drawLine(QPointF(centre - cap, yHigh), QPointF(centre + cap, yHigh));
             painter.drawLine(QPointF(centre - cap, yLow), QPointF(centre + cap, yLow));
         }
-        if (i < labels.size())
-            drawCategoryLabel(painter, frame, centre, labels[i], 0.9 * labelSize);
+    }
+    // Labels under every bar would overrun each other on a long history: every step-th one.
+    for (qsizetype i : thinnedLabelIndices(std::min(n, labels.size()), frame.plotWidth())) {
+        const double centre = Frame::kLeft + double(i) * slot + 0.15 * slot + barWidth / 2.0;
+        drawCategoryLabel(painter, frame, centre, labels[i], 0.9 * labelSize);
     }
     painter.restore();
 }

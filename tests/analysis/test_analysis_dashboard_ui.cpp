@@ -26,6 +26,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
@@ -180,7 +181,7 @@ protected:
         return state;
     }
 
-    VirtualClock clock{kBase.addDays(320)};
+    VirtualClock clock{kBase.addDays(300)};
     FakeSaveLocationChooser chooser;
     PdfSaver saver{chooser, QProcessEnvironment()};
     std::unique_ptr<DatabaseHelper> db;
@@ -259,6 +260,24 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     press(smoke, Qt::Key_F5);
     ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }, 20000));
 
+    // The custom range: open, pick two days with the arrows, confirm.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip3")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return smoke.window()->activeFocusItem() && focusIsIn(smoke, QStringLiteral("monthGrid")); }));
+    screenshot(smoke, QStringLiteral("range-picker"));
+    press(smoke, Qt::Key_Up);
+    press(smoke, Qt::Key_Up);
+    press(smoke, Qt::Key_Space);
+    press(smoke, Qt::Key_Down);
+    press(smoke, Qt::Key_Right);
+    press(smoke, Qt::Key_Space);
+    EXPECT_TRUE(state->rangePicker()->complete());
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("confirmRange"), 10));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(state->timeFilter(), TimeFilter::custom);
+    EXPECT_EQ(state->dataPoints().size(), 9); // days -14 .. -6 of the clock's day
+
     // Back to all time; a match type.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip2")));
     press(smoke, Qt::Key_Space);
@@ -287,6 +306,24 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("comparisonList")));
     press(smoke, Qt::Key_Space);
     EXPECT_EQ(state->comparison()->selectedCount(), 4);
+
+    // Both reports, each offered under its name and written where chosen.
+    QTemporaryDir folder;
+    chooser.answer = folder.filePath(QStringLiteral("comparison.pdf"));
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportComparison")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("comparison.pdf"))); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !state->reportRunning(); }, 30000));
+    chooser.answer = folder.filePath(QStringLiteral("full.pdf"));
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportReport")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("full.pdf"))); }, 30000));
+    ASSERT_EQ(chooser.requests.size(), 2);
+    EXPECT_EQ(chooser.requests[0].suggestedName, QStringLiteral("AnnaBerg-Comparison-") + clock.now().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
+    EXPECT_EQ(chooser.requests[1].suggestedName, QStringLiteral("AnnaBerg-Analysis-") + clock.now().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
+    QFile full(folder.filePath(QStringLiteral("full.pdf")));
+    ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(full.read(5) == "%PDF-");
 
     // Escape goes back.
     QSignalSpy back(smoke.window()->contentItem()->childItems().first(), SIGNAL(back()));

@@ -325,11 +325,6 @@ Page {
                         cacheBuffer: 0
                         delegate: SessionListTile {
                             required property string sessionId
-                            required property string date
-                            required property string mode
-                            required property string status
-                            required property string score
-                            required property color categoryColor
                             required property int index
                             objectName: "sessionRow"
                             width: ListView.view.width
@@ -402,11 +397,6 @@ Page {
             ScrollBar.vertical: ScrollBar {}
             delegate: SessionListTile {
                 required property string sessionId
-                required property string date
-                required property string mode
-                required property string status
-                required property string score
-                required property color categoryColor
                 width: ListView.view.width
                 focusPolicy: Qt.NoFocus
                 highlighted: ListView.isCurrentItem

@@ -83,6 +83,8 @@ Dialog {
             id: grid
             objectName: "monthGrid"
             Layout.fillWidth: true
+            // Six weeks of day cells.
+            Layout.preferredHeight: 6 * Responsive.buttonHeight * 0.8 + 5 * spacing
             month: dialog.picker.month
             year: dialog.picker.year
             focus: true
@@ -111,7 +113,8 @@ Dialog {
                 readonly property int dayState: dialog.picker.dayState(day.model.year, day.model.month, day.model.day, grid.month, dialog.picker.revision) // qmllint disable unqualified
                 readonly property bool focused: grid.activeFocus && dialog.picker.focusYear === day.model.year && dialog.picker.focusMonth === day.model.month && dialog.picker.focusDay === day.model.day // qmllint disable unqualified
                 implicitHeight: Responsive.buttonHeight * 0.8
-                radius: height / 2
+                implicitWidth: implicitHeight
+                radius: Math.min(width, height) / 2
                 color: dayState === DateRangePickerState.Start || dayState === DateRangePickerState.End ? Colors.slate
                      : dayState === DateRangePickerState.InRange ? Colors.grey300 : "transparent"
                 border.width: focused ? Responsive.focusRingWidth : 0

@@ -69,10 +69,10 @@ ColumnLayout {
             required property string label
             required property string note
             required property bool selected
-            required property bool enabled
+            required property bool selectable
             width: ListView.view.width
             focusPolicy: Qt.NoFocus
-            enabled: row.enabled
+            enabled: row.selectable
             highlighted: ListView.isCurrentItem && ListView.view.activeFocus
             onClicked: view.comparison.toggle(row.index) // qmllint disable unqualified
             contentItem: RowLayout {
@@ -80,7 +80,7 @@ ColumnLayout {
                 CheckBox {
                     objectName: "compareCheck"
                     checked: row.selected
-                    enabled: row.enabled
+                    enabled: row.selectable
                     focusPolicy: Qt.NoFocus
                     onToggled: view.comparison.setChecked(row.index, checked) // qmllint disable unqualified
                 }
@@ -89,7 +89,7 @@ ColumnLayout {
                     text: row.label
                     font.bold: row.selected
                     font.pixelSize: Responsive.bodySize
-                    color: row.enabled ? Colors.textDark : Colors.grey500
+                    color: row.selectable ? Colors.textDark : Colors.grey500
                     elide: Text.ElideRight
                 }
                 Label {

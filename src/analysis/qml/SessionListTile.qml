@@ -8,11 +8,15 @@ import Tarvex.Ui
 ItemDelegate {
     id: tile
 
-    property string date
-    property string mode
-    property string status
-    property string score
-    property color categoryColor: Colors.steelBlue
+    // The row's roles of the session list.
+    required property string date
+    required property string mode
+    required property string status
+    required property string score
+    required property color categoryColor
+
+    // On a narrow row the status badge goes under the date, beside the mode.
+    readonly property bool narrow: width < 440
 
     focusPolicy: Qt.StrongFocus
     padding: Responsive.tinyPadding
@@ -49,31 +53,31 @@ ItemDelegate {
                 color: Colors.textDark
                 elide: Text.ElideRight
             }
-            Label {
+            RowLayout {
                 Layout.fillWidth: true
-                text: tile.mode
-                font.pixelSize: Responsive.captionSize
-                color: Colors.shotGrey
-                elide: Text.ElideRight
+                spacing: Responsive.tinyPadding
+                Label {
+                    Layout.fillWidth: !tile.narrow
+                    text: tile.mode
+                    font.pixelSize: Responsive.captionSize
+                    color: Colors.shotGrey
+                    elide: Text.ElideRight
+                }
+                StatusBadge {
+                    visible: tile.narrow
+                    text: tile.status
+                    tint: tile.categoryColor
+                }
+                Item { Layout.fillWidth: tile.narrow }
             }
         }
-        Rectangle {
-            implicitWidth: badge.implicitWidth + Responsive.smallPadding
-            implicitHeight: badge.implicitHeight + Responsive.tinyPadding / 2
-            radius: height / 2
-            color: Qt.rgba(tile.categoryColor.r, tile.categoryColor.g, tile.categoryColor.b, 26 / 255)
-            border.color: Qt.rgba(tile.categoryColor.r, tile.categoryColor.g, tile.categoryColor.b, 80 / 255)
-            Label {
-                id: badge
-                anchors.centerIn: parent
-                text: tile.status
-                font.pixelSize: Responsive.captionSize
-                font.weight: Font.DemiBold
-                color: tile.categoryColor
-            }
+        StatusBadge {
+            visible: !tile.narrow
+            text: tile.status
+            tint: tile.categoryColor
         }
         Label {
-            Layout.preferredWidth: Responsive.responsiveWidth(0.12, 100, 60)
+            Layout.preferredWidth: Math.max(Responsive.responsiveWidth(0.12, 100, 60), implicitWidth)
             horizontalAlignment: Text.AlignRight
             text: tile.score
             font.family: "Iceland"

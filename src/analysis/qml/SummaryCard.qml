@@ -12,7 +12,8 @@ Rectangle {
     property string iconName
     property color valueColor: Colors.slate
 
-    implicitWidth: Math.max(Responsive.responsiveWidth(0.14, 130, 90), column.implicitWidth + 2 * Responsive.tinyPadding)
+    // At least the value's own width, so a figure is never cut.
+    implicitWidth: Math.max(Responsive.responsiveWidth(0.14, 130, 90), valueMetrics.advanceWidth + 2 * Responsive.smallPadding)
     implicitHeight: column.implicitHeight + 2 * Responsive.smallPadding
     radius: 0.75 * Responsive.cardRadius
     color: Colors.white
@@ -28,6 +29,13 @@ Rectangle {
             name: card.iconName
             size: Responsive.smallIconSize
             color: Colors.shotGrey
+        }
+        TextMetrics {
+            id: valueMetrics
+            text: card.value
+            font.family: "Iceland"
+            font.bold: true
+            font.pixelSize: Responsive.subtitleSize
         }
         Label {
             width: parent.width
