@@ -1,0 +1,177 @@
+// The analysis dashboard over 1,000 sessions (600 practices of 90 shots in 9 series, 400 matches
+// of 60 shots): the time from making its state and view to the first frame that shows the data,
+// in a real window (run under Xvfb), and the time to write the full report of all of them.
+
+#include "analysis/analysis_dashboard_state.h"
+#include "analysis/analysis_pdf_service.h"
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "data/database_helper.h"
+#include "database_test_access.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+using namespace analysis;
+
+namespace {
+
+constexpr int kSessions = 1000;
+
+QList<Session> makeHistory()
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal(0.0, 4.0);
+    QList<Session> sessions;
+    const QDateTime start(QDate(2023, 1, 1), QTime(9, 0));
+    for (int i = 0; i < kSessions; ++i) {
+        const bool practice = i % 5 < 3;
+        Session session;
+        session.id = QStringLiteral("s%1").arg(i, 4, 10, QLatin1Char('0'));
+        session.playerId = QStringLiteral("p1");
+        session.matchType = practice ? MatchMode::practice : MatchMode::match60;
+        session.status = QStringLiteral("complete");
+        session.startTime = start.addSecs(qint64(i) * 20 * 3600);
+        qint64 t = session.startTime.toMSecsSinceEpoch();
+        const int shots = practice ? 90 : 60;
+        for (int k = 0; k < shots; ++k) {
+            if (k % 10 == 0)
+                session.series.append(Series(k / 10, QString(), session.id));
+            Shot shot;
+            shot.x = normal(random);
+            shot.y = normal(random);
+            const double r = std::hypot(shot.x, shot.y);
+            shot.score = std::clamp(int(11 - r / 2.5), 0, 10);
+            shot.decimalScore = std::clamp(10.9 - r / 2.5, 0.0, 10.9);
+            shot.isInnerTen = r < 0.25;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(t += 40000 + k * 100);
+            shot.shotIndex = k;
+            session.series.last().shots << shot;
+            session.series.last().totalScore += shot.score;
+            session.series.last().decimalTotalScore += shot.decimalScore;
+            session.totalScore += shot.score;
+            session.totalDecimalScore += shot.decimalScore;
+        }
+        sessions << session;
+    }
+    return sessions;
+}
+
+DatabaseHelper &database()
+{
+    static DatabaseHelper *helper = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        auto *db = new DatabaseHelper(QDir(folder).filePath(QStringLiteral("tarvex.db")));
+        QCoro::waitFor(DatabaseTestAccess(*db).run([](SqliteDb &d) {
+            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
+                                     "updatedAt, lastActive, pin) VALUES ('p1', 'Bench', 30, 0, 'airRifle10m', 'male', "
+                                     "'x', 'x', 'x', '!')"));
+        }));
+        for (const Session &session : makeHistory())
+            QCoro::waitFor(db->saveSession(session));
+        return db;
+    }();
+    return *helper;
+}
+
+Player benchPlayer()
+{
+    Player player(QStringLiteral("Bench Shooter"), 30, false, true, QStringLiteral("!"));
+    player.id = QStringLiteral("p1");
+    player.eventType = EventType::airRifle10m;
+    return player;
+}
+
+void BM_OpenDashboard1000Sessions(benchmark::State &state)
+{
+    DatabaseHelper &db = database();
+    SystemClock clock;
+    for (auto _ : state) {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QElapsedTimer timer;
+        timer.start();
+        QQuickWindow window;
+        window.resize(1280, 800);
+        auto *dashboard = new AnalysisDashboardState({&db, &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
+        dashboard->reload();
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")));
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{QStringLiteral("dashboard"), QVariant::fromValue(dashboard)}}));
+        if (!view) {
+            state.SkipWithError(qPrintable(component.errorString()));
+            return;
+        }
+        dashboard->setParent(view.get());
+        auto *item = qobject_cast<QQuickItem *>(view.get());
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        bool dataFrame = false;
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+            if (dashboard->body() == AnalysisDashboardState::Body::Data)
+                dataFrame = true;
+        });
+        window.show();
+        while (!dataFrame)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        benchmark::DoNotOptimize(dashboard->sessions()->rowCount());
+        window.hide();
+    }
+    state.counters["sessions"] = kSessions;
+}
+BENCHMARK(BM_OpenDashboard1000Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteFullReport1000Sessions(benchmark::State &state)
+{
+    SystemClock clock;
+    AnalysisDashboardState dashboard({&database(), &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
+    QCoro::waitFor(dashboard.loadData());
+    const FullReportInputs inputs = dashboard.fullReportInputs();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const ReportFile file = AnalysisPdfService::buildFullReport(inputs, clock.now());
+        bytes = file.bytes.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["sessions"] = double(inputs.sessions.size());
+    state.counters["pdf_KiB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_WriteFullReport1000Sessions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    pinLocalTimeZoneSource();
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
