@@ -11,6 +11,7 @@
 #include "review/pdf_saver.h"
 
 #include "analysis_test_support.h"
+#include "analysis_database_test.h"
 #include "database_test_access.h"
 #include "fake_save_location_chooser.h"
 #include "test_environment.h"
@@ -44,27 +45,13 @@ QStringList cardTitles(const QVariantList &cards)
     return titles;
 }
 
-class DashboardTest : public TempHomeTest
+class DashboardTest : public AnalysisDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.data.info=false"));
-        QDir().mkpath(appDataPath());
-        db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
-            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
-                                     "updatedAt, lastActive, pin) VALUES ('p1', 'A', 30, 1, 'airPistol10m', 'male', "
-                                     "'x', 'x', 'x', '!')"));
-        }));
-    }
     void TearDown() override
     {
         state.reset();
-        db.reset();
-        QLoggingCategory::setFilterRules(QString());
-        TempHomeTest::TearDown();
+        AnalysisDatabaseTest::TearDown();
     }
 
     void saveHistory(int count)
@@ -84,7 +71,6 @@ protected:
     VirtualClock clock{kBase.addDays(400)};
     FakeSaveLocationChooser chooser;
     PdfSaver saver{chooser, QProcessEnvironment()};
-    std::unique_ptr<DatabaseHelper> db;
     std::unique_ptr<AnalysisDashboardState> state;
 };
 

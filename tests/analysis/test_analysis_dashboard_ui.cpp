@@ -13,6 +13,7 @@
 #include "ui/app_fonts.h"
 
 #include "analysis_test_support.h"
+#include "analysis_database_test.h"
 #include "database_test_access.h"
 #include "fake_save_location_chooser.h"
 #include "qml_smoke.h"
@@ -136,27 +137,13 @@ QList<Session> mixedHistory()
     return sessions;
 }
 
-class DashboardUiTest : public TempHomeTest
+class DashboardUiTest : public AnalysisDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
+        AnalysisDatabaseTest::SetUp();
         AppFonts::registerApplicationFonts();
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.data.info=false\ntarvex.target.info=false"));
-        QDir().mkpath(appDataPath());
-        db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
-            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
-                                     "updatedAt, lastActive, pin) VALUES ('p1', 'A', 30, 1, 'airPistol10m', 'male', "
-                                     "'x', 'x', 'x', '!')"));
-        }));
-    }
-    void TearDown() override
-    {
-        db.reset();
-        QLoggingCategory::setFilterRules(QString());
-        TempHomeTest::TearDown();
     }
 
     void saveHistory()
@@ -184,7 +171,6 @@ protected:
     VirtualClock clock{kBase.addDays(300)};
     FakeSaveLocationChooser chooser;
     PdfSaver saver{chooser, QProcessEnvironment()};
-    std::unique_ptr<DatabaseHelper> db;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/database_helper.h"
 
 #include "analysis_test_support.h"
+#include "analysis_database_test.h"
 #include "database_test_access.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -20,30 +21,9 @@ using namespace analysis_test;
 
 namespace {
 
-class AnalysisLoadingTest : public TempHomeTest
+class AnalysisLoadingTest : public AnalysisDatabaseTest
 {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.data.info=false"));
-        QDir().mkpath(appDataPath());
-        db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
-            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
-                                     "updatedAt, lastActive, pin) VALUES ('p1', 'A', 30, 1, 'airPistol10m', 'male', "
-                                     "'x', 'x', 'x', '!')"));
-        }));
-    }
-    void TearDown() override
-    {
-        db.reset();
-        QLoggingCategory::setFilterRules(QString());
-        TempHomeTest::TearDown();
-    }
-
-    void save(const Session &session) { runTask(db->saveSession(session)); }
-
     QList<SessionDataPoint> load(TimeFilter time, std::optional<QDateTime> start = std::nullopt,
                                  std::optional<QDateTime> end = std::nullopt,
                                  MatchTypeFilter type = MatchTypeFilter::all)
@@ -53,7 +33,6 @@ protected:
     }
 
     VirtualClock clock{QDateTime(QDate(2025, 3, 20), QTime(12, 0))};
-    std::unique_ptr<DatabaseHelper> db;
 };
 
 QStringList ids(const QList<SessionDataPoint> &points)
