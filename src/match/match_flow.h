@@ -35,6 +35,9 @@ struct ShotSource
     bool isDevToolShot = false;
     // A final's zero shot, with the index of the series it belongs to.
     std::optional<int> finalsZeroShotSeries;
+    // A 25 m hit: true in a sighting series, false in a match series. The target's series decide
+    // the shot's type, not the match clock's phase.
+    std::optional<bool> sightingSeries25m;
 };
 
 // The generic certificate the match-complete view opens.
@@ -142,6 +145,9 @@ public:
     QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
     int getShotsPerSeries() const { return m_format.shotsPerSeries(m_currentSeriesIndex); }
     void handleSeriesComplete();
+    // The next shot goes into the series of this index (a 25 m series that ended with hits
+    // missing); series are added up to it. An index at or before the pending one changes nothing.
+    void startSeriesAtNextShot(int index);
     QCoro::Task<> handleMatchComplete();
     void showMatchComplete();
     void navigateToCertificate();

@@ -99,6 +99,15 @@ void MatchFlow::handleSeriesComplete()
     setPendingSeriesIndex(m_currentSeriesIndex + 1);
 }
 
+void MatchFlow::startSeriesAtNextShot(int index)
+{
+    if (index <= m_pendingSeriesIndex || index <= m_currentSeriesIndex)
+        return;
+    while (m_series.size() <= index)
+        appendSeries();
+    setPendingSeriesIndex(index);
+}
+
 QCoro::Task<> MatchFlow::handleMatchComplete()
 {
     if (m_disposed)

@@ -84,8 +84,9 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
                                       .arg(source.isVirtualShot)
                                       .arg(textForm(m_currentPhase))
                                       .arg(m_shotsRemaining);
-    // 4: the STOP pause between sighting and match.
-    if (m_isStopBreak) {
+    // 4: the STOP pause between sighting and match. A 25 m hit belongs to a series the target is
+    // running and passes: the target's lights, not the match clock, time a 25 m series.
+    if (m_isStopBreak && !source.sightingSeries25m) {
         emit message(QStringLiteral("Shot ignored - STOP command in effect"));
         return false;
     }
@@ -130,7 +131,7 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
     }
 
     const bool zeroShot = source.finalsZeroShotSeries.has_value();
-    const bool sighting = !zeroShot && isSightingShot();
+    const bool sighting = !zeroShot && source.sightingSeries25m.value_or(isSightingShot());
     int seriesIndex = m_currentSeriesIndex;
     if (zeroShot)
         seriesIndex = *source.finalsZeroShotSeries;

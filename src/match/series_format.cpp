@@ -1,6 +1,7 @@
 #include "match/series_format.h"
 
 #include "rules/match_format.h"
+#include "rules/stage_25m.h"
 
 int SeriesFormat::shotsPerSeries(int seriesIndex) const
 {
@@ -9,7 +10,7 @@ int SeriesFormat::shotsPerSeries(int seriesIndex) const
 
 int SeriesFormat::totalSeriesFor25mMatch() const
 {
-    return mode == MatchMode::match60 ? 12 : 6;
+    return ::totalSeriesFor25mMatch(event.value_or(EventType::standardPistol25m), format25mForMode(mode), mode);
 }
 
 bool isFinalsMode(MatchMode mode)

@@ -16,7 +16,8 @@ struct SeriesFormat
     // The rules' count for the series of that index (a custom 25 m series its own count).
     int shotsPerSeries(int seriesIndex) const;
 
-    // The series a 25 m match runs: 12 for the 60-shot match, 6 for the shorter one.
+    // The series a 25 m match runs: 12 for the 60-shot match, 6 for the shorter one, 12 in a
+    // rapid-fire final and 999 in practice.
     int totalSeriesFor25mMatch() const;
 };
 

@@ -115,6 +115,13 @@ const ScoringGeometry &scoringGeometry(ScoringFace face)
     return airPistol;
 }
 
+ScoringFace faceForEvent(EventType event, std::optional<StageType25m> stage)
+{
+    if (event == EventType::sportsPistol25m && stage == StageType25m::rapid3s)
+        return ScoringFace::rapidFirePistol25m;
+    return faceForEvent(event);
+}
+
 ScoringFace faceForEvent(EventType event)
 {
     switch (event) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "rules/sport_enums.h"
+#include "rules/stage_25m.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 // Scoring of a shot's distance from the centre of one target face.
@@ -38,6 +40,9 @@ enum class ScoringFace { airPistol10m, airRifle10m, standardPistol, rapidFirePis
 
 const ScoringGeometry &scoringGeometry(ScoringFace face);
 ScoringFace faceForEvent(EventType event);
+// The face drawn and scored at a 25 m stage: the sport pistol's rapid3s stage is shot on the
+// rapid-fire face; every other case is the event's own face.
+ScoringFace faceForEvent(EventType event, std::optional<StageType25m> stage);
 // The face of the two-valued kind: the air pistol's for airPistol, else the air rifle's.
 ScoringFace faceForLegacyKind(LegacyTargetType kind);
 

@@ -81,7 +81,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                              .backup = services.backup},
                             this)),
       m_finals(new FinalsAndThreePositions(*m_match, *m_layout, *m_programmes, services.announcer, this)),
-      m_events25m(new Events25m(this)),
+      m_events25m(new Events25m(
+          {.link = m_link, .match = m_match, .announcer = services.announcer, .haptics = services.haptics}, this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
       m_playerSettings(new PlayerSettings({.link = m_link,
                                            .log = m_log,
@@ -206,6 +207,9 @@ void HomeScreenState::initState()
     // The competition relay: the controller's messages, and the lock in each device information.
     connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
     connect(m_link, &LinkSupervision::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
+    // The 25 m messages, and the 25 m EVENT command after each connection of the screen.
+    connect(handler, &ConnectionHandler::message25m, m_events25m, &Events25m::handle25mMessage);
+    connect(m_link, &LinkSupervision::postConnectionHandshake, m_events25m, &Events25m::send25mEventCommandIfNeeded);
     // 16. Auto-connect (with the address as it stands: stored, else the direct access point).
     // 17. The stored connection settings.
     if (m_services.settings)
@@ -220,7 +224,7 @@ void HomeScreenState::initState()
     // 21. The session's programme or simulation.
     m_programmes->activate(m_config.mode);
     // 22. A 25 m session.
-    m_events25m->setIs25mSession(m_match->seriesFormat().is25mSession);
+    m_events25m->initialize25mEventIfNeeded();
     // 23. The three-positions qualification or final.
     m_finals->initialize3PEventIfNeeded(m_config);
     // 24. The player refresh, its profile settings and the welcome, in a microtask.
@@ -425,6 +429,7 @@ void HomeScreenState::dispose()
         m_services.recovery->cancelPhasedRecovery();
         m_services.recovery->stopBackgroundPoll();
         m_competition->dispose();
+        m_events25m->dispose();
         m_match->dispose();
     });
     runDisposalStep(steps[3], [this] {

@@ -27,6 +27,7 @@ class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
+class HapticFeedback;
 class LinkSupervision;
 class LinkTransportFactory;
 class MatchFlow;
@@ -125,6 +126,8 @@ public:
         ScanDialogs *scanDialogs = nullptr;
         // Where a mode change goes (a stand-in that does nothing).
         MatchSelectorNavigation *navigation = nullptr;
+        // The 25 m cues' haptic feedback (none on a desktop).
+        HapticFeedback *haptics = nullptr;
         // The screen connects by itself at start and recovers a lost link. The application
         // switches it on; tests that drive the link by hand leave it off.
         bool autoConnect = false;

@@ -247,7 +247,7 @@ void LinkSupervision::performPostConnectionHandshake()
         if (!m_disposing && m_isConnected && !m_hasReceivedResponse)
             setTroubleshootingVisible(true);
     });
-    // The 25 m event command joins with the 25 m message intake.
+    emit postConnectionHandshake();
 }
 
 void LinkSupervision::handleDisconnect()

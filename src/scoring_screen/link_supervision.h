@@ -146,6 +146,8 @@ signals:
     void connectedToTarget();
     // The target identified itself while connected (the target checks and the competition check).
     void deviceIdentified(const DeviceInfo &info);
+    // The handshake after each connection of the screen has begun (the 25 m EVENT command follows).
+    void postConnectionHandshake();
 
 private:
     void setConnected(bool connected);

@@ -1,5 +1,7 @@
 #include "target/target_face.h"
 
+#include "rules/target_scorer.h"
+
 #include <algorithm>
 
 double clampTargetZoom(double zoom) { return std::clamp(zoom, 0.1, 10.0); }
@@ -30,7 +32,8 @@ TargetFace targetFaceForEvent(EventType event, std::optional<StageType25m> stage
     case EventType::airRifle10m:
         return TargetFace::airRifle;
     case EventType::sportsPistol25m:
-        return stage == StageType25m::rapid3s ? TargetFace::rapidFirePistol : TargetFace::standardPistol;
+        return faceForEvent(event, stage) == ScoringFace::rapidFirePistol25m ? TargetFace::rapidFirePistol
+                                                                            : TargetFace::standardPistol;
     case EventType::standardPistol25m:
     case EventType::centreFire25m:
     case EventType::freePistol50m:

@@ -10,8 +10,10 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/connection_menus.h"
+#include "scoring_screen/events_25m.h"
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/start_dialog_25m.h"
 #include "scoring_screen/wrong_target_dialog.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
@@ -599,6 +601,184 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         anywhere(*smoke, "settingsAddress")->setProperty("text", QStringLiteral("10.1.1.7"));
         click(*smoke, anywhere(*smoke, "settingsSave"));
         EXPECT_FALSE(isOpen(*smoke, "connectionSettings"));
+        expectNoProblems();
+    }
+}
+
+namespace {
+
+// The window of kHost with the 25 m timer section and both 25 m dialogs in place of its views.
+QByteArray host25m()
+{
+    const QByteArray open = QByteArrayLiteral("sourceComponent: Item {\n");
+    const qsizetype at = kHost.indexOf(open) + open.size();
+    return kHost.left(at) + QByteArrayLiteral(R"(
+            Timer25mSection {
+                objectName: "timer25m"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: Responsive.mediumPadding
+                events: window.screen.events25m
+            }
+            StartDialog25m {
+                objectName: "startDialog25m"
+                start: window.screen.events25m.startDialog
+            }
+            StageTransitionDialog25m {
+                objectName: "stageTransition25m"
+                transition: window.screen.events25m.stageTransition
+            }
+)") + QByteArrayLiteral("        }\n    }\n}\n");
+}
+
+const QByteArray kHost25m = host25m();
+
+} // namespace
+
+class Views25mTest : public ScoringViewsTest
+{
+protected:
+    // An item by objectName through the scene's item tree (delegates have no QObject parent).
+    QQuickItem *sceneItem(const QString &name) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *at) -> QQuickItem * {
+            if (at->objectName() == name)
+                return at;
+            for (QQuickItem *child : at->childItems()) {
+                if (QQuickItem *found = search(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return search(smoke->window()->contentItem());
+    }
+
+    void show25m(QSize size)
+    {
+        smoke.reset();
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(kHost25m, size);
+        ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("screen", QVariant::fromValue(state.get()));
+        smoke->settle();
+    }
+
+    // The 25 m commands the in-process target received.
+    QString received() const
+    {
+        InProcessTarget *target = network.targetAt(QString::fromLatin1(LinkSupervision::kDefaultAddress),
+                                                   LinkSupervision::kDefaultPort);
+        return target ? QString::fromUtf8(target->receivedBytes()) : QString();
+    }
+};
+
+TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEachPhase)
+{
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        HomeScreenState &s = make(configFor(MatchMode::practice, EventType::sportsPistol25m));
+        runTask(s.linkSupervision()->connectToTarget(TargetType::airPistol, EventType::sportsPistol25m));
+        Events25m &e = *s.events25m();
+        show25m(size);
+        QQuickItem *section = item(*smoke, "timer25m");
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QStringLiteral("READY"));
+        QQuickItem *start = item(*smoke, "start25mButton");
+        ASSERT_TRUE(start->isVisible());
+        EXPECT_FALSE(item(*smoke, "stop25mButton")->isVisible());
+        expectInsideWindow(*smoke, section, QStringLiteral("the 25 m section"));
+        screenshot(*smoke, QStringLiteral("25m-idle-") + sizeName(size));
+
+        // The sighting form first, then the practice choice: the custom row with its chips.
+        click(*smoke, start);
+        ASSERT_TRUE(isOpen(*smoke, "startDialog25m")) << smoke->problems().join(u'\n').toStdString();
+        EXPECT_EQ(item(*smoke, "start25mTitle")->property("text").toString(), QStringLiteral("Start Sighting"));
+        screenshot(*smoke, QStringLiteral("25m-start-sighting-") + sizeName(size));
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "startDialog25m"));
+        EXPECT_FALSE(e.startDialog()->isVisible()) << "Escape cancels";
+
+        e.start25mSeries();
+        ASSERT_TRUE(isOpen(*smoke, "startDialog25m"));
+        click(*smoke, item(*smoke, "customRow"));
+        EXPECT_TRUE(e.startDialog()->customSelected());
+        smoke->settle(100);
+        // The chip of 30 s (the fifth), scrolled into view first.
+        QQuickItem *chips = item(*smoke, "timeChips");
+        ASSERT_NE(chips, nullptr);
+        QMetaObject::invokeMethod(chips, "positionViewAtIndex", Q_ARG(int, 4), Q_ARG(int, 0));
+        smoke->settle(50);
+        QQuickItem *chip = nullptr;
+        QMetaObject::invokeMethod(chips, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, chip), Q_ARG(int, 4));
+        ASSERT_NE(chip, nullptr);
+        click(*smoke, chip);
+        click(*smoke, item(*smoke, "moreShots"));
+        EXPECT_EQ(e.startDialog()->startLabel(), QStringLiteral("START 30s x6"));
+        QObject *dialog = smoke->find(QStringLiteral("startDialog25m"));
+        const QRectF box(dialog->property("x").toReal(), dialog->property("y").toReal(),
+                         dialog->property("width").toReal(), dialog->property("height").toReal());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        screenshot(*smoke, QStringLiteral("25m-start-custom-") + sizeName(size));
+
+        QQuickItem *rapidRow = sceneItem(QStringLiteral("stageRow%1").arg(int(StageType25m::rapid3s)));
+        ASSERT_NE(rapidRow, nullptr);
+        click(*smoke, rapidRow);
+        EXPECT_EQ(e.startDialog()->startLabel(), QStringLiteral("START 3s"));
+        screenshot(*smoke, QStringLiteral("25m-start-stages-") + sizeName(size));
+        // Enter on START starts the series.
+        item(*smoke, "start25mConfirm")->forceActiveFocus();
+        key(*smoke, Qt::Key_Return);
+        EXPECT_FALSE(isOpen(*smoke, "startDialog25m"));
+        EXPECT_TRUE(received().contains(
+            QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":1,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})")));
+
+        // The phases as the target reports them.
+        const std::pair<const char *, const char *> phases[] = {
+            {R"({"STATE":"RED","C":7})", "RED"}, {R"({"STATE":"GREEN","C":3})", "GREEN"}, {R"({"STATE":"COMPLETE"})", "DONE"}};
+        for (const auto &[message, label] : phases) {
+            e.handle25mMessage(QString::fromLatin1(message));
+            smoke->settle(50);
+            EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QString::fromLatin1(label));
+            EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.stopButtonVisible());
+            expectInsideWindow(*smoke, section, QString::fromLatin1(label));
+            screenshot(*smoke, QStringLiteral("25m-%1-%2").arg(QString::fromLatin1(label).toLower(), sizeName(size)));
+        }
+        EXPECT_EQ(item(*smoke, "start25mButton")->property("text").toString(), QStringLiteral("S2"));
+        expectNoProblems();
+    }
+}
+
+TEST_F(Views25mTest, TheStageTransitionDialogOpensTheNextStagesStart)
+{
+    network.listen(QString::fromLatin1(LinkSupervision::kDefaultAddress), LinkSupervision::kDefaultPort);
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
+        runTask(s.linkSupervision()->connectToTarget(TargetType::airPistol, EventType::sportsPistol25m));
+        Events25m &e = *s.events25m();
+        show25m(size);
+        e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
+        ASSERT_TRUE(isOpen(*smoke, "stageTransition25m")) << smoke->problems().join(u'\n').toStdString();
+        EXPECT_EQ(item(*smoke, "transitionTitle")->property("text").toString(),
+                  QStringLiteral("Precision (4 min) Stage Complete"));
+        EXPECT_EQ(item(*smoke, "nextStageName")->property("text").toString(), QStringLiteral("Rapid (3s)"));
+        screenshot(*smoke, QStringLiteral("25m-stage-transition-") + sizeName(size));
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_TRUE(isOpen(*smoke, "stageTransition25m")) << "only its buttons close it";
+
+        click(*smoke, item(*smoke, "transitionStart"));
+        EXPECT_FALSE(isOpen(*smoke, "stageTransition25m"));
+        ASSERT_TRUE(isOpen(*smoke, "startDialog25m"));
+        EXPECT_EQ(item(*smoke, "start25mTitle")->property("text").toString(), QStringLiteral("Start Series 7"));
+        EXPECT_TRUE(item(*smoke, "summary25m")->isVisible());
+        screenshot(*smoke, QStringLiteral("25m-start-summary-") + sizeName(size));
+        click(*smoke, item(*smoke, "start25mCancel"));
+        EXPECT_FALSE(isOpen(*smoke, "startDialog25m"));
         expectNoProblems();
     }
 }

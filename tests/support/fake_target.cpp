@@ -249,6 +249,8 @@ void FakeTarget::onReadyRead(QTcpSocket *socket)
         m_messages.append({now, bytes});
         if (m_ota)
             reply += firmwareReply(socket, bytes);
+        if (m_play25m)
+            handle25mCommand(bytes);
     }
     emit dataReceived(data);
     if (m_responder)

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,8 +14,12 @@
 #include "link/json_framer.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
+
+class TimerHandle;
 
 // How the fake target plays the firmware update: it answers {"OTA_START":..} with {"OTA_READY":1},
 // each {"OTA_CHUNK":n,..} with {"OTA_ACK":n} and {"OTA_END":1} with {"OTA_COMPLETE":1}, and keeps
@@ -125,6 +130,25 @@ public:
     static QByteArray state25mMessage(const QByteArray &state, int series = 1);
 
     void sendShot(double x, double y, const ShotFields &fields = {}) { send(shotMessage(x, y, fields)); }
+
+    // --- The 25 m target ------------------------------------------------------------------------
+    // Plays a 25 m target on the process clock (a test's virtual clock): START_SERIES and
+    // START_SIGHTING run a series - {"STATE":"READY"} with the series number, 1 s later the red
+    // light {"STATE":"RED","C":7}, 7 s later the green light {"STATE":"GREEN","C":g}, the queued
+    // hits spread over the green time, and at its end {"STATE":"COMPLETE"} with the series, the
+    // shot count and the sighting flag (a sighting series carries no series number), followed 500 ms later by {"STATE":"MATCH_COMPLETE"} after
+    // the last series of the MATCH30 or MATCH60 format the EVENT command named. LOAD answers
+    // {"STATE":"LOAD","C":60}; STAGE_CHANGE {"STATE":"STAGE_COMPLETE","STAGE":s}; COURSE_CHANGE
+    // {"COURSE":c}; STOP ends the running series with {"STATE":"STOPPED"} and reports
+    // {"STATE":"IDLE"} 2 s later. Off until called.
+    void play25mTarget();
+    // The hits of the next series or sighting series, in millimetres as the 25 m target writes
+    // them ({"S":n,"X":x,"Y":y,"T":shot time}; in the rapid-fire form
+    // {"S":n,"X":x,"Y":y,"shot":n,"T":turning target,"time":shot time}).
+    void queue25mHits(const QList<QPointF> &hits) { m_queued25mHits.append(hits); }
+    void setRapidFireHitForm(bool on) { m_rapidFireHitForm = on; }
+    // The series time of the series that is running or last ran (GREEN_TIME or TIME).
+    int greenTime25m() const { return m_greenTime25m; }
     // Several messages glued into one write.
     void sendGlued(const QList<QByteArray> &messages);
 
@@ -164,6 +188,9 @@ private:
     void onDiscoveryRequest();
     void writeReply(QTcpSocket *socket, const QByteArray &reply);
     QByteArray firmwareReply(QTcpSocket *socket, const QByteArray &object);
+    void handle25mCommand(const QByteArray &object);
+    void run25mSeries(int series, int greenSeconds, bool sighting);
+    void after25m(qint64 ms, std::function<void()> step);
 
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_clients;
@@ -182,4 +209,10 @@ private:
     QByteArray m_discoveryLine;
     int m_discoveryRequests = 0;
     int m_replyDelayMs = 0;
+    bool m_play25m = false;
+    bool m_rapidFireHitForm = false;
+    int m_matchSeries25m = 0; // series of the format the EVENT command named (0 in practice)
+    int m_greenTime25m = 0;
+    QList<QList<QPointF>> m_queued25mHits;
+    std::vector<std::unique_ptr<TimerHandle>> m_25mTimers;
 };

@@ -67,4 +67,10 @@ QtObject {
     readonly property color cancelGrey: "#616161"
     readonly property color trackGrey: grey300
 
+    // The 25 m dialogs: their dark sheet, the free and custom rows' colours and the time chips' grey.
+    readonly property color sheetDark: "#1F2937"
+    readonly property color freeGreen: "#10B981"
+    readonly property color customBlue: "#3B82F6"
+    readonly property color chipGrey: "#4B5563"
+    readonly property color stageGreen: "#16A34A"
 }

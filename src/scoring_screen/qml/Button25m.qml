@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+
+// A filled button of the 25 m views: an optional icon and a bold white label on its colour.
+// Enter, Return and Space press it when it has the focus (the window's KeyboardSupport).
+AbstractButton {
+    id: button
+    required property color fill
+    property string iconName: ""
+
+    focusPolicy: Qt.StrongFocus
+    padding: Responsive.smallPadding
+    leftPadding: Responsive.mediumPadding
+    rightPadding: Responsive.mediumPadding
+    opacity: enabled ? 1 : 0.5
+
+    background: Rectangle {
+        color: button.fill
+        radius: 0.5 * Responsive.cardRadius
+        opacity: button.down ? 0.8 : 1
+    }
+    FocusRing {
+        shown: button.visualFocus
+        targetRadius: 0.5 * Responsive.cardRadius
+    }
+    contentItem: Row {
+        spacing: Responsive.tinyPadding
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.iconName !== ""
+            name: button.iconName
+            size: Responsive.smallIconSize
+            color: Colors.white
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            textFormat: Text.PlainText
+            color: Colors.white
+            font.weight: Font.Bold
+            font.pixelSize: Responsive.bodySize
+        }
+    }
+}

@@ -1,0 +1,260 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The 25 m start dialog over its state: the sighting or series form, in practice with the choice
+// of a stage, a custom series or free series, otherwise a summary of what will start. It opens and
+// closes with the state; Escape or a press outside cancels, START starts.
+Dialog {
+    id: dialog
+    required property StartDialog25mState start
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 5,
+                    Responsive.buttonWidth * 5)
+    height: Math.min(implicitHeight, parent ? parent.height - 2 * Responsive.mediumPadding : implicitHeight)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onOpened: startButton.forceActiveFocus(Qt.TabFocusReason)
+    // A close the state did not ask for (Escape, a press outside) is a cancel.
+    onClosed: {
+        if (dialog.start.visible)
+            dialog.start.cancel()
+    }
+    Component.onCompleted: dialog.follow()
+
+    function follow() {
+        if (dialog.start.visible)
+            dialog.open()
+        else
+            dialog.close()
+    }
+
+    Connections {
+        target: dialog.start
+        function onVisibleChanged() { dialog.follow() }
+    }
+
+    background: Rectangle {
+        color: Colors.sheetDark
+        radius: Responsive.cardRadius
+    }
+
+    header: Row {
+        padding: Responsive.mediumPadding
+        bottomPadding: 0
+        spacing: Responsive.smallPadding
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: dialog.start.sighting ? Icons.visibility : Icons.playArrow
+            size: Responsive.iconSize
+            color: Colors.startGreen
+        }
+        Label {
+            objectName: "start25mTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: dialog.start.title
+            textFormat: Text.PlainText
+            color: Colors.white
+            font.pixelSize: Responsive.subtitleSize
+            font.weight: Font.Bold
+        }
+    }
+
+    contentItem: Flickable {
+        clip: true
+        contentHeight: contentItem.childrenRect.height
+        implicitHeight: contentHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // No ids below: the dialog's content is built at once, not deferred.
+        Column {
+            width: parent.width
+            spacing: Responsive.smallPadding
+
+            Label {
+                visible: dialog.start.choiceForm
+                text: "Select timing:"
+                color: Colors.grey300
+                font.pixelSize: Responsive.bodySize
+                font.weight: Font.Bold
+            }
+            ChoiceRow25m {
+                objectName: "freeRow"
+                width: parent.width
+                visible: dialog.start.choiceForm && dialog.start.offersFreeAndCustom
+                accent: Colors.freeGreen
+                iconName: Icons.allInclusive
+                title: "Free Practice"
+                trailing: "No timer"
+                selected: dialog.start.freeSelected
+                onClicked: dialog.start.selectFree()
+            }
+            ChoiceRow25m {
+                objectName: "customRow"
+                width: parent.width
+                visible: dialog.start.choiceForm && dialog.start.offersFreeAndCustom
+                accent: Colors.customBlue
+                iconName: Icons.tune
+                title: "Custom"
+                trailing: dialog.start.customLabel
+                selected: dialog.start.customSelected
+                onClicked: dialog.start.selectCustom()
+
+                Label {
+                    visible: dialog.start.customSelected
+                    text: "Time:"
+                    color: Colors.grey300
+                    font.pixelSize: Responsive.smallTextSize
+                }
+                ListView {
+                    objectName: "timeChips"
+                    visible: dialog.start.customSelected
+                    width: parent.width
+                    height: Responsive.buttonHeight
+                    orientation: ListView.Horizontal
+                    spacing: Responsive.tinyPadding
+                    clip: true
+                    model: dialog.start.timeChips
+                    delegate: TimeChip25m {
+                        required property var modelData
+                        objectName: "chip" + modelData.seconds
+                        height: ListView.view ? ListView.view.height : 0
+                        label: modelData.label
+                        selected: modelData.selected
+                        onClicked: dialog.start.setSeconds(modelData.seconds) // qmllint disable unqualified
+                    }
+                }
+                Row {
+                    visible: dialog.start.customSelected
+                    spacing: Responsive.smallPadding
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Shots:"
+                        color: Colors.grey300
+                        font.pixelSize: Responsive.smallTextSize
+                    }
+                    RoundButton {
+                        objectName: "fewerShots"
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: dialog.start.canDecrementShots
+                        text: Icons.remove
+                        font.family: "Material Icons"
+                        onClicked: dialog.start.decrementShots()
+                    }
+                    Label {
+                        objectName: "shotCount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: dialog.start.shots
+                        color: Colors.white
+                        font.pixelSize: Responsive.bodySize
+                        font.weight: Font.Bold
+                    }
+                    RoundButton {
+                        objectName: "moreShots"
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: dialog.start.canIncrementShots
+                        text: Icons.add
+                        font.family: "Material Icons"
+                        onClicked: dialog.start.incrementShots()
+                    }
+                }
+            }
+            Label {
+                visible: dialog.start.choiceForm && dialog.start.offersFreeAndCustom
+                text: "ISSF Stages:"
+                color: Colors.grey300
+                font.pixelSize: Responsive.smallTextSize
+                font.weight: Font.Bold
+            }
+            Repeater {
+                model: dialog.start.choiceForm ? dialog.start.stageRows : []
+                delegate: ChoiceRow25m {
+                    required property var modelData
+                    objectName: "stageRow" + modelData.stage
+                    width: parent ? parent.width : 0
+                    accent: modelData.colour
+                    iconName: Icons[modelData.icon]
+                    title: modelData.name
+                    trailing: modelData.timeText
+                    selected: modelData.selected
+                    onClicked: dialog.start.selectStage(modelData.stage) // qmllint disable unqualified
+                }
+            }
+
+            Rectangle {
+                objectName: "summary25m"
+                visible: !dialog.start.choiceForm
+                width: parent.width
+                height: childrenRect.height + 2 * Responsive.smallPadding
+                radius: 0.5 * Responsive.cardRadius
+                color: Colors.slate
+                Column {
+                    x: Responsive.smallPadding
+                    y: Responsive.smallPadding
+                    width: parent.width - 2 * Responsive.smallPadding
+                    spacing: Responsive.tinyPadding
+                    Label {
+                        visible: text !== ""
+                        text: dialog.start.summarySeriesLine
+                        color: Colors.white
+                        font.pixelSize: Responsive.bodySize
+                        font.weight: Font.Bold
+                    }
+                    Row {
+                        spacing: Responsive.smallPadding
+                        MaterialIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: Icons[dialog.start.summaryStageIcon]
+                            size: Responsive.smallIconSize
+                            color: dialog.start.summaryStageColor
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: dialog.start.summaryStageName
+                            color: dialog.start.summaryStageColor
+                            font.pixelSize: Responsive.bodySize
+                            font.weight: Font.Bold
+                        }
+                    }
+                    Label {
+                        text: dialog.start.summaryTimingLine
+                        color: Colors.grey300
+                        font.pixelSize: Responsive.smallTextSize
+                    }
+                }
+            }
+            Label {
+                objectName: "start25mHint"
+                width: parent.width
+                text: dialog.start.hint
+                wrapMode: Text.Wrap
+                color: Colors.grey500
+                font.pixelSize: Responsive.smallTextSize
+                font.italic: true
+            }
+        }
+    }
+
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: Responsive.smallPadding
+        spacing: Responsive.smallPadding
+        Button25m {
+            id: startButton
+            objectName: "start25mConfirm"
+            fill: Colors.startGreen
+            text: dialog.start.startLabel
+            onClicked: dialog.start.start()
+        }
+        Button25m {
+            objectName: "start25mCancel"
+            fill: "transparent"
+            text: "CANCEL"
+            onClicked: dialog.start.cancel()
+        }
+    }
+}

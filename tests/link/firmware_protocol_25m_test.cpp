@@ -1,0 +1,129 @@
+// The 25 m command builders, the state and hit classifiers, the stage tokens and the ring scores.
+
+#include "link/firmware_protocol_25m.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace P = FirmwareProtocol25m;
+
+TEST(FirmwareProtocol25mCommands, BuildTheTargetsExactTexts)
+{
+    const std::pair<QString, const char *> cases[] = {
+        {P::generateEventCommand(MatchMode25mStandard::match60, EventType::sportsPistol25m),
+         R"({"EVENT":"SPORTS_25M","MODE":"MATCH60"})"},
+        {P::generateEventCommand(MatchMode25mStandard::practice, EventType::standardPistol25m),
+         R"({"EVENT":"STANDARD_25M","MODE":"PRACTICE"})"},
+        {P::generateEventCommand(MatchMode25mStandard::match30, std::nullopt), R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})"},
+        {P::generateEventCommand(MatchMode25mStandard::match30, EventType::centreFire25m),
+         R"({"EVENT":"CENTREFIRE_25M","MODE":"MATCH30"})"},
+        {P::generateEventCommand(MatchMode25mStandard::match60, EventType::rapidFire25m),
+         R"({"EVENT":"RAPIDFIRE_25M","MODE":"MATCH60"})"},
+        {P::generateEventCommand(MatchMode25mStandard::practice, EventType::airRifle10m),
+         R"({"EVENT":"STANDARD_25M","MODE":"PRACTICE"})"},
+        {P::generateStartSeriesCommand(3, QStringLiteral("CYCLE"), 7),
+         R"({"START_SERIES":true,"SERIES_NUM":7,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"},
+        {P::generateStartSeriesCommand(150, QStringLiteral("SERIES"), 1),
+         R"({"START_SERIES":true,"SERIES_NUM":1,"RED_TIME":7,"GREEN_TIME":150,"MODE":"SERIES"})"},
+        {P::generateStartSightingCommand(240), R"({"START_SIGHTING":true,"TIME":240,"RED_TIME":7})"},
+        {P::generateLoadCommand(), R"({"LOAD":60})"},
+        {P::generateStopCommand(), R"({"STOP":true})"},
+        {P::generateCourseChangeCommand(QStringLiteral("RAPID")), R"({"COURSE_CHANGE":"RAPID"})"},
+        {P::generateCourseChangeCommand(QStringLiteral("PRECISION")), R"({"COURSE_CHANGE":"PRECISION"})"},
+        {P::generateStageChangeCommand(StageType25m::precision240s), R"({"STAGE_CHANGE":"300SEC"})"},
+        {P::generateStageChangeCommand(StageType25m::sighting), R"({"STAGE_CHANGE":"SIGHTING"})"},
+        {P::generateStageChangeCommand(StageType25m::rapid3s), R"({"STAGE_CHANGE":"3SEC"})"},
+        {P::generateStageChangeCommand(StageType25m::rapidFire4s), R"({"STAGE_CHANGE":"4SEC"})"},
+    };
+    for (const auto &[built, expected] : cases)
+        EXPECT_EQ(built.toStdString(), expected);
+}
+
+TEST(FirmwareProtocol25mCommands, StageTokensReadBothWays)
+{
+    const std::pair<StageType25m, const char *> table[] = {
+        {StageType25m::sighting, "SIGHTING"},   {StageType25m::precision150s, "150SEC"}, {StageType25m::timed20s, "20SEC"},
+        {StageType25m::rapid10s, "10SEC"},      {StageType25m::precision240s, "300SEC"}, {StageType25m::rapid3s, "3SEC"},
+        {StageType25m::rapidFire8s, "8SEC"},    {StageType25m::rapidFire6s, "6SEC"},     {StageType25m::rapidFire4s, "4SEC"},
+    };
+    for (const auto &[stage, token] : table) {
+        EXPECT_EQ(P::stageToken(stage).toStdString(), token);
+        EXPECT_EQ(P::stageFromToken(QString::fromLatin1(token)), stage);
+        EXPECT_EQ(P::stageFromToken(QString::fromLatin1(token).toLower()), stage) << "compared after upper-casing";
+    }
+    EXPECT_EQ(P::stageFromToken(QStringLiteral("240SEC")), std::nullopt) << "no 240 token";
+    EXPECT_EQ(P::stageFromToken(QStringLiteral("5SEC")), std::nullopt);
+    EXPECT_EQ(P::stageFromToken(QString()), std::nullopt);
+}
+
+TEST(FirmwareProtocol25mClassifiers, StateAndHitMessages)
+{
+    struct Case {
+        const char *message;
+        bool state;
+        bool shot;
+    };
+    const Case cases[] = {
+        {R"({"STATE":"GREEN","C":20})", true, false},
+        {R"({"STATE":null})", true, false},
+        {R"({"S":1,"X":10,"Y":-5,"T":3.2})", false, true},
+        {R"({"S":1,"X":10,"Y":-5})", false, true},
+        {R"({"S":1,"x":0,"y":0,"T":1})", false, false}, // lower-case coordinates are no hit
+        {R"({"S":1,"X":0,"y":0})", false, false},
+        {R"({"COURSE":"RAPID"})", false, false},
+        {R"({"STAGE":"3SEC"})", false, false},
+        {R"({"state":"GREEN"})", false, false},
+        {R"([1,2])", false, false},
+    };
+    for (const Case &c : cases) {
+        const Json message = Json::parse(c.message);
+        EXPECT_EQ(P::isStateMessage(message), c.state) << c.message;
+        EXPECT_EQ(P::isShotMessage(message), c.shot) << c.message;
+    }
+}
+
+// A hit `distance` mm from the centre, straight up and at an angle: the sign and direction do not matter.
+void expectScoreAt(P::RingScorer scorer, double distance, double expected, const char *face)
+{
+    EXPECT_DOUBLE_EQ(scorer(0.0, distance), expected) << face << " at " << distance << " mm";
+    EXPECT_DOUBLE_EQ(scorer(-distance * 0.6, distance * 0.8), expected) << face << " at " << distance << " mm, oblique";
+}
+
+TEST(FirmwareProtocol25mScores, RingScoresOnBothFaces)
+{
+    const std::pair<double, double> precision[] = {
+        {0.0, 10.9}, {12.5, 10.9}, {20.0, 10.3}, {25.0, 10.0}, {40.0, 9.3},
+        {100.0, 7.0}, {230.0, 1.7}, {250.0, 1.0}, {250.1, 0.0}, {1e6, 0.0},
+    };
+    for (const auto &[distance, expected] : precision)
+        expectScoreAt(&P::calculateScore, distance, expected, "precision face");
+
+    const std::pair<double, double> rapidFire[] = {
+        {0.0, 10.9}, {25.0, 10.9}, {30.0, 10.7}, {40.0, 10.3}, {100.0, 8.6},
+        {200.0, 6.2}, {250.0, 5.0}, {250.1, 0.0},
+    };
+    for (const auto &[distance, expected] : rapidFire)
+        expectScoreAt(&P::calculateRapidFireScore, distance, expected, "rapid-fire face");
+}
+
+TEST(FirmwareProtocol25mScores, NeverAboveTenPointNineNorMoreThanOneDecimal)
+{
+    for (int i = 0; i <= 5200; ++i) {
+        const double distance = i * 0.05;
+        for (const P::RingScorer scorer : {&P::calculateScore, &P::calculateRapidFireScore}) {
+            const double score = scorer(distance, 0.0);
+            ASSERT_GE(score, 0.0);
+            ASSERT_LE(score, 10.9);
+            ASSERT_NEAR(score * 10.0, std::round(score * 10.0), 1e-9) << distance;
+        }
+    }
+    EXPECT_EQ(P::calculateScore(std::nan(""), 0.0), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+// Whole 25 m matches through the scoring screen's state against the fake 25 m target over TCP, on
+// the virtual clock, into a real database: every series started from the start dialog, the
+// target's phases, hits and stage changes, the spoken texts and cues, the commands on the wire
+// with their spacing, and the stored session.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "announce/announcement_service.h"
+#include "announce/announcement_texts.h"
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "link/device_detection_service.h"
+#include "link/firmware_protocol_25m.h"
+#include "link/tcp_link_transport.h"
+#include "match/match_flow.h"
+#include "match/match_store.h"
+#include "platform/haptic_feedback.h"
+#include "platform/recording_speech_engine.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/stage_transition_25m.h"
+#include "scoring_screen/start_dialog_25m.h"
+
+#include "events_25m_fixture.h"
+#include "fake_target.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Hit i of a series, mm from the centre as the target writes it: spread over the rings.
+QPointF hitPosition(int series, int i)
+{
+    return {((series * 7 + i * 13) % 17 - 8) * 3.1, ((series * 5 + i * 11) % 19 - 9) * 2.7};
+}
+
+QList<QPointF> seriesHits(int series)
+{
+    QList<QPointF> hits;
+    for (int i = 0; i < 5; ++i)
+        hits << hitPosition(series, i);
+    return hits;
+}
+
+} // namespace
+
+class Match25mTest : public TempHomeTest
+{
+protected:
+    DeviceDetectionService detection;
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+        target.play25mTarget();
+        database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        store = std::make_unique<DatabaseMatchStore>(*database);
+        announcer = recordingAnnouncer(engine);
+    }
+    void TearDown() override
+    {
+        state.reset();
+        store.reset();
+        database.reset();
+        announcer.reset();
+        TempHomeTest::TearDown();
+    }
+
+    Events25m &open(MatchMode mode, EventType event)
+    {
+        MatchConfig config = MatchConfig::fromMode(mode, std::nullopt);
+        config.eventType = event;
+        state = std::make_unique<HomeScreenState>(config, std::nullopt,
+                                                  HomeScreenState::Services{.store = store.get(),
+                                                                            .transports = &transports,
+                                                                            .announcer = announcer.get(),
+                                                                            .haptics = &haptics});
+        state->initState();
+        LinkSupervision &link = *state->linkSupervision();
+        link.setIpAddress(QStringLiteral("127.0.0.1"));
+        link.setPort(target.port());
+        runTask(link.connectToTarget(TargetType::airPistol, event));
+        EXPECT_TRUE(link.isConnected());
+        connectedAt = clock->now();
+        return *state->events25m();
+    }
+
+    Events25m &events() { return *state->events25m(); }
+    MatchFlow &match() { return *state->matchFlow(); }
+
+    // Moves the virtual clock on and waits until the screen has seen what the target sent by then.
+    void advanceUntil(qint64 ms, const std::function<bool()> &seen, const char *what)
+    {
+        clock->advance(ms);
+        ASSERT_TRUE(waitUntil(seen)) << what;
+    }
+
+    // Runs the series the target has just been told to start, as the fake target times it, with
+    // `hits` fired in its green phase; ends when the screen has seen its end.
+    void runSeries(int greenSeconds, int hitCount)
+    {
+        Events25m &e = events();
+        ASSERT_TRUE(waitUntil([&] { return e.phase25m() == CompetitionPhase25m::ready; })) << "READY";
+        advanceUntil(1000, [&] { return e.phase25m() == CompetitionPhase25m::red; }, "RED");
+        advanceUntil(7000, [&] { return e.phase25m() == CompetitionPhase25m::green; }, "GREEN");
+        const qint64 greenMs = qint64(greenSeconds) * 1000;
+        qint64 elapsed = 0;
+        for (int i = 0; i < hitCount; ++i) {
+            const qint64 at = greenMs * (i + 1) / (hitCount + 1);
+            const int shotsBefore = e.shots25m();
+            advanceUntil(at - elapsed, [&] { return e.shots25m() == shotsBefore + 1; }, "a hit");
+            elapsed = at;
+        }
+        advanceUntil(greenMs - elapsed, [&] { return e.phase25m() != CompetitionPhase25m::green; }, "COMPLETE");
+    }
+
+    // The 25 m commands the target received, with the virtual time since the connection.
+    QList<std::pair<qint64, QString>> commands() const
+    {
+        static const char *const keys[] = {"EVENT", "START_SERIES", "START_SIGHTING", "LOAD", "STOP", "COURSE_CHANGE",
+                                           "STAGE_CHANGE"};
+        QList<std::pair<qint64, QString>> out;
+        for (const FakeTarget::Received &m : target.receivedMessages()) {
+            const nlohmann::json object = nlohmann::json::parse(m.data.toStdString(), nullptr, false);
+            for (const char *key : keys) {
+                if (object.is_object() && object.contains(key)) {
+                    out.append({connectedAt.msecsTo(m.time), QString::fromUtf8(m.data)});
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    void startFromDialog(bool sighting)
+    {
+        Events25m &e = events();
+        ASSERT_TRUE(e.startDialog()->isVisible());
+        ASSERT_EQ(e.startDialog()->sighting(), sighting);
+        e.startDialog()->start();
+    }
+
+    QStringList spoken() const
+    {
+        QCoreApplication::processEvents();
+        return engine->spoken();
+    }
+
+    ScopedVirtualClock clock;
+    FakeTarget target;
+    TcpLinkTransportFactory transports;
+    RecordingHapticFeedback haptics;
+    RecordingSpeechEngine *engine = nullptr;
+    std::unique_ptr<AnnouncementService> announcer;
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<DatabaseMatchStore> store;
+    std::unique_ptr<HomeScreenState> state;
+    QDateTime connectedAt;
+};
+
+TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
+{
+    Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
+    advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 1; }, "EVENT");
+
+    // A sighting series before the first match series.
+    EXPECT_EQ(e.startButtonText(), "SIGHT");
+    target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}});
+    e.startPressed();
+    startFromDialog(true);
+    runSeries(150, 3);
+    EXPECT_EQ(match().series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(e.series25m(), 1);
+    EXPECT_EQ(e.startButtonText(), "S1");
+
+    double expectedTotal = 0.0;
+    QList<double> expectedScores;
+    for (int series = 1; series <= 12; ++series) {
+        SCOPED_TRACE("series " + std::to_string(series));
+        const StageType25m stage = series <= 4 ? StageType25m::precision150s
+                                   : series <= 8 ? StageType25m::timed20s
+                                                 : StageType25m::rapid10s;
+        ASSERT_EQ(e.stage25m(), stage);
+        ASSERT_EQ(e.series25m(), series);
+        ASSERT_TRUE(e.startButtonVisible());
+        const QList<QPointF> hits = seriesHits(series);
+        for (const QPointF &p : hits) {
+            expectedScores << FirmwareProtocol25m::calculateScore(p.x(), p.y());
+            expectedTotal += expectedScores.last();
+        }
+        target.queue25mHits(hits);
+        if (e.stageTransition()->isVisible())
+            e.stageTransition()->chooseStart();
+        else
+            e.startPressed();
+        startFromDialog(false);
+        runSeries(StageType25mExtension::greenTimeSeconds(stage), 5);
+        if (series == 4 || series == 8) {
+            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
+            EXPECT_TRUE(e.stageTransition()->isVisible());
+        } else if (series < 12) {
+            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
+        }
+    }
+    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    // The target's own MATCH_COMPLETE half a second later changes nothing.
+    clock->advance(500);
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+
+    // The wire: the EVENT command 2 s after connecting; LOAD and the sighting together; each
+    // series when its start was pressed; the stage changes at the end of series 4 and 8.
+    QStringList expectedWire{R"({"EVENT":"STANDARD_25M","MODE":"MATCH60"})", R"({"LOAD":60})",
+                             R"({"START_SIGHTING":true,"TIME":150,"RED_TIME":7})"};
+    for (int series = 1; series <= 12; ++series) {
+        const int green = series <= 4 ? 150 : series <= 8 ? 20 : 10;
+        expectedWire << QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":%1,"RED_TIME":7,"GREEN_TIME":%2,"MODE":"SERIES"})")
+                            .arg(series)
+                            .arg(green);
+        if (series == 4)
+            expectedWire << R"({"STAGE_CHANGE":"20SEC"})";
+        if (series == 8)
+            expectedWire << R"({"STAGE_CHANGE":"10SEC"})";
+    }
+    const auto wire = commands();
+    QStringList texts;
+    for (const auto &[at, text] : wire)
+        texts << text;
+    EXPECT_EQ(texts, expectedWire);
+    ASSERT_EQ(wire.size(), expectedWire.size());
+    EXPECT_EQ(wire[0].first, 2000);
+    EXPECT_EQ(wire[1].first, wire[2].first);
+    // A series lasts 1 s ready + 7 s red + its green time; the next starts when it ends.
+    EXPECT_EQ(wire[3].first - wire[2].first, 1000 + 7000 + 150000);
+    EXPECT_EQ(wire[4].first - wire[3].first, 1000 + 7000 + 150000);
+    const qint64 endOfSeries4 = wire[6].first + 1000 + 7000 + 150000;
+    EXPECT_EQ(wire[7].first, endOfSeries4) << "the stage change goes out as series 4 ends";
+
+    // Spoken: "Attention" on each red, "Stop" and the total of each series, the stage totals and the match.
+    const QStringList said = spoken();
+    EXPECT_EQ(said.count(attentionText()), 13);
+    EXPECT_EQ(said.count(stopText()), 13);
+    double stage150 = 0.0;
+    double stage20 = 0.0;
+    for (int i = 0; i < 20; ++i)
+        stage150 += expectedScores[i];
+    for (int i = 20; i < 40; ++i)
+        stage20 += expectedScores[i];
+    EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("150 Seconds"), stage150)));
+    EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("20 Seconds"), stage20)));
+    EXPECT_TRUE(said.contains(matchCompleteText(match().totalDecimalScore())));
+    double series12 = 0.0;
+    for (int i = 55; i < 60; ++i)
+        series12 += expectedScores[i];
+    EXPECT_TRUE(said.contains(seriesTotalText(series12)));
+    EXPECT_EQ(haptics.calls().count(QStringLiteral("mediumImpact")), 13) << "the start cue on each green";
+    EXPECT_EQ(haptics.calls().count(QStringLiteral("heavyImpact")), 13) << "the stop cue at each end";
+
+    // The stored session holds every hit with its score on the precision face.
+    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    ASSERT_GE(stored->series.size(), 12);
+    EXPECT_EQ(stored->series[0].sightingShots.size(), 3);
+    int k = 0;
+    for (int s = 0; s < 12; ++s) {
+        ASSERT_EQ(stored->series[s].shots.size(), 5) << "series " << s << "\n"
+                                                     << state->messageLog()->messages().join(u'\n').toStdString();
+        for (int i = 0; i < 5; ++i, ++k) {
+            const Shot &shot = stored->series[s].shots[i];
+            const QPointF p = hitPosition(s + 1, i);
+            EXPECT_DOUBLE_EQ(shot.decimalScore, expectedScores[k]) << "shot " << k;
+            EXPECT_NEAR(shot.x, p.x(), 1e-9);
+            EXPECT_NEAR(shot.y, p.y(), 1e-9) << "as the target sent it";
+        }
+    }
+    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+}
+
+TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
+{
+    Events25m &e = open(MatchMode::match40, EventType::sportsPistol25m);
+    advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 1; }, "EVENT");
+    EXPECT_EQ(commands()[0].second, R"({"EVENT":"SPORTS_25M","MODE":"MATCH30"})");
+
+    for (int series = 1; series <= 3; ++series) {
+        target.queue25mHits(seriesHits(series));
+        e.startPressed();
+        if (series == 1) { // the first press opens the sighting form; cancel it and start the series
+            e.startDialog()->cancel();
+            e.start25mSeries();
+        }
+        startFromDialog(false);
+        runSeries(240, 5);
+    }
+    ASSERT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
+    ASSERT_EQ(e.stage25m(), StageType25m::rapid3s);
+    ASSERT_TRUE(waitUntil([&] { return target.receivedBytes().contains(R"({"COURSE_CHANGE":"RAPID"})"); }));
+
+    // Sighting on the rapid-fire face before the rapid stage, then its three series.
+    e.stageTransition()->chooseSighting();
+    target.queue25mHits({{0.0, 40.0}});
+    startFromDialog(true);
+    runSeries(3, 1);
+    ASSERT_EQ(match().series()[3].sightingShots.size(), 1) << "filed with the next series";
+    EXPECT_DOUBLE_EQ(match().series()[3].sightingShots[0].decimalScore, 10.3) << "on the rapid-fire face";
+    for (int series = 4; series <= 6; ++series) {
+        target.queue25mHits(seriesHits(series));
+        e.startPressed();
+        startFromDialog(false);
+        runSeries(3, 5);
+    }
+    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+
+    QStringList texts;
+    for (const auto &[at, text] : commands())
+        texts << text;
+    EXPECT_EQ(texts.mid(4, 5), (QStringList{R"({"STAGE_CHANGE":"3SEC"})", R"({"COURSE_CHANGE":"RAPID"})", R"({"LOAD":60})",
+                                            R"({"START_SIGHTING":true,"TIME":3,"RED_TIME":7})",
+                                            R"({"START_SERIES":true,"SERIES_NUM":4,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"}));
+    EXPECT_EQ(texts.size(), 11);
+
+    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    ASSERT_TRUE(stored);
+    for (int s = 0; s < 6; ++s) {
+        ASSERT_EQ(stored->series[s].shots.size(), 5) << "series " << s;
+        for (int i = 0; i < 5; ++i) {
+            const QPointF p = hitPosition(s + 1, i);
+            const double expected = s < 3 ? FirmwareProtocol25m::calculateScore(p.x(), p.y())
+                                          : FirmwareProtocol25m::calculateRapidFireScore(p.x(), p.y());
+            EXPECT_DOUBLE_EQ(stored->series[s].shots[i].decimalScore, expected) << "series " << s << " shot " << i;
+        }
+    }
+    EXPECT_TRUE(spoken().contains(stageCompleteText(QStringLiteral("Precision (4 min)"), [&] {
+        double total = 0.0;
+        for (int s = 0; s < 3; ++s)
+            for (const Shot &shot : stored->series[s].shots)
+                total += shot.decimalScore;
+        return total;
+    }())));
+}
