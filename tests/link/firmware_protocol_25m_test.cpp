@@ -112,12 +112,16 @@ TEST(FirmwareProtocol25mScores, RingScoresOnBothFaces)
         expectScoreAt(&P::calculateRapidFireScore, distance, expected, "rapid-fire face");
 }
 
-TEST(FirmwareProtocol25mScores, NeverAboveTenPointNineNorMoreThanOneDecimal)
+TEST(FirmwareProtocol25mScores, NeverAboveTenPointNineNorMoreThanOneDecimalAndFallingOutwards)
 {
+    double previous[2] = {10.9, 10.9};
     for (int i = 0; i <= 5200; ++i) {
         const double distance = i * 0.05;
+        int face = 0;
         for (const P::RingScorer scorer : {&P::calculateScore, &P::calculateRapidFireScore}) {
             const double score = scorer(distance, 0.0);
+            ASSERT_LE(score, previous[face]) << "never more further out, at " << distance;
+            previous[face++] = score;
             ASSERT_GE(score, 0.0);
             ASSERT_LE(score, 10.9);
             ASSERT_NEAR(score * 10.0, std::round(score * 10.0), 1e-9) << distance;

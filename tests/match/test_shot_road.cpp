@@ -205,6 +205,43 @@ TEST_F(MatchFlowTest, RapidFireSeriesHoldFiveShots)
     EXPECT_EQ(f.series()[1].shots.size(), 1);
 }
 
+TEST_F(MatchFlowTest, A25mHitIsTypedByItsSeriesAndPassesTheClocksStopPause)
+{
+    MatchFlow &f = start(configFor(MatchMode::match60, EventType::standardPistol25m));
+    f.changePhase(MatchPhase::sighting);
+    fire(hit(9.0), {.sightingSeries25m = false});
+    fire(hit(8.0), {.sightingSeries25m = true});
+    fire(hit(7.0)); // any other shot follows the clock
+    EXPECT_EQ(f.series()[0].shots.size(), 1) << "a match series' hit in the clock's sighting time";
+    EXPECT_EQ(f.series()[0].sightingShots.size(), 2);
+
+    f.setStopBreak(true);
+    fire(hit(10.0));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Shot ignored - STOP command in effect")));
+    fire(hit(10.0), {.sightingSeries25m = false});
+    EXPECT_EQ(f.matchShotsFired(), 2) << "the target's series is timed by its lights, not the clock";
+}
+
+TEST_F(MatchFlowTest, AShortSeriesHandsTheNextShotToTheSeriesAsked)
+{
+    MatchFlow &f = start(configFor(MatchMode::match60, EventType::standardPistol25m));
+    f.changePhase(MatchPhase::match);
+    for (int i = 0; i < 3; ++i)
+        fire(hit(9.0));
+    f.startSeriesAtNextShot(1);
+    EXPECT_EQ(f.currentSeriesIndex(), 0) << "the screen stays until the next shot";
+    fire(hit(9.5));
+    EXPECT_EQ(f.currentSeriesIndex(), 1);
+    EXPECT_EQ(f.series()[1].shots.size(), 1);
+    f.startSeriesAtNextShot(1); // at or before the current one: nothing
+    fire(hit(9.5));
+    EXPECT_EQ(f.series()[1].shots.size(), 2);
+    f.startSeriesAtNextShot(8); // beyond the series there are: added up to it
+    fire(hit(9.5));
+    ASSERT_GE(f.series().size(), 9);
+    EXPECT_EQ(f.series()[8].shots.size(), 1);
+}
+
 TEST_F(MatchFlowTest, ATargetMissIsFiledAsAMissAndKeptOutOfTheGroup)
 {
     MatchConfig config = configFor(MatchMode::practice);

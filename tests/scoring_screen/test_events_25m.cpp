@@ -441,6 +441,25 @@ TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithout
     EXPECT_TRUE(e.startDialog()->sighting());
 }
 
+TEST_F(Events25mTest, RapidFireChangesStageAfterEachPairOfSeriesWithoutACourseChange)
+{
+    Events25m &e = open(MatchMode::match60, EventType::rapidFire25m);
+    ASSERT_EQ(e.stage25m(), StageType25m::rapidFire8s);
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
+    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_TRUE(commands25m().isEmpty());
+    const std::pair<int, const char *> ends[] = {{2, "6SEC"}, {4, "4SEC"}, {6, "8SEC"}};
+    for (const auto &[series, token] : ends) {
+        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
+        e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
+        EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete) << series;
+        EXPECT_EQ(commands25m().last(), QStringLiteral(R"({"STAGE_CHANGE":"%1"})").arg(QLatin1String(token)));
+        EXPECT_EQ(e.series25m(), series + 1);
+    }
+    EXPECT_EQ(commands25m().size(), 3) << "no course change for rapid fire";
+    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire8s) << "the second course of 30 begins again at 8 s";
+}
+
 TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
 {
     Events25m &e = open(MatchMode::match40, EventType::sportsPistol25m);
