@@ -187,6 +187,13 @@ TEST_F(Events25mTest, TheEventCommandFollowsEachConnectionTwoSecondsLater)
     QCoreApplication::processEvents();
     clock->advance(Events25m::kEventCommandDelayMs);
     EXPECT_EQ(commands25m().size(), 1);
+
+    // Every later connection of the screen tells the target again.
+    runTask(state->linkSupervision()->connectToAddress(QStringLiteral("192.168.109.109"), 10901));
+    ASSERT_TRUE(state->linkSupervision()->isConnected());
+    clock->advance(Events25m::kEventCommandDelayMs);
+    EXPECT_EQ(commands25m(), (QStringList{R"({"EVENT":"SPORTS_25M","MODE":"MATCH60"})",
+                                          R"({"EVENT":"SPORTS_25M","MODE":"MATCH60"})"}));
 }
 
 TEST_F(Events25mTest, AMatch40IsTheThirtyShotFormatAndFreeSeriesSendNoEventCommand)
