@@ -358,7 +358,10 @@ PdfBlockPtr clockPositionTable(const ClockPositionData &clock)
     return section(QStringLiteral("Clock Position Distribution (%1 shots)").arg(clock.total), std::move(table));
 }
 
-PdfBlockPtr comparisonTable(const QList<SessionDataPoint> &sessions, bool useDecimal)
+namespace {
+
+// One table of the comparison: the label column and one column per session.
+PdfBlockPtr comparisonBlock(const QList<SessionDataPoint> &sessions, bool useDecimal)
 {
     QStringList headers{QString()};
     QList<double> ratios{2};
@@ -385,7 +388,26 @@ PdfBlockPtr comparisonTable(const QList<SessionDataPoint> &sessions, bool useDec
     });
     row(QStringLiteral("Shot Interval (s)"), [&](const SessionDataPoint &s) { return positiveOrDash(s.avgInterval); });
     row(QStringLiteral("Shots Fired"), [](const SessionDataPoint &s) { return QString::number(s.shotsFired); });
-    return section(QStringLiteral("Session Comparison"), std::move(table));
+    return std::make_unique<PdfTable>(std::move(table));
+}
+
+} // namespace
+
+PdfBlockPtr comparisonTable(const QList<SessionDataPoint> &sessions, bool useDecimal)
+{
+    // Up to kComparisonColumns sessions side by side; more continue in further tables below,
+    // in the same order, so a long selection stays legible and every session is printed.
+    std::vector<PdfBlockPtr> blocks;
+    blocks.push_back(pdfText(QStringLiteral("Session Comparison"), kSubHeaderStyle));
+    blocks.push_back(pdfSpace(6));
+    for (qsizetype first = 0; first < sessions.size() || first == 0; first += kComparisonColumns) {
+        if (first > 0)
+            blocks.push_back(pdfSpace(12));
+        blocks.push_back(comparisonBlock(sessions.mid(first, kComparisonColumns), useDecimal));
+        if (sessions.isEmpty())
+            break;
+    }
+    return std::make_unique<PdfColumn>(std::move(blocks));
 }
 
 PdfBlockPtr sessionLegend(const QList<SessionDataPoint> &sessions, bool withSpread)

@@ -52,6 +52,8 @@ double averagePerShot(const QList<SessionDataPoint> &sessions);
 PdfBlockPtr seriesScoreDistribution(const QList<SeriesDataPoint> &series, bool useDecimal);
 PdfBlockPtr clockPositionTable(const ClockPositionData &clock);
 QString clockPositionLabel(int hour);
+// At most kComparisonColumns sessions per table; a longer list continues in further tables.
+inline constexpr qsizetype kComparisonColumns = 10;
 PdfBlockPtr comparisonTable(const QList<SessionDataPoint> &sessions, bool useDecimal);
 // One label-and-value row per entry, columns 2 : 2, no header.
 PdfBlockPtr statTable(const QList<std::pair<QString, QString>> &rows);

@@ -282,6 +282,17 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return reviews.count() == 1; }));
 
+    // "Show all 300 sessions": the sheet lists them all; the second row opens its review.
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("showAllSessions")));
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("allSessionsList")); }));
+    screenshot(smoke, QStringLiteral("all-sessions"));
+    press(smoke, Qt::Key_Down);
+    press(smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return reviews.count() == 2; }));
+    EXPECT_EQ(reviews[1][0].value<SessionReviewRequest>().session.id, state->sessions()->sessionIdAt(1));
+    ASSERT_TRUE(waitUntil([&] { return !shown(smoke, QStringLiteral("allSessionsList")); }));
+
     // The comparison: open its section, pick the last five, tick off the first row.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("compareSection")));
     press(smoke, Qt::Key_Space);

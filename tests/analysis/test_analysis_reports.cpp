@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace analysis;
@@ -262,6 +264,24 @@ TEST(AnalysisReport, TheComparisonPageListsTheSessionsInTheirOrderWithTheHeaderR
             blue += page.pixelColor(x, y) == QColor(0x25, 0x63, 0xEB) ? 1 : 0;
     }
     EXPECT_GT(blue, 0);
+}
+
+TEST(AnalysisReport, ALongComparisonContinuesInTablesOfTenSessions)
+{
+    QList<SessionDataPoint> sessions = history(40);
+    std::reverse(sessions.begin(), sessions.end());
+    ComparisonReportInputs in{QStringLiteral("Anna Berg"), QStringLiteral("AP 10m"), EventType::airPistol10m, std::nullopt, sessions,
+                              true};
+    const ReportFile file = AnalysisPdfService::buildComparisonReport(in, kNow);
+    keep(file, QStringLiteral("long-comparison.pdf"));
+    const QString text = pageTexts(file.bytes).join(' ');
+    EXPECT_EQ(text.count(QStringLiteral("Inner 10s")), 4);
+    // Narrow header cells break the date before its year: look for day and month.
+    const auto dayMonth = [](const SessionDataPoint &s) { return ReportTables::reportDateText(s.date).left(6); };
+    for (const SessionDataPoint &s : sessions)
+        EXPECT_TRUE(text.contains(dayMonth(s))) << s.sessionId.toStdString();
+    // In the list's order: the newest first.
+    EXPECT_LT(text.indexOf(dayMonth(sessions[0])), text.indexOf(dayMonth(sessions[10])));
 }
 
 TEST(AnalysisReport, FileNamesKeepOnlyLettersDigitsAndUnderscores)

@@ -377,7 +377,10 @@ Page {
         width: page.width
         height: page.height * 0.7
         modal: true
-        onOpened: allSessions.forceActiveFocus()
+        onOpened: {
+            allSessions.currentIndex = 0
+            allSessions.forceActiveFocus()
+        }
 
         ListView {
             id: allSessions

@@ -23,14 +23,14 @@ ItemDelegate {
     horizontalPadding: Responsive.tinyPadding
 
     background: Rectangle {
-        color: tile.down ? Colors.fieldFill : Colors.white
+        color: tile.down || tile.highlighted ? Colors.fieldFill : Colors.white
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
             color: Colors.grey300
         }
-        FocusRing { shown: tile.visualFocus; inside: true }
+        FocusRing { shown: tile.visualFocus || tile.highlighted; inside: true }
     }
 
     contentItem: RowLayout { // qmllint disable deferred-property-id
