@@ -227,6 +227,34 @@ TEST_F(DashboardUiTest, TheErrorAndEmptyBodiesShowTheirTexts)
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
+TEST_F(DashboardUiTest, PullingThePageDownPastItsTopReloadsIt)
+{
+    for (const Session &s : historySessions(12))
+        save(s);
+    QmlSmoke smoke;
+    AnalysisDashboardState *state = load(smoke, kSizes[1]);
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 10000));
+    smoke.settle(200);
+    QSignalSpy bodies(state, &AnalysisDashboardState::bodyChanged);
+
+    // A short drag is a scroll, not a refresh.
+    const QPoint from(640, 300);
+    const auto drag = [&](int distance) {
+        QTest::mousePress(smoke.window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 20; ++step) {
+            QTest::mouseMove(smoke.window(), from + QPoint(0, distance * step / 20), 10);
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(smoke.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, distance), 10);
+        smoke.settle(100);
+    };
+    drag(40);
+    EXPECT_EQ(bodies.count(), 0);
+    drag(400);
+    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }, 10000));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
 TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
 {
     saveHistory();
