@@ -69,7 +69,9 @@ std::optional<Probe> seekPastDamage(SqliteDb &db, const QString &table, qint64 a
     qint64 failing = after;
     std::optional<qint64> succeeding;
     Probe found;
-    for (qint64 step = 1; step > 0 && failing <= kMax - step; step *= 2) {
+    // The step doubles up to the largest power of two; it stops before a row id past the end of
+    // the range or a step that no longer fits.
+    for (qint64 step = 1; failing <= kMax - step; step *= 2) {
         const qint64 at = after + step;
         const Probe p = probe(db, table, at);
         if (p.readable) {
@@ -78,6 +80,8 @@ std::optional<Probe> seekPastDamage(SqliteDb &db, const QString &table, qint64 a
             break;
         }
         failing = at;
+        if (step > kMax / 2)
+            break;
     }
     if (!succeeding)
         return std::nullopt;
