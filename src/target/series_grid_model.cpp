@@ -127,8 +127,12 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
 {
     const int count = seriesCount(m_options.matchMode, m_options.eventType, int(input.size()));
     QList<Series> series = input.mid(0, count);
-    while (series.size() < count)
-        series.append(Series(int(series.size())));
+    // An empty card keeps one id whenever it is laid out: a new id would tell the view the card
+    // changed, and Series(int) takes its id from the wall clock.
+    while (series.size() < count) {
+        const int index = int(series.size());
+        series.append(Series(index, QStringLiteral("empty_%1").arg(index)));
+    }
 
     QList<Shot> sighting;
     if (m_options.showSightingShots) {

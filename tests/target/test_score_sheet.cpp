@@ -135,11 +135,14 @@ TEST_F(Grid, SightingCardComesFirstOnlyWithShots)
 
 TEST_F(Grid, OneNewShotChangesOneCard)
 {
+    // Time passes between the two shots: the empty cards after them stay as they were.
+    ScopedVirtualClock wallClock;
     QList<Series> list{sheetSeries(0, {9.0, 9.0}), sheetSeries(1, {8.0})};
     grid.setSeries(list);
     QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
     list[1].shots.append(sheetShot(10.1));
+    wallClock->advance(1500);
     grid.setSeries(list);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
