@@ -20,7 +20,7 @@ QCoro::Task<> FocusStore::insertFocusSamplesBatch(QList<QVariantMap> samples)
         rows.reserve(samples.size());
         for (const QVariantMap &sample : samples)
             rows << layoutColumnsOnly(QStringLiteral("focus_samples"), sample);
-        auto pending = m_worker.run([rows](SqliteDb &db) {
+        auto pending = m_worker.runWrite([rows](SqliteDb &db) {
             db.transaction([&] {
                 for (const QVariantMap &row : rows)
                     db.insert(QStringLiteral("focus_samples"), row, ConflictRule::replace);

@@ -64,7 +64,7 @@ QCoro::Task<> ProgrammeStore::insertProgrammeRow(QString table, QVariantMap row,
 {
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
-        auto pending = m_worker.run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << errorLine + errorText(e);
@@ -77,7 +77,7 @@ QCoro::Task<> ProgrammeStore::updateProgrammeRowById(QString table, QVariantMap 
     try {
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant id = row.value(QStringLiteral("id"));
-        auto pending = m_worker.run([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << errorLine + errorText(e);
@@ -117,7 +117,7 @@ QCoro::Task<> ProgrammeStore::updateOrInsertProgress(const ProgrammeTables &prog
         const QVariantMap values = layoutColumnsOnly(table, row);
         const QVariant playerId = row.value(QStringLiteral("playerId"));
         const QVariant eventType = row.value(QStringLiteral("eventType"));
-        auto pending = m_worker.run([=](SqliteDb &db) {
+        auto pending = m_worker.runWrite([=](SqliteDb &db) {
             return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
         });
         const int changed = co_await std::move(pending);
@@ -148,7 +148,7 @@ QCoro::Task<> ProgrammeStore::updateOrInsertProgress(const ProgrammeTables &prog
             qCInfo(lcData).noquote() << QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!");
             qCInfo(lcData).noquote() << QStringLiteral("   Creating new progress row...");
         }
-        auto pending3 = m_worker.run([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
+        auto pending3 = m_worker.runWrite([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
         co_await std::move(pending3);
         qCInfo(lcData).noquote() << (trainer ? QStringLiteral("✅ Created new progress row")
                                              : QStringLiteral("Created new %1 progress row").arg(name));

@@ -2,6 +2,11 @@
 
 #include "stores_test_support.h"
 
+#include <QSemaphore>
+
+#include <memory>
+#include <vector>
+
 namespace {
 
 QVariantMap progressRow(const QString &id, int wins, const QString &stage = QStringLiteral("beginner"))
@@ -57,6 +62,62 @@ TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
     EXPECT_EQ(stored->value(QStringLiteral("totalWins")).toInt(), 1);
     EXPECT_FALSE(stored->contains(QStringLiteral("notAColumn")));
     EXPECT_TRUE(sawLine(QStringLiteral("notAColumn")));
+}
+
+// Programme and focus writes wait no longer than any other write: held up past the bound behind
+// a long job, each is reported as a time-out and none of them runs afterwards.
+TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
+{
+    VirtualClock bound;
+    db->setWriteTimeoutClock(&bound);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_progress")), 0); // open first
+    QSemaphore started, gate;
+    auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {
+        started.release();
+        gate.acquire();
+    });
+    ASSERT_TRUE(started.tryAcquire(1, 10000));
+
+    struct Write
+    {
+        const char *what;
+        QCoro::Task<> task;
+    };
+    std::vector<Write> writes;
+    writes.push_back({"progress insert", db->insertTXTrainerProgress(progressRow(QStringLiteral("t1"), 1))});
+    writes.push_back({"progress update", db->updateCatchMeProgress(progressRow(QStringLiteral("c1"), 1))});
+    writes.push_back({"attempt update", db->updateTXSpreadSession({{QStringLiteral("id"), QStringLiteral("a1")},
+                                                                  {QStringLiteral("totalShots"), 60}})});
+    std::vector<std::shared_ptr<std::optional<QString>>> outcomes;
+    std::vector<QCoro::Task<>> drivers;
+    for (Write &write : writes) {
+        auto outcome = std::make_shared<std::optional<QString>>();
+        outcomes.push_back(outcome);
+        drivers.push_back([](QCoro::Task<> task, std::shared_ptr<std::optional<QString>> out) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+                out->emplace(QStringLiteral("done"));
+            } catch (const DatabaseException &e) {
+                out->emplace(e.message());
+            }
+        }(std::move(write.task), outcome));
+    }
+    auto focus = db->insertFocusSamplesBatch({{{QStringLiteral("session_id"), QStringLiteral("s")},
+                                               {QStringLiteral("timestamp"), 1},
+                                               {QStringLiteral("focus"), 0.5},
+                                               {QStringLiteral("distraction"), 0.1}}});
+    bound.advance(DatabaseHelper::kWriteTimeoutMs);
+    for (size_t i = 0; i < writes.size(); ++i) {
+        ASSERT_TRUE(waitUntil([&] { return outcomes[i]->has_value(); })) << writes[i].what;
+        EXPECT_EQ(**outcomes[i], QStringLiteral("Database write timed out")) << writes[i].what;
+    }
+    awaitTask(std::move(focus));
+    EXPECT_TRUE(sawLine(QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ")));
+
+    gate.release();
+    awaitTask(std::move(blocker));
+    for (const char *table : {"tx_trainer_progress", "catch_me_progress", "focus_samples"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
 }
 
 TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
