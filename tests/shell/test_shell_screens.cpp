@@ -35,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <memory>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
@@ -85,6 +87,48 @@ void screenshot(QmlSmoke &smoke, const QString &name)
     smoke.settle(300);
     smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/startup-") + name + QStringLiteral(".png"));
 }
+
+// The start-up's database with its recovery held until the test releases it; everything else
+// goes to the real one.
+class HeldRecovery final : public StartupDatabase
+{
+public:
+    explicit HeldRecovery(StartupDatabase &real) : m_real(real) {}
+
+    // A recovery is waiting for release().
+    bool waiting() const { return bool(m_waiter); }
+    void release()
+    {
+        m_released = true;
+        if (auto waiter = std::exchange(m_waiter, {}))
+            waiter.resume();
+    }
+
+    QCoro::Task<> ensureDatabaseReady() override { return m_real.ensureDatabaseReady(); }
+    QCoro::Task<> checkAndFixDatabaseSchema() override { return m_real.checkAndFixDatabaseSchema(); }
+    QCoro::Task<bool> verifyDataIntegrity() override { return m_real.verifyDataIntegrity(); }
+    QCoro::Task<Health> checkHealth() override { return m_real.checkHealth(); }
+    QCoro::Task<int> playerCount() override { return m_real.playerCount(); }
+    QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override
+    {
+        co_await Hold{*this};
+        QCoro::Task<DatabaseRecoveryOutcome> recovery = m_real.resetDatabase();
+        co_return co_await std::move(recovery);
+    }
+
+private:
+    struct Hold
+    {
+        HeldRecovery &gate;
+        bool await_ready() const noexcept { return gate.m_released; }
+        void await_suspend(std::coroutine_handle<> waiter) { gate.m_waiter = waiter; }
+        void await_resume() const noexcept {}
+    };
+
+    StartupDatabase &m_real;
+    std::coroutine_handle<> m_waiter;
+    bool m_released = false;
+};
 
 // The shell context over a real database file in the test's home and the real settings store.
 class ShellScreensTest : public TempHomeTest
@@ -270,9 +314,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
     EXPECT_EQ(next.find(QStringLiteral("safetyGuidelinesScreen")), nullptr);
 }
 
-// Disabled until mended: under ctest (not alone) the first start after the damaged file never shows
-// the health-check error text this test waits for.
-TEST_F(ShellScreensTest, DISABLED_ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
+TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
 {
     runTask(settings.write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true));
     const QString path = appDataPath() + QStringLiteral("/tarvex.db");
@@ -282,17 +324,23 @@ TEST_F(ShellScreensTest, DISABLED_ADatabaseThatFailsTheHealthCheckIsSetAsideAndR
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(8192, 'x')); // not a database at all
     }
+    // The recovery waits for the test, so the error page can be seen while it runs.
+    HeldRecovery held(*adapter);
+    services.startupDatabase = &held;
 
     QmlSmoke smoke;
     loadApp(smoke);
     MyAppState *app = appState(smoke);
     ASSERT_NE(app, nullptr);
-    // The start-up may already show the error by the time the view is loaded: count the message
-    // shown now as well as every later one.
-    QStringList messagesSeen{app->errorMessage()};
-    QObject::connect(app, &MyAppState::errorMessageChanged, [&] { messagesSeen << app->errorMessage(); });
+    ASSERT_TRUE(waitUntil([&] { return held.waiting(); }, 15000)) << app->pageName().toStdString();
+    EXPECT_EQ(app->pageName(), QStringLiteral("error"));
+    EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("startupErrorPage"))); }));
+    EXPECT_EQ(smoke.find(QStringLiteral("startupErrorMessage"))->property("text").toString(), app->errorMessage());
+
+    held.release();
     ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000)) << app->errorMessage().toStdString();
-    EXPECT_TRUE(messagesSeen.contains(QStringLiteral("AppDatabaseException: Database health check failed")));
+    EXPECT_TRUE(app->errorMessage().isEmpty());
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
 
     ASSERT_FALSE(database->lastSetAsidePath().isEmpty());
