@@ -77,8 +77,46 @@ void pinLocalTimeZoneSource()
         qputenv("TZ", ":/etc/localtime");
 }
 
+namespace {
+
+// The value of `count` decimal digits at `from`, or -1 when one of them is no digit.
+int digitsAt(const QString &text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form every stored time is written in, "yyyy-MM-ddTHH:mm:ss.zzz", read without the general
+// parser (a history holds a time for every series); empty for any other text.
+std::optional<QDateTime> parseStoredForm(const QString &text)
+{
+    if (text.size() != 23 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':' || text[19] != u'.')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    const int ms = digitsAt(text, 20, 3);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt; // left to the general parser (24:00, for one)
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 std::optional<QDateTime> parseIsoLocal(const QString &input)
 {
+    if (auto stored = parseStoredForm(input); stored && stored->isValid())
+        return stored;
     QString text = input.trimmed();
     if (text.size() < 10)
         return std::nullopt;

@@ -149,26 +149,81 @@ QVariant valueAt(const SqliteStatement &statement, int column)
     return column < 0 ? QVariant() : statement.column(column);
 }
 
+// The shot readers take each value straight from the statement (a history holds hundreds of
+// thousands of shots), with the same rules as the QVariant forms above.
+using Kind = SqliteStatement::Kind;
+
+Kind kindAt(const SqliteStatement &row, int column)
+{
+    return column < 0 ? Kind::null : row.columnKind(column);
+}
+
+double realAt(const SqliteStatement &row, int column, const char *what)
+{
+    if (kindAt(row, column) != Kind::real)
+        throw RecordFormatError(std::string(what) + " is not a real number");
+    return row.columnDouble(column);
+}
+
+qint64 integerAt(const SqliteStatement &row, int column, const char *what)
+{
+    if (kindAt(row, column) != Kind::integer)
+        throw RecordFormatError(std::string(what) + " is not an integer");
+    return row.columnInt64(column);
+}
+
+qint64 numberCutAt(const SqliteStatement &row, int column, const char *what)
+{
+    switch (kindAt(row, column)) {
+    case Kind::integer:
+        return row.columnInt64(column);
+    case Kind::real:
+        return static_cast<qint64>(std::trunc(row.columnDouble(column)));
+    default:
+        throw RecordFormatError(std::string(what) + " is not a number");
+    }
+}
+
+bool isOneAt(const SqliteStatement &row, int column)
+{
+    switch (kindAt(row, column)) {
+    case Kind::integer:
+        return row.columnInt64(column) == 1;
+    case Kind::real:
+        return row.columnDouble(column) == 1.0;
+    default:
+        return false;
+    }
+}
+
+QDateTime shotTimeAt(const SqliteStatement &row, int column, Reading reading)
+{
+    const Kind kind = kindAt(row, column);
+    if (kind == Kind::integer)
+        return QDateTime::fromMSecsSinceEpoch(row.columnInt64(column));
+    if (reading == Reading::strict)
+        return kind == Kind::null ? QDateTime::fromMSecsSinceEpoch(0) : strictShotTime(valueAt(row, column));
+    return tolerantShotTime(valueAt(row, column));
+}
+
 Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type, Reading reading)
 {
     Shot shot;
-    shot.x = requireReal(valueAt(row, c.x), "x");
-    shot.y = requireReal(valueAt(row, c.y), "y");
-    shot.decimalScore = requireReal(valueAt(row, c.decimalScore), "decimalScore");
+    shot.x = realAt(row, c.x, "x");
+    shot.y = realAt(row, c.y, "y");
+    shot.decimalScore = realAt(row, c.decimalScore, "decimalScore");
     if (reading == Reading::strict) {
-        shot.score = static_cast<int>(requireInteger(valueAt(row, c.score), "score"));
-        shot.shotIndex = static_cast<int>(requireInteger(valueAt(row, c.shotIndex), "shotIndex"));
-        shot.timestamp = strictShotTime(valueAt(row, c.timestamp));
+        shot.score = static_cast<int>(integerAt(row, c.score, "score"));
+        shot.shotIndex = static_cast<int>(integerAt(row, c.shotIndex, "shotIndex"));
     } else {
-        shot.score = static_cast<int>(anyNumberCut(valueAt(row, c.score), "score"));
-        shot.shotIndex = static_cast<int>(anyNumberCut(valueAt(row, c.shotIndex), "shotIndex"));
-        shot.timestamp = tolerantShotTime(valueAt(row, c.timestamp));
+        shot.score = static_cast<int>(numberCutAt(row, c.score, "score"));
+        shot.shotIndex = static_cast<int>(numberCutAt(row, c.shotIndex, "shotIndex"));
     }
-    shot.isInnerTen = mapvalues::isOne(valueAt(row, c.isInnerTen));
-    const QVariant focus = valueAt(row, c.focusLevel);
-    if (!focus.isNull())
-        shot.focusLevel = requireReal(focus, "focus_level");
-    shot.eyeBlinkDetected = mapvalues::isOne(valueAt(row, c.eyeBlink));
+    shot.timestamp = shotTimeAt(row, c.timestamp, reading);
+    shot.isInnerTen = isOneAt(row, c.isInnerTen);
+    if (kindAt(row, c.focusLevel) != Kind::null)
+        shot.focusLevel = realAt(row, c.focusLevel, "focus_level");
+    shot.eyeBlinkDetected = isOneAt(row, c.eyeBlink);
     // The rows keep no miss flag: a shot without any score (the target's miss, a final's unfired
     // shot, a hit off the face) comes back as a miss, so it is never drawn or measured as a hit.
     shot.miss = shot.score == 0 && shot.decimalScore == 0.0;
@@ -206,33 +261,38 @@ void orderShots(QList<Shot> &shots, std::vector<double> &order)
     shots = std::move(sorted);
 }
 
-// Every shot of one table whose series belongs to a selected session, grouped by series id. The
-// rows come in the order of the series index; the order within a series is put right in memory,
-// which spares sorting the whole history in the statement.
+// Every shot of one table whose series belongs to a selected session, grouped by the row id of
+// the series row it joins. The rows come in the order of the series index; the order within a
+// series is put right in memory, which spares sorting the whole history in the statement.
 void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &selection, Reading reading,
-               QHash<QString, SeriesShots> &bySeries)
+               QHash<qint64, SeriesShots> &bySeries)
 {
     SqliteStatement &statement = db.cached(
-        QStringLiteral("SELECT s.seriesId, s.x, s.y, s.decimalScore, s.score, s.shotIndex, s.timestamp, s.isInnerTen, "
+        QStringLiteral("SELECT series.rowid, s.seriesId, s.x, s.y, s.decimalScore, s.score, s.shotIndex, s.timestamp, s.isInnerTen, "
                        "s.focus_level, s.eye_blink_detected FROM sessions JOIN series ON series.sessionId = sessions.id "
                        "JOIN %1 AS s ON s.seriesId = series.id WHERE %2")
             .arg(QLatin1String(table), QLatin1String(selection.where)));
     statement.reset();
     statement.bindAll(selection.args);
     const ShotColumns columns(statement);
-    QByteArray currentId;
+    qint64 currentKey = 0;
     SeriesShots *current = nullptr;
     while (statement.step()) {
-        const QByteArrayView seriesId = statement.columnUtf8(columns.seriesId);
-        if (!current || seriesId != currentId) {
-            currentId = seriesId.toByteArray();
-            current = &bySeries[QString::fromUtf8(currentId)];
+        const qint64 seriesKey = statement.columnInt64(0);
+        if (!current || seriesKey != currentKey) {
+            currentKey = seriesKey;
+            current = &bySeries[seriesKey];
         }
         QList<Shot> &into = type == ShotType::match ? current->match : current->sighting;
         std::vector<double> &order = type == ShotType::match ? current->matchOrder : current->sightingOrder;
+        if (into.capacity() == 0) {
+            // Room for a ten-shot series at once, instead of growing shot by shot.
+            into.reserve(10);
+            order.reserve(10);
+        }
         try {
             into << shotFromRow(statement, columns, type, reading);
-            order.push_back(valueAt(statement, columns.shotIndex).toDouble());
+            order.push_back(statement.columnDouble(columns.shotIndex));
         } catch (const std::exception &e) {
             if (reading == Reading::strict) {
                 if (!current->strictError)
@@ -255,6 +315,7 @@ void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &
 struct SeriesRow
 {
     QVariant id, seriesIndex, totalScore, decimalTotalScore, startTime, endTime;
+    qint64 key = 0; // the row id, which the shots are grouped by
 };
 
 // The series rows of the selected sessions grouped by session id, each group in order of index.
@@ -263,14 +324,15 @@ QHash<QString, QList<SeriesRow>> readSeriesRows(SqliteDb &db, const Selection &s
     QHash<QString, QList<SeriesRow>> bySession;
     SqliteStatement &statement = db.cached(
         QStringLiteral("SELECT series.id, series.sessionId, series.seriesIndex, series.totalScore, series.decimalTotalScore, "
-                       "series.startTime, series.endTime FROM sessions JOIN series ON series.sessionId = sessions.id "
+                       "series.startTime, series.endTime, series.rowid FROM sessions JOIN series ON series.sessionId = sessions.id "
                        "WHERE %1 ORDER BY series.seriesIndex ASC")
             .arg(QLatin1String(selection.where)));
     statement.reset();
     statement.bindAll(selection.args);
     while (statement.step())
         bySession[statement.column(1).toString()].append(SeriesRow{statement.column(0), statement.column(2), statement.column(3),
-                                                                   statement.column(4), statement.column(5), statement.column(6)});
+                                                                   statement.column(4), statement.column(5), statement.column(6),
+                                                                   statement.columnInt64(7)});
     return bySession;
 }
 
@@ -281,7 +343,7 @@ QList<SqlRow> readSessionRows(SqliteDb &db, const Selection &selection)
 }
 
 // One series in tolerant reading; throws once its id and index are read only through `readIndex`.
-Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHash<QString, SeriesShots> &shots,
+Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHash<qint64, SeriesShots> &shots,
                       std::optional<int> &readIndex)
 {
     if (row.id.typeId() != QMetaType::QString)
@@ -294,14 +356,14 @@ Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHas
         throw RecordFormatError("decimalTotalScore is not a number");
     const auto start = optionalTime(row.startTime, "startTime");
     const auto end = optionalTime(row.endTime, "endTime");
-    const auto found = shots.constFind(id);
+    const auto found = shots.constFind(row.key);
     if (found == shots.cend())
         return Series(index, id, sessionId, {}, {}, totalScore, row.decimalTotalScore.toDouble(), start, end);
     return Series(index, id, sessionId, found->match, found->sighting, totalScore, row.decimalTotalScore.toDouble(), start, end);
 }
 
 QList<Series> tolerantSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
-                                 const QHash<QString, SeriesShots> &shots)
+                                 const QHash<qint64, SeriesShots> &shots)
 {
     QList<Series> result;
     result.reserve(rows.size());
@@ -326,14 +388,14 @@ QList<Series> tolerantSeriesList(const QList<SeriesRow> &rows, const QString &se
 }
 
 QList<Series> strictSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
-                               const QHash<QString, SeriesShots> &shots)
+                               const QHash<qint64, SeriesShots> &shots)
 {
     static const SeriesShots none;
     QList<Series> result;
     result.reserve(rows.size());
     for (const SeriesRow &row : rows) {
         const QString id = row.id.toString();
-        const auto at = shots.constFind(id);
+        const auto at = shots.constFind(row.key);
         const SeriesShots &found = at == shots.cend() ? none : *at;
         if (found.strictError)
             throw RecordFormatError(*found.strictError);
@@ -358,7 +420,7 @@ QList<Session> readTolerant(SqliteDb &db, const Selection &selection)
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error retrieving series data: ") + errorText(e);
     }
-    QHash<QString, SeriesShots> shots;
+    QHash<qint64, SeriesShots> shots;
     try {
         readShots(db, "shots", ShotType::match, selection, Reading::tolerant, shots);
     } catch (const std::exception &e) {
@@ -393,7 +455,7 @@ QList<Session> readStrict(SqliteDb &db, const Selection &selection)
         return {};
     // Any failing read skips every session, as each would fail on its own.
     QHash<QString, QList<SeriesRow>> seriesRows;
-    QHash<QString, SeriesShots> shots;
+    QHash<qint64, SeriesShots> shots;
     try {
         seriesRows = readSeriesRows(db, selection);
         readShots(db, "shots", ShotType::match, selection, Reading::strict, shots);

@@ -75,6 +75,12 @@ public:
     // The UTF-8 bytes of a column read as text, valid until the next step or reset; for readers
     // that compare a key of every row without making a string of it.
     QByteArrayView columnUtf8(int column) const;
+    // A column's value without a QVariant, for readers of many rows: its kind, then the value as
+    // a number (SQLite's own conversion for a value of another kind).
+    enum class Kind { null, integer, real, text, blob };
+    Kind columnKind(int column) const;
+    qint64 columnInt64(int column) const;
+    double columnDouble(int column) const;
     SqlRow row() const;
 
     // Resets, binds `args`, runs to the end and returns the number of rows changed.

@@ -38,8 +38,19 @@ TEST(ParseIsoLocal, ReadsEveryWrittenFormAndRejectsGarbage)
     const auto utc = parseIsoLocal(QStringLiteral("2026-03-01T09:15:02.000Z"));
     ASSERT_TRUE(utc.has_value());
     EXPECT_EQ(utc->toUTC(), QDateTime(QDate(2026, 3, 1), QTime(9, 15, 2), Qt::UTC));
-    for (const char *bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-03-01T09:15:02.", "12345"})
+    for (const char *bad : {"", "yesterday", "2026-13-01T00:00:00", "2026-03-01T09:15:02.", "12345",
+                            "2026-02-30T00:00:00.000", "2026-03-01T09:15:0x.123"})
         EXPECT_FALSE(parseIsoLocal(QString::fromLatin1(bad)).has_value()) << bad;
+    // The edges of the stored form read as the general ISO reading reads them.
+    EXPECT_EQ(parseIsoLocal(QStringLiteral("2024-02-29T23:59:59.999")), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(parseIsoLocal(QStringLiteral(" 2026-03-01T09:15:02.123 ")), expected);
+    const QString endOfDay = QStringLiteral("2026-03-01T24:00:00.000");
+    const QDateTime general = QDateTime::fromString(endOfDay, Qt::ISODateWithMs);
+    const auto parsed = parseIsoLocal(endOfDay);
+    ASSERT_EQ(parsed.has_value(), general.isValid());
+    if (parsed) {
+        EXPECT_EQ(*parsed, general);
+    }
 }
 
 TEST(RealText, AlwaysShowsADecimalPart)
