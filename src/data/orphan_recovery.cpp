@@ -69,10 +69,11 @@ QCoro::Task<QList<Session>> SessionStore::findAndRecoverOrphanedSessions()
     QList<Session> recovered;
     try {
         recoveryLine(QStringLiteral("Searching for orphaned or corrupted sessions"));
-        // No repair here: the open completed the layout already, and `run` opens when needed.
-        // The scan and the inserts run as separate statements, as one job on the worker; the
-        // sessions it touched are read back afterwards.
-        auto pending = m_worker.run([](SqliteDb &db) {
+        // No repair here: the open completed the layout already, and `runWrite` opens when
+        // needed. The scan and the repairs run as one job on the worker, within the write bound,
+        // each session's repair in a transaction of its own (a repair cut short by the bound
+        // leaves that session as it was); the sessions it touched are read back afterwards.
+        auto pending = m_worker.runWrite([](SqliteDb &db) {
             QStringList touched;
             const auto sessions = db.query(QStringLiteral("SELECT * FROM sessions"));
             recoveryLine(QStringLiteral("Found %1 total sessions").arg(sessions.size()));
@@ -84,12 +85,14 @@ QCoro::Task<QList<Session>> SessionStore::findAndRecoverOrphanedSessions()
                     if (series.isEmpty()) {
                         recoveryLine(QStringLiteral("Found session without series: ") + id);
                         const auto metadata = db.query(QStringLiteral("SELECT * FROM session_metadata WHERE sessionId = ?"), {id});
-                        if (!metadata.isEmpty()) {
-                            recoverSessionFromMetadata(db, id, row, metadata.first());
-                        } else {
-                            recoveryLine(QStringLiteral("No metadata found for session: ") + id);
-                            createRecoverySeriesForSession(db, id, row);
-                        }
+                        db.transaction([&] {
+                            if (!metadata.isEmpty()) {
+                                recoverSessionFromMetadata(db, id, row, metadata.first());
+                            } else {
+                                recoveryLine(QStringLiteral("No metadata found for session: ") + id);
+                                createRecoverySeriesForSession(db, id, row);
+                            }
+                        }, TransactionMode::immediate);
                         touched << id;
                         continue;
                     }

@@ -4,6 +4,8 @@
 
 #include "data/match_config.h"
 
+#include <QSemaphore>
+
 namespace {
 
 class OrphanRecoveryTest : public StoreTest
@@ -48,6 +50,33 @@ TEST_F(OrphanRecoveryTest, SessionWithoutSeriesGetsTheSeriesOfItsModeAndAResumeR
     awaitTask(db->findAndRecoverOrphanedSessions());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), seriesRows);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), qint64(std::size(cases)));
+}
+
+// The repair is a write like any other: held up past the write bound, it is given up and
+// reported, and builds nothing afterwards.
+TEST_F(OrphanRecoveryTest, ARepairHeldUpPastTheWriteBoundIsGivenUpAndBuildsNothing)
+{
+    addSessionRow(QStringLiteral("lost"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"));
+    VirtualClock bound;
+    db->setWriteTimeoutClock(&bound);
+    QSemaphore started, gate;
+    auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {
+        started.release();
+        gate.acquire();
+    });
+    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    auto repair = db->findAndRecoverOrphanedSessions();
+    bound.advance(DatabaseHelper::kWriteTimeoutMs);
+    EXPECT_TRUE(awaitTask(std::move(repair)).isEmpty());
+    EXPECT_TRUE(sawLine(QStringLiteral("[DATABASE RECOVERY] Error in recovery process: ")));
+    gate.release();
+    awaitTask(std::move(blocker));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), 0);
+
+    // Within the bound the same repair is made.
+    EXPECT_EQ(awaitTask(db->findAndRecoverOrphanedSessions()).size(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 6);
 }
 
 // A recovered session is resumed with the preset of its mode, so it gets the series that preset
