@@ -17,6 +17,8 @@
 #include "review/pdf_saver.h"
 
 #include <QColor>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <exception>
@@ -268,7 +270,11 @@ QCoro::Task<> AnalysisDashboardState::loadData()
         m_fatigue = AnalysisService::computeFatigueAnalysis(points, decimal);
         m_notable = AnalysisService::findNotableSeries(points, decimal);
         m_points = std::move(points);
-        rebuildShotLayers();
+        m_face.reset();
+        m_heatmap.reset();
+        m_spread.reset();
+        m_spreadText.clear();
+        GuardedZone::spawn(buildShotLayers(generation));
         m_sessionRows->reset(m_points, decimal);
         rebuildComparison();
         emit dataChanged();
@@ -291,30 +297,45 @@ void AnalysisDashboardState::rebuildComparison()
             [this] { GuardedZone::spawn(runComparisonReport()); });
 }
 
-void AnalysisDashboardState::rebuildShotLayers()
+QCoro::Task<> AnalysisDashboardState::buildShotLayers(int generation)
 {
     const EventType event = m_player.currentEventType();
     QList<QPointF> coords;
     for (const ShotPoint &shot : scoringShots())
         coords.append(QPointF(shot.x, shot.y));
-    m_face.reset();
-    m_heatmap.reset();
-    m_spread.reset();
-    m_spreadText.clear();
     if (coords.isEmpty())
-        return;
+        co_return;
+    struct Layers
+    {
+        std::shared_ptr<const ChartPainter> heatmap;
+        std::shared_ptr<const ChartPainter> spread;
+        QString spreadText;
+    };
+    auto building = QtConcurrent::run([coords = std::move(coords), event]() {
+        Layers layers;
+        layers.heatmap = std::make_shared<HeatmapTargetPainter>(coords, event, 1.0);
+        if (coords.size() < 2)
+            return layers;
+        try {
+            const SpreadCircleData circle = SpreadCirclePainter::computeMEC(coords, chart::colours::green);
+            layers.spread = std::make_shared<SpreadCirclePainter>(QList<SpreadCircleData>{circle}, event, 1.0);
+            layers.spreadText = QStringLiteral("Spread: ") + fixedText(2.0 * circle.radius, 1) + QStringLiteral("mm");
+        } catch (const std::exception &error) {
+            qCDebug(lcAnalysis).noquote() << QStringLiteral("Shot spread computation error: ") + QString::fromUtf8(error.what());
+        }
+        return layers;
+    });
+    QPointer<AnalysisDashboardState> self(this);
+    Layers layers = co_await std::move(building);
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    // The face painter is made here, on the UI thread, with the layers it goes under.
     m_face = std::make_shared<TargetFaceLayer>(event, 1.0);
-    m_heatmap = std::make_shared<HeatmapTargetPainter>(coords, event, 1.0);
-    if (coords.size() < 2)
-        return;
-    try {
-        const SpreadCircleData circle = SpreadCirclePainter::computeMEC(coords, chart::colours::green);
-        m_spread = std::make_shared<SpreadCirclePainter>(QList<SpreadCircleData>{circle}, event, 1.0);
-        m_spreadText = QStringLiteral("Spread: ") + fixedText(2.0 * circle.radius, 1) + QStringLiteral("mm");
-    } catch (const std::exception &error) {
-        qCDebug(lcAnalysis).noquote() << QStringLiteral("Shot spread computation error: ") + QString::fromUtf8(error.what());
-        m_spread.reset();
-    }
+    m_heatmap = std::move(layers.heatmap);
+    m_spread = std::move(layers.spread);
+    m_spreadText = std::move(layers.spreadText);
+    emit dataChanged();
+    emit chartsChanged();
 }
 
 QList<SessionDataPoint> AnalysisDashboardState::matchSessions() const

@@ -180,7 +180,9 @@ private:
     QCoro::Task<> openReview(QString sessionId);
     void setBody(Body body, const QString &error = QString());
     void rebuildComparison();
-    void rebuildShotLayers();
+    // The heatmap's counts and the spread circle cost most of a load: they are made on a worker
+    // after the data shows, and the shot charts follow when they are ready.
+    QCoro::Task<> buildShotLayers(int generation);
 
     Services m_services;
     Player m_player;

@@ -146,6 +146,8 @@ TEST_F(DashboardTest, ALoadFillsEverySectionAndEachFilterReloads)
                            QStringLiteral("Completion")}));
     EXPECT_EQ(dashboard.summaryCards()[0].toMap().value(QStringLiteral("subtitle")).toString(), QStringLiteral("23C 1U 6P"));
     EXPECT_TRUE(dashboard.scoreTrends().value(QStringLiteral("message")).toString().isEmpty());
+    // The shot charts follow the data from a worker.
+    ASSERT_TRUE(waitUntil([&] { return !dashboard.chartLayers(ChartKind::spread, 12).isEmpty(); }));
     EXPECT_TRUE(dashboard.shotPlacement().value(QStringLiteral("spreadText")).toString().startsWith(QStringLiteral("Spread: ")));
     EXPECT_TRUE(dashboard.practiceVsCompetition().value(QStringLiteral("visible")).toBool());
     EXPECT_EQ(dashboard.fatigue().value(QStringLiteral("boxes")).toList().size(), 3);

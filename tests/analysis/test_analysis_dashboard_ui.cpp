@@ -182,6 +182,8 @@ TEST_F(DashboardUiTest, TheDashboardShowsEverySectionAtEverySizeWithoutAWarning)
         QmlSmoke smoke;
         AnalysisDashboardState *state = load(smoke, size);
         ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+        // The shot charts follow from a worker.
+        ASSERT_TRUE(waitUntil([&] { return !state->chartLayers(ChartKind::heatmap, 12).isEmpty(); }, 20000));
         smoke.settle(200);
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
         ASSERT_TRUE(shown(smoke, QStringLiteral("dataBody")));
