@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "debug_console_sink.h"
+#include "fake_page_capture.h"
 #include "platform/user_folders.h"
 #include "poppler_support.h"
 #include "review/screen_to_pdf.h"
@@ -16,46 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A paged view that records its moves and answers each grab with the next prepared picture, or
-// with nothing.
-class FakePageCapture final : public PageCaptureSource
-{
-public:
-    explicit FakePageCapture(VirtualClock &clock) : m_clock(clock) {}
-
-    QCoro::Task<> animateToPage(int index, int durationMs) override
-    {
-        moves.append({index, durationMs, m_clock.nowMs()});
-        co_await m_clock.sleep(durationMs);
-    }
-    QCoro::Task<QImage> grab(qreal pixelRatio) override
-    {
-        grabs.append({pixelRatio, m_clock.nowMs()});
-        if (pictures.isEmpty())
-            co_return QImage();
-        QImage picture = pictures.takeFirst();
-        co_return picture;
-    }
-
-    struct Move
-    {
-        int index;
-        int durationMs;
-        qint64 atMs;
-    };
-    struct Grab
-    {
-        qreal pixelRatio;
-        qint64 atMs;
-    };
-    QList<Move> moves;
-    QList<Grab> grabs;
-    QList<QImage> pictures;
-
-private:
-    VirtualClock &m_clock;
-};
 
 QImage picture(int w, int h)
 {

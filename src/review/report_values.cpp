@@ -1,0 +1,227 @@
+#include "review/report_values.h"
+
+#include "target/clock_position_analyzer.h"
+#include "target/group_analysis.h"
+#include "target/target_auto_zoom.h"
+#include "target/target_painter_factory.h"
+
+#include "review/pdf_report_document.h"
+#include "review/pdf_saver.h"
+
+#include <QCoroFuture>
+#include <QLocale>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QPainter>
+
+#include <cmath>
+
+SessionReportFigures::SessionReportFigures(const SessionReportInput &input)
+{
+    for (const Series &series : input.series)
+        allShots.append(series.shots);
+    shotCount = int(allShots.size());
+    for (const Shot &shot : std::as_const(allShots)) {
+        if (shot.isInnerTen)
+            ++innerTens;
+        if (shot.decimalScore >= 10.0)
+            ++tens;
+    }
+    const double total = input.useDecimal ? input.decimalScore : input.totalScore;
+    average = shotCount > 0 ? total / shotCount : 0.0;
+    if (shotCount > 0) {
+        mpi = GroupAnalysis::calculateMPI(allShots);
+        meanRadius = GroupAnalysis::calculateMeanRadius(allShots);
+        const GroupDimensions spread = GroupAnalysis::calculateGroupDimensions(allShots);
+        spreadWidth = spread.width;
+        spreadHeight = spread.height;
+    }
+    if (shotCount >= 2)
+        groupSize = GroupAnalysis::calculateGroupSize(allShots);
+    for (int score = 0; score <= 10; ++score)
+        scoreCounts.insert(score, 0);
+    for (const Shot &shot : std::as_const(allShots)) {
+        if (scoreCounts.contains(shot.score))
+            ++scoreCounts[shot.score];
+    }
+    clockCounts = ClockPositionAnalyzer::analyzeClockPositions(allShots);
+}
+
+namespace ReportTexts {
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString formatInterval(std::chrono::microseconds span)
+{
+    if (span.count() == 0)
+        return QStringLiteral("-");
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
+    if (seconds < 60)
+        return QStringLiteral("%1s").arg(seconds);
+    return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString clockShort(double x, double y)
+{
+    return QStringLiteral("%1'o").arg(ClockPositionAnalyzer::getClockPosition(x, y));
+}
+
+QString reportDate(const QDateTime &time)
+{
+    return QLocale(QLocale::English).toString(time, QStringLiteral("dd MMM yyyy"));
+}
+
+QString reportTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}
+
+QString dottedDate(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString reviewDate(const QDateTime &time)
+{
+    const QDate date = time.date();
+    return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+QString reviewTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}
+
+QString compactDate(const QDateTime &time)
+{
+    const QDate date = time.date();
+    return QStringLiteral("%1%2%3").arg(date.day()).arg(date.month()).arg(date.year());
+}
+
+QString eventLongName(EventType event)
+{
+    return displayName(event);
+}
+
+QString shooterName(const std::optional<Player> &player)
+{
+    return player ? player->name : QStringLiteral("Shooter");
+}
+
+namespace {
+
+QString underscored(QString text)
+{
+    return text.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+} // namespace
+
+QString multiPageFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
+{
+    return QStringLiteral("%1_%2_%3.pdf").arg(underscored(shooterName(player)), underscored(label), reportDate(start));
+}
+
+QString singlePageFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
+{
+    if (!player)
+        return QStringLiteral("Tarvex Report.pdf");
+    return QStringLiteral("%1 - %2 - %3.pdf").arg(player->name, label, dottedDate(start));
+}
+
+QString pieChartFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
+{
+    const QString name = player ? player->name : QStringLiteral("Player");
+    return QStringLiteral("%1-%2-%3-Analysis.pdf").arg(underscored(name), underscored(label), compactDate(start));
+}
+
+QColor focusColor(std::optional<double> level)
+{
+    if (!level)
+        return QColor(0x99, 0x99, 0x99);
+    if (*level >= 70)
+        return QColor(0x16, 0xA3, 0x4A);
+    if (*level >= 50)
+        return QColor(0xD9, 0x77, 0x06);
+    return QColor(0xDC, 0x26, 0x26);
+}
+
+QString focusText(std::optional<double> level, const QString &none)
+{
+    return level ? QStringLiteral("%1%").arg(std::llround(*level)) : none;
+}
+
+} // namespace ReportTexts
+
+namespace ReportPictures {
+
+std::optional<QImage> renderTarget(const QList<Shot> &shots, TargetType targetType, std::optional<EventType> event,
+                                   int size, double maxZoom)
+{
+    try {
+        const double zoom = event && !shots.isEmpty() ? TargetAutoZoom::calculate(shots, *event, maxZoom) : 1.0;
+        std::unique_ptr<TargetPainter> painter;
+        if (event) {
+            TargetPainterOptions options;
+            options.isConnected = true;
+            painter = TargetPainterFactory::createPainter(*event, shots, zoom, options);
+        } else {
+            painter = TargetPainterFactory::createLegacyPainterFromMatchEnums(true, shots, targetType, zoom);
+        }
+        if (!painter)
+            return std::nullopt;
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        canvas.setRenderHint(QPainter::Antialiasing);
+        painter->paint(canvas, QSizeF(size, size));
+        canvas.end();
+        return image;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QImage> logo()
+{
+    QImage image(QStringLiteral(":/assets/logotransparent.png"));
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace ReportPictures
+
+namespace {
+
+// A report built off the UI thread: its bytes, or the text of the error that stopped it.
+struct ReportBuild
+{
+    QByteArray bytes;
+    QString error;
+};
+
+ReportBuild buildCatching(QByteArray (*build)(const SessionReportInput &), const SessionReportInput &input)
+{
+    try {
+        return {build(input), QString()};
+    } catch (const std::exception &error) {
+        return {QByteArray(), QString::fromUtf8(error.what())};
+    } catch (...) {
+        return {QByteArray(), QStringLiteral("the report could not be made")};
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, QByteArray (*build)(const SessionReportInput &),
+                                                 SessionReportInput input, QString fileName)
+{
+    QFuture<ReportBuild> building = QtConcurrent::run([build, input = std::move(input)] { return buildCatching(build, input); });
+    ReportBuild built = co_await std::move(building);
+    if (!built.error.isEmpty())
+        throw PdfDocumentError(built.error.toStdString());
+    co_return co_await saver.save(std::move(built.bytes), fileName);
+}

@@ -1,0 +1,217 @@
+#include "review/review_exports.h"
+
+#include "core/guarded_zone.h"
+#include "review/pie_chart_report.h"
+#include "review/screen_to_pdf.h"
+#include "review/session_review_pdf_generator.h"
+#include "review/single_page_pdf_generator.h"
+#include "review/social_media_share.h"
+
+#include <QCoroSignal>
+
+#include <stdexcept>
+
+namespace {
+
+// How an error reads in a notice: "Exception: " and the message it was raised with.
+QString errorNotice(const QString &prefix, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return prefix + QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return prefix + GuardedZone::errorText(error);
+    }
+}
+
+} // namespace
+
+ReviewExports::ReviewExports(Values values, Services services, QObject *parent)
+    : QObject(parent), m_values(std::move(values)), m_services(services)
+{
+}
+
+ReviewExports::~ReviewExports()
+{
+    // A share still waiting for the dialog ends without a choice.
+    if (m_shareDialogOpen)
+        emit shareDialogClosed(-1);
+}
+
+void ReviewExports::tell(const QString &text, NoticeTone tone)
+{
+    emit notice(text, tone);
+}
+
+QString ReviewExports::savedFileName(const QString &path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+QString ReviewExports::shareMessage() const
+{
+    const SessionReportInput &report = m_values.report;
+    if (!report.player)
+        return QStringLiteral("Check out my shooting session results!");
+    QString message = report.player->name + QStringLiteral("'s ");
+    if (!m_values.eventText.isEmpty())
+        message += m_values.eventText + QLatin1Char(' ');
+    return message + report.label + QStringLiteral(" session on ") + ReportTexts::reviewDate(report.startTime);
+}
+
+QVariantList ReviewExports::shareEntries() const
+{
+    const auto entry = [](const char *icon, const char *label, ShareChoice choice) {
+        return QVariantMap{{QStringLiteral("icon"), QString::fromLatin1(icon)},
+                           {QStringLiteral("label"), QString::fromLatin1(label)},
+                           {QStringLiteral("choice"), int(choice)}};
+    };
+    return {entry("share", "General Share", ShareChoice::General), entry("chat", "WhatsApp", ShareChoice::WhatsApp),
+            entry("facebook", "Facebook", ShareChoice::Facebook), entry("photo_camera", "Instagram", ShareChoice::Instagram),
+            entry("image", "Share as Image", ShareChoice::Image)};
+}
+
+void ReviewExports::exportPDF()
+{
+    GuardedZone::spawn(runExportPdf());
+}
+
+void ReviewExports::exportSinglePagePDF()
+{
+    GuardedZone::spawn(runExportSinglePagePdf());
+}
+
+void ReviewExports::exportPieChartPDF()
+{
+    GuardedZone::spawn(runExportPieChartPdf());
+}
+
+void ReviewExports::shareMatchReport()
+{
+    GuardedZone::spawn(runShare());
+}
+
+QCoro::Task<> ReviewExports::runExportPdf()
+{
+    return runReport(this, m_services, m_values.report, &SessionReviewPdfGenerator::generate,
+                     QStringLiteral("Generating PDF, please wait..."), QStringLiteral("PDF saved: %1"),
+                     QStringLiteral("PDF export cancelled"), QStringLiteral("Error generating PDF: "));
+}
+
+QCoro::Task<> ReviewExports::runExportSinglePagePdf()
+{
+    return runReport(this, m_services, m_values.report, &SinglePagePdfGenerator::showPdfPreview,
+                     QStringLiteral("Generating single-page PDF, please wait..."),
+                     QStringLiteral("Single-page PDF generated successfully!"), QStringLiteral("Single-page PDF export cancelled"),
+                     QStringLiteral("Error generating single-page PDF: "));
+}
+
+QCoro::Task<> ReviewExports::runExportPieChartPdf()
+{
+    return runReport(this, m_services, m_values.report, &PieChartReport::generate,
+                     QStringLiteral("Generating pie chart analysis PDF, please wait..."),
+                     QStringLiteral("Pie chart analysis PDF generated successfully!"),
+                     QStringLiteral("Pie chart analysis PDF export cancelled"), QStringLiteral("Error generating pie chart PDF: "));
+}
+
+QCoro::Task<> ReviewExports::runReport(QPointer<ReviewExports> self, Services services, SessionReportInput input,
+                                       Generate generate, QString wait, QString saved, QString cancelled, QString failed)
+{
+    self->tell(wait, NoticeTone::Success);
+    std::optional<QString> path;
+    try {
+        auto generating = generate(*services.saver, std::move(input));
+        path = co_await std::move(generating);
+    } catch (...) {
+        if (self)
+            self->tell(errorNotice(failed, std::current_exception()), NoticeTone::Error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!path)
+        self->tell(cancelled, NoticeTone::Warning);
+    else
+        self->tell(saved.contains(QLatin1String("%1")) ? saved.arg(savedFileName(*path)) : saved, NoticeTone::Success);
+}
+
+QCoro::Task<> ReviewExports::runShare()
+{
+    return runShareTask(this);
+}
+
+void ReviewExports::chooseShareTarget(int choice)
+{
+    if (choice >= int(ShareChoice::General) && choice <= int(ShareChoice::Image))
+        closeShareDialog(choice);
+}
+
+void ReviewExports::dismissShareDialog()
+{
+    closeShareDialog(-1);
+}
+
+void ReviewExports::closeShareDialog(int choice)
+{
+    if (!m_shareDialogOpen)
+        return;
+    m_shareDialogOpen = false;
+    emit shareDialogOpenChanged();
+    emit shareDialogClosed(choice);
+}
+
+QCoro::Task<> ReviewExports::runShareTask(QPointer<ReviewExports> self)
+{
+    self->tell(QStringLiteral("Preparing to share, please wait..."), NoticeTone::Success);
+    if (self->m_shareDialogOpen)
+        self->closeShareDialog(-1);
+    self->m_shareDialogOpen = true;
+    emit self->shareDialogOpenChanged();
+    auto answering = qCoro(self.data(), &ReviewExports::shareDialogClosed, std::chrono::milliseconds(-1));
+    const std::optional<int> answer = co_await std::move(answering);
+    if (!self || !answer || *answer < 0)
+        co_return;
+
+    const ShareChoice choice = ShareChoice(*answer);
+    const Services services = self->m_services;
+    const QString message = self->shareMessage();
+    const Values values = self->m_values;
+    PageCaptureSource *pages = self->m_pages;
+    try {
+        if (!pages)
+            throw std::runtime_error("Failed to capture the review: it is not shown");
+        if (choice == ShareChoice::Image) {
+            auto capturing = services.screenToPdf->captureCurrentPageAsPng(*pages);
+            const std::optional<QString> image = co_await std::move(capturing);
+            if (!image)
+                throw std::runtime_error("Failed to capture image");
+            if (!self)
+                co_return;
+            auto sharing = services.share->shareImage(*image, message);
+            co_await std::move(sharing);
+            co_return;
+        }
+        const std::optional<QString> playerName = values.report.player ? std::optional<QString>(values.report.player->name) : std::nullopt;
+        auto capturing = services.screenToPdf->captureAndSavePDF(*pages, values.totalPages, values.report.label, values.eventText,
+                                                                 playerName, values.report.startTime);
+        const std::optional<QString> document = co_await std::move(capturing);
+        if (!document)
+            throw std::runtime_error("Failed to generate PDF");
+        if (!self)
+            co_return;
+        QCoro::Task<> sharing = [&]() {
+            switch (choice) {
+            case ShareChoice::WhatsApp: return services.share->shareToWhatsApp(*document, message);
+            case ShareChoice::Facebook: return services.share->shareToFacebook(*document, message);
+            case ShareChoice::Instagram: return services.share->shareToInstagram(*document);
+            default: return services.share->shareViaSystem(*document, message);
+            }
+        }();
+        co_await std::move(sharing);
+    } catch (...) {
+        if (self)
+            self->tell(errorNotice(QStringLiteral("Error sharing: "), std::current_exception()), NoticeTone::Error);
+    }
+}

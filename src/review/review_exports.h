@@ -1,0 +1,104 @@
+#pragma once
+
+#include "review/report_values.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class PageCaptureSource;
+class PdfSaver;
+class ScreenToPDF;
+class SocialMediaShare;
+
+// The session review's actions that make something leave the application: the multi-page,
+// single-page and pie-chart reports and the share of the review's pages. Each action shows a
+// "please wait" notice, does its work and tells how it went in a notice; once the review is closed
+// (this object gone) an action still running shows nothing more. A cancelled save dialog is told
+// as a cancel, never as a success.
+class ReviewExports : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the session review")
+
+    // The "Share to" dialog is asked for: the view shows it and answers with chooseShareTarget or
+    // dismissShareDialog.
+    Q_PROPERTY(bool shareDialogOpen READ shareDialogOpen NOTIFY shareDialogOpenChanged)
+    // The dialog's entries in order: {icon, label}.
+    Q_PROPERTY(QVariantList shareEntries READ shareEntries CONSTANT)
+
+public:
+    enum class NoticeTone { Error, Success, Warning };
+    Q_ENUM(NoticeTone)
+    enum class ShareChoice { General, WhatsApp, Facebook, Instagram, Image };
+    Q_ENUM(ShareChoice)
+
+    // Collaborators from the composition root; they outlive every review.
+    struct Services
+    {
+        PdfSaver *saver = nullptr;
+        ScreenToPDF *screenToPdf = nullptr;
+        SocialMediaShare *share = nullptr;
+    };
+
+    // What the actions read of the review: the report values (with the footer's web address), the
+    // player's compact event label ("" without a player) and the number of review pages.
+    struct Values
+    {
+        SessionReportInput report;
+        QString eventText;
+        int totalPages = 0;
+    };
+
+    ReviewExports(Values values, Services services, QObject *parent = nullptr);
+    ~ReviewExports() override;
+
+    // The review's paged view, which the share captures; set by the view once it is shown.
+    void setCaptureSource(PageCaptureSource *source) { m_pages = source; }
+
+    Q_INVOKABLE void exportPDF();
+    Q_INVOKABLE void exportSinglePagePDF();
+    Q_INVOKABLE void exportPieChartPDF();
+    Q_INVOKABLE void shareMatchReport();
+    Q_INVOKABLE void chooseShareTarget(int choice);
+    Q_INVOKABLE void dismissShareDialog();
+
+    // The same actions as tasks that complete when the action is done.
+    QCoro::Task<> runExportPdf();
+    QCoro::Task<> runExportSinglePagePdf();
+    QCoro::Task<> runExportPieChartPdf();
+    QCoro::Task<> runShare();
+
+    bool shareDialogOpen() const { return m_shareDialogOpen; }
+    QVariantList shareEntries() const;
+
+    // "<name>'s [<event> ]<label> session on <d/m/yyyy>", or the general line without a player.
+    QString shareMessage() const;
+    // The last part of a path, after its last "/" and then after its last "\".
+    static QString savedFileName(const QString &path);
+
+signals:
+    void notice(const QString &text, ReviewExports::NoticeTone tone);
+    void shareDialogOpenChanged();
+    // The dialog's answer: a ShareChoice, or -1 when dismissed.
+    void shareDialogClosed(int choice);
+
+private:
+    using Generate = QCoro::Task<std::optional<QString>> (*)(PdfSaver &, SessionReportInput);
+    static QCoro::Task<> runReport(QPointer<ReviewExports> self, Services services, SessionReportInput input, Generate generate,
+                                   QString wait, QString saved, QString cancelled, QString failed);
+    static QCoro::Task<> runShareTask(QPointer<ReviewExports> self);
+    void closeShareDialog(int choice);
+    void tell(const QString &text, NoticeTone tone);
+
+    Values m_values;
+    Services m_services;
+    QPointer<QObject> m_pagesOwner;
+    PageCaptureSource *m_pages = nullptr;
+    bool m_shareDialogOpen = false;
+};
