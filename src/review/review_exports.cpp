@@ -2,6 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "review/pie_chart_report.h"
+#include "review/quick_page_capture.h"
 #include "review/screen_to_pdf.h"
 #include "review/session_review_pdf_generator.h"
 #include "review/single_page_pdf_generator.h"
@@ -37,6 +38,14 @@ ReviewExports::~ReviewExports()
     // A share still waiting for the dialog ends without a choice.
     if (m_shareDialogOpen)
         emit shareDialogClosed(-1);
+}
+
+void ReviewExports::attachPages(QQuickItem *region, QObject *pageView)
+{
+    if (!region || !pageView || !m_services.clock)
+        return;
+    m_ownPages = std::make_unique<QuickPageCapture>(region, pageView, *m_services.clock);
+    m_pages = m_ownPages.get();
 }
 
 void ReviewExports::tell(const QString &text, NoticeTone tone)

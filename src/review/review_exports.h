@@ -1,16 +1,18 @@
 #pragma once
 
+#include "review/page_capture_source.h"
 #include "review/report_values.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
-class PageCaptureSource;
+class Clock;
 class PdfSaver;
 class ScreenToPDF;
 class SocialMediaShare;
@@ -44,6 +46,7 @@ public:
         PdfSaver *saver = nullptr;
         ScreenToPDF *screenToPdf = nullptr;
         SocialMediaShare *share = nullptr;
+        Clock *clock = nullptr; // paces the capture of the review's pages
     };
 
     // What the actions read of the review: the report values (with the footer's web address), the
@@ -60,6 +63,9 @@ public:
 
     // The review's paged view, which the share captures; set by the view once it is shown.
     void setCaptureSource(PageCaptureSource *source) { m_pages = source; }
+    // The same from the view: `region` is the item whose pixels are captured, `pageView` the view
+    // with the `currentIndex` the capture moves.
+    Q_INVOKABLE void attachPages(QQuickItem *region, QObject *pageView);
 
     Q_INVOKABLE void exportPDF();
     Q_INVOKABLE void exportSinglePagePDF();
@@ -98,7 +104,7 @@ private:
 
     Values m_values;
     Services m_services;
-    QPointer<QObject> m_pagesOwner;
+    std::unique_ptr<PageCaptureSource> m_ownPages;
     PageCaptureSource *m_pages = nullptr;
     bool m_shareDialogOpen = false;
 };
