@@ -28,23 +28,25 @@ void logWarning(const QString &line)
 }
 
 // Starts a probe when the awaiting coroutine is suspended and resumes it with the probe's result,
-// inside the probe's finished() signal.
+// inside the probe's finished() signal, into `result`, which the awaiting coroutine and the
+// connection share. The awaiter itself owns nothing: g++ 12 can destroy a temporary inside a
+// co_await expression twice, which for a shared pointer frees the result the connection holds.
 struct ProbeAwaiter
 {
     EchoProbe *probe;
-    std::shared_ptr<EchoProbe::Result> result = std::make_shared<EchoProbe::Result>();
+    const std::shared_ptr<EchoProbe::Result> *result;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting)
     {
         QObject::connect(probe, &EchoProbe::finished, probe,
-                         [waiting, result = result](const EchoProbe::Result &outcome) {
+                         [waiting, result = *result](const EchoProbe::Result &outcome) {
                              *result = outcome;
                              waiting.resume();
                          });
         probe->start();
     }
-    EchoProbe::Result await_resume() const { return *result; }
+    void await_resume() const noexcept {}
 };
 
 void appendOnce(QStringList &list, const QString &value)
@@ -302,8 +304,9 @@ QCoro::Task<std::optional<DiscoveredDevice>> NetworkScanService::probeDevice(QSt
     EchoProbe *probe = launchProbe(address, quint16(port), false, {});
     if (!probe)
         co_return std::nullopt;
-    const EchoProbe::Result result = co_await ProbeAwaiter{probe};
-    co_return result.outcome == EchoProbe::Outcome::answered ? result.device : std::nullopt;
+    const auto result = std::make_shared<EchoProbe::Result>();
+    co_await ProbeAwaiter{probe, &result};
+    co_return result->outcome == EchoProbe::Outcome::answered ? result->device : std::nullopt;
 }
 
 void NetworkScanService::startKnownProbes(const QHash<QString, DiscoveredDevice> &previous)
