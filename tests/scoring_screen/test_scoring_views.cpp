@@ -163,22 +163,23 @@ void click(QmlSmoke &smoke, QQuickItem *target)
 {
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    smoke.settle(50);
+    smoke.nextFrame();
 }
 
 void key(QmlSmoke &smoke, Qt::Key k)
 {
     QTest::keyClick(smoke.window(), k);
-    smoke.settle(50);
+    smoke.nextFrame();
 }
 
-// Waits out the popup's enter or exit transition; true when it ends up open.
+// Waits out the popup's enter or exit transition; true when it ends up open. The bound is far
+// above a transition's length: it only ends a wait that would never end.
 bool isOpen(QmlSmoke &smoke, const char *popup)
 {
     QObject *dialog = smoke.find(QString::fromLatin1(popup));
     if (!dialog)
         return false;
-    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);
+    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 10000);
     return dialog->property("opened").toBool();
 }
 
@@ -268,7 +269,7 @@ TEST_F(ScoringViewsTest, TheClockShowsEachPhaseAndItsPauseButtonPausesAndResumes
                                                               {MatchPhase::complete, "complete"}};
         for (const auto &[phase, name] : phases) {
             flow.changePhase(phase);
-            smoke->settle(50);
+            smoke->nextFrame();
             EXPECT_EQ(text->property("text").toString(), flow.timerText()) << name;
             expectInsideWindow(*smoke, timer, QString::fromLatin1(name));
             screenshot(*smoke, QStringLiteral("timer-%1-%2").arg(QLatin1String(name), sizeName(size)));
@@ -278,7 +279,7 @@ TEST_F(ScoringViewsTest, TheClockShowsEachPhaseAndItsPauseButtonPausesAndResumes
         flow.setupTimer();
         const QString before = text->property("text").toString();
         clock->advance(MatchFlow::kClockTickMs);
-        smoke->settle(50);
+        smoke->nextFrame();
         EXPECT_NE(text->property("text").toString(), before) << "the clock ticks on the screen";
 
         ASSERT_FALSE(flow.isPaused());
@@ -287,7 +288,7 @@ TEST_F(ScoringViewsTest, TheClockShowsEachPhaseAndItsPauseButtonPausesAndResumes
         screenshot(*smoke, QStringLiteral("timer-paused-") + sizeName(size));
         const QString paused = text->property("text").toString();
         clock->advance(3 * MatchFlow::kClockTickMs);
-        smoke->settle(50);
+        smoke->nextFrame();
         EXPECT_EQ(text->property("text").toString(), paused) << "a paused clock stands still";
 
         // The button takes the keyboard focus and Enter presses it.
@@ -304,7 +305,7 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
     show(QSize(1920, 1080));
     flow.setupTimer();
     clock->advance(5 * MatchFlow::kClockTickMs);
-    smoke->settle(50);
+    smoke->nextFrame();
     ASSERT_EQ(flow.elapsedTime(), 5);
     QQuickItem *reset = item(*smoke, "resetButton");
     ASSERT_NE(reset, nullptr);
@@ -318,6 +319,7 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
     key(*smoke, Qt::Key_Escape);
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
     click(*smoke, reset);
+    ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
     click(*smoke, item(*smoke, "resetCancelButton"));
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
     EXPECT_EQ(flow.elapsedTime(), 5);

@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QThread>
 
 namespace {
@@ -107,6 +108,15 @@ void QmlSmoke::settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+bool QmlSmoke::nextFrame(int timeoutMs)
+{
+    if (!m_window)
+        return false;
+    QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    return swapped.wait(timeoutMs);
 }
 
 QObject *QmlSmoke::find(const QString &objectName) const

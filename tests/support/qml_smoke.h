@@ -33,6 +33,9 @@ public:
     QStringList problems() const { return m_problems; }
     // Lets the scene settle: events and a couple of frames.
     void settle(int ms = 100);
+    // Waits until the window has drawn a frame after this call (so every binding, polish and
+    // layout of what came before is done); false when none came within `timeoutMs`.
+    bool nextFrame(int timeoutMs = 10000);
     // The first object with this objectName below the root (or nullptr).
     QObject *find(const QString &objectName) const;
 
