@@ -1,0 +1,144 @@
+#pragma once
+
+#include "qml_smoke.h"
+#include "wait.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// What the view tests do to a window: size the metrics, find shown items, move the keyboard focus,
+// press keys and save pictures.
+namespace quick_view {
+
+// The metrics follow the window size, as the application window binds them.
+inline void bindMetrics(QmlSmoke &smoke, QSize size)
+{
+    QQmlComponent binder(&smoke.engine());
+    binder.setData(QStringLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { Component.onCompleted: { "
+                                  "Responsive.windowWidth = %1; Responsive.windowHeight = %2 } }\n")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .toUtf8(),
+                   QUrl(QStringLiteral("qrc:/tests/MetricsBinder.qml")));
+    std::unique_ptr<QObject> done(binder.create());
+}
+
+inline QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+inline QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every object of that name in the window: views, popups and their overlay, and pages a
+// navigator has let go of but the event loop has not yet deleted.
+inline QList<QObject *> allNamed(QmlSmoke &smoke, const QString &name)
+{
+    QList<QObject *> found = smoke.window()->findChildren<QObject *>(name);
+    // View delegates belong to the item tree only.
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->objectName() == name && !found.contains(item))
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(smoke.window()->contentItem());
+    return found;
+}
+
+// The shown item of that name.
+inline QQuickItem *findShown(QmlSmoke &smoke, const QString &name)
+{
+    // What views let go of is deleted by the event loop, which a test's waiting must do itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QObject *object : allNamed(smoke, name)) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+// Saves the window as "<prefix><name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
+inline void screenshot(QmlSmoke &smoke, const QString &prefix, const QString &name)
+{
+    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty() || !smoke.window())
+        return;
+    smoke.settle(400);
+    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + prefix + name + QStringLiteral(".png"));
+}
+
+// The item that has the keyboard focus.
+inline QQuickItem *focused(QmlSmoke &smoke)
+{
+    return smoke.window()->activeFocusItem();
+}
+
+inline bool focusIsIn(QmlSmoke &smoke, const QString &name)
+{
+    for (QQuickItem *item = focused(smoke); item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+// Presses Tab until the item named `name` (or an item inside it) has the focus.
+inline ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 60)
+{
+    for (int i = 0; i < maxTabs; ++i) {
+        if (focusIsIn(smoke, name))
+            return ::testing::AssertionSuccess();
+        QTest::keyClick(smoke.window(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    return ::testing::AssertionFailure() << "Tab never reached " << name.toStdString() << " (focus on "
+                                         << (focused(smoke) ? focused(smoke)->objectName().toStdString() : "nothing") << ")";
+}
+
+inline void type(QmlSmoke &smoke, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(smoke.window(), c.toLatin1());
+    QCoreApplication::processEvents();
+}
+
+inline void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(smoke.window(), key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+inline bool dialogOpen(QmlSmoke &smoke, const QString &name)
+{
+    for (QObject *dialog : allNamed(smoke, name)) {
+        if (dialog->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace quick_view
