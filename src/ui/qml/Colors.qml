@@ -20,6 +20,10 @@ QtObject {
     readonly property color link: "#2563EB"
     readonly property color warningOrange: "#FF9800"
 
+    // The focus headband's cards: purple without focus data, indigo with it.
+    readonly property color focusPurple: "#9C27B0"
+    readonly property color focusIndigo: "#3F51B5"
+
     // Greys of the Material palette.
     readonly property color grey300: "#E0E0E0"
     readonly property color grey500: "#9E9E9E"

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Review
+import Tarvex.Ui
+
+// The review's last page: how the match shots spread over the scores and the clock hours, two
+// tables side by side, with the focus card under them.
+ColumnLayout {
+    id: page
+    objectName: "analysisPage"
+
+    required property SessionReviewState review
+
+    spacing: Responsive.smallPadding
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        radius: Responsive.cardRadius
+        color: Colors.white
+        border.width: 1
+        border.color: Colors.divider
+        clip: true
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.margins: Responsive.smallPadding
+            spacing: Responsive.smallPadding
+
+            Repeater {
+                model: [{ title: "Score Distribution", name: "scoreDistribution", rows: page.review.scoreDistribution },
+                        { title: "Group Analysis", name: "clockDistribution", rows: page.review.clockDistribution }]
+                delegate: ColumnLayout {
+                    id: column
+                    required property var modelData
+                    objectName: column.modelData.name
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    spacing: 0
+
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: Responsive.buttonHeight * 0.7
+                        color: Colors.slate
+                        radius: Responsive.cardRadius / 2
+                        Label {
+                            anchors.centerIn: parent
+                            width: parent.width - 2 * Responsive.tinyPadding
+                            horizontalAlignment: Text.AlignHCenter
+                            text: column.modelData.title
+                            color: Colors.white
+                            font.bold: true
+                            font.pixelSize: Responsive.bodySize
+                            elide: Text.ElideRight
+                        }
+                    }
+                    ListView {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        clip: true
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: column.modelData.rows
+                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        delegate: Rectangle {
+                            id: line
+                            required property var modelData
+                            required property int index
+                            width: ListView.view.width
+                            height: Responsive.bodySize * 2
+                            color: line.index % 2 === 0 ? Colors.disclaimerTop : Colors.white
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: Responsive.smallPadding
+                                anchors.rightMargin: Responsive.smallPadding
+                                Label {
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 2
+                                    text: line.modelData.key
+                                    color: Colors.slate
+                                    font.bold: true
+                                    font.pixelSize: Responsive.smallTextSize
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: line.modelData.count
+                                    color: Colors.slate
+                                    font.pixelSize: Responsive.smallTextSize
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 1
+                                    horizontalAlignment: Text.AlignRight
+                                    text: line.modelData.share
+                                    color: Colors.shotGrey
+                                    font.pixelSize: Responsive.smallTextSize
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    FocusCard {
+        Layout.fillWidth: true
+        review: page.review
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import Tarvex.Review
+import Tarvex.Ui
+
+// The notices of the session screens: red for a failure, green for a success, orange for a
+// warning, four seconds each, a new one waiting behind the one on show.
+Notice {
+    id: notice
+    objectName: "reviewNotice"
+
+    property int tone: SessionResumeState.Error
+    property var waiting: []
+
+    function post(message, messageTone) {
+        notice.waiting.push({ text: message, tone: messageTone })
+        if (!notice.visible)
+            notice.showNext()
+    }
+
+    function showNext() {
+        if (notice.waiting.length === 0)
+            return
+        const next = notice.waiting.shift()
+        notice.tone = next.tone
+        notice.show(next.text, next.tone === SessionResumeState.Error)
+    }
+
+    onClosed: notice.showNext()
+
+    background: Rectangle {
+        radius: Responsive.cardRadius / 2
+        color: notice.tone === SessionResumeState.Error ? Colors.danger
+             : notice.tone === SessionResumeState.Success ? Colors.startGreen : Colors.warningOrange
+    }
+}

@@ -1,0 +1,296 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Review
+import Tarvex.Ui
+
+// The stored sessions of one player and mode in two tabs, IN PROGRESS and COMPLETED. "View Details"
+// pushes the review on the StackView that shows the list; "Resume Session" is handed to the host
+// through `resumeRequested`. Everything it shows comes from its state.
+Page {
+    id: screen
+    objectName: "sessionResumeScreen"
+    Material.theme: Material.Dark
+    background: Rectangle { color: Colors.frame }
+
+    required property SessionResumeState list
+
+    // The scoring screen is to take the list's place with this session.
+    signal resumeRequested(string sessionId)
+
+    Component.onCompleted: tabs.forceActiveFocus()
+    Keys.onEscapePressed: screen.goBack()
+
+    function goBack() {
+        if (screen.StackView.view && screen.StackView.view.depth > 1)
+            screen.StackView.view.pop()
+    }
+
+    function openReview(sessionId) {
+        const review = screen.list.openReview(sessionId, null)
+        if (review && screen.StackView.view)
+            screen.StackView.view.push(reviewPage, { review: review })
+    }
+
+    Connections {
+        target: screen.list
+        function onNotice(text, tone) { notice.post(text, tone) }
+        function onResumeRequested(sessionId) { screen.resumeRequested(sessionId) }
+    }
+
+    Component {
+        id: reviewPage
+        SessionReviewScreen { }
+    }
+
+    // A tool button with an icon from the icon table and a tooltip.
+    component BarButton: ToolButton {
+        id: barButton
+        property string glyph
+        property string tip
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: barButton.tip
+        ToolTip.visible: barButton.hovered || barButton.visualFocus
+        ToolTip.text: barButton.tip
+        contentItem: MaterialIcon {
+            name: barButton.glyph
+            size: Responsive.smallIconSize
+            color: Colors.white
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        FocusRing { shown: barButton.visualFocus }
+    }
+
+    header: ToolBar {
+        Material.background: Colors.slate
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: Responsive.buttonHeight
+                Layout.leftMargin: Responsive.tinyPadding
+                Layout.rightMargin: Responsive.tinyPadding
+                spacing: Responsive.tinyPadding
+                BarButton {
+                    objectName: "sessionListBackButton"
+                    visible: screen.StackView.view !== null && screen.StackView.index > 0
+                    glyph: Icons.arrowBack
+                    tip: "Back"
+                    onClicked: screen.goBack()
+                }
+                Label {
+                    objectName: "sessionListTitle"
+                    Layout.fillWidth: true
+                    text: screen.list.title
+                    font.pixelSize: Responsive.subtitleSize
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+                BarButton {
+                    objectName: "cleanSessionsButton"
+                    glyph: Icons.cleaningServices
+                    tip: "Clean Empty Sessions"
+                    onClicked: screen.list.cleanEmptySessions()
+                }
+                BarButton {
+                    objectName: "refreshSessionsButton"
+                    glyph: Icons.refresh
+                    tip: "Refresh Sessions"
+                    onClicked: screen.list.loadAllSessions()
+                }
+            }
+            TabBar {
+                id: tabs
+                objectName: "sessionTabs"
+                Layout.fillWidth: true
+                focusPolicy: Qt.StrongFocus
+                Material.background: Colors.slate
+                Material.accent: Colors.white
+                Keys.onLeftPressed: tabs.decrementCurrentIndex()
+                Keys.onRightPressed: tabs.incrementCurrentIndex()
+                FocusRing { shown: tabs.activeFocus; inside: true }
+                TabButton {
+                    objectName: "inProgressTab"
+                    text: "IN PROGRESS"
+                    focusPolicy: Qt.NoFocus
+                }
+                TabButton {
+                    objectName: "completedTab"
+                    text: "COMPLETED"
+                    focusPolicy: Qt.NoFocus
+                }
+            }
+        }
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: tabs.currentIndex
+
+        Repeater {
+            model: [
+                { cards: screen.list.inProgress, name: "inProgress", empty: "in-progress",
+                  line: "Sessions in progress will appear here" },
+                { cards: screen.list.completed, name: "completed", empty: "completed",
+                  line: "Complete sessions will appear here" }
+            ]
+            delegate: Item {
+                id: tab
+                required property var modelData
+
+                BusyIndicator {
+                    objectName: tab.modelData.name + "Loading"
+                    anchors.centerIn: parent
+                    running: screen.list.loading // qmllint disable unqualified
+                    visible: running
+                }
+
+                ColumnLayout {
+                    objectName: tab.modelData.name + "Empty"
+                    anchors.centerIn: parent
+                    width: parent.width - 2 * Responsive.mediumPadding
+                    visible: !screen.list.loading && tab.modelData.cards.count === 0 // qmllint disable unqualified
+                    spacing: Responsive.smallPadding
+                    MaterialIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: Icons.inbox
+                        size: Responsive.iconSize * 2
+                        color: Colors.grey500
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: "No " + tab.modelData.empty + " sessions found"
+                        font.pixelSize: Responsive.subtitleSize
+                        font.bold: true
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: tab.modelData.line
+                        color: Colors.grey500
+                        font.pixelSize: Responsive.bodySize
+                    }
+                }
+
+                ListView {
+                    objectName: tab.modelData.name + "List"
+                    anchors.fill: parent
+                    anchors.margins: Responsive.smallPadding
+                    visible: !screen.list.loading && count > 0 // qmllint disable unqualified
+                    model: tab.modelData.cards
+                    spacing: Responsive.smallPadding
+                    clip: true
+                    bottomMargin: Responsive.buttonHeight * 1.5
+                    ScrollBar.vertical: ScrollBar { }
+                    delegate: SessionCard {
+                        width: ListView.view.width
+                        onDeleteRequested: sessionId => screen.list.deleteSession(sessionId)
+                        onViewRequested: sessionId => screen.openReview(sessionId)
+                        onResumeRequested: sessionId => screen.list.resumeSession(sessionId)
+                    }
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        id: cleanButton
+        objectName: "cleanEmptyButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Responsive.mediumPadding
+        focusPolicy: Qt.StrongFocus
+        highlighted: true
+        radius: height / 2
+        Material.accent: Colors.accent
+        text: "CLEAN EMPTY"
+        icon.source: ""
+        onClicked: screen.list.cleanEmptySessions()
+        FocusRing { shown: cleanButton.visualFocus; targetRadius: cleanButton.height / 2 }
+    }
+
+    Dialog {
+        id: confirmDialog
+        objectName: "confirmDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: screen.list.confirmTitle
+        focus: true
+        onOpened: confirmCancel.forceActiveFocus()
+        onAboutToHide: screen.list.answerConfirm(false)
+
+        Connections {
+            target: screen.list
+            function onConfirmChanged() {
+                if (screen.list.confirmOpen)
+                    confirmDialog.open()
+                else
+                    confirmDialog.close()
+            }
+        }
+
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: confirmText.implicitHeight
+            Label {
+                id: confirmText
+                objectName: "confirmText"
+                width: parent.width
+                text: screen.list.confirmText
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+        footer: RowLayout {
+            spacing: Responsive.tinyPadding
+            Item { Layout.fillWidth: true }
+            Button {
+                id: confirmCancel
+                objectName: "confirmCancelButton"
+                text: "CANCEL"
+                flat: true
+                onClicked: screen.list.answerConfirm(false)
+                FocusRing { shown: confirmCancel.visualFocus }
+            }
+            Button {
+                id: confirmAccept
+                objectName: "confirmAcceptButton"
+                text: screen.list.confirmAction
+                flat: true
+                Material.foreground: Colors.danger
+                onClicked: screen.list.answerConfirm(true)
+                FocusRing { shown: confirmAccept.visualFocus }
+            }
+        }
+    }
+
+    Popup {
+        id: progressDialog
+        objectName: "cleaningDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: screen.list.cleaning
+        contentItem: RowLayout {
+            spacing: Responsive.mediumPadding
+            BusyIndicator { running: progressDialog.visible }
+            Label {
+                text: "Deleting empty sessions..."
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+    }
+
+    ReviewNotice {
+        id: notice
+    }
+}

@@ -1,0 +1,14 @@
+#include "review/review_states.h"
+
+#include "review/session_resume_state.h"
+
+ReviewStates::ReviewStates(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+}
+
+SessionResumeState *ReviewStates::createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner)
+{
+    return new SessionResumeState({.archive = m_services.archive}, std::move(player), mode, owner);
+}

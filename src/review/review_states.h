@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/player.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class SessionArchive;
+class SessionResumeState;
+
+// The factory of the session list's state, over the composition root's services. A state made
+// for `owner` (the view that shows it) lives as long as the view.
+class ReviewStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root")
+
+public:
+    struct Services
+    {
+        SessionArchive *archive = nullptr;
+    };
+
+    explicit ReviewStates(Services services, QObject *parent = nullptr);
+
+    // The list of the player's (or, without one, the unassigned) sessions of one mode.
+    SessionResumeState *createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner);
+
+private:
+    Services m_services;
+};

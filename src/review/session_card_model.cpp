@@ -1,0 +1,75 @@
+#include "review/session_card_model.h"
+
+#include "review/review_texts.h"
+
+#include <algorithm>
+
+SessionCardModel::SessionCardModel(bool complete, MatchMode mode, std::optional<Player> player, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_complete(complete)
+    , m_mode(mode)
+    , m_player(std::move(player))
+{
+}
+
+void SessionCardModel::setSessions(const QList<Session> &sessions)
+{
+    const int before = count();
+    beginResetModel();
+    m_sessions.clear();
+    for (const Session &session : sessions) {
+        if (session.isComplete() == m_complete)
+            m_sessions.append(session);
+    }
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+int SessionCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QString SessionCardModel::title(const Session &session) const
+{
+    const QString dot = QStringLiteral(" • ");
+    return (m_player ? m_player->name : QStringLiteral("Player")) + dot + modeLabel(session.matchType) + dot +
+           ReviewTexts::sessionScore(session) + QStringLiteral(" pts ") +
+           (session.isComplete() ? QStringLiteral("✓") : QStringLiteral("▶")) + dot +
+           ReviewTexts::cardDateTime(session.startTime);
+}
+
+QVariant SessionCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Session &session = m_sessions[index.row()];
+    const int required = requiredShotsFor(m_mode);
+    const int fired = required - session.shotsRemaining;
+    switch (role) {
+    case SessionIdRole:
+        return session.id;
+    case TitleRole:
+        return title(session);
+    case ProgressRole:
+        return std::clamp(double(fired) / double(required), 0.0, 1.0);
+    case ShotsTextRole:
+        return QStringLiteral("%1/%2").arg(fired).arg(required);
+    case RemainingTextRole:
+        return m_complete ? QString() : ReviewTexts::remainingTime(session.remainingTime);
+    case ScoreTextRole:
+        return QStringLiteral("Score: ") + ReviewTexts::sessionScore(session);
+    case IsCompleteRole:
+        return session.isComplete();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SessionCardModel::roleNames() const
+{
+    return {{SessionIdRole, "sessionId"},     {TitleRole, "title"},         {ProgressRole, "progress"},
+            {ShotsTextRole, "shotsText"},     {RemainingTextRole, "remainingText"}, {ScoreTextRole, "scoreText"},
+            {IsCompleteRole, "isComplete"}};
+}

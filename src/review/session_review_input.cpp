@@ -1,0 +1,28 @@
+#include "review/session_review_input.h"
+
+#include "data/session.h"
+#include "review/review_texts.h"
+
+SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session, const std::optional<Player> &player)
+{
+    SessionReviewInput input;
+    input.sessionId = session.id;
+    input.series = session.series;
+    input.targetType = session.targetType;
+    if (player)
+        input.eventType = player->currentEventType();
+    input.useDecimal = ReviewTexts::useDecimalForSession(input.eventType, session.matchType);
+    input.totalScore = session.totalScore;
+    input.decimalScore = session.totalDecimalScore;
+    input.startTime = session.startTime;
+    input.player = player;
+    input.matchTypeName = valueName(session.matchType);
+    input.elapsedTime = session.elapsedTime;
+    input.includedPrepTime = session.includedPrepTime;
+    input.includedSightingTime = session.includedSightingTime;
+    input.matchMode = session.matchType;
+    input.requiredShots = requiredShotsFor(session.matchType);
+    input.prepTime = 900;
+    input.sightingTime = 900;
+    return input;
+}
