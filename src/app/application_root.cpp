@@ -10,14 +10,20 @@
 #include "link/device_detection_service.h"
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
+#include "match/match_store.h"
 #include "platform/qt_speech_engine.h"
+#include "data/settings_service.h"
+#include "scoring_screen/player_settings_store.h"
+#include "scoring_screen/scoring_screen_states.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
 #include "ui/shell_settings.h"
 #include "ui/theme_service.h"
 
-ApplicationRoot::ApplicationRoot()
+#include <QCoreApplication>
+
+ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
       m_database(std::make_unique<DatabaseHelper>()),
       m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(*m_database)),
@@ -30,8 +36,26 @@ ApplicationRoot::ApplicationRoot()
       m_scanNetwork(std::make_unique<HostScanNetwork>()),
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
                                                          Clock::instance())),
-      m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware")))
+      m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"))),
+      m_settingsService(std::make_unique<SettingsService>()),
+      m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
+      m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database))
 {
+    m_scoringScreens = std::make_unique<ScoringScreenStates>(
+        ScoringScreenStates::Services{
+            .store = m_matchStore.get(),
+            .transports = m_linkTransports.get(),
+            .announcer = [this]() -> AnnouncementService & { return announcer(); },
+            .detection = m_deviceDetection.get(),
+            .settings = m_settingsService.get(),
+            .playerStore = m_playerSettingsStore.get(),
+            .theme = m_theme.get(),
+            .autoConnect = true,
+            // The exit confirmation ends the application once the session is saved.
+            .quit = [] { QCoreApplication::quit(); },
+        },
+        std::move(startMatch));
+
     DatabaseHelper::setInstance(m_database.get());
     ThemeService::setInstance(m_theme.get());
     DeviceDetectionService::setInstance(m_deviceDetection.get());
@@ -49,6 +73,7 @@ ApplicationRoot::ApplicationRoot()
         .linkTransports = m_linkTransports.get(),
         .networkScan = m_networkScan.get(),
         .savedDevices = m_savedDevices.get(),
+        .scoringScreens = m_scoringScreens.get(),
     };
 }
 
@@ -56,6 +81,7 @@ ApplicationRoot::~ApplicationRoot()
 {
     // The states go first: they refer to the services below.
     m_states.reset();
+    m_scoringScreens.reset();
     AnnouncementService::setInstance(nullptr);
     OtaService::setInstance(nullptr);
     DeviceDetectionService::setInstance(nullptr);

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "data/match_config.h"
 #include "shell/app_services.h"
 
 #include <memory>
 
 class AnnouncementService;
 class DatabaseHelper;
+class DatabaseMatchStore;
+class DatabasePlayerSettingsStore;
+class ScoringScreenStates;
+class SettingsService;
 class DeviceDetectionService;
 class HostScanNetwork;
 class NetworkScanService;
@@ -25,7 +30,8 @@ class ThemeService;
 class ApplicationRoot
 {
 public:
-    ApplicationRoot();
+    // `startMatch`: a match the scoring screen opens with at start, in place of the player list.
+    explicit ApplicationRoot(std::optional<MatchConfig> startMatch = std::nullopt);
     ~ApplicationRoot();
     ApplicationRoot(const ApplicationRoot &) = delete;
     ApplicationRoot &operator=(const ApplicationRoot &) = delete;
@@ -51,6 +57,10 @@ private:
     // The firmware update over the shipped manifest and image (resources of the link library).
     std::unique_ptr<OtaService> m_ota;
     std::unique_ptr<AnnouncementService> m_announcer;
+    std::unique_ptr<SettingsService> m_settingsService;
+    std::unique_ptr<DatabaseMatchStore> m_matchStore;
+    std::unique_ptr<DatabasePlayerSettingsStore> m_playerSettingsStore;
+    std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;
 };

@@ -7,6 +7,7 @@
 #include "core/startup_log.h"
 #include "core/text_format.h"
 #include "platform/wake_lock.h"
+#include "scoring_screen/scoring_screen_states.h"
 #include "shell/shell_states.h"
 #include "shell/tarvex_application.h"
 #include "shell/url_launcher_util.h"
@@ -28,6 +29,8 @@
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
@@ -68,6 +71,22 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
         WindowPlacement::keep(*window, *services.settings, placement);
 }
 
+// "--scoring-screen=<mode>[:<event>]" opens the scoring screen with that match at start.
+std::optional<MatchConfig> startMatchOption(const QStringList &arguments)
+{
+    const QString prefix = QStringLiteral("--scoring-screen=");
+    for (const QString &argument : arguments) {
+        if (!argument.startsWith(prefix))
+            continue;
+        const std::optional<MatchConfig> config = ScoringScreenStates::matchFromOption(argument.mid(prefix.size()));
+        if (!config)
+            std::fprintf(stderr, "Unknown match \"%s\": give <mode>[:<event>], such as match60:airPistol10m\n",
+                         qPrintable(argument.mid(prefix.size())));
+        return config;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,7 +103,7 @@ int main(int argc, char *argv[])
 
         // The composition root: the services the screens work with, made once and handed to the
         // window's state factories. They outlive the engine that shows the screens.
-        ApplicationRoot root;
+        ApplicationRoot root(startMatchOption(app.arguments()));
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));

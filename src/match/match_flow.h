@@ -181,6 +181,10 @@ public:
     Q_INVOKABLE void resetMatch();
     // Skips the rest of sighting; does nothing in any other phase.
     Q_INVOKABLE void skipPhase();
+    // The target pages settled on another series: it becomes the current one.
+    void updateCurrentSeriesIndex(int index) { setCurrentSeriesIndex(index); }
+    // The "Show Sighting Shots" switch.
+    Q_INVOKABLE void setShowSightingShots(bool show) { setShowSightingPage(show); }
 
     // --- Saving ---------------------------------------------------------------------------------
     void markChanged() { m_saver.markChanged(); }

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -10,6 +11,7 @@
 class CompetitionState
 {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(bool isActive READ isActive CONSTANT)
     Q_PROPERTY(int lane READ lane CONSTANT)
     Q_PROPERTY(bool controllerVerified READ controllerVerified CONSTANT)

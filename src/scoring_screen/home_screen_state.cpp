@@ -20,6 +20,7 @@
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/score_sheet.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
 
@@ -91,7 +92,16 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                            .store = services.playerStore,
                                            .settings = services.settings},
                                           this)),
-      m_competition(new CompetitionRelay(*m_link, *m_match, this))
+      m_competition(new CompetitionRelay(*m_link, *m_match, this)),
+      m_sheet(new ScoreSheet({.match = m_match,
+                              .layout = m_layout,
+                              .link = m_link,
+                              .programmes = m_programmes,
+                              .finals = m_finals,
+                              .events25m = m_events25m,
+                              .focus = services.focus,
+                              .theme = services.theme},
+                             Clock::instance(), this))
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
@@ -227,6 +237,8 @@ void HomeScreenState::initState()
     m_events25m->initialize25mEventIfNeeded();
     // 23. The three-positions qualification or final.
     m_finals->initialize3PEventIfNeeded(m_config);
+    // The score sheet shows the match as initialised.
+    m_sheet->refresh();
     // 24. The player refresh, its profile settings and the welcome, in a microtask.
     if (m_config.player) {
         queueMicrotask(this, [this] {
@@ -389,6 +401,33 @@ void HomeScreenState::setErrorNotice(const QString &text)
     emit errorNoticeChanged();
 }
 
+void HomeScreenState::exitApplication()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    emit exitingChanged();
+    GuardedZone::spawn(exitAfterSave());
+}
+
+QCoro::Task<> HomeScreenState::exitAfterSave()
+{
+    QPointer<HomeScreenState> self(this);
+    AppLogger::log(QStringLiteral("Exit requested, saving the session first"), {.tag = kTag});
+    try {
+        // The save bounds each of its writes and logs its own failures.
+        QCoro::Task<> save = m_match->saveSessionState();
+        co_await std::move(save);
+    } catch (const std::exception &e) {
+        if (self)
+            AppLogger::log(QStringLiteral("Error saving session before exit: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+    }
+    if (!self)
+        co_return;
+    emit exitRequested();
+}
+
 const QStringList &HomeScreenState::disposalSteps()
 {
     static const QStringList steps{
@@ -430,6 +469,7 @@ void HomeScreenState::dispose()
         m_services.recovery->stopBackgroundPoll();
         m_competition->dispose();
         m_events25m->dispose();
+        m_sheet->dispose();
         m_match->dispose();
     });
     runDisposalStep(steps[3], [this] {

@@ -37,7 +37,9 @@ class PlayerBackup;
 class PlayerSettings;
 class PlayerSettingsStore;
 class ProgrammeModes;
+class ScoreSheet;
 class ScreenLayout;
+class ThemeService;
 class TrainingAndLanes;
 
 // The scoring screen's one state object. It is a coordinator: each group of the screen's fields is
@@ -73,6 +75,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/player_settings.h")
     Q_MOC_INCLUDE("scoring_screen/programme_modes.h")
     Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
+    Q_MOC_INCLUDE("scoring_screen/score_sheet.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -86,6 +89,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(PlayerSettings *playerSettings READ playerSettings CONSTANT)
     Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
+    Q_PROPERTY(ScoreSheet *scoreSheet READ scoreSheet CONSTANT)
+    Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
     Q_PROPERTY(QString errorNotice READ errorNotice NOTIFY errorNoticeChanged)
@@ -131,6 +136,8 @@ public:
         // The screen connects by itself at start and recovers a lost link. The application
         // switches it on; tests that drive the link by hand leave it off.
         bool autoConnect = false;
+        // The palette of the score panel follows the theme (the light palette without one).
+        ThemeService *theme = nullptr;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -160,6 +167,7 @@ public:
     // The screen's own recovery; null when one was handed in.
     PhasedRecovery *phasedRecovery() const { return m_ownRecovery; }
     const std::optional<Player> &currentPlayer() const;
+    ScoreSheet *scoreSheet() const { return m_sheet; }
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -169,6 +177,12 @@ public:
     QCoro::Task<> handleModeChange();
     bool modeChanging() const { return m_modeChanging; }
     const QString &errorNotice() const { return m_errorNotice; }
+    // "Exit" of the exit confirmation: saves the match, waits for the save (each of its writes
+    // has its own time limit), then asks the application to end through exitRequested. Never
+    // throws; a second call while it runs does nothing.
+    Q_INVOKABLE void exitApplication();
+    QCoro::Task<> exitAfterSave();
+    bool exiting() const { return m_exiting; }
 
     // Tests make a named disposal step, or the mode change itself ("mode change"), fail.
     void failDisposalStepForTesting(const QString &step) { m_failingStep = step; }
@@ -176,6 +190,9 @@ public:
 signals:
     void modeChangingChanged();
     void errorNoticeChanged();
+    void exitingChanged();
+    // The session is saved (or its save failed and was logged): the application may end now.
+    void exitRequested();
 
 private:
     void setModeChanging(bool changing);
@@ -208,9 +225,11 @@ private:
     ConnectionMenus *m_menus = nullptr;
     std::unique_ptr<SavedTargets> m_ownedSavedTargets;
     PhasedRecovery *m_ownRecovery = nullptr;
+    ScoreSheet *m_sheet;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;
+    bool m_exiting = false;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;

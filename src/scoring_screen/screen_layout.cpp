@@ -1,7 +1,93 @@
 #include "scoring_screen/screen_layout.h"
 
+void ScreenLayout::setWindowSize(double width, double height)
+{
+    if (width == m_windowWidth && height == m_windowHeight && m_windowKnown)
+        return;
+    const bool wasPhone = m_windowKnown && isPhone();
+    m_windowKnown = true;
+    m_windowWidth = width;
+    m_windowHeight = height;
+    m_split = FrameLayout::targetSplit(width, height);
+    emit windowShapeChanged();
+    // A phone-sized window leaves the face too little room beside the shot column: the column
+    // starts folded there (its handle shows it again).
+    if (isPhone() && !wasPhone)
+        setShotColumnCollapsed(true);
+}
+
+void ScreenLayout::setZoomFromSlider(double zoom)
+{
+    emit autoZoomCancelled();
+    setZoom(zoom);
+}
+
+void ScreenLayout::setZoom(double zoom)
+{
+    const double clamped = FrameLayout::clampZoom(zoom);
+    if (clamped == m_zoom)
+        return;
+    const QString oldText = zoomText();
+    m_zoom = clamped;
+    emit zoomChanged();
+    if (zoomText() != oldText)
+        emit zoomTextChanged();
+}
+
+void ScreenLayout::toggleAutoZoom()
+{
+    const QString oldText = zoomText();
+    m_autoZoom = !m_autoZoom;
+    emit autoZoomChanged();
+    if (zoomText() != oldText)
+        emit zoomTextChanged();
+    if (m_autoZoom)
+        emit autoZoomRequested();
+}
+
+void ScreenLayout::setShotColumnCollapsed(bool collapsed)
+{
+    if (collapsed == m_shotColumnCollapsed)
+        return;
+    m_shotColumnCollapsed = collapsed;
+    emit shotColumnCollapsedChanged();
+}
+
+void ScreenLayout::setBarsHidden(bool hidden)
+{
+    if (hidden == m_barsHidden)
+        return;
+    m_barsHidden = hidden;
+    emit barsHiddenChanged();
+}
+
+void ScreenLayout::setShowTotals(bool show)
+{
+    if (show == m_showTotals)
+        return;
+    m_showTotals = show;
+    emit showTotalsChanged();
+}
+
+void ScreenLayout::setShowAnalysis(bool show)
+{
+    if (show == m_showAnalysis)
+        return;
+    m_showAnalysis = show;
+    emit showAnalysisChanged();
+}
+
+void ScreenLayout::setShowFocusWidget(bool show)
+{
+    if (show == m_showFocusWidget)
+        return;
+    m_showFocusWidget = show;
+    emit showFocusWidgetChanged();
+}
+
 void ScreenLayout::updateShotDisplay(const Shot &shot)
 {
     m_lastShot = shot;
     emit lastShotChanged();
+    emit shotDisplayed(shot);
 }

@@ -2,51 +2,109 @@
 
 #include "data/shot.h"
 #include "match/match_display.h"
+#include "scoring_screen/frame_layout.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// The scoring screen's "layout" fields: zoom, the Totals and Analysis switches, the fullscreen and
-// focus flags and the last filed shot. It is the display the match flow tells about filed shots;
-// the views' animations and page controllers and the automatic zoom join with the screen layout.
+// The scoring screen's "layout" fields: zoom and the automatic zoom switch, the Totals and
+// Analysis switches, the fullscreen and bars flags, the folded shot column, the last filed shot
+// and the window's shape (how the frame splits it). It is the display the match flow tells about
+// filed shots; it passes those calls on as signals to the score sheet, which moves the pages and
+// runs the automatic zoom.
 class ScreenLayout : public QObject, public MatchDisplay
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+    Q_PROPERTY(QString zoomText READ zoomText NOTIFY zoomTextChanged)
     Q_PROPERTY(bool autoZoom READ autoZoom NOTIFY autoZoomChanged)
     Q_PROPERTY(bool showTotals READ showTotals NOTIFY showTotalsChanged)
     Q_PROPERTY(bool showAnalysis READ showAnalysis NOTIFY showAnalysisChanged)
     Q_PROPERTY(bool isFullscreen READ isFullscreen NOTIFY isFullscreenChanged)
     Q_PROPERTY(bool barsHidden READ barsHidden NOTIFY barsHiddenChanged)
+    Q_PROPERTY(bool shotColumnCollapsed READ shotColumnCollapsed NOTIFY shotColumnCollapsedChanged)
     Q_PROPERTY(bool hasLastShot READ hasLastShot NOTIFY lastShotChanged)
+    Q_PROPERTY(bool showFocusWidget READ showFocusWidget NOTIFY showFocusWidgetChanged)
+    // The window's shape: these change together when the window is resized.
+    Q_PROPERTY(int targetFlex READ targetFlex NOTIFY windowShapeChanged)
+    Q_PROPERTY(int panelFlex READ panelFlex NOTIFY windowShapeChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY windowShapeChanged)
+    Q_PROPERTY(bool isCompactToolbar READ isCompactToolbar NOTIFY windowShapeChanged)
+    Q_PROPERTY(double fallbackSize READ fallbackSize NOTIFY windowShapeChanged)
 
 public:
     using QObject::QObject;
 
     double zoom() const { return m_zoom; }
+    QString zoomText() const { return FrameLayout::zoomText(m_zoom, m_autoZoom); }
     bool autoZoom() const { return m_autoZoom; }
     bool showTotals() const { return m_showTotals; }
     bool showAnalysis() const { return m_showAnalysis; }
     bool isFullscreen() const { return m_isFullscreen; }
     bool barsHidden() const { return m_barsHidden; }
+    bool shotColumnCollapsed() const { return m_shotColumnCollapsed; }
     bool hasLastShot() const { return m_lastShot.has_value(); }
     const std::optional<Shot> &lastShot() const { return m_lastShot; }
+    bool showFocusWidget() const { return m_showFocusWidget; }
 
-    // MatchDisplay: remembers the filed shot as the last shot.
+    int targetFlex() const { return m_split.target; }
+    int panelFlex() const { return m_split.panel; }
+    bool isPhone() const { return FrameLayout::isPhone(m_windowWidth, m_windowHeight); }
+    bool isCompactToolbar() const { return FrameLayout::isCompactToolbar(m_windowWidth, m_windowHeight); }
+    double fallbackSize() const { return FrameLayout::fallbackSize(m_windowWidth, m_windowHeight); }
+
+    // The window the frame is laid out in (logical pixels). Becoming phone-sized folds the shot
+    // column.
+    Q_INVOKABLE void setWindowSize(double width, double height);
+    // The toolbar's and the immersive bar's slider: the value (limited to 1..8) replaces the
+    // zoom and a pending automatic evaluation is dropped.
+    Q_INVOKABLE void setZoomFromSlider(double zoom);
+    // The fullscreen slider, the target's double tap and the automatic zoom: the value limited
+    // to 1..8.
+    Q_INVOKABLE void setZoom(double zoom);
+    // The "Auto" button: flips the automatic zoom and, when it is now on, evaluates it.
+    Q_INVOKABLE void toggleAutoZoom();
+    Q_INVOKABLE void toggleShotColumn() { setShotColumnCollapsed(!m_shotColumnCollapsed); }
+    void setShotColumnCollapsed(bool collapsed);
+    Q_INVOKABLE void setBarsHidden(bool hidden);
+    Q_INVOKABLE void setShowTotals(bool show);
+    Q_INVOKABLE void setShowAnalysis(bool show);
+    Q_INVOKABLE void setShowFocusWidget(bool show);
+    // Where a panel of this size dragged to this top-left corner stays, inside the window with
+    // a margin (at the top-left margin when the window is smaller than the panel).
+    Q_INVOKABLE QPointF clampPanel(double x, double y, double width, double height, double margin) const
+    {
+        return FrameLayout::clampIntoWindow({x, y}, {width, height}, {m_windowWidth, m_windowHeight}, margin);
+    }
+
+    // MatchDisplay: remembers the filed shot as the last shot and passes the calls on.
     void updateShotDisplay(const Shot &shot) override;
+    void applyAutoZoom() override { emit autoZoomRequested(); }
+    void showFirstTargetPage() override { emit firstTargetPageRequested(); }
+    void moveTargetDisplayToCurrentSeries() override { emit currentSeriesPageRequested(); }
 
 signals:
     void zoomChanged();
+    void zoomTextChanged();
     void autoZoomChanged();
     void showTotalsChanged();
     void showAnalysisChanged();
     void isFullscreenChanged();
     void barsHiddenChanged();
+    void shotColumnCollapsedChanged();
     void lastShotChanged();
+    void showFocusWidgetChanged();
+    void windowShapeChanged();
+    // To the score sheet.
+    void shotDisplayed(const Shot &shot);
+    void autoZoomRequested();
+    void autoZoomCancelled();
+    void firstTargetPageRequested();
+    void currentSeriesPageRequested();
 
 private:
     double m_zoom = 1.0;
@@ -55,5 +113,11 @@ private:
     bool m_showAnalysis = false;
     bool m_isFullscreen = false;
     bool m_barsHidden = false;
+    bool m_shotColumnCollapsed = false;
+    bool m_showFocusWidget = false;
     std::optional<Shot> m_lastShot;
+    bool m_windowKnown = false;
+    double m_windowWidth = 1280;
+    double m_windowHeight = 800;
+    FrameLayout::Split m_split = FrameLayout::targetSplit(1280, 800);
 };

@@ -12,6 +12,7 @@ class LinkTransportFactory;
 class NetworkScanService;
 class PlayerDataExchange;
 class SavedDeviceRepository;
+class ScoringScreenStates;
 class ShellSettings;
 class StartupDatabase;
 class ThemeService;
@@ -37,6 +38,8 @@ struct AppServices
     // The target scanner (also the link's scan registry) and the saved targets.
     NetworkScanService *networkScan = nullptr;
     SavedDeviceRepository *savedDevices = nullptr;
+    // The factory of the scoring screen's state.
+    ScoringScreenStates *scoringScreens = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };

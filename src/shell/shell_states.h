@@ -2,6 +2,7 @@
 
 #include "players/player_states.h"
 #include "shell/app_services.h"
+#include "scoring_screen/scoring_screen_states.h"
 
 #include <QObject>
 
@@ -24,6 +25,8 @@ class ShellStates : public QObject
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
+    // The factory of the scoring screen's state.
+    Q_PROPERTY(ScoringScreenStates *scoring READ scoring CONSTANT)
 
 public:
     explicit ShellStates(AppServices services, QObject *parent = nullptr);
@@ -31,6 +34,7 @@ public:
 
     const AppServices &services() const { return m_services; }
     PlayerStates *players() const { return m_players.get(); }
+    ScoringScreenStates *scoring() const { return m_services.scoringScreens; }
 
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
     Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;

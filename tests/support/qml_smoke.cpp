@@ -131,3 +131,25 @@ QObject *QmlSmoke::find(const QString &objectName) const
         return m_window->contentItem()->findChild<QObject *>(objectName);
     return nullptr;
 }
+
+namespace {
+
+QQuickItem *findShownItem(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findShownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem *QmlSmoke::findShown(const QString &objectName) const
+{
+    return m_window ? findShownItem(m_window->contentItem(), objectName) : nullptr;
+}

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QQuickItem;
 class QQuickWindow;
 
 // Loads a QML view in a window of a given size and collects every QML warning or error raised
@@ -38,6 +39,9 @@ public:
     bool nextFrame(int timeoutMs = 10000);
     // The first object with this objectName below the root (or nullptr).
     QObject *find(const QString &objectName) const;
+    // The first shown item with this objectName in the window's visual tree (or nullptr). A view's
+    // delegates have no object parent: this finds them where find() does not.
+    QQuickItem *findShown(const QString &objectName) const;
 
 private:
     QObject *adopt(QObject *root, QSize size);

@@ -53,23 +53,9 @@ QUrl hostFile(QTemporaryDir &dir, const QString &view, const QString &binding)
     return QUrl::fromLocalFile(path);
 }
 
-// Delegates have no object parent: search the visual tree (what is shown).
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *findItem(QmlSmoke &smoke, const QString &name)
 {
-    return findItem(smoke.window()->contentItem(), name);
+    return smoke.findShown(name);
 }
 
 QString textOf(QmlSmoke &smoke, const QString &name)

@@ -77,3 +77,38 @@ TEST(TargetFaceItem, DrawsThePainterOverItsKeptFace)
 }
 
 } // namespace
+
+TEST(TargetFaceItem, ADragMovesAZoomedPictureNoFurtherThanItsFaceReaches)
+{
+    QmlSmoke smoke;
+    smoke.loadData("import QtQuick\nimport Tarvex.Target\n"
+                   "Item { width: 300; height: 300\n"
+                   "  TargetFaceItem { objectName: \"face\"; anchors.fill: parent } }",
+                   QSize(300, 300));
+    auto *item = qobject_cast<TargetFaceItem *>(smoke.find(QStringLiteral("face")));
+    ASSERT_NE(item, nullptr);
+    const QList<Shot> shots{shotAt(0, 0)};
+
+    item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 1.0));
+    item->panBy(40, 40);
+    EXPECT_EQ(item->pan(), QPointF(0, 0)) << "an unzoomed face fills the item: nothing to move";
+
+    item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 3.0));
+    const QImage still = paintItem(*item);
+    item->panBy(40, -25);
+    EXPECT_EQ(item->pan(), QPointF(40, -25));
+    const QImage moved = paintItem(*item);
+    // The picture moved with the drag: what was at the centre is now 40 right and 25 up.
+    EXPECT_EQ(moved.pixel(150 + 40, 150 - 25), still.pixel(150, 150));
+    EXPECT_NE(moved, still);
+
+    item->panBy(1000, -1000);
+    EXPECT_EQ(item->pan(), QPointF(TargetFaceItem::maxPan(300, 3.0), -TargetFaceItem::maxPan(300, 3.0)));
+    EXPECT_DOUBLE_EQ(TargetFaceItem::maxPan(300, 3.0), 300.0);
+    item->panBy(-100, 0);
+    EXPECT_EQ(item->pan().x(), 200.0) << "a drag back moves it at once";
+
+    // Back at zoom 1 the picture sits in the middle again.
+    item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 1.0));
+    EXPECT_EQ(item->pan(), QPointF(0, 0));
+}

@@ -9,9 +9,9 @@ Dialog {
     required property MatchFlow clock
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 4,
-                    Responsive.buttonWidth * 4)
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Reset Match"
@@ -22,11 +22,18 @@ Dialog {
         dialog.clock.resetMatch()
     }
 
-    contentItem: Label {
-        objectName: "resetDialogText"
-        text: "Are you sure you want to reset the match? This will clear all shots and restart the timer."
-        wrapMode: Text.Wrap
-        font.pixelSize: Responsive.bodySize
+    // The text wraps inside the width the dialog gives it; its natural width never feeds back
+    // into the dialog's size (a binding loop in narrow windows).
+    contentItem: Item { // qmllint disable deferred-property-id
+        implicitHeight: dialogText.implicitHeight
+        Label {
+            id: dialogText
+            objectName: "resetDialogText"
+            width: parent.width
+            text: "Are you sure you want to reset the match? This will clear all shots and restart the timer."
+            wrapMode: Text.Wrap
+            font.pixelSize: Responsive.bodySize
+        }
     }
 
     footer: Row {

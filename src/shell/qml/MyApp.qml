@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Players
+import Tarvex.ScoringScreen
 import Tarvex.Shell
 import Tarvex.Ui
 
@@ -21,7 +22,12 @@ Item {
         function onReplaceWithPlayerList() { navigator.replace(null, playerList) }
         // The first screen is chosen once, when the frame first appears.
         function onPageChanged() {
-            if (root.app.page === MyAppState.Frame && navigator.depth === 0)
+            if (root.app.page !== MyAppState.Frame || navigator.depth !== 0)
+                return
+            // A match given on the command line opens the scoring screen directly.
+            if (root.states.scoring && root.states.scoring.hasStartMatch)
+                navigator.push(startMatchScreen, {}, StackView.Immediate)
+            else
                 navigator.push(root.app.safetyAccepted ? playerList : safetyGuidelines, {}, StackView.Immediate)
         }
     }
@@ -95,6 +101,14 @@ Item {
         id: matchSelector
         MatchSelectorPlaceholder {
             onChangePlayer: root.navigator.replace(null, playerList) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: startMatchScreen
+        HomeScreen {
+            id: startMatchView
+            screen: root.states.scoring.createStartMatchState(startMatchView) // qmllint disable unqualified
         }
     }
 

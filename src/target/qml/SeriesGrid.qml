@@ -155,6 +155,18 @@ ListView {
         width: root.sizes.cellWidth // qmllint disable unqualified
         height: root.sizes.cellHeight // qmllint disable unqualified
 
+        // A disc's shadow: black at 20 %, one pixel down, its edge softened by a pixel.
+        Rectangle {
+            objectName: "discShadow"
+            visible: cell.disc
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: 1
+            width: Math.min(parent.width, parent.height) * 0.8 + 1
+            height: width
+            radius: width / 2
+            color: Colors.discShadow
+            antialiasing: true
+        }
         Rectangle {
             anchors.centerIn: parent
             width: cell.disc ? Math.min(parent.width, parent.height) * 0.8 : parent.width

@@ -79,6 +79,9 @@ Item {
             Text {
                 objectName: "seriesTitle"
                 anchors.verticalCenter: parent.verticalCenter
+                // Narrow pages elide the title rather than run it over the shot column.
+                width: Math.min(implicitWidth, Math.max(0, pageArea.width - 2 * Responsive.iconSize))
+                elide: Text.ElideRight
                 text: root.display.title
                 color: ThemeService.homeScreenColors.textPrimary
                 font.pixelSize: Responsive.isLandscape ? Responsive.subtitleSize : Responsive.bodySize
@@ -115,12 +118,26 @@ Item {
                     width: pages.width // qmllint disable unqualified
                     height: pages.height // qmllint disable unqualified
                     TargetPageItem {
+                        id: pageFace
                         objectName: "page" + page.index
                         anchors.fill: parent
                         visible: root.display.pageAvailable(page.index) // qmllint disable unqualified
                         display: root.display // qmllint disable unqualified
                         page: page.index
                         breathingValue: root.display.breathing ? root.breathingPhase : 1.0 // qmllint disable unqualified
+                        // Dragging moves a zoomed picture; there is no pinch.
+                        DragHandler {
+                            id: pan
+                            target: null
+                            property point last
+                            onActiveChanged: if (active) last = Qt.point(0, 0)
+                            onTranslationChanged: {
+                                if (!active)
+                                    return
+                                pageFace.panBy(translation.x - last.x, translation.y - last.y)
+                                last = Qt.point(translation.x, translation.y)
+                            }
+                        }
                     }
                     Rectangle {
                         visible: !root.display.pageAvailable(page.index) // qmllint disable unqualified

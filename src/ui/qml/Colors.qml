@@ -40,6 +40,7 @@ QtObject {
     readonly property color directionArrow: "#CC6B7280"
     readonly property color darkPanel: "#B3000000"
     readonly property color faintFrame: "#4D9E9E9E"
+    readonly property color discShadow: "#33000000"
 
     // The boxes of the match clock: the score sheet's grey.
     readonly property color clockGrey: shotGrey
@@ -77,4 +78,6 @@ QtObject {
     readonly property color customBlue: "#3B82F6"
     readonly property color chipGrey: "#4B5563"
     readonly property color stageGreen: "#16A34A"
+    // The scoring screen's competition banner.
+    readonly property color competitionOrange: "#EA580C"
 }

@@ -20,6 +20,7 @@ QtObject {
     readonly property string errorOutline: "\ue001"
     readonly property string expandLess: "\ue5ce"
     readonly property string expandMore: "\ue5cf"
+    readonly property string exitToApp: "\ue879"
     readonly property string firstPage: "\ue5dc"
     readonly property string flag: "\ue153"
     readonly property string flashOn: "\ue3e7"
@@ -88,4 +89,6 @@ QtObject {
     readonly property string trendingDown: "\ue8e3"
     readonly property string trendingFlat: "\ue8e4"
     readonly property string trendingUp: "\ue8e5"
+    readonly property string zoomIn: "\ue8ff"
+    readonly property string zoomOutMap: "\ue56b"
 }

@@ -1,0 +1,424 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.Target
+import Tarvex.ScoringScreen
+
+// The scoring screen's frame: the bars (app bar, competition banner, toolbar with the target
+// controls), the main area split between the target and the score panel by the window's shape,
+// and the overlays stacked above by mode. Panels that later parts build have their place here and
+// a placeholder until they arrive. Escape asks "Exit Tarvex".
+FocusScope {
+    id: root
+    objectName: "homeScreen"
+
+    required property HomeScreenState screen
+    readonly property ScreenLayout layout: screen.layout
+    readonly property ScoreSheet sheet: screen.scoreSheet
+    readonly property MatchFlow match: screen.matchFlow
+    readonly property var colours: ThemeService.homeScreenColors
+    // 1 while the bars are shown, 0 when they are folded away.
+    property real barsReveal: layout.barsHidden ? 0 : 1
+
+    focus: true
+    Behavior on barsReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+    onWidthChanged: layout.setWindowSize(width, height)
+    onHeightChanged: layout.setWindowSize(width, height)
+    Component.onCompleted: layout.setWindowSize(width, height)
+
+    // Escape asks "Exit Tarvex" wherever the focus is on this screen (a dialog that is open
+    // takes its own Escape first).
+    Keys.onEscapePressed: (event) => {
+        event.accepted = true
+        root.showExitConfirmation()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && !exitLoader.active
+        onActivated: root.showExitConfirmation()
+    }
+
+    // The dialogs exist while they are shown, each made for the window as it is then.
+    function showExitConfirmation() {
+        exitLoader.active = true;
+        (exitLoader.item as ExitConfirmationDialog).open()
+    }
+    function showResetConfirmation() {
+        resetLoader.active = true;
+        (resetLoader.item as ResetMatchDialog).open()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.colours.background
+    }
+
+    Column {
+        id: body
+        anchors.fill: parent
+
+        // The bars fold toward the top edge.
+        Item {
+            id: bars
+            objectName: "bars"
+            width: parent.width
+            height: barsColumn.implicitHeight * root.barsReveal
+            clip: true
+            visible: height > 0
+
+            Column {
+                id: barsColumn
+                width: parent.width
+                anchors.bottom: parent.bottom
+
+                Rectangle {
+                    id: appBar
+                    objectName: "appBar"
+                    width: parent.width
+                    height: Responsive.buttonHeight
+                    color: Colors.slate
+                    Text {
+                        objectName: "modeLabel"
+                        anchors.left: parent.left
+                        anchors.leftMargin: Responsive.smallPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.match.modeLabel
+                        color: Colors.white
+                        font.pixelSize: Responsive.bodySize
+                        font.weight: Font.DemiBold
+                    }
+                    ToolButton {
+                        id: closeButton
+                        objectName: "appBarCloseButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        FocusRing { shown: closeButton.visualFocus; inside: true }
+                        contentItem: MaterialIcon {
+                            name: Icons.close
+                            size: Responsive.smallIconSize
+                            color: Colors.white
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: root.showExitConfirmation()
+                    }
+                }
+
+                CompetitionBanner {
+                    width: parent.width
+                    relay: root.screen.competition
+                }
+
+                Rectangle {
+                    id: toolbar
+                    objectName: "toolbar"
+                    width: parent.width
+                    height: Math.max(Responsive.buttonHeight, controlRow.implicitHeight + Responsive.tinyPadding)
+                    color: Colors.slate
+                    PanelSlot {
+                        objectName: "toolbarSlot"
+                        anchors.left: parent.left
+                        anchors.right: controlRow.left
+                        anchors.margins: Responsive.tinyPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: width > 0
+                        panelName: ""
+                        border.width: 0
+                    }
+                    TargetControlRow {
+                        id: controlRow
+                        anchors.right: parent.right
+                        anchors.rightMargin: Responsive.smallPadding
+                        anchors.verticalCenter: parent.verticalCenter
+                        layout: root.layout
+                    }
+                }
+            }
+        }
+
+        // In place of the bars while they are hidden; a tap brings them back.
+        Rectangle {
+            id: immersiveBar
+            objectName: "immersiveBarSlot"
+            width: parent.width
+            height: visible ? 0.6 * Responsive.buttonHeight : 0
+            visible: root.layout.barsHidden
+            color: Colors.slate
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: Responsive.smallPadding
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.match.modeLabel + "  ·  " + root.match.timerText
+                color: Colors.white
+                font.pixelSize: Responsive.captionSize
+            }
+            MaterialIcon {
+                anchors.right: parent.right
+                anchors.rightMargin: Responsive.smallPadding
+                anchors.verticalCenter: parent.verticalCenter
+                name: Icons.expandMore
+                size: Responsive.smallIconSize
+                color: Colors.white
+            }
+            TapHandler {
+                objectName: "showBarsTap"
+                onTapped: root.layout.setBarsHidden(false)
+            }
+        }
+
+        // The main area: the target and the score panel side by side.
+        Row {
+            id: mainArea
+            objectName: "mainArea"
+            width: parent.width
+            height: parent.height - bars.height - immersiveBar.height
+
+            Rectangle {
+                id: targetArea
+                objectName: "targetArea"
+                width: Math.floor(mainArea.width * root.layout.targetFlex / (root.layout.targetFlex + root.layout.panelFlex))
+                height: parent.height
+                color: root.colours.targetBackground
+                clip: true
+
+                Loader {
+                    id: targetLoader
+                    anchors.fill: parent
+                    anchors.margins: Responsive.tinyPadding
+                    sourceComponent: root.sheet.isRapidFire ? rapidFireTarget : pagedTarget
+                }
+
+                Component {
+                    id: pagedTarget
+                    TargetDisplay {
+                        display: root.sheet.display // qmllint disable unqualified
+                        fallbackSize: root.layout.fallbackSize // qmllint disable unqualified
+                    }
+                }
+
+                Component {
+                    id: rapidFireTarget
+                    Row {
+                        spacing: Responsive.tinyPadding
+                        RapidFireShotColumn {
+                            id: rapidColumn
+                            height: parent.height
+                            layout: root.sheet.rapidFire // qmllint disable unqualified
+                        }
+                        RapidFireTargetLayout {
+                            width: parent.width - rapidColumn.width - parent.spacing
+                            height: parent.height
+                            layout: root.sheet.rapidFire // qmllint disable unqualified
+                        }
+                    }
+                }
+
+                PanelSlot {
+                    objectName: "finalsCommandOverlaySlot"
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: Responsive.tinyPadding
+                    width: 0.4 * parent.width
+                    shown: root.sheet.isFinalsMode
+                    panelName: "Finals commands"
+                }
+            }
+
+            Rectangle {
+                id: scorePanel
+                objectName: "scorePanel"
+                width: mainArea.width - targetArea.width
+                height: parent.height
+                color: root.colours.surface
+
+                Column {
+                    id: panelColumn
+                    anchors.fill: parent
+                    anchors.margins: Responsive.tinyPadding
+                    spacing: Responsive.tinyPadding
+
+                    // The scoring header's place; the match total until the header arrives.
+                    Rectangle {
+                        id: header
+                        objectName: "scoringHeaderSlot"
+                        width: parent.width
+                        height: totalRow.implicitHeight + Responsive.tinyPadding
+                        radius: 0.25 * Responsive.cardRadius
+                        color: root.colours.surfaceVariant
+                        Row {
+                            id: totalRow
+                            anchors.centerIn: parent
+                            spacing: Responsive.smallPadding
+                            Text {
+                                anchors.baseline: totalText.baseline
+                                text: "Total"
+                                color: root.colours.textSecondary
+                                font.pixelSize: Responsive.bodySize
+                            }
+                            Text {
+                                id: totalText
+                                objectName: "totalText"
+                                text: root.sheet.totalText
+                                color: root.colours.textPrimary
+                                font.pixelSize: Responsive.isPhone ? Responsive.subtitleSize : Responsive.titleSize
+                                font.weight: Font.Bold
+                            }
+                        }
+                    }
+
+                    // The finals panel's place: the final's status line until the panel arrives.
+                    PanelSlot {
+                        objectName: "finalsInfoSlot"
+                        width: parent.width
+                        shown: root.sheet.isFinalsMode
+                        panelName: root.screen.finals.finalsInfo !== "" ? root.screen.finals.finalsInfo : "Finals"
+                    }
+
+                    // The timer bar: the match clock, and the 25 m section's place in a 25 m event.
+                    Item {
+                        id: timerBar
+                        objectName: "timerBar"
+                        width: parent.width
+                        height: Math.max(matchTimer.implicitHeight, section25m.implicitHeight)
+                        Row {
+                            id: clockRow
+                            anchors.centerIn: parent
+                            spacing: Responsive.tinyPadding
+                            MatchTimer {
+                                id: matchTimer
+                                objectName: "matchTimer"
+                                anchors.verticalCenter: parent.verticalCenter
+                                clock: root.match
+                                controlsEnabled: !root.screen.competition.state.isActive
+                                onResetRequested: root.showResetConfirmation()
+                            }
+                            SkipPhaseButton {
+                                anchors.verticalCenter: parent.verticalCenter
+                                boxSize: matchTimer.buttonSize
+                                iconSize: matchTimer.iconSize
+                                clock: root.match
+                                controlsEnabled: !root.screen.competition.state.isActive
+                            }
+                        }
+                        PanelSlot {
+                            id: section25m
+                            objectName: "timerSection25mSlot"
+                            anchors.left: clockRow.right
+                            anchors.leftMargin: Responsive.tinyPadding
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            shown: root.screen.events25m.is25mSession
+                            panelName: "25 m"
+                        }
+                    }
+
+                    // The three-positions row: the progress bar, then the compact chip.
+                    Row {
+                        id: threePositionsRow
+                        objectName: "threePositionsRow"
+                        width: parent.width
+                        visible: root.screen.finals.progressVisible || root.screen.finals.chipVisible
+                        height: visible ? implicitHeight : 0
+                        spacing: Responsive.tinyPadding
+                        PositionProgressBar {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - (chip.visible ? chip.width + parent.spacing : 0)
+                            visible: root.screen.finals.progressVisible
+                            segments: root.screen.finals.progressSegments
+                            progressText: root.screen.finals.progressText
+                        }
+                        PositionIndicator3PCompact {
+                            id: chip
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: root.screen.finals.chipVisible
+                            label: root.screen.finals.chipLabel
+                            chipColor: root.screen.finals.chipColor
+                            showsCount: root.screen.finals.chipShowsCount
+                            countText: root.screen.finals.chipCountText
+                        }
+                    }
+
+                    // The skip button and the sighting toggle decide what they show themselves.
+                    Item { objectName: "skipButtonSlot"; width: parent.width; height: 0 }
+                    Item { objectName: "sightingToggleSlot"; width: parent.width; height: 0 }
+
+                    SeriesGrid {
+                        objectName: "seriesGrid"
+                        width: parent.width
+                        height: panelColumn.height - y
+                        grid: root.sheet.grid
+                    }
+                }
+            }
+        }
+    }
+
+    // The overlays, bottom to top, each under its condition.
+    Item { objectName: "shotInfoCardSlot"; visible: false }
+    Item { objectName: "focusCycleButtonSlot"; visible: false }
+
+    PromptOverlay {
+        objectName: "matchCompleteOverlay"
+        anchors.fill: parent
+        visible: root.match.showMatchCompleteView
+        panelName: "Match complete"
+    }
+
+    // The position prompt over its backdrop, its skip confirmation and the Start Match button.
+    ThreePositionsOverlay {
+        anchors.fill: parent
+        finals: root.screen.finals
+    }
+
+    FocusPanelSlot {
+        layout: root.layout
+    }
+
+    PromptOverlay {
+        objectName: "catchMePlaybackOverlay"
+        anchors.fill: parent
+        visible: root.screen.programmes.isCatchMeMode && root.screen.programmes.isPlayingVirtualShots
+        panelName: "Rediz Id"
+    }
+
+    PromptOverlay {
+        objectName: "catchMeChallengeSetOverlay"
+        anchors.fill: parent
+        visible: root.screen.programmes.isCatchMeMode && root.screen.programmes.awaitingChallengeStart
+        panelName: "Challenge Set"
+    }
+
+    Loader {
+        id: resetLoader
+        active: false
+        sourceComponent: ResetMatchDialog {
+            objectName: "resetDialog"
+            clock: root.match // qmllint disable unqualified
+            onClosed: resetUnload.start() // qmllint disable unqualified
+        }
+    }
+    // A closed dialog goes after the event that closed it.
+    Timer { id: resetUnload; interval: 0; onTriggered: resetLoader.active = false }
+
+    TroubleshootingDialog {
+        objectName: "troubleshootingDialog"
+        link: root.screen.linkSupervision
+    }
+
+    // "Saving session..." while a mode change saves.
+    ModeChangeProgress {
+        anchors.fill: parent
+        screen: root.screen
+    }
+
+    Loader {
+        id: exitLoader
+        active: false
+        sourceComponent: ExitConfirmationDialog {
+            screen: root.screen // qmllint disable unqualified
+            onClosed: exitUnload.start() // qmllint disable unqualified
+        }
+    }
+    Timer { id: exitUnload; interval: 0; onTriggered: exitLoader.active = false }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The toolbar's target controls: the zoom slider with its text, the "Auto" button and the place
+// of the announcement controls. Texts, the divider and the labels go in a compact window.
+Row {
+    id: controls
+    objectName: "targetControlRow"
+    required property ScreenLayout layout
+    readonly property bool compact: layout.isCompactToolbar
+
+    spacing: Responsive.tinyPadding
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: Icons.zoomIn
+            size: Responsive.smallIconSize
+            color: Colors.white
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            Slider {
+                id: zoomSlider
+                objectName: "zoomSlider"
+                width: controls.compact ? 3 * Responsive.buttonHeight : 4 * Responsive.buttonHeight
+                height: Responsive.buttonHeight * 0.8
+                from: 1.0
+                to: 8.0
+                stepSize: 0.1
+                snapMode: Slider.SnapAlways
+                value: controls.layout.zoom
+                onMoved: controls.layout.setZoomFromSlider(value)
+            }
+            Text {
+                objectName: "zoomText"
+                visible: !controls.compact
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: controls.layout.zoomText
+                color: Colors.white
+                font.pixelSize: Responsive.captionSize
+            }
+        }
+    }
+
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        ToolButton {
+            id: autoButton
+            objectName: "autoZoomButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            FocusRing { shown: autoButton.visualFocus; inside: true }
+            contentItem: MaterialIcon {
+                name: Icons.zoomOutMap
+                size: Responsive.smallIconSize
+                color: controls.layout.autoZoom ? Colors.startGreen : Colors.white
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: controls.layout.toggleAutoZoom()
+        }
+        Text {
+            objectName: "autoZoomLabel"
+            visible: !controls.compact
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Auto"
+            color: controls.layout.autoZoom ? Colors.startGreen : Colors.white
+            font.pixelSize: Responsive.captionSize
+        }
+    }
+
+    Rectangle {
+        objectName: "targetControlDivider"
+        visible: !controls.compact
+        anchors.verticalCenter: parent.verticalCenter
+        width: 1
+        height: 0.8 * Responsive.buttonHeight
+        color: Colors.grey500
+    }
+
+    PanelSlot {
+        objectName: "announcementControlsSlot"
+        anchors.verticalCenter: parent.verticalCenter
+        width: 2 * Responsive.smallIconSize
+        height: Responsive.smallIconSize
+        panelName: ""
+    }
+}

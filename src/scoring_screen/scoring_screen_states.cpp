@@ -1,0 +1,64 @@
+#include "scoring_screen/scoring_screen_states.h"
+
+#include "data/enums.h"
+#include "scoring_screen/home_screen_state.h"
+
+#include <QJSEngine>
+
+ScoringScreenStates::ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_startMatch(std::move(startMatch))
+{
+}
+
+ScoringScreenStates::~ScoringScreenStates() = default;
+
+HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, std::optional<Session> session,
+                                                            QObject *owner) const
+{
+    HomeScreenState::Services services{
+        .store = m_services.store,
+        .transports = m_services.transports,
+        .announcer = m_services.announcer ? &m_services.announcer() : nullptr,
+        .detection = m_services.detection,
+        .settings = m_services.settings,
+        .playerStore = m_services.playerStore,
+        .savedTargets = m_services.savedTargets,
+        .autoConnect = m_services.autoConnect,
+        .theme = m_services.theme,
+    };
+    auto *state = new HomeScreenState(std::move(config), std::move(session), services, owner);
+    // The state belongs to its view, not to the script that asked for it.
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    if (m_services.quit)
+        connect(state, &HomeScreenState::exitRequested, state, m_services.quit, Qt::QueuedConnection);
+    state->initState();
+    return state;
+}
+
+HomeScreenState *ScoringScreenStates::createStartMatchState(QObject *owner) const
+{
+    if (!m_startMatch)
+        return nullptr;
+    return createHomeScreenState(*m_startMatch, std::nullopt, owner);
+}
+
+std::optional<MatchConfig> ScoringScreenStates::matchFromOption(const QString &option)
+{
+    const QStringList parts = option.trimmed().split(QLatin1Char(':'));
+    if (parts.isEmpty() || parts.size() > 2)
+        return std::nullopt;
+    const std::optional<MatchMode> mode = parseMatchMode(QStringLiteral("MatchMode.") + parts[0]);
+    if (!mode)
+        return std::nullopt;
+    std::optional<EventType> event;
+    if (parts.size() == 2) {
+        event = eventTypeFromName(parts[1]);
+        if (!event)
+            return std::nullopt;
+    }
+    // The event's own format, as a player of that event would get it.
+    MatchConfig config = MatchConfig::fromMode(*mode, std::nullopt);
+    static_cast<MatchFormat &>(config) = matchFormat(*mode, event);
+    config.eventType = event;
+    return config;
+}

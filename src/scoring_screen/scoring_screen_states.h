@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/match_config.h"
+#include "data/session.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnnouncementService;
+class DeviceDetectionService;
+class HomeScreenState;
+class LinkTransportFactory;
+class MatchStore;
+class PlayerSettingsStore;
+class SavedTargets;
+class SettingsService;
+class ThemeService;
+
+// The factory of the scoring screen's state over the composition root's services: each scoring
+// screen gets a HomeScreenState (with its score sheet) made here, initialised and owned by the
+// view that shows it. Exiting from the screen ends the application once the session is saved.
+class ScoringScreenStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root")
+    // A match to open at start instead of the player list (the developer's command-line option).
+    Q_PROPERTY(bool hasStartMatch READ hasStartMatch CONSTANT)
+
+public:
+    struct Services
+    {
+        MatchStore *store = nullptr;
+        LinkTransportFactory *transports = nullptr;
+        // The one announcer, made on first use.
+        std::function<AnnouncementService &()> announcer;
+        DeviceDetectionService *detection = nullptr;
+        SettingsService *settings = nullptr;
+        // The player read again at start and his preference saves.
+        PlayerSettingsStore *playerStore = nullptr;
+        SavedTargets *savedTargets = nullptr;
+        ThemeService *theme = nullptr;
+        bool autoConnect = true;
+        // Called once the exit's save has finished (the application's quit).
+        std::function<void()> quit;
+    };
+
+    explicit ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch = std::nullopt,
+                                 QObject *parent = nullptr);
+    ~ScoringScreenStates() override;
+
+    // A scoring screen's state, initialised, owned by `owner`.
+    HomeScreenState *createHomeScreenState(MatchConfig config, std::optional<Session> session, QObject *owner) const;
+    // The state of the match given at start.
+    Q_INVOKABLE HomeScreenState *createStartMatchState(QObject *owner) const;
+    bool hasStartMatch() const { return m_startMatch.has_value(); }
+
+    // The command-line form of a match: "<mode>" or "<mode>:<event>", with the names the records
+    // store ("match60:airPistol10m", "finals:airRifle10m", "practice"). Nothing for anything else.
+    static std::optional<MatchConfig> matchFromOption(const QString &option);
+
+private:
+    Services m_services;
+    std::optional<MatchConfig> m_startMatch;
+};

@@ -1,0 +1,191 @@
+#pragma once
+
+// The scoring screen's whole view over a real screen state in a window as the application holds
+// it, with the helpers its tests share. Any QML warning fails a test; with TARVEX_SCREENSHOT_DIR
+// set, each screen is photographed there.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "link/device_detection_service.h"
+#include "link/in_process_link.h"
+#include "link/tcp_link_transport.h"
+#include "match/match_flow.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_layout.h"
+#include "scoring_screen/training_and_lanes.h"
+#include "target/rapid_fire_layout_state.h"
+#include "target/series_grid_model.h"
+#include "target/target_display_state.h"
+#include "target/target_page_item.h"
+#include "ui/theme_service.h"
+
+#include "../match/match_test_support.h"
+#include "fake_target.h"
+#include "qml_smoke.h"
+#include "wait.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
+
+namespace homescreen {
+
+// The screen as the application's window holds it.
+inline const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+ApplicationWindow {
+    id: window
+    property HomeScreenState screen: null
+    visible: true
+    color: Colors.frame
+    Binding { target: Responsive; property: "windowWidth"; value: window.width }
+    Binding { target: Responsive; property: "windowHeight"; value: window.height }
+    KeyboardSupport {}
+    Loader {
+        anchors.fill: parent
+        focus: true
+        active: window.screen !== null
+        sourceComponent: HomeScreen { screen: window.screen }
+    }
+}
+)";
+
+inline const QList<QSize> kSizes{QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+
+inline QString sizeName(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+} // namespace homescreen
+
+using homescreen::kSizes;
+using homescreen::sizeName;
+
+class HomeScreenViewsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        theme = std::make_unique<ThemeService>(nullptr);
+        ThemeService::setInstance(theme.get());
+    }
+    void TearDown() override
+    {
+        smoke.reset();
+        store.release();
+        if (state)
+            waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
+        state.reset();
+        ThemeService::setInstance(nullptr);
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &make(MatchConfig config, LinkTransportFactory &transports)
+    {
+        smoke.reset();
+        state.reset();
+        state = std::make_unique<HomeScreenState>(
+            std::move(config), std::nullopt,
+            HomeScreenState::Services{.store = &store, .transports = &transports, .theme = theme.get()});
+        state->initState();
+        return *state;
+    }
+    HomeScreenState &make(MatchConfig config) { return make(std::move(config), network); }
+
+    // `activate`: the window takes the keyboard focus (only tests that type need it; the lock
+    // of the UI tests serialises them).
+    void show(QSize size, bool activate = true)
+    {
+        smoke.reset(); // one message handler at a time
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(homescreen::kHost, size);
+        ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("screen", QVariant::fromValue(state.get()));
+        if (activate) {
+            smoke->window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke->window()));
+        }
+        smoke->settle(150);
+    }
+
+    QQuickItem *item(const char *name) const
+    {
+        if (QQuickItem *shown = smoke->findShown(QString::fromLatin1(name)))
+            return shown;
+        return qobject_cast<QQuickItem *>(smoke->find(QString::fromLatin1(name)));
+    }
+
+    void expectNoProblems() const
+    {
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
+    }
+
+    // Every named part lies inside the window.
+    void expectInside(std::initializer_list<const char *> names) const
+    {
+        const QRectF window(QPointF(0, 0), QSizeF(smoke->window()->size()));
+        for (const char *name : names) {
+            QQuickItem *part = item(name);
+            ASSERT_NE(part, nullptr) << name;
+            const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+            EXPECT_TRUE(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                << name << " at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        }
+    }
+
+    void screenshot(const QString &name) const
+    {
+        const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        smoke->settle(400);
+        smoke->window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/home-") + name +
+                                           QStringLiteral(".png"));
+    }
+
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(smoke->window(), k);
+        smoke->settle(60);
+    }
+
+    void click(QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        smoke->settle(60);
+    }
+
+    // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
+    // away with its loader.
+    bool isOpen(const char *popup) const
+    {
+        QPointer<QObject> dialog = smoke->find(QString::fromLatin1(popup));
+        if (!dialog)
+            return false;
+        waitUntil([&] { return !dialog || dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);
+        return dialog && dialog->property("opened").toBool();
+    }
+
+    DeviceDetectionService detection;
+    std::unique_ptr<ThemeService> theme;
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    InProcessLinkNetwork network;
+    std::unique_ptr<HomeScreenState> state;
+    std::unique_ptr<QmlSmoke> smoke;
+};
+

@@ -1,0 +1,193 @@
+// The whole scoring screen against the fake target on the target's own address, in the test
+// network, under Xvfb: shots from the wire appear on the face, page to their series and update
+// the totals; a sighting, a 60-shot match in progress, a final and a 25 m rapid-fire series are
+// photographed at every window size. Nothing here types, so its window never takes the keyboard.
+
+#include "home_screen_view_fixture.h"
+
+#include "scoring_screen/competition_relay.h"
+#include "scoring_screen/finals_and_three_positions.h"
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+
+// The screen against the fake target on the target's own address, in the test network.
+class HomeScreenOnTheWireTest : public HomeScreenViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeScreenViewsTest::SetUp();
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(LinkSupervision::kDefaultAddress)),
+                                  LinkSupervision::kDefaultPort))
+            << "run inside scripts/netns-run.sh";
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3")"), QByteArrayLiteral("Lane 3"));
+    }
+
+    HomeScreenState &connect(MatchConfig config)
+    {
+        const std::optional<EventType> event = config.eventType;
+        HomeScreenState &s = make(std::move(config), transports);
+        LinkSupervision &link = *s.linkSupervision();
+        EXPECT_EQ(link.ipAddress(), QString::fromLatin1(LinkSupervision::kDefaultAddress));
+        runTask(link.connectToTarget(s.matchFlow()->targetType(), event));
+        EXPECT_TRUE(link.isConnected());
+        return s;
+    }
+
+    TargetPageItem *page(int index) const
+    {
+        return qobject_cast<TargetPageItem *>(smoke->findShown(QStringLiteral("page%1").arg(index)));
+    }
+
+    // Sends a shot from the target and waits until the screen shows it: on the page of its series
+    // (or on the sighting page when it was filed as a sighting shot) with every shot of that page,
+    // and the total on the panel.
+    void sendAndSee(double x, double y, bool sighter = false)
+    {
+        MatchFlow &flow = *state->matchFlow();
+        const auto sightingCount = [&] {
+            qsizetype count = 0;
+            for (const Series &series : flow.series())
+                count += series.sightingShots.size();
+            return count;
+        };
+        const int matchBefore = flow.matchShotsFired();
+        const qsizetype sightingBefore = sightingCount();
+        target.send(sighter ? FakeTarget::legacyShotMessage(x, y, true) : FakeTarget::shotMessage(x, y));
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() > matchBefore || sightingCount() > sightingBefore; }))
+            << "the shot reached the match";
+        const bool filedAsSighting = sightingCount() > sightingBefore;
+        const TargetDisplayState &display = *state->scoreSheet()->display();
+        const int series = flow.currentSeriesIndex();
+        const int expectedPage = filedAsSighting && display.hasSightingPage() ? 0
+                                                                             : series + (display.hasSightingPage() ? 1 : 0);
+        const qsizetype shotsOnPage = filedAsSighting && display.hasSightingPage() ? sightingCount()
+                                                                                   : flow.series()[series].shots.size();
+        ASSERT_TRUE(waitUntil([&] {
+            QObject *pages = smoke->find(QStringLiteral("pageView"));
+            TargetPageItem *shown = page(expectedPage);
+            return pages && pages->property("currentIndex").toInt() == expectedPage && shown && shown->painter()
+                   && shown->painter()->shots.size() == shotsOnPage
+                   && item("totalText")->property("text").toString() == state->scoreSheet()->totalText();
+        })) << "page " << expectedPage << " with " << shotsOnPage << " shots; shown: page "
+            << smoke->find(QStringLiteral("pageView"))->property("currentIndex").toInt() << ", "
+            << (page(expectedPage) && page(expectedPage)->painter() ? page(expectedPage)->painter()->shots.size() : -1)
+            << " shots, total " << item("totalText")->property("text").toString().toStdString() << " of "
+            << state->scoreSheet()->totalText().toStdString();
+    }
+
+    FakeTarget target;
+    TcpLinkTransportFactory transports;
+};
+
+TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpdateTheTotals)
+{
+    HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airPistol10m));
+    MatchFlow &flow = *s.matchFlow();
+    ASSERT_EQ(flow.currentPhase(), MatchPhase::sighting);
+    show(QSize(1280, 800), false);
+
+    for (int i = 0; i < 3; ++i)
+        sendAndSee(6.0 - 3 * i, 4.0 * i - 2, true);
+    EXPECT_EQ(flow.series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(item("seriesTitle")->property("text").toString(), QString()) << "no series title while sighting";
+    ASSERT_NE(item("sightingCard"), nullptr);
+    for (QSize size : kSizes) {
+        smoke->window()->resize(size);
+        smoke->settle(300); // the bars' animation
+        expectInside({"targetDisplay", "seriesGrid", "matchTimer"});
+        screenshot(QStringLiteral("sighting-%1").arg(sizeName(size)));
+    }
+    smoke->window()->resize(QSize(1280, 800));
+
+    flow.skipPhase();
+    for (int i = 0; i < 35; ++i) {
+        SCOPED_TRACE(i);
+        sendAndSee(((i * 7) % 11 - 5) * 2.1, ((i * 3) % 9 - 4) * 1.7);
+    }
+    EXPECT_EQ(flow.currentSeriesIndex(), 3);
+    EXPECT_EQ(item("seriesTitle")->property("text").toString(), QStringLiteral("Series 4"));
+    EXPECT_EQ(item("totalText")->property("text").toString(), QString::number(flow.totalScore()));
+    EXPECT_TRUE(s.layout()->barsHidden()) << "a match shot hides the bars";
+    s.layout()->setBarsHidden(false);
+    s.layout()->setShotColumnCollapsed(false);
+    smoke->settle(300); // the bars' animation
+    for (QSize size : kSizes) {
+        smoke->window()->resize(size);
+        smoke->settle(300); // the bars' animation
+        expectInside({"targetDisplay", "seriesGrid", "matchTimer", "toolbar"});
+        screenshot(QStringLiteral("match-%1").arg(sizeName(size)));
+    }
+    expectNoProblems();
+}
+
+TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
+{
+    HomeScreenState &finals = connect(configFor(MatchMode::finals, EventType::airRifle10m));
+    show(QSize(1280, 800), false);
+    // Two sighting shots, then the final's first stage after its LOAD and START.
+    sendAndSee(0.5, 0.5);
+    sendAndSee(-0.4, 0.2);
+    EXPECT_EQ(finals.matchFlow()->series()[0].sightingShots.size(), 2);
+    finals.finals()->skipFinalsSighting();
+    clock->advance(15000);
+    for (int i = 0; i < 5; ++i)
+        sendAndSee(0.3 * i - 1, 0.2 * i - 0.5);
+    EXPECT_EQ(finals.matchFlow()->matchShotsFired(), 5);
+    for (QSize size : kSizes) {
+        smoke->window()->resize(size);
+        smoke->settle(300); // the bars' animation
+        EXPECT_TRUE(item("finalsInfoSlot")->isVisible());
+        expectInside({"targetDisplay", "seriesGrid", "matchTimer"});
+        screenshot(QStringLiteral("final-%1").arg(sizeName(size)));
+    }
+    expectNoProblems();
+
+    // Rapid fire shows its five targets; its shots carry their target numbers.
+    HomeScreenState &rapid = make(configFor(MatchMode::match60, EventType::rapidFire25m));
+    ASSERT_TRUE(rapid.scoreSheet()->isRapidFire());
+    show(QSize(1280, 800), false);
+    rapid.matchFlow()->changePhase(MatchPhase::match);
+    for (int t = 1; t <= 5; ++t) {
+        Shot shot = hit(8.0 + 0.3 * t, 30.0 * t - 90, 20.0 - 10 * t);
+        shot.t = t;
+        runTask(rapid.matchFlow()->handleShot(shot));
+    }
+    smoke->settle(100);
+    EXPECT_EQ(rapid.scoreSheet()->rapidFire()->countText(), QStringLiteral(" (5/5)"));
+    EXPECT_EQ(rapid.matchFlow()->series()[0].shots.size(), 5);
+    for (QSize size : kSizes) {
+        smoke->window()->resize(size);
+        smoke->settle(300); // the bars' animation
+        expectInside({"targetArea", "seriesGrid", "matchTimer"});
+        screenshot(QStringLiteral("rapidfire-%1").arg(sizeName(size)));
+    }
+    expectNoProblems();
+}
+
+TEST_F(HomeScreenOnTheWireTest, ALaneLockedByTheRangeControllerShowsTheCompetitionBanner)
+{
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane7","CTRL_LOCKED":true)"),
+                                QByteArrayLiteral("Lane7"));
+    HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airPistol10m));
+    show(QSize(400, 800), false);
+    ASSERT_TRUE(waitUntil([&] { return item("competitionBanner") && item("competitionBanner")->isVisible(); }));
+    EXPECT_EQ(item("competitionLaneText")->property("text").toString(), QStringLiteral("COMPETITION — Lane 7"));
+    EXPECT_FALSE(item("competitionShooterName")->isVisible()) << "no shooter named yet";
+    EXPECT_FALSE(item("competitionPausedBadge")->isVisible());
+
+    target.send(R"(>{"type":"SESSION_CONFIG","lane":7,"data":{"shooter":{"name":"Ana Lima","club":"Porto SC"}}})");
+    ASSERT_TRUE(waitUntil([&] { return s.competition()->state().shooterName().has_value(); }));
+    smoke->settle(50);
+    EXPECT_TRUE(item("competitionShooterName")->isVisible());
+    EXPECT_EQ(item("competitionShooterName")->property("text").toString(), QStringLiteral("Ana Lima"));
+    target.send(R"(>{"type":"TIMER_PAUSE","lane":7,"data":{"elapsed":30}})");
+    ASSERT_TRUE(waitUntil([&] { return s.competition()->state().isPaused(); }));
+    smoke->settle(50);
+    EXPECT_TRUE(item("competitionPausedBadge")->isVisible());
+    expectInside({"competitionBanner", "competitionPausedBadge", "competitionLaneText"});
+    screenshot(QStringLiteral("banner-400x800"));
+    expectNoProblems();
+}

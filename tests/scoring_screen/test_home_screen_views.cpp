@@ -1,0 +1,126 @@
+// The scoring screen's frame over a real screen state, under Xvfb: the split of the window, the
+// panels and overlays by mode, the competition banner, the focus panel, the target controls and
+// the exit confirmation.
+
+#include "home_screen_view_fixture.h"
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+
+TEST_F(HomeScreenViewsTest, TheFrameSplitsTheWindowByItsShapeAndPlacesThePanelsOfItsMode)
+{
+    struct Mode { const char *name; MatchConfig config; bool finals; };
+    const Mode modes[] = {
+        {"practice", configFor(MatchMode::practice, EventType::airPistol10m), false},
+        {"final", configFor(MatchMode::finals, EventType::airRifle10m), true},
+    };
+    for (const Mode &mode : modes) {
+        make(mode.config);
+        for (QSize size : kSizes) {
+            SCOPED_TRACE(std::string(mode.name) + " " + sizeName(size).toStdString());
+            show(size);
+            QQuickItem *target = item("targetArea");
+            QQuickItem *main = item("mainArea");
+            ASSERT_NE(target, nullptr);
+            const FrameLayout::Split split = FrameLayout::targetSplit(size.width(), size.height());
+            EXPECT_NEAR(target->width(), std::floor(main->width() * split.target / (split.target + split.panel)), 1.0);
+            EXPECT_EQ(item("finalsInfoSlot")->isVisible(), mode.finals);
+            EXPECT_EQ(item("finalsCommandOverlaySlot")->isVisible(), mode.finals);
+            EXPECT_FALSE(item("threePositionsRow")->isVisible());
+            EXPECT_FALSE(item("competitionBanner")->isVisible());
+            EXPECT_FALSE(item("matchCompleteOverlay")->isVisible());
+            EXPECT_FALSE(item("focusPanelSlot")->isVisible());
+            EXPECT_TRUE(item("seriesGrid")->isVisible());
+            EXPECT_GT(item("seriesGrid")->height(), 0.0);
+            expectInside({"appBar", "toolbar", "targetControlRow", "targetArea", "scorePanel", "matchTimer",
+                          "seriesGrid", "targetDisplay"});
+            // The toolbar's texts go in a compact window.
+            const bool compact = FrameLayout::isCompactToolbar(size.width(), size.height());
+            EXPECT_EQ(item("zoomText")->isVisible(), !compact);
+            EXPECT_EQ(item("autoZoomLabel")->isVisible(), !compact);
+            screenshot(QStringLiteral("frame-%1-%2").arg(QLatin1String(mode.name), sizeName(size)));
+            expectNoProblems();
+        }
+    }
+}
+
+TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheState)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
+    show(QSize(400, 800));
+
+    // The focus panel starts at (20, 100), larger than the window's width allows: it is held
+    // inside, and a drag far away leaves it inside.
+    s.layout()->setShowFocusWidget(true);
+    smoke->settle(50);
+    QQuickItem *focus = item("focusPanelSlot");
+    ASSERT_TRUE(focus->isVisible());
+    expectInside({"focusPanelSlot"});
+    const QPoint from = focus->mapToScene(QPointF(40, 200)).toPoint();
+    QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, from);
+    // Toward the bottom-right corner, past the window's edge.
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(smoke->window(), from + QPoint(step * 30, step * 55));
+    QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(300, 550));
+    smoke->settle(50);
+    expectInside({"focusPanelSlot"});
+    click(item("focusPanelClose"));
+    EXPECT_FALSE(s.layout()->showFocusWidget());
+
+    // "Auto" turns the automatic zoom on and off; the slider sets the zoom.
+    click(item("autoZoomButton"));
+    EXPECT_TRUE(s.layout()->autoZoom());
+    click(item("autoZoomButton"));
+    EXPECT_FALSE(s.layout()->autoZoom());
+    QQuickItem *slider = item("zoomSlider");
+    const QPointF end = slider->mapToScene(QPointF(slider->width() - 2, slider->height() / 2));
+    QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, end.toPoint());
+    smoke->settle(50);
+    EXPECT_GT(s.layout()->zoom(), 7.0);
+    EXPECT_NEAR(s.scoreSheet()->display()->zoom(), s.layout()->zoom(), 1e-9) << "the target follows the slider";
+
+    // Bars hidden: the immersive bar's place brings them back.
+    s.layout()->setBarsHidden(true);
+    smoke->settle(300);
+    EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
+    EXPECT_LT(item("bars")->height(), 1.0);
+    click(item("immersiveBarSlot"));
+    EXPECT_FALSE(s.layout()->barsHidden());
+    expectNoProblems();
+}
+
+TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
+{
+    HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
+    QSignalSpy exit(&s, &HomeScreenState::exitRequested);
+    show(QSize(1280, 800));
+
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(isOpen("exitDialog"));
+    EXPECT_EQ(smoke->find(QStringLiteral("exitDialog"))->property("title").toString(), QStringLiteral("Exit Tarvex"));
+    EXPECT_EQ(item("exitDialogText")->property("text").toString(), QStringLiteral("Are you sure you want to exit the app?"));
+    screenshot(QStringLiteral("exit-1280x800"));
+    // A press outside does not close it.
+    QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    smoke->settle(60);
+    EXPECT_TRUE(isOpen("exitDialog"));
+    click(item("exitCancelButton"));
+    EXPECT_FALSE(isOpen("exitDialog"));
+    EXPECT_EQ(exit.count(), 0);
+
+    s.matchFlow()->markChanged();
+    store.holdWrites = true;
+    smoke->settle(300);
+    ASSERT_TRUE(item("appBarCloseButton")->isVisible());
+    click(item("appBarCloseButton"));
+    ASSERT_TRUE(isOpen("exitDialog")) << smoke->problems().join(u'\n').toStdString();
+    click(item("exitConfirmButton"));
+    EXPECT_FALSE(isOpen("exitDialog"));
+    smoke->settle(60);
+    EXPECT_EQ(exit.count(), 0) << "the save is still running";
+    store.release();
+    ASSERT_TRUE(waitUntil([&] { return exit.count() == 1; }));
+    expectNoProblems();
+}
+
