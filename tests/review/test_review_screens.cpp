@@ -267,6 +267,7 @@ TEST_F(ReviewScreensTest, ResumeDeleteAndTheReviewWorkFromTheKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return shownReview(smoke) != nullptr; }));
     SessionReviewState *review = shownReview(smoke);
     EXPECT_EQ(depth(smoke), 2);
+    EXPECT_TRUE(allNamed(smoke, QStringLiteral("analysisPage")).isEmpty()) << "a page far from the one shown is not built";
     for (int i = 0; i < 8; ++i)
         press(smoke, Qt::Key_Right);
     EXPECT_EQ(review->currentPage(), 5);

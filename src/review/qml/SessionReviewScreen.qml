@@ -100,25 +100,27 @@ Page {
             id: pageItem
             required property int index
             readonly property int kind: screen.review.pageKind(pageItem.index) // qmllint disable unqualified
+            // Only the page on show and its neighbours are built, whatever the view's size.
+            readonly property bool near: Math.abs(pageItem.index - screen.review.currentPage) <= 1 // qmllint disable unqualified
             width: pages.width // qmllint disable unqualified
             height: pages.height // qmllint disable unqualified
 
             Loader {
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
-                active: pageItem.kind === SessionReviewState.Overview
+                active: pageItem.near && pageItem.kind === SessionReviewState.Overview
                 sourceComponent: OverviewPage { review: screen.review } // qmllint disable unqualified
             }
             Loader {
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
-                active: pageItem.kind === SessionReviewState.TargetAnalysis
+                active: pageItem.near && pageItem.kind === SessionReviewState.TargetAnalysis
                 sourceComponent: TargetAnalysisPage { review: screen.review } // qmllint disable unqualified
             }
             Loader {
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
-                active: pageItem.kind === SessionReviewState.Series
+                active: pageItem.near && pageItem.kind === SessionReviewState.Series
                 sourceComponent: SeriesPage {
                     review: screen.review // qmllint disable unqualified
                     pageIndex: pageItem.index // qmllint disable unqualified
@@ -127,7 +129,7 @@ Page {
             Loader {
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
-                active: pageItem.kind === SessionReviewState.Analysis
+                active: pageItem.near && pageItem.kind === SessionReviewState.Analysis
                 sourceComponent: AnalysisPage { review: screen.review } // qmllint disable unqualified
             }
         }

@@ -1,0 +1,227 @@
+// Opening the session list over 1,000 stored 60-shot matches of one player (database read, cards
+// built, first frame that shows them), and opening the review of a 999-shot practice session
+// (statistics, page count, first frame of the overview), in a real window (run under Xvfb).
+
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "review/session_archive.h"
+#include "review/session_resume_state.h"
+#include "review/session_review_state.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+namespace {
+
+constexpr int kSessions = 1000;
+const QDateTime kStart(QDate(2025, 3, 5), QTime(9, 0));
+
+template<typename T>
+T await(QCoro::Task<T> &&task)
+{
+    std::optional<T> value;
+    bool done = false;
+    auto drive = [](QCoro::Task<T> work, std::optional<T> *out, bool *finished) -> QCoro::Task<> {
+        out->emplace(co_await std::move(work));
+        *finished = true;
+    };
+    QCoro::Task<> driver = drive(std::move(task), &value, &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return std::move(*value);
+}
+
+void await(QCoro::Task<> &&task)
+{
+    bool done = false;
+    auto drive = [](QCoro::Task<> work, bool *finished) -> QCoro::Task<> {
+        co_await std::move(work);
+        *finished = true;
+    };
+    QCoro::Task<> driver = drive(std::move(task), &done);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// `count` series of `perSeries` shots, spread over the ten ring, ten seconds apart.
+QList<Series> shotSeries(int count, int perSeries)
+{
+    QList<Series> result;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        Series series(i);
+        series.id.clear();
+        for (int k = 0; k < perSeries; ++k, ++n) {
+            Shot shot;
+            shot.x = 6.0 * std::cos(n * 0.7);
+            shot.y = 6.0 * std::sin(n * 1.3);
+            shot.decimalScore = 9.0 + (n % 19) / 10.0;
+            shot.score = int(shot.decimalScore);
+            shot.isInnerTen = n % 11 == 0;
+            shot.timestamp = kStart.addSecs(10 * n);
+            series.shots.append(shot);
+            series.totalScore += shot.score;
+            series.decimalTotalScore += shot.decimalScore;
+        }
+        result.append(series);
+    }
+    return result;
+}
+
+Player benchPlayer()
+{
+    Player player(QStringLiteral("Anna Berg"), 30, true, true, QStringLiteral("4827"));
+    player.id = QStringLiteral("anna");
+    player.eventType = EventType::airPistol10m;
+    return player;
+}
+
+DatabaseHelper &database()
+{
+    static DatabaseHelper *helper = [] {
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        auto *db = new DatabaseHelper(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                          .filePath(QStringLiteral("tarvex.db")));
+        await(db->insertPlayer(benchPlayer()));
+        const QList<Series> match = shotSeries(6, 10);
+        for (int i = 0; i < kSessions; ++i) {
+            Session session;
+            session.id = QStringLiteral("s%1").arg(i);
+            session.playerId = QStringLiteral("anna");
+            session.matchType = MatchMode::match60;
+            session.status = i % 10 == 0 ? QStringLiteral("in_progress") : QStringLiteral("complete");
+            session.startTime = kStart.addDays(-i);
+            session.series = match;
+            session.totalScore = 570;
+            session.totalDecimalScore = 590.4;
+            await(db->saveSession(session));
+        }
+        return db;
+    }();
+    return *helper;
+}
+
+// Shows `root` (made from `url` with `properties`) in a window and returns the time until the
+// first frame after which `ready` holds.
+template<typename Ready>
+double timeToFrame(QQmlApplicationEngine &engine, const QUrl &url, const QVariantMap &properties, Ready ready,
+                   const QElapsedTimer &timer, std::unique_ptr<QObject> &view, benchmark::State &state)
+{
+    QQuickWindow window;
+    window.resize(1280, 800);
+    QQmlComponent component(&engine, url);
+    view.reset(component.createWithInitialProperties(properties));
+    if (!view) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return 0;
+    }
+    auto *item = qobject_cast<QQuickItem *>(view.get());
+    item->setParentItem(window.contentItem());
+    item->setSize(window.size());
+    bool shown = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+        if (ready())
+            shown = true;
+    });
+    window.show();
+    while (!shown)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    window.hide();
+    item->setParentItem(nullptr);
+    return seconds;
+}
+
+void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
+{
+    DatabaseSessionArchive archive(database());
+    int cards = 0;
+    for (auto _ : state) {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QElapsedTimer timer;
+        timer.start();
+        auto *list = new SessionResumeState({.archive = &archive}, benchPlayer(), MatchMode::match60);
+        std::unique_ptr<QObject> view;
+        const double seconds = timeToFrame(
+            engine, QUrl(QStringLiteral("qrc:/Tarvex/Review/qml/SessionResumeScreen.qml")),
+            {{QStringLiteral("list"), QVariant::fromValue(list)}}, [&] { return !list->loading(); }, timer, view, state);
+        state.SetIterationTime(seconds);
+        cards = list->inProgress()->count() + list->completed()->count();
+        view.reset();
+        delete list;
+    }
+    state.counters["sessions"] = cards;
+}
+BENCHMARK(BM_OpenSessionListOf1000Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenReviewOf999ShotPractice(benchmark::State &state)
+{
+    QList<Series> practice = shotSeries(100, 10);
+    practice.last().shots.removeLast(); // 999 shots
+    int pages = 0;
+    double stateSeconds = 0;
+    for (auto _ : state) {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QElapsedTimer timer;
+        timer.start();
+        SessionReviewInput input;
+        input.sessionId = QStringLiteral("practice");
+        input.series = practice;
+        input.useDecimal = true;
+        input.startTime = kStart;
+        input.player = benchPlayer();
+        input.matchTypeName = QStringLiteral("practice");
+        input.requiredShots = 999;
+        input.eventType = EventType::airPistol10m;
+        auto *review = new SessionReviewState(std::move(input));
+        stateSeconds += double(timer.nsecsElapsed()) / 1e9;
+        std::unique_ptr<QObject> view;
+        const double seconds =
+            timeToFrame(engine, QUrl(QStringLiteral("qrc:/Tarvex/Review/qml/SessionReviewScreen.qml")),
+                        {{QStringLiteral("review"), QVariant::fromValue(review)}}, [] { return true; }, timer, view, state);
+        state.SetIterationTime(seconds);
+        pages = review->totalPages();
+        view.reset();
+        delete review;
+    }
+    state.counters["pages"] = pages;
+    state.counters["state_ms"] = 1000 * stateSeconds / double(state.iterations());
+}
+BENCHMARK(BM_OpenReviewOf999ShotPractice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
