@@ -66,6 +66,12 @@ ScoreSheet::ScoreSheet(Sources sources, Clock &clock, QObject *parent)
         connect(m_sources.finals, &FinalsAndThreePositions::finalsStatusChanged, this, [this] { refreshDisplay(); });
         connect(m_sources.finals, &FinalsAndThreePositions::is3PFinalsChanged, this, [this] { refreshDisplay(); });
     }
+    if (m_sources.events25m) {
+        // The 25 m stage marks the pages; the green light lights the rapid-fire targets.
+        connect(m_sources.events25m, &Events25m::stage25mChanged, this, [this] { refreshDisplay(); });
+        connect(m_sources.events25m, &Events25m::is25mSessionChanged, this, [this] { refreshDisplay(); });
+        connect(m_sources.events25m, &Events25m::phase25mChanged, this, [this] { refreshRapidFire(); });
+    }
     if (m_sources.theme) {
         connect(m_sources.theme, &ThemeService::homeScreenColorsChanged, this,
                 [this] { m_grid->setPalette(m_sources.theme->homeScreenColors()); });
@@ -145,6 +151,8 @@ void ScoreSheet::refreshDisplay()
     const FinalsController *final = m_sources.finals ? m_sources.finals->finalsController() : nullptr;
     inputs.finalsInSighting = ::isFinalsMode(mode) && !threePositionsFinal && final
                               && final->currentPhase() == FinalsPhase::sighting;
+    if (m_sources.events25m && m_sources.events25m->is25mSession())
+        inputs.stageType25m = m_sources.events25m->stage25m();
     inputs.showRings = !txSpread;
     inputs.shotColumnCollapsed = layout.shotColumnCollapsed();
     inputs.canToggleShotColumn = true;
@@ -184,6 +192,7 @@ void ScoreSheet::refreshRapidFire()
     m_rapidFire->setConnected(m_sources.link && m_sources.link->isConnected());
     m_rapidFire->setZoom(m_sources.layout->zoom());
     m_rapidFire->setFinals(::isFinalsMode(match.config().mode));
+    m_rapidFire->setGreenLight(m_sources.events25m && m_sources.events25m->greenLight());
 }
 
 bool ScoreSheet::isFinalsMode() const

@@ -9,7 +9,9 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "scoring_screen/events_25m.h"
 #include "scoring_screen/score_sheet.h"
+#include "target/rapid_fire_layout_state.h"
 #include "scoring_screen/screen_layout.h"
 #include "target/series_grid_model.h"
 #include "target/target_display_state.h"
@@ -17,6 +19,8 @@
 #include "../match/match_test_support.h"
 
 #include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
 
 class ScoreSheetFeedTest : public TempHomeTest
 {
@@ -255,4 +259,18 @@ TEST_F(ScoreSheetFeedTest, AFailedSaveStillEndsTheApplication)
     QSignalSpy exit(&s, &HomeScreenState::exitRequested);
     s.exitApplication();
     ASSERT_TRUE(waitUntil([&] { return exit.count() == 1; }));
+}
+
+TEST_F(ScoreSheetFeedTest, TheTargetsReportOf25mStateLightsTheRapidFireTargetsAndMarksTheStage)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::rapidFire25m));
+    ASSERT_TRUE(s.scoreSheet()->isRapidFire());
+    ASSERT_TRUE(s.events25m()->is25mSession());
+    EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
+
+    s.events25m()->handle25mStateMessage(nlohmann::ordered_json::parse(R"({"STATE":"GREEN","STAGE":"8SEC"})"));
+    EXPECT_TRUE(s.scoreSheet()->rapidFire()->greenLight());
+    EXPECT_EQ(display().inputs().stageType25m, s.events25m()->stage25m());
+    s.events25m()->handle25mStateMessage(nlohmann::ordered_json::parse(R"({"STATE":"RED"})"));
+    EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
 }
