@@ -2,6 +2,7 @@
 // of 60 shots): the time from making its state and view to the first frame that shows the data,
 // in a real window (run under Xvfb), and the time to write the full report of all of them.
 
+#include "quick_bench_main.h"
 #include "analysis/analysis_dashboard_state.h"
 #include "analysis/analysis_pdf_service.h"
 #include "core/clock.h"
@@ -163,15 +164,5 @@ BENCHMARK(BM_WriteFullReport1000Sessions)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    pinLocalTimeZoneSource();
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuickBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // making the list's state and view to the first frame that shows the list, and the memory the
 // open list takes (resident set growth), in a real window (run under Xvfb).
 
+#include "quick_bench_main.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "data/pin_hasher.h"
@@ -132,14 +133,5 @@ BENCHMARK(BM_OpenPlayerList)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuickBenchmarks(argc, argv);
 }

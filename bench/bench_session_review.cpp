@@ -2,6 +2,7 @@
 // built, first frame that shows them), and opening the review of a 999-shot practice session
 // (statistics, page count, first frame of the overview), in a real window (run under Xvfb).
 
+#include "quick_bench_main.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "review/session_archive.h"
@@ -214,14 +215,5 @@ BENCHMARK(BM_OpenReviewOf999ShotPractice)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuickBenchmarks(argc, argv);
 }
