@@ -1,0 +1,56 @@
+#pragma once
+
+#include "scoring_screen/battery_status.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class AnnouncementService;
+class ScreenViews;
+class TimerHandle;
+
+// The app bar's own state: the date-time clock refreshed each second, the host battery
+// indicator and what its alerts do (speak; bring the bars back at 10 % and 5 %; at 5 % also the
+// "Battery Critical" dialog). Nothing is saved automatically.
+class AppBar : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Belongs to the scoring screen's state")
+    Q_PROPERTY(QString clockText READ clockText NOTIFY clockTextChanged)
+    Q_PROPERTY(BatteryStatus *battery READ battery CONSTANT)
+    Q_PROPERTY(bool criticalDialogOpen READ criticalDialogOpen NOTIFY criticalDialogOpenChanged)
+
+public:
+    // `announcer` and `views` may be null (no speech, no bars to show).
+    AppBar(HostBattery &battery, AnnouncementService *announcer, ScreenViews *views, QObject *parent = nullptr);
+    ~AppBar() override;
+
+    // "dd-MM-yyyy", two spaces, "HH:mm:ss" (24-hour clock).
+    static QString clockText(const QDateTime &time);
+    QString clockText() const { return m_clockText; }
+    BatteryStatus *battery() const { return m_battery.get(); }
+    bool criticalDialogOpen() const { return m_criticalDialogOpen; }
+
+    // The dialog's "OK".
+    Q_INVOKABLE void closeCriticalDialog();
+
+signals:
+    void clockTextChanged();
+    void criticalDialogOpenChanged();
+
+private:
+    void refreshClock();
+    void speak(const QString &text);
+
+    AnnouncementService *m_announcer;
+    ScreenViews *m_views;
+    std::unique_ptr<BatteryStatus> m_battery;
+    QString m_clockText;
+    bool m_criticalDialogOpen = false;
+    std::unique_ptr<TimerHandle> m_clockTimer;
+};

@@ -1,0 +1,90 @@
+#include "scoring_screen/shot_info_card.h"
+
+#include "data/settings_service.h"
+#include "scoring_screen/log_category.h"
+
+#include <algorithm>
+
+ShotInfoCard::ShotInfoCard(SettingsService *settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+}
+
+QSizeF ShotInfoCard::cardSize(double width, double height)
+{
+    const bool large = std::min(width, height) >= 600;
+    const double w = large ? std::clamp(0.14 * width, 90.0, 160.0) : std::clamp(0.12 * width, 75.0, 120.0);
+    return {w, std::clamp(0.12 * height, 80.0, 140.0)};
+}
+
+QPointF ShotInfoCard::clampToWindow(QPointF position, QSizeF card, QSizeF window, double padding)
+{
+    const double maxX = std::max(0.0, window.width() - card.width());
+    const double maxY = std::max(0.0, window.height() - card.height());
+    const double minY = std::min(padding, maxY);
+    return {std::clamp(position.x(), 0.0, maxX), std::clamp(position.y(), minY, maxY)};
+}
+
+void ShotInfoCard::layout(double width, double height, double padding)
+{
+    const QSizeF card = cardSize(width, height);
+    if (card != m_card) {
+        m_card = card;
+        emit sizeChanged();
+    }
+    m_window = QSizeF(width, height);
+    m_padding = padding;
+    if (!m_initialized) {
+        m_initialized = true;
+        const bool large = std::min(width, height) >= 600;
+        setPosition({width - padding - card.width(), large ? height - padding - card.height() : 0.35 * height});
+        if (m_settings) {
+            try {
+                if (const auto saved = m_settings->getShotInfoPosition())
+                    setPosition(*saved);
+            } catch (const SettingsStoreError &error) {
+                qCWarning(lcScoringScreen) << "Shot card position not read:" << error.what();
+            }
+        }
+        return;
+    }
+    setPosition(m_position);
+}
+
+void ShotInfoCard::setPosition(QPointF position)
+{
+    const QPointF limited = clampToWindow(position, m_card, m_window, m_padding);
+    if (limited == m_position)
+        return;
+    m_position = limited;
+    emit positionChanged();
+}
+
+void ShotInfoCard::startDrag()
+{
+    if (m_dragging)
+        return;
+    m_dragging = true;
+    emit draggingChanged();
+}
+
+void ShotInfoCard::dragBy(double dx, double dy)
+{
+    setPosition(m_position + QPointF(dx, dy));
+}
+
+void ShotInfoCard::endDrag()
+{
+    if (m_dragging) {
+        m_dragging = false;
+        emit draggingChanged();
+    }
+    if (!m_settings)
+        return;
+    try {
+        m_settings->saveShotInfoPosition(m_position);
+    } catch (const SettingsStoreError &error) {
+        qCWarning(lcScoringScreen) << "Shot card position not saved:" << error.what();
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+class SettingsService;
+
+// Where the shot info card stands over the ordinary scoring screen: its default place (bottom
+// right on a large window, at 35 % of the height on a phone-sized one), the place the user
+// dragged it to (saved at the end of each drag, read once per scoring screen) and the window
+// rule that keeps it inside the window at every size.
+class ShotInfoCard : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Belongs to the scoring screen's state")
+    Q_PROPERTY(QPointF position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY sizeChanged)
+    Q_PROPERTY(double cardHeight READ cardHeight NOTIFY sizeChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+
+public:
+    explicit ShotInfoCard(SettingsService *settings, QObject *parent = nullptr);
+
+    // The card's size for placing and limiting: by the window's shorter side.
+    static QSizeF cardSize(double width, double height);
+    // The window rule: x within [0, W - w], y within [padding, H - h]. When the window is too
+    // short for both (padding above H - h) the card keeps to the top of what is left, at
+    // max(0, H - h), so the bounds never cross.
+    static QPointF clampToWindow(QPointF position, QSizeF card, QSizeF window, double padding);
+
+    QPointF position() const { return m_position; }
+    double cardWidth() const { return m_card.width(); }
+    double cardHeight() const { return m_card.height(); }
+    bool dragging() const { return m_dragging; }
+
+    // Each build: the window and the medium padding. The first call sets the default place and
+    // reads the saved one; every call applies the window rule.
+    Q_INVOKABLE void layout(double width, double height, double padding);
+    Q_INVOKABLE void startDrag();
+    Q_INVOKABLE void dragBy(double dx, double dy);
+    // Ends the drag and saves the place under "shot_info_position_x" / "_y".
+    Q_INVOKABLE void endDrag();
+
+signals:
+    void positionChanged();
+    void sizeChanged();
+    void draggingChanged();
+
+private:
+    void setPosition(QPointF position);
+
+    SettingsService *m_settings;
+    bool m_initialized = false;
+    bool m_dragging = false;
+    QPointF m_position;
+    QSizeF m_card;
+    QSizeF m_window;
+    double m_padding = 0;
+};

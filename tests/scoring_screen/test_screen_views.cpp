@@ -1,0 +1,272 @@
+#include "core/clock.h"
+#include "data/settings_service.h"
+#include "scoring_screen/app_bar.h"
+#include "scoring_screen/battery_status.h"
+#include "scoring_screen/screen_views.h"
+#include "scoring_screen/shot_info_card.h"
+
+#include "test_environment.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using View = ScreenViews::View;
+
+class ScreenViewsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        views = std::make_unique<ScreenViews>(&settings);
+        views->setWindowSize(1920, 1080);
+    }
+
+    ScopedVirtualClock clock;
+    SettingsService settings;
+    std::unique_ptr<ScreenViews> views;
+};
+
+// One event of the view's table, applied to the views.
+struct Step
+{
+    const char *event;
+    std::function<void(ScreenViews &, FakeHostBattery &, VirtualClock &)> apply;
+    View view;
+    bool barsHidden;
+    bool shotColumnCollapsed;
+};
+
+} // namespace
+
+TEST_F(ScreenViewsTest, EveryTransitionOfTheViewTable)
+{
+    FakeHostBattery battery;
+    battery.setLevel(50);
+    AppBar appBar(battery, nullptr, views.get());
+    views->setInMatchPhase(true);
+
+    auto focusTap = [](ScreenViews &v, FakeHostBattery &, VirtualClock &) { v.cycleFocusMode(); };
+    auto batteryWarning = [](ScreenViews &, FakeHostBattery &b, VirtualClock &c) {
+        b.setLevel(26); // re-arm, then fall to 10 %
+        c.advance(30'000);
+        b.setLevel(10);
+        c.advance(30'000);
+    };
+    const Step steps[] = {
+        {"Focus tap", focusTap, View::barsHidden, true, true},
+        {"Full tap", focusTap, View::fullscreen, true, true},
+        {"Exit tap", focusTap, View::normal, false, false},
+        {"shot in the match phase", [](ScreenViews &v, auto &, auto &) { v.shotInMatchPhase(); }, View::barsHidden, true, true},
+        {"slow swipe", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(200); }, View::barsHidden, true, true},
+        {"swipe down", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(201); }, View::normal, false, true},
+        {"Focus tap", focusTap, View::barsHidden, true, true},
+        {"battery warning", batteryWarning, View::normal, false, true},
+        {"Focus tap", focusTap, View::barsHidden, true, true},
+        {"series change", [](ScreenViews &v, auto &, auto &) { v.seriesChangedInMatch(); }, View::normal, false, true},
+        {"3 s later", [](ScreenViews &, auto &, VirtualClock &c) { c.advance(3000); }, View::barsHidden, true, true},
+        {"F11", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::fullscreen, true, true},
+        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::barsHidden, true, true},
+        {"Full tap", focusTap, View::fullscreen, true, true},
+        {"battery warning in fullscreen", batteryWarning, View::fullscreen, false, true},
+        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::normal, false, true},
+        {"F11 from normal", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::fullscreen, true, true},
+        {"Escape", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::normal, false, false},
+        {"Escape in normal", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::normal, false, false},
+    };
+    for (const Step &step : steps) {
+        step.apply(*views, battery, clock.clock());
+        EXPECT_EQ(views->view(), step.view) << step.event;
+        EXPECT_EQ(views->barsHidden(), step.barsHidden) << step.event;
+        EXPECT_EQ(views->shotColumnCollapsed(), step.shotColumnCollapsed) << step.event;
+    }
+}
+
+TEST_F(ScreenViewsTest, SeriesChangeReHidesOnlyInTheMatchPhaseAndExitDropsThePendingHide)
+{
+    views->setInMatchPhase(true);
+    views->cycleFocusMode();
+    views->seriesChangedInMatch();
+    views->setInMatchPhase(false);
+    clock->advance(3000);
+    EXPECT_EQ(views->view(), View::normal);
+
+    views->setInMatchPhase(true);
+    views->cycleFocusMode();
+    views->seriesChangedInMatch();
+    views->cycleFocusMode(); // the bars show, so this hides them again by the Focus button
+    views->cycleFocusMode(); // fullscreen
+    views->cycleFocusMode(); // Exit: the pending re-hide is dropped
+    clock->advance(3000);
+    EXPECT_EQ(views->view(), View::normal);
+}
+
+TEST_F(ScreenViewsTest, TheHintFollowsOnlyTheFirstAutomaticHideEver)
+{
+    QSignalSpy hint(views.get(), &ScreenViews::hintTextChanged);
+    views->cycleFocusMode(); // the Focus button shows no hint
+    views->cycleFocusMode();
+    views->cycleFocusMode();
+    EXPECT_EQ(hint.count(), 0);
+
+    views->shotInMatchPhase();
+    EXPECT_EQ(views->hintText(), QStringLiteral("Bars hidden — swipe down or tap Focus button to cycle"));
+    clock->advance(ScreenViews::kHintMs - 1);
+    EXPECT_FALSE(views->hintText().isEmpty());
+    clock->advance(1);
+    EXPECT_TRUE(views->hintText().isEmpty());
+    EXPECT_TRUE(settings.getImmersiveTooltipShown());
+
+    views->showBars();
+    views->shotInMatchPhase();
+    ScreenViews later(&settings); // a later scoring screen
+    later.shotInMatchPhase();
+    EXPECT_TRUE(views->hintText().isEmpty());
+    EXPECT_TRUE(later.hintText().isEmpty());
+}
+
+TEST_F(ScreenViewsTest, FullscreenShotPanelShowsTenSecondsAfterEachShotAndIsRemembered)
+{
+    views->shotShown(); // not in fullscreen: nothing
+    EXPECT_FALSE(views->showFullscreenShotInfo());
+    views->toggleFullscreen();
+    EXPECT_EQ(views->fullscreenShotInfoPosition(), QPointF(1920 - 130, 1080 - 120));
+    views->shotShown();
+    clock->advance(9000);
+    views->shotShown(); // restarts the 10 s
+    clock->advance(9000);
+    EXPECT_TRUE(views->showFullscreenShotInfo());
+    views->setShotCardDragging(true);
+    clock->advance(1000);
+    EXPECT_TRUE(views->showFullscreenShotInfo()); // not hidden while the card is dragged
+    views->setShotCardDragging(false);
+    views->shotShown();
+    clock->advance(10'000);
+    EXPECT_FALSE(views->showFullscreenShotInfo());
+
+    // Dragged past the window's corner it stays inside; the place is saved and used next time.
+    views->dragFullscreenShotInfo(-5000, -20);
+    views->endFullscreenShotInfoDrag();
+    EXPECT_EQ(views->fullscreenShotInfoPosition(), QPointF(0, 1080 - 140));
+    ScreenViews next(&settings);
+    next.setWindowSize(800, 600);
+    next.toggleFullscreen();
+    EXPECT_EQ(next.fullscreenShotInfoPosition(), QPointF(0, 600 - 100)); // limited to the smaller window
+
+    // A window smaller than the panel keeps it at 0, never at a negative place.
+    next.setWindowSize(100, 90);
+    next.dragFullscreenShotInfo(50, 50);
+    EXPECT_EQ(next.fullscreenShotInfoPosition(), QPointF(0, 0));
+}
+
+TEST_F(ScreenViewsTest, FocusButtonDragStaysInTheWindow)
+{
+    views->setWindowSize(400, 40);
+    views->dragFocusButton(10, 5, 16); // right 16 - 10, bottom 16 - 5 limited to 0
+    EXPECT_EQ(views->focusButtonRight(), 6);
+    EXPECT_EQ(views->focusButtonBottom(), 0);
+    views->dragFocusButton(-1000, -1000, 16);
+    EXPECT_EQ(views->focusButtonRight(), 320);
+    EXPECT_EQ(views->focusButtonBottom(), 0);
+}
+
+TEST(ScreenViewsText, FullscreenTimeAndFocusLabels)
+{
+    EXPECT_EQ(ScreenViews::formatTimeFullscreen(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(ScreenViews::formatTimeFullscreen(3599), QStringLiteral("00:59:59"));
+    EXPECT_EQ(ScreenViews::formatTimeFullscreen(3600 + 2 * 60 + 5), QStringLiteral("01:02:05"));
+    EXPECT_EQ(ScreenViews::formatTimeFullscreen(100 * 3600 + 1), QStringLiteral("100:00:01"));
+
+    ScreenViews views(nullptr);
+    EXPECT_EQ(views.focusLabel(), QStringLiteral("Focus"));
+    views.cycleFocusMode();
+    EXPECT_EQ(views.focusLabel(), QStringLiteral("Full"));
+    views.cycleFocusMode();
+    EXPECT_EQ(views.focusLabel(), QStringLiteral("Exit"));
+}
+
+TEST(AppBarClock, DayMonthYearTwoSpacesAndTheTime)
+{
+    const struct { QDateTime time; const char *text; } rows[] = {
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)), "07-03-2026  09:05:03"},
+        {QDateTime(QDate(2026, 12, 31), QTime(21, 40, 59)), "31-12-2026  21:40:59"},
+        {QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0)), "01-01-2027  00:00:00"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(AppBar::clockText(row.time), QString::fromUtf8(row.text));
+}
+
+TEST(AppBarClock, RefreshesEverySecondOnTheClock)
+{
+    ScopedVirtualClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3)));
+    FakeHostBattery battery;
+    AppBar appBar(battery, nullptr, nullptr);
+    EXPECT_EQ(appBar.clockText(), QStringLiteral("07-03-2026  09:05:03"));
+    clock->advance(1000);
+    EXPECT_EQ(appBar.clockText(), QStringLiteral("07-03-2026  09:05:04"));
+}
+
+TEST(AppBarBattery, CriticalAlertBringsTheBarsBackAndOpensTheDialogLowDoesNot)
+{
+    ScopedVirtualClock clock;
+    ScreenViews views(nullptr);
+    FakeHostBattery battery;
+    battery.setLevel(20);
+    AppBar appBar(battery, nullptr, &views);
+    views.cycleFocusMode();
+    clock->advance(30'000); // 20 %: spoken only
+    EXPECT_TRUE(views.barsHidden());
+    EXPECT_FALSE(appBar.criticalDialogOpen());
+    battery.setLevel(5);
+    clock->advance(30'000);
+    EXPECT_FALSE(views.barsHidden());
+    EXPECT_TRUE(appBar.criticalDialogOpen());
+    appBar.closeCriticalDialog();
+    EXPECT_FALSE(appBar.criticalDialogOpen());
+}
+
+TEST_F(ScreenViewsTest, ShotCardDefaultPlaceWindowRuleAndSavedPlace)
+{
+    // Large window: bottom right, one medium padding from both edges.
+    ShotInfoCard card(&settings);
+    card.layout(1920, 1080, 16);
+    const QSizeF size = ShotInfoCard::cardSize(1920, 1080);
+    EXPECT_EQ(size, QSizeF(160, 129.6));
+    EXPECT_EQ(card.position(), QPointF(1920 - 16 - 160, 1080 - 16 - 129.6));
+
+    // Phone-sized: narrower rule, 35 % of the height.
+    ShotInfoCard phone(nullptr);
+    phone.layout(400, 800, 12);
+    EXPECT_EQ(ShotInfoCard::cardSize(400, 800), QSizeF(75, 96));
+    EXPECT_EQ(phone.position(), QPointF(400 - 12 - 75, 280));
+
+    // A drag past the edge ends at the nearest place inside, and that is what is saved.
+    card.startDrag();
+    EXPECT_TRUE(card.dragging());
+    card.dragBy(400, 400);
+    card.endDrag();
+    EXPECT_FALSE(card.dragging());
+    EXPECT_EQ(card.position(), QPointF(1920 - 160, 1080 - 129.6));
+    ShotInfoCard again(&settings);
+    again.layout(1280, 800, 16);
+    EXPECT_EQ(again.position(), QPointF(1280 - 160, 800 - 96)); // saved place, limited to this window
+}
+
+TEST(ShotInfoCardRule, WindowsSmallerThanTheCardNeverCrossTheBounds)
+{
+    const QSizeF card(90, 80);
+    const struct { QSizeF window; QPointF in; QPointF out; } rows[] = {
+        {{300, 300}, {-10, 0}, {0, 16}},     // padding at the top
+        {{300, 300}, {500, 500}, {210, 220}},
+        {{300, 90}, {10, 50}, {10, 10}},     // padding 16 above H - h = 10
+        {{50, 40}, {10, 10}, {0, 0}},        // smaller than the card
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ShotInfoCard::clampToWindow(row.in, card, row.window, 16), row.out)
+            << row.window.width() << "x" << row.window.height();
+}
