@@ -81,10 +81,10 @@ int BatteryStatus::barsFor(int level)
 BatteryStatus::Tone BatteryStatus::toneFor(int level)
 {
     if (level > 50)
-        return Tone::green;
+        return Tone::Green;
     if (level > 20)
-        return Tone::orange;
-    return Tone::red;
+        return Tone::Orange;
+    return Tone::Red;
 }
 
 void BatteryStatus::tick()

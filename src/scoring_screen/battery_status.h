@@ -39,13 +39,14 @@ class BatteryStatus : public QObject
     Q_PROPERTY(int level READ level NOTIFY levelChanged)
     Q_PROPERTY(bool charging READ charging NOTIFY chargingChanged)
     Q_PROPERTY(int bars READ bars NOTIFY symbolChanged)
+    Q_PROPERTY(double fill READ fill NOTIFY symbolChanged)
     Q_PROPERTY(Tone tone READ tone NOTIFY symbolChanged)
     Q_PROPERTY(QString levelText READ levelText NOTIFY levelChanged)
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY tooltipChanged)
 
 public:
     // The symbol's colour: blue while charging, otherwise by level.
-    enum class Tone { charging, green, orange, red };
+    enum class Tone { Charging, Green, Orange, Red };
     Q_ENUM(Tone)
     // `bars` of the full-battery symbol.
     static constexpr int kFull = 7;
@@ -59,7 +60,9 @@ public:
     // 7 (full) at 90 and above, 6 from 60, 5 from 50, 4 from 40, 3 from 30, 2 from 20, 1 from
     // 10, 0 below 10.
     int bars() const { return barsFor(m_level); }
-    Tone tone() const { return charging() ? Tone::charging : toneFor(m_level); }
+    // The symbol's fill: bars of the full symbol.
+    double fill() const { return static_cast<double>(bars()) / kFull; }
+    Tone tone() const { return charging() ? Tone::Charging : toneFor(m_level); }
     QString levelText() const { return QString::number(m_level) + QLatin1Char('%'); }
     QString tooltip() const;
 

@@ -29,18 +29,18 @@ ScreenViews::~ScreenViews() = default;
 ScreenViews::View ScreenViews::view() const
 {
     if (m_isFullscreen)
-        return View::fullscreen;
-    return m_barsHidden ? View::barsHidden : View::normal;
+        return View::Fullscreen;
+    return m_barsHidden ? View::BarsHidden : View::Normal;
 }
 
 QString ScreenViews::focusLabel() const
 {
     switch (view()) {
-    case View::fullscreen:
+    case View::Fullscreen:
         return QStringLiteral("Exit");
-    case View::barsHidden:
+    case View::BarsHidden:
         return QStringLiteral("Full");
-    case View::normal:
+    case View::Normal:
         break;
     }
     return QStringLiteral("Focus");
@@ -66,15 +66,15 @@ void ScreenViews::setShotColumnCollapsed(bool collapsed)
 void ScreenViews::cycleFocusMode()
 {
     switch (view()) {
-    case View::normal:
+    case View::Normal:
         // The Focus button never shows the hint.
         setShotColumnCollapsed(true);
         setView(true, false);
         break;
-    case View::barsHidden:
+    case View::BarsHidden:
         enterFullscreen();
         break;
-    case View::fullscreen:
+    case View::Fullscreen:
         exitFullscreen();
         break;
     }

@@ -37,7 +37,7 @@ class ScreenViews : public QObject
     Q_PROPERTY(double focusButtonBottom READ focusButtonBottom NOTIFY focusButtonChanged)
 
 public:
-    enum class View { normal, barsHidden, fullscreen };
+    enum class View { Normal, BarsHidden, Fullscreen };
     Q_ENUM(View)
 
     static constexpr int kSeriesChangeShowMs = 3000;

@@ -2,8 +2,12 @@
 
 #include "data/settings_service.h"
 #include "scoring_screen/log_category.h"
+#include "target/clock_position_analyzer.h"
+
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 ShotInfoCard::ShotInfoCard(SettingsService *settings, QObject *parent)
     : QObject(parent)
@@ -28,6 +32,9 @@ QPointF ShotInfoCard::clampToWindow(QPointF position, QSizeF card, QSizeF window
 
 void ShotInfoCard::layout(double width, double height, double padding)
 {
+    // A view not laid out yet has no window to place the card in.
+    if (width <= 0 || height <= 0)
+        return;
     const QSizeF card = cardSize(width, height);
     if (card != m_card) {
         m_card = card;
@@ -87,4 +94,58 @@ void ShotInfoCard::endDrag()
     } catch (const SettingsStoreError &error) {
         qCWarning(lcScoringScreen) << "Shot card position not saved:" << error.what();
     }
+}
+
+QString ShotInfoCard::scoreText() const
+{
+    return m_shot ? QString::number(m_shot->score) : QString();
+}
+
+QString ShotInfoCard::decimalText() const
+{
+    if (!m_shot)
+        return {};
+    return QLatin1Char('(') + QString::number(m_shot->decimalScore, 'f', 1)
+        + (m_shot->isInnerTen ? QStringLiteral("*") : QString()) + QLatin1Char(')');
+}
+
+QString ShotInfoCard::positionText() const
+{
+    if (!m_shot)
+        return {};
+    // Whole millimetres, rounded half away from zero, never "-0".
+    const auto whole = [](double value) { return QString::number(static_cast<long long>(std::llround(value))); };
+    return QStringLiteral("x=") + whole(m_shot->x) + QStringLiteral(", y=") + whole(m_shot->y);
+}
+
+int ShotInfoCard::clockHour() const
+{
+    return m_shot ? ClockPositionAnalyzer::getClockPosition(m_shot->x, m_shot->y) : 0;
+}
+
+double ShotInfoCard::arrowAngle() const
+{
+    return m_shot ? qRadiansToDegrees(std::atan2(m_shot->y, m_shot->x)) : 0.0;
+}
+
+QString ShotInfoCard::counterText() const
+{
+    if (!m_matchPhase)
+        return {};
+    return QStringLiteral("Shot ") + QString::number(m_totalShots - m_shotsRemaining) + QLatin1Char('/')
+        + QString::number(m_totalShots);
+}
+
+void ShotInfoCard::showShot(const Shot &shot)
+{
+    m_shot = shot;
+    emit shotChanged();
+}
+
+void ShotInfoCard::setProgress(int totalShots, int shotsRemaining, bool matchPhase)
+{
+    m_totalShots = totalShots;
+    m_shotsRemaining = shotsRemaining;
+    m_matchPhase = matchPhase;
+    emit progressChanged();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/shot.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class SettingsService;
 
@@ -20,6 +24,14 @@ class ShotInfoCard : public QObject
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY sizeChanged)
     Q_PROPERTY(double cardHeight READ cardHeight NOTIFY sizeChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    Q_PROPERTY(bool hasShot READ hasShot NOTIFY shotChanged)
+    Q_PROPERTY(QString scoreText READ scoreText NOTIFY shotChanged)
+    Q_PROPERTY(QString decimalText READ decimalText NOTIFY shotChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY shotChanged)
+    Q_PROPERTY(int clockHour READ clockHour NOTIFY shotChanged)
+    Q_PROPERTY(double arrowAngle READ arrowAngle NOTIFY shotChanged)
+    Q_PROPERTY(QString readyChipText READ readyChipText NOTIFY progressChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY progressChanged)
 
 public:
     explicit ShotInfoCard(SettingsService *settings, QObject *parent = nullptr);
@@ -36,6 +48,26 @@ public:
     double cardHeight() const { return m_card.height(); }
     bool dragging() const { return m_dragging; }
 
+    bool hasShot() const { return m_shot.has_value(); }
+    // The integer score; under it the decimal score with "*" for an inner ten, in brackets.
+    QString scoreText() const;
+    QString decimalText() const;
+    // "x=" and "y=" in whole millimetres (y positive downward, as stored).
+    QString positionText() const;
+    // The clock hour 1 to 12 of the shot's direction.
+    int clockHour() const;
+    // Degrees from the centre toward the shot as drawn (atan2 of y and x).
+    double arrowAngle() const;
+    // "Shot 0/" + the match's shots, before the first shot.
+    QString readyChipText() const { return QStringLiteral("Shot 0/") + QString::number(m_totalShots); }
+    // "Shot n/N" in the match phase, else empty.
+    QString counterText() const;
+
+    // The last shot put on screen.
+    void showShot(const Shot &shot);
+    // The match's shots, the ones still to fire and whether the match phase runs.
+    void setProgress(int totalShots, int shotsRemaining, bool matchPhase);
+
     // Each build: the window and the medium padding. The first call sets the default place and
     // reads the saved one; every call applies the window rule.
     Q_INVOKABLE void layout(double width, double height, double padding);
@@ -48,6 +80,8 @@ signals:
     void positionChanged();
     void sizeChanged();
     void draggingChanged();
+    void shotChanged();
+    void progressChanged();
 
 private:
     void setPosition(QPointF position);
@@ -59,4 +93,8 @@ private:
     QSizeF m_card;
     QSizeF m_window;
     double m_padding = 0;
+    std::optional<Shot> m_shot;
+    int m_totalShots = 0;
+    int m_shotsRemaining = 0;
+    bool m_matchPhase = false;
 };

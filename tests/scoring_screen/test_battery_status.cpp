@@ -59,7 +59,7 @@ TEST(BatteryStatus, NoAlertAtStartTheFirstComesWithTheFirstTickEvenWhileCharging
     AlertLog alerts(status);
     EXPECT_EQ(status.level(), 15);
     EXPECT_TRUE(status.charging());
-    EXPECT_EQ(status.tone(), BatteryStatus::Tone::charging);
+    EXPECT_EQ(status.tone(), BatteryStatus::Tone::Charging);
     EXPECT_EQ(status.tooltip(), QStringLiteral("Battery: 15% (Charging)"));
     clock->advance(kTick - 1);
     EXPECT_EQ(alerts.take(), "");
@@ -80,7 +80,7 @@ TEST(BatteryStatus, StateChangesShowAtOnceAndKeepTheLastLevel)
     EXPECT_EQ(status.tooltip(), QStringLiteral("Battery: 40% (Charging)"));
     battery.setState(BatteryState::discharging);
     EXPECT_EQ(status.tooltip(), QStringLiteral("Battery: 40%"));
-    EXPECT_EQ(status.tone(), BatteryStatus::Tone::orange);
+    EXPECT_EQ(status.tone(), BatteryStatus::Tone::Orange);
 }
 
 TEST(BatteryStatus, FailedOrMissingBatteryNeverAlerts)
@@ -107,7 +107,7 @@ TEST(BatteryStatus, FailedOrMissingBatteryNeverAlerts)
         clock->advance(10 * kTick);
         EXPECT_EQ(status.level(), 100);
         EXPECT_EQ(status.bars(), BatteryStatus::kFull);
-        EXPECT_EQ(status.tone(), BatteryStatus::Tone::green);
+        EXPECT_EQ(status.tone(), BatteryStatus::Tone::Green);
         EXPECT_EQ(alerts.take(), "");
     }
     {
@@ -128,14 +128,14 @@ TEST(BatteryStatus, FailedOrMissingBatteryNeverAlerts)
 TEST(BatteryStatus, SymbolAndColourBoundaries)
 {
     const struct { int level; int bars; BatteryStatus::Tone tone; } rows[] = {
-        {100, 7, BatteryStatus::Tone::green}, {90, 7, BatteryStatus::Tone::green},
-        {89, 6, BatteryStatus::Tone::green}, {60, 6, BatteryStatus::Tone::green},
-        {59, 5, BatteryStatus::Tone::green}, {51, 5, BatteryStatus::Tone::green},
-        {50, 5, BatteryStatus::Tone::orange}, {49, 4, BatteryStatus::Tone::orange},
-        {39, 3, BatteryStatus::Tone::orange}, {29, 2, BatteryStatus::Tone::orange},
-        {21, 2, BatteryStatus::Tone::orange}, {20, 2, BatteryStatus::Tone::red},
-        {19, 1, BatteryStatus::Tone::red}, {10, 1, BatteryStatus::Tone::red},
-        {9, 0, BatteryStatus::Tone::red}, {0, 0, BatteryStatus::Tone::red},
+        {100, 7, BatteryStatus::Tone::Green}, {90, 7, BatteryStatus::Tone::Green},
+        {89, 6, BatteryStatus::Tone::Green}, {60, 6, BatteryStatus::Tone::Green},
+        {59, 5, BatteryStatus::Tone::Green}, {51, 5, BatteryStatus::Tone::Green},
+        {50, 5, BatteryStatus::Tone::Orange}, {49, 4, BatteryStatus::Tone::Orange},
+        {39, 3, BatteryStatus::Tone::Orange}, {29, 2, BatteryStatus::Tone::Orange},
+        {21, 2, BatteryStatus::Tone::Orange}, {20, 2, BatteryStatus::Tone::Red},
+        {19, 1, BatteryStatus::Tone::Red}, {10, 1, BatteryStatus::Tone::Red},
+        {9, 0, BatteryStatus::Tone::Red}, {0, 0, BatteryStatus::Tone::Red},
     };
     for (const auto &row : rows) {
         EXPECT_EQ(BatteryStatus::barsFor(row.level), row.bars) << row.level;

@@ -2,6 +2,7 @@
 #include "data/settings_service.h"
 #include "scoring_screen/app_bar.h"
 #include "scoring_screen/battery_status.h"
+#include "scoring_screen/review_options.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/shot_info_card.h"
 
@@ -59,25 +60,25 @@ TEST_F(ScreenViewsTest, EveryTransitionOfTheViewTable)
         c.advance(30'000);
     };
     const Step steps[] = {
-        {"Focus tap", focusTap, View::barsHidden, true, true},
-        {"Full tap", focusTap, View::fullscreen, true, true},
-        {"Exit tap", focusTap, View::normal, false, false},
-        {"shot in the match phase", [](ScreenViews &v, auto &, auto &) { v.shotInMatchPhase(); }, View::barsHidden, true, true},
-        {"slow swipe", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(200); }, View::barsHidden, true, true},
-        {"swipe down", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(201); }, View::normal, false, true},
-        {"Focus tap", focusTap, View::barsHidden, true, true},
-        {"battery warning", batteryWarning, View::normal, false, true},
-        {"Focus tap", focusTap, View::barsHidden, true, true},
-        {"series change", [](ScreenViews &v, auto &, auto &) { v.seriesChangedInMatch(); }, View::normal, false, true},
-        {"3 s later", [](ScreenViews &, auto &, VirtualClock &c) { c.advance(3000); }, View::barsHidden, true, true},
-        {"F11", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::fullscreen, true, true},
-        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::barsHidden, true, true},
-        {"Full tap", focusTap, View::fullscreen, true, true},
-        {"battery warning in fullscreen", batteryWarning, View::fullscreen, false, true},
-        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::normal, false, true},
-        {"F11 from normal", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::fullscreen, true, true},
-        {"Escape", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::normal, false, false},
-        {"Escape in normal", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::normal, false, false},
+        {"Focus tap", focusTap, View::BarsHidden, true, true},
+        {"Full tap", focusTap, View::Fullscreen, true, true},
+        {"Exit tap", focusTap, View::Normal, false, false},
+        {"shot in the match phase", [](ScreenViews &v, auto &, auto &) { v.shotInMatchPhase(); }, View::BarsHidden, true, true},
+        {"slow swipe", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(200); }, View::BarsHidden, true, true},
+        {"swipe down", [](ScreenViews &v, auto &, auto &) { v.immersiveBarSwiped(201); }, View::Normal, false, true},
+        {"Focus tap", focusTap, View::BarsHidden, true, true},
+        {"battery warning", batteryWarning, View::Normal, false, true},
+        {"Focus tap", focusTap, View::BarsHidden, true, true},
+        {"series change", [](ScreenViews &v, auto &, auto &) { v.seriesChangedInMatch(); }, View::Normal, false, true},
+        {"3 s later", [](ScreenViews &, auto &, VirtualClock &c) { c.advance(3000); }, View::BarsHidden, true, true},
+        {"F11", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::Fullscreen, true, true},
+        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::BarsHidden, true, true},
+        {"Full tap", focusTap, View::Fullscreen, true, true},
+        {"battery warning in fullscreen", batteryWarning, View::Fullscreen, false, true},
+        {"double tap", [](ScreenViews &v, auto &, auto &) { v.leaveFullscreenByDoubleTap(); }, View::Normal, false, true},
+        {"F11 from normal", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::Fullscreen, true, true},
+        {"Escape", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::Normal, false, false},
+        {"Escape in normal", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::Normal, false, false},
     };
     for (const Step &step : steps) {
         step.apply(*views, battery, clock.clock());
@@ -94,7 +95,7 @@ TEST_F(ScreenViewsTest, SeriesChangeReHidesOnlyInTheMatchPhaseAndExitDropsThePen
     views->seriesChangedInMatch();
     views->setInMatchPhase(false);
     clock->advance(3000);
-    EXPECT_EQ(views->view(), View::normal);
+    EXPECT_EQ(views->view(), View::Normal);
 
     views->setInMatchPhase(true);
     views->cycleFocusMode();
@@ -103,7 +104,7 @@ TEST_F(ScreenViewsTest, SeriesChangeReHidesOnlyInTheMatchPhaseAndExitDropsThePen
     views->cycleFocusMode(); // fullscreen
     views->cycleFocusMode(); // Exit: the pending re-hide is dropped
     clock->advance(3000);
-    EXPECT_EQ(views->view(), View::normal);
+    EXPECT_EQ(views->view(), View::Normal);
 }
 
 TEST_F(ScreenViewsTest, TheHintFollowsOnlyTheFirstAutomaticHideEver)
@@ -269,4 +270,47 @@ TEST(ShotInfoCardRule, WindowsSmallerThanTheCardNeverCrossTheBounds)
     for (const auto &row : rows)
         EXPECT_EQ(ShotInfoCard::clampToWindow(row.in, card, row.window, 16), row.out)
             << row.window.width() << "x" << row.window.height();
+}
+
+TEST(ShotInfoCardTexts, ReadyThenTheLastShotAndTheCounterInTheMatchPhase)
+{
+    ShotInfoCard card(nullptr);
+    card.setProgress(60, 60, false);
+    EXPECT_FALSE(card.hasShot());
+    EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 0/60"));
+    EXPECT_TRUE(card.counterText().isEmpty()); // sighting: no counter
+
+    Shot shot;
+    shot.x = 12.4;
+    shot.y = -3.6;
+    shot.score = 10;
+    shot.decimalScore = 10.44;
+    shot.isInnerTen = true;
+    card.showShot(shot);
+    card.setProgress(60, 57, true);
+    EXPECT_EQ(card.scoreText(), QStringLiteral("10"));
+    EXPECT_EQ(card.decimalText(), QStringLiteral("(10.4*)"));
+    EXPECT_EQ(card.positionText(), QStringLiteral("x=12, y=-4"));
+    EXPECT_EQ(card.clockHour(), 2);
+    EXPECT_LT(card.arrowAngle(), 0); // up and to the right as drawn
+    EXPECT_GT(card.arrowAngle(), -90);
+    EXPECT_EQ(card.counterText(), QStringLiteral("Shot 3/60"));
+
+    shot.x = -0.4;
+    shot.y = 0.3;
+    shot.isInnerTen = false;
+    card.showShot(shot);
+    EXPECT_EQ(card.positionText(), QStringLiteral("x=0, y=0"));
+    EXPECT_EQ(card.decimalText(), QStringLiteral("(10.4)"));
+}
+
+TEST(ReviewOptionsTexts, HistorySubtitleAndFilter)
+{
+    EXPECT_EQ(ReviewOptions::historySubtitle(MatchMode::match60), QStringLiteral("60 Shot Match history & trends"));
+    EXPECT_EQ(ReviewOptions::historySubtitle(MatchMode::txFinalsComp), QStringLiteral("VO Doridu history & trends"));
+    for (MatchMode mode : {MatchMode::shadowMatch, MatchMode::championshipSim, MatchMode::txSpread,
+                           MatchMode::txFinalsComp, MatchMode::rankMe, MatchMode::txAcademy})
+        EXPECT_EQ(ReviewOptions::historyFilterMode(mode), MatchMode::txAcademy);
+    for (MatchMode mode : {MatchMode::practice, MatchMode::match60, MatchMode::match40, MatchMode::finals, MatchMode::catchMe})
+        EXPECT_EQ(ReviewOptions::historyFilterMode(mode), mode);
 }

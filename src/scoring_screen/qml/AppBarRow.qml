@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The top row of the scoring screen's bars: Mode, the swelling logo, the connection badge, the
+// theme, Help, the clock, the host battery and Exit, on a slate strip.
+Rectangle {
+    id: bar
+    objectName: "appBarRow"
+    required property AppBar appBar
+    property bool competitionActive: false
+    // The connection badge's own view comes from the target discovery screens; until then the
+    // mode text stands in its frame.
+    property string badgeText: "Direct"
+    readonly property bool phone: Responsive.isPhone
+
+    signal modeRequested()
+    signal contactRequested()
+    signal badgeTapped()
+    signal helpRequested()
+    signal exitRequested()
+
+    implicitHeight: phone ? 42 : 1.2 * Responsive.buttonHeight
+    color: Colors.slate
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Responsive.tinyPadding
+        anchors.rightMargin: Responsive.tinyPadding
+        spacing: 0.7 * Responsive.tinyPadding
+
+        AppBarAction {
+            id: modeAction
+            objectName: "modeButton"
+            readonly property color tint: bar.competitionActive ? Qt.rgba(1, 1, 1, 80 / 255) : Colors.white
+            Column {
+                MaterialIcon { name: Icons.swapHoriz; size: Responsive.smallIconSize * 0.8; color: modeAction.tint; anchors.horizontalCenter: parent.horizontalCenter }
+                Text { text: "Mode"; color: modeAction.tint; font.pixelSize: Responsive.captionSize * 0.8 }
+            }
+            TapHandler { enabled: !bar.competitionActive; onTapped: bar.modeRequested() }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Row {
+                id: logo
+                objectName: "appBarLogo"
+                anchors.centerIn: parent
+                spacing: 0.5 * Responsive.smallPadding
+                // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
+                // held 1 s.
+                SequentialAnimation on scale {
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 1; to: 1.05; duration: 4000; easing.type: Easing.InOutQuad }
+                    PauseAnimation { duration: 1000 }
+                    NumberAnimation { from: 1.05; to: 1; duration: 6000; easing.type: Easing.InOutQuad }
+                    PauseAnimation { duration: 1000 }
+                }
+                Text {
+                    text: "TARVEX"
+                    visible: !bar.phone || bar.width > 360
+                    color: Colors.white
+                    font.family: "ArmyBuster"
+                    font.bold: true
+                    font.letterSpacing: 0.8
+                    font.pixelSize: 1.2 * Responsive.subtitleSize
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                // The logo image is an asset still to come; the target mark stands for it.
+                MaterialIcon {
+                    name: Icons.gpsFixed
+                    size: Responsive.iconSize
+                    color: Colors.white
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            TapHandler { onTapped: bar.contactRequested() }
+        }
+
+        AppBarAction {
+            objectName: "connectionBadge"
+            visible: !bar.phone || bar.width > 380
+            Text { text: bar.badgeText; color: Colors.white; font.pixelSize: Responsive.captionSize; font.bold: true }
+            TapHandler { onTapped: bar.badgeTapped() }
+        }
+
+        AppBarAction {
+            padding: 0
+            ThemeToggleButton { iconSize: 0.9 * Responsive.smallIconSize; iconColor: Colors.white }
+        }
+
+        AppBarAction {
+            objectName: "helpButton"
+            Row {
+                spacing: Responsive.tinyPadding
+                MaterialIcon { name: Icons.menuBook; size: Responsive.smallIconSize * 0.8; color: Colors.white }
+                Text { visible: !bar.phone; text: "Help"; color: Colors.white; font.pixelSize: Responsive.captionSize; anchors.verticalCenter: parent.verticalCenter }
+            }
+            TapHandler { onTapped: bar.helpRequested() }
+        }
+
+        Rectangle {
+            objectName: "appBarClock"
+            visible: !bar.phone
+            radius: 0.5 * Responsive.cardRadius
+            color: Colors.white
+            implicitWidth: clockText.implicitWidth + 2 * Responsive.smallPadding
+            implicitHeight: clockText.implicitHeight + Responsive.tinyPadding
+            Text {
+                id: clockText
+                anchors.centerIn: parent
+                text: bar.appBar.clockText
+                color: Colors.slate
+                font.bold: true
+                font.pixelSize: Responsive.captionSize
+            }
+        }
+
+        AppBarAction {
+            visible: bar.appBar.battery.present
+            BatteryIndicator { battery: bar.appBar.battery }
+        }
+
+        AppBarAction {
+            objectName: "exitButton"
+            MaterialIcon { name: Icons.close; size: Responsive.smallIconSize * 0.8; color: Colors.white }
+            HoverHandler { id: exitHover }
+            ToolTip.visible: exitHover.hovered
+            ToolTip.text: "Exit App"
+            TapHandler { onTapped: bar.exitRequested() }
+        }
+    }
+}

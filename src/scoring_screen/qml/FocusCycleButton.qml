@@ -1,0 +1,52 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The floating pill that steps through the three views; dragged, it stays inside the window.
+Rectangle {
+    id: pill
+    objectName: "focusCycleButton"
+    required property ScreenViews views
+
+    readonly property real rightGap: views.focusButtonRight < 0 ? Responsive.mediumPadding : views.focusButtonRight
+    readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding : views.focusButtonBottom
+    x: parent ? parent.width - rightGap - width : 0
+    y: parent ? parent.height - bottomGap - height : 0
+    z: 100
+    implicitWidth: row.implicitWidth + 2 * Responsive.smallPadding
+    implicitHeight: row.implicitHeight + Responsive.smallPadding
+    radius: height / 2
+    color: Qt.rgba(0, 0, 0, 0.6)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: Responsive.tinyPadding
+        MaterialIcon {
+            name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
+                : pill.views.view === ScreenViews.BarsHidden ? Icons.openInNew : Icons.expandMore
+            size: Responsive.smallIconSize * 0.8
+            color: Colors.white
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: pill.views.focusLabel
+            color: Colors.white
+            font.bold: true
+            font.pixelSize: Responsive.captionSize
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    TapHandler { onTapped: pill.views.cycleFocusMode() }
+    DragHandler {
+        id: drag
+        target: null
+        property vector2d last
+        onActiveChanged: last = Qt.vector2d(0, 0)
+        onTranslationChanged: {
+            pill.views.dragFocusButton(translation.x - last.x, translation.y - last.y, Responsive.mediumPadding)
+            last = translation
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+
+// One tool of the toolbar: a white icon and, unless the window is phone-sized, its label under it.
+AbstractButton {
+    id: button
+    required property string iconName
+    required property string label
+    property bool showLabel: !Responsive.isPhone
+
+    focusPolicy: Qt.StrongFocus
+    padding: (showLabel ? 0.75 : 0.4) * Responsive.tinyPadding
+    implicitWidth: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, column.implicitWidth + 2 * padding)
+    implicitHeight: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, column.implicitHeight + 2 * padding)
+
+    background: Rectangle {
+        radius: 0.5 * Responsive.cardRadius
+        color: button.down ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+    }
+    FocusRing { shown: button.visualFocus; targetRadius: 0.5 * Responsive.cardRadius }
+
+    contentItem: Item {
+        Column {
+            id: column
+            anchors.centerIn: parent
+            MaterialIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: button.iconName
+                size: Responsive.smallIconSize
+                color: Colors.white
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: button.showLabel
+                text: button.label
+                color: Colors.white
+                font.weight: Font.Medium
+                font.pixelSize: Responsive.captionSize
+            }
+        }
+    }
+}
