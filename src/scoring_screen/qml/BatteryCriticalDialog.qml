@@ -44,11 +44,5 @@ Dialog {
         font.pixelSize: Responsive.bodySize
     }
 
-    footer: DialogButtonBox {
-        Button {
-            text: "OK"
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-        }
-    }
+    standardButtons: Dialog.Ok
 }

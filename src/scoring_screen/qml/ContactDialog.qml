@@ -22,7 +22,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: Responsive.cardRadius; color: Colors.white }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        width: dialog.availableWidth
         spacing: 0
         Rectangle {
             Layout.fillWidth: true
@@ -98,11 +99,11 @@ Popup {
                             radius: 0.5 * Responsive.cardRadius
                             color: row.down || row.hovered ? Colors.fieldFill : "transparent"
                         }
-                        onClicked: dialog.contactActivated(index)
+                        onClicked: dialog.contactActivated(index) // qmllint disable unqualified
                         contentItem: RowLayout {
                             spacing: Responsive.smallPadding
                             Rectangle {
-                                readonly property real side: Responsive.smallIconSize * (dialog.compact ? 0.8 : 1) + Responsive.smallPadding
+                                readonly property real side: Responsive.smallIconSize * (dialog.compact ? 0.8 : 1) + Responsive.smallPadding // qmllint disable unqualified
                                 Layout.preferredWidth: side
                                 Layout.preferredHeight: side
                                 radius: side / 2
@@ -110,7 +111,7 @@ Popup {
                                 MaterialIcon {
                                     anchors.centerIn: parent
                                     name: row.modelData.icon
-                                    size: Responsive.smallIconSize * (dialog.compact ? 0.8 : 1)
+                                    size: Responsive.smallIconSize * (dialog.compact ? 0.8 : 1) // qmllint disable unqualified
                                     color: Colors.slate
                                 }
                             }
@@ -121,7 +122,7 @@ Popup {
                                 color: Colors.link
                                 font.underline: true
                                 font.weight: Font.Medium
-                                font.pixelSize: Responsive.smallTextSize * (dialog.compact ? 0.9 : 1)
+                                font.pixelSize: Responsive.smallTextSize * (dialog.compact ? 0.9 : 1) // qmllint disable unqualified
                             }
                             MaterialIcon {
                                 name: Icons.openInNew

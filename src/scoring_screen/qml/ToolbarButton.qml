@@ -11,8 +11,8 @@ AbstractButton {
 
     focusPolicy: Qt.StrongFocus
     padding: (showLabel ? 0.75 : 0.4) * Responsive.tinyPadding
-    implicitWidth: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, column.implicitWidth + 2 * padding)
-    implicitHeight: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, column.implicitHeight + 2 * padding)
+    implicitWidth: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, implicitContentWidth + 2 * padding)
+    implicitHeight: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, implicitContentHeight + 2 * padding)
 
     background: Rectangle {
         radius: 0.5 * Responsive.cardRadius
@@ -20,24 +20,21 @@ AbstractButton {
     }
     FocusRing { shown: button.visualFocus; targetRadius: 0.5 * Responsive.cardRadius }
 
-    contentItem: Item {
-        Column {
-            id: column
-            anchors.centerIn: parent
-            MaterialIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: button.iconName
-                size: Responsive.smallIconSize
-                color: Colors.white
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: button.showLabel
-                text: button.label
-                color: Colors.white
-                font.weight: Font.Medium
-                font.pixelSize: Responsive.captionSize
-            }
+    // The icon and label stand at the top of the content area, centred across it.
+    contentItem: Column {
+        MaterialIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: button.iconName
+            size: Responsive.smallIconSize
+            color: Colors.white
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: button.showLabel
+            text: button.label
+            color: Colors.white
+            font.weight: Font.Medium
+            font.pixelSize: Responsive.captionSize
         }
     }
 }
