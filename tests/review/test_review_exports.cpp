@@ -7,7 +7,9 @@
 #include "platform/user_folders.h"
 #include "report_fixtures.h"
 #include "review/pdf_saver.h"
+#include "review/review_export_values.h"
 #include "review/review_exports.h"
+#include "review/session_review_state.h"
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
 #include "wait.h"
@@ -204,4 +206,42 @@ TEST_F(ReviewExportsTest, AnImageShareCapturesThePageOnShow)
     EXPECT_TRUE(sheet.shared.first().filePath.endsWith(QStringLiteral("review_session_page.png")));
     EXPECT_EQ(sheet.shared.first().text, QStringLiteral("Check out my shooting session results!"));
     EXPECT_EQ(sheet.shared.first().subject, QStringLiteral("Shooting Session Review"));
+}
+
+TEST(ReviewExportValues, AReviewHandsItsOwnValuesToTheReports)
+{
+    SessionReviewInput input;
+    input.series = ReportFixtures::series({10, 10, 10}, true);
+    input.matchTypeName = QStringLiteral("match60");
+    input.player = ReportFixtures::player(QStringLiteral("Ada Lovelace"));
+    input.eventType = EventType::airRifle10m;
+    input.targetType = TargetType::airRifle;
+    input.useDecimal = true;
+    input.totalScore = 270;
+    input.decimalScore = 281.4;
+    input.requiredShots = 60;
+    input.matchMode = MatchMode::match60;
+    input.startTime = ReportFixtures::start();
+    input.elapsedTime = 3600;
+    const SessionReviewState review(input);
+
+    const ReviewExports::Values values = reviewExportValues(review, QStringLiteral("www.tarvex.example"));
+    const SessionReportInput &report = values.report;
+    EXPECT_EQ(report.series.size(), 3);
+    EXPECT_EQ(report.label, QStringLiteral("match60"));
+    EXPECT_EQ(report.eventType, EventType::airRifle10m);
+    EXPECT_EQ(report.targetType, TargetType::airRifle);
+    EXPECT_TRUE(report.useDecimal);
+    EXPECT_TRUE(report.hasFocusData);
+    EXPECT_DOUBLE_EQ(report.totalScore, 270);
+    EXPECT_DOUBLE_EQ(report.decimalScore, 281.4);
+    EXPECT_EQ(report.requiredShots, 60);
+    EXPECT_EQ(report.startTime, ReportFixtures::start());
+    EXPECT_EQ(report.webAddress, QStringLiteral("www.tarvex.example"));
+    // First to last match shot (29 gaps of 5 s), not the elapsed hour.
+    EXPECT_EQ(report.duration, std::chrono::seconds(145));
+    EXPECT_EQ(values.eventText, input.player->eventDisplay());
+    EXPECT_EQ(values.totalPages, review.totalPages());
+    ASSERT_TRUE(report.player);
+    EXPECT_EQ(report.player->name, QStringLiteral("Ada Lovelace"));
 }

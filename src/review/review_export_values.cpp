@@ -1,0 +1,23 @@
+#include "review/review_export_values.h"
+
+#include "review/session_review_state.h"
+
+ReviewExports::Values reviewExportValues(const SessionReviewState &review, const QString &webAddress)
+{
+    const SessionReviewInput &input = review.input();
+    SessionReportInput report;
+    report.series = input.series;
+    report.eventType = input.eventType;
+    report.hasFocusData = review.hasFocusData();
+    report.duration = std::chrono::seconds(review.actualDurationSeconds());
+    report.label = input.matchTypeName;
+    report.player = input.player;
+    report.decimalScore = input.decimalScore;
+    report.totalScore = input.totalScore;
+    report.requiredShots = input.requiredShots;
+    report.startTime = input.startTime;
+    report.targetType = input.targetType;
+    report.useDecimal = input.useDecimal;
+    report.webAddress = webAddress;
+    return {std::move(report), input.player ? input.player->eventDisplay() : QString(), review.totalPages()};
+}
