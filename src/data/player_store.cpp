@@ -104,6 +104,60 @@ Player playerFromRow(SqliteDb &db, const SqlRow &row, const QList<PlayerEvent> &
     return player;
 }
 
+// A new event row of the player without statistics, not primary; ignored when the player has a
+// row for the event already.
+void insertFreshEventRow(SqliteDb &db, const QString &playerId, EventType event, const QString &addedAt)
+{
+    db.insert(QStringLiteral("player_events"),
+              {{QStringLiteral("playerId"), playerId},
+               {QStringLiteral("eventType"), valueName(event)},
+               {QStringLiteral("isPrimary"), 0},
+               {QStringLiteral("bestScore"), 0.0},
+               {QStringLiteral("avgScore"), 0.0},
+               {QStringLiteral("totalSessions"), 0},
+               {QStringLiteral("addedAt"), addedAt}},
+              ConflictRule::ignore);
+}
+
+// The current event of a stored player (Player::currentEventType over its row and event rows);
+// nothing when there is no such row or it cannot be read.
+std::optional<EventType> currentEventOnWorker(SqliteDb &db, const QString &id)
+{
+    const auto rows = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    try {
+        Player player = Player::fromMap(rows.first());
+        const QList<PlayerEvent> events = playerEventsOnWorker(db, id);
+        if (!events.isEmpty())
+            player = player.copyWith({.events = events});
+        return player.currentEventType();
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Could not read the current event of %1: %2").arg(id, errorText(e));
+        return std::nullopt;
+    }
+}
+
+// The kept player's totals after a merge: sessions, best and average over its complete sessions
+// (as completing a session counts them), and both players' training time.
+void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QString &mergeId)
+{
+    const auto stats = db.query(QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, "
+                                               "AVG(totalDecimalScore) AS average FROM sessions "
+                                               "WHERE playerId = ? AND status = 'complete'"),
+                                {keepId});
+    const SqlRow row = stats.isEmpty() ? SqlRow() : stats.first();
+    const QVariant best = row.value(QStringLiteral("best"));
+    const QVariant average = row.value(QStringLiteral("average"));
+    const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) FROM players WHERE id IN (?, ?)"),
+                                     {keepId, mergeId})
+                               .toLongLong();
+    db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, totalTrainingTime = ?, "
+                              "updatedAt = ? WHERE id = ?"),
+               {row.value(QStringLiteral("count")).toLongLong(), best.isNull() ? 0.0 : best.toDouble(),
+                average.isNull() ? 0.0 : average.toDouble(), minutes, nowText(), keepId});
+}
+
 void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
 {
     const QString eventName = valueName(event);
@@ -164,14 +218,7 @@ QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
                         db.insert(QStringLiteral("player_events"), event.toMap(), ConflictRule::ignore);
                     }
                 } else if (eventType) {
-                    db.insert(QStringLiteral("player_events"), {{QStringLiteral("playerId"), id},
-                                                                {QStringLiteral("eventType"), valueName(*eventType)},
-                                                                {QStringLiteral("isPrimary"), 0},
-                                                                {QStringLiteral("bestScore"), 0.0},
-                                                                {QStringLiteral("avgScore"), 0.0},
-                                                                {QStringLiteral("totalSessions"), 0},
-                                                                {QStringLiteral("addedAt"), now}},
-                              ConflictRule::ignore);
+                    insertFreshEventRow(db, id, *eventType, now);
                 }
             });
         });
@@ -281,29 +328,55 @@ QCoro::Task<> PlayerStore::updatePlayer(Player player)
 QCoro::Task<> PlayerStore::updatePlayerProfile(QString id, PlayerProfileChanges changes)
 {
     try {
-        QVariantMap set;
-        QStringList shown;
-        if (changes.dob) {
-            set.insert(QStringLiteral("dob"), dobText(*changes.dob));
-            set.insert(QStringLiteral("age"), Player::ageOn(*changes.dob, today()));
-        }
-        const std::pair<const char *, const std::optional<QString> *> texts[] = {
-            {"mobile", &changes.mobile}, {"email", &changes.email}, {"club", &changes.club},
-            {"state", &changes.state},   {"country", &changes.country}};
-        for (const auto &[key, value] : texts) {
-            if (*value)
-                set.insert(QString::fromLatin1(key), **value);
-        }
-        if (changes.profileVersion)
-            set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
-        if (set.isEmpty())
-            co_return;
-        auto pending = m_worker.runWrite([id, set](SqliteDb &db) { db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id}); });
+        auto pending = saveProfileFields(std::move(id), std::move(changes));
         co_await std::move(pending);
-        qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error updating player profile: ") + errorText(e);
     }
+}
+
+QCoro::Task<> PlayerStore::saveProfileFields(QString id, PlayerProfileChanges changes)
+{
+    QVariantMap set;
+    if (changes.dob) {
+        set.insert(QStringLiteral("dob"), dobText(*changes.dob));
+        set.insert(QStringLiteral("age"), Player::ageOn(*changes.dob, today()));
+    }
+    const std::pair<const char *, const std::optional<QString> *> texts[] = {
+        {"mobile", &changes.mobile}, {"email", &changes.email}, {"club", &changes.club},
+        {"state", &changes.state},   {"country", &changes.country}};
+    for (const auto &[key, value] : texts) {
+        if (*value)
+            set.insert(QString::fromLatin1(key), **value);
+    }
+    if (changes.profileVersion)
+        set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
+    if (set.isEmpty())
+        co_return;
+    auto pending = m_worker.runWrite([id, set](SqliteDb &db) {
+        return db.update(QStringLiteral("players"), set, QStringLiteral("id = ?"), {id});
+    });
+    if (co_await std::move(pending) == 0)
+        throw DatabaseException(QStringLiteral("No player found with ID: ") + id);
+    qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
+}
+
+QCoro::Task<> PlayerStore::updatePlayerPhoto(QString id, QString photoPath)
+{
+    const QString now = nowText();
+    auto pending = m_worker.runWrite([=](SqliteDb &db) {
+        return db.execute(QStringLiteral("UPDATE players SET photoPath = ?, lastActive = ? WHERE id = ?"), {photoPath, now, id});
+    });
+    try {
+        if (co_await std::move(pending) == 0)
+            throw DatabaseException(QStringLiteral("No player found with ID: ") + id);
+    } catch (const DatabaseException &) {
+        throw;
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << QStringLiteral("Error updating player photo: ") + errorText(e);
+        throw DatabaseException(QStringLiteral("Failed to update photo"), errorText(e));
+    }
+    qCInfo(lcData).noquote() << QStringLiteral("Photo updated for player: ") + id;
 }
 
 QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
@@ -436,13 +509,23 @@ QCoro::Task<> PlayerStore::deletePlayer(QString id)
 QCoro::Task<> PlayerStore::insertPlayerEvent(PlayerEvent event)
 {
     try {
-        const QVariantMap row = event.toMap();
-        auto pending = m_worker.runWrite([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+        auto pending = addPlayerEvent(std::move(event));
         co_await std::move(pending);
-        qCInfo(lcData).noquote() << QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error inserting player event: ") + errorText(e);
     }
+}
+
+QCoro::Task<> PlayerStore::addPlayerEvent(PlayerEvent event)
+{
+    const QVariantMap row = event.toMap();
+    auto pending = m_worker.runWrite([row](SqliteDb &db) { db.insert(QStringLiteral("player_events"), row, ConflictRule::ignore); });
+    try {
+        co_await std::move(pending);
+    } catch (const std::exception &e) {
+        throw DatabaseException(QStringLiteral("Failed to add event"), errorText(e));
+    }
+    qCInfo(lcData).noquote() << QStringLiteral("Inserted player event: %1 for %2").arg(valueName(event.eventType), event.playerId);
 }
 
 QCoro::Task<> PlayerStore::updateEventLastUsed(QString playerId, EventType event)
@@ -479,6 +562,8 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
         auto pending = m_worker.run([=](SqliteDb &db) {
             db.transaction(
                 [&] {
+                    const std::optional<EventType> keptCurrent = currentEventOnWorker(db, keepId);
+                    const std::optional<EventType> mergedCurrent = currentEventOnWorker(db, mergeId);
                     db.execute(QStringLiteral("UPDATE sessions SET playerId = ? WHERE playerId = ?"), {keepId, mergeId});
                     qCInfo(lcData).noquote() << QStringLiteral("Reassigned sessions from %1 to %2").arg(mergeId, keepId);
 
@@ -503,6 +588,11 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
                                    {QStringLiteral("addedAt"), orDefault("addedAt", now)},
                                    {QStringLiteral("lastUsedAt"), event.value(QStringLiteral("lastUsedAt"))}});
                     }
+                    // The merged player's current event is registered too, as the merge's preview
+                    // announces, even when that player has no event row for it.
+                    if (mergedCurrent && mergedCurrent != keptCurrent) {
+                        insertFreshEventRow(db, keepId, *mergedCurrent, now);
+                    }
                     qCInfo(lcData).noquote() << QStringLiteral("Copied events from %1 to %2").arg(mergeId, keepId);
 
                     const auto keep = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {keepId});
@@ -518,6 +608,7 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
                         }
                         if (!taken.isEmpty())
                             db.update(QStringLiteral("players"), taken, QStringLiteral("id = ?"), {keepId});
+                        recomputeMergedTotalsOnWorker(db, keepId, mergeId);
                     }
 
                     db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {mergeId});

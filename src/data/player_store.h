@@ -46,7 +46,14 @@ public:
         std::optional<QString> country;
         std::optional<int> profileVersion;
     };
+    // Failures are logged, never raised.
     QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
+    // As updatePlayerProfile, but a failure, or no such player, raises DatabaseException, so
+    // that a screen never shows as stored what was not.
+    QCoro::Task<> saveProfileFields(QString id, PlayerProfileChanges changes);
+    // Writes the photo path and the last-active time of the player, nothing else of the row.
+    // Raises DatabaseException on failure or when there is no such player.
+    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath);
     QCoro::Task<> updatePlayerLastActive(QString id);
     // Each writes only its own preference column of the player, never the rest of the row; false
     // when no row was updated (there is no such player).
@@ -59,9 +66,18 @@ public:
     // Only exactly four digits; raises DatabaseException "Failed to update PIN" otherwise.
     QCoro::Task<> updatePlayerPin(QString id, QString newPin);
     QCoro::Task<> deletePlayer(QString id);
+    // Ignored when the player has a row for the event already; failures are logged, never raised.
     QCoro::Task<> insertPlayerEvent(PlayerEvent event);
+    // As insertPlayerEvent, but a failure raises DatabaseException.
+    QCoro::Task<> addPlayerEvent(PlayerEvent event);
     QCoro::Task<> updateEventLastUsed(QString playerId, EventType event);
     QCoro::Task<> updatePlayerEventStats(QString playerId, EventType event);
+    // One transaction: the merged player's sessions move to the kept player, its events that the
+    // kept player lacks are registered for the kept player (its current event among them, unless
+    // that is the kept player's current event), missing contact values are taken over, the kept
+    // player's totals (sessions, best, average over its complete sessions; training time added)
+    // are recomputed, and the merged player is deleted. Then every event's statistics of the kept
+    // player are recomputed. A failure stores nothing and raises.
     QCoro::Task<> mergeProfiles(QString keepId, QString mergeId);
 
 private:

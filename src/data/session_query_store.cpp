@@ -67,6 +67,33 @@ QCoro::Task<QList<Session>> SessionStore::readPlayerSessions(QString playerId)
     co_return co_await std::move(pending);
 }
 
+QCoro::Task<QList<SessionSummary>> SessionStore::readPlayerSessionSummaries(QString playerId)
+{
+    auto pending = m_worker.run([playerId](SqliteDb &db) {
+        QList<SessionSummary> summaries;
+        const auto rows = db.cached(QStringLiteral("SELECT id, matchType, totalScore, startTime, status FROM sessions "
+                                                   "WHERE playerId = ? ORDER BY startTime DESC"))
+                              .query({playerId});
+        summaries.reserve(rows.size());
+        for (const SqlRow &row : rows) {
+            const QString id = row.value(QStringLiteral("id")).toString();
+            // The mode is read as the whole-session readers read it (an unknown text is practice).
+            const MatchMode mode = matchModeFromText(row.value(QStringLiteral("matchType")).toString());
+            const std::optional<QDateTime> start = parseIsoLocal(row.value(QStringLiteral("startTime")).toString());
+            const QVariant total = row.value(QStringLiteral("totalScore"));
+            bool scoreRead = total.isNull();
+            const double score = total.isNull() ? 0.0 : total.toDouble(&scoreRead);
+            if (!start || !scoreRead) {
+                qCInfo(lcData).noquote() << QStringLiteral("Skipping unreadable session row: ") + id;
+                continue;
+            }
+            summaries.append({id, mode, score, *start, row.value(QStringLiteral("status")).toString()});
+        }
+        return summaries;
+    });
+    co_return co_await std::move(pending);
+}
+
 QCoro::Task<QList<Session>> SessionStore::getAllSessionsByMatchType(QString playerId, MatchMode mode)
 {
     const QString modeText = storedForm(mode);

@@ -15,6 +15,17 @@
 
 class DatabaseWorker;
 
+// What a list of sessions shows of one session, read from its sessions row alone: no series or
+// shots are read for it.
+struct SessionSummary
+{
+    QString id;
+    MatchMode matchType = MatchMode::practice;
+    double totalScore = 0.0;
+    QDateTime startTime;
+    QString status; // "complete" or "in_progress"
+};
+
 // The session store: whole sessions with their series and shots, the resume record of a session,
 // the state of a final, the session queries, completion and deletion, and the recovery of orphaned
 // sessions. Every operation runs on the database worker it is given.
@@ -56,6 +67,9 @@ public:
     // queried) reaches the caller instead of reading as an empty history.
     QCoro::Task<QList<Session>> readPlayerSessions(QString playerId);
     QCoro::Task<QList<Session>> getAllSessionsByMatchType(QString playerId, MatchMode mode);
+    // Every session of the player as summaries, newest start first, from the sessions rows alone.
+    // A row that cannot be read is logged and skipped; a failure of the read itself raises.
+    QCoro::Task<QList<SessionSummary>> readPlayerSessionSummaries(QString playerId);
     // One transaction; the player's totals change only when the session moves from in progress
     // to complete. Never raises.
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score);

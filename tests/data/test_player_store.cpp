@@ -368,3 +368,112 @@ TEST_F(PlayerStoreTest, APlayerTableThatCannotBeReadIsAnErrorNotAnEmptyList)
     // The lenient reader keeps its promise of never failing.
     EXPECT_TRUE(awaitTask(db->getAllPlayers()).isEmpty());
 }
+
+TEST_F(PlayerStoreTest, MergeRegistersTheMergedCurrentEventRecomputesTotalsAndFailsWhole)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("keep"));
+    addPlayerRow(QStringLiteral("merge"), QStringLiteral("airRifle10m"), QStringLiteral("1357"), 0); // no event rows
+    exec(QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = 571.0, averageScore = 571.0, totalTrainingTime = 30 "
+                        "WHERE id = 'keep'"));
+    exec(QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = 580.0, averageScore = 580.0, totalTrainingTime = 45 "
+                        "WHERE id = 'merge'"));
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, addedAt) VALUES ('keep', 'airPistol10m', '2026-01-01T09:00:00.000')"));
+    const std::tuple<const char *, const char *, const char *, double> sessions[] = {
+        {"k1", "keep", "complete", 571.0}, {"m1", "merge", "complete", 580.0}, {"m2", "merge", "in_progress", 600.0}};
+    for (const auto &[id, player, status, score] : sessions)
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalDecimalScore, startTime, currentPhase, "
+                            "lastUpdated, createdAt, updatedAt) VALUES (?, ?, 'MatchMode.match60', 'airRifle10m', ?, ?, "
+                            "'t', 'p', 'x', 'x', 'x')"),
+             {QString::fromLatin1(id), QString::fromLatin1(player), QString::fromLatin1(status), score});
+
+    // The last step fails: nothing of the merge stays.
+    exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON players BEGIN SELECT RAISE(ABORT, 'delete refused'); END"));
+    EXPECT_ANY_THROW(awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'merge'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'keep'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'keep'")), 1);
+    exec(QStringLiteral("DROP TRIGGER refuse_delete"));
+
+    awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
+    const auto events = awaitTask(db->getPlayerEvents(QStringLiteral("keep")));
+    ASSERT_EQ(events.size(), 2) << "the merged player's current event is registered";
+    const SqlRow rifle = query(QStringLiteral("SELECT * FROM player_events WHERE playerId = 'keep' AND eventType = 'airRifle10m'")).first();
+    EXPECT_EQ(rifle.value(QStringLiteral("isPrimary")).toInt(), 0);
+    EXPECT_EQ(rifle.value(QStringLiteral("totalSessions")).toInt(), 2) << "statistics recomputed over both players' sessions";
+    const SqlRow keep = query(QStringLiteral("SELECT * FROM players WHERE id = 'keep'")).first();
+    EXPECT_EQ(keep.value(QStringLiteral("totalSessions")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(keep.value(QStringLiteral("bestScore")).toDouble(), 580.0);
+    EXPECT_DOUBLE_EQ(keep.value(QStringLiteral("averageScore")).toDouble(), 575.5);
+    EXPECT_EQ(keep.value(QStringLiteral("totalTrainingTime")).toInt(), 75);
+}
+
+TEST_F(PlayerStoreTest, CheckedProfileWritesReportWhatTheQuietOnesOnlyLog)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("p1"));
+    try {
+        awaitTask(db->players().saveProfileFields(QStringLiteral("nobody"), {.mobile = QStringLiteral("+49 170 1")}));
+        ADD_FAILURE() << "a write to no player reported as done";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No player found with ID: nobody"));
+    }
+    exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    exec(QStringLiteral("CREATE TRIGGER refuse_event BEFORE INSERT ON player_events BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_ANY_THROW(awaitTask(db->players().saveProfileFields(QStringLiteral("p1"), {.club = QStringLiteral("SV Nord")})));
+    EXPECT_NO_THROW(awaitTask(db->updatePlayerProfile(QStringLiteral("p1"), {.club = QStringLiteral("SV Nord")})));
+    PlayerEvent event;
+    event.playerId = QStringLiteral("p1");
+    event.eventType = EventType::airRifle10m;
+    EXPECT_ANY_THROW(awaitTask(db->players().addPlayerEvent(event)));
+    EXPECT_NO_THROW(awaitTask(db->insertPlayerEvent(event)));
+    EXPECT_ANY_THROW(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), QStringLiteral("/tmp/x.jpg"))));
+    EXPECT_TRUE(query(QStringLiteral("SELECT club FROM players")).first().value(QStringLiteral("club")).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events")), 0);
+}
+
+TEST_F(PlayerStoreTest, APhotoSaveWritesOnlyThePhotoAndLastActive)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("p1"));
+    // An age that a whole-row rewrite would refuse, and values a stale copy would overwrite.
+    exec(QStringLiteral("UPDATE players SET age = 6, mobile = '+49 170 2', dob = '2020-01-01T00:00:00.000' WHERE id = 'p1'"));
+    const SqlRow before = query(QStringLiteral("SELECT * FROM players")).first();
+    awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), QStringLiteral("/docs/player_photo_1.jpg")));
+    const SqlRow after = query(QStringLiteral("SELECT * FROM players")).first();
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (it.key() == QLatin1String("photoPath") || it.key() == QLatin1String("lastActive"))
+            continue;
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_EQ(after.value(QStringLiteral("photoPath")).toString(), QStringLiteral("/docs/player_photo_1.jpg"));
+    EXPECT_NE(after.value(QStringLiteral("lastActive")), before.value(QStringLiteral("lastActive")));
+    EXPECT_THROW(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("nobody"), QStringLiteral("/x.jpg"))), DatabaseException);
+}
+
+TEST_F(PlayerStoreTest, SessionSummariesComeFromTheSessionRowsAloneNewestFirst)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    const std::tuple<const char *, const char *, const char *, QVariant> sessions[] = {
+        {"old", "MatchMode.practice", "2026-03-01T09:15:02.123", 587.0},
+        {"new", "MatchMode.match60", "2026-03-02T10:00:00.000", QVariant()},
+        {"bad", "MatchMode.match60", "not a time", 500.0},
+    };
+    for (const auto &[id, mode, start, score] : sessions)
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, totalScore, startTime, currentPhase, lastUpdated, "
+                            "createdAt, updatedAt) VALUES (?, 'p1', ?, 'complete', ?, ?, 'p', 'x', 'x', 'x')"),
+             {QString::fromLatin1(id), QString::fromLatin1(mode), score, QString::fromLatin1(start)});
+    // Series and shots are never read for a summary.
+    exec(QStringLiteral("ALTER TABLE shots RENAME TO shots_gone"));
+    exec(QStringLiteral("ALTER TABLE series RENAME TO series_gone"));
+    const QList<SessionSummary> summaries = awaitTask(db->sessions().readPlayerSessionSummaries(QStringLiteral("p1")));
+    ASSERT_EQ(summaries.size(), 2) << "the unreadable row is skipped";
+    EXPECT_EQ(summaries[0].id, QStringLiteral("new"));
+    EXPECT_EQ(summaries[0].matchType, MatchMode::match60);
+    EXPECT_EQ(summaries[0].totalScore, 0.0);
+    EXPECT_EQ(summaries[1].startTime, QDateTime(QDate(2026, 3, 1), QTime(9, 15, 2, 123)));
+    EXPECT_EQ(summaries[1].totalScore, 587.0);
+    EXPECT_EQ(summaries[1].status, QStringLiteral("complete"));
+    exec(QStringLiteral("ALTER TABLE sessions RENAME TO sessions_gone"));
+    EXPECT_ANY_THROW(awaitTask(db->sessions().readPlayerSessionSummaries(QStringLiteral("p1"))));
+}
