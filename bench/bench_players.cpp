@@ -1,6 +1,7 @@
-// Opening the player list over a database of 1,000 players with three events each: the time from
-// making the list's state and view to the first frame that shows the list, and the memory the
-// open list takes (resident set growth), in a real window (run under Xvfb).
+// Opening the player list over a database of 1,000 players with three events each, and opening
+// the profile of a player with 1,000 sessions of 60 shots: the time from making the screen's state
+// and view to the first frame that shows the list or the profile, and the memory the open screen
+// takes (resident set growth), in a real window (run under Xvfb).
 
 #include "quick_bench_main.h"
 #include "core/clock.h"
@@ -8,6 +9,7 @@
 #include "data/pin_hasher.h"
 #include "players/player_directory.h"
 #include "players/player_management_state.h"
+#include "players/player_profile_state.h"
 #include "players/player_states.h"
 
 #include <QCoroTask>
@@ -86,10 +88,12 @@ DatabaseHelper &database()
     return *helper;
 }
 
-void BM_OpenPlayerList(benchmark::State &state)
+// Each iteration makes a screen's state (`make`) and its view from `url` in a 1280x800 window and
+// times until the first frame for which `ready(state)` holds; `ready` may skip with an error by
+// returning nothing. Reports the largest resident-set growth.
+template<typename State, typename Make, typename Ready>
+void openScreen(benchmark::State &state, Make make, const char *url, const char *property, Ready ready)
 {
-    DatabasePlayerDirectory directory(database());
-    PlayerStates states({.directory = &directory, .clock = &Clock::instance()});
     double memory = 0;
     for (auto _ : state) {
         QQmlApplicationEngine engine;
@@ -100,34 +104,107 @@ void BM_OpenPlayerList(benchmark::State &state)
 
         QQuickWindow window;
         window.resize(1280, 800);
-        PlayerManagementState *list = states.createPlayerManagementState(nullptr);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/PlayerManagementScreen.qml")));
-        std::unique_ptr<QObject> view(component.createWithInitialProperties({{QStringLiteral("list"), QVariant::fromValue(list)}}));
+        State *screenState = make();
+        QQmlComponent component(&engine, QUrl(QString::fromLatin1(url)));
+        std::unique_ptr<QObject> view(
+            component.createWithInitialProperties({{QString::fromLatin1(property), QVariant::fromValue(screenState)}}));
         if (!view) {
             state.SkipWithError(qPrintable(component.errorString()));
             return;
         }
-        list->setParent(view.get());
+        screenState->setParent(view.get());
         auto *item = qobject_cast<QQuickItem *>(view.get());
         item->setParentItem(window.contentItem());
         item->setSize(window.size());
-        bool listFrame = false;
+        bool shown = false;
         QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-            if (list->body() == PlayerManagementState::Body::List)
-                listFrame = true;
+            if (ready(screenState))
+                shown = true;
         });
         window.show();
-        while (!listFrame)
+        while (!shown)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         memory = std::max(memory, residentMiB() - before);
-        benchmark::DoNotOptimize(list->players()->count());
         window.hide();
     }
-    state.counters["players"] = kPlayers;
     state.counters["rss_growth_MiB"] = memory;
 }
+
+void BM_OpenPlayerList(benchmark::State &state)
+{
+    DatabasePlayerDirectory directory(database());
+    PlayerStates states({.directory = &directory, .clock = &Clock::instance()});
+    openScreen<PlayerManagementState>(
+        state, [&] { return states.createPlayerManagementState(nullptr); }, "qrc:/Tarvex/Players/qml/PlayerManagementScreen.qml",
+        "list", [](PlayerManagementState *list) { return list->body() == PlayerManagementState::Body::List; });
+    state.counters["players"] = kPlayers;
+}
 BENCHMARK(BM_OpenPlayerList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+constexpr int kSessions = 1000;
+constexpr int kShotsPerSession = 60;
+
+// One player with 1,000 complete sessions of six series of ten shots, written in one transaction.
+DatabaseHelper &historyDatabase()
+{
+    static DatabaseHelper *helper = [] {
+        auto *db = new DatabaseHelper(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                          .filePath(QStringLiteral("history.db")));
+        Player player(QStringLiteral("Anna Berg"), 30, true, false, PinHasher::hash(QStringLiteral("4827")));
+        player.id = QStringLiteral("anna");
+        player.eventType = EventType::airPistol10m;
+        await(db->insertPlayer(player));
+        auto fill = [](SqliteDb &d) {
+            const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
+            for (int s = 0; s < kSessions; ++s) {
+                const QString id = QStringLiteral("s%1").arg(s);
+                const QString start = first.addSecs(qint64(s) * 86400).toString(Qt::ISODateWithMs);
+                const MatchMode mode = allMatchModes()[std::size_t(s) % 4];
+                d.execute(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalScore, "
+                                         "totalDecimalScore, startTime, currentPhase, lastUpdated, createdAt, updatedAt) "
+                                         "VALUES (?, 'anna', ?, 'airPistol10m', 'complete', ?, ?, ?, 'MatchPhase.completed', ?, ?, ?)"),
+                          {id, storedForm(mode), 560 + s % 40, 580.5 + s % 40, start, start, start, start});
+                for (int r = 0; r < kShotsPerSession / 10; ++r) {
+                    const QString series = id + QStringLiteral("_%1").arg(r);
+                    d.execute(QStringLiteral("INSERT INTO series (id, sessionId, seriesIndex) VALUES (?, ?, ?)"), {series, id, r});
+                    for (int k = 0; k < 10; ++k)
+                        d.execute(QStringLiteral("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                                                 "VALUES (?, 1.5, -2.0, 9, 9.7, 0, ?, ?)"),
+                                  {series, k, r * 10 + k});
+                }
+            }
+        };
+        bool done = false;
+        auto write = [](DatabaseHelper *h, std::function<void(SqliteDb &)> work, bool *finished) -> QCoro::Task<> {
+            co_await h->safeTransaction(std::move(work), QStringLiteral("bench_history"));
+            *finished = true;
+        };
+        QCoro::Task<> writing = write(db, fill, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return db;
+    }();
+    return *helper;
+}
+
+void BM_OpenPlayerProfile(benchmark::State &state)
+{
+    DatabasePlayerDirectory directory(historyDatabase());
+    PlayerStates states({.directory = &directory, .clock = &Clock::instance()});
+    int listed = 0;
+    openScreen<PlayerProfileState>(
+        state, [&] { return states.createPlayerProfileState(nullptr, QStringLiteral("anna"), true); },
+        "qrc:/Tarvex/Players/qml/PlayerProfileScreen.qml", "profile", [&](PlayerProfileState *profile) {
+            listed = profile->sessions()->rowCount();
+            return !profile->loading();
+        });
+    if (listed != kSessions)
+        state.SkipWithError("not every session was listed");
+    state.counters["sessions"] = kSessions;
+    state.counters["shots_per_session"] = kShotsPerSession;
+}
+BENCHMARK(BM_OpenPlayerProfile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -47,15 +47,20 @@ QString PinDialogState::waitTextFor(qint64 remainingMs)
     return QStringLiteral("Too many wrong PINs. Try again in %1 s.").arg(seconds);
 }
 
-QCoro::Task<std::optional<QString>> PinDialogState::ask(QString playerId, QString playerName)
+QCoro::Task<std::optional<QString>> PinDialogState::ask(QString playerId, QString playerName, QString title,
+                                                        QString fieldLabel)
 {
     if (m_question)
         co_return std::nullopt;
     auto question = std::make_shared<PinQuestion>();
     m_question = question;
     m_playerId = playerId;
-    m_title = QStringLiteral("Enter PIN for ") + playerName;
+    m_title = title.isEmpty() ? QStringLiteral("Enter PIN for ") + playerName : title;
     emit titleChanged();
+    if (fieldLabel != m_fieldLabel) {
+        m_fieldLabel = fieldLabel;
+        emit fieldLabelChanged();
+    }
     refreshWait();
     m_timeout = m_clock.singleShot(kAnswerTimeoutMs, [this] {
         qCInfo(lcPlayers).noquote() << QStringLiteral("PIN dialog timed out");

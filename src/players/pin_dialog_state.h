@@ -26,6 +26,7 @@ class PinDialogState : public QObject
 
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString fieldLabel READ fieldLabel NOTIFY fieldLabelChanged)
     Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
     Q_PROPERTY(QString waitText READ waitText NOTIFY waitTextChanged)
 
@@ -37,13 +38,16 @@ public:
 
     bool isOpen() const { return m_open; }
     QString title() const { return m_title; }
+    QString fieldLabel() const { return m_fieldLabel; }
     bool waiting() const { return !m_waitText.isEmpty(); }
     QString waitText() const { return m_waitText; }
 
     // Opens the dialog for the player and completes with the answer: the text, or nothing when
     // cancelled, timed out or when the dialog went away. One question at a time: asking while
-    // the dialog is open yields nothing at once.
-    QCoro::Task<std::optional<QString>> ask(QString playerId, QString playerName);
+    // the dialog is open yields nothing at once. The title is "Enter PIN for <name>" unless one
+    // is given; the field is labelled `fieldLabel`.
+    QCoro::Task<std::optional<QString>> ask(QString playerId, QString playerName, QString title = {},
+                                            QString fieldLabel = QStringLiteral("PIN"));
 
     // "Verify": an empty field keeps the dialog open with the notice "Please enter a PIN".
     Q_INVOKABLE void verify(const QString &text);
@@ -57,6 +61,7 @@ public:
 signals:
     void openChanged();
     void titleChanged();
+    void fieldLabelChanged();
     void waitingChanged();
     void waitTextChanged();
     void notice(const QString &text, bool isError);
@@ -70,6 +75,7 @@ private:
     PinAttemptLimiter &m_limiter;
     bool m_open = false;
     QString m_title;
+    QString m_fieldLabel = QStringLiteral("PIN");
     QString m_waitText;
     QString m_playerId;
     std::shared_ptr<PinQuestion> m_question;

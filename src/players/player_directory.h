@@ -2,6 +2,8 @@
 
 #include "data/enums.h"
 #include "data/player.h"
+#include "data/player_store.h"
+#include "data/session_store.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -27,10 +29,23 @@ public:
     // Failures are logged by the store, never raised.
     virtual QCoro::Task<> updatePlayerLastActive(QString id) = 0;
     virtual QCoro::Task<> updateEventLastUsed(QString id, EventType event) = 0;
+
+    // The profile's reads and writes. Each write raises when it did not store what it was given.
+    // The player with its events; nothing when there is no such player or it cannot be read.
+    virtual QCoro::Task<std::optional<Player>> getPlayerById(QString id) = 0;
+    // The player's sessions as summaries, newest first; no series or shots are read. Raises when
+    // the sessions cannot be read.
+    virtual QCoro::Task<QList<SessionSummary>> loadSessionSummaries(QString playerId) = 0;
+    virtual QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId) = 0;
+    virtual QCoro::Task<> updatePlayerPin(QString id, QString pin) = 0;
+    virtual QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) = 0;
+    virtual QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) = 0;
+    virtual QCoro::Task<> addPlayerEvent(PlayerEvent event) = 0;
+    virtual QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) = 0;
 };
 
 // The player directory over the database owner.
-class DatabasePlayerDirectory final : public PlayerDirectory
+class DatabasePlayerDirectory : public PlayerDirectory
 {
 public:
     explicit DatabasePlayerDirectory(DatabaseHelper &database) : m_database(database) {}
@@ -41,6 +56,14 @@ public:
     QCoro::Task<bool> verifyPlayerPin(QString id, QString entered) override;
     QCoro::Task<> updatePlayerLastActive(QString id) override;
     QCoro::Task<> updateEventLastUsed(QString id, EventType event) override;
+    QCoro::Task<std::optional<Player>> getPlayerById(QString id) override;
+    QCoro::Task<QList<SessionSummary>> loadSessionSummaries(QString playerId) override;
+    QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId) override;
+    QCoro::Task<> updatePlayerPin(QString id, QString pin) override;
+    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) override;
+    QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) override;
+    QCoro::Task<> addPlayerEvent(PlayerEvent event) override;
+    QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) override;
 
 private:
     DatabaseHelper &m_database;

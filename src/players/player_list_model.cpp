@@ -56,6 +56,8 @@ QVariant PlayerListModel::data(const QModelIndex &index, int role) const
         return PlayerPhotos::photoSource(player.photoPath);
     case IsMaleRole:
         return player.isMale;
+    case EventNameRole:
+        return displayName(player.currentEventType());
     default:
         return {};
     }
@@ -64,7 +66,8 @@ QVariant PlayerListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> PlayerListModel::roleNames() const
 {
     return {{PlayerIdRole, "playerId"},   {NameRole, "name"},           {CategoryRole, "category"},
-            {BestScoreRole, "bestScore"}, {PhotoSourceRole, "photoSource"}, {IsMaleRole, "isMale"}};
+            {BestScoreRole, "bestScore"}, {PhotoSourceRole, "photoSource"}, {IsMaleRole, "isMale"},
+            {EventNameRole, "eventName"}};
 }
 
 PlayerSearchModel::PlayerSearchModel(PlayerListModel *source, QObject *parent) : QSortFilterProxyModel(parent)

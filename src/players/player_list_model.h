@@ -28,6 +28,7 @@ public:
         BestScoreRole,  // "Best Score: 0.0"
         PhotoSourceRole, // image source, empty for the default avatar
         IsMaleRole,
+        EventNameRole, // the long name of Player::currentEventType
     };
     Q_ENUM(Role)
 

@@ -11,6 +11,8 @@
 #include "players/pin_dialog_state.h"
 #include "players/player_directory.h"
 #include "players/player_list_model.h"
+#include "players/pin_step.h"
+#include "players/profile_upgrade_state.h"
 #include "ui/shell_settings.h"
 
 #include <QCoroSignal>
@@ -37,32 +39,29 @@ signals:
     void done();
 };
 
-namespace {
-
-// Holds the progress flag for as long as it lives (unless the list went away meanwhile).
-class BusyScope
+// Where the completion form's result meets the waiting selection; no result counts as none.
+class UpgradeQuestion : public QObject
 {
+    Q_OBJECT
+
 public:
-    BusyScope(std::function<void(bool)> set, std::shared_ptr<bool> shown) : m_set(std::move(set)), m_shown(std::move(shown))
+    std::optional<Player> player;
+    bool settled = false;
+
+    void settle(std::optional<Player> value)
     {
-        m_set(true);
-    }
-    ~BusyScope()
-    {
-        if (*m_shown)
-            m_set(false);
+        if (settled)
+            return;
+        settled = true;
+        player = std::move(value);
+        emit done();
     }
 
-private:
-    std::function<void(bool)> m_set;
-    std::shared_ptr<bool> m_shown;
+signals:
+    void done();
 };
 
-QCoro::Task<> checkPinInto(PlayerDirectory &directory, QString id, QString entered, std::shared_ptr<bool> result)
-{
-    auto pending = directory.verifyPlayerPin(std::move(id), std::move(entered));
-    *result = co_await std::move(pending);
-}
+namespace {
 
 QString errorOf(std::exception_ptr error)
 {
@@ -99,6 +98,10 @@ PlayerManagementState::~PlayerManagementState()
     *m_shown = false;
     if (auto pending = std::exchange(m_pendingDelete, nullptr))
         pending->settle(false);
+    if (auto pending = std::exchange(m_updateRequired, nullptr))
+        pending->settle(false);
+    if (auto pending = std::exchange(m_upgrade, nullptr))
+        pending->settle(std::nullopt);
 }
 
 PlayerManagementState::Body PlayerManagementState::body() const
@@ -251,57 +254,14 @@ QCoro::Task<bool> PlayerManagementState::verifyPin(QString playerId, QString pla
 QCoro::Task<bool> PlayerManagementState::runVerifyPin(PlayerManagementState *self, std::shared_ptr<bool> shown,
                                                       QString playerId, QString playerName)
 {
-    try {
-        if (!*shown)
-            co_return false;
-        auto asked = self->m_pinDialog->ask(playerId, playerName);
-        const std::optional<QString> answer = co_await std::move(asked);
-        if (!*shown)
-            co_return false;
-        if (!answer || answer->isEmpty()) {
-            qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification cancelled or empty");
-            co_return false;
-        }
-        PinAttemptLimiter &limiter = *self->m_services.limiter;
-        if (const qint64 wait = limiter.remainingWaitMs(playerId); wait > 0) {
-            emit self->notice(PinDialogState::waitTextFor(wait), true);
-            co_return false;
-        }
-
-        bool matches = false;
-        try {
-            BusyScope busy([self](bool on) { self->setBusy(on); }, shown);
-            auto result = std::make_shared<bool>(false);
-            auto check = withTimeout(checkPinInto(*self->m_services.directory, playerId, *answer, result),
-                                     kPinCheckTimeoutMs, QStringLiteral("PIN verification timeout"),
-                                     *self->m_services.clock);
-            co_await std::move(check);
-            matches = *result;
-        } catch (...) {
-            const QString error = errorOf(std::current_exception());
-            qCInfo(lcPlayers).noquote() << QStringLiteral("PIN database verification error: ") + error;
-            if (*shown)
-                emit self->notice(QStringLiteral("PIN verification error: ") + error, true);
-            co_return false;
-        }
-        if (!*shown)
-            co_return false;
-        if (matches) {
-            limiter.recordSuccess(playerId);
-            co_return true;
-        }
-        const qint64 wait = limiter.recordFailure(playerId);
-        emit self->notice(wait > 0 ? QStringLiteral("Incorrect PIN. ") + PinDialogState::waitTextFor(wait)
-                                   : QStringLiteral("Incorrect PIN. Please try again."),
-                          true);
-        co_return false;
-    } catch (...) {
-        const QString error = errorOf(std::current_exception());
-        qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification dialog error: ") + error;
-        if (*shown)
-            emit self->notice(QStringLiteral("PIN verification failed: ") + error, true);
-        co_return false;
-    }
+    const PinStep step{.dialog = *self->m_pinDialog,
+                       .directory = *self->m_services.directory,
+                       .limiter = *self->m_services.limiter,
+                       .clock = *self->m_services.clock,
+                       .notice = [self](const QString &text, bool isError) { emit self->notice(text, isError); },
+                       .setBusy = [self](bool on) { self->setBusy(on); }};
+    auto verified = step.run(std::move(shown), std::move(playerId), std::move(playerName));
+    co_return co_await std::move(verified);
 }
 
 void PlayerManagementState::selectPlayer(const QString &playerId)
@@ -340,6 +300,38 @@ QCoro::Task<> PlayerManagementState::runSelection(PlayerManagementState *self, s
         if (!*shown)
             co_return;
 
+        // A profile without its six values is completed once, behind the PIN.
+        if (ProfileUpgradeState::isIncomplete(player)) {
+            if (!self->m_requirePin) {
+                auto verified = self->verifyPin(player.id, player.name);
+                if (!co_await std::move(verified) || !*shown)
+                    co_return;
+            }
+            auto notice = std::make_shared<ConfirmQuestion>();
+            self->m_updateRequired = notice;
+            emit self->updateRequiredOpenChanged();
+            co_await qCoro(notice.get(), &ConfirmQuestion::done);
+            if (!*shown)
+                co_return;
+            auto upgrade = std::make_shared<UpgradeQuestion>();
+            self->m_upgrade = upgrade;
+            self->m_upgradePlayer = player;
+            emit self->upgradeRequested();
+            co_await qCoro(upgrade.get(), &UpgradeQuestion::done);
+            if (!*shown)
+                co_return;
+            self->m_upgradePlayer.reset();
+            if (!upgrade->player)
+                co_return;
+            player = *upgrade->player;
+            // Read again, so that the events the form registered are present.
+            auto reading = directory.getPlayerById(player.id);
+            if (std::optional<Player> stored = co_await std::move(reading))
+                player = *stored;
+            if (!*shown)
+                co_return;
+        }
+
         // The event of this visit: the only registered one, else the player's current event.
         if (player.events.size() == 1)
             player = player.copyWith({.activeEventType = player.events.first().eventType});
@@ -359,6 +351,51 @@ QCoro::Task<> PlayerManagementState::runSelection(PlayerManagementState *self, s
         qCInfo(lcPlayers).noquote() << QStringLiteral("Error: ") + error;
         if (*shown)
             emit self->notice(QStringLiteral("Error selecting player: ") + error, true);
+    }
+}
+
+void PlayerManagementState::continueUpdate()
+{
+    auto pending = std::exchange(m_updateRequired, nullptr);
+    if (!pending)
+        return;
+    emit updateRequiredOpenChanged();
+    pending->settle(true);
+}
+
+void PlayerManagementState::upgradeClosed(ProfileUpgradeState *upgrade)
+{
+    auto pending = std::exchange(m_upgrade, nullptr);
+    if (!pending)
+        return;
+    pending->settle(upgrade ? upgrade->completedPlayer() : std::nullopt);
+}
+
+void PlayerManagementState::editPlayerProfile(const QString &playerId)
+{
+    if (const std::optional<Player> player = playerById(playerId))
+        GuardedZone::spawn(runEditProfile(this, m_shown, *player));
+}
+
+QCoro::Task<> PlayerManagementState::runEditProfile(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player)
+{
+    try {
+        auto verified = self->verifyPin(player.id, player.name);
+        if (!co_await std::move(verified)) {
+            qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification failed for profile edit");
+            co_return;
+        }
+        if (!*shown)
+            co_return;
+        auto pause = self->m_services.clock->sleep(kPauseMs);
+        co_await std::move(pause);
+        if (*shown)
+            emit self->profileRequested(player.id);
+    } catch (...) {
+        const QString error = errorOf(std::current_exception());
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Error in _editPlayerProfile: ") + error;
+        if (*shown)
+            emit self->notice(QStringLiteral("Error opening player profile: ") + error, true);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "players/add_player_state.h"
 #include "players/pin_dialog_state.h"
 #include "players/player_list_model.h"
+#include "players/profile_upgrade_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 class Clock;
 class ConfirmQuestion;
+class UpgradeQuestion;
 class ImagePicker;
 class PinAttemptLimiter;
 class PlayerDirectory;
@@ -47,6 +49,7 @@ class PlayerManagementState : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool deleteConfirmOpen READ deleteConfirmOpen NOTIFY deleteConfirmOpenChanged)
     Q_PROPERTY(QString deleteConfirmText READ deleteConfirmText NOTIFY deleteConfirmTextChanged)
+    Q_PROPERTY(bool updateRequiredOpen READ updateRequiredOpen NOTIFY updateRequiredOpenChanged)
     Q_PROPERTY(PinDialogState *pinDialog READ pinDialog CONSTANT)
     Q_PROPERTY(AddPlayerState *addPlayer READ addPlayer CONSTANT)
 
@@ -88,6 +91,9 @@ public:
     bool busy() const { return m_busyCount > 0; }
     bool deleteConfirmOpen() const { return m_pendingDelete != nullptr; }
     QString deleteConfirmText() const { return m_deleteConfirmText; }
+    bool updateRequiredOpen() const { return m_updateRequired != nullptr; }
+    // The player whose profile the completion form is to complete (while it is asked for).
+    const std::optional<Player> &upgradePlayer() const { return m_upgradePlayer; }
     PinDialogState *pinDialog() const { return m_pinDialog; }
     AddPlayerState *addPlayer() const { return m_addPlayer; }
 
@@ -105,6 +111,13 @@ public:
     Q_INVOKABLE void answerDelete(bool confirmed);
     // The add button.
     Q_INVOKABLE void openAddPlayer();
+    // "Continue" or a tap outside the dialog "Profile Update Required".
+    Q_INVOKABLE void continueUpdate();
+    // The completion form closed: with its completed player, or with nothing (null, or a form
+    // that was not stored), which ends the selection.
+    Q_INVOKABLE void upgradeClosed(ProfileUpgradeState *upgrade);
+    // "Edit Player": the PIN step whatever the PIN setting says, then profileRequested.
+    Q_INVOKABLE void editPlayerProfile(const QString &playerId);
 
     // The PIN step for one player: true only when the entered PIN passed the check. Shows its own
     // notices and never raises.
@@ -122,11 +135,16 @@ signals:
     void busyChanged();
     void deleteConfirmOpenChanged();
     void deleteConfirmTextChanged();
+    void updateRequiredOpenChanged();
+    // The completion form is to be shown for upgradePlayer.
+    void upgradeRequested();
     // A short notice at the bottom of the screen (red when `isError`).
     void notice(const QString &text, bool isError);
     // The player was chosen for a match with `event`: the list is to be replaced by the match
     // selector.
     void playerSelected(const QString &playerId, const QString &playerName, int event, const QString &eventName);
+    // The player's profile is to be shown on top of the list; its PIN has just passed.
+    void profileRequested(const QString &playerId);
 
 private:
     void setLoading(bool loading);
@@ -139,6 +157,7 @@ private:
     static QCoro::Task<> runLoad(PlayerManagementState *self, std::shared_ptr<bool> shown);
     static QCoro::Task<> runLoadSettings(PlayerManagementState *self, std::shared_ptr<bool> shown);
     static QCoro::Task<> runSelection(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player);
+    static QCoro::Task<> runEditProfile(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player);
     static QCoro::Task<> runDelete(PlayerManagementState *self, std::shared_ptr<bool> shown, Player player);
     static QCoro::Task<bool> runVerifyPin(PlayerManagementState *self, std::shared_ptr<bool> shown, QString playerId,
                                           QString playerName);
@@ -157,5 +176,8 @@ private:
     // The delete confirmation's question: answered once.
     std::shared_ptr<ConfirmQuestion> m_pendingDelete;
     QString m_deleteConfirmText;
+    std::shared_ptr<ConfirmQuestion> m_updateRequired;
+    std::shared_ptr<UpgradeQuestion> m_upgrade;
+    std::optional<Player> m_upgradePlayer;
     std::shared_ptr<bool> m_shown = std::make_shared<bool>(true);
 };

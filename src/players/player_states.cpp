@@ -48,27 +48,68 @@ PlayerStates::PlayerStates(Services services, QObject *parent)
 
 PlayerStates::~PlayerStates() = default;
 
-PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
+// The picker of the services, or the toolkit's file dialog over the owner's window, handed to
+// `make`; a picker made here belongs to the state made.
+template<typename Make>
+auto withPicker(ImagePicker *given, QObject *owner, Make make)
 {
-    installPhotoProvider(owner);
-    ImagePicker *picker = m_services.imagePicker;
+    ImagePicker *picker = given;
     std::unique_ptr<OwnedImagePicker> ownPicker;
     if (!picker) {
         ownPicker = std::make_unique<OwnedImagePicker>(owner, nullptr);
         picker = ownPicker->picker.get();
     }
-    auto *state = new PlayerManagementState({.directory = m_services.directory,
-                                             .settings = m_services.settings,
-                                             .clock = m_services.clock,
-                                             .limiter = m_limiter.get(),
-                                             .imagePicker = picker},
-                                            owner);
+    auto *state = make(picker);
     if (ownPicker)
         ownPicker.release()->setParent(state);
+    return state;
+}
+
+PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
+{
+    installPhotoProvider(owner);
+    auto *state = withPicker(m_services.imagePicker, owner, [&](ImagePicker *picker) {
+        return new PlayerManagementState({.directory = m_services.directory,
+                                          .settings = m_services.settings,
+                                          .clock = m_services.clock,
+                                          .limiter = m_limiter.get(),
+                                          .imagePicker = picker},
+                                         owner);
+    });
+    return ownedBy(state, owner);
+}
+
+PlayerProfileState *PlayerStates::createPlayerProfileState(QObject *owner, const QString &playerId, bool pinVerified)
+{
+    installPhotoProvider(owner);
+    auto *state = withPicker(m_services.imagePicker, owner, [&](ImagePicker *picker) {
+        return new PlayerProfileState({.directory = m_services.directory,
+                                       .clock = m_services.clock,
+                                       .limiter = m_limiter.get(),
+                                       .imagePicker = picker},
+                                      playerId, pinVerified, owner);
+    });
+    return ownedBy(state, owner);
+}
+
+ProfileMergeState *PlayerStates::createProfileMergeState(QObject *owner, PlayerProfileState *profile)
+{
+    installPhotoProvider(owner);
+    auto *state = new ProfileMergeState({.directory = m_services.directory, .clock = m_services.clock, .limiter = m_limiter.get()},
+                                        profile ? profile->player() : Player(QString(), 0, true, true, QString()), owner);
     return ownedBy(state, owner);
 }
 
 SecuritySettingsState *PlayerStates::createSecuritySettingsState(QObject *owner)
 {
     return ownedBy(new SecuritySettingsState(m_services.settings, owner), owner);
+}
+
+ProfileUpgradeState *PlayerStates::createProfileUpgradeState(QObject *owner, PlayerManagementState *list)
+{
+    installPhotoProvider(owner);
+    const std::optional<Player> player = list ? list->upgradePlayer() : std::nullopt;
+    auto *state = new ProfileUpgradeState({.directory = m_services.directory, .clock = m_services.clock},
+                                          player.value_or(Player(QString(), 0, true, true, QString())), owner);
+    return ownedBy(state, owner);
 }

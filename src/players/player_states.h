@@ -1,6 +1,9 @@
 #pragma once
 
 #include "players/player_management_state.h"
+#include "players/player_profile_state.h"
+#include "players/profile_merge_state.h"
+#include "players/profile_upgrade_state.h"
 #include "players/security_settings_state.h"
 
 #include <QObject>
@@ -40,6 +43,14 @@ public:
 
     Q_INVOKABLE PlayerManagementState *createPlayerManagementState(QObject *owner);
     Q_INVOKABLE SecuritySettingsState *createSecuritySettingsState(QObject *owner);
+    // The profile of a player. `pinVerified`: the player's PIN passed on the way (the player
+    // list's edit action); otherwise the profile asks for it before the first edit. The match
+    // selector's "View Profile" opens it with false.
+    Q_INVOKABLE PlayerProfileState *createPlayerProfileState(QObject *owner, const QString &playerId, bool pinVerified);
+    // The merge wizard over the profile's player.
+    Q_INVOKABLE ProfileMergeState *createProfileMergeState(QObject *owner, PlayerProfileState *profile);
+    // The completion form of the player the list's selection asks it for.
+    Q_INVOKABLE ProfileUpgradeState *createProfileUpgradeState(QObject *owner, PlayerManagementState *list);
 
 private:
     Services m_services;

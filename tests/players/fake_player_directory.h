@@ -24,6 +24,13 @@ public:
     int pinChecks = 0;
     QStringList lastActiveWrites;
     QList<QPair<QString, EventType>> eventUses;
+    // The profile's side.
+    QHash<QString, QList<SessionSummary>> sessions;
+    std::optional<QString> sessionsError;
+    std::optional<QString> writeError; // every profile write fails with it
+    QStringList photoWrites;
+    QList<QPair<QString, QString>> merges;
+    bool holdMerges = false;
 
     QCoro::Task<QList<Player>> listPlayers() override
     {
@@ -66,7 +73,84 @@ public:
         co_return;
     }
 
+    QCoro::Task<std::optional<Player>> getPlayerById(QString id) override
+    {
+        for (const Player &p : players) {
+            if (p.id == id)
+                co_return std::optional<Player>(p);
+        }
+        co_return std::nullopt;
+    }
+    QCoro::Task<QList<SessionSummary>> loadSessionSummaries(QString playerId) override
+    {
+        if (sessionsError)
+            throw std::runtime_error(sessionsError->toStdString());
+        co_return QList<SessionSummary>(sessions.value(playerId));
+    }
+    QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId) override
+    {
+        Player *p = find(playerId);
+        co_return p ? QList<PlayerEvent>(p->events) : QList<PlayerEvent>();
+    }
+    QCoro::Task<> updatePlayerPin(QString id, QString pin) override
+    {
+        failIfAsked();
+        pins.insert(id, pin);
+        co_return;
+    }
+    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) override
+    {
+        failIfAsked();
+        photoWrites << photoPath;
+        if (Player *p = find(id))
+            p->photoPath = photoPath;
+        co_return;
+    }
+    QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) override
+    {
+        failIfAsked();
+        if (Player *p = find(id)) {
+            *p = p->copyWith({.club = changes.club, .country = changes.country, .dob = changes.dob, .email = changes.email,
+                              .mobile = changes.mobile, .profileVersion = changes.profileVersion, .state = changes.state});
+        }
+        co_return;
+    }
+    QCoro::Task<> addPlayerEvent(PlayerEvent event) override
+    {
+        failIfAsked();
+        Player *p = find(event.playerId);
+        if (p && !p->events.contains(event))
+            p->events.append(event);
+        co_return;
+    }
+    QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) override
+    {
+        if (holdMerges)
+            co_await qCoro(this, &FakePlayerDirectory::released);
+        failIfAsked();
+        merges.append({keepId, mergeId});
+        players.removeIf([&](const Player &p) { return p.id == mergeId; });
+        co_return;
+    }
+
     void release() { emit released(); }
+
+private:
+    Player *find(const QString &id)
+    {
+        for (Player &p : players) {
+            if (p.id == id)
+                return &p;
+        }
+        return nullptr;
+    }
+    void failIfAsked()
+    {
+        if (writeError)
+            throw std::runtime_error(writeError->toStdString());
+    }
+
+public:
 
 signals:
     void released();

@@ -15,6 +15,7 @@
 #include "players/pin_dialog_state.h"
 #include "players/player_list_model.h"
 #include "players/player_management_state.h"
+#include "players/profile_upgrade_state.h"
 
 #include <QSignalSpy>
 
@@ -27,6 +28,13 @@ Player makePlayer(const QString &id, const QString &name, QList<EventType> event
     Player player(name, 30, true, true, QStringLiteral("4827"));
     player.id = id;
     player.eventType = EventType::airPistol10m;
+    // A complete profile: the selection needs no completion form.
+    player.dob = QDate(1996, 5, 4);
+    player.mobile = QStringLiteral("+49 170 1234567");
+    player.email = QStringLiteral("x@club.de");
+    player.club = QStringLiteral("SV Nord");
+    player.state = QStringLiteral("Hamburg");
+    player.country = QStringLiteral("Germany");
     for (EventType type : events) {
         PlayerEvent event;
         event.playerId = id;
@@ -255,6 +263,48 @@ TEST_F(PlayerListStateTest, SelectionWithoutThePinSettingGoesStraightOnWithThePl
     clock.advance(PlayerManagementState::kPauseMs);
     ASSERT_TRUE(waitUntil([&] { return selected.count() == 2; }));
     EXPECT_EQ(directory.eventUses.size(), 1);
+}
+
+TEST_F(PlayerListStateTest, AnIncompleteProfileIsCompletedOnceBehindThePinBeforeTheMatchSetup)
+{
+    settings.values.insert(QString::fromLatin1(SettingsKeys::requirePlayerPin.name), false);
+    directory.players[0].email.reset();
+    auto &list = make();
+    ASSERT_TRUE(waitUntil([&] { return !list.requirePin(); }));
+    QSignalSpy selected(&list, &PlayerManagementState::playerSelected);
+    QSignalSpy upgrades(&list, &PlayerManagementState::upgradeRequested);
+
+    // Left without storing: the selection ends on the list.
+    list.selectPlayer(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return directory.lastActiveWrites.size() == 1; }));
+    clock.advance(PlayerManagementState::kPauseMs);
+    answerPin(QStringLiteral("4827")); // asked although the setting is off
+    ASSERT_TRUE(waitUntil([&] { return list.updateRequiredOpen(); }));
+    list.continueUpdate();
+    ASSERT_TRUE(waitUntil([&] { return upgrades.count() == 1; }));
+    ASSERT_TRUE(list.upgradePlayer().has_value());
+    list.upgradeClosed(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selected.count(), 0);
+
+    // Stored: the selection goes on with the player read again.
+    list.selectPlayer(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return directory.lastActiveWrites.size() == 2; }));
+    clock.advance(PlayerManagementState::kPauseMs);
+    answerPin(QStringLiteral("4827"));
+    ASSERT_TRUE(waitUntil([&] { return list.updateRequiredOpen(); }));
+    list.continueUpdate();
+    ASSERT_TRUE(waitUntil([&] { return upgrades.count() == 2; }));
+    ProfileUpgradeState upgrade({.directory = &directory, .clock = &clock}, *list.upgradePlayer());
+    upgrade.setProperty("email", QStringLiteral("anna@club.de"));
+    upgrade.setTicked(0, true); // the first offered event
+    upgrade.submit();
+    ASSERT_TRUE(waitUntil([&] { return upgrade.completedPlayer().has_value(); }));
+    list.upgradeClosed(&upgrade);
+    ASSERT_TRUE(waitUntil([&] { return selected.count() == 1; }));
+    EXPECT_EQ(directory.players[0].email, QStringLiteral("anna@club.de"));
+    EXPECT_EQ(directory.players[0].profileVersion, 1);
+    EXPECT_EQ(directory.players[0].events.size(), 2) << "the ticked event is registered";
 }
 
 TEST_F(PlayerListStateTest, DeletionNeedsThePinAndAConfirmation)

@@ -21,6 +21,10 @@
 #include "players/player_list_model.h"
 #include "players/player_management_state.h"
 #include "players/player_states.h"
+#include "players/player_profile_state.h"
+#include "players/profile_merge_state.h"
+#include "players/profile_upgrade_state.h"
+#include "data/sqlite_db.h"
 #include "players/security_settings_state.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
@@ -181,6 +185,107 @@ TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
             ASSERT_NE(view, nullptr);
             EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
         }
+    }
+}
+
+TEST_F(PlayerScreensTest, TheProfileItsDialogsAndEveryMergeStepLoadWithoutWarningsAtEverySize)
+{
+    Player &anna = directory.players[0];
+    anna.mobile = QStringLiteral("+49 170 1234567");
+    anna.club = QStringLiteral("SV Nord");
+    anna.country = QStringLiteral("Germany");
+    anna.totalSessions = 3;
+    anna.averageScore = 571.25;
+    PlayerEvent rifle;
+    rifle.playerId = anna.id;
+    rifle.eventType = EventType::airRifle10m;
+    rifle.bestScore = 587.0;
+    rifle.avgScore = 571.3;
+    rifle.totalSessions = 3;
+    anna.events = {rifle};
+    const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
+    directory.sessions[anna.id] = {{QStringLiteral("s1"), MatchMode::match60, 587.0, day, QStringLiteral("complete")},
+                                   {QStringLiteral("s2"), MatchMode::practice, 95.5, day.addDays(1), QStringLiteral("in_progress")}};
+    for (const QSize size : kSizes) {
+        const QString at = sizeName(size);
+        QmlSmoke smoke;
+        AppErrorBoundary::forEngine(&smoke.engine());
+        bindMetrics(smoke, size);
+        PlayerProfileState *profile = states->createPlayerProfileState(nullptr, QStringLiteral("a"), true);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/PlayerProfileScreen.qml")), size,
+                                   {{QStringLiteral("profile"), QVariant::fromValue(profile)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        profile->setParent(view);
+        ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
+        EXPECT_EQ(findShown(smoke, QStringLiteral("statAverageScore"))->property("text").toString(), QStringLiteral("571.3"));
+        screenshot(smoke, QStringLiteral("profile-") + at);
+        // The session rows are made as they scroll into view.
+        QQuickItem *body = findShown(smoke, QStringLiteral("profileBody"));
+        ASSERT_NE(body, nullptr);
+        QMetaObject::invokeMethod(body, "positionViewAtEnd");
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("sessionGroup_MATCH60")) != nullptr; }));
+        screenshot(smoke, QStringLiteral("profile-sessions-") + at);
+        QMetaObject::invokeMethod(body, "positionViewAtBeginning");
+
+        const std::pair<void (PlayerProfileState::*)(), const char *> dialogs[] = {
+            {&PlayerProfileState::editContactInfo, "contactDialog"},
+            {&PlayerProfileState::showAddEventDialog, "addEventDialog"},
+            {&PlayerProfileState::requestPhotoChange, "photoConfirmDialog"},
+        };
+        for (const auto &[openIt, name] : dialogs) {
+            (profile->*openIt)();
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QString::fromLatin1(name)); })) << name;
+            screenshot(smoke, QString::fromLatin1(name) + QLatin1Char('-') + at);
+            if (QLatin1String(name) == QLatin1String("photoConfirmDialog")) {
+                profile->confirmPhotoChange();
+                ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("photoPickerDialog")); }));
+                screenshot(smoke, QStringLiteral("photoPickerDialog-") + at);
+            }
+            press(smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return profile->dialog() == PlayerProfileState::Dialog::None; })) << name;
+        }
+        profile->showChangePinDialog();
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+        screenshot(smoke, QStringLiteral("verifyPinDialog-") + at);
+        profile->pinDialog()->verify(QStringLiteral("4827"));
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("changePinDialog")); }));
+        screenshot(smoke, QStringLiteral("changePinDialog-") + at);
+        press(smoke, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return profile->dialog() == PlayerProfileState::Dialog::None; }));
+        profile->updatePhoto(QStringLiteral("/nowhere/player_photo_1.jpg"));
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) != nullptr; }));
+        screenshot(smoke, QStringLiteral("profile-savebar-") + at);
+        EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+
+        QmlSmoke mergeSmoke;
+        AppErrorBoundary::forEngine(&mergeSmoke.engine());
+        bindMetrics(mergeSmoke, size);
+        ProfileMergeState *merge = states->createProfileMergeState(nullptr, profile);
+        QObject *mergeView = mergeSmoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/ProfileMergeScreen.qml")), size,
+                                             {{QStringLiteral("merge"), QVariant::fromValue(merge)}});
+        ASSERT_NE(mergeView, nullptr) << mergeSmoke.problems().join(QLatin1Char('\n')).toStdString();
+        merge->setParent(mergeView);
+        ASSERT_TRUE(waitUntil([&] { return !merge->loading(); }));
+        screenshot(mergeSmoke, QStringLiteral("merge-select-") + at);
+        merge->selectCandidate(0);
+        merge->verifyPin(QStringLiteral("0000"));
+        ASSERT_TRUE(waitUntil([&] { return merge->pinError() == QStringLiteral("Incorrect PIN"); }));
+        screenshot(mergeSmoke, QStringLiteral("merge-pin-") + at);
+        merge->verifyPin(QStringLiteral("4827"));
+        ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Preview; }));
+        screenshot(mergeSmoke, QStringLiteral("merge-preview-") + at);
+        directory.holdMerges = true;
+        merge->confirmMerge();
+        ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Merging; }));
+        screenshot(mergeSmoke, QStringLiteral("merge-merging-") + at);
+        directory.holdMerges = false;
+        directory.release();
+        ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Done; }));
+        screenshot(mergeSmoke, QStringLiteral("merge-done-") + at);
+        EXPECT_TRUE(mergeSmoke.problems().isEmpty()) << at.toStdString() << ": " << mergeSmoke.problems().join(QLatin1Char('\n')).toStdString();
+        // The merged player comes back for the next size.
+        directory.players.insert(1, Player(QStringLiteral("Ben Cole"), 17, true, true, QStringLiteral("4827")));
+        directory.players[1].id = QStringLiteral("b");
     }
 }
 
@@ -449,6 +554,203 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     EXPECT_FALSE(dialogOpen(smoke, QStringLiteral("pinDialog")));
     // The shell's hidden restore dialog has a size loop of its own when the window turns narrow
     // (see the shell's keyboard test); it is not the player screens'.
+    QStringList problems = smoke.problems();
+    problems.removeIf([](const QString &line) {
+        return line.contains(QLatin1String("MyApp.qml")) &&
+               line.contains(QLatin1String("QML Dialog: Binding loop detected for property \"implicitHeight\""));
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// Runs SQL on the application's database, as a damaged or full disk would make a write fail.
+void execSql(DatabaseHelper &database, const QString &sql, const QVariantList &args = {})
+{
+    runTask(database.safeTransaction([sql, args](SqliteDb &db) { db.execute(sql, args); }, QStringLiteral("test")));
+}
+
+Player storedPlayer(const QString &id, const QString &name, const QString &pin, EventType event, bool complete)
+{
+    Player player(name, 30, event == EventType::airPistol10m, true, pin);
+    player.id = id;
+    player.eventType = event;
+    if (complete) {
+        player.dob = QDate(1996, 5, 4);
+        player.mobile = QStringLiteral("+49 170 1234567");
+        player.club = QStringLiteral("SV Nord");
+        player.state = QStringLiteral("Hamburg");
+        player.country = QStringLiteral("Germany");
+        player.email = name.section(QLatin1Char(' '), 0, 0).toLower() + QStringLiteral("@club.de");
+    }
+    return player;
+}
+
+} // namespace
+
+TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
+{
+    Player anna = storedPlayer(QStringLiteral("anna"), QStringLiteral("Anna Berg"), QStringLiteral("4827"), EventType::airPistol10m, true);
+    anna.email.reset(); // "Add Contact Info" is offered
+    Player ben = storedPlayer(QStringLiteral("ben"), QStringLiteral("Ben Cole"), QStringLiteral("1593"), EventType::airRifle10m, true);
+    ben.totalTrainingTime = 40;
+    Player cara = storedPlayer(QStringLiteral("cara"), QStringLiteral("Cara Dahl"), QStringLiteral("2468"), EventType::airPistol10m, false);
+    for (const Player &p : {anna, ben, cara})
+        runTask(database->insertPlayer(p));
+    const std::tuple<const char *, const char *, const char *, double> sessions[] = {
+        {"a1", "anna", "MatchMode.match60", 571.0}, {"a2", "anna", "MatchMode.practice", 95.0},
+        {"b1", "ben", "MatchMode.match60", 612.4}, {"b2", "ben", "MatchMode.match40", 402.0}};
+    for (const auto &[id, player, mode, score] : sessions)
+        execSql(*database,
+                QStringLiteral("INSERT INTO sessions (id, playerId, matchType, eventType, status, totalScore, totalDecimalScore, startTime, "
+                               "currentPhase, lastUpdated, createdAt, updatedAt) VALUES (?, ?, ?, ?, 'complete', ?, ?, "
+                               "'2026-03-01T09:00:00.000', 'MatchPhase.completed', 'x', 'x', 'x')"),
+                {QString::fromLatin1(id), QString::fromLatin1(player), QString::fromLatin1(mode),
+                 QString::fromLatin1(player) == QLatin1String("ben") ? QStringLiteral("airRifle10m") : QStringLiteral("airPistol10m"),
+                 int(score), score});
+
+    QmlSmoke smoke;
+    loadApp(smoke, QSize(1280, 800));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 15000));
+
+    // "Edit Player" on Anna's card, by keyboard: the PIN, then the profile.
+    QQuickItem *annaEdit = findItem(findShown(smoke, QStringLiteral("playerCard_Anna Berg")), QStringLiteral("editPlayerButton"));
+    ASSERT_NE(annaEdit, nullptr);
+    for (int i = 0; i < 60 && focused(smoke) != annaEdit; ++i)
+        press(smoke, Qt::Key_Tab);
+    ASSERT_EQ(focused(smoke), annaEdit) << "Tab reaches the edit button";
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+    type(smoke, QStringLiteral("4827"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return findShown(smoke, QStringLiteral("playerProfileScreen")) != nullptr;
+    }, 10000));
+    QQuickItem *profileView = findShown(smoke, QStringLiteral("playerProfileScreen"));
+    auto *profile = profileView->findChild<PlayerProfileState *>();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
+    EXPECT_EQ(profile->sessions()->rowCount(), 2);
+    EXPECT_TRUE(profile->pinVerified());
+    QSignalSpy notices(profile, &PlayerProfileState::notice);
+
+    // Contact data: a write the database refuses is shown, and nothing changes.
+    profile->editContactInfo();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("contactDialog")); }));
+    execSql(*database, QStringLiteral("CREATE TRIGGER refuse_profile BEFORE UPDATE OF email ON players BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    profile->saveContactInfo(QString(), QStringLiteral("anna@club.de"), QString(), QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return notices.count() == 1; }));
+    EXPECT_TRUE(notices.at(0).at(0).toString().startsWith(QStringLiteral("Error: "))) << notices.at(0).at(0).toString().toStdString();
+    EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(dialogOpen(smoke, QStringLiteral("contactDialog")));
+    EXPECT_EQ(profile->email(), QStringLiteral("Not set"));
+    EXPECT_FALSE(runTask(database->getPlayerById(QStringLiteral("anna")))->email.has_value());
+    execSql(*database, QStringLiteral("DROP TRIGGER refuse_profile"));
+    profile->saveContactInfo(QString(), QStringLiteral("anna@club.de"), QString(), QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("contactDialog")); }));
+    EXPECT_EQ(runTask(database->getPlayerById(QStringLiteral("anna")))->email, QStringLiteral("anna@club.de"));
+    EXPECT_EQ(findShown(smoke, QStringLiteral("infoEmail"))->property("text").toString(), QStringLiteral("anna@club.de"));
+
+    // The PIN: the current one, then the new one twice.
+    profile->showChangePinDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")) && focusIsIn(smoke, QStringLiteral("pinField")); }));
+    type(smoke, QStringLiteral("4827"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("changePinDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("newPinField")); }));
+    type(smoke, QStringLiteral("1357"));
+    press(smoke, Qt::Key_Tab);
+    type(smoke, QStringLiteral("1357"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("changePinDialog")); }, 10000));
+    EXPECT_EQ(notices.last().at(0).toString(), QStringLiteral("PIN updated successfully"));
+    EXPECT_TRUE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("1357"))));
+    EXPECT_FALSE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("4827"))));
+
+    // An event.
+    profile->showAddEventDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("addEventDialog")); }));
+    profile->addEvent(profile->offeredEvents().indexOf(QStringLiteral("25m Sports Pistol")));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("addEventDialog")); }));
+    EXPECT_EQ(runTask(database->getPlayerEvents(QStringLiteral("anna"))).size(), 2);
+    EXPECT_EQ(profile->events()->rowCount(), 2);
+
+    // The photo: chosen, then saved alone.
+    const QString photo = appDataPath() + QStringLiteral("/player_photo_1.jpg");
+    QImage(8, 8, QImage::Format_RGB32).save(photo, "JPG");
+    profile->requestPhotoChange();
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("photoConfirmDialog")); }));
+    profile->confirmPhotoChange();
+    profile->updatePhoto(photo);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) != nullptr; }));
+    profile->saveChanges();
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) == nullptr; }, 10000));
+    const Player afterPhoto = *runTask(database->getPlayerById(QStringLiteral("anna")));
+    EXPECT_EQ(afterPhoto.photoPath, photo);
+    EXPECT_EQ(afterPhoto.email, QStringLiteral("anna@club.de")) << "the rest of the row stays as stored";
+
+    // Ben is merged into Anna.
+    profile->requestMerge();
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileMergeScreen")) != nullptr; }));
+    auto *merge = findShown(smoke, QStringLiteral("profileMergeScreen"))->findChild<ProfileMergeState *>();
+    ASSERT_NE(merge, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !merge->loading(); }));
+    QQuickItem *benCandidate = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (benCandidate = findShown(smoke, QStringLiteral("candidate_Ben Cole"))) != nullptr; }));
+    benCandidate->forceActiveFocus();
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("mergePinField")); }));
+    type(smoke, QStringLiteral("1593"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Preview; }, 10000));
+    EXPECT_TRUE(merge->effects().contains(QStringLiteral("1 new event(s) will be added: 10m Air Rifle")));
+    merge->confirmMerge();
+    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Done; }, 10000));
+    merge->finish();
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileMergeScreen")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !profile->loading() && profile->sessions()->rowCount() == 4; }));
+    EXPECT_EQ(profile->totalSessions(), QStringLiteral("4")) << "the kept player's totals are recomputed";
+    EXPECT_EQ(profile->bestScore(), QStringLiteral("612.4"));
+    EXPECT_EQ(profile->events()->rowCount(), 3);
+    EXPECT_FALSE(runTask(database->getPlayerById(QStringLiteral("ben"))).has_value());
+    EXPECT_EQ(runTask(database->sessions().readPlayerSessionSummaries(QStringLiteral("anna"))).size(), 4);
+
+    // Back to the list; Cara's incomplete profile is completed on her way to the match setup.
+    press(smoke, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Cara Dahl")) != nullptr; }));
+    choose(smoke, QStringLiteral("Cara Dahl"), QStringLiteral("2468"));
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return dialogOpen(smoke, QStringLiteral("updateRequiredDialog"));
+    }, 10000));
+    screenshot(smoke, QStringLiteral("update-required-1280x800"));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileUpgradeScreen")) != nullptr; }));
+    auto *upgrade = findShown(smoke, QStringLiteral("profileUpgradeScreen"))->findChild<ProfileUpgradeState *>();
+    ASSERT_NE(upgrade, nullptr);
+    upgrade->submit();
+    for (const QSize size : kSizes) {
+        smoke.window()->resize(size);
+        screenshot(smoke, QStringLiteral("upgrade-errors-") + sizeName(size));
+    }
+    smoke.window()->resize(QSize(1280, 800));
+    upgrade->dob()->pick(2001, 6, 3);
+    for (const auto &[key, value] : {std::pair{"mobile", "+49 171 7654321"}, {"email", "cara@club.de"}, {"club", "SV Süd"},
+                                     {"state", "Bayern"}, {"country", "Germany"}})
+        upgrade->setProperty(key, QString::fromUtf8(value));
+    upgrade->setTicked(0, true);
+    upgrade->submit();
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
+    }, 10000));
+    const Player completed = *runTask(database->getPlayerById(QStringLiteral("cara")));
+    EXPECT_EQ(completed.profileVersion, 1);
+    EXPECT_EQ(completed.club, QStringLiteral("SV Süd"));
+    EXPECT_EQ(completed.dob, QDate(2001, 7, 3));
+    EXPECT_EQ(runTask(database->getPlayerEvents(QStringLiteral("cara"))).size(), 2);
+
     QStringList problems = smoke.problems();
     problems.removeIf([](const QString &line) {
         return line.contains(QLatin1String("MyApp.qml")) &&

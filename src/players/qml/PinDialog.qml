@@ -50,7 +50,7 @@ Dialog {
             id: pinField
             objectName: "pinField"
             Layout.fillWidth: true
-            placeholderText: "PIN"
+            placeholderText: dialog.pin.fieldLabel
             echoMode: TextInput.Password
             passwordCharacter: "•"
             maximumLength: 4
@@ -58,7 +58,7 @@ Dialog {
             enabled: !dialog.pin.waiting
             font.pixelSize: Responsive.bodySize
             leftPadding: lockIcon.width + Responsive.smallPadding
-            Accessible.name: "PIN"
+            Accessible.name: dialog.pin.fieldLabel
             onAccepted: dialog.pin.enter(pinField.text)
 
             MaterialIcon {

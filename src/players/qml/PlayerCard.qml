@@ -19,6 +19,7 @@ ItemDelegate {
 
     signal chosen(string playerId)
     signal deleteRequested(string playerId)
+    signal editRequested(string playerId)
 
     objectName: "playerCard_" + card.name
     focusPolicy: Qt.StrongFocus
@@ -78,6 +79,25 @@ ItemDelegate {
                     font.pixelSize: Responsive.smallTextSize
                 }
             }
+        }
+
+        ToolButton {
+            id: editButton
+            objectName: "editPlayerButton"
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: "Edit Player"
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: "Edit Player"
+            onClicked: card.editRequested(card.playerId)
+            Keys.onReturnPressed: card.editRequested(card.playerId)
+            contentItem: MaterialIcon {
+                name: Icons.edit
+                size: Responsive.smallIconSize
+                color: Colors.grey500
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            FocusRing { shown: editButton.visualFocus }
         }
 
         ToolButton {

@@ -18,6 +18,10 @@ Page {
     signal helpRequested()
     signal securitySettingsRequested()
     signal playerChosen(string playerId, string playerName, string eventName)
+    // The profile of the player is to be shown; its PIN has just passed.
+    signal profileRequested(string playerId)
+    // The selection asks for the profile completion form.
+    signal upgradeRequested()
 
     Component.onCompleted: screen.forceActiveFocus()
     // Back from the security settings: the PIN setting may have changed.
@@ -27,6 +31,8 @@ Page {
         target: screen.list
         function onNotice(text, isError) { notice.show(text, isError) }
         function onPlayerSelected(playerId, playerName, event, eventName) { screen.playerChosen(playerId, playerName, eventName) }
+        function onProfileRequested(playerId) { screen.profileRequested(playerId) }
+        function onUpgradeRequested() { screen.upgradeRequested() }
     }
 
     // A tool button with an icon from the icon table and a tooltip.
@@ -256,6 +262,7 @@ Page {
             width: ListView.view.width
             onChosen: (playerId) => screen.list.selectPlayer(playerId)
             onDeleteRequested: (playerId) => screen.list.deletePlayer(playerId)
+            onEditRequested: (playerId) => screen.list.editPlayerProfile(playerId)
         }
     }
 
@@ -348,6 +355,56 @@ Page {
                 Material.foreground: Colors.danger
                 onClicked: screen.list.answerDelete(true)
                 Keys.onReturnPressed: screen.list.answerDelete(true)
+            }
+        }
+    }
+
+    // "Profile Update Required": "Continue" or a tap outside goes on to the completion form.
+    Dialog {
+        id: updateDialog
+        objectName: "updateRequiredDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        title: "Profile Update Required"
+        focus: true
+        onOpened: updateContinue.forceActiveFocus()
+        onAboutToHide: screen.list.continueUpdate()
+
+        Connections {
+            target: screen.list
+            function onUpdateRequiredOpenChanged() {
+                if (screen.list.updateRequiredOpen)
+                    updateDialog.open()
+                else
+                    updateDialog.close()
+            }
+        }
+
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: updateText.implicitHeight
+            Label {
+                id: updateText
+                width: parent.width
+                // Set only while open: a long wrapping text in a closed popup loops over its size.
+                text: !screen.list.updateRequiredOpen ? "" : "We need a few more details to unlock future features like certificates, notifications, and multi-event support.\n\nThis is a one-time update."
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+        footer: RowLayout {
+            spacing: Responsive.tinyPadding
+            Item { Layout.fillWidth: true }
+            Button {
+                id: updateContinue
+                objectName: "updateContinueButton"
+                text: "Continue"
+                font.capitalization: Font.MixedCase
+                flat: true
+                onClicked: screen.list.continueUpdate()
+                Keys.onReturnPressed: screen.list.continueUpdate()
             }
         }
     }

@@ -82,9 +82,58 @@ Item {
             list: root.states.players.createPlayerManagementState(playerListView) // qmllint disable unqualified
             onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
             onSecuritySettingsRequested: root.navigator.push(securitySettings) // qmllint disable unqualified
+            onProfileRequested: (playerId) => root.navigator.push(playerProfile, { playerId: playerId, pinVerified: true }) // qmllint disable unqualified
+            onUpgradeRequested: root.navigator.push(profileUpgrade, { listView: playerListView }) // qmllint disable unqualified
             // The list is replaced: it is made afresh, with a new load, when it is shown again.
             onPlayerChosen: (playerId, playerName, eventName) => root.navigator.replace(null, matchSelector, // qmllint disable unqualified
                                                                                   { playerName: playerName, eventName: eventName })
+        }
+    }
+
+    // The player profile, pushed on top of its opener. The match selector's "View Profile" pushes
+    // it with pinVerified false: the profile then asks for the PIN before the first edit.
+    Component {
+        id: playerProfile
+        PlayerProfileScreen {
+            id: profileView
+            required property string playerId
+            required property bool pinVerified
+            profile: root.states.players.createPlayerProfileState(profileView, playerId, pinVerified) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            onMergeRequested: root.navigator.push(profileMerge, { profileView: profileView }) // qmllint disable unqualified
+        }
+    }
+
+    // The merge wizard over a profile: "Done" hands the merged player back to that profile.
+    Component {
+        id: profileMerge
+        ProfileMergeScreen {
+            id: mergeView
+            required property PlayerProfileScreen profileView
+            merge: root.states.players.createProfileMergeState(mergeView, profileView.profile) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            onDone: {
+                mergeView.profileView.profile.mergeClosed(mergeView.merge)
+                root.navigator.pop() // qmllint disable unqualified
+            }
+        }
+    }
+
+    // The one-time profile completion of the list's selection: its result goes back to the list.
+    Component {
+        id: profileUpgrade
+        ProfileUpgradeScreen {
+            id: upgradeView
+            required property PlayerManagementScreen listView
+            upgrade: root.states.players.createProfileUpgradeState(upgradeView, listView.list) // qmllint disable unqualified
+            onBackRequested: {
+                upgradeView.listView.list.upgradeClosed(null)
+                root.navigator.pop() // qmllint disable unqualified
+            }
+            onDone: {
+                upgradeView.listView.list.upgradeClosed(upgradeView.upgrade)
+                root.navigator.pop() // qmllint disable unqualified
+            }
         }
     }
 

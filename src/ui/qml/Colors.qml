@@ -80,4 +80,13 @@ QtObject {
     readonly property color stageGreen: "#16A34A"
     // The scoring screen's competition banner.
     readonly property color competitionOrange: "#EA580C"
+
+    // The profile's marks and the merge's boxes.
+    readonly property color keepGreen: "#059669"
+    readonly property color checkGreen: "#16A34A"
+    readonly property color successTint: "#DCFCE7"
+    readonly property color pendingTint: "#FFEDD5"
+    readonly property color warningTint: "#FEF3C7"
+    readonly property color warningText: "#78350F"
+
 }

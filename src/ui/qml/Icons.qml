@@ -91,4 +91,12 @@ QtObject {
     readonly property string trendingUp: "\ue8e5"
     readonly property string zoomIn: "\ue8ff"
     readonly property string zoomOutMap: "\ue56b"
+
+    // The player profile and the merge.
+    readonly property string check: "\ue5ca"
+    readonly property string edit: "\ue3c9"
+    readonly property string history: "\ue889"
+    readonly property string people: "\ue7fb"
+    readonly property string schedule: "\ue8b5"
+    readonly property string visibilityOff: "\ue8f5"
 }

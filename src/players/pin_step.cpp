@@ -1,0 +1,82 @@
+#include "players/pin_step.h"
+
+#include "core/guarded_zone.h"
+#include "core/timeout.h"
+#include "players/log_category.h"
+#include "players/pin_attempt_limiter.h"
+#include "players/pin_dialog_state.h"
+#include "players/player_directory.h"
+
+namespace {
+
+QCoro::Task<> checkPinInto(PlayerDirectory &directory, QString id, QString entered, std::shared_ptr<bool> result)
+{
+    auto pending = directory.verifyPlayerPin(std::move(id), std::move(entered));
+    *result = co_await std::move(pending);
+}
+
+} // namespace
+
+BusyScope::BusyScope(std::function<void(bool)> set, std::shared_ptr<bool> shown) : m_set(std::move(set)), m_shown(std::move(shown))
+{
+    m_set(true);
+}
+
+BusyScope::~BusyScope()
+{
+    if (*m_shown)
+        m_set(false);
+}
+
+QCoro::Task<bool> PinStep::run(std::shared_ptr<bool> shown, QString playerId, QString playerName) const
+{
+    // The step's parts are copied: the caller's PinStep may be a temporary.
+    const PinStep step = *this;
+    try {
+        if (!*shown)
+            co_return false;
+        auto asked = step.dialog.ask(playerId, playerName, step.title, step.fieldLabel);
+        const std::optional<QString> answer = co_await std::move(asked);
+        if (!*shown)
+            co_return false;
+        if (!answer || answer->isEmpty()) {
+            qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification cancelled or empty");
+            co_return false;
+        }
+        if (const qint64 wait = step.limiter.remainingWaitMs(playerId); wait > 0) {
+            step.notice(PinDialogState::waitTextFor(wait), true);
+            co_return false;
+        }
+
+        bool matches = false;
+        try {
+            BusyScope busy(step.setBusy, shown);
+            auto result = std::make_shared<bool>(false);
+            auto check = withTimeout(checkPinInto(step.directory, playerId, *answer, result), kCheckTimeoutMs,
+                                     QStringLiteral("PIN verification timeout"), step.clock);
+            co_await std::move(check);
+            matches = *result;
+        } catch (...) {
+            const QString error = GuardedZone::errorText(std::current_exception());
+            qCInfo(lcPlayers).noquote() << QStringLiteral("PIN database verification error: ") + error;
+            if (*shown)
+                step.notice(QStringLiteral("PIN verification error: ") + error, true);
+            co_return false;
+        }
+        if (!*shown)
+            co_return false;
+        if (matches) {
+            step.limiter.recordSuccess(playerId);
+            co_return true;
+        }
+        const qint64 wait = step.limiter.recordFailure(playerId);
+        step.notice(wait > 0 ? QStringLiteral("Incorrect PIN. ") + PinDialogState::waitTextFor(wait) : step.wrongPinText, true);
+        co_return false;
+    } catch (...) {
+        const QString error = GuardedZone::errorText(std::current_exception());
+        qCInfo(lcPlayers).noquote() << QStringLiteral("PIN verification dialog error: ") + error;
+        if (*shown)
+            step.notice(QStringLiteral("PIN verification failed: ") + error, true);
+        co_return false;
+    }
+}
