@@ -47,19 +47,6 @@ QByteArray derive(const QString &pin, const QByteArray &salt, int iterations)
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, pin.toUtf8(), salt, iterations, kKeyBytes);
 }
 
-// Equal length and equal bytes, examining every byte whatever the first difference.
-bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
-{
-    const qsizetype n = std::max(a.size(), b.size());
-    unsigned diff = a.size() == b.size() ? 0u : 1u;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0u;
-        const auto y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0u;
-        diff |= x ^ y;
-    }
-    return diff == 0;
-}
-
 } // namespace
 
 bool isFourDigitPin(const QString &pin)
@@ -90,6 +77,19 @@ StoredKind storedKind(const QString &stored)
         return StoredKind::legacyDigits;
     Parsed parsed;
     return parse(stored, parsed) ? StoredKind::hash : StoredKind::notSet;
+}
+
+// Equal length and equal bytes, examining every byte whatever the first difference.
+bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::max(a.size(), b.size());
+    unsigned diff = a.size() == b.size() ? 0u : 1u;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0u;
+        const auto y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0u;
+        diff |= x ^ y;
+    }
+    return diff == 0;
 }
 
 Check verify(const QString &stored, const QString &entered)

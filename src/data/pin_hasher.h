@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Player PINs are stored as a salted PBKDF2-SHA256 hash in a self-describing text form:
@@ -38,6 +39,9 @@ struct Check
     // The stored value is a legacy bare PIN that matched: store `hash(entered)` in its place.
     bool needsRehash = false;
 };
+
+// Equal length and equal bytes, examining every byte whatever the first difference.
+bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
 
 // Compares `entered` with the stored value in time that does not depend on where they differ.
 Check verify(const QString &stored, const QString &entered);

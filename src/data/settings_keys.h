@@ -55,8 +55,11 @@ inline constexpr Key windowY{"window_y", QMetaType::Int, nullptr};
 inline constexpr Key windowWidth{"window_width", QMetaType::Int, nullptr};
 inline constexpr Key windowHeight{"window_height", QMetaType::Int, nullptr};
 inline constexpr Key windowFullScreen{"window_full_screen", QMetaType::Bool, "false"};
+// The code that opens the connection settings and the command console: a salted hash text (an
+// older file may hold the clear code, which is replaced by its hash on the first match). No default.
+inline constexpr Key connectionSettingsAccessCode{"connection_settings_access_code", QMetaType::QString, nullptr};
 
-inline constexpr std::array<Key, 23> all{
+inline constexpr std::array<Key, 24> all{
     connectionIpAddress,         connectionPort,
     ledBrightness,               requirePlayerPin,
     safetyGuidelinesAccepted,    immersiveModeTooltipShown,
@@ -68,7 +71,7 @@ inline constexpr std::array<Key, 23> all{
     supportPhone2,               supportPhone3,
     windowX,                     windowY,
     windowWidth,                 windowHeight,
-    windowFullScreen,
+    windowFullScreen,            connectionSettingsAccessCode,
 };
 
 } // namespace SettingsKeys

@@ -98,6 +98,16 @@ void SettingsService::saveLedBrightness(int brightness)
     write(SettingsKeys::ledBrightness, brightness);
 }
 
+QString SettingsService::getAccessCodeHash() const
+{
+    return read(SettingsKeys::connectionSettingsAccessCode).toString();
+}
+
+void SettingsService::setAccessCodeHash(const QString &stored)
+{
+    write(SettingsKeys::connectionSettingsAccessCode, stored);
+}
+
 bool SettingsService::getRequirePin() const
 {
     return read(SettingsKeys::requirePlayerPin).toBool();

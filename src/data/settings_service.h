@@ -46,6 +46,10 @@ public:
     bool getRequirePin() const;
     void setRequirePin(bool required);
 
+    // The stored form of the connection-settings access code; empty when none was set.
+    QString getAccessCodeHash() const;
+    void setAccessCodeHash(const QString &stored);
+
     bool getSafetyGuidelinesAccepted() const;
     // Stores true; nothing clears it.
     void setSafetyGuidelinesAccepted();

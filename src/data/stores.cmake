@@ -3,6 +3,7 @@ list(APPEND TARVEX_DATA_SOURCES
   focus_store.cpp focus_store.h
   orphan_recovery.cpp
   player_store.cpp player_store.h
+  access_code_guard.cpp access_code_guard.h
   pin_hasher.cpp pin_hasher.h
   programme_store.cpp programme_store.h
   saved_device_store.cpp saved_device_store.h

@@ -1,5 +1,6 @@
 tarvex_add_test(test_data_stores
   SOURCES stores_test_support.h
+          test_access_code_guard.cpp
           test_orphan_recovery.cpp
           test_player_store.cpp
           test_programme_store.cpp
