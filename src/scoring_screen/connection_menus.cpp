@@ -5,6 +5,7 @@
 #include "data/settings_service.h"
 #include "link/connection_handler.h"
 #include "link/link_text.h"
+#include "scoring_screen/connection_controls.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/phased_recovery.h"
@@ -20,7 +21,8 @@ ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *setting
       m_settings(settings),
       m_dialogs(dialogs ? dialogs : &ScanDialogs::none()),
       m_wrongTarget(new WrongTargetDialog(this)),
-      m_incompatibleTarget(new WrongTargetDialog(this))
+      m_incompatibleTarget(new WrongTargetDialog(this)),
+      m_controls(new ConnectionControls(link, *this, settings, this))
 {
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionMenus::targetChanged);

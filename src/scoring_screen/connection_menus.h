@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ConnectionControls;
 class LinkSupervision;
 class ScanDialogs;
 class SettingsService;
@@ -27,6 +28,8 @@ class ConnectionMenus : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The connection menus belong to the scoring screen's state")
     Q_MOC_INCLUDE("scoring_screen/wrong_target_dialog.h")
+    Q_MOC_INCLUDE("scoring_screen/connection_controls.h")
+    Q_PROPERTY(ConnectionControls *controls READ controls CONSTANT)
     Q_PROPERTY(WrongTargetDialog *wrongTarget READ wrongTarget CONSTANT)
     Q_PROPERTY(WrongTargetDialog *incompatibleTarget READ incompatibleTarget CONSTANT)
     Q_PROPERTY(QString targetSummary READ targetSummary NOTIFY targetChanged)
@@ -44,6 +47,7 @@ public:
     ConnectionMenus(LinkSupervision &link, SettingsService *settings, ScanDialogs *dialogs, QObject *parent = nullptr);
     ~ConnectionMenus() override;
 
+    ConnectionControls *controls() const { return m_controls; }
     WrongTargetDialog *wrongTarget() const { return m_wrongTarget; }
     WrongTargetDialog *incompatibleTarget() const { return m_incompatibleTarget; }
     // "Lane 1 · 10m Air · v1.0.9" of the identified target; empty without one.
@@ -94,6 +98,7 @@ private:
     ScanDialogs *m_dialogs;
     WrongTargetDialog *m_wrongTarget;
     WrongTargetDialog *m_incompatibleTarget;
+    ConnectionControls *m_controls;
     QString m_notice;
     std::unique_ptr<TimerHandle> m_noticeTimer;
     QString m_settingsError;

@@ -116,7 +116,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     }
     m_link->setSavedTargets(m_services.savedTargets);
     if (!m_services.scanDialogs) {
-        m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, this);
+        m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, m_services.savedDevices, this);
         m_services.scanDialogs = m_ownScanDialog;
     }
     m_menus = new ConnectionMenus(*m_link, m_services.settings, m_services.scanDialogs, this);

@@ -105,6 +105,7 @@ public:
     void onRecoverySuccess();
     // A line for the message log (addresses masked there).
     void log(const QString &line);
+    MessageLog &messageLog() const { return m_log; }
     LinkRecovery &recovery() const { return *m_recovery; }
     SavedTargets &savedTargets() const { return *m_savedTargets; }
     TargetType targetType() const { return m_targetType; }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "discovery/discovered_device.h"
 #include "scoring_screen/saved_targets.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class LinkSupervision;
 class NetworkScanService;
+class SavedDeviceRepository;
+class TimerHandle;
+struct ConnectionStatus;
 
-// The scan dialogs as the scoring screen shows them until target discovery's own dialogs take
-// their place: the targets the scanner finds, one row each; a row chooses its target, "Close" or
-// Escape closes without one. The automatic one chooses a single find by itself and closes without
-// a choice when the link comes back. Without a scanner the dialog lists nothing.
+// The network scan dialog: one scan of the scanner, its finds as they come (reachable ones
+// first), the default marks of the saved targets with a star to flip them, a warning for a find on
+// a network this computer cannot reach, and "Stop", "Rescan", "Retry" and "Close". It never
+// connects: it ends with the chosen find or with none, and its caller connects.
+//
+// The automatic variant, opened by recovery, also says why it opened, takes the only reachable
+// find by itself after a short wait unless the shooter touched the list, and closes by itself when
+// the link comes back. Without a scanner the dialog lists only what setFinds() gives it.
 class ScanDialogState : public QObject, public ScanDialogs
 {
     Q_OBJECT
@@ -23,11 +35,40 @@ class ScanDialogState : public QObject, public ScanDialogs
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
     Q_PROPERTY(bool isAuto READ isAuto NOTIFY isOpenChanged)
     Q_PROPERTY(QString message READ message NOTIFY isOpenChanged)
-    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY statusChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY bodyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
     Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
+    Q_PROPERTY(bool showReconnectedBanner READ showReconnectedBanner NOTIFY reconnectedChanged)
+    Q_PROPERTY(bool showContextBanner READ showContextBanner NOTIFY reconnectedChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(NoticeKind noticeKind READ noticeKind NOTIFY noticeChanged)
+    Q_PROPERTY(bool warningOpen READ warningOpen NOTIFY warningChanged)
+    Q_PROPERTY(QString warningText READ warningText NOTIFY warningChanged)
+    Q_PROPERTY(QString warningStepsTitle READ warningStepsTitle NOTIFY warningChanged)
+    Q_PROPERTY(QStringList warningSteps READ warningSteps NOTIFY warningChanged)
 
 public:
-    ScanDialogState(LinkSupervision &link, NetworkScanService *scanner, QObject *parent = nullptr);
+    enum class Status { Idle, Scanning, Completed, Error };
+    Q_ENUM(Status)
+    // What the dialog's body shows; the first that applies wins, in this order.
+    enum class Body { ShowScanning, ShowError, ShowEmpty, ShowResults };
+    Q_ENUM(Body)
+    enum class NoticeKind { InfoNotice, AddedNotice, RemovedNotice, FailureNotice };
+    Q_ENUM(NoticeKind)
+
+    static constexpr int kNoticeMs = 4000;
+    static constexpr int kAutoSelectWhileScanningMs = 1500;
+    static constexpr int kAutoSelectMs = 800;
+    static constexpr int kReconnectedCloseMs = 1500;
+    static constexpr int kRecentOpeningMs = 3000;
+
+    // `scanner` and `repository` may be null: nothing is scanned, or no default marks are shown.
+    ScanDialogState(LinkSupervision &link, NetworkScanService *scanner, SavedDeviceRepository *repository = nullptr,
+                    QObject *parent = nullptr);
+    ~ScanDialogState() override;
 
     QCoro::Task<std::optional<ScanChoice>> show() override;
     QCoro::Task<std::optional<ScanChoice>> showAutoScan(QString message) override;
@@ -35,34 +76,90 @@ public:
     bool isOpen() const { return m_open; }
     bool isAuto() const { return m_auto; }
     const QString &message() const { return m_message; }
-    bool isScanning() const { return m_scanning; }
-    // Per row: name, address (masked for the view) and port.
+    bool isScanning() const { return m_status == Status::Scanning; }
+    Status status() const { return m_status; }
+    Body body() const;
+    // "Ready to scan", "Scanning for devices...", "Scan failed", "No devices found",
+    // "Found 3 devices" or "2 reachable, 1 on other network".
+    QString statusLine() const;
+    QString errorText() const;
+    // Per row, reachable finds first: name, address (masked), port, reachable, mode ("direct",
+    // "range", "lan" or ""), modeLabel, modelTag and isDefault.
     QVariantList devices() const;
+    bool showReconnectedBanner() const { return m_showReconnectedBanner; }
+    bool showContextBanner() const { return m_auto && !m_message.isEmpty() && !m_showReconnectedBanner; }
+    const QString &notice() const { return m_notice; }
+    NoticeKind noticeKind() const { return m_noticeKind; }
+    bool warningOpen() const { return m_warningRow >= 0; }
+    QString warningText() const;
+    QString warningStepsTitle() const;
+    QStringList warningSteps() const;
+
+    // A reachable row ends the dialog with its find; an unreachable one opens the warning.
     Q_INVOKABLE void choose(int row);
+    // The warning's "Try Anyway": the dialog ends with the unreachable find.
+    Q_INVOKABLE void tryAnyway();
+    Q_INVOKABLE void dismissWarning();
+    Q_INVOKABLE void toggleDefault(int row);
+    // A pointer went down on the list: the automatic choice is off for this opening.
+    Q_INVOKABLE void markInteracted();
+    // "Rescan" and "Retry".
+    Q_INVOKABLE void rescan();
+    Q_INVOKABLE void stop();
     Q_INVOKABLE void close();
 
-    // The finds as the scan left them (a test's scanner, or the real one).
+    // The finds as the scan left them (a test's finds, when there is no scanner).
     void setFinds(QList<ScanChoice> finds, QStringList names);
+    void setDevices(QList<DiscoveredDevice> devices);
 
 signals:
     void isOpenChanged();
-    void isScanningChanged();
+    void statusChanged();
+    void bodyChanged();
     void devicesChanged();
+    void reconnectedChanged();
+    void noticeChanged();
+    void warningChanged();
     void closed();
 
 private:
     QCoro::Task<std::optional<ScanChoice>> open(bool automatic, QString message);
-    QCoro::Task<> scan();
+    QCoro::Task<> loadSavedDevices();
+    QCoro::Task<> toggleDefaultOf(DiscoveredDevice device);
+    void startScan();
+    void followScanner();
+    void followDevices();
+    void onDevicesChanged();
+    void onLinkStatus(const ConnectionStatus &status);
+    void runAutoSelect();
+    int reachableCount() const;
+    const DiscoveredDevice *reachableSingle() const;
     void finish(std::optional<ScanChoice> choice);
-    void setScanning(bool scanning);
+    void showNotice(const QString &text, NoticeKind kind);
 
     LinkSupervision &m_link;
     NetworkScanService *m_scanner;
+    SavedDeviceRepository *m_repository;
     bool m_open = false;
     bool m_auto = false;
     QString m_message;
-    bool m_scanning = false;
-    QList<ScanChoice> m_finds;
-    QStringList m_names;
+    Status m_status = Status::Idle;
+    QString m_errorMessage;
+    QList<DiscoveredDevice> m_devices; // sorted: reachable first, otherwise in the scanner's order
+    bool m_scanStarted = false;
+    QHash<QString, QString> m_savedIdsByIp;
+    QSet<QString> m_defaultIps;
+    QDateTime m_openedAt;
+    bool m_userInteracted = false;
+    bool m_autoSelected = false;
+    bool m_autoReconnected = false;
+    bool m_showReconnectedBanner = false;
+    std::unique_ptr<TimerHandle> m_autoSelectTimer;
+    std::unique_ptr<TimerHandle> m_reconnectedTimer;
+    std::unique_ptr<TimerHandle> m_noticeTimer;
+    QString m_notice;
+    NoticeKind m_noticeKind = NoticeKind::InfoNotice;
+    int m_warningRow = -1;
+    quint64 m_opening = 0; // counts openings, so late work knows its dialog has closed
     std::optional<ScanChoice> m_choice;
 };

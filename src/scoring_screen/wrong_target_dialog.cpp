@@ -1,5 +1,9 @@
 #include "scoring_screen/wrong_target_dialog.h"
 
+#include "link/device_detection_service.h"
+#include "link/link_text.h"
+#include "scoring_screen/connection_presentation.h"
+
 #include <QCoroSignal>
 #include <QPointer>
 
@@ -12,6 +16,16 @@ QCoro::Task<std::optional<WrongDeviceAction>> WrongTargetDialog::show(DeviceInfo
     m_modelLabel = TargetModelExtension::displayName(model);
     m_eventLabel = deviceEventLabel(event);
     m_supported = TargetModelExtension::supportedEvents(model);
+    m_targetName = info.name && !info.name->isEmpty() ? LinkText::safeForLog(*info.name) : QStringLiteral("Unknown Target");
+    m_modelKey = ConnectionPresentation::modelKey(model);
+    m_version = info.formattedVersion();
+    DeviceValidationResult validation;
+    validation.model = model;
+    validation.event = event;
+    validation.isCompatible = TargetModelExtension::supportsEvent(model, event);
+    validation.suggestedEvent = DeviceDetectionService::findBestAlternativeEvent(model, event);
+    m_message = validation.incompatibilityMessage();
+    m_suggested = validation.suggestedEvent;
     m_answer.reset();
     emit contentChanged();
     m_open = true;
@@ -26,12 +40,33 @@ QCoro::Task<std::optional<WrongDeviceAction>> WrongTargetDialog::show(DeviceInfo
     co_return action;
 }
 
+QString WrongTargetDialog::chipLabel(EventType event)
+{
+    return event == EventType::rifle3P50m ? QStringLiteral("50m Rifle 3P") : deviceEventLabel(event);
+}
+
 QStringList WrongTargetDialog::supportedEvents() const
 {
     QStringList labels;
     for (EventType event : m_supported)
-        labels << deviceEventLabel(event);
+        labels << chipLabel(event);
     return labels;
+}
+
+int WrongTargetDialog::recommendedRow() const
+{
+    return m_suggested ? int(m_supported.indexOf(*m_suggested)) : -1;
+}
+
+QString WrongTargetDialog::useLabel() const
+{
+    return m_suggested ? QStringLiteral("Use ") + chipLabel(*m_suggested) : QString();
+}
+
+void WrongTargetDialog::useRecommended()
+{
+    if (m_open && m_suggested)
+        answer(WrongDeviceAction{WrongDeviceAction::Kind::changeEvent, m_suggested});
 }
 
 void WrongTargetDialog::disconnect()

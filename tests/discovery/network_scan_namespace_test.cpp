@@ -7,6 +7,7 @@
 #include "discovery/host_scan_network.h"
 #include "discovery/network_scan_service.h"
 #include "fake_target.h"
+#include "namespace_scan_plan.h"
 #include "link/tcp_link_transport.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -17,24 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-
-bool namespaceHasAddress(const QString &address)
-{
-    for (const QHostAddress &local : QNetworkInterface::allAddresses()) {
-        if (local.toString() == address)
-            return true;
-    }
-    return false;
-}
-
-ScanPlan namespacePlan()
-{
-    ScanPlan plan = ScanPlan::standard();
-    plan.fixedBroadcasts = {QStringLiteral("192.168.109.255")};
-    plan.fixedPrefixes = {{QStringLiteral("192.168.109"), 109, 114}};
-    return plan;
-}
 
 class NetworkScanNamespaceTest : public TempHomeTest
 {
@@ -79,7 +62,7 @@ TEST_F(NetworkScanNamespaceTest, FindsTheGoodTargetsSkipsTheGarbageAndSavesEachO
         targets.push_back(std::move(target));
     }
 
-    NetworkScanService scanner(network, transports, repository.get(), clock, namespacePlan());
+    NetworkScanService scanner(network, transports, repository.get(), clock, namespacePlan(109, 114));
     QSignalSpy rejected(&scanner, &NetworkScanService::replyRejected);
     QSignalSpy statuses(&scanner, &NetworkScanService::statusChanged);
     int savedRows = 0;

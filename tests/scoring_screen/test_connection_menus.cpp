@@ -6,9 +6,11 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "data/pin_hasher.h"
 #include "data/settings_service.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
+#include "scoring_screen/connection_controls.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
@@ -211,4 +213,163 @@ TEST_F(ConnectionMenusTest, WithoutAnEventTheScreenChecksNothing)
     QCoreApplication::processEvents();
     waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); }, 1000);
     EXPECT_FALSE(state->connectionMenus()->wrongTarget()->isOpen()) << "no event known: nothing to check";
+}
+
+TEST_F(ConnectionMenusTest, TheStatusBoxFollowsTheLinkAndTheTargetsName)
+{
+    HomeScreenState &s = make();
+    ConnectionControls &box = *s.connectionMenus()->controls();
+    EXPECT_EQ(box.boxState(), ConnectionControls::BoxState::NotConnected);
+    EXPECT_EQ(box.boxText(), QStringLiteral("NOT CONNECTED"));
+    EXPECT_FALSE(box.showModeTag());
+
+    runTask(s.linkSupervision()->connectToTarget());
+    EXPECT_EQ(box.boxState(), ConnectionControls::BoxState::Authenticating);
+    EXPECT_EQ(box.boxText(), QStringLiteral("AUTHENTICATING..."));
+    EXPECT_FALSE(box.showModeTag()) << "no device information yet";
+    // The quick menu before the target identified itself: direct, the lane name, no model.
+    EXPECT_EQ(box.liveModeLabel(), QStringLiteral("DIRECT"));
+    EXPECT_EQ(box.quickTitle(), QStringLiteral("Direct AP"));
+    EXPECT_EQ(box.maskedAddress(), QStringLiteral("*.*.*.*"));
+    EXPECT_TRUE(box.modelTag().isEmpty());
+
+    network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 4"})"));
+    ASSERT_TRUE(waitUntil([&] { return box.boxState() == ConnectionControls::BoxState::Named; }));
+    EXPECT_EQ(box.boxText(), QStringLiteral("Lane 4"));
+    EXPECT_TRUE(box.showModeTag());
+    EXPECT_EQ(box.quickTitle(), QStringLiteral("Lane 4"));
+    EXPECT_EQ(box.modelTag(), QStringLiteral("10m"));
+    EXPECT_EQ(box.selectedModeKey(), QStringLiteral("direct"));
+
+    s.messageLog()->flashDataIndicator();
+    EXPECT_TRUE(box.pulsing());
+}
+
+TEST_F(ConnectionMenusTest, TheSettingsPanelOpensOnlyAfterTenSecondsAndTheAccessCode)
+{
+    settings.setAccessCodeHash(PinHasher::hash(QStringLiteral("TX123"), 1000));
+    HomeScreenState &s = make();
+    ConnectionControls &box = *s.connectionMenus()->controls();
+
+    box.pressStarted();
+    clock->advance(ConnectionControls::kLongPressMs - 1);
+    box.pressEnded();
+    EXPECT_FALSE(box.accessDialogOpen());
+    box.pressStarted();
+    clock->advance(ConnectionControls::kLongPressMs);
+    EXPECT_FALSE(box.accessDialogOpen()) << "opens on release";
+    box.pressEnded();
+    ASSERT_TRUE(box.accessDialogOpen());
+
+    box.submitAccessCode(QStringLiteral("tx123"));
+    EXPECT_FALSE(box.accessDialogOpen());
+    EXPECT_FALSE(box.panelOpen());
+    EXPECT_EQ(box.accessMessage(), QStringLiteral("Incorrect password"));
+    clock->advance(ConnectionControls::kNoticeMs);
+    EXPECT_TRUE(box.accessMessage().isEmpty());
+
+    for (bool open : {true, false}) {
+        box.pressStarted();
+        clock->advance(ConnectionControls::kLongPressMs);
+        box.pressEnded();
+        box.submitAccessCode(QStringLiteral("TX123"));
+        EXPECT_EQ(box.panelOpen(), open) << "a right code toggles the panel";
+    }
+}
+
+TEST_F(ConnectionMenusTest, ApplyingTheSettingsRefusesWhatCannotBeConnectedTo)
+{
+    HomeScreenState &s = make();
+    LinkSupervision &link = *s.linkSupervision();
+    ConnectionControls &box = *s.connectionMenus()->controls();
+    box.togglePanel();
+
+    box.apply(QString(), QStringLiteral("10950"));
+    EXPECT_FALSE(box.panelOpen()) << "an empty address applies nothing and closes";
+    EXPECT_EQ(link.port(), 10901);
+
+    struct Refused
+    {
+        const char *address;
+        const char *port;
+    };
+    for (const Refused &r : {Refused{"10.1.1", "10901"}, Refused{"10.1.1.7", "99999"}, Refused{"10.1.1.7", "0"},
+                             Refused{"host.example", "10901"}}) {
+        SCOPED_TRACE(std::string(r.address) + ":" + r.port);
+        box.togglePanel();
+        box.apply(QString::fromLatin1(r.address), QString::fromLatin1(r.port));
+        EXPECT_TRUE(box.panelOpen()) << "kept open to mend the mistake";
+        EXPECT_FALSE(s.connectionMenus()->settingsError().isEmpty());
+        EXPECT_EQ(box.addressText(), QString::fromLatin1(r.address));
+        EXPECT_EQ(link.ipAddress(), kAp);
+        box.togglePanel();
+    }
+
+    box.togglePanel();
+    box.apply(kOther, QStringLiteral("abc"));
+    EXPECT_FALSE(box.panelOpen());
+    EXPECT_EQ(link.ipAddress(), kOther);
+    EXPECT_EQ(link.port(), 10901) << "a port that is no number is the default";
+    EXPECT_EQ(settings.getIpAddress(), kOther);
+
+    box.togglePanel();
+    box.resetToDefault();
+    EXPECT_TRUE(box.panelOpen()) << "the reset leaves the panel open";
+    EXPECT_EQ(box.addressText(), kAp);
+    EXPECT_EQ(box.portText(), QStringLiteral("10901"));
+    EXPECT_EQ(link.ipAddress(), kAp);
+
+    // The screen moves to another target: the fields follow, an unapplied edit is lost.
+    link.setIpAddress(kOther);
+    EXPECT_EQ(box.addressText(), kOther);
+}
+
+TEST_F(ConnectionMenusTest, TheWrongTargetDialogNamesTheTargetAndSuggestsAnEventOfTheSameFamily)
+{
+    struct Case
+    {
+        std::optional<qint64> model;
+        EventType event;
+        QString message;
+        QStringList chips;
+        int recommended;
+    };
+    const QString tail = QStringLiteral(". Please select a compatible event or connect to a different target.");
+    const QList<Case> cases = {
+        {2, EventType::airPistol10m, QStringLiteral("This Pro (25m+50m) target does not support 10m Air Pistol") + tail,
+         {"25m Sports Pistol", "25m Standard Pistol", "25m Centre Fire", "25m Rapid Fire", "50m Free Pistol",
+          "50m Rifle Prone", "50m Rifle 3P"},
+         0},
+        {1, EventType::rifle3P50m, QStringLiteral("This 10m Air target does not support 50m Rifle 3-Position") + tail,
+         {"10m Air Pistol", "10m Air Rifle"},
+         1},
+        {3, EventType::airPistol10m, QStringLiteral("This 50m Rifle target does not support 10m Air Pistol") + tail,
+         {"50m Rifle Prone", "50m Rifle 3P"},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        WrongTargetDialog dialog;
+        DeviceInfo info;
+        info.modelNumber = c.model;
+        std::optional<WrongDeviceAction> action;
+        bool answered = false;
+        auto run = [](WrongTargetDialog &d, DeviceInfo i, EventType e, std::optional<WrongDeviceAction> &out,
+                      bool &done) -> QCoro::Task<> {
+            auto showing = d.show(std::move(i), e);
+            out = co_await std::move(showing);
+            done = true;
+        }(dialog, info, c.event, action, answered);
+        ASSERT_TRUE(dialog.isOpen());
+        EXPECT_EQ(dialog.targetName(), QStringLiteral("Unknown Target"));
+        EXPECT_EQ(dialog.version(), QStringLiteral("Unknown"));
+        EXPECT_EQ(dialog.message(), c.message);
+        EXPECT_EQ(dialog.supportedEvents(), c.chips);
+        EXPECT_EQ(dialog.recommendedRow(), c.recommended);
+        EXPECT_EQ(dialog.useLabel(), QStringLiteral("Use ") + c.chips.at(c.recommended));
+        dialog.useRecommended();
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->kind, WrongDeviceAction::Kind::changeEvent);
+    }
 }

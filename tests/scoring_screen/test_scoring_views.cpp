@@ -9,6 +9,7 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "scoring_screen/connection_controls.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/default_target_picker.h"
@@ -20,6 +21,7 @@
 
 #include "../match/match_test_support.h"
 #include "qml_smoke.h"
+#include "view_test_support.h"
 #include "wait.h"
 
 #include <QQuickItem>
@@ -91,13 +93,38 @@ ApplicationWindow {
                 screen: window.screen
             }
             ConnectionQuickMenu {
+                id: quickMenu
                 objectName: "quickMenu"
                 screen: window.screen
                 onSavedTargetsRequested: dropdown.open()
             }
+            ConnectionStatusBox {
+                id: statusBox
+                objectName: "statusBox"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.margins: Responsive.smallPadding
+                width: Responsive.buttonWidth * 1.5
+                controls: window.screen.connectionMenus.controls
+                onTapped: (anchor) => quickMenu.openAt(anchor)
+            }
+            ConnectionModeBadge {
+                objectName: "modeBadge"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: Responsive.smallPadding
+                controls: window.screen.connectionMenus.controls
+                connected: window.screen.linkSupervision.isConnected
+                onTapped: dropdown.open()
+            }
+            ConnectionAccessDialog {
+                objectName: "accessDialog"
+                controls: window.screen.connectionMenus.controls
+            }
             ConnectionSettingsDialog {
                 objectName: "connectionSettings"
                 screen: window.screen
+                anchorItem: statusBox.box
             }
             ScanDialog {
                 objectName: "scanDialog"
@@ -118,79 +145,6 @@ ApplicationWindow {
     }
 }
 )";
-
-void screenshot(QmlSmoke &smoke, const QString &name)
-{
-    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !smoke.window())
-        return;
-    smoke.settle(300);
-    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scoring-") + name + QStringLiteral(".png"));
-}
-
-QString sizeName(QSize size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
-QQuickItem *item(QmlSmoke &smoke, const char *name)
-{
-    return qobject_cast<QQuickItem *>(smoke.find(QString::fromLatin1(name)));
-}
-
-// An item by object name anywhere in the window's item tree (a repeater's delegates included).
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem *anywhere(QmlSmoke &smoke, const char *name)
-{
-    QQuickItem *top = smoke.window()->contentItem();
-    while (top->parentItem())
-        top = top->parentItem();
-    return findItem(top, QString::fromLatin1(name));
-}
-
-void click(QmlSmoke &smoke, QQuickItem *target)
-{
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    smoke.nextFrame();
-}
-
-void key(QmlSmoke &smoke, Qt::Key k)
-{
-    QTest::keyClick(smoke.window(), k);
-    smoke.nextFrame();
-}
-
-// Waits out the popup's enter or exit transition; true when it ends up open. The bound is far
-// above a transition's length: it only ends a wait that would never end.
-bool isOpen(QmlSmoke &smoke, const char *popup)
-{
-    QObject *dialog = smoke.find(QString::fromLatin1(popup));
-    if (!dialog)
-        return false;
-    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 10000);
-    return dialog->property("opened").toBool();
-}
-
-// Every item of the view lies inside the window.
-void expectInsideWindow(QmlSmoke &smoke, QQuickItem *view, const QString &what)
-{
-    const QRectF box = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
-    const QRectF window(QPointF(0, 0), QSizeF(smoke.window()->size()));
-    EXPECT_TRUE(window.contains(box)) << what.toStdString() << " at " << box.x() << "," << box.y() << " "
-                                      << box.width() << "x" << box.height();
-}
 
 } // namespace
 
@@ -592,8 +546,7 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         EXPECT_FALSE(isOpen(*smoke, "connectionNotice"));
 
         // The settings refuse an address that is none, and name why.
-        QObject *settings = smoke->find(QStringLiteral("connectionSettings"));
-        QMetaObject::invokeMethod(settings, "open");
+        menus.controls()->togglePanel();
         ASSERT_TRUE(isOpen(*smoke, "connectionSettings"));
         anywhere(*smoke, "settingsAddress")->setProperty("text", QStringLiteral("10.1.1"));
         click(*smoke, anywhere(*smoke, "settingsSave"));

@@ -1,78 +1,139 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// The connection settings of the status box: the stored address and port. "Save" stores them and
-// the screen connects by itself again; an address or port that cannot be used is named below the
-// fields and nothing changes.
-Dialog {
-    id: dialog
+// The connection settings panel under the target status box, open while the controls say so:
+// the target's address and port, "Reset to Default" (the direct access point, applied at once)
+// and "Apply". An address or port that cannot be used is named under the fields and the panel
+// stays open; nothing connects.
+Popup {
+    id: panel
     required property HomeScreenState screen
-    readonly property ConnectionMenus menus: dialog.screen.connectionMenus
+    // The status box the panel hangs under; centred in the window without one.
+    property Item anchorItem: null
+    readonly property ConnectionMenus menus: panel.screen.connectionMenus
+    readonly property ConnectionControls controls: panel.menus.controls
+    readonly property real space: parent ? parent.width : 0
+    readonly property point anchorPoint: panel.anchorItem && panel.parent && panel.visible
+                                         ? panel.anchorItem.mapToItem(panel.parent, 0, panel.anchorItem.height)
+                                         : Qt.point(-1, -1)
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 4,
-                    Responsive.buttonWidth * 4)
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    title: "Connection Settings"
-    onOpened: {
-        addressField.text = dialog.screen.linkSupervision.ipAddress
-        portField.text = dialog.screen.linkSupervision.port
-        addressField.forceActiveFocus(Qt.TabFocusReason)
+    width: Math.min(panel.space > 350 ? 300 : 0.9 * panel.space, panel.space - 2 * Responsive.smallPadding)
+    x: panel.anchorPoint.x < 0 ? (panel.space - width) / 2
+                               : Math.max(Responsive.smallPadding, Math.min(panel.anchorPoint.x, panel.space - width - Responsive.smallPadding))
+    y: panel.anchorPoint.y < 0 ? (parent ? (parent.height - height) / 2 : 0) : panel.anchorPoint.y + Responsive.tinyPadding
+    padding: Responsive.smallPadding
+    modal: false
+    closePolicy: Popup.NoAutoClose
+    visible: panel.controls.panelOpen
+
+    enter: Transition { NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 300; easing.type: Easing.InOutQuad } }
+    exit: Transition { NumberAnimation { property: "scale"; from: 1; to: 0.9; duration: 300; easing.type: Easing.InOutQuad } }
+    onOpened: addressField.forceActiveFocus(Qt.TabFocusReason)
+
+    background: Rectangle {
+        color: Colors.connectionCard
+        radius: Responsive.cardRadius
+        border.color: Colors.shotGrey
     }
 
-    // Children, not contentItem: ids inside a deferred contentItem would be built at once anyway.
-    Column {
-        width: dialog.availableWidth
+    ColumnLayout {
+        anchors.fill: parent
         spacing: Responsive.smallPadding
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: "Connection Settings"
+                color: Colors.white
+                font.weight: Font.Bold
+                font.pixelSize: Responsive.bodySize
+            }
+            ToolButton {
+                id: closeIcon
+                objectName: "settingsClose"
+                FocusRing { shown: closeIcon.visualFocus; inside: true }
+                contentItem: MaterialIcon {
+                    name: Icons.close
+                    color: Colors.white
+                    size: Responsive.smallIconSize
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: panel.controls.togglePanel()
+            }
+        }
+        Label { text: "IP Address"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
         TextField {
             id: addressField
             objectName: "settingsAddress"
-            width: parent.width
-            placeholderText: "Target address"
+            Layout.fillWidth: true
+            text: panel.controls.addressText
+            placeholderText: "192.168.109.109"
+            color: Colors.white
+            placeholderTextColor: Colors.grey500
         }
+        Label { text: "Port"; color: Colors.grey300; font.pixelSize: Responsive.captionSize }
         TextField {
             id: portField
             objectName: "settingsPort"
-            width: parent.width
-            placeholderText: "Port"
+            Layout.fillWidth: true
+            text: panel.controls.portText
+            placeholderText: "10901"
             inputMethodHints: Qt.ImhDigitsOnly
+            color: Colors.white
+            placeholderTextColor: Colors.grey500
         }
         Label {
             objectName: "settingsError"
-            width: parent.width
+            Layout.fillWidth: true
             visible: text !== ""
-            text: dialog.menus.settingsError
-            color: Colors.danger
+            text: panel.menus.settingsError
+            color: Colors.stopRed
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.smallTextSize
         }
-    }
-
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: Responsive.tinyPadding
-        spacing: Responsive.tinyPadding
-        Button {
-            id: saveButton
-            FocusRing { shown: saveButton.visualFocus; inside: true }
-            objectName: "settingsSave"
-            text: "Save"
-            font.capitalization: Font.MixedCase
-            highlighted: true
-            onClicked: if (dialog.menus.updateConnectionSettings(addressField.text, Number(portField.text))) dialog.close()
-        }
-        Button {
-            id: cancelButton
-            FocusRing { shown: cancelButton.visualFocus; inside: true }
-            objectName: "settingsCancel"
-            text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
-            onClicked: dialog.close()
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            Button {
+                id: resetButton
+                objectName: "settingsReset"
+                FocusRing { shown: resetButton.visualFocus; inside: true }
+                text: "Reset to Default"
+                flat: true
+                font.capitalization: Font.MixedCase
+                contentItem: Label {
+                    text: resetButton.text
+                    font: resetButton.font
+                    color: Colors.grey300
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: panel.controls.resetToDefault()
+            }
+            Button {
+                id: saveButton
+                objectName: "settingsSave"
+                FocusRing { shown: saveButton.visualFocus; inside: true }
+                text: "Apply"
+                font.capitalization: Font.MixedCase
+                background: Rectangle {
+                    radius: Responsive.cardRadius / 2
+                    color: saveButton.down ? Colors.slate : Colors.settingsGrey
+                }
+                contentItem: Label {
+                    text: saveButton.text
+                    font: saveButton.font
+                    color: Colors.white
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: panel.controls.apply(addressField.text, portField.text)
+            }
         }
     }
 }

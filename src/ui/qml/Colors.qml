@@ -89,4 +89,13 @@ QtObject {
     readonly property color warningTint: "#FEF3C7"
     readonly property color warningText: "#78350F"
 
+    // The network modes wherever a connection control shows one, the default mark of a saved
+    // target, the live dot of a connection and the dark card of the connection menus.
+    readonly property color modeDirect: customBlue
+    readonly property color modeRange: freeGreen
+    readonly property color modeLan: "#8B5CF6"
+    readonly property color defaultAmber: "#FFC107"
+    readonly property color liveGreen: "#00E676"
+    readonly property color connectionCard: "#2D3748"
+    readonly property color settingsGrey: "#6B7280"
 }

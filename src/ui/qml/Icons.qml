@@ -99,4 +99,11 @@ QtObject {
     readonly property string people: "\ue7fb"
     readonly property string schedule: "\ue8b5"
     readonly property string visibilityOff: "\ue8f5"
+    readonly property string radar: "\uf04e"
+    readonly property string devices: "\ue1b1"
+    readonly property string starBorder: "\ue83a"
+    readonly property string wifiOff: "\ue648"
+    readonly property string developerBoard: "\ue30d"
+    readonly property string recommend: "\ue9d2"
+    readonly property string wifiFind: "\ueb31"
 }

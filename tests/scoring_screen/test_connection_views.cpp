@@ -1,0 +1,295 @@
+// The connection controls on real sockets against three fake targets, each on an address of its
+// own on the test namespace's loopback (scripts/netns-run.sh puts 192.168.109.109-114 there): a
+// scan lists them, a 10 m target for a 25 m session brings the incompatible-target dialogs, a
+// Pro target connects and names itself in the status box, the quick menu and the mode badge show
+// the connection, and the settings panel behind the long press refuses a port out of range.
+// Needs a display (xvfb-run) and the namespace; elsewhere it skips. With TARVEX_SCREENSHOT_DIR
+// set, every dialog and menu is photographed there.
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/saved_device_store.h"
+#include "data/settings_service.h"
+#include "discovery/host_scan_network.h"
+#include "discovery/network_scan_service.h"
+#include "discovery/saved_device_repository.h"
+#include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
+#include "scoring_screen/connection_controls.h"
+#include "scoring_screen/connection_menus.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/wrong_target_dialog.h"
+
+#include "../discovery/namespace_scan_plan.h"
+#include "../match/match_test_support.h"
+#include "fake_target.h"
+#include "qml_smoke.h"
+#include "view_test_support.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+
+namespace {
+
+// The connection controls as an app bar and toolbar place them.
+const QByteArray kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+ApplicationWindow {
+    id: window
+    property HomeScreenState screen: null
+    visible: true
+    color: Colors.frame
+    Binding { target: Responsive; property: "windowWidth"; value: window.width }
+    Binding { target: Responsive; property: "windowHeight"; value: window.height }
+    Loader {
+        anchors.fill: parent
+        active: window.screen !== null
+        sourceComponent: Item {
+            ConnectionModeBadge {
+                id: badge
+                objectName: "modeBadge"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: Responsive.smallPadding
+                controls: window.screen.connectionMenus.controls
+                connected: window.screen.linkSupervision.isConnected
+            }
+            ConnectionStatusBox {
+                id: statusBox
+                objectName: "statusBox"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: badge.bottom
+                anchors.topMargin: Responsive.largePadding * 6
+                width: Math.min(parent.width - 2 * Responsive.smallPadding, Responsive.buttonWidth * 2)
+                controls: window.screen.connectionMenus.controls
+                onTapped: (anchor) => quickMenu.openAt(anchor)
+            }
+            ConnectionQuickMenu {
+                id: quickMenu
+                objectName: "quickMenu"
+                screen: window.screen
+            }
+            ConnectionAccessDialog {
+                objectName: "accessDialog"
+                controls: window.screen.connectionMenus.controls
+            }
+            ConnectionSettingsDialog {
+                objectName: "connectionSettings"
+                screen: window.screen
+                anchorItem: statusBox.box
+            }
+            ScanDialog {
+                objectName: "scanDialog"
+                scan: window.screen.scanDialog
+            }
+            WrongTargetPrompt {
+                objectName: "wrongTargetPrompt"
+                dialog: window.screen.connectionMenus.wrongTarget
+            }
+            WrongTargetPrompt {
+                objectName: "incompatibleTargetPrompt"
+                dialog: window.screen.connectionMenus.incompatibleTarget
+            }
+        }
+    }
+}
+)";
+
+class ConnectionViewsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS") || !namespaceHasAddress(QStringLiteral("192.168.109.112")))
+            GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
+        deviceStore = std::make_unique<SavedDeviceStore>(database->worker());
+        repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
+        // Lane 10 a Pro target, Lane 11 a 10 m target, Lane 12 a rifle target.
+        const int models[] = {2, 1, 3};
+        for (int host = 110; host <= 112; ++host) {
+            auto target = std::make_unique<FakeTarget>();
+            const QByteArray address = "192.168.109." + QByteArray::number(host);
+            ASSERT_TRUE(target->listen(QHostAddress(QString::fromLatin1(address)), FakeTarget::kDefaultPort));
+            const QByteArray name = "Lane " + QByteArray::number(host - 100);
+            ASSERT_TRUE(target->answerDiscovery(FakeTarget::discoveryLine(name, address)));
+            target->answerIdentification(R"("MODEL":)" + QByteArray::number(models[host - 110]) + R"(,"NAME":")" +
+                                             name + R"(","STA_IP":")" + address + '"',
+                                         name);
+            targets.push_back(std::move(target));
+        }
+        scanner = std::make_unique<NetworkScanService>(scanNetwork, transports, repository.get(), clock.clock(),
+                                                       namespacePlan(110, 112));
+    }
+    void TearDown() override
+    {
+        smoke.reset();
+        store.release();
+        state.reset();
+        scanner.reset();
+        targets.clear();
+        repository.reset();
+        deviceStore.reset();
+        database.reset();
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &make()
+    {
+        state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, EventType::sportsPistol25m), std::nullopt,
+                                                  HomeScreenState::Services{.store = &store,
+                                                                            .transports = &transports,
+                                                                            .settings = &settings,
+                                                                            .savedDevices = repository.get(),
+                                                                            .networkScan = scanner.get()});
+        state->initState();
+        return *state;
+    }
+    void show(QSize size)
+    {
+        smoke.reset();
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(kHost, size);
+        ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("screen", QVariant::fromValue(state.get()));
+        smoke->settle();
+    }
+    // Opens the manual scan and waits for all three targets; the row of `name` then.
+    QQuickItem *scanFor(const QString &name)
+    {
+        state->connectionMenus()->scan();
+        if (!isOpen(*smoke, "scanDialog"))
+            return nullptr;
+        ScanDialogState &dialog = *state->scanDialog();
+        if (!waitUntil([&] { return dialog.devices().size() == 3; }, 10'000))
+            return nullptr;
+        smoke->settle(100);
+        for (int row = 0; row < 3; ++row) {
+            if (dialog.devices().at(row).toMap().value(QStringLiteral("name")).toString() == name)
+                return anywhere(*smoke, QStringLiteral("scanDevice%1").arg(row).toLatin1().constData());
+        }
+        return nullptr;
+    }
+
+    DeviceDetectionService detection;
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    SettingsService settings;
+    TcpLinkTransportFactory transports;
+    HostScanNetwork scanNetwork{{QStringLiteral("192.168.109.109")}};
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<SavedDeviceStore> deviceStore;
+    std::unique_ptr<SavedDeviceRepository> repository;
+    std::vector<std::unique_ptr<FakeTarget>> targets;
+    std::unique_ptr<NetworkScanService> scanner;
+    std::unique_ptr<HomeScreenState> state;
+    std::unique_ptr<QmlSmoke> smoke;
+};
+
+TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSettings)
+{
+    for (QSize size : {QSize(400, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        settings.setAccessCodeHash(QString());
+        HomeScreenState &s = make();
+        LinkSupervision &link = *s.linkSupervision();
+        ConnectionMenus &menus = *s.connectionMenus();
+        ConnectionControls &controls = *menus.controls();
+        show(size);
+        screenshot(*smoke, QStringLiteral("status-box-offline-") + sizeName(size));
+
+        // The scan lists the three targets; the 10 m one cannot run a 25 m session.
+        QQuickItem *tenMetre = scanFor(QStringLiteral("Lane 11"));
+        ASSERT_NE(tenMetre, nullptr) << "the scan found the three targets";
+        screenshot(*smoke, QStringLiteral("scan-dialog-scanning-") + sizeName(size));
+        click(*smoke, tenMetre);
+        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); },
+                              5000));
+        EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
+        ASSERT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt"));
+        EXPECT_EQ(menus.wrongTarget()->targetName(), QStringLiteral("Lane 11"));
+        EXPECT_EQ(menus.wrongTarget()->useLabel(), QStringLiteral("Use 10m Air Pistol"));
+        screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
+        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
+        smoke->settle(300);
+        QQuickItem *disconnect = nullptr;
+        waitUntil([&] { return (disconnect = anywhere(*smoke, "wrongTargetDisconnect")) && disconnect->isVisible(); }, 2000);
+        ASSERT_NE(disconnect, nullptr);
+        click(*smoke, disconnect);
+        ASSERT_TRUE(waitUntil([&] { return !menus.incompatibleTarget()->isOpen() && !menus.wrongTarget()->isOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+
+        // The scan again, completed; the Pro target connects and names itself.
+        QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
+        ASSERT_NE(pro, nullptr);
+        clock->advance(10'500);
+        smoke->settle(100);
+        EXPECT_EQ(s.scanDialog()->statusLine(), QStringLiteral("Found 3 devices"));
+        screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
+        click(*smoke, pro);
+        ASSERT_TRUE(waitUntil([&] { return controls.boxState() == ConnectionControls::BoxState::Named; }, 5000));
+        EXPECT_EQ(link.ipAddress(), QStringLiteral("192.168.109.110"));
+        EXPECT_EQ(anywhere(*smoke, "targetStatusText")->property("text").toString(), QStringLiteral("Lane 10"));
+        EXPECT_EQ(anywhere(*smoke, "connectionModeText")->property("text").toString(), QStringLiteral("RANGE"));
+        EXPECT_EQ(controls.addressText(), QStringLiteral("192.168.109.110")) << "the settings follow the choice";
+        screenshot(*smoke, QStringLiteral("status-box-connected-") + sizeName(size));
+
+        EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
+        // A tap on the box opens the quick menu there: connected, so Disconnect and no AP.
+        click(*smoke, anywhere(*smoke, "targetStatusBox"));
+        ASSERT_TRUE(isOpen(*smoke, "quickMenu"));
+        EXPECT_TRUE(anywhere(*smoke, "quickDisconnect")->isVisible());
+        EXPECT_FALSE(anywhere(*smoke, "quickDirectAccessPoint")->isVisible());
+        EXPECT_EQ(anywhere(*smoke, "quickAddress")->property("text").toString(), QStringLiteral("*.*.*.*"));
+        EXPECT_EQ(anywhere(*smoke, "quickModelTag")->property("text").toString(), QStringLiteral("Pro"));
+        screenshot(*smoke, QStringLiteral("quick-menu-") + sizeName(size));
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "quickMenu"));
+
+        // Ten seconds on the box, then the access code (none set yet: this one becomes it).
+        QQuickItem *box = anywhere(*smoke, "targetStatusBox");
+        const QPoint centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint();
+        QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
+        clock->advance(ConnectionControls::kLongPressMs);
+        QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre, 900);
+        ASSERT_TRUE(isOpen(*smoke, "accessDialog"));
+        EXPECT_FALSE(isOpen(*smoke, "quickMenu")) << "the long press opens no menu";
+        QQuickItem *code = anywhere(*smoke, "accessCode");
+        code->setProperty("text", QStringLiteral("RG204"));
+        screenshot(*smoke, QStringLiteral("access-dialog-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "accessSubmit"));
+        ASSERT_TRUE(isOpen(*smoke, "connectionSettings"));
+        EXPECT_FALSE(settings.getAccessCodeHash().contains(QStringLiteral("RG204")));
+
+        // A port out of range is refused in the panel; nothing reconnects.
+        anywhere(*smoke, "settingsPort")->setProperty("text", QStringLiteral("99999"));
+        click(*smoke, anywhere(*smoke, "settingsSave"));
+        EXPECT_TRUE(isOpen(*smoke, "connectionSettings"));
+        EXPECT_TRUE(anywhere(*smoke, "settingsError")->isVisible());
+        EXPECT_EQ(link.port(), 10901);
+        EXPECT_TRUE(link.isConnected());
+        screenshot(*smoke, QStringLiteral("connection-settings-") + sizeName(size));
+        anywhere(*smoke, "settingsAddress")->setProperty("text", QStringLiteral("192.168.109.112"));
+        anywhere(*smoke, "settingsPort")->setProperty("text", QStringLiteral("10901"));
+        click(*smoke, anywhere(*smoke, "settingsSave"));
+        EXPECT_FALSE(isOpen(*smoke, "connectionSettings"));
+        EXPECT_EQ(link.ipAddress(), QStringLiteral("192.168.109.112"));
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
+    }
+}
+
+} // namespace
