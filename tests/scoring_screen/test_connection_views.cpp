@@ -241,10 +241,11 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         EXPECT_EQ(s.scanDialog()->statusLine(), QStringLiteral("Found 3 devices"));
         screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
         click(*smoke, pro);
-        ASSERT_TRUE(waitUntil([&] { return controls.boxState() == ConnectionControls::BoxState::Named; }, 5000));
+        auto shown = [&](const char *item) { return anywhere(*smoke, item)->property("text").toString(); };
+        ASSERT_TRUE(waitUntil([&] { return shown("targetStatusText") == QStringLiteral("Lane 10"); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shown("connectionModeText") == QStringLiteral("RANGE"); }, 5000));
+        EXPECT_EQ(controls.boxState(), ConnectionControls::BoxState::Named);
         EXPECT_EQ(link.ipAddress(), QStringLiteral("192.168.109.110"));
-        EXPECT_EQ(anywhere(*smoke, "targetStatusText")->property("text").toString(), QStringLiteral("Lane 10"));
-        EXPECT_EQ(anywhere(*smoke, "connectionModeText")->property("text").toString(), QStringLiteral("RANGE"));
         EXPECT_EQ(controls.addressText(), QStringLiteral("192.168.109.110")) << "the settings follow the choice";
         screenshot(*smoke, QStringLiteral("status-box-connected-") + sizeName(size));
 
