@@ -7,6 +7,7 @@
 
 #include "review/pdf_report_document.h"
 #include "review/pdf_saver.h"
+#include "review/review_texts.h"
 
 #include <QCoroFuture>
 #include <QLocale>
@@ -85,13 +86,12 @@ QString dottedDate(const QDateTime &time)
 
 QString reviewDate(const QDateTime &time)
 {
-    const QDate date = time.date();
-    return QStringLiteral("%1/%2/%3").arg(date.day()).arg(date.month()).arg(date.year());
+    return ReviewTexts::date(time);
 }
 
 QString reviewTime(const QDateTime &time)
 {
-    return time.toString(QStringLiteral("HH:mm"));
+    return ReviewTexts::timeOfDay(time);
 }
 
 QString compactDate(const QDateTime &time)

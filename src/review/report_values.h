@@ -71,7 +71,7 @@ QString reportDate(const QDateTime &time);
 QString reportTime(const QDateTime &time);
 // "05.03.2025" and "09:07".
 QString dottedDate(const QDateTime &time);
-// "5/3/2025" and "09:07": the review screen's own date and time texts.
+// "5/3/2025" and "09:07": the review screen's own date and time texts (ReviewTexts), in reports.
 QString reviewDate(const QDateTime &time);
 QString reviewTime(const QDateTime &time);
 // "532025": day, month and year without leading zeros run together.
