@@ -340,3 +340,9 @@ QString welcomeModeLabel(MatchMode mode);
 
 // The certificate's name of a mode: "Practice", "60 Shot Match", ...
 QString certificateModeLabel(MatchMode mode);
+
+// A match's final score against its maximum, as the match-complete view and the certificate show
+// it: in decimal form the decimal total and `totalShots` x 10.9 with one decimal place each
+// ("612.4/654.0"), else the integer total rounded and `totalShots` x 10 ("571/600"). The maximum
+// comes from the configured shots, not the shots fired.
+QString finalScoreText(bool decimal, double decimalTotal, double integerTotal, int totalShots);

@@ -59,6 +59,13 @@ QString certificateModeLabel(MatchMode mode)
     return modeLabel(mode);
 }
 
+QString finalScoreText(bool decimal, double decimalTotal, double integerTotal, int totalShots)
+{
+    if (decimal)
+        return QStringLiteral("%1/%2").arg(QString::number(decimalTotal, 'f', 1), QString::number(totalShots * 10.9, 'f', 1));
+    return QStringLiteral("%1/%2").arg(qRound64(integerTotal)).arg(qint64(totalShots) * 10);
+}
+
 void MatchFlow::handleSeriesComplete()
 {
     const MatchMode mode = m_config.mode;
@@ -230,12 +237,7 @@ void MatchFlow::showMatchComplete()
 void MatchFlow::navigateToCertificate()
 {
     CertificateRequest request;
-    if (m_showDecimalScores) {
-        request.scoreText = QStringLiteral("%1/%2").arg(QString::number(m_totalDecimalScore, 'f', 1),
-                                                        QString::number(m_config.totalShots * 10.9, 'f', 1));
-    } else {
-        request.scoreText = QStringLiteral("%1/%2").arg(qRound(double(m_totalScore))).arg(m_config.totalShots * 10);
-    }
+    request.scoreText = finalScoreText(m_showDecimalScores, m_totalDecimalScore, m_totalScore, m_config.totalShots);
     setShowMatchCompleteView(false);
     m_certificateTimer.reset();
     request.shooterName = m_config.player ? m_config.player->name : QStringLiteral("Shooter");

@@ -13,6 +13,7 @@
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
@@ -101,7 +102,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                               .events25m = m_events25m,
                               .focus = services.focus,
                               .theme = services.theme},
-                             Clock::instance(), this))
+                             Clock::instance(), this)),
+      m_completion(new MatchCompletion(*m_match, this))
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
@@ -470,6 +472,7 @@ void HomeScreenState::dispose()
         m_competition->dispose();
         m_events25m->dispose();
         m_sheet->dispose();
+        m_completion->dispose();
         m_match->dispose();
     });
     runDisposalStep(steps[3], [this] {

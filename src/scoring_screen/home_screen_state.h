@@ -30,6 +30,7 @@ class FocusSource;
 class HapticFeedback;
 class LinkSupervision;
 class LinkTransportFactory;
+class MatchCompletion;
 class MatchFlow;
 class MatchStore;
 class MessageLog;
@@ -76,6 +77,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/programme_modes.h")
     Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
     Q_MOC_INCLUDE("scoring_screen/score_sheet.h")
+    Q_MOC_INCLUDE("scoring_screen/match_completion.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -90,6 +92,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
     Q_PROPERTY(ScoreSheet *scoreSheet READ scoreSheet CONSTANT)
+    // The match-complete overlay and the certificate page it hands over to.
+    Q_PROPERTY(MatchCompletion *matchComplete READ matchComplete CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -168,6 +172,7 @@ public:
     PhasedRecovery *phasedRecovery() const { return m_ownRecovery; }
     const std::optional<Player> &currentPlayer() const;
     ScoreSheet *scoreSheet() const { return m_sheet; }
+    MatchCompletion *matchComplete() const { return m_completion; }
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -226,6 +231,7 @@ private:
     std::unique_ptr<SavedTargets> m_ownedSavedTargets;
     PhasedRecovery *m_ownRecovery = nullptr;
     ScoreSheet *m_sheet;
+    MatchCompletion *m_completion;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;

@@ -358,11 +358,11 @@ FocusScope {
     Item { objectName: "shotInfoCardSlot"; visible: false }
     Item { objectName: "focusCycleButtonSlot"; visible: false }
 
-    PromptOverlay {
+    // The match-complete overlay: its `totalText` is the final score it shows.
+    MatchCompleteOverlay {
         objectName: "matchCompleteOverlay"
         anchors.fill: parent
-        visible: root.match.showMatchCompleteView
-        panelName: "Match complete"
+        completion: root.screen.matchComplete
     }
 
     // The position prompt over its backdrop, its skip confirmation and the Start Match button.
@@ -387,6 +387,13 @@ FocusScope {
         anchors.fill: parent
         visible: root.screen.programmes.isCatchMeMode && root.screen.programmes.awaitingChallengeStart
         panelName: "Challenge Set"
+    }
+
+    // The certificate the overlay hands over to, over the whole screen until the shooter goes back.
+    CertificatePlaceholderPage {
+        objectName: "certificatePage"
+        anchors.fill: parent
+        completion: root.screen.matchComplete
     }
 
     Loader {

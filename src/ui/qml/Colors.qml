@@ -78,6 +78,24 @@ QtObject {
     readonly property color customBlue: "#3B82F6"
     readonly property color chipGrey: "#4B5563"
     readonly property color stageGreen: "#16A34A"
+    // The scoring screen's overlays: the match-complete cover (black at 80 %) with its dark card
+    // and amber trophy, and the Rediz Id covers (black at alpha 179 and 204) in orange.
+    readonly property color completeCover: "#CC000000"
+    readonly property color trophyAmber: "#FFC107"
+    readonly property color playbackCover: "#B3000000"
+    readonly property color challengeCover: "#CC000000"
+    readonly property color challengeOrange: "#FF9800"
+    readonly property color challengeHalo: "#26FF9800"
+    // White at 15 %, 30 %, 70 % (alpha 179), 80 % (alpha 204) and 90 % on the dark overlays.
+    readonly property color whiteGlass: "#26FFFFFF"
+    readonly property color whiteEdge: "#4DFFFFFF"
+    readonly property color white70: "#B3FFFFFF"
+    readonly property color white80: "#CCFFFFFF"
+    readonly property color white90: "#E6FFFFFF"
+    // The score column: the finals panel's faint slate box and edge, the follow-through orange.
+    readonly property color finalsPanelFill: "#14374151"
+    readonly property color finalsPanelBorder: "#32374151"
+    readonly property color followThroughOrange: "#EF6C00"
     // The scoring screen's competition banner.
     readonly property color competitionOrange: "#EA580C"
 

@@ -15,6 +15,7 @@ QtObject {
     readonly property string cleaningServices: "\uf0ff"
     readonly property string close: "\ue5cd"
     readonly property string deleteIcon: "\ue872"
+    readonly property string description: "\ue873"
     readonly property string email: "\ue0be"
     readonly property string error: "\ue000"
     readonly property string errorOutline: "\ue001"

@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The match-complete overlay: a black cover over the whole screen that takes every press, and on
+// it the card with the trophy, "MATCH COMPLETE!", the shooter, the final score against its maximum
+// and the button to the certificate, which counts down from 15.
+Rectangle {
+    id: overlay
+    required property MatchCompletion completion
+    // The final score as shown ("612.4/654.0").
+    readonly property string totalText: completion.scoreText
+
+    visible: completion.overlayVisible
+    color: Colors.completeCover
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        preventStealing: true
+    }
+
+    Rectangle {
+        id: card
+        objectName: "matchCompleteCard"
+        anchors.centerIn: parent
+        width: Math.min(overlay.width - 2 * Responsive.mediumPadding, 9 * Responsive.buttonHeight)
+        height: content.implicitHeight + 2 * Responsive.largePadding
+        radius: 1.5 * Responsive.cardRadius
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: Colors.slate }
+            GradientStop { position: 1.0; color: Colors.sheetDark }
+        }
+
+        Column {
+            id: content
+            anchors.centerIn: parent
+            width: parent.width - 2 * Responsive.mediumPadding
+            spacing: Responsive.smallPadding
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 2.5 * Responsive.iconSize + Responsive.mediumPadding
+                height: width
+                radius: width / 2
+                color: Colors.whiteGlass
+                MaterialIcon {
+                    anchors.centerIn: parent
+                    name: Icons.emojiEvents
+                    size: 2.5 * Responsive.iconSize
+                    color: Colors.trophyAmber
+                }
+            }
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "MATCH COMPLETE!"
+                color: Colors.white
+                font.family: "ArmyBuster"
+                font.bold: true
+                font.pixelSize: (Responsive.isPhone ? 1.1 : 1.5) * Responsive.titleSize
+                font.letterSpacing: 1.5
+            }
+            Label {
+                objectName: "matchCompleteShooter"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: overlay.completion.shooterName
+                color: Colors.white90
+                font.weight: Font.DemiBold
+                font.pixelSize: 1.2 * Responsive.subtitleSize
+            }
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, scoreColumn.implicitWidth + 2 * Responsive.largePadding)
+                height: scoreColumn.implicitHeight + 2 * Responsive.smallPadding
+                radius: Responsive.cardRadius
+                color: Colors.whiteGlass
+                border.width: 2
+                border.color: Colors.whiteEdge
+                Column {
+                    id: scoreColumn
+                    anchors.centerIn: parent
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Final Score"
+                        color: Colors.white80
+                        font.pixelSize: Responsive.bodySize
+                    }
+                    Label {
+                        objectName: "matchCompleteScore"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: overlay.totalText
+                        color: Colors.white
+                        font.bold: true
+                        font.pixelSize: (Responsive.isPhone ? 1.5 : 2) * Responsive.titleSize
+                    }
+                }
+            }
+            Button {
+                id: continueButton
+                objectName: "continueToCertificateButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, implicitWidth)
+                padding: Responsive.smallPadding
+                leftPadding: Responsive.mediumPadding
+                rightPadding: Responsive.mediumPadding
+                Accessible.name: overlay.completion.buttonText
+                FocusRing { shown: continueButton.visualFocus; inside: true }
+                contentItem: Row {
+                    spacing: Responsive.tinyPadding
+                    MaterialIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: Icons.description
+                        size: Responsive.smallIconSize
+                        color: Colors.slate
+                    }
+                    Label {
+                        objectName: "continueToCertificateText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: overlay.completion.buttonText
+                        color: Colors.slate
+                        font.bold: true
+                        font.pixelSize: (Responsive.isPhone ? 1 : 1.1) * Responsive.bodySize
+                    }
+                }
+                background: Rectangle {
+                    radius: Responsive.cardRadius
+                    color: Colors.white
+                    opacity: continueButton.down ? 0.85 : 1
+                }
+                onClicked: overlay.completion.continueToCertificate()
+            }
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "Congratulations on completing your match!"
+                color: Colors.white70
+                font.italic: true
+                font.pixelSize: Responsive.smallTextSize
+            }
+        }
+    }
+}
