@@ -69,24 +69,24 @@ QCoro::Task<> DatabaseHelper::insertPlayerEvent(PlayerEvent event) { return m_pl
 QCoro::Task<> DatabaseHelper::updateEventLastUsed(QString playerId, EventType event) { return m_players->updateEventLastUsed(std::move(playerId), event); }
 QCoro::Task<> DatabaseHelper::updatePlayerEventStats(QString playerId, EventType event) { return m_players->updatePlayerEventStats(std::move(playerId), event); }
 QCoro::Task<> DatabaseHelper::mergeProfiles(QString keepId, QString mergeId) { return m_players->mergeProfiles(std::move(keepId), std::move(mergeId)); }
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXTrainerProgress(QString playerId, QString eventType) { return m_programmes->getTXTrainerProgress(std::move(playerId), std::move(eventType)); }
-QCoro::Task<> DatabaseHelper::insertTXTrainerProgress(QVariantMap row) { return m_programmes->insertTXTrainerProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateTXTrainerProgress(QVariantMap row) { return m_programmes->updateTXTrainerProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::insertTXTrainerSession(QVariantMap row) { return m_programmes->insertTXTrainerSession(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateTXTrainerSession(QVariantMap row) { return m_programmes->updateTXTrainerSession(std::move(row)); }
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, QString eventType) { return m_programmes->getUnfinishedTXTrainerSession(std::move(playerId), std::move(eventType)); }
-QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(QVariantMap row) { return m_programmes->insertTXTrainerCertificate(std::move(row)); }
-QCoro::Task<QList<QVariantMap>> DatabaseHelper::getTXTrainerCertificates(QString playerId, QString eventType) { return m_programmes->getTXTrainerCertificates(std::move(playerId), std::move(eventType)); }
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getTXSpreadProgress(QString playerId, QString eventType) { return m_programmes->getTXSpreadProgress(std::move(playerId), std::move(eventType)); }
-QCoro::Task<> DatabaseHelper::insertTXSpreadProgress(QVariantMap row) { return m_programmes->insertTXSpreadProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateTXSpreadProgress(QVariantMap row) { return m_programmes->updateTXSpreadProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::insertTXSpreadSession(QVariantMap row) { return m_programmes->insertTXSpreadSession(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateTXSpreadSession(QVariantMap row) { return m_programmes->updateTXSpreadSession(std::move(row)); }
-QCoro::Task<std::optional<QVariantMap>> DatabaseHelper::getCatchMeProgress(QString playerId, QString eventType) { return m_programmes->getCatchMeProgress(std::move(playerId), std::move(eventType)); }
-QCoro::Task<> DatabaseHelper::insertCatchMeProgress(QVariantMap row) { return m_programmes->insertCatchMeProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateCatchMeProgress(QVariantMap row) { return m_programmes->updateCatchMeProgress(std::move(row)); }
-QCoro::Task<> DatabaseHelper::insertCatchMeSession(QVariantMap row) { return m_programmes->insertCatchMeSession(std::move(row)); }
-QCoro::Task<> DatabaseHelper::updateCatchMeSession(QVariantMap row) { return m_programmes->updateCatchMeSession(std::move(row)); }
+QCoro::Task<std::optional<TXTrainerProgress>> DatabaseHelper::getTXTrainerProgress(QString playerId, EventType eventType) { return m_programmes->getTXTrainerProgress(std::move(playerId), eventType); }
+QCoro::Task<> DatabaseHelper::insertTXTrainerProgress(TXTrainerProgress progress) { return m_programmes->insertTXTrainerProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::updateTXTrainerProgress(TXTrainerProgress progress) { return m_programmes->updateTXTrainerProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::insertTXTrainerSession(TXTrainerSession attempt) { return m_programmes->insertTXTrainerSession(std::move(attempt)); }
+QCoro::Task<> DatabaseHelper::updateTXTrainerSession(TXTrainerSession attempt) { return m_programmes->updateTXTrainerSession(std::move(attempt)); }
+QCoro::Task<std::optional<TXTrainerSession>> DatabaseHelper::getUnfinishedTXTrainerSession(QString playerId, EventType eventType) { return m_programmes->getUnfinishedTXTrainerSession(std::move(playerId), eventType); }
+QCoro::Task<> DatabaseHelper::insertTXTrainerCertificate(TXTrainerCertificate certificate) { return m_programmes->insertTXTrainerCertificate(std::move(certificate)); }
+QCoro::Task<QList<TXTrainerCertificate>> DatabaseHelper::getTXTrainerCertificates(QString playerId, EventType eventType) { return m_programmes->getTXTrainerCertificates(std::move(playerId), eventType); }
+QCoro::Task<std::optional<TXSpreadProgress>> DatabaseHelper::getTXSpreadProgress(QString playerId, EventType eventType) { return m_programmes->getTXSpreadProgress(std::move(playerId), eventType); }
+QCoro::Task<> DatabaseHelper::insertTXSpreadProgress(TXSpreadProgress progress) { return m_programmes->insertTXSpreadProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::updateTXSpreadProgress(TXSpreadProgress progress) { return m_programmes->updateTXSpreadProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::insertTXSpreadSession(TXSpreadSession attempt) { return m_programmes->insertTXSpreadSession(std::move(attempt)); }
+QCoro::Task<> DatabaseHelper::updateTXSpreadSession(TXSpreadSession attempt) { return m_programmes->updateTXSpreadSession(std::move(attempt)); }
+QCoro::Task<std::optional<CatchMeProgress>> DatabaseHelper::getCatchMeProgress(QString playerId, EventType eventType) { return m_programmes->getCatchMeProgress(std::move(playerId), eventType); }
+QCoro::Task<> DatabaseHelper::insertCatchMeProgress(CatchMeProgress progress) { return m_programmes->insertCatchMeProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::updateCatchMeProgress(CatchMeProgress progress) { return m_programmes->updateCatchMeProgress(std::move(progress)); }
+QCoro::Task<> DatabaseHelper::insertCatchMeSession(CatchMeSession attempt) { return m_programmes->insertCatchMeSession(std::move(attempt)); }
+QCoro::Task<> DatabaseHelper::updateCatchMeSession(CatchMeSession attempt) { return m_programmes->updateCatchMeSession(std::move(attempt)); }
 QCoro::Task<> DatabaseHelper::insertFocusSamplesBatch(QList<QVariantMap> samples) { return m_focus->insertFocusSamplesBatch(std::move(samples)); }
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusSamplesForSession(QString sessionId) { return m_focus->getFocusSamplesForSession(std::move(sessionId)); }
 QCoro::Task<QList<QVariantMap>> DatabaseHelper::getFocusHistoryForPlayer(QString playerId) { return m_focus->getFocusHistoryForPlayer(std::move(playerId)); }

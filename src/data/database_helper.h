@@ -110,25 +110,25 @@ public:
     QCoro::Task<> updateEventLastUsed(QString playerId, EventType event);
     QCoro::Task<> updatePlayerEventStats(QString playerId, EventType event);
     QCoro::Task<> mergeProfiles(QString keepId, QString mergeId);
-    // ProgrammeStore
-    QCoro::Task<std::optional<QVariantMap>> getTXTrainerProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertTXTrainerProgress(QVariantMap row);
-    QCoro::Task<> updateTXTrainerProgress(QVariantMap row);
-    QCoro::Task<> insertTXTrainerSession(QVariantMap row);
-    QCoro::Task<> updateTXTrainerSession(QVariantMap row);
-    QCoro::Task<std::optional<QVariantMap>> getUnfinishedTXTrainerSession(QString playerId, QString eventType);
-    QCoro::Task<> insertTXTrainerCertificate(QVariantMap row);
-    QCoro::Task<QList<QVariantMap>> getTXTrainerCertificates(QString playerId, QString eventType);
-    QCoro::Task<std::optional<QVariantMap>> getTXSpreadProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertTXSpreadProgress(QVariantMap row);
-    QCoro::Task<> updateTXSpreadProgress(QVariantMap row);
-    QCoro::Task<> insertTXSpreadSession(QVariantMap row);
-    QCoro::Task<> updateTXSpreadSession(QVariantMap row);
-    QCoro::Task<std::optional<QVariantMap>> getCatchMeProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertCatchMeProgress(QVariantMap row);
-    QCoro::Task<> updateCatchMeProgress(QVariantMap row);
-    QCoro::Task<> insertCatchMeSession(QVariantMap row);
-    QCoro::Task<> updateCatchMeSession(QVariantMap row);
+    // ProgrammeStore (the records; see ProgrammeStore for what a row that cannot be read does)
+    QCoro::Task<std::optional<TXTrainerProgress>> getTXTrainerProgress(QString playerId, EventType eventType);
+    QCoro::Task<> insertTXTrainerProgress(TXTrainerProgress progress);
+    QCoro::Task<> updateTXTrainerProgress(TXTrainerProgress progress);
+    QCoro::Task<> insertTXTrainerSession(TXTrainerSession attempt);
+    QCoro::Task<> updateTXTrainerSession(TXTrainerSession attempt);
+    QCoro::Task<std::optional<TXTrainerSession>> getUnfinishedTXTrainerSession(QString playerId, EventType eventType);
+    QCoro::Task<> insertTXTrainerCertificate(TXTrainerCertificate certificate);
+    QCoro::Task<QList<TXTrainerCertificate>> getTXTrainerCertificates(QString playerId, EventType eventType);
+    QCoro::Task<std::optional<TXSpreadProgress>> getTXSpreadProgress(QString playerId, EventType eventType);
+    QCoro::Task<> insertTXSpreadProgress(TXSpreadProgress progress);
+    QCoro::Task<> updateTXSpreadProgress(TXSpreadProgress progress);
+    QCoro::Task<> insertTXSpreadSession(TXSpreadSession attempt);
+    QCoro::Task<> updateTXSpreadSession(TXSpreadSession attempt);
+    QCoro::Task<std::optional<CatchMeProgress>> getCatchMeProgress(QString playerId, EventType eventType);
+    QCoro::Task<> insertCatchMeProgress(CatchMeProgress progress);
+    QCoro::Task<> updateCatchMeProgress(CatchMeProgress progress);
+    QCoro::Task<> insertCatchMeSession(CatchMeSession attempt);
+    QCoro::Task<> updateCatchMeSession(CatchMeSession attempt);
     // FocusStore
     QCoro::Task<> insertFocusSamplesBatch(QList<QVariantMap> samples);
     QCoro::Task<QList<QVariantMap>> getFocusSamplesForSession(QString sessionId);

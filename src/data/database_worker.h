@@ -93,7 +93,7 @@ private:
     friend class DatabaseTestAccess;
     friend class FocusStore;
     friend class PlayerStore;
-    friend class ProgrammeStore;
+    friend class ProgrammeRowStore;
     friend class SavedDeviceStore;
     friend class SessionStore;
 

@@ -1,283 +1,151 @@
-// The programme store: progress, attempts and certificates of the three staged programmes. Rows
-// travel as maps of column name to value; the programmes
-// build and read them. Column names come only from the database layout, never from the map keys
-// themselves (StoreSupport::layoutColumnsOnly).
+// The programme store: the programmes' records over their rows (ProgrammeRowStore).
 
 #include "data/programme_store.h"
 
-#include "data/database_worker.h"
 #include "data/log_category.h"
-#include "data/store_support.h"
-
-using StoreSupport::errorText;
-using StoreSupport::layoutColumnsOnly;
-
-// What differs between the three programmes' progress and attempt rows.
-struct ProgrammeTables
-{
-    const char *name; // as the log lines call the programme
-    const char *progress;
-    const char *attempts;
-};
+#include "data/map_values.h"
+#include "data/record_format_error.h"
 
 namespace {
 
-constexpr ProgrammeTables kTXTrainer{"TX Trainer", "tx_trainer_progress", "tx_trainer_sessions"};
-constexpr ProgrammeTables kTXSpread{"TX Spread", "tx_spread_progress", "tx_spread_sessions"};
-constexpr ProgrammeTables kCatchMe{"Rediz Id", "catch_me_progress", "catch_me_sessions"};
-
-QString str(const char *text)
+// `row` as a record, or a warning line and RecordFormatError when it cannot be read.
+template<typename Record>
+Record readRecord(const QVariantMap &row, const QString &what)
 {
-    return QString::fromUtf8(text);
+    try {
+        return Record::fromMap(row);
+    } catch (const RecordFormatError &e) {
+        qCWarning(lcData).noquote() << QStringLiteral("Cannot read %1 row %2: %3")
+                                           .arg(what, mapvalues::valueText(row.value(QStringLiteral("id"))),
+                                                QString::fromUtf8(e.what()));
+        throw;
+    }
 }
 
-// `line` with the programme's name in place of %1.
-QString lineFor(const ProgrammeTables &programme, const char *line)
+template<typename Record>
+QCoro::Task<std::optional<Record>> readProgress(ProgrammeRowStore &rows, const ProgrammeTables &programme,
+                                                QString playerId, EventType eventType)
 {
-    return QString::fromUtf8(line).arg(str(programme.name));
+    const QString what = QString::fromUtf8(programme.name) + QStringLiteral(" progress");
+    auto pending = rows.getProgress(programme, playerId, valueName(eventType));
+    const auto row = co_await std::move(pending);
+    if (!row)
+        co_return std::nullopt;
+    co_return readRecord<Record>(*row, what);
 }
 
 } // namespace
 
-ProgrammeStore::ProgrammeStore(DatabaseWorker &worker) : m_worker(worker) {}
-
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getProgressRow(QString table, QString playerId,
-                                                                         QString eventType, QString errorLine)
-{
-    try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? LIMIT 1")
-                                .arg(SqliteDb::quoteIdentifier(table)),
-                            {playerId, eventType});
-        });
-        const auto rows = co_await std::move(pending);
-        if (rows.isEmpty())
-            co_return std::nullopt;
-        co_return rows.first();
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<> ProgrammeStore::insertProgrammeRow(QString table, QVariantMap row, QString errorLine)
-{
-    try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
-        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.insert(table, values, ConflictRule::replace); });
-        co_await std::move(pending);
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
-        throw;
-    }
-}
-
-QCoro::Task<> ProgrammeStore::updateProgrammeRowById(QString table, QVariantMap row, QString errorLine)
-{
-    try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
-        const QVariant id = row.value(QStringLiteral("id"));
-        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
-        co_await std::move(pending);
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
-        throw;
-    }
-}
-
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getProgress(const ProgrammeTables &programme, QString playerId,
-                                                                      QString eventType)
-{
-    return getProgressRow(str(programme.progress), playerId, eventType, lineFor(programme, "Error getting %1 progress: "));
-}
-
-QCoro::Task<> ProgrammeStore::insertProgress(const ProgrammeTables &programme, QVariantMap row)
-{
-    return insertProgrammeRow(str(programme.progress), row, lineFor(programme, "Error inserting %1 progress: "));
-}
-
-QCoro::Task<> ProgrammeStore::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
-{
-    return insertProgrammeRow(str(programme.attempts), row, lineFor(programme, "Error inserting %1 session: "));
-}
-
-QCoro::Task<> ProgrammeStore::updateAttempt(const ProgrammeTables &programme, QVariantMap row)
-{
-    return updateProgrammeRowById(str(programme.attempts), row, lineFor(programme, "Error updating %1 session: "));
-}
-
-QCoro::Task<> ProgrammeStore::updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row)
-{
-    // Everything taken from `programme` before the first suspension.
-    const QString table = str(programme.progress);
-    const QString name = str(programme.name);
-    const bool trainer = &programme == &kTXTrainer;
-    const QString errorLine = lineFor(programme, "Error updating %1 progress: ");
-    try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
-        const QVariant playerId = row.value(QStringLiteral("playerId"));
-        const QVariant eventType = row.value(QStringLiteral("eventType"));
-        auto pending = m_worker.runWrite([=](SqliteDb &db) {
-            return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
-        });
-        const int changed = co_await std::move(pending);
-        if (changed > 0) {
-            if (trainer)
-                qCInfo(lcData).noquote() << QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed);
-            co_return;
-        }
-        if (trainer) {
-            qCInfo(lcData).noquote() << QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌");
-            qCInfo(lcData).noquote() << QStringLiteral("   WHERE playerId = ") + playerId.toString();
-            qCInfo(lcData).noquote() << QStringLiteral("   WHERE eventType = ") + eventType.toString();
-            qCInfo(lcData).noquote() << QStringLiteral("   This means progression is NOT being saved!");
-        } else {
-            qCInfo(lcData).noquote() << QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name);
-        }
-        auto pending2 = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
-                                .arg(SqliteDb::quoteIdentifier(table)),
-                            {playerId, eventType});
-        });
-        const auto existing = co_await std::move(pending2);
-        if (!existing.isEmpty()) {
-            throw DatabaseException(
-                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(name));
-        }
-        if (trainer) {
-            qCInfo(lcData).noquote() << QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!");
-            qCInfo(lcData).noquote() << QStringLiteral("   Creating new progress row...");
-        }
-        auto pending3 = m_worker.runWrite([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
-        co_await std::move(pending3);
-        qCInfo(lcData).noquote() << (trainer ? QStringLiteral("✅ Created new progress row")
-                                             : QStringLiteral("Created new %1 progress row").arg(name));
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
-        throw;
-    }
-}
+ProgrammeStore::ProgrammeStore(DatabaseWorker &worker) : m_rows(worker) {}
 
 // TX Trainer
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getTXTrainerProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<TXTrainerProgress>> ProgrammeStore::getTXTrainerProgress(QString playerId, EventType eventType)
 {
-    return getProgress(kTXTrainer, playerId, eventType);
+    return readProgress<TXTrainerProgress>(m_rows, ProgrammeTables::txTrainer, playerId, eventType);
 }
 
-QCoro::Task<> ProgrammeStore::insertTXTrainerProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerProgress(TXTrainerProgress progress)
 {
-    return insertProgress(kTXTrainer, row);
+    return m_rows.insertProgress(ProgrammeTables::txTrainer, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateTXTrainerProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXTrainerProgress(TXTrainerProgress progress)
 {
-    return updateOrInsertProgress(kTXTrainer, row);
+    return m_rows.updateProgress(ProgrammeTables::txTrainer, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::insertTXTrainerSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerSession(TXTrainerSession attempt)
 {
-    return insertAttempt(kTXTrainer, row);
+    return m_rows.insertAttempt(ProgrammeTables::txTrainer, attempt.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateTXTrainerSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXTrainerSession(TXTrainerSession attempt)
 {
-    return updateAttempt(kTXTrainer, row);
+    return m_rows.updateAttempt(ProgrammeTables::txTrainer, attempt.toMap());
 }
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getUnfinishedTXTrainerSession(QString playerId, QString eventType)
+QCoro::Task<std::optional<TXTrainerSession>> ProgrammeStore::getUnfinishedTXTrainerSession(QString playerId,
+                                                                                           EventType eventType)
 {
-    try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM tx_trainer_sessions WHERE playerId = ? AND eventType = ? "
-                                           "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1"),
-                            {playerId, eventType});
-        });
-        const auto rows = co_await std::move(pending);
-        if (rows.isEmpty())
-            co_return std::nullopt;
-        co_return rows.first();
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error getting unfinished TX Trainer session: ") + errorText(e);
+    auto pending = m_rows.getUnfinishedTXTrainerAttempt(playerId, valueName(eventType));
+    const auto row = co_await std::move(pending);
+    if (!row)
         co_return std::nullopt;
-    }
+    co_return readRecord<TXTrainerSession>(*row, QStringLiteral("TX Trainer session"));
 }
 
-QCoro::Task<> ProgrammeStore::insertTXTrainerCertificate(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXTrainerCertificate(TXTrainerCertificate certificate)
 {
-    auto pending = insertProgrammeRow(QStringLiteral("tx_trainer_certificates"), row,
-                                QStringLiteral("❌ Error inserting TX Trainer certificate: "));
-    co_await std::move(pending);
-    qCInfo(lcData).noquote() << QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString();
+    return m_rows.insertCertificate(certificate.toMap());
 }
 
-QCoro::Task<QList<QVariantMap>> ProgrammeStore::getTXTrainerCertificates(QString playerId, QString eventType)
+QCoro::Task<QList<TXTrainerCertificate>> ProgrammeStore::getTXTrainerCertificates(QString playerId, EventType eventType)
 {
-    try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM tx_trainer_certificates WHERE playerId = ? AND eventType = ? "
-                                           "ORDER BY achievementDate DESC"),
-                            {playerId, eventType});
-        });
-        const auto rows = co_await std::move(pending);
-        qCInfo(lcData).noquote() << QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType);
-        co_return rows;
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Error getting TX Trainer certificates: ") + errorText(e);
-        co_return {};
+    auto pending = m_rows.getCertificates(playerId, valueName(eventType));
+    const auto rows = co_await std::move(pending);
+    QList<TXTrainerCertificate> certificates;
+    certificates.reserve(rows.size());
+    for (const QVariantMap &row : rows) {
+        try {
+            certificates << readRecord<TXTrainerCertificate>(row, QStringLiteral("certificate"));
+        } catch (const RecordFormatError &) {
+            // Reported by readRecord; the other certificates are still shown.
+        }
     }
+    co_return certificates;
 }
 
 // TX Spread
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getTXSpreadProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<TXSpreadProgress>> ProgrammeStore::getTXSpreadProgress(QString playerId, EventType eventType)
 {
-    return getProgress(kTXSpread, playerId, eventType);
+    return readProgress<TXSpreadProgress>(m_rows, ProgrammeTables::txSpread, playerId, eventType);
 }
 
-QCoro::Task<> ProgrammeStore::insertTXSpreadProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXSpreadProgress(TXSpreadProgress progress)
 {
-    return insertProgress(kTXSpread, row);
+    return m_rows.insertProgress(ProgrammeTables::txSpread, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateTXSpreadProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXSpreadProgress(TXSpreadProgress progress)
 {
-    return updateOrInsertProgress(kTXSpread, row);
+    return m_rows.updateProgress(ProgrammeTables::txSpread, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::insertTXSpreadSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertTXSpreadSession(TXSpreadSession attempt)
 {
-    return insertAttempt(kTXSpread, row);
+    return m_rows.insertAttempt(ProgrammeTables::txSpread, attempt.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateTXSpreadSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateTXSpreadSession(TXSpreadSession attempt)
 {
-    return updateAttempt(kTXSpread, row);
+    return m_rows.updateAttempt(ProgrammeTables::txSpread, attempt.toMap());
 }
 
 // Rediz Id
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeStore::getCatchMeProgress(QString playerId, QString eventType)
+QCoro::Task<std::optional<CatchMeProgress>> ProgrammeStore::getCatchMeProgress(QString playerId, EventType eventType)
 {
-    return getProgress(kCatchMe, playerId, eventType);
+    return readProgress<CatchMeProgress>(m_rows, ProgrammeTables::catchMe, playerId, eventType);
 }
 
-QCoro::Task<> ProgrammeStore::insertCatchMeProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertCatchMeProgress(CatchMeProgress progress)
 {
-    return insertProgress(kCatchMe, row);
+    return m_rows.insertProgress(ProgrammeTables::catchMe, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateCatchMeProgress(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateCatchMeProgress(CatchMeProgress progress)
 {
-    return updateOrInsertProgress(kCatchMe, row);
+    return m_rows.updateProgress(ProgrammeTables::catchMe, progress.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::insertCatchMeSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::insertCatchMeSession(CatchMeSession attempt)
 {
-    return insertAttempt(kCatchMe, row);
+    return m_rows.insertAttempt(ProgrammeTables::catchMe, attempt.toMap());
 }
 
-QCoro::Task<> ProgrammeStore::updateCatchMeSession(QVariantMap row)
+QCoro::Task<> ProgrammeStore::updateCatchMeSession(CatchMeSession attempt)
 {
-    return updateAttempt(kCatchMe, row);
+    return m_rows.updateAttempt(ProgrammeTables::catchMe, attempt.toMap());
 }

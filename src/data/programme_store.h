@@ -1,18 +1,27 @@
 #pragma once
 
+#include "data/catch_me_records.h"
+#include "data/programme_row_store.h"
+#include "data/tx_spread_records.h"
+#include "data/tx_trainer_certificate.h"
+#include "data/tx_trainer_records.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
 class DatabaseWorker;
-struct ProgrammeTables;
 
-// The programme store: progress, attempts and certificates of the three staged programmes. Rows
-// are maps of column name to value; only keys that are columns of the table are written. Every
-// operation runs on the database worker it is given.
+// The programme store: progress, attempts and certificates of the three staged programmes, as
+// their records. Rows are read on the database worker and made into records on the calling
+// thread (a progress record read with no unlock dates takes the caller's time as beginner's).
+//
+// Reading: a row that cannot be read as its record raises RecordFormatError from the single-row
+// reads (a caller must never take it for a missing row and write a fresh record over it); the
+// certificate list reports such a row as a warning line and leaves it out. Writing: each record
+// is written as its row (toMap); write errors are written as debug lines and passed on.
 class ProgrammeStore
 {
 public:
@@ -20,38 +29,37 @@ public:
     ProgrammeStore(const ProgrammeStore &) = delete;
     ProgrammeStore &operator=(const ProgrammeStore &) = delete;
 
-    QCoro::Task<std::optional<QVariantMap>> getTXTrainerProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertTXTrainerProgress(QVariantMap row);
-    QCoro::Task<> updateTXTrainerProgress(QVariantMap row);
-    QCoro::Task<> insertTXTrainerSession(QVariantMap row);
-    QCoro::Task<> updateTXTrainerSession(QVariantMap row);
-    QCoro::Task<std::optional<QVariantMap>> getUnfinishedTXTrainerSession(QString playerId, QString eventType);
-    QCoro::Task<> insertTXTrainerCertificate(QVariantMap row);
-    QCoro::Task<QList<QVariantMap>> getTXTrainerCertificates(QString playerId, QString eventType);
-    QCoro::Task<std::optional<QVariantMap>> getTXSpreadProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertTXSpreadProgress(QVariantMap row);
-    QCoro::Task<> updateTXSpreadProgress(QVariantMap row);
-    QCoro::Task<> insertTXSpreadSession(QVariantMap row);
-    QCoro::Task<> updateTXSpreadSession(QVariantMap row);
-    QCoro::Task<std::optional<QVariantMap>> getCatchMeProgress(QString playerId, QString eventType);
-    QCoro::Task<> insertCatchMeProgress(QVariantMap row);
-    QCoro::Task<> updateCatchMeProgress(QVariantMap row);
-    QCoro::Task<> insertCatchMeSession(QVariantMap row);
-    QCoro::Task<> updateCatchMeSession(QVariantMap row);
+    // The rows beneath the records.
+    ProgrammeRowStore &rows() { return m_rows; }
+
+    // None when the player has no progress in the event; a database error is passed on.
+    QCoro::Task<std::optional<TXTrainerProgress>> getTXTrainerProgress(QString playerId, EventType eventType);
+    // Replaces a row with the same id or the same player and event.
+    QCoro::Task<> insertTXTrainerProgress(TXTrainerProgress progress);
+    // Updates the row of the record's player and event, or inserts it when there is none.
+    QCoro::Task<> updateTXTrainerProgress(TXTrainerProgress progress);
+    QCoro::Task<> insertTXTrainerSession(TXTrainerSession attempt);
+    QCoro::Task<> updateTXTrainerSession(TXTrainerSession attempt);
+    // The newest attempt of the player and event neither won nor of 60 shots; none when there is
+    // none or on a database error.
+    QCoro::Task<std::optional<TXTrainerSession>> getUnfinishedTXTrainerSession(QString playerId, EventType eventType);
+    QCoro::Task<> insertTXTrainerCertificate(TXTrainerCertificate certificate);
+    // Every certificate of the player and event, of all three programmes, newest first; empty on
+    // a database error.
+    QCoro::Task<QList<TXTrainerCertificate>> getTXTrainerCertificates(QString playerId, EventType eventType);
+
+    QCoro::Task<std::optional<TXSpreadProgress>> getTXSpreadProgress(QString playerId, EventType eventType);
+    QCoro::Task<> insertTXSpreadProgress(TXSpreadProgress progress);
+    QCoro::Task<> updateTXSpreadProgress(TXSpreadProgress progress);
+    QCoro::Task<> insertTXSpreadSession(TXSpreadSession attempt);
+    QCoro::Task<> updateTXSpreadSession(TXSpreadSession attempt);
+
+    QCoro::Task<std::optional<CatchMeProgress>> getCatchMeProgress(QString playerId, EventType eventType);
+    QCoro::Task<> insertCatchMeProgress(CatchMeProgress progress);
+    QCoro::Task<> updateCatchMeProgress(CatchMeProgress progress);
+    QCoro::Task<> insertCatchMeSession(CatchMeSession attempt);
+    QCoro::Task<> updateCatchMeSession(CatchMeSession attempt);
 
 private:
-    QCoro::Task<std::optional<QVariantMap>> getProgressRow(QString table, QString playerId, QString eventType,
-                                                           QString errorLine);
-    QCoro::Task<> insertProgrammeRow(QString table, QVariantMap row, QString errorLine);
-    QCoro::Task<> updateProgrammeRowById(QString table, QVariantMap row, QString errorLine);
-    // The progress and attempt rows of one of the three programmes (its constants in
-    // programme_store.cpp).
-    QCoro::Task<std::optional<QVariantMap>> getProgress(const ProgrammeTables &programme, QString playerId,
-                                                        QString eventType);
-    QCoro::Task<> insertProgress(const ProgrammeTables &programme, QVariantMap row);
-    QCoro::Task<> updateOrInsertProgress(const ProgrammeTables &programme, QVariantMap row);
-    QCoro::Task<> insertAttempt(const ProgrammeTables &programme, QVariantMap row);
-    QCoro::Task<> updateAttempt(const ProgrammeTables &programme, QVariantMap row);
-
-    DatabaseWorker &m_worker;
+    ProgrammeRowStore m_rows;
 };

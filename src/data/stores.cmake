@@ -5,6 +5,7 @@ list(APPEND TARVEX_DATA_SOURCES
   player_store.cpp player_store.h
   access_code_guard.cpp access_code_guard.h
   pin_hasher.cpp pin_hasher.h
+  programme_row_store.cpp programme_row_store.h
   programme_store.cpp programme_store.h
   saved_device_store.cpp saved_device_store.h
   session_history.cpp session_history.h

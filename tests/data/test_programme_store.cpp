@@ -2,12 +2,16 @@
 
 #include "stores_test_support.h"
 
+#include "data/record_format_error.h"
+
 #include <QSemaphore>
 
 #include <memory>
 #include <vector>
 
 namespace {
+
+const QDateTime kFeb1(QDate(2026, 2, 1), QTime(9, 0));
 
 QVariantMap progressRow(const QString &id, int wins, const QString &stage = QStringLiteral("beginner"))
 {
@@ -21,33 +25,57 @@ QVariantMap progressRow(const QString &id, int wins, const QString &stage = QStr
             {QStringLiteral("updatedAt"), QStringLiteral("2026-02-01T09:00:00.000")}};
 }
 
+// A progress record of player p1 in 10 m air rifle with the given id, wins and stage.
+template<typename Progress>
+Progress progress(const QString &id, int wins, const QString &stage = QStringLiteral("beginner"))
+{
+    QVariantMap row = progressRow(id, wins, stage);
+    for (const char *counter : {"currentStreak", "totalSessions", "totalLosses"})
+        row.insert(QLatin1String(counter), 0);
+    return Progress::fromMap(row);
+}
+
+TXTrainerSession trainerAttempt(const QString &id, bool success, int shots, const QDateTime &start)
+{
+    TXTrainerSession attempt;
+    attempt.id = id;
+    attempt.sessionId = QStringLiteral("s");
+    attempt.playerId = QStringLiteral("p1");
+    attempt.eventType = EventType::airRifle10m;
+    attempt.stage = TXTrainerStage::amateur;
+    attempt.isSuccess = success;
+    attempt.totalShots = shots;
+    attempt.startTime = attempt.endTime = start;
+    return attempt;
+}
+
 class ProgrammeStoreTest : public StoreTest
 {
 };
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateInsertsAMissingRowThenUpdatesIt)
 {
-    awaitTask(db->updateCatchMeProgress(progressRow(QStringLiteral("c1"), 1)));
+    awaitTask(db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1)));
     EXPECT_TRUE(sawLine(QStringLiteral("Rediz Id progress UPDATE returned 0 rows - inserting instead")));
     EXPECT_TRUE(sawLine(QStringLiteral("Created new Rediz Id progress row")));
-    awaitTask(db->updateCatchMeProgress(progressRow(QStringLiteral("c1"), 2, QStringLiteral("advanced"))));
-    const auto row = awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), QStringLiteral("airRifle10m")));
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->value(QStringLiteral("totalWins")).toInt(), 2);
-    EXPECT_EQ(row->value(QStringLiteral("currentStage")).toString(), QStringLiteral("advanced"));
+    awaitTask(db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 2, QStringLiteral("amateur"))));
+    const auto stored = awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->totalWins, 2);
+    EXPECT_EQ(stored->currentStage, CatchMeStage::amateur);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM catch_me_progress")), 1);
 }
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateFindsTheRowByPlayerAndEventAndTakesTheNewId)
 {
-    awaitTask(db->insertTXTrainerProgress(progressRow(QStringLiteral("old-id"), 1)));
-    awaitTask(db->updateTXTrainerProgress(progressRow(QStringLiteral("new-id"), 4)));
+    awaitTask(db->insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("old-id"), 1)));
+    awaitTask(db->updateTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("new-id"), 4)));
     EXPECT_TRUE(sawLine(QStringLiteral("✅ Updated 1 row(s) in tx_trainer_progress")));
     const auto rows = query(QStringLiteral("SELECT id, totalWins FROM tx_trainer_progress"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("id")).toString(), QStringLiteral("new-id"));
     EXPECT_EQ(rows[0].value(QStringLiteral("totalWins")).toInt(), 4);
-    EXPECT_FALSE(awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), QStringLiteral("airPistol10m"))));
+    EXPECT_FALSE(awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airPistol10m)));
 }
 
 TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
@@ -55,9 +83,10 @@ TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
     QVariantMap row = progressRow(QStringLiteral("s1"), 1);
     row.insert(QStringLiteral("totalWins\" = 99, \"id"), QStringLiteral("x"));
     row.insert(QStringLiteral("notAColumn"), 5);
-    awaitTask(db->updateTXSpreadProgress(row));
-    awaitTask(db->updateTXSpreadProgress(row));
-    const auto stored = awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), QStringLiteral("airRifle10m")));
+    ProgrammeRowStore &rows = db->programmes().rows();
+    awaitTask(rows.updateProgress(ProgrammeTables::txSpread, row));
+    awaitTask(rows.updateProgress(ProgrammeTables::txSpread, row));
+    const auto stored = awaitTask(rows.getProgress(ProgrammeTables::txSpread, QStringLiteral("p1"), QStringLiteral("airRifle10m")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(QStringLiteral("totalWins")).toInt(), 1);
     EXPECT_FALSE(stored->contains(QStringLiteral("notAColumn")));
@@ -84,10 +113,12 @@ TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
         QCoro::Task<> task;
     };
     std::vector<Write> writes;
-    writes.push_back({"progress insert", db->insertTXTrainerProgress(progressRow(QStringLiteral("t1"), 1))});
-    writes.push_back({"progress update", db->updateCatchMeProgress(progressRow(QStringLiteral("c1"), 1))});
-    writes.push_back({"attempt update", db->updateTXSpreadSession({{QStringLiteral("id"), QStringLiteral("a1")},
-                                                                  {QStringLiteral("totalShots"), 60}})});
+    writes.push_back({"progress insert", db->insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 1))});
+    writes.push_back({"progress update", db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1))});
+    TXSpreadSession attempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("a"),
+                                                      TXSpreadStage::beginner);
+    attempt.totalShots = 60;
+    writes.push_back({"attempt update", db->updateTXSpreadSession(attempt)});
     std::vector<std::shared_ptr<std::optional<QString>>> outcomes;
     std::vector<QCoro::Task<>> drivers;
     for (Write &write : writes) {
@@ -125,57 +156,179 @@ TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
     struct Attempt
     {
         const char *id;
-        int success;
+        bool success;
         int shots;
-        const char *start;
+        int day;
     };
-    const Attempt attempts[] = {{"won", 1, 20, "2026-02-05T09:00:00.000"},
-                                {"full", 0, 60, "2026-02-04T09:00:00.000"},
-                                {"older", 0, 12, "2026-02-01T09:00:00.000"},
-                                {"latest", 0, 30, "2026-02-03T09:00:00.000"}};
-    for (const Attempt &a : attempts) {
-        awaitTask(db->insertTXTrainerSession({{QStringLiteral("id"), QString::fromLatin1(a.id)},
-                                            {QStringLiteral("sessionId"), QStringLiteral("s")},
-                                            {QStringLiteral("playerId"), QStringLiteral("p1")},
-                                            {QStringLiteral("eventType"), QStringLiteral("airRifle10m")},
-                                            {QStringLiteral("stage"), QStringLiteral("stage1")},
-                                            {QStringLiteral("isSuccess"), a.success},
-                                            {QStringLiteral("totalShots"), a.shots},
-                                            {QStringLiteral("startTime"), QString::fromLatin1(a.start)}}));
-    }
-    auto unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), QStringLiteral("airRifle10m")));
+    const Attempt attempts[] = {{"won", true, 20, 5}, {"full", false, 60, 4}, {"older", false, 12, 1}, {"latest", false, 30, 3}};
+    for (const Attempt &a : attempts)
+        awaitTask(db->insertTXTrainerSession(trainerAttempt(QString::fromLatin1(a.id), a.success, a.shots, kFeb1.addDays(a.day - 1))));
+    auto unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
-    EXPECT_EQ(unfinished->value(QStringLiteral("id")).toString(), QStringLiteral("latest"));
+    EXPECT_EQ(unfinished->id, QStringLiteral("latest"));
 
-    awaitTask(db->updateTXTrainerSession({{QStringLiteral("id"), QStringLiteral("latest")}, {QStringLiteral("totalShots"), 60}}));
-    unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), QStringLiteral("airRifle10m")));
+    TXTrainerSessionChanges full;
+    full.totalShots = 60;
+    awaitTask(db->updateTXTrainerSession(unfinished->copyWith(full)));
+    unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
-    EXPECT_EQ(unfinished->value(QStringLiteral("id")).toString(), QStringLiteral("older"));
+    EXPECT_EQ(unfinished->id, QStringLiteral("older"));
 }
 
 TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
 {
-    const QStringList dates = {QStringLiteral("2026-01-10T09:00:00.000"), QStringLiteral("2026-03-10T09:00:00.000"),
-                               QStringLiteral("2026-02-10T09:00:00.000")};
-    for (int i = 0; i < dates.size(); ++i) {
-        awaitTask(db->insertTXTrainerCertificate({{QStringLiteral("id"), QStringLiteral("c%1").arg(i)},
-                                                {QStringLiteral("playerId"), QStringLiteral("p1")},
-                                                {QStringLiteral("eventType"), QStringLiteral("airPistol10m")},
-                                                {QStringLiteral("certificateType"), QStringLiteral("t%1").arg(i)},
-                                                {QStringLiteral("stage"), QStringLiteral("s")},
-                                                {QStringLiteral("currentStreak"), 3},
-                                                {QStringLiteral("requiredStreak"), 3},
-                                                {QStringLiteral("totalShots"), 60},
-                                                {QStringLiteral("tarvex"), 50},
-                                                {QStringLiteral("threshold"), 9.5},
-                                                {QStringLiteral("sessionDurationSeconds"), 900},
-                                                {QStringLiteral("achievementDate"), dates[i]}}));
+    const int months[] = {1, 3, 2};
+    for (int i = 0; i < 3; ++i) {
+        TXTrainerCertificate certificate;
+        certificate.id = QStringLiteral("c%1").arg(i);
+        certificate.playerId = QStringLiteral("p1");
+        certificate.eventType = EventType::airPistol10m;
+        certificate.certificateType = TXTrainerCertificateType(i);
+        certificate.stage = TXTrainerStage::amateur;
+        certificate.currentStreak = certificate.requiredStreak = 3;
+        certificate.totalShots = 60;
+        certificate.tarvex = 50;
+        certificate.threshold = 9.5;
+        certificate.sessionDuration = std::chrono::seconds(900);
+        certificate.achievementDate = QDateTime(QDate(2026, months[i], 10), QTime(9, 0));
+        awaitTask(db->insertTXTrainerCertificate(certificate));
     }
-    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), QStringLiteral("airPistol10m")));
+    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_EQ(certificates.size(), 3);
-    EXPECT_EQ(certificates[0].value(QStringLiteral("id")).toString(), QStringLiteral("c1"));
-    EXPECT_EQ(certificates[2].value(QStringLiteral("id")).toString(), QStringLiteral("c0"));
-    EXPECT_TRUE(awaitTask(db->getTXTrainerCertificates(QStringLiteral("p2"), QStringLiteral("airPistol10m"))).isEmpty());
+    EXPECT_EQ(certificates[0].id, QStringLiteral("c1"));
+    EXPECT_EQ(certificates[2].id, QStringLiteral("c0"));
+    EXPECT_TRUE(awaitTask(db->getTXTrainerCertificates(QStringLiteral("p2"), EventType::airPistol10m)).isEmpty());
+}
+
+// Every record comes back from the database as it was written.
+TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
+{
+    ScopedVirtualClock clock(kFeb1);
+    auto trainer = TXTrainerProgress::newPlayer(EventType::airRifle10m, QStringLiteral("p1"));
+    TXTrainerProgressChanges advanced;
+    advanced.currentStage = TXTrainerStage::amateur;
+    advanced.totalWins = 1;
+    advanced.totalSessions = 1;
+    advanced.stageWins = StageCounts<TXTrainerStage>{{TXTrainerStage::beginner, 1}};
+    advanced.stageUnlockedAt = StageDates<TXTrainerStage>{{TXTrainerStage::beginner, kFeb1},
+                                                         {TXTrainerStage::amateur, kFeb1.addSecs(3600)}};
+    advanced.bestStreakPerStage = StageCounts<TXTrainerStage>{{TXTrainerStage::beginner, 1}};
+    advanced.bestStreakAchievedAt = StageDates<TXTrainerStage>{{TXTrainerStage::beginner, kFeb1.addSecs(3600)}};
+    trainer = trainer.copyWith(advanced);
+    awaitTask(db->insertTXTrainerProgress(trainer));
+    const auto storedTrainer = awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_TRUE(storedTrainer);
+    EXPECT_EQ(storedTrainer->toMap(), trainer.toMap());
+
+    const auto spread = TXSpreadProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1"));
+    awaitTask(db->insertTXSpreadProgress(spread));
+    const auto storedSpread = awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    ASSERT_TRUE(storedSpread);
+    EXPECT_EQ(storedSpread->toMap(), spread.toMap());
+    EXPECT_FALSE(awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)));
+
+    const auto catchMe = CatchMeProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1")).copyWith(2, kFeb1, 2, kFeb1);
+    awaitTask(db->updateCatchMeProgress(catchMe));
+    const auto storedCatchMe = awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    ASSERT_TRUE(storedCatchMe);
+    EXPECT_EQ(storedCatchMe->toMap(), catchMe.toMap());
+
+    auto attempt = TXTrainerSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("s9"),
+                                            TXTrainerStage::amateur);
+    TXTrainerSessionChanges shots;
+    shots.totalShots = 2;
+    shots.successfulShots = 1;
+    shots.failedShots = 1;
+    shots.shotScores = QList<double>{9.5, 8.7};
+    shots.shotResults = QList<bool>{true, false};
+    shots.failureReason = QStringLiteral("Shot 2: 8.7 < 9.0");
+    attempt = attempt.copyWith(shots);
+    attempt.metadata = QVariantMap{{QStringLiteral("lane"), qint64(3)}};
+    awaitTask(db->insertTXTrainerSession(attempt));
+    const auto storedAttempt = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_TRUE(storedAttempt);
+    EXPECT_EQ(*storedAttempt, attempt);
+
+    const auto rows = [this](const char *table) {
+        return query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+    };
+    auto spreadAttempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("s9"),
+                                                 TXSpreadStage::pro);
+    awaitTask(db->insertTXSpreadSession(spreadAttempt));
+    TXSpreadSessionChanges breached;
+    breached.totalShots = 3;
+    breached.failedSeriesIndex = 0;
+    breached.failedAtShot = 3;
+    breached.failureReason = QStringLiteral("Group too wide");
+    spreadAttempt = spreadAttempt.copyWith(breached);
+    awaitTask(db->updateTXSpreadSession(spreadAttempt));
+    ASSERT_EQ(rows("tx_spread_sessions").size(), 1);
+    EXPECT_EQ(TXSpreadSession::fromMap(rows("tx_spread_sessions")[0]), spreadAttempt);
+
+    const auto catchMeAttempt = CatchMeSession::create(EventType::airPistol10m, QStringLiteral("p1"), QStringLiteral("s9"),
+                                                       CatchMeStage::pro, 563, {8.0, 9.5}, {QPointF(1, 2), QPointF(-3, 4.5)});
+    awaitTask(db->insertCatchMeSession(catchMeAttempt));
+    awaitTask(db->updateCatchMeSession(catchMeAttempt));
+    ASSERT_EQ(rows("catch_me_sessions").size(), 1);
+    EXPECT_EQ(CatchMeSession::fromMap(rows("catch_me_sessions")[0]), catchMeAttempt);
+
+    const auto certificate = TXTrainerCertificate::txSpreadChampionUnlock(
+        {QStringLiteral("p1"), EventType::airRifle10m, QStringLiteral("/photos/p1.png")},
+        journeyDatesOf(storedSpread->stageUnlockedAt), {6, 60, 2.2, std::chrono::seconds(4000)});
+    awaitTask(db->insertTXTrainerCertificate(certificate));
+    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_EQ(certificates.size(), 1);
+    EXPECT_EQ(certificates[0], certificate);
+}
+
+// A row that cannot be read is never taken for a missing one: the single reads raise, the
+// certificate list leaves it out, and neither changes what is stored.
+TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes)
+{
+    exec(QStringLiteral("INSERT INTO tx_spread_progress (id, playerId, eventType, currentStage, currentStreak, "
+                        "lastPlayed, createdAt, updatedAt, stageWins) VALUES ('p1_airRifle10m_spread', 'p1', "
+                        "'airRifle10m', 'champion', 4, '2026-02-01T09:00:00.000', 'yesterday', "
+                        "'2026-02-01T09:00:00.000', '{\"pro\":3}')"));
+    EXPECT_THROW(awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)), RecordFormatError);
+    EXPECT_TRUE(sawLine(QStringLiteral("Cannot read TX Spread progress row p1_airRifle10m_spread")));
+    EXPECT_EQ(count(QStringLiteral("SELECT currentStreak FROM tx_spread_progress")), 4);
+
+    // Damaged per-stage columns read with their defaults and a warning.
+    exec(QStringLiteral("UPDATE tx_spread_progress SET createdAt = '2026-01-01T09:00:00.000', stageWins = 'oops', "
+                        "stageUnlockDates = '{\"champion\":42}'"));
+    const auto damaged = awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->currentStage, TXSpreadStage::champion);
+    EXPECT_EQ(damaged->getWinsForStage(TXSpreadStage::pro), 0);
+    EXPECT_TRUE(damaged->isStageUnlocked(TXSpreadStage::beginner));
+    EXPECT_FALSE(damaged->isStageUnlocked(TXSpreadStage::champion));
+    EXPECT_TRUE(sawLine(QStringLiteral("unreadable stageWins, stageUnlockDates")));
+
+    exec(QStringLiteral("INSERT INTO tx_trainer_sessions (id, sessionId, playerId, eventType, stage, totalShots, "
+                        "startTime) VALUES ('bad', 's', 'p1', 'airRifle10m', 'pro', 5, 'not a time')"));
+    EXPECT_THROW(awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m)),
+                 RecordFormatError);
+
+    for (const char *date : {"2026-01-10T09:00:00.000", "garbage", "2026-02-10T09:00:00.000"}) {
+        exec(QStringLiteral("INSERT INTO tx_trainer_certificates (id, playerId, eventType, certificateType, stage, "
+                            "currentStreak, requiredStreak, totalShots, tarvex, threshold, sessionDurationSeconds, "
+                            "achievementDate) VALUES (?, 'p1', 'airRifle10m', 'stageCompletion', 'pro', 5, 5, 60, 60, "
+                            "10.0, 900, ?)"),
+             {QStringLiteral("cert-") + QLatin1String(date), QLatin1String(date)});
+    }
+    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_EQ(certificates.size(), 2);
+    EXPECT_EQ(certificates[0].id, QStringLiteral("cert-2026-02-10T09:00:00.000"));
+    EXPECT_EQ(certificates[1].id, QStringLiteral("cert-2026-01-10T09:00:00.000"));
+    EXPECT_TRUE(sawLine(QStringLiteral("Cannot read certificate row cert-garbage")));
+}
+
+// A progress read that fails in the database is passed on, never answered as "no progress".
+TEST_F(ProgrammeStoreTest, AFailedProgressReadIsPassedOn)
+{
+    exec(QStringLiteral("DROP TABLE catch_me_progress"));
+    EXPECT_ANY_THROW(awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m)));
+    EXPECT_TRUE(sawLine(QStringLiteral("Error getting Rediz Id progress: ")));
 }
 
 TEST_F(ProgrammeStoreTest, FocusSamplesAreWrittenInOneBatchAndSummedPerSession)

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/programme_progress.h"
+#include "data/programme_stages.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <optional>
+
+// One player's standing on the Rediz Id ladder in one event. A row of catch_me_progress.
+struct CatchMeProgress : StageProgress<CatchMeStage>
+{
+    // playerId + "_" + the event's value name + "_catchme": "p7_airPistol10m_catchme".
+    static QString progressId(const QString &playerId, EventType eventType);
+
+    static CatchMeProgress newPlayer(EventType eventType, const QString &playerId);
+    // See StageProgress::readRow; the time of reading is the process clock's now.
+    static CatchMeProgress fromMap(const QVariantMap &row);
+    // A copy with the streak, lastPlayed, session count and updatedAt always given, and the other
+    // values of `changes` replaced where given (its streak, session count and updatedAt are
+    // overruled by the arguments). id, player, event and createdAt are always kept.
+    CatchMeProgress copyWith(int currentStreak, const QDateTime &lastPlayed, int totalSessions,
+                             const QDateTime &updatedAt, const StageProgressChanges<CatchMeStage> &changes = {}) const;
+
+    // "CatchMeProgress(id: p7_airPistol10m_catchme, stage: CatchMeStage.pro, streak: 2, wins: 5/8)"
+    QString toString() const;
+
+    // Equal when id, currentStage and currentStreak are equal.
+    bool operator==(const CatchMeProgress &other) const;
+};
+
+size_t qHash(const CatchMeProgress &progress, size_t seed = 0);
+
+// The values CatchMeSession::copyWith may replace; one left empty keeps the current value.
+struct CatchMeSessionChanges
+{
+    std::optional<bool> isSuccess;
+    std::optional<int> totalShots;
+    std::optional<int> shooterShots;
+    std::optional<QList<double>> shotScores;
+    std::optional<bool> isGameOver;
+    std::optional<bool> isTargetReached;
+    std::optional<QDateTime> endTime;
+    std::optional<std::chrono::milliseconds> duration;
+    std::optional<QString> failureReason;
+};
+
+// One Rediz Id attempt: virtual shots fired first, then the shooter's own, towards one target
+// total over 60 shots. A row of catch_me_sessions.
+struct CatchMeSession
+{
+    static constexpr int kMatchShots = 60;
+
+    QString id; // the scoring session's identifier followed by "_catch_me"
+    QString playerId;
+    QString sessionId;
+    EventType eventType = EventType::airPistol10m;
+    CatchMeStage stage = CatchMeStage::beginner;
+    bool isSuccess = false;
+    int totalShots = 0;   // virtual and the shooter's
+    int shooterShots = 0; // the shooter's own
+    int virtualShotCount = 0;
+    double targetScore = 0.0;
+    QList<double> shotScores;        // the shooter's
+    QList<double> virtualShotScores; // in firing order
+    QList<QPointF> virtualShotCoordinates; // mm from the centre
+    bool isGameOver = false;
+    bool isTargetReached = false;
+    QDateTime startTime;
+    std::optional<QDateTime> endTime;
+    std::chrono::milliseconds duration{0};
+    std::optional<QString> failureReason;
+
+    static QString attemptId(const QString &sessionId) { return sessionId + QStringLiteral("_catch_me"); }
+
+    // A new attempt started now with its virtual shots; no shot processed yet.
+    static CatchMeSession create(EventType eventType, const QString &playerId, const QString &sessionId,
+                                 CatchMeStage stage, double targetScore, const QList<double> &virtualScores,
+                                 const QList<QPointF> &virtualCoordinates);
+    CatchMeSession copyWith(const CatchMeSessionChanges &changes) const;
+
+    // Derived on every call.
+    int virtualShotsPlayed() const; // totalShots held between 0 and virtualShotCount
+    double virtualTotal() const;    // the virtual scores played so far
+    double virtualTotalAll() const;
+    double shooterTotal() const;
+    double combinedTotal() const;
+    double requiredAverage() const; // per remaining shot; 0 when none remains or the target is met
+    double shooterAverage() const;
+    double progressPercentage() const; // 0.0 to 1.0
+    // One decimal for airRifle10m, otherwise truncated to a whole number: 563.9 -> "563".
+    QString formatScore(double value) const;
+
+    // The row: scores in their shortest form with at least one decimal, comma-joined;
+    // virtualShotCoordinates JSON [{"x":..,"y":..}]; currentTotal the combined total now;
+    // times ISO-8601 (endTime null until the end); duration whole seconds; metadata always "{}".
+    QVariantMap toMap() const;
+    // Reads a row back. Throws RecordFormatError when an identifier is not text, startTime is
+    // missing or not a date, or a value is of the wrong kind. Counters, duration and reals missing
+    // read as 0; unknown event: airPistol10m; unknown stage: beginner; coordinates that are not a
+    // JSON list of {"x","y"} numbers read as none (with a warning line). currentTotal is derived,
+    // not read.
+    static CatchMeSession fromMap(const QVariantMap &row);
+
+    // "CatchMeSession(stage: Pro, total: 310/560, shots: 32/60, success: false)"
+    QString toString() const;
+
+    bool operator==(const CatchMeSession &) const = default;
+};
+
+// What processing one Rediz Id shot reports.
+struct CatchMeShotResult
+{
+    double score = 0.0;
+    double total = 0.0;
+    double target = 0.0;
+    double needAvg = 0.0;
+    int remaining = 0;
+    bool gameOver = false;
+    bool reached = false;
+    bool sessionEnded = false;
+
+    // The result after a processing error: every number 0, gameOver and sessionEnded set.
+    static CatchMeShotResult error();
+
+    // "CatchMeShotResult(score: 9.0, total: 310.0/560.0, remaining: 28, needAvg: 7.81,
+    // gameOver: false, reached: false)"
+    QString toString() const;
+
+    bool operator==(const CatchMeShotResult &) const = default;
+};

@@ -1,0 +1,254 @@
+#include "data/programme_progress.h"
+
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "data/log_category.h"
+#include "data/map_values.h"
+#include "data/programme_row_values.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+using namespace programmerows;
+
+namespace stagemaps {
+
+namespace {
+
+// The decoded object of a per-stage column, or nullopt for missing or empty text; throws
+// RecordFormatError for anything that is not the text of a JSON object.
+std::optional<ordered_json> stageObject(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (!mapvalues::isText(value))
+        throw RecordFormatError("not a text");
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return std::nullopt;
+    ordered_json object = ordered_json::parse(text.toStdString(), nullptr, false);
+    if (object.is_discarded() || !object.is_object())
+        throw RecordFormatError("not a JSON object");
+    return object;
+}
+
+std::string key(auto stage)
+{
+    return valueName(stage).toStdString();
+}
+
+} // namespace
+
+template<ProgrammeStage Stage>
+QString encodeCounts(const StageCounts<Stage> &counts)
+{
+    ordered_json object = ordered_json::object();
+    for (Stage stage : allStages<Stage>())
+        object[key(stage)] = counts.value(stage, 0);
+    return QString::fromStdString(object.dump());
+}
+
+template<ProgrammeStage Stage>
+QString encodeDates(const StageDates<Stage> &dates)
+{
+    ordered_json object = ordered_json::object();
+    for (Stage stage : allStages<Stage>()) {
+        const auto date = dates.value(stage, std::nullopt);
+        object[key(stage)] = date ? ordered_json(isoLocalText(*date).toStdString()) : ordered_json(nullptr);
+    }
+    return QString::fromStdString(object.dump());
+}
+
+template<ProgrammeStage Stage>
+StageCounts<Stage> parseCounts(const QVariant &text, bool *malformed)
+{
+    StageCounts<Stage> counts;
+    for (Stage stage : allStages<Stage>())
+        counts.insert(stage, 0);
+    try {
+        const auto object = stageObject(text);
+        if (!object)
+            return counts;
+        StageCounts<Stage> read = counts;
+        for (Stage stage : allStages<Stage>()) {
+            const auto it = object->find(key(stage));
+            if (it == object->end() || it->is_null())
+                continue;
+            if (!it->is_number_integer() && !it->is_number_unsigned())
+                throw RecordFormatError("a count is not an integer");
+            const auto value = it->template get<std::int64_t>();
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+                throw RecordFormatError("a count is out of range");
+            read.insert(stage, int(value));
+        }
+        return read;
+    } catch (const std::exception &) {
+        if (malformed)
+            *malformed = true;
+        return counts;
+    }
+}
+
+template<ProgrammeStage Stage>
+StageDates<Stage> parseDates(const QVariant &text, const std::optional<QDateTime> &beginnerDefault, bool *malformed)
+{
+    StageDates<Stage> fallback;
+    for (Stage stage : allStages<Stage>())
+        fallback.insert(stage, stage == Stage::beginner ? beginnerDefault : std::nullopt);
+    try {
+        const auto object = stageObject(text);
+        if (!object)
+            return fallback;
+        StageDates<Stage> read = fallback;
+        for (Stage stage : allStages<Stage>()) {
+            const auto it = object->find(key(stage));
+            if (it == object->end() || it->is_null())
+                continue;
+            if (!it->is_string())
+                throw RecordFormatError("a date is not a text");
+            const auto date = parseIsoLocal(QString::fromStdString(it->template get<std::string>()));
+            if (!date)
+                throw RecordFormatError("a date does not parse");
+            read.insert(stage, date);
+        }
+        return read;
+    } catch (const std::exception &) {
+        if (malformed)
+            *malformed = true;
+        return fallback;
+    }
+}
+
+#define TARVEX_INSTANTIATE_STAGE_MAPS(Stage)                                                                           \
+    template QString encodeCounts<Stage>(const StageCounts<Stage> &);                                                  \
+    template QString encodeDates<Stage>(const StageDates<Stage> &);                                                    \
+    template StageCounts<Stage> parseCounts<Stage>(const QVariant &, bool *);                                          \
+    template StageDates<Stage> parseDates<Stage>(const QVariant &, const std::optional<QDateTime> &, bool *);
+TARVEX_INSTANTIATE_STAGE_MAPS(TXTrainerStage)
+TARVEX_INSTANTIATE_STAGE_MAPS(TXSpreadStage)
+TARVEX_INSTANTIATE_STAGE_MAPS(CatchMeStage)
+#undef TARVEX_INSTANTIATE_STAGE_MAPS
+
+} // namespace stagemaps
+
+template<ProgrammeStage Stage>
+double StageProgress<Stage>::winPercentage() const
+{
+    return totalSessions == 0 ? 0.0 : double(totalWins) / double(totalSessions) * 100.0;
+}
+
+template<ProgrammeStage Stage>
+QVariantMap StageProgress<Stage>::toMap() const
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("playerId"), playerId},
+            {QStringLiteral("eventType"), valueName(eventType)},
+            {QStringLiteral("currentStage"), valueName(currentStage)},
+            {QStringLiteral("currentStreak"), currentStreak},
+            {QStringLiteral("totalSessions"), totalSessions},
+            {QStringLiteral("totalWins"), totalWins},
+            {QStringLiteral("totalLosses"), totalLosses},
+            {QStringLiteral("lastPlayed"), isoLocalText(lastPlayed)},
+            {QStringLiteral("createdAt"), isoLocalText(createdAt)},
+            {QStringLiteral("updatedAt"), isoLocalText(updatedAt)},
+            {QStringLiteral("stageWins"), stagemaps::encodeCounts(stageWins)},
+            {QStringLiteral("stageUnlockDates"), stagemaps::encodeDates(stageUnlockedAt)},
+            {QStringLiteral("bestStreakPerStage"), stagemaps::encodeCounts(bestStreakPerStage)},
+            {QStringLiteral("bestStreakDates"), stagemaps::encodeDates(bestStreakAchievedAt)}};
+}
+
+template<ProgrammeStage Stage>
+QString StageProgress<Stage>::describe(const char *recordName) const
+{
+    return QLatin1String(recordName) + QStringLiteral("(id: ") + id + QStringLiteral(", playerId: ") + playerId
+           + QStringLiteral(", eventType: ") + textForm(eventType) + QStringLiteral(", currentStage: ")
+           + textForm(currentStage) + QStringLiteral(", currentStreak: ") + QString::number(currentStreak)
+           + QStringLiteral(", totalSessions: ") + QString::number(totalSessions) + QStringLiteral(", winPercentage: ")
+           + fixedText(winPercentage(), 1) + QStringLiteral("%)");
+}
+
+template<ProgrammeStage Stage>
+void StageProgress<Stage>::apply(const StageProgressChanges<Stage> &changes)
+{
+    const auto take = [](auto &field, const auto &change) { takeIfGiven(field, change); };
+    take(currentStage, changes.currentStage);
+    take(currentStreak, changes.currentStreak);
+    take(totalSessions, changes.totalSessions);
+    take(totalWins, changes.totalWins);
+    take(totalLosses, changes.totalLosses);
+    take(updatedAt, changes.updatedAt);
+    take(stageWins, changes.stageWins);
+    take(stageUnlockedAt, changes.stageUnlockedAt);
+    take(bestStreakPerStage, changes.bestStreakPerStage);
+    take(bestStreakAchievedAt, changes.bestStreakAchievedAt);
+}
+
+template<ProgrammeStage Stage>
+StageProgress<Stage> StageProgress<Stage>::fresh(QString id, QString playerId, EventType eventType, const QDateTime &now)
+{
+    StageProgress p;
+    p.id = std::move(id);
+    p.playerId = std::move(playerId);
+    p.eventType = eventType;
+    p.lastPlayed = p.createdAt = p.updatedAt = now;
+    for (Stage stage : allStages<Stage>()) {
+        p.stageWins.insert(stage, 0);
+        p.bestStreakPerStage.insert(stage, 0);
+        p.stageUnlockedAt.insert(stage, stage == Stage::beginner ? std::optional(now) : std::nullopt);
+        p.bestStreakAchievedAt.insert(stage, std::nullopt);
+    }
+    return p;
+}
+
+template<ProgrammeStage Stage>
+QDateTime StageProgress<Stage>::currentTime()
+{
+    return Clock::instance().now();
+}
+
+template<ProgrammeStage Stage>
+StageProgress<Stage> StageProgress<Stage>::readRow(const QVariantMap &row, const QDateTime &now)
+{
+    StageProgress p;
+    p.id = mapvalues::requiredText(row, QStringLiteral("id"));
+    p.playerId = mapvalues::requiredText(row, QStringLiteral("playerId"));
+    p.eventType = eventOr(row, QStringLiteral("eventType"));
+    p.currentStage = stageOr<Stage>(row, QStringLiteral("currentStage"));
+    const auto counter = [&row](const char *key) {
+        const qint64 value = requiredInteger(row, QLatin1String(key));
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            throw RecordFormatError(QStringLiteral("\"%1\" is out of range").arg(QLatin1String(key)).toStdString());
+        return int(value);
+    };
+    p.currentStreak = counter("currentStreak");
+    p.totalSessions = counter("totalSessions");
+    p.totalWins = counter("totalWins");
+    p.totalLosses = counter("totalLosses");
+    p.lastPlayed = requiredDate(row, QStringLiteral("lastPlayed"));
+    p.createdAt = requiredDate(row, QStringLiteral("createdAt"));
+    p.updatedAt = requiredDate(row, QStringLiteral("updatedAt"));
+
+    QStringList malformed;
+    const auto note = [&malformed](bool bad, const char *column) {
+        if (bad)
+            malformed << QLatin1String(column);
+    };
+    bool bad = false;
+    p.stageWins = stagemaps::parseCounts<Stage>(row.value(QStringLiteral("stageWins")), &bad);
+    note(std::exchange(bad, false), "stageWins");
+    p.stageUnlockedAt = stagemaps::parseDates<Stage>(row.value(QStringLiteral("stageUnlockDates")), now, &bad);
+    note(std::exchange(bad, false), "stageUnlockDates");
+    p.bestStreakPerStage = stagemaps::parseCounts<Stage>(row.value(QStringLiteral("bestStreakPerStage")), &bad);
+    note(std::exchange(bad, false), "bestStreakPerStage");
+    p.bestStreakAchievedAt = stagemaps::parseDates<Stage>(row.value(QStringLiteral("bestStreakDates")), std::nullopt, &bad);
+    note(bad, "bestStreakDates");
+    if (!malformed.isEmpty()) {
+        qCWarning(lcData).noquote() << QStringLiteral("Progress row %1: unreadable %2, read with the defaults")
+                                           .arg(p.id, malformed.join(QStringLiteral(", ")));
+    }
+    return p;
+}
+
+template struct StageProgress<TXTrainerStage>;
+template struct StageProgress<TXSpreadStage>;
+template struct StageProgress<CatchMeStage>;
