@@ -314,7 +314,8 @@ void ConnectionHandler::cleanup(const QString &statusText)
     ++m_linkGeneration;
     m_framer.clear();
     m_decoder.resetState();
-    m_targetNameOnLink = false;
+    if (std::exchange(m_targetNameOnLink, false))
+        emit targetNameOnLinkChanged();
     setDeviceInfo(std::nullopt);
     detection().clearDeviceInfo();
     if (m_scanRegistry)
@@ -418,11 +419,15 @@ void ConnectionHandler::publishStatus(ConnectionStatus status)
 void ConnectionHandler::setTargetName(const std::optional<QString> &name)
 {
     // Only a name counts as reported: after a null NAME the link still takes the next one.
-    m_targetNameOnLink = name.has_value();
-    if (name == m_targetName)
-        return;
-    m_targetName = name;
-    emit targetNameChanged();
+    const bool onLink = name.has_value();
+    const bool onLinkMoved = onLink != m_targetNameOnLink;
+    m_targetNameOnLink = onLink;
+    if (name != m_targetName) {
+        m_targetName = name;
+        emit targetNameChanged();
+    }
+    if (onLinkMoved)
+        emit targetNameOnLinkChanged();
 }
 
 void ConnectionHandler::setDeviceInfo(const std::optional<DeviceInfo> &info)
@@ -439,15 +444,15 @@ void ConnectionHandler::logData(const QString &direction, const QString &data)
                      LinkText::safeForLog(data)));
 }
 
-void ConnectionHandler::sendRawCommand(const QString &text)
+bool ConnectionHandler::sendRawCommand(const QString &text)
 {
     if (!m_connected || !m_transport) {
         message(QStringLiteral(">> ERROR: Cannot send command: Not connected"));
-        return;
+        return false;
     }
     if (!m_transport->write(text.toUtf8())) {
         message(QStringLiteral(">> ERROR: Failed to send command: ") + m_transport->errorString());
-        return;
+        return false;
     }
 
     // The three echo lines; passwords are masked here while the target got them whole.
@@ -460,6 +465,7 @@ void ConnectionHandler::sendRawCommand(const QString &text)
         message(QStringLiteral(">> SENT RAW: ") + LinkText::safeForLog(text));
     logData(QStringLiteral("SENT"), text);
     message(QStringLiteral(">> SENT: ") + LinkText::safeForLog(text));
+    return true;
 }
 
 void ConnectionHandler::sendSettings(const Message &settings)

@@ -99,7 +99,9 @@ public:
     // targetNameChanged() and deviceInfoChanged().
     void dispose();
 
-    void sendRawCommand(const QString &text);
+    // Writes the text unchanged and echoes it into the message log with passwords masked; false
+    // when nothing was written (no link, or the write failed).
+    bool sendRawCommand(const QString &text);
     void sendSettings(const Message &settings);
     void sendRelayCommand(const Message &message);
     void onConnectionError(const QString &error);
@@ -160,6 +162,8 @@ signals:
 
     // Only when the shown name differs from the previous one.
     void targetNameChanged();
+    // When the current link reports its first name, and when a link with a name ends.
+    void targetNameOnLinkChanged();
     // On every publication, even when both flags repeat.
     void statusChanged(const ConnectionStatus &status);
     // On every new value, also when it repeats (a record without equality).

@@ -21,6 +21,7 @@ ConnectionControls::ConnectionControls(LinkSupervision &link, ConnectionMenus &m
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionControls::boxChanged);
     connect(handler, &ConnectionHandler::targetNameChanged, this, &ConnectionControls::boxChanged);
+    connect(handler, &ConnectionHandler::targetNameOnLinkChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::isConnectedChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::ipAddressChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::isConnectingChanged, this, [this] {
@@ -36,13 +37,24 @@ ConnectionControls::ConnectionControls(LinkSupervision &link, ConnectionMenus &m
 
 ConnectionControls::~ConnectionControls() = default;
 
+namespace {
+
+QString nameOnLink(const LinkSupervision &link)
+{
+    return link.connectionHandler()->targetNameOnLink().value_or(QString());
+}
+
+} // namespace
+
 ConnectionControls::BoxState ConnectionControls::boxState() const
 {
     if (m_link.isConnecting())
         return BoxState::Connecting;
     if (!m_link.isConnected())
         return BoxState::NotConnected;
-    return m_link.connectionHandler()->targetNameText().isEmpty() ? BoxState::Authenticating : BoxState::Named;
+    // Only a name the current link reported: the one kept from the target before would stand for
+    // the new target until it names itself.
+    return nameOnLink(m_link).isEmpty() ? BoxState::Authenticating : BoxState::Named;
 }
 
 QString ConnectionControls::boxText() const
@@ -53,7 +65,7 @@ QString ConnectionControls::boxText() const
     case BoxState::Authenticating:
         return QStringLiteral("AUTHENTICATING...");
     case BoxState::Named:
-        return m_link.connectionHandler()->targetNameText();
+        return nameOnLink(m_link);
     case BoxState::NotConnected:
         break;
     }

@@ -6,6 +6,7 @@
 #include "link/connection_handler.h"
 #include "link/link_text.h"
 #include "scoring_screen/connection_controls.h"
+#include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/phased_recovery.h"
@@ -15,14 +16,16 @@
 #include <QHostAddress>
 #include <QPointer>
 
-ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *settings, ScanDialogs *dialogs, QObject *parent)
+ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *settings, ScanDialogs *dialogs,
+                                 SavedDeviceRepository *savedDevices, NetworkScanService *scanner, QObject *parent)
     : QObject(parent),
       m_link(link),
       m_settings(settings),
       m_dialogs(dialogs ? dialogs : &ScanDialogs::none()),
       m_wrongTarget(new WrongTargetDialog(this)),
       m_incompatibleTarget(new WrongTargetDialog(this)),
-      m_controls(new ConnectionControls(link, *this, settings, this))
+      m_controls(new ConnectionControls(link, *this, settings, this)),
+      m_dropdown(new ConnectionDropdownState(link, *this, savedDevices, scanner, this))
 {
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionMenus::targetChanged);
@@ -81,13 +84,15 @@ QCoro::Task<> ConnectionMenus::scanAndConnect()
     co_await m_link.connectToAddress(chosen->address, chosen->port);
 }
 
-void ConnectionMenus::sendCommand(const QString &text)
+bool ConnectionMenus::sendCommand(const QString &text)
 {
     if (!m_link.isConnected() || text.trimmed().isEmpty())
-        return;
-    m_link.connectionHandler()->sendRawCommand(text);
+        return false;
+    if (!m_link.connectionHandler()->sendRawCommand(text))
+        return false;
     // The echo never shows a password the command carries.
     m_link.log(QStringLiteral("Sent: ") + LinkText::safeForLog(text));
+    return true;
 }
 
 void ConnectionMenus::connectDirectAccessPoint()
@@ -154,7 +159,7 @@ QCoro::Task<> ConnectionMenus::showIncompatibleNotice(DeviceInfo info, EventType
     if (!self || m_disposing || !action)
         co_return;
     if (action->kind == WrongDeviceAction::Kind::changeEvent)
-        showNotice(QString::fromLatin1(kChangeEventNotice));
+        showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
 }
 
 QCoro::Task<> ConnectionMenus::showWrongDeviceDialogIfNeeded(DeviceInfo info)
@@ -175,17 +180,29 @@ QCoro::Task<> ConnectionMenus::showWrongDeviceDialogIfNeeded(DeviceInfo info)
     if (!self || m_disposing || m_link.isDisposing() || !action)
         co_return;
     if (action->kind == WrongDeviceAction::Kind::changeEvent)
-        showNotice(QString::fromLatin1(kChangeEventNotice));
+        showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
     co_await m_link.disconnectFromTarget();
 }
 
-void ConnectionMenus::showNotice(const QString &text)
+void ConnectionMenus::showNotice(const QString &text, NoticeKind kind)
 {
-    m_noticeTimer = Clock::instance().singleShot(kNoticeMs, [this] {
+    if (text.isEmpty())
+        return;
+    m_queuedNotices.append({text, kind});
+    if (m_notice.isEmpty())
+        showNextNotice();
+}
+
+void ConnectionMenus::showNextNotice()
+{
+    if (m_queuedNotices.isEmpty()) {
         m_notice.clear();
         emit noticeChanged();
-    });
-    m_notice = text;
+        return;
+    }
+    std::tie(m_notice, m_noticeKind) = m_queuedNotices.takeFirst();
+    // The handle is replaced from inside its own callback; the clock allows that.
+    m_noticeTimer = Clock::instance().singleShot(kNoticeMs, [this] { showNextNotice(); });
     emit noticeChanged();
 }
 

@@ -121,7 +121,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
         m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, m_services.savedDevices, this);
         m_services.scanDialogs = m_ownScanDialog;
     }
-    m_menus = new ConnectionMenus(*m_link, m_services.settings, m_services.scanDialogs, this);
+    m_menus = new ConnectionMenus(*m_link, m_services.settings, m_services.scanDialogs, m_services.savedDevices,
+                                  m_services.networkScan, this);
     if (!m_services.recovery) {
         m_ownRecovery = new PhasedRecovery(*m_link, *services.transports, m_services.scanDialogs, this);
         m_services.recovery = m_ownRecovery;

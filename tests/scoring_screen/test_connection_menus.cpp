@@ -245,6 +245,28 @@ TEST_F(ConnectionMenusTest, TheStatusBoxFollowsTheLinkAndTheTargetsName)
     EXPECT_TRUE(box.pulsing());
 }
 
+TEST_F(ConnectionMenusTest, AfterConnectingElsewhereTheBoxNeverShowsThePreviousTargetsName)
+{
+    HomeScreenState &s = makeConnected();
+    ConnectionControls &box = *s.connectionMenus()->controls();
+    network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 4"})"));
+    ASSERT_TRUE(waitUntil([&] { return box.boxText() == QStringLiteral("Lane 4"); }));
+
+    // Every state the box passes through on the way to the other target.
+    QStringList shown;
+    QObject listening;
+    QObject::connect(&box, &ConnectionControls::boxChanged, &listening, [&] { shown << box.boxText(); });
+    s.connectionMenus()->connectTo(kOther, 10901);
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected() && s.linkSupervision()->ipAddress() == kOther; }));
+    EXPECT_EQ(box.boxText(), QStringLiteral("AUTHENTICATING..."));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Lane 4"))) << shown.join(u',').toStdString();
+
+    // The other target happens to carry the same name: it still counts once it reports it.
+    network.targetAt(kOther, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 4"})"));
+    ASSERT_TRUE(waitUntil([&] { return box.boxState() == ConnectionControls::BoxState::Named; }));
+    EXPECT_EQ(box.boxText(), QStringLiteral("Lane 4"));
+}
+
 TEST_F(ConnectionMenusTest, TheSettingsPanelOpensOnlyAfterTenSecondsAndTheAccessCode)
 {
     settings.setAccessCodeHash(PinHasher::hash(QStringLiteral("TX123"), 1000));

@@ -4,24 +4,13 @@
 
 #include "scoring_screen/scan_dialog_state.h"
 
-#include "core/app_logger.h"
-#include "core/clock.h"
-#include "data/database_helper.h"
-#include "data/saved_device_store.h"
-#include "discovery/network_scan_service.h"
-#include "discovery/saved_device_repository.h"
 #include "link/connection_handler.h"
-#include "link/device_detection_service.h"
-#include "link/in_process_link.h"
-#include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 
-#include "../discovery/scripted_scan_network.h"
-#include "../match/match_test_support.h"
+#include "discovery_screen_fixture.h"
 
 namespace {
 
-const QString kLocal = QStringLiteral("10.20.30.40");
 // A target on the range's WiFi (reachable) and one on a LAN this host is not on.
 const QByteArray kRangeReply = "Lane 1,10.20.30.41,0.0.0.0,10901,1.0.9,1,ON,OFF";
 const QString kRangeSender = QStringLiteral("10.20.30.41");
@@ -32,42 +21,18 @@ const QString kLanSender = QStringLiteral("10.20.30.43");
 
 } // namespace
 
-class ScanDialogStateTest : public TempHomeTest
+class ScanDialogStateTest : public DiscoveryScreenTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        AppLogger::initialize();
-        DeviceDetectionService::setInstance(&detection);
-        database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        deviceStore = std::make_unique<SavedDeviceStore>(database->worker());
-        repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
-        scanNetwork.addresses = {kLocal};
+        DiscoveryScreenTest::SetUp();
         makeScreen();
     }
-    void TearDown() override
-    {
-        state.reset();
-        scanner.reset();
-        repository.reset();
-        deviceStore.reset();
-        database.reset();
-        TempHomeTest::TearDown();
-    }
 
-    // A fresh scanner (it keeps its finds between scans) and a screen over it.
     void makeScreen()
     {
-        state.reset();
-        scanner = std::make_unique<NetworkScanService>(scanNetwork, network, repository.get(), clock.clock());
-        state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, EventType::airRifle10m), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
-                                                                            .transports = &network,
-                                                                            .savedDevices = repository.get(),
-                                                                            .networkScan = scanner.get()});
-        state->initState();
-        dialog = state->scanDialog();
+        dialog = DiscoveryScreenTest::makeScreen(configFor(MatchMode::match60, EventType::airRifle10m)).scanDialog();
     }
 
     // One opening of the dialog and how it ended.
@@ -117,16 +82,6 @@ protected:
         emit state->linkSupervision()->connectionHandler()->statusChanged(status);
     }
 
-    DeviceDetectionService detection;
-    ScopedVirtualClock clock;
-    std::unique_ptr<DatabaseHelper> database;
-    std::unique_ptr<SavedDeviceStore> deviceStore;
-    std::unique_ptr<SavedDeviceRepository> repository;
-    ScriptedScanNetwork scanNetwork;
-    InProcessLinkNetwork network;
-    std::unique_ptr<NetworkScanService> scanner;
-    FakeMatchStore store;
-    std::unique_ptr<HomeScreenState> state;
     ScanDialogState *dialog = nullptr;
     std::shared_ptr<Run> run;
 
@@ -331,4 +286,35 @@ TEST_F(ScanDialogStateTest, AStarSavesTheFindWhenNeededAndFlipsItsDefault)
     EXPECT_EQ(dialog->notice(), QStringLiteral("Lane 77 removed from defaults"));
     ASSERT_TRUE(waitUntil([&] { return !dialog->devices().first().toMap().value("isDefault").toBool(); }));
     EXPECT_TRUE(runTask(repository->getDefaultDevices()).isEmpty());
+}
+
+TEST_F(ScanDialogStateTest, TheAutomaticScanOpensAgainAfterItClosedAsOftenAsRecoveryAsks)
+{
+    // Closed by its own choice, by the shooter and by the link's return, then opened again while
+    // the earlier scan's result wait still runs; seconds pass between the openings.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        open(true);
+        reply(kRangeReply, kRangeSender);
+        clock->advance(ScanDialogState::kAutoSelectWhileScanningMs);
+        ASSERT_TRUE(waitUntil([&] { return run->done; }));
+        ASSERT_TRUE(run->result);
+        EXPECT_EQ(run->result->address, kRangeSender);
+        clock->advance(4000);
+
+        open(true);
+        dialog->markInteracted();
+        clock->advance(3000);
+        dialog->rescan();
+        clock->advance(3000);
+        dialog->close();
+        ASSERT_TRUE(waitUntil([&] { return run->done; }));
+        EXPECT_FALSE(run->result);
+
+        open(true);
+        linkReturns();
+        clock->advance(ScanDialogState::kReconnectedCloseMs);
+        ASSERT_TRUE(waitUntil([&] { return run->done; }));
+        clock->advance(6000);
+    }
 }

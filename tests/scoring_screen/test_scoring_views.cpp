@@ -90,13 +90,13 @@ ApplicationWindow {
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                screen: window.screen
+                dropdown: window.screen.connectionMenus.dropdown
             }
             ConnectionQuickMenu {
                 id: quickMenu
                 objectName: "quickMenu"
                 screen: window.screen
-                onSavedTargetsRequested: dropdown.open()
+                onSavedTargetsRequested: dropdown.openAt(modeBadge)
             }
             ConnectionStatusBox {
                 id: statusBox
@@ -109,13 +109,14 @@ ApplicationWindow {
                 onTapped: (anchor) => quickMenu.openAt(anchor)
             }
             ConnectionModeBadge {
+                id: modeBadge
                 objectName: "modeBadge"
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: Responsive.smallPadding
                 controls: window.screen.connectionMenus.controls
                 connected: window.screen.linkSupervision.isConnected
-                onTapped: dropdown.open()
+                onTapped: (anchor) => dropdown.openAt(anchor)
             }
             ConnectionAccessDialog {
                 objectName: "accessDialog"
@@ -479,24 +480,33 @@ TEST_F(ScoringViewsTest, TheConnectionDropdownAndQuickMenuActOnTheLink)
         ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
         EXPECT_EQ(link.ipAddress(), QString::fromLatin1(LinkSupervision::kDefaultAddress));
 
-        // Saved targets opens the dropdown; an address typed there is connected to at once.
+        // Saved targets opens the dropdown: connected, so the WiFi set-up and Disconnect.
         QMetaObject::invokeMethod(quick, "open");
         ASSERT_TRUE(isOpen(*smoke, "quickMenu"));
         EXPECT_FALSE(anywhere(*smoke, "quickDirectAccessPoint")->isVisible());
         click(*smoke, anywhere(*smoke, "quickSavedTargets"));
         ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
-        EXPECT_TRUE(anywhere(*smoke, "dropdownCommand")->isVisible()) << "the command line while connected";
-        QQuickItem *address = anywhere(*smoke, "dropdownAddress");
-        address->setProperty("text", QStringLiteral("10.1.1.7"));
+        QQuickItem *wifi = anywhere(*smoke, "dropdownWifi");
+        QQuickItem *disconnect = anywhere(*smoke, "dropdownDisconnect");
+        ASSERT_NE(wifi, nullptr);
+        ASSERT_NE(disconnect, nullptr);
+        EXPECT_TRUE(wifi->isEnabled()) << "the WiFi set-up while connected";
+        EXPECT_FALSE(anywhere(*smoke, "dropdownDirectAccessPoint")->isVisible());
         screenshot(*smoke, QStringLiteral("connection-dropdown-") + sizeName(size));
-        click(*smoke, anywhere(*smoke, "dropdownConnect"));
-        ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.ipAddress() == QStringLiteral("10.1.1.7"); }));
+        click(*smoke, disconnect);
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
         EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
 
-        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "open");
+        // From the badge, disconnected: the access point connects at once.
+        click(*smoke, anywhere(*smoke, "modeBadge"));
         ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
-        click(*smoke, anywhere(*smoke, "dropdownDisconnect"));
-        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+        EXPECT_FALSE(wifi->isEnabled());
+        QQuickItem *accessPoint = anywhere(*smoke, "dropdownDirectAccessPoint");
+        ASSERT_NE(accessPoint, nullptr);
+        click(*smoke, accessPoint);
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        EXPECT_EQ(link.ipAddress(), QString::fromLatin1(LinkSupervision::kDefaultAddress));
+        EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
         expectNoProblems();
     }
 }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// The connection menus' notice on orange, shown while the menus hold one (four seconds).
+// The connection menus' notice at the foot of the window, shown while the menus hold one (four
+// seconds each): green for a success, orange for a removal or a warning, red for a failure.
 Popup {
     id: notice
     required property ConnectionMenus menus
@@ -20,11 +21,13 @@ Popup {
 
     background: Rectangle {
         radius: Responsive.cardRadius / 2
-        color: Colors.warningOrange
+        color: notice.menus.noticeKind === ConnectionMenus.SuccessNotice ? Colors.successGreen
+             : notice.menus.noticeKind === ConnectionMenus.FailureNotice ? Colors.danger : Colors.warningOrange
     }
     contentItem: Label {
         objectName: "connectionNoticeText"
         text: notice.menus.notice
+        textFormat: Text.PlainText
         color: Colors.white
         wrapMode: Text.Wrap
         font.pixelSize: Responsive.bodySize

@@ -115,5 +115,7 @@ QtObject {
     readonly property color defaultAmber: "#FFC107"
     readonly property color liveGreen: "#00E676"
     readonly property color connectionCard: "#2D3748"
+    // The caption of the connection dropdown's discovered targets.
+    readonly property color discoveredCyan: "#00BCD4"
     readonly property color settingsGrey: "#6B7280"
 }
