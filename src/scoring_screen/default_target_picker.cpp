@@ -1,27 +1,24 @@
 #include "scoring_screen/default_target_picker.h"
 
-#include <QCoroSignal>
-#include <QPointer>
+#include "core/one_showing.h"
+
 #include <QVariantMap>
 
 QCoro::Task<std::optional<SavedTarget>> DefaultTargetPicker::show(QList<SavedTarget> targets)
 {
     if (m_open)
         close(std::nullopt);
-    QPointer<DefaultTargetPicker> self(this);
     m_targets = std::move(targets);
-    m_choice.reset();
     emit rowsChanged();
     m_open = true;
+    // This showing's end and choice, apart from any showing before or after it. Subscribed before
+    // anything can answer: a test (or a view) may choose inside opened().
+    m_showing = new OneShowing(this);
+    auto closing = m_showing->ended();
     emit isOpenChanged();
-    // Subscribe before anything can answer: a test (or a view) may choose inside opened().
-    auto closing = qCoro(this, &DefaultTargetPicker::closed);
     emit opened();
-    if (m_open)
-        co_await std::move(closing);
-    if (!self)
-        co_return std::nullopt;
-    co_return m_choice;
+    const std::any choice = co_await std::move(closing);
+    co_return OneShowing::resultAs<std::optional<SavedTarget>>(choice);
 }
 
 QVariantList DefaultTargetPicker::rows() const
@@ -66,10 +63,11 @@ void DefaultTargetPicker::cancel()
 
 void DefaultTargetPicker::close(std::optional<SavedTarget> choice)
 {
-    m_choice = std::move(choice);
     m_open = false;
     emit isOpenChanged();
     emit closed();
+    if (OneShowing *showing = std::exchange(m_showing, nullptr))
+        showing->end(std::move(choice));
 }
 
 QString DefaultTargetPicker::modeLabel(const std::optional<NetworkMode> &mode)

@@ -13,6 +13,8 @@
 // The picker auto-connect shows when several saved default targets are reachable: "Multiple
 // Defaults Found" with one row per target. The view shows `rows` while `isOpen`, and answers with
 // choose(row) or cancel().
+class OneShowing;
+
 class DefaultTargetPicker : public QObject
 {
     Q_OBJECT
@@ -54,5 +56,5 @@ private:
 
     bool m_open = false;
     QList<SavedTarget> m_targets;
-    std::optional<SavedTarget> m_choice;
+    OneShowing *m_showing = nullptr; // the showing on screen; it ends with the choice
 };

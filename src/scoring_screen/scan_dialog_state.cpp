@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/ip_mask.h"
+#include "core/one_showing.h"
 #include "discovery/network_scan_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/connection_handler.h"
@@ -10,7 +11,6 @@
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -44,11 +44,9 @@ QCoro::Task<std::optional<ScanChoice>> ScanDialogState::open(bool automatic, QSt
 {
     if (m_open)
         finish(std::nullopt);
-    QPointer<ScanDialogState> self(this);
     ++m_opening;
     m_auto = automatic;
     m_message = std::move(message);
-    m_choice.reset();
     m_openedAt = Clock::instance().now();
     m_scanStarted = false;
     m_userInteracted = false;
@@ -62,21 +60,19 @@ QCoro::Task<std::optional<ScanChoice>> ScanDialogState::open(bool automatic, QSt
     m_errorMessage.clear();
     m_devices.clear();
     m_open = true;
+    // This opening's end and choice, apart from any opening before or after it.
+    m_showing = new OneShowing(this);
+    auto closing = m_showing->ended();
     emit isOpenChanged();
     emit reconnectedChanged();
     emit warningChanged();
     emit statusChanged();
     emit bodyChanged();
     emit devicesChanged();
-    auto closing = qCoro(this, &ScanDialogState::closed);
     GuardedZone::spawn(loadSavedDevices());
     startScan();
-    if (m_open)
-        co_await std::move(closing);
-    if (!self)
-        co_return std::nullopt;
-    std::optional<ScanChoice> choice = m_choice;
-    co_return choice;
+    const std::any choice = co_await std::move(closing);
+    co_return OneShowing::resultAs<std::optional<ScanChoice>>(choice);
 }
 
 void ScanDialogState::startScan()
@@ -426,7 +422,6 @@ void ScanDialogState::close()
 
 void ScanDialogState::finish(std::optional<ScanChoice> choice)
 {
-    m_choice = std::move(choice);
     m_open = false;
     m_autoSelectTimer.reset();
     if (m_warningRow >= 0) {
@@ -437,6 +432,8 @@ void ScanDialogState::finish(std::optional<ScanChoice> choice)
     stop();
     emit isOpenChanged();
     emit closed();
+    if (OneShowing *showing = std::exchange(m_showing, nullptr))
+        showing->end(std::move(choice));
 }
 
 void ScanDialogState::showNotice(const QString &text, NoticeKind kind)

@@ -15,6 +15,7 @@
 
 class LinkSupervision;
 class NetworkScanService;
+class OneShowing;
 class SavedDeviceRepository;
 class TimerHandle;
 struct ConnectionStatus;
@@ -161,5 +162,5 @@ private:
     NoticeKind m_noticeKind = NoticeKind::InfoNotice;
     int m_warningRow = -1;
     quint64 m_opening = 0; // counts openings, so late work knows its dialog has closed
-    std::optional<ScanChoice> m_choice;
+    OneShowing *m_showing = nullptr; // the opening on show; it ends with the choice
 };

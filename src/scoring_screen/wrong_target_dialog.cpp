@@ -4,14 +4,12 @@
 #include "link/link_text.h"
 #include "scoring_screen/connection_presentation.h"
 
-#include <QCoroSignal>
-#include <QPointer>
+#include "core/one_showing.h"
 
 QCoro::Task<std::optional<WrongDeviceAction>> WrongTargetDialog::show(DeviceInfo info, EventType event)
 {
     if (m_open)
         answer(std::nullopt);
-    QPointer<WrongTargetDialog> self(this);
     const TargetModel model = info.targetModel();
     m_modelLabel = TargetModelExtension::displayName(model);
     m_eventLabel = deviceEventLabel(event);
@@ -26,18 +24,15 @@ QCoro::Task<std::optional<WrongDeviceAction>> WrongTargetDialog::show(DeviceInfo
     validation.suggestedEvent = DeviceDetectionService::findBestAlternativeEvent(model, event);
     m_message = validation.incompatibilityMessage();
     m_suggested = validation.suggestedEvent;
-    m_answer.reset();
     emit contentChanged();
     m_open = true;
+    // This showing's end and answer, apart from any showing before or after it.
+    m_showing = new OneShowing(this);
+    auto answering = m_showing->ended();
     emit isOpenChanged();
-    auto answering = qCoro(this, &WrongTargetDialog::answered);
     emit opened();
-    if (m_open)
-        co_await std::move(answering);
-    if (!self)
-        co_return std::nullopt;
-    std::optional<WrongDeviceAction> action = m_answer;
-    co_return action;
+    const std::any action = co_await std::move(answering);
+    co_return OneShowing::resultAs<std::optional<WrongDeviceAction>>(action);
 }
 
 QString WrongTargetDialog::chipLabel(EventType event)
@@ -83,8 +78,9 @@ void WrongTargetDialog::changeEvent(int row)
 
 void WrongTargetDialog::answer(std::optional<WrongDeviceAction> action)
 {
-    m_answer = action;
     m_open = false;
     emit isOpenChanged();
     emit answered();
+    if (OneShowing *showing = std::exchange(m_showing, nullptr))
+        showing->end(std::move(action));
 }

@@ -11,6 +11,8 @@
 #include <optional>
 
 // What the shooter answers the wrong-target dialog.
+class OneShowing;
+
 struct WrongDeviceAction
 {
     enum class Kind { disconnect, changeEvent };
@@ -89,5 +91,5 @@ private:
     QString m_version;
     QString m_message;
     std::optional<EventType> m_suggested;
-    std::optional<WrongDeviceAction> m_answer;
+    OneShowing *m_showing = nullptr; // the showing on screen; it ends with the answer
 };

@@ -11,6 +11,7 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "scoring_screen/connection_controls.h"
+#include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
@@ -265,6 +266,43 @@ TEST_F(ConnectionMenusTest, AfterConnectingElsewhereTheBoxNeverShowsThePreviousT
     network.targetAt(kOther, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 4"})"));
     ASSERT_TRUE(waitUntil([&] { return box.boxState() == ConnectionControls::BoxState::Named; }));
     EXPECT_EQ(box.boxText(), QStringLiteral("Lane 4"));
+}
+
+TEST_F(ConnectionMenusTest, ADialogShownAgainBeforeItsLastEndArrivedGivesEachShowingItsOwnAnswer)
+{
+    // Each dialog is answered, shown again and answered again in one turn of the event loop.
+    HomeScreenState &s = make();
+    WrongTargetDialog &wrong = *s.connectionMenus()->wrongTarget();
+    DeviceInfo tenMetre;
+    tenMetre.modelNumber = 1;
+    std::optional<std::optional<WrongDeviceAction>> firstAnswer, secondAnswer;
+    auto answer = [](WrongTargetDialog &dialog, DeviceInfo info,
+                     std::optional<std::optional<WrongDeviceAction>> &out) -> QCoro::Task<> {
+        out = co_await dialog.show(std::move(info), EventType::sportsPistol25m);
+    };
+    QCoro::Task<> first = answer(wrong, tenMetre, firstAnswer);
+    wrong.disconnect();
+    QCoro::Task<> second = answer(wrong, tenMetre, secondAnswer);
+    wrong.useRecommended();
+    ASSERT_TRUE(waitUntil([&] { return firstAnswer && secondAnswer; }));
+    ASSERT_TRUE(*firstAnswer && *secondAnswer);
+    EXPECT_EQ((*firstAnswer)->kind, WrongDeviceAction::Kind::disconnect);
+    EXPECT_EQ((*secondAnswer)->kind, WrongDeviceAction::Kind::changeEvent);
+
+    DefaultTargetPicker &picker = *s.linkSupervision()->defaultTargetPicker();
+    const QList<SavedTarget> targets{{.name = QStringLiteral("Lane 1"), .address = kOther, .port = 10901}};
+    std::optional<std::optional<SavedTarget>> firstChoice, secondChoice;
+    auto choose = [](DefaultTargetPicker &dialog, QList<SavedTarget> rows,
+                     std::optional<std::optional<SavedTarget>> &out) -> QCoro::Task<> {
+        out = co_await dialog.show(std::move(rows));
+    };
+    QCoro::Task<> third = choose(picker, targets, firstChoice);
+    QCoro::Task<> fourth = choose(picker, targets, secondChoice); // replaces the first showing
+    picker.choose(0);
+    ASSERT_TRUE(waitUntil([&] { return firstChoice && secondChoice; }));
+    EXPECT_FALSE(*firstChoice) << "the showing that was replaced ends without a choice";
+    ASSERT_TRUE(*secondChoice);
+    EXPECT_EQ((*secondChoice)->address, kOther);
 }
 
 TEST_F(ConnectionMenusTest, TheSettingsPanelOpensOnlyAfterTenSecondsAndTheAccessCode)

@@ -288,6 +288,31 @@ TEST_F(ScanDialogStateTest, AStarSavesTheFindWhenNeededAndFlipsItsDefault)
     EXPECT_TRUE(runTask(repository->getDefaultDevices()).isEmpty());
 }
 
+TEST_F(ScanDialogStateTest, OpenedAgainBeforeItsClosingWasHandedOnEachOpeningEndsOnceWithItsOwnResult)
+{
+    // The link returns and the dialog closes inside the clock's jump; recovery opens it again in
+    // the same turn of the event loop, and the new opening chooses at once.
+    open(true);
+    const std::shared_ptr<Run> first = run;
+    linkReturns();
+    clock->advance(ScanDialogState::kReconnectedCloseMs);
+    EXPECT_FALSE(dialog->isOpen());
+    open(true);
+    const std::shared_ptr<Run> second = run;
+    dialog->stop();
+    dialog->setFinds({{kRangeSender, 10901}}, {QStringLiteral("Lane 1")});
+    clock->advance(ScanDialogState::kAutoSelectMs);
+    EXPECT_FALSE(dialog->isOpen());
+    ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
+    EXPECT_FALSE(first->result);
+    ASSERT_TRUE(second->result);
+    EXPECT_EQ(second->result->address, kRangeSender);
+    // Nothing is left to arrive for either of them.
+    QCoreApplication::processEvents();
+    clock->advance(10'500);
+    QCoreApplication::processEvents();
+}
+
 TEST_F(ScanDialogStateTest, TheAutomaticScanOpensAgainAfterItClosedAsOftenAsRecoveryAsks)
 {
     // Closed by its own choice, by the shooter and by the link's return, then opened again while
