@@ -357,9 +357,9 @@ void ConnectionDropdownState::openOptions(int row)
 
 void ConnectionDropdownState::closeOptions()
 {
-    if (!m_options)
-        return;
-    endOptions();
+    // Only the sheet itself: it also closes when it hands over to the question or the new name.
+    if (optionsOpen())
+        endOptions();
 }
 
 void ConnectionDropdownState::endOptions()

@@ -145,6 +145,7 @@ public:
 
     // A card's long press: the option sheet of the target as the card shows it.
     Q_INVOKABLE void openOptions(int row);
+    // The sheet closed without a choice (a press outside, Escape).
     Q_INVOKABLE void closeOptions();
     // "Set as Default" / "Remove as Default".
     Q_INVOKABLE void toggleDefault();

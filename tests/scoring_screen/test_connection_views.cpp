@@ -2,7 +2,9 @@
 // own on the test namespace's loopback (scripts/netns-run.sh puts 192.168.109.109-114 there): a
 // scan lists them, a 10 m target for a 25 m session brings the incompatible-target dialogs, a
 // Pro target connects and names itself in the status box, the quick menu and the mode badge show
-// the connection, and the settings panel behind the long press refuses a port out of range.
+// the connection, and the settings panel behind the long press refuses a port out of range. The
+// connection dropdown lists the saved targets the scan found, sends the WiFi station command and
+// marks a default, renames and forgets a target from its card.
 // Needs a display (xvfb-run) and the namespace; elsewhere it skips. With TARVEX_SCREENSHOT_DIR
 // set, every dialog and menu is photographed there.
 
@@ -17,9 +19,12 @@
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "scoring_screen/connection_controls.h"
+#include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/saved_device_card_model.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/wrong_target_dialog.h"
 
@@ -61,6 +66,7 @@ ApplicationWindow {
                 anchors.margins: Responsive.smallPadding
                 controls: window.screen.connectionMenus.controls
                 connected: window.screen.linkSupervision.isConnected
+                onTapped: (anchor) => dropdown.openAt(anchor)
             }
             ConnectionStatusBox {
                 id: statusBox
@@ -76,6 +82,16 @@ ApplicationWindow {
                 id: quickMenu
                 objectName: "quickMenu"
                 screen: window.screen
+                onSavedTargetsRequested: dropdown.openAt(badge)
+            }
+            ConnectionDropdown {
+                id: dropdown
+                objectName: "connectionDropdown"
+                dropdown: window.screen.connectionMenus.dropdown
+            }
+            ConnectionNotice {
+                objectName: "connectionNotice"
+                menus: window.screen.connectionMenus
             }
             ConnectionAccessDialog {
                 objectName: "accessDialog"
@@ -289,6 +305,143 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         click(*smoke, anywhere(*smoke, "settingsSave"));
         EXPECT_FALSE(isOpen(*smoke, "connectionSettings"));
         EXPECT_EQ(link.ipAddress(), QStringLiteral("192.168.109.112"));
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATargetFromItsCard)
+{
+    for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        smoke.reset();
+        state.reset();
+        for (const SavedDevice &device : runTask(repository->getAllDevices()))
+            runTask(repository->deleteDevice(device.id));
+        HomeScreenState &s = make();
+        LinkSupervision &link = *s.linkSupervision();
+        ConnectionDropdownState &dropdown = *s.connectionMenus()->dropdown();
+        show(size);
+
+        // The scan saves what it finds; the Pro target connects and names itself.
+        QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
+        ASSERT_NE(pro, nullptr);
+        clock->advance(10'500);
+        click(*smoke, pro);
+        ASSERT_TRUE(waitUntil([&] { return s.connectionMenus()->controls()->boxText() == QStringLiteral("Lane 10"); }));
+        ASSERT_TRUE(waitUntil([&] { return runTask(repository->getAllDevices()).size() == 3; }));
+        ASSERT_FALSE(isOpen(*smoke, "scanDialog"));
+
+        // The badge opens the dropdown under it: the connected target, the two live ones.
+        auto openDropdown = [&] {
+            click(*smoke, anywhere(*smoke, "modeBadge"));
+            return isOpen(*smoke, "connectionDropdown") && waitUntil([&] { return !dropdown.loading(); });
+        };
+        ASSERT_TRUE(openDropdown());
+        auto titles = [&] {
+            QStringList list;
+            for (const SavedDeviceCardModel::Card &card : dropdown.cards()->cards())
+                list << SavedDeviceCard::title(card.device);
+            return list;
+        };
+        ASSERT_TRUE(waitUntil([&] { return titles().size() == 3; })) << titles().join(u',').toStdString();
+        EXPECT_EQ(titles().first(), QStringLiteral("Lane 10"));
+        EXPECT_TRUE(dropdown.cards()->cards().first().connected);
+        EXPECT_EQ(anywhere(*smoke, "dropdownStatusDetail")->property("text").toString(), QStringLiteral("Lane 10 - RANGE"));
+        expectInsideWindow(*smoke, anywhere(*smoke, "dropdownHeader"), QStringLiteral("the dropdown"));
+        screenshot(*smoke, QStringLiteral("dropdown-") + sizeName(size));
+
+        // Scrolls the dropdown's body until `item` is in view.
+        auto reveal = [&](QQuickItem *item) {
+            QQuickItem *body = anywhere(*smoke, "dropdownBody");
+            auto *content = body->property("contentItem").value<QQuickItem *>();
+            const double top = item->mapToItem(content, QPointF(0, 0)).y();
+            const double most = std::max(0.0, body->property("contentHeight").toDouble() - body->height());
+            body->setProperty("contentY", std::clamp(top + item->height() / 2 - body->height() / 2, 0.0, most));
+            smoke->nextFrame();
+            return item;
+        };
+
+        // The WiFi station set-up: the target receives the password whole.
+        click(*smoke, reveal(anywhere(*smoke, "dropdownWifi")));
+        ASSERT_TRUE(dropdown.wifiPanelOpen());
+        anywhere(*smoke, "wifiSsid")->setProperty("text", QStringLiteral("Range Net"));
+        anywhere(*smoke, "wifiPassword")->setProperty("text", QStringLiteral("STA_PWD \"7\""));
+        reveal(anywhere(*smoke, "wifiSend"));
+        screenshot(*smoke, QStringLiteral("dropdown-wifi-") + sizeName(size));
+        targets[0]->clearReceived();
+        click(*smoke, reveal(anywhere(*smoke, "wifiSend")));
+        ASSERT_TRUE(targets[0]->waitForReceived(R"({"STA_SSID":"Range Net","STA_PWD":"STA_PWD \"7\"","STA_REBOOT":1})"));
+        EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
+        ASSERT_TRUE(isOpen(*smoke, "connectionNotice"));
+        EXPECT_EQ(s.connectionMenus()->notice(),
+                  QStringLiteral("WiFi config sent! Device will reboot and connect to \"Range Net\""));
+        for (const QString &line : s.messageLog()->messages())
+            EXPECT_FALSE(line.contains(QStringLiteral("\\\"7"))) << line.toStdString();
+        clock->advance(ConnectionMenus::kNoticeMs);
+
+        // Lane 11's card: its options from the keyboard, then mark it a default.
+        ASSERT_TRUE(openDropdown());
+        EXPECT_TRUE(anywhere(*smoke, "wifiSsid")->property("text").toString().isEmpty()) << "the fields start empty";
+        auto card = [&](const QString &title) -> QQuickItem * {
+            const int row = int(titles().indexOf(title));
+            return row < 0 ? nullptr : anywhere(*smoke, QStringLiteral("savedDevice%1").arg(row).toLatin1().constData());
+        };
+        auto options = [&](const QString &title) {
+            QQuickItem *item = card(title);
+            if (!item)
+                return false;
+            item->forceActiveFocus(Qt::TabFocusReason);
+            key(*smoke, Qt::Key_Menu);
+            return isOpen(*smoke, "savedDeviceOptions");
+        };
+        ASSERT_TRUE(options(QStringLiteral("Lane 11")));
+        EXPECT_EQ(anywhere(*smoke, "optionsAddress")->property("text").toString(), QStringLiteral("*.*.*.*"));
+        screenshot(*smoke, QStringLiteral("saved-device-options-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "optionsDefault"));
+        ASSERT_TRUE(waitUntil([&] { return s.connectionMenus()->notice() == QStringLiteral("Lane 11 added to defaults"); }));
+        const QList<SavedDevice> defaults = runTask(repository->getDefaultDevices());
+        ASSERT_EQ(defaults.size(), 1);
+        EXPECT_EQ(defaults.first().ipAddress, QStringLiteral("192.168.109.111"));
+        screenshot(*smoke, QStringLiteral("saved-device-default-") + sizeName(size));
+        clock->advance(ConnectionMenus::kNoticeMs);
+
+        // Rename it.
+        ASSERT_TRUE(options(QStringLiteral("Lane 11")));
+        click(*smoke, anywhere(*smoke, "optionsRename"));
+        ASSERT_TRUE(isOpen(*smoke, "renameDevice"));
+        EXPECT_EQ(anywhere(*smoke, "renameField")->property("text").toString(), QStringLiteral("Lane 11"));
+        anywhere(*smoke, "renameField")->setProperty("text", QStringLiteral("Left bay"));
+        screenshot(*smoke, QStringLiteral("saved-device-rename-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "renameSave"));
+        ASSERT_TRUE(waitUntil([&] { return titles().contains(QStringLiteral("Left bay")); }));
+        EXPECT_EQ(runTask(repository->getDeviceByIp(QStringLiteral("192.168.109.111")))->name, QStringLiteral("Left bay"));
+
+        // Forget it, after the question.
+        ASSERT_TRUE(options(QStringLiteral("Left bay")));
+        click(*smoke, anywhere(*smoke, "optionsDelete"));
+        ASSERT_TRUE(isOpen(*smoke, "deleteDeviceConfirm"));
+        EXPECT_EQ(anywhere(*smoke, "deleteQuestion")->property("text").toString(),
+                  QStringLiteral("Remove Left bay from saved devices?"));
+        screenshot(*smoke, QStringLiteral("saved-device-delete-") + sizeName(size));
+        click(*smoke, anywhere(*smoke, "deleteConfirm"));
+        ASSERT_TRUE(waitUntil([&] { return titles().size() == 2; }));
+        EXPECT_FALSE(runTask(repository->getDeviceByIp(QStringLiteral("192.168.109.111"))).has_value());
+        EXPECT_FALSE(isOpen(*smoke, "deleteDeviceConfirm"));
+        EXPECT_TRUE(isOpen(*smoke, "connectionDropdown")) << "the dropdown stays behind its sheet";
+
+        // The star: Lane 12 becomes a favourite and heads the list.
+        QQuickItem *rifle = card(QStringLiteral("Lane 12"));
+        ASSERT_NE(rifle, nullptr);
+        reveal(rifle);
+        click(*smoke, findItem(rifle, QStringLiteral("cardFavorite")));
+        ASSERT_TRUE(waitUntil([&] { return titles().first() == QStringLiteral("Lane 12"); }));
+        EXPECT_EQ(dropdown.cards()->data(dropdown.cards()->index(0), SavedDeviceCardModel::SectionRole).toString(),
+                  QStringLiteral("Favorites"));
+
+        // Disconnect closes the dropdown and ends the link.
+        click(*smoke, anywhere(*smoke, "dropdownDisconnect"));
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+        EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
         EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
     }
 }

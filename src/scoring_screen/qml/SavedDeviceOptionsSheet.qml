@@ -153,6 +153,13 @@ Item {
                 text: "Cancel"
                 flat: true
                 font.capitalization: Font.MixedCase
+                contentItem: Label {
+                    text: cancelDelete.text
+                    font: cancelDelete.font
+                    color: Colors.grey300
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: sheets.dropdown.answerDelete(false)
             }
             Button {
@@ -209,6 +216,7 @@ Item {
                 placeholderText: "Device name"
                 maximumLength: 64
                 color: Colors.white
+                font.pixelSize: Responsive.bodySize
                 placeholderTextColor: Colors.grey500
                 onAccepted: renameSave.clicked()
             }
@@ -230,6 +238,13 @@ Item {
                 text: "Cancel"
                 flat: true
                 font.capitalization: Font.MixedCase
+                contentItem: Label {
+                    text: renameCancel.text
+                    font: renameCancel.font
+                    color: Colors.grey300
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: sheets.dropdown.cancelRename()
             }
             Button {
@@ -239,6 +254,13 @@ Item {
                 text: "Save"
                 flat: true
                 font.capitalization: Font.MixedCase
+                contentItem: Label {
+                    text: renameSave.text
+                    font: renameSave.font
+                    color: Colors.modeDirect
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: sheets.dropdown.rename(nameField.text)
             }
             Item { Layout.preferredWidth: Responsive.smallPadding }

@@ -46,6 +46,7 @@ ColumnLayout {
             objectName: "wifiSsid"
             Layout.fillWidth: true
             placeholderText: "Enter WiFi network name"
+            font.pixelSize: Responsive.smallTextSize
             color: Colors.white
             placeholderTextColor: Colors.grey500
             leftPadding: Responsive.iconSize
@@ -63,6 +64,7 @@ ColumnLayout {
             objectName: "wifiPassword"
             Layout.fillWidth: true
             placeholderText: "Enter WiFi password"
+            font.pixelSize: Responsive.smallTextSize
             echoMode: TextInput.Password
             passwordCharacter: "•"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
