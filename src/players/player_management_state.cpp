@@ -13,6 +13,7 @@
 #include "players/player_list_model.h"
 #include "players/pin_step.h"
 #include "players/profile_upgrade_state.h"
+#include "scoring_screen/scoring_screen_launch.h"
 #include "ui/shell_settings.h"
 
 #include <QCoroSignal>
@@ -75,7 +76,8 @@ PlayerManagementState::PlayerManagementState(Services services, QObject *parent)
       m_model(new PlayerListModel([clock = services.clock] { return clock->now().date(); }, this)),
       m_search(new PlayerSearchModel(m_model, this)),
       m_pinDialog(new PinDialogState(*services.clock, *services.limiter, this)),
-      m_addPlayer(new AddPlayerState(*services.directory, *services.clock, *services.imagePicker, this))
+      m_addPlayer(new AddPlayerState(*services.directory, *services.clock, *services.imagePicker, this)),
+      m_eventPicker(new EventPickerState(this))
 {
     connect(m_pinDialog, &PinDialogState::notice, this, &PlayerManagementState::notice);
     connect(m_addPlayer, &AddPlayerState::notice, this, &PlayerManagementState::notice);
@@ -102,6 +104,8 @@ PlayerManagementState::~PlayerManagementState()
         pending->settle(false);
     if (auto pending = std::exchange(m_upgrade, nullptr))
         pending->settle(std::nullopt);
+    if (auto pending = std::exchange(m_selectionMerge, nullptr))
+        pending->settle(false);
 }
 
 PlayerManagementState::Body PlayerManagementState::body() const
@@ -332,11 +336,28 @@ QCoro::Task<> PlayerManagementState::runSelection(PlayerManagementState *self, s
                 co_return;
         }
 
-        // The event of this visit: the only registered one, else the player's current event.
-        if (player.events.size() == 1)
+        // The event of this visit: the only registered one, else the one picked on the sheet; a
+        // sheet closed without a choice (dismissed, or left for a merge) keeps the current event.
+        if (player.events.size() == 1) {
             player = player.copyWith({.activeEventType = player.events.first().eventType});
-        else if (player.events.size() > 1)
-            player = player.copyWith({.activeEventType = player.currentEventType()});
+        } else if (player.events.size() > 1) {
+            auto picking = self->m_eventPicker->ask(player);
+            const std::optional<EventPickerState::Result> picked = co_await std::move(picking);
+            if (!*shown)
+                co_return;
+            if (picked && picked->mergeRequested) {
+                auto merge = std::make_shared<ConfirmQuestion>();
+                self->m_selectionMerge = merge;
+                self->m_selectionMergePlayer = player;
+                emit self->selectionMergeRequested();
+                co_await qCoro(merge.get(), &ConfirmQuestion::done);
+                if (!*shown)
+                    co_return;
+                self->m_selectionMergePlayer.reset();
+            }
+            const std::optional<EventType> chosen = picked ? picked->eventType : std::nullopt;
+            player = player.copyWith({.activeEventType = chosen.value_or(player.currentEventType())});
+        }
         if (player.activeEventType) {
             auto used = directory.updateEventLastUsed(player.id, *player.activeEventType);
             co_await std::move(used);
@@ -344,7 +365,7 @@ QCoro::Task<> PlayerManagementState::runSelection(PlayerManagementState *self, s
         if (!*shown)
             co_return;
         const EventType event = player.currentEventType();
-        emit self->playerSelected(player.id, player.name, int(event), displayName(event));
+        emit self->playerSelected(player.id, player.name, int(event), displayName(event), playerVariant(player));
     } catch (...) {
         const QString error = errorOf(std::current_exception());
         qCInfo(lcPlayers).noquote() << QStringLiteral("\n=== Error in Player Selection ===");
@@ -369,6 +390,12 @@ void PlayerManagementState::upgradeClosed(ProfileUpgradeState *upgrade)
     if (!pending)
         return;
     pending->settle(upgrade ? upgrade->completedPlayer() : std::nullopt);
+}
+
+void PlayerManagementState::selectionMergeClosed()
+{
+    if (auto pending = std::exchange(m_selectionMerge, nullptr))
+        pending->settle(true);
 }
 
 void PlayerManagementState::editPlayerProfile(const QString &playerId)

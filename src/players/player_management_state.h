@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "players/add_player_state.h"
+#include "players/event_picker_state.h"
 #include "players/pin_dialog_state.h"
 #include "players/player_list_model.h"
 #include "players/profile_upgrade_state.h"
@@ -52,6 +53,8 @@ class PlayerManagementState : public QObject
     Q_PROPERTY(bool updateRequiredOpen READ updateRequiredOpen NOTIFY updateRequiredOpenChanged)
     Q_PROPERTY(PinDialogState *pinDialog READ pinDialog CONSTANT)
     Q_PROPERTY(AddPlayerState *addPlayer READ addPlayer CONSTANT)
+    // The event picker of a selection of a player with several events.
+    Q_PROPERTY(EventPickerState *eventPicker READ eventPicker CONSTANT)
 
 public:
     // What the body shows, by the first state that holds.
@@ -96,6 +99,9 @@ public:
     const std::optional<Player> &upgradePlayer() const { return m_upgradePlayer; }
     PinDialogState *pinDialog() const { return m_pinDialog; }
     AddPlayerState *addPlayer() const { return m_addPlayer; }
+    EventPickerState *eventPicker() const { return m_eventPicker; }
+    // The player the event picker's merge is for (while that merge is asked for).
+    const std::optional<Player> &selectionMergePlayer() const { return m_selectionMergePlayer; }
 
     // Reloads the players; also "Try Again".
     Q_INVOKABLE void loadPlayers();
@@ -116,6 +122,9 @@ public:
     // The completion form closed: with its completed player, or with nothing (null, or a form
     // that was not stored), which ends the selection.
     Q_INVOKABLE void upgradeClosed(ProfileUpgradeState *upgrade);
+    // The merge that the event picker's "Merge Another Profile" opened has closed (its outcome is
+    // not used: the selection goes on with the player's current event).
+    Q_INVOKABLE void selectionMergeClosed();
     // "Edit Player": the PIN step whatever the PIN setting says, then profileRequested.
     Q_INVOKABLE void editPlayerProfile(const QString &playerId);
 
@@ -141,8 +150,13 @@ signals:
     // A short notice at the bottom of the screen (red when `isError`).
     void notice(const QString &text, bool isError);
     // The player was chosen for a match with `event`: the list is to be replaced by the match
-    // selector.
-    void playerSelected(const QString &playerId, const QString &playerName, int event, const QString &eventName);
+    // selector, which is given `player` (the chosen player with this visit's event, as a value the
+    // views carry).
+    void playerSelected(const QString &playerId, const QString &playerName, int event, const QString &eventName,
+                        const QVariant &player);
+    // The event picker's "Merge Another Profile": the merge is to be shown on top of the list for
+    // selectionMergePlayer; the selection waits for selectionMergeClosed.
+    void selectionMergeRequested();
     // The player's profile is to be shown on top of the list; its PIN has just passed.
     void profileRequested(const QString &playerId);
 
@@ -167,6 +181,7 @@ private:
     PlayerSearchModel *m_search;
     PinDialogState *m_pinDialog;
     AddPlayerState *m_addPlayer;
+    EventPickerState *m_eventPicker;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     bool m_isSearching = false;
@@ -179,5 +194,7 @@ private:
     std::shared_ptr<ConfirmQuestion> m_updateRequired;
     std::shared_ptr<UpgradeQuestion> m_upgrade;
     std::optional<Player> m_upgradePlayer;
+    std::shared_ptr<ConfirmQuestion> m_selectionMerge;
+    std::optional<Player> m_selectionMergePlayer;
     std::shared_ptr<bool> m_shown = std::make_shared<bool>(true);
 };

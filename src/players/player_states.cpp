@@ -5,6 +5,7 @@
 #include "players/player_management_state.h"
 #include "players/player_photos.h"
 #include "players/security_settings_state.h"
+#include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -94,15 +95,34 @@ PlayerProfileState *PlayerStates::createPlayerProfileState(QObject *owner, const
 
 ProfileMergeState *PlayerStates::createProfileMergeState(QObject *owner, PlayerProfileState *profile)
 {
+    return createMergeState(owner, profile ? std::optional<Player>(profile->player()) : std::nullopt);
+}
+
+ProfileMergeState *PlayerStates::createMergeState(QObject *owner, const std::optional<Player> &kept)
+{
     installPhotoProvider(owner);
     auto *state = new ProfileMergeState({.directory = m_services.directory, .clock = m_services.clock, .limiter = m_limiter.get()},
-                                        profile ? profile->player() : Player(QString(), 0, true, true, QString()), owner);
+                                        kept.value_or(Player(QString(), 0, true, true, QString())), owner);
     return ownedBy(state, owner);
 }
 
 SecuritySettingsState *PlayerStates::createSecuritySettingsState(QObject *owner)
 {
     return ownedBy(new SecuritySettingsState(m_services.settings, owner), owner);
+}
+
+ProfileMergeState *PlayerStates::createSelectionMergeState(QObject *owner, PlayerManagementState *list)
+{
+    return createMergeState(owner, list ? list->selectionMergePlayer() : std::nullopt);
+}
+
+MatchSelectorState *PlayerStates::createMatchSelectorState(QObject *owner, const QVariant &player)
+{
+    installPhotoProvider(owner);
+    auto *state = new MatchSelectorState(
+        {.directory = m_services.directory, .reviews = m_services.reviews, .analysis = m_services.analysis},
+        playerFromVariant(player), owner);
+    return ownedBy(state, owner);
 }
 
 ProfileUpgradeState *PlayerStates::createProfileUpgradeState(QObject *owner, PlayerManagementState *list)

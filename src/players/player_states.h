@@ -1,5 +1,6 @@
 #pragma once
 
+#include "players/match_selector_state.h"
 #include "players/player_management_state.h"
 #include "players/player_profile_state.h"
 #include "players/profile_merge_state.h"
@@ -11,8 +12,10 @@
 
 #include <memory>
 
+class AnalysisStates;
 class Clock;
 class ImagePicker;
+class ReviewStates;
 class PinAttemptLimiter;
 class PlayerDirectory;
 class ShellSettings;
@@ -34,6 +37,9 @@ public:
         Clock *clock = nullptr;
         // Nothing: the toolkit's file dialog over the owner's window.
         ImagePicker *imagePicker = nullptr;
+        // What the match selector opens on top of itself (none: those buttons do nothing).
+        ReviewStates *reviews = nullptr;
+        AnalysisStates *analysis = nullptr;
     };
 
     explicit PlayerStates(Services services, QObject *parent = nullptr);
@@ -51,8 +57,15 @@ public:
     Q_INVOKABLE ProfileMergeState *createProfileMergeState(QObject *owner, PlayerProfileState *profile);
     // The completion form of the player the list's selection asks it for.
     Q_INVOKABLE ProfileUpgradeState *createProfileUpgradeState(QObject *owner, PlayerManagementState *list);
+    // The merge wizard the list's event picker opens for the player being selected.
+    Q_INVOKABLE ProfileMergeState *createSelectionMergeState(QObject *owner, PlayerManagementState *list);
+    // The match selector for `player` (a player value the views carry; invalid: the most recently
+    // active player is shown).
+    Q_INVOKABLE MatchSelectorState *createMatchSelectorState(QObject *owner, const QVariant &player);
 
 private:
+    ProfileMergeState *createMergeState(QObject *owner, const std::optional<Player> &kept);
+
     Services m_services;
     std::unique_ptr<PinAttemptLimiter> m_limiter;
 };

@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
 
@@ -23,6 +24,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
         .settings = m_services.settings,
         .playerStore = m_services.playerStore,
         .savedTargets = m_services.savedTargets,
+        .navigation = const_cast<ScoringScreenStates *>(this),
         .autoConnect = m_services.autoConnect,
         .theme = m_services.theme,
     };
@@ -40,6 +42,22 @@ HomeScreenState *ScoringScreenStates::createStartMatchState(QObject *owner) cons
     if (!m_startMatch)
         return nullptr;
     return createHomeScreenState(*m_startMatch, std::nullopt, owner);
+}
+
+HomeScreenState *ScoringScreenStates::createLaunchedState(QObject *owner, const QVariant &launch) const
+{
+    const std::optional<ScoringScreenLaunch> value = ScoringScreenLaunch::fromVariant(launch);
+    if (!value)
+        return nullptr;
+    return createHomeScreenState(value->config, value->session, owner);
+}
+
+void ScoringScreenStates::showMatchSelector(const std::optional<Player> &player)
+{
+    // Queued: the window replaces the asking screen (and its state) once the mode change has
+    // returned from this call.
+    QMetaObject::invokeMethod(
+        this, [this, value = playerVariant(player)] { emit matchSelectorRequested(value); }, Qt::QueuedConnection);
 }
 
 std::optional<MatchConfig> ScoringScreenStates::matchFromOption(const QString &option)
@@ -61,4 +79,24 @@ std::optional<MatchConfig> ScoringScreenStates::matchFromOption(const QString &o
     static_cast<MatchFormat &>(config) = matchFormat(*mode, event);
     config.eventType = event;
     return config;
+}
+
+std::optional<ScoringScreenLaunch> ScoringScreenLaunch::fromVariant(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<ScoringScreenLaunch>())
+        return std::nullopt;
+    // Read in place: the values have no default state that value<T>() could fall back to.
+    return *static_cast<const ScoringScreenLaunch *>(value.constData());
+}
+
+QVariant playerVariant(const std::optional<Player> &player)
+{
+    return player ? QVariant::fromValue(*player) : QVariant();
+}
+
+std::optional<Player> playerFromVariant(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<Player>())
+        return std::nullopt;
+    return *static_cast<const Player *>(value.constData());
 }

@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/session.h"
+#include "scoring_screen/match_selector_navigation.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -22,8 +23,9 @@ class ThemeService;
 
 // The factory of the scoring screen's state over the composition root's services: each scoring
 // screen gets a HomeScreenState (with its score sheet) made here, initialised and owned by the
-// view that shows it. Exiting from the screen ends the application once the session is saved.
-class ScoringScreenStates : public QObject
+// view that shows it. Exiting from the screen ends the application once the session is saved;
+// changing the mode asks the window, through matchSelectorRequested, for the match selector.
+class ScoringScreenStates : public QObject, public MatchSelectorNavigation
 {
     Q_OBJECT
     QML_ELEMENT
@@ -57,11 +59,21 @@ public:
     HomeScreenState *createHomeScreenState(MatchConfig config, std::optional<Session> session, QObject *owner) const;
     // The state of the match given at start.
     Q_INVOKABLE HomeScreenState *createStartMatchState(QObject *owner) const;
+    // The state of a ScoringScreenLaunch handed through the views (null for any other value).
+    Q_INVOKABLE HomeScreenState *createLaunchedState(QObject *owner, const QVariant &launch) const;
     bool hasStartMatch() const { return m_startMatch.has_value(); }
 
     // The command-line form of a match: "<mode>" or "<mode>:<event>", with the names the records
     // store ("match60:airPistol10m", "finals:airRifle10m", "practice"). Nothing for anything else.
     static std::optional<MatchConfig> matchFromOption(const QString &option);
+
+    // A scoring screen's mode change: the match selector is to replace it.
+    void showMatchSelector(const std::optional<Player> &player) override;
+
+signals:
+    // The match selector is to replace the scoring screen, for `player` (a player value as
+    // playerVariant makes it; invalid when the match had no player).
+    void matchSelectorRequested(const QVariant &player);
 
 private:
     Services m_services;

@@ -1,8 +1,11 @@
 #include "shell/shell_states.h"
 
+#include "analysis/analysis_states.h"
 #include "core/clock.h"
 #include "players/player_directory.h"
 #include "players/player_states.h"
+#include "review/review_states.h"
+#include "review/session_archive.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
 #include "shell/safety_guidelines_state.h"
@@ -24,12 +27,21 @@ State *ownedBy(State *state, QObject *owner)
 
 ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
-    if (m_services.database)
+    Clock *clock = m_services.clock ? m_services.clock : &Clock::instance();
+    if (m_services.database) {
         m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.database);
+        m_sessionArchive = std::make_unique<DatabaseSessionArchive>(*m_services.database);
+        m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{.archive = m_sessionArchive.get()});
+        // The reports need a save dialog over the window; until one is handed in they are not offered.
+        m_analysis = std::make_unique<AnalysisStates>(
+            AnalysisDashboardState::Services{.database = m_services.database, .clock = clock, .pdfSaver = nullptr});
+    }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),
         .settings = m_services.settings,
-        .clock = m_services.clock ? m_services.clock : &Clock::instance(),
+        .clock = clock,
+        .reviews = m_reviews.get(),
+        .analysis = m_analysis.get(),
     });
 }
 

@@ -9,7 +9,10 @@
 #include <memory>
 #include <QtQml/qqmlregistration.h>
 
+class AnalysisStates;
 class HelpScreenState;
+class ReviewStates;
+class SessionArchive;
 class PlayerDirectory;
 class MyAppState;
 class SafetyGuidelinesState;
@@ -43,5 +46,9 @@ public:
 private:
     AppServices m_services;
     std::unique_ptr<PlayerDirectory> m_playerDirectory;
+    // What the match selector opens: the session list and the analysis dashboard.
+    std::unique_ptr<SessionArchive> m_sessionArchive;
+    std::unique_ptr<ReviewStates> m_reviews;
+    std::unique_ptr<AnalysisStates> m_analysis;
     std::unique_ptr<PlayerStates> m_players;
 };

@@ -301,6 +301,9 @@ TEST_F(PlayerListStateTest, AnIncompleteProfileIsCompletedOnceBehindThePinBefore
     upgrade.submit();
     ASSERT_TRUE(waitUntil([&] { return upgrade.completedPlayer().has_value(); }));
     list.upgradeClosed(&upgrade);
+    // Two events now: the event picker asks, and is dismissed.
+    ASSERT_TRUE(waitUntil([&] { return list.eventPicker()->isOpen(); }));
+    list.eventPicker()->dismiss();
     ASSERT_TRUE(waitUntil([&] { return selected.count() == 1; }));
     EXPECT_EQ(directory.players[0].email, QStringLiteral("anna@club.de"));
     EXPECT_EQ(directory.players[0].profileVersion, 1);
@@ -408,4 +411,59 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
     EXPECT_EQ(form->selectedEvent(), int(EventType::airPistol10m));
     EXPECT_TRUE(form->isMale());
     EXPECT_TRUE(form->tickedEvents().isEmpty());
+}
+
+TEST_F(PlayerListStateTest, APlayerWithSeveralEventsPicksTheEventOnTheSheet)
+{
+    settings.values.insert(QString::fromLatin1(SettingsKeys::requirePlayerPin.name), false);
+    directory.players[1].events[0].totalSessions = 1;
+    directory.players[1].events[0].bestScore = 587.0;
+    directory.players[1].events[0].avgScore = 571.26;
+    auto &list = make();
+    ASSERT_TRUE(waitUntil([&] { return !list.requirePin(); }));
+    QSignalSpy selected(&list, &PlayerManagementState::playerSelected);
+    EventPickerState &picker = *list.eventPicker();
+
+    // A tile: that event, written as the event's last use.
+    list.selectPlayer(QStringLiteral("b"));
+    clock.advance(PlayerManagementState::kPauseMs);
+    ASSERT_TRUE(waitUntil([&] { return picker.isOpen(); }));
+    EXPECT_EQ(picker.title(), QStringLiteral("Select Event for Ben Cole"));
+    EventTileModel &tiles = *picker.tiles();
+    ASSERT_EQ(tiles.rowCount(), 2);
+    const auto tile = [&](int row, int role) { return tiles.data(tiles.index(row), role).toString(); };
+    EXPECT_EQ(tile(0, EventTileModel::NameRole), QStringLiteral("25m Sports Pistol"));
+    EXPECT_EQ(tile(0, EventTileModel::FiguresRole), QStringLiteral("1 sessions | PB: 587.0 | Avg: 571.3"));
+    EXPECT_EQ(tile(1, EventTileModel::NameRole), QStringLiteral("10m Air Pistol"));
+    EXPECT_EQ(tile(1, EventTileModel::FiguresRole), QStringLiteral("0 sessions | PB: - | Avg: -"));
+    picker.choose(1);
+    ASSERT_TRUE(waitUntil([&] { return selected.count() == 1; }));
+    EXPECT_FALSE(picker.isOpen());
+    EXPECT_EQ(selected.at(0).at(2).toInt(), int(EventType::airPistol10m));
+    ASSERT_EQ(directory.eventUses.size(), 1);
+    EXPECT_EQ(directory.eventUses[0].second, EventType::airPistol10m);
+
+    // Dismissed: the player's current event (the first registered one).
+    list.selectPlayer(QStringLiteral("b"));
+    clock.advance(PlayerManagementState::kPauseMs);
+    ASSERT_TRUE(waitUntil([&] { return picker.isOpen(); }));
+    picker.dismiss();
+    ASSERT_TRUE(waitUntil([&] { return selected.count() == 2; }));
+    EXPECT_EQ(selected.at(1).at(2).toInt(), int(EventType::sportsPistol25m));
+
+    // "Merge Another Profile": the merge first, then the current event whatever the merge did.
+    QSignalSpy merges(&list, &PlayerManagementState::selectionMergeRequested);
+    list.selectPlayer(QStringLiteral("b"));
+    clock.advance(PlayerManagementState::kPauseMs);
+    ASSERT_TRUE(waitUntil([&] { return picker.isOpen(); }));
+    picker.requestMerge();
+    ASSERT_TRUE(waitUntil([&] { return merges.count() == 1; }));
+    ASSERT_TRUE(list.selectionMergePlayer().has_value());
+    EXPECT_EQ(list.selectionMergePlayer()->id, QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selected.count(), 2) << "the selection waits for the merge";
+    list.selectionMergeClosed();
+    ASSERT_TRUE(waitUntil([&] { return selected.count() == 3; }));
+    EXPECT_EQ(selected.at(2).at(2).toInt(), int(EventType::sportsPistol25m));
+    EXPECT_FALSE(list.selectionMergePlayer().has_value());
 }

@@ -26,6 +26,7 @@
 #include "players/profile_upgrade_state.h"
 #include "data/sqlite_db.h"
 #include "players/security_settings_state.h"
+#include "scoring_screen/scoring_screen_launch.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
@@ -179,9 +180,10 @@ TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
         }
         {
             QmlSmoke smoke;
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorPlaceholder.qml")), size,
-                                       {{QStringLiteral("playerName"), QStringLiteral("Anna Berg")},
-                                        {QStringLiteral("eventName"), QStringLiteral("10m Air Pistol")}});
+            MatchSelectorState *selector = states->createMatchSelectorState(nullptr, playerVariant(directory.players[0]));
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorScreen.qml")), size,
+                                       {{QStringLiteral("selector"), QVariant::fromValue(selector)}});
+            selector->setParent(view ? view : smoke.window());
             ASSERT_NE(view, nullptr);
             EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
         }
@@ -343,6 +345,17 @@ protected:
                    {{QStringLiteral("states"), QVariant::fromValue(shellStates.get())}});
     }
 
+    // Runs the clock until the match selector shows; an event picker on the way is dismissed.
+    bool reachMatchSelector(QmlSmoke &smoke, int timeoutMs = 5000)
+    {
+        return waitUntil([&] {
+            clock.advance(50);
+            if (dialogOpen(smoke, QStringLiteral("eventPickerSheet")))
+                press(smoke, Qt::Key_Escape);
+            return findShown(smoke, QStringLiteral("matchSelectorScreen")) != nullptr;
+        }, timeoutMs);
+    }
+
     PlayerManagementState *listState(QmlSmoke &smoke)
     {
         QQuickItem *view = findShown(smoke, QStringLiteral("playerManagementScreen"));
@@ -481,12 +494,10 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     choose(smoke, QStringLiteral("Anna Berg"), QStringLiteral("4827"));
     // The clock moves only once the PIN check (bounded by the clock) is done.
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("pinDialog")) && listState(smoke) && !listState(smoke)->busy(); }));
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
-    }));
-    EXPECT_EQ(findShown(smoke, QStringLiteral("chosenPlayer"))->property("text").toString(), QStringLiteral("Anna Berg · 10m Air Rifle"));
-    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(reachMatchSelector(smoke));
+    EXPECT_EQ(findShown(smoke, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
+    EXPECT_TRUE(findShown(smoke, QStringLiteral("playerChipLine"))->property("text").toString().contains(QStringLiteral("10m Air Rifle")));
+    press(smoke, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return allNamed(smoke, QStringLiteral("playerManagementScreen")).size() == 1; }))
         << "the list was made afresh";
@@ -547,10 +558,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return listState(smoke) && !listState(smoke)->requirePin(); }));
     choose(smoke, QStringLiteral("Anna Berg"), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
-    }));
+    ASSERT_TRUE(reachMatchSelector(smoke));
     EXPECT_FALSE(dialogOpen(smoke, QStringLiteral("pinDialog")));
     // The shell's hidden restore dialog has a size loop of its own when the window turns narrow
     // (see the shell's keyboard test); it is not the player screens'.
@@ -741,10 +749,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
         upgrade->setProperty(key, QString::fromUtf8(value));
     upgrade->setTicked(0, true);
     upgrade->submit();
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return findShown(smoke, QStringLiteral("matchSelectorPlaceholder")) != nullptr;
-    }, 10000));
+    ASSERT_TRUE(reachMatchSelector(smoke, 10000));
     const Player completed = *runTask(database->getPlayerById(QStringLiteral("cara")));
     EXPECT_EQ(completed.profileVersion, 1);
     EXPECT_EQ(completed.club, QStringLiteral("SV Süd"));

@@ -17,11 +17,14 @@ Page {
 
     signal helpRequested()
     signal securitySettingsRequested()
-    signal playerChosen(string playerId, string playerName, string eventName)
+    // The player was chosen: `player` is the value the match selector is made with.
+    signal playerChosen(string playerId, string playerName, string eventName, var player)
     // The profile of the player is to be shown; its PIN has just passed.
     signal profileRequested(string playerId)
     // The selection asks for the profile completion form.
     signal upgradeRequested()
+    // The event picker's "Merge Another Profile": the merge is to be shown on top of the list.
+    signal selectionMergeRequested()
 
     Component.onCompleted: screen.forceActiveFocus()
     // Back from the security settings: the PIN setting may have changed.
@@ -30,7 +33,8 @@ Page {
     Connections {
         target: screen.list
         function onNotice(text, isError) { notice.show(text, isError) }
-        function onPlayerSelected(playerId, playerName, event, eventName) { screen.playerChosen(playerId, playerName, eventName) }
+        function onPlayerSelected(playerId, playerName, event, eventName, player) { screen.playerChosen(playerId, playerName, eventName, player) }
+        function onSelectionMergeRequested() { screen.selectionMergeRequested() }
         function onProfileRequested(playerId) { screen.profileRequested(playerId) }
         function onUpgradeRequested() { screen.upgradeRequested() }
     }
@@ -471,5 +475,9 @@ Page {
 
     Notice {
         id: notice
+    }
+
+    EventPickerSheet {
+        picker: screen.list.eventPicker
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tarvex.Analysis
 import Tarvex.Players
+import Tarvex.Review
 import Tarvex.ScoringScreen
 import Tarvex.Shell
 import Tarvex.Ui
@@ -16,6 +18,12 @@ Item {
     required property MyAppState app
     required property ShellStates states
     readonly property alias navigator: navigator
+
+    // A scoring screen's mode change: the match selector takes its place.
+    Connections {
+        target: root.states.scoring
+        function onMatchSelectorRequested(player) { navigator.replace(null, matchSelector, { player: player }) }
+    }
 
     Connections {
         target: root.app
@@ -84,9 +92,28 @@ Item {
             onSecuritySettingsRequested: root.navigator.push(securitySettings) // qmllint disable unqualified
             onProfileRequested: (playerId) => root.navigator.push(playerProfile, { playerId: playerId, pinVerified: true }) // qmllint disable unqualified
             onUpgradeRequested: root.navigator.push(profileUpgrade, { listView: playerListView }) // qmllint disable unqualified
+            onSelectionMergeRequested: root.navigator.push(selectionMerge, { listView: playerListView }) // qmllint disable unqualified
             // The list is replaced: it is made afresh, with a new load, when it is shown again.
-            onPlayerChosen: (playerId, playerName, eventName) => root.navigator.replace(null, matchSelector, // qmllint disable unqualified
-                                                                                  { playerName: playerName, eventName: eventName })
+            onPlayerChosen: (playerId, playerName, eventName, player) => root.navigator.replace(null, matchSelector, // qmllint disable unqualified
+                                                                                          { player: player })
+        }
+    }
+
+    // The merge the event picker of the list's selection opens; the selection goes on when it closes.
+    Component {
+        id: selectionMerge
+        ProfileMergeScreen {
+            id: selectionMergeView
+            required property PlayerManagementScreen listView
+            merge: root.states.players.createSelectionMergeState(selectionMergeView, listView.list) // qmllint disable unqualified
+            onBackRequested: {
+                selectionMergeView.listView.list.selectionMergeClosed()
+                root.navigator.pop() // qmllint disable unqualified
+            }
+            onDone: {
+                selectionMergeView.listView.list.selectionMergeClosed()
+                root.navigator.pop() // qmllint disable unqualified
+            }
         }
     }
 
@@ -146,10 +173,66 @@ Item {
         }
     }
 
+    // The match selector for a player (a player value; none: the most recently active player). It
+    // leaves itself only by replacement; its sub-screens are pushed on top of it.
     Component {
         id: matchSelector
-        MatchSelectorPlaceholder {
-            onChangePlayer: root.navigator.replace(null, playerList) // qmllint disable unqualified
+        MatchSelectorScreen {
+            id: selectorView
+            required property var player
+            selector: root.states.players.createMatchSelectorState(selectorView, player) // qmllint disable unqualified
+            onScoringScreenRequested: (launch) => root.navigator.replace(null, scoringScreen, { launch: launch }) // qmllint disable unqualified
+            onAcademyRequested: root.navigator.replace(null, academyHub, { player: selectorView.selector.playerValue() }) // qmllint disable unqualified
+            onPlayerListRequested: root.navigator.replace(null, playerList) // qmllint disable unqualified
+            onProfileRequested: (playerId) => root.navigator.push(playerProfile, { playerId: playerId, pinVerified: false }) // qmllint disable unqualified
+            onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
+            onSessionListRequested: root.navigator.push(sessionList, { selectorView: selectorView }) // qmllint disable unqualified
+            onAnalysisRequested: root.navigator.push(analysisDashboard, { selectorView: selectorView }) // qmllint disable unqualified
+        }
+    }
+
+    // The scoring screen opened from the match selector or the session list.
+    Component {
+        id: scoringScreen
+        HomeScreen {
+            id: scoringView
+            required property var launch
+            screen: root.states.scoring.createLaunchedState(scoringView, launch) // qmllint disable unqualified
+        }
+    }
+
+    // The stored sessions of the selector's player and mode; resuming one replaces everything
+    // with the scoring screen.
+    Component {
+        id: sessionList
+        SessionResumeScreen {
+            id: sessionListView
+            required property MatchSelectorScreen selectorView
+            list: selectorView.selector.createSessionListState(sessionListView)
+            onResumeRequested: (sessionId) => {
+                const launch = sessionListView.selectorView.selector.resumeLaunch(sessionListView.list, sessionId)
+                if (launch)
+                    root.navigator.replace(null, scoringScreen, { launch: launch }) // qmllint disable unqualified
+            }
+        }
+    }
+
+    Component {
+        id: analysisDashboard
+        AnalysisDashboardScreen {
+            id: analysisView
+            required property MatchSelectorScreen selectorView
+            dashboard: selectorView.selector.createAnalysisState(analysisView)
+            onBack: root.navigator.pop() // qmllint disable unqualified
+        }
+    }
+
+    // The academy hub's place; its back action opens the match selector for the same player.
+    Component {
+        id: academyHub
+        AcademyHubPlaceholder {
+            required property var player
+            onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
         }
     }
 

@@ -118,4 +118,11 @@ QtObject {
     // The caption of the connection dropdown's discovered targets.
     readonly property color discoveredCyan: "#00BCD4"
     readonly property color settingsGrey: "#6B7280"
+
+    // The match selector: the ground's lower grey, the academy card's gold badge, the light
+    // divider of the event picker and the card shadow of a selected mode.
+    readonly property color selectorBottom: slate
+    readonly property color goldDeep: "#D4A017"
+    readonly property color goldLight: "#F0C040"
+    readonly property color dividerLight: "#EEEEEE"
 }

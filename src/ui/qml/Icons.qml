@@ -107,4 +107,14 @@ QtObject {
     readonly property string developerBoard: "\ue30d"
     readonly property string recommend: "\ue9d2"
     readonly property string wifiFind: "\ueb31"
+
+    // The match selector, its mode cards and the event picker.
+    readonly property string arrowDropDown: "\ue5c5"
+    readonly property string book: "\ue865"
+    readonly property string language: "\ue894"
+    readonly property string mergeType: "\ue252"
+    readonly property string militaryTech: "\uea3f"
+    readonly property string school: "\ue80c"
+    readonly property string stars: "\ue8d0"
+    readonly property string trackChanges: "\ue8e1"
 }

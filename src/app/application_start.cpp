@@ -1,0 +1,57 @@
+#include "app/application_start.h"
+
+#include "app/application_root.h"
+#include "core/app_logger.h"
+#include "core/startup_log.h"
+#include "platform/wake_lock.h"
+#include "shell/shell_states.h"
+#include "shell/url_launcher_util.h"
+#include "shell/window_placement.h"
+#include "ui/app_error_boundary.h"
+#include "ui/app_fonts.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QScreen>
+#include <QWindow>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *root)
+{
+    AppLogger::initialize();
+    AppLogger::log(QStringLiteral("Application starting"), {.tag = QStringLiteral("MAIN")});
+    AppLogger::log(QStringLiteral("Initializing FFI database implementation for desktop platform"),
+                   {.tag = QStringLiteral("DATABASE")});
+
+    if (sqlite3_initialize() != SQLITE_OK)
+        throw std::runtime_error("SQLite library could not be initialised");
+
+    // Errors escaping event handlers are caught by TarvexApplication::notify; views that fail to
+    // build report through their GuardedLoader; the boundary takes the engine's warnings.
+    AppErrorBoundary::forEngine(engine);
+
+    const QString wakeLockError = co_await WakeLock::enable();
+    if (!wakeLockError.isEmpty())
+        std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
+
+    AppFonts::registerApplicationFonts();
+    AppServices &services = root->services();
+    services.contact = co_await SupportContact::load(services.settings);
+    UrlLauncherUtil::setSupportEmail(services.contact.email);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const WindowPlacement placement =
+        co_await WindowPlacement::load(*services.settings, screen ? screen->availableGeometry() : QRect());
+
+    logStep(QStringLiteral("before runApp"));
+    engine->setInitialProperties({{QStringLiteral("states"), QVariant::fromValue(&root->states())}});
+    engine->load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")));
+    if (engine->rootObjects().isEmpty())
+        throw std::runtime_error("the main window could not be created");
+    if (auto *window = qobject_cast<QWindow *>(engine->rootObjects().constFirst()))
+        WindowPlacement::keep(*window, *services.settings, placement);
+}
