@@ -44,12 +44,14 @@ function(tarvex_add_library name)
   tarvex_pch(${name})
 endfunction()
 
-# tarvex_add_test(<name> SOURCES ... DEPS ... [LABEL unit|integration|ui] [TIMEOUT s] [RESOURCE_LOCK name])
+# tarvex_add_test(<name> SOURCES ... DEPS ... [LABEL unit|integration|ui] [TIMEOUT s] [RESOURCE_LOCK name...])
 # One GoogleTest executable, registered test by test with CTest. Tests that share a RESOURCE_LOCK
 # never run at the same time (for example those whose fake targets listen on the target's fixed
-# address and port in the test network, which a scan of that network would also find).
+# address and port in the test network, which a scan of that network would also find). An
+# executable that needs several locks is registered as one test: the discovery of single tests
+# cannot carry a list of locks.
 function(tarvex_add_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT;RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;DEPS;RESOURCE_LOCK" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -69,6 +71,12 @@ function(tarvex_add_test name)
   # once take the focus from each other, and a key sent by one lands in the other's window.
   if(ARG_LABEL STREQUAL "ui" AND NOT ARG_RESOURCE_LOCK)
     set(ARG_RESOURCE_LOCK display_focus)
+  endif()
+  list(LENGTH ARG_RESOURCE_LOCK lock_count)
+  if(lock_count GREATER 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    return()
   endif()
   set(extra_properties)
   if(ARG_RESOURCE_LOCK)

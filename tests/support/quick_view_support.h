@@ -54,9 +54,9 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
 
 // Every object of that name in the window: views, popups and their overlay, and pages a
 // navigator has let go of but the event loop has not yet deleted.
-inline QList<QObject *> allNamed(QmlSmoke &smoke, const QString &name)
+inline QList<QObject *> allNamed(QQuickWindow *window, const QString &name)
 {
-    QList<QObject *> found = smoke.window()->findChildren<QObject *>(name);
+    QList<QObject *> found = window->findChildren<QObject *>(name);
     // View delegates belong to the item tree only.
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         if (item->objectName() == name && !found.contains(item))
@@ -64,22 +64,24 @@ inline QList<QObject *> allNamed(QmlSmoke &smoke, const QString &name)
         for (QQuickItem *child : item->childItems())
             walk(child);
     };
-    walk(smoke.window()->contentItem());
+    walk(window->contentItem());
     return found;
 }
+inline QList<QObject *> allNamed(QmlSmoke &smoke, const QString &name) { return allNamed(smoke.window(), name); }
 
 // The shown item of that name.
-inline QQuickItem *findShown(QmlSmoke &smoke, const QString &name)
+inline QQuickItem *findShown(QQuickWindow *window, const QString &name)
 {
     // What views let go of is deleted by the event loop, which a test's waiting must do itself.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QObject *object : allNamed(smoke, name)) {
+    for (QObject *object : allNamed(window, name)) {
         auto *item = qobject_cast<QQuickItem *>(object);
         if (item && item->isVisible())
             return item;
     }
     return nullptr;
 }
+inline QQuickItem *findShown(QmlSmoke &smoke, const QString &name) { return findShown(smoke.window(), name); }
 
 // Saves the window as "<prefix><name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
 inline void screenshot(QmlSmoke &smoke, const QString &prefix, const QString &name)
@@ -92,53 +94,65 @@ inline void screenshot(QmlSmoke &smoke, const QString &prefix, const QString &na
 }
 
 // The item that has the keyboard focus.
-inline QQuickItem *focused(QmlSmoke &smoke)
+inline QQuickItem *focused(QQuickWindow *window)
 {
-    return smoke.window()->activeFocusItem();
+    return window->activeFocusItem();
 }
+inline QQuickItem *focused(QmlSmoke &smoke) { return focused(smoke.window()); }
 
-inline bool focusIsIn(QmlSmoke &smoke, const QString &name)
+inline bool focusIsIn(QQuickWindow *window, const QString &name)
 {
-    for (QQuickItem *item = focused(smoke); item; item = item->parentItem()) {
+    for (QQuickItem *item = focused(window); item; item = item->parentItem()) {
         if (item->objectName() == name)
             return true;
     }
     return false;
 }
+inline bool focusIsIn(QmlSmoke &smoke, const QString &name) { return focusIsIn(smoke.window(), name); }
 
 // Presses Tab until the item named `name` (or an item inside it) has the focus.
-inline ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 60)
+inline ::testing::AssertionResult tabTo(QQuickWindow *window, const QString &name, int maxTabs = 60)
 {
     for (int i = 0; i < maxTabs; ++i) {
-        if (focusIsIn(smoke, name))
+        if (focusIsIn(window, name))
             return ::testing::AssertionSuccess();
-        QTest::keyClick(smoke.window(), Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
     return ::testing::AssertionFailure() << "Tab never reached " << name.toStdString() << " (focus on "
-                                         << (focused(smoke) ? focused(smoke)->objectName().toStdString() : "nothing") << ")";
+                                         << (focused(window) ? focused(window)->objectName().toStdString() : "nothing") << ")";
+}
+inline ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 60)
+{
+    return tabTo(smoke.window(), name, maxTabs);
 }
 
-inline void type(QmlSmoke &smoke, const QString &text)
+inline void type(QQuickWindow *window, const QString &text)
 {
     for (const QChar c : text)
-        QTest::keyClick(smoke.window(), c.toLatin1());
+        QTest::keyClick(window, c.toLatin1());
     QCoreApplication::processEvents();
 }
+inline void type(QmlSmoke &smoke, const QString &text) { type(smoke.window(), text); }
 
+inline void press(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window, key, modifiers);
+    QCoreApplication::processEvents();
+}
 inline void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(smoke.window(), key, modifiers);
-    QCoreApplication::processEvents();
+    press(smoke.window(), key, modifiers);
 }
 
-inline bool dialogOpen(QmlSmoke &smoke, const QString &name)
+inline bool dialogOpen(QQuickWindow *window, const QString &name)
 {
-    for (QObject *dialog : allNamed(smoke, name)) {
+    for (QObject *dialog : allNamed(window, name)) {
         if (dialog->property("opened").toBool())
             return true;
     }
     return false;
 }
+inline bool dialogOpen(QmlSmoke &smoke, const QString &name) { return dialogOpen(smoke.window(), name); }
 
 } // namespace quick_view

@@ -6,6 +6,7 @@ import Tarvex.ScoringScreen
 // out in competition mode. The flow acts only in sighting.
 ClockButton {
     id: skip
+    objectName: "skipPhaseButton"
     required property MatchFlow clock
     property bool controlsEnabled: true
 

@@ -1,0 +1,209 @@
+// The main road through the real application: its composition root and start, the real window
+// under Xvfb, the fake target on the target's own address in the test network, an empty home
+// folder. By the keyboard alone: the safety guidelines are accepted, a player is added, chosen
+// with the PIN, the 60-shot 10 m air-rifle match is chosen and started; the screen connects by
+// itself, the target fires sighting shots, the shooter skips to match time, the target fires 60
+// match shots; the overlay shows the total, and the database holds the complete session.
+
+#include "fake_shot_series.h"
+#include "fake_target.h"
+#include "quick_view_support.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include "app/application_root.h"
+#include "app/application_start.h"
+#include "core/guarded_zone.h"
+#include "core/text_format.h"
+#include "data/database_helper.h"
+#include "match/match_flow.h"
+#include "match/session_saver.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+using namespace quick_view;
+
+namespace {
+
+constexpr int kSightingShots = 3;
+constexpr int kMatchShots = 60;
+
+class MainRoadTest : public TempHomeTest
+{
+protected:
+    void TearDown() override
+    {
+        engine.reset();
+        root.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // Saves the window as "road-<name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
+    void picture(const QString &name)
+    {
+        const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
+        if (!folder.isEmpty() && window)
+            window->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/road-") + name + QStringLiteral(".png"));
+    }
+
+    // The scoring screen's state, once the scoring screen shows.
+    HomeScreenState *scoringState()
+    {
+        QQuickItem *screen = findShown(window, QStringLiteral("homeScreen"));
+        return screen ? qvariant_cast<HomeScreenState *>(screen->property("screen")) : nullptr;
+    }
+
+    std::unique_ptr<ApplicationRoot> root;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlone)
+{
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+        << "run inside scripts/netns-run.sh";
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+
+    // The application as main() starts it.
+    root = std::make_unique<ApplicationRoot>();
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    GuardedZone::spawn(startApplication(engine.get(), root.get()));
+    ASSERT_TRUE(waitUntil([&] { return !engine->rootObjects().isEmpty(); }, 30000));
+    window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 800);
+    window->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
+
+    // The safety guidelines, accepted.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
+    press(window, Qt::Key_Return);
+
+    // The empty player list; a player is added.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("nameField")); }));
+    type(window, QStringLiteral("Anna Berg"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("dobField")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("dobCalendar")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("calendarGrid")); }));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("dobCalendar")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("dobField")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("pinField")));
+    type(window, QStringLiteral("4827"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("eventBox")));
+    press(window, Qt::Key_Down); // 10m Air Rifle
+    const QStringList fields = {QStringLiteral("mobileField"), QStringLiteral("emailField"), QStringLiteral("clubField"),
+                                QStringLiteral("stateField"), QStringLiteral("countryField")};
+    const QStringList values = {QStringLiteral("+49 170 1234567"), QStringLiteral("anna@club.de"), QStringLiteral("SV Nord"),
+                                QStringLiteral("Hamburg"), QStringLiteral("Germany")};
+    for (int i = 0; i < fields.size(); ++i) {
+        ASSERT_TRUE(tabTo(window, fields[i]));
+        type(window, values[i]);
+    }
+    picture(QStringLiteral("add-player"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }, 10000));
+
+    // Chosen with the PIN: the match selector opens with the player's event.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
+    type(window, QStringLiteral("4827"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); })) << "the first card has the focus";
+    EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
+    EXPECT_TRUE(findShown(window, QStringLiteral("playerChipLine"))->property("text").toString().contains(QStringLiteral("AR 10m")));
+    picture(QStringLiteral("selector"));
+
+    // The 60-shot match, chosen and started.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    HomeScreenState *state = scoringState();
+    MatchFlow &flow = *state->matchFlow();
+    EXPECT_EQ(findShown(window, QStringLiteral("matchSelectorScreen")), nullptr) << "the selector was replaced";
+
+    // The screen connects by itself to the target on its default address.
+    ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(target.waitForClient());
+    ASSERT_EQ(flow.currentPhase(), MatchPhase::sighting);
+
+    for (int i = 0; i < kSightingShots; ++i) {
+        const QPointF p = FakeShotSeries::sightingShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return int(flow.series().value(0).sightingShots.size()) == i + 1; })) << "sighting shot " << i;
+    }
+    picture(QStringLiteral("sighting"));
+
+    // Match time, by the keyboard.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+
+    for (int i = 0; i < kMatchShots; ++i) {
+        const QPointF p = FakeShotSeries::matchShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+    }
+    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+
+    // The overlay shows the total the target's positions give.
+    const FakeShotSeries::Totals expected = FakeShotSeries::matchTotals(EventType::airRifle10m, kMatchShots);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }, 10000));
+    EXPECT_EQ(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString(),
+              fixedText(expected.decimalTotal, 1) + QStringLiteral("/654.0"));
+    picture(QStringLiteral("complete"));
+
+    // The database holds the session, complete, with its 60 shots and the total.
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }, 15000));
+    const std::optional<Session> stored = runTask(root->services().database->getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    EXPECT_EQ(stored->currentPhase, MatchPhase::complete);
+    EXPECT_EQ(stored->matchType, MatchMode::match60);
+    EXPECT_EQ(int(stored->totalScore), expected.total);
+    EXPECT_NEAR(stored->totalDecimalScore, expected.decimalTotal, 1e-6);
+    int shots = 0;
+    for (const Series &series : stored->series)
+        shots += int(series.shots.size());
+    EXPECT_EQ(shots, kMatchShots);
+    ASSERT_FALSE(stored->series.isEmpty());
+    EXPECT_EQ(stored->series[0].sightingShots.size(), kSightingShots);
+    const QList<Player> players = runTask(root->services().database->loadAllPlayers());
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(stored->playerId, players[0].id);
+}
