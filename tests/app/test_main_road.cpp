@@ -94,8 +94,14 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     window->requestActivate();
     ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
 
-    // The safety guidelines, accepted.
+    // The safety guidelines, read to the end and accepted.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("safetyRules")); }));
+    // End once the rules are laid out (a press before that finds nothing to scroll).
+    ASSERT_TRUE(waitUntil([&] {
+        press(window, Qt::Key_End);
+        return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
+    }, 10000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
@@ -155,7 +161,8 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
     HomeScreenState *state = scoringState();
     MatchFlow &flow = *state->matchFlow();
-    EXPECT_EQ(findShown(window, QStringLiteral("matchSelectorScreen")), nullptr) << "the selector was replaced";
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }))
+        << "the selector was replaced, not kept below";
 
     // The screen connects by itself to the target on its default address.
     ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
@@ -165,7 +172,8 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     for (int i = 0; i < kSightingShots; ++i) {
         const QPointF p = FakeShotSeries::sightingShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return int(flow.series().value(0).sightingShots.size()) == i + 1; })) << "sighting shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && int(flow.series()[0].sightingShots.size()) == i + 1; }))
+            << "sighting shot " << i;
     }
     picture(QStringLiteral("sighting"));
 

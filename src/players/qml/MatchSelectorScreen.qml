@@ -128,7 +128,7 @@ Page {
                     border.color: Qt.rgba(1, 1, 1, 0.5)
                     FocusRing { shown: chip.visualFocus; targetRadius: parent.radius }
                 }
-                contentItem: RowLayout {
+                contentItem: RowLayout { // qmllint disable deferred-property-id
                     spacing: Responsive.tinyPadding
                     PlayerPhoto {
                         visible: screen.selector.hasPlayer
