@@ -355,9 +355,14 @@ QCoro::Task<> ScanDialogState::toggleDefaultOf(DiscoveredDevice device)
         id = saved->id;
     }
     auto toggling = m_repository->toggleDefaultDevice(id);
-    co_await std::move(toggling);
+    const std::optional<bool> isDefault = co_await std::move(toggling);
     if (!stillShown())
         co_return;
+    // A failed write is told as one, not as the change the shooter asked for.
+    if (!isDefault.has_value()) {
+        showNotice(QStringLiteral("Failed to update defaults for ") + device.displayName(), NoticeKind::FailureNotice);
+        co_return;
+    }
     if (wasDefault) {
         m_defaultIps.remove(device.ip);
         showNotice(device.displayName() + QStringLiteral(" removed from defaults"), NoticeKind::RemovedNotice);

@@ -12,6 +12,7 @@
 #include "scoring_screen/saved_device_card_model.h"
 #include "scoring_screen/scan_dialog_state.h"
 
+#include "database_test_access.h"
 #include "discovery_screen_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -376,6 +377,46 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
     ASSERT_TRUE(nextLoad([&] { dropdown->answerDelete(true); }));
     EXPECT_FALSE(runTask(repository->getDeviceById(lane.id)).has_value());
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 2")});
+}
+
+TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
+{
+    saved(41, QStringLiteral("Lane 1"));
+    makeScreen();
+    found({41});
+    openAndLoad();
+    // The database refuses every change of the saved targets from here on.
+    runTask(DatabaseTestAccess(*database).run([](SqliteDb &db) {
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON saved_devices BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }));
+    dropdown->openOptions(0);
+    ASSERT_TRUE(nextLoad([&] { dropdown->toggleDefault(); }));
+    EXPECT_EQ(notice(), QStringLiteral("Failed to update defaults for Lane 1"));
+    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
+    EXPECT_FALSE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
+    clock->advance(ConnectionMenus::kNoticeMs);
+
+    dropdown->openOptions(0);
+    dropdown->askRename();
+    ASSERT_TRUE(nextLoad([&] { dropdown->rename(QStringLiteral("Left bay")); }));
+    EXPECT_EQ(notice(), QStringLiteral("Failed to rename Lane 1"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 1")});
+
+    // The scan dialog's star says the same.
+    clock->advance(ConnectionMenus::kNoticeMs);
+    ScanDialogState &scan = *state->scanDialog();
+    QCoro::Task<std::optional<ScanChoice>> showing = scan.show();
+    scan.setFinds({{address(41), 10901}}, {QStringLiteral("Lane 1")});
+    // The dialog's two reads of the saved targets are done once two reads after them are (the
+    // database answers in order).
+    runTask(repository->getAllDevices());
+    runTask(repository->getAllDevices());
+    scan.toggleDefault(0);
+    ASSERT_TRUE(waitUntil([&] { return !scan.notice().isEmpty(); }));
+    EXPECT_EQ(scan.notice(), QStringLiteral("Failed to update defaults for Lane 1"));
+    EXPECT_EQ(scan.noticeKind(), ScanDialogState::NoticeKind::FailureNotice);
+    EXPECT_FALSE(scan.devices().first().toMap().value(QStringLiteral("isDefault")).toBool());
+    scan.close();
 }
 
 TEST_F(ConnectionDropdownTest, TheWifiCommandReachesTheTargetWholeAndNoEchoShowsThePassword)
