@@ -87,7 +87,7 @@ ApplicationWindow {
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                dropdown: window.screen.connectionMenus.dropdown
+                screen: window.screen
             }
             ConnectionNotice {
                 objectName: "connectionNotice"

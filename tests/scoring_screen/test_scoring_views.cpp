@@ -10,6 +10,7 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/connection_controls.h"
+#include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/default_target_picker.h"
@@ -90,7 +91,7 @@ ApplicationWindow {
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                dropdown: window.screen.connectionMenus.dropdown
+                screen: window.screen
             }
             ConnectionQuickMenu {
                 id: quickMenu
@@ -507,6 +508,15 @@ TEST_F(ScoringViewsTest, TheConnectionDropdownAndQuickMenuActOnTheLink)
         ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
         EXPECT_EQ(link.ipAddress(), QString::fromLatin1(LinkSupervision::kDefaultAddress));
         EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
+
+        // Opened as a popup it opens its state too; Escape closes both.
+        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "open");
+        ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
+        EXPECT_TRUE(s.connectionMenus()->dropdown()->isOpen());
+        EXPECT_TRUE(s.connectionMenus()->dropdown()->connected());
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
+        EXPECT_FALSE(s.connectionMenus()->dropdown()->isOpen());
         expectNoProblems();
     }
 }

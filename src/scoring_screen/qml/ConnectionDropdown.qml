@@ -12,7 +12,8 @@ import Tarvex.ScoringScreen
 // it before it acts.
 Popup {
     id: menu
-    required property ConnectionDropdownState dropdown
+    required property HomeScreenState screen
+    readonly property ConnectionDropdownState dropdown: menu.screen.connectionMenus.dropdown
     // The mode badge the dropdown hangs under; at the window's top right without one.
     property Item anchorItem: null
     readonly property real space: parent ? parent.width : 0
@@ -37,9 +38,21 @@ Popup {
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    visible: menu.dropdown.isOpen
+    // Shown while the state is open, whichever side opens it (the state, or open() here).
+    Component.onCompleted: if (menu.dropdown.isOpen) menu.open()
+    Connections {
+        target: menu.dropdown
+        function onIsOpenChanged() {
+            if (menu.dropdown.isOpen)
+                menu.open()
+            else
+                menu.close()
+        }
+    }
     onClosed: menu.dropdown.close()
     onAboutToShow: {
+        if (!menu.dropdown.isOpen)
+            menu.dropdown.open()
         if (!menu.anchorItem || !menu.parent) {
             menu.x = Math.max(0, menu.space - menu.width - Responsive.smallPadding)
             menu.y = Responsive.buttonHeight
