@@ -13,6 +13,7 @@
 #include "rules/target_scorer.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
+#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
 
@@ -36,6 +37,12 @@ struct PhaseChip
 };
 
 // The phase chip by phase, in the order of CompetitionPhase25m.
+// The countdown chip's colour by phase, in the order of CompetitionPhase25m: dark grey while
+// waiting, red and green with the lights, blue at a series' or stage's end, purple at the match's
+// end, orange after STOP.
+constexpr unsigned kCountdownColours[] = {0x374151, 0x374151, 0x374151, 0xDC2626, 0x16A34A,
+                                          0x2563EB, 0x2563EB, 0x7C3AED, 0xEA580C};
+
 constexpr PhaseChip kPhaseChips[] = {
     {"READY", 0x6B7280}, {"LOAD", 0x6B7280}, {"READY", 0x6B7280}, {"RED", 0xDC2626},  {"GREEN", 0x16A34A},
     {"DONE", 0x2563EB},  {"STAGE", 0x2563EB}, {"END", 0x2563EB},  {"STOP", 0x6B7280},
@@ -309,7 +316,7 @@ void Events25m::startPressed()
 {
     if (!startButtonVisible())
         return;
-    if (startButtonText() == QLatin1String("SIGHT"))
+    if (startIsSighting())
         start25mSighting();
     else
         start25mSeries();
@@ -562,15 +569,40 @@ QColor Events25m::stageColor() const
     return QColor::fromRgb(StageType25mExtension::colour(m_stage25m));
 }
 
+QString Events25m::countdownText() const
+{
+    return PanelTexts::countdown25m(m_countdown25m);
+}
+
+QColor Events25m::countdownColor() const
+{
+    return QColor::fromRgb(kCountdownColours[int(m_phase25m)]);
+}
+
+QString Events25m::seriesChipText() const
+{
+    return PanelTexts::seriesChip25m(m_isSighting25m, m_series25m, m_stage25m);
+}
+
+QString Events25m::shotsChipText() const
+{
+    return PanelTexts::shotsChip25m(m_shots25m);
+}
+
 bool Events25m::startButtonVisible() const
 {
     return m_phase25m == CompetitionPhase25m::idle || m_phase25m == CompetitionPhase25m::seriesComplete
            || m_phase25m == CompetitionPhase25m::stageComplete;
 }
 
+bool Events25m::startIsSighting() const
+{
+    return m_series25m == 1 && !m_isSighting25m && !hasStartedMatch25m();
+}
+
 QString Events25m::startButtonText() const
 {
-    if (m_series25m == 1 && !m_isSighting25m && !hasStartedMatch25m())
+    if (startIsSighting())
         return QStringLiteral("SIGHT");
     return QStringLiteral("S%1").arg(m_series25m);
 }
@@ -620,6 +652,7 @@ void Events25m::setSeries25m(int series)
         return;
     m_series25m = series;
     emit series25mChanged();
+    emit seriesChipChanged();
     publishControls();
 }
 
@@ -637,6 +670,7 @@ void Events25m::setSighting25m(bool on)
         return;
     m_isSighting25m = on;
     emit isSighting25mChanged();
+    emit seriesChipChanged();
     publishControls();
 }
 
@@ -646,6 +680,7 @@ void Events25m::setStage25m(StageType25m stage)
         return;
     m_stage25m = stage;
     emit stage25mChanged();
+    emit seriesChipChanged();
 }
 
 void Events25m::setFreeSeries25m(bool on)

@@ -41,6 +41,12 @@ class Events25m : public QObject
     // The rapid-fire layout's green light: the target's phase is green.
     Q_PROPERTY(bool greenLight READ greenLight NOTIFY phase25mChanged)
     Q_PROPERTY(int countdown25m READ countdown25m NOTIFY countdown25mChanged)
+    // The timer section's chips: the countdown ("07s", "02:30") on its phase's colour, the series
+    // and stage ("S3 • 150s", "SIGHT") and the shots of the series ("2/5").
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY countdown25mChanged)
+    Q_PROPERTY(QColor countdownColor READ countdownColor NOTIFY phase25mChanged)
+    Q_PROPERTY(QString seriesChipText READ seriesChipText NOTIFY seriesChipChanged)
+    Q_PROPERTY(QString shotsChipText READ shotsChipText NOTIFY shots25mChanged)
     Q_PROPERTY(int series25m READ series25m NOTIFY series25mChanged)
     Q_PROPERTY(int shots25m READ shots25m NOTIFY shots25mChanged)
     Q_PROPERTY(bool isSighting25m READ isSighting25m NOTIFY isSighting25mChanged)
@@ -54,6 +60,8 @@ class Events25m : public QObject
     // The timer section's buttons: START while the target waits for a series, STOP while one runs.
     Q_PROPERTY(bool startButtonVisible READ startButtonVisible NOTIFY controlsChanged)
     Q_PROPERTY(QString startButtonText READ startButtonText NOTIFY controlsChanged)
+    // START opens a sighting series ("SIGHT", with an eye) rather than a match series.
+    Q_PROPERTY(bool startIsSighting READ startIsSighting NOTIFY controlsChanged)
     Q_PROPERTY(bool stopButtonVisible READ stopButtonVisible NOTIFY controlsChanged)
     Q_PROPERTY(StartDialog25m *startDialog READ startDialog CONSTANT)
     Q_PROPERTY(StageTransition25m *stageTransition READ stageTransition CONSTANT)
@@ -124,6 +132,10 @@ public:
     QColor phaseColor() const;
     bool greenLight() const { return m_phase25m == CompetitionPhase25m::green; }
     int countdown25m() const { return m_countdown25m; }
+    QString countdownText() const;
+    QColor countdownColor() const;
+    QString seriesChipText() const;
+    QString shotsChipText() const;
     int series25m() const { return m_series25m; }
     int shots25m() const { return m_shots25m; }
     bool isSighting25m() const { return m_isSighting25m; }
@@ -137,6 +149,7 @@ public:
     int customSeriesShots() const { return m_customSeriesShots; }
     bool startButtonVisible() const;
     QString startButtonText() const;
+    bool startIsSighting() const;
     bool stopButtonVisible() const;
     StartDialog25m *startDialog() const { return m_startDialog; }
     StageTransition25m *stageTransition() const { return m_stageTransition; }
@@ -157,6 +170,7 @@ signals:
     void customSeriesSecondsChanged();
     void customSeriesShotsChanged();
     void controlsChanged();
+    void seriesChipChanged();
 
 private:
     void setPhase25m(CompetitionPhase25m phase);

@@ -11,6 +11,7 @@
 #include "match/rifle_3p_controller.h"
 #include "match/series_format.h"
 #include "scoring_screen/log_category.h"
+#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/position_elements.h"
 
 #include <QPointer>
@@ -433,10 +434,28 @@ FinalsAndThreePositions::View FinalsAndThreePositions::computeView() const
         view.chipCountText = QStringLiteral("%1/%2").arg(shots).arg(total);
         view.finalsInfo = final.getPhaseInfo();
         view.isLoadCommand = final.isLoadCommand();
+        view.finalsPanelVisible = true;
+        view.finalsPanelShowsChip = true;
+        view.finalsLine = view.finalsInfo;
+        view.finalsSkipVisible = final.currentPhase() == Finals3PPhase::kneelingSighting;
+        view.finalsSkipText = QStringLiteral("Skip Sighting");
     } else if (m_finalsController) {
-        view.finalsInfo = m_finalsController->getSeriesInfo();
-        view.isLoadCommand = m_finalsController->isLoadCommand();
-        view.isFireCommand = m_finalsController->isFireCommand();
+        const FinalsController &final = *m_finalsController;
+        view.finalsInfo = final.getSeriesInfo();
+        view.isLoadCommand = final.isLoadCommand();
+        view.isFireCommand = final.isFireCommand();
+        view.finalsPanelVisible = true;
+        view.finalsLine = PanelTexts::finalsLine(final.currentPhase(), final.seriesIndex(), view.finalsInfo);
+        // A three-positions final's commands are in its phase line; its idle 10 m controller
+        // never shows a banner or a skip.
+        const bool running = !m_is3PFinals && final.currentPhase() != FinalsPhase::sighting
+                             && final.currentPhase() != FinalsPhase::completed;
+        view.commandBannerText = !running            ? QString()
+                                 : view.isLoadCommand ? QStringLiteral("LOAD")
+                                 : view.isFireCommand ? QStringLiteral("START")
+                                                      : QString();
+        view.finalsSkipVisible = !m_is3PFinals && final.currentPhase() == FinalsPhase::sighting;
+        view.finalsSkipText = QStringLiteral("Skip Phase");
     }
     return view;
 }
@@ -461,6 +480,17 @@ void FinalsAndThreePositions::publish()
         emit chipChanged();
     if (v.finalsInfo != old.finalsInfo || v.isLoadCommand != old.isLoadCommand || v.isFireCommand != old.isFireCommand)
         emit finalsStatusChanged();
+    if (v.finalsPanelVisible != old.finalsPanelVisible || v.finalsPanelShowsChip != old.finalsPanelShowsChip
+        || v.finalsLine != old.finalsLine || v.commandBannerText != old.commandBannerText
+        || v.finalsSkipVisible != old.finalsSkipVisible || v.finalsSkipText != old.finalsSkipText)
+        emit finalsPanelChanged();
+}
+
+QColor FinalsAndThreePositions::commandBannerColor() const
+{
+    QColor colour(m_view.isLoadCommand ? 0xFFC107 : 0x4CAF50);
+    colour.setAlpha(200);
+    return colour;
 }
 
 // --- Disposal -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "data/match_config.h"
 #include "match/finals_records.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -58,6 +59,18 @@ class FinalsAndThreePositions : public QObject
     Q_PROPERTY(QString finalsInfo READ finalsInfo NOTIFY finalsStatusChanged)
     Q_PROPERTY(bool isLoadCommand READ isLoadCommand NOTIFY finalsStatusChanged)
     Q_PROPERTY(bool isFireCommand READ isFireCommand NOTIFY finalsStatusChanged)
+    // The score column's finals panel (in the finals modes): its line, and in a three-positions
+    // final the position chip beside it.
+    Q_PROPERTY(bool finalsPanelVisible READ finalsPanelVisible NOTIFY finalsPanelChanged)
+    Q_PROPERTY(bool finalsPanelShowsChip READ finalsPanelShowsChip NOTIFY finalsPanelChanged)
+    Q_PROPERTY(QString finalsLine READ finalsLine NOTIFY finalsPanelChanged)
+    // The command banner over the 10 m final's target: "LOAD", "START" or nothing.
+    Q_PROPERTY(QString commandBannerText READ commandBannerText NOTIFY finalsPanelChanged)
+    // Amber for LOAD, green for START, at alpha 200.
+    Q_PROPERTY(QColor commandBannerColor READ commandBannerColor NOTIFY finalsPanelChanged)
+    // The skip of a final's opening sighting: "Skip Phase" (10 m) or "Skip Sighting" (3P).
+    Q_PROPERTY(bool finalsSkipVisible READ finalsSkipVisible NOTIFY finalsPanelChanged)
+    Q_PROPERTY(QString finalsSkipText READ finalsSkipText NOTIFY finalsPanelChanged)
 
 public:
     FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display, ProgrammeHooks &programmes,
@@ -123,6 +136,13 @@ public:
     QString finalsInfo() const { return m_view.finalsInfo; }
     bool isLoadCommand() const { return m_view.isLoadCommand; }
     bool isFireCommand() const { return m_view.isFireCommand; }
+    bool finalsPanelVisible() const { return m_view.finalsPanelVisible; }
+    bool finalsPanelShowsChip() const { return m_view.finalsPanelShowsChip; }
+    QString finalsLine() const { return m_view.finalsLine; }
+    QString commandBannerText() const { return m_view.commandBannerText; }
+    QColor commandBannerColor() const;
+    bool finalsSkipVisible() const { return m_view.finalsSkipVisible; }
+    QString finalsSkipText() const { return m_view.finalsSkipText; }
 
 signals:
     void is3PEventChanged();
@@ -133,6 +153,7 @@ signals:
     void progressChanged();
     void chipChanged();
     void finalsStatusChanged();
+    void finalsPanelChanged();
 
 private:
     // What the views show, recomputed after every change of a controller or of the prompt.
@@ -156,6 +177,12 @@ private:
         QString finalsInfo;
         bool isLoadCommand = false;
         bool isFireCommand = false;
+        bool finalsPanelVisible = false;
+        bool finalsPanelShowsChip = false;
+        QString finalsLine;
+        QString commandBannerText;
+        bool finalsSkipVisible = false;
+        QString finalsSkipText;
     };
 
     void publish();

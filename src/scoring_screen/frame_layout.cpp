@@ -20,6 +20,16 @@ Split targetSplit(double width, double height)
     return {int(share * 100), int((1 - share) * 100)};
 }
 
+bool stacksTargetAbovePanel(double width, double height)
+{
+    return width < 600 && height > width;
+}
+
+double stackedTargetHeight(double areaWidth, double areaHeight)
+{
+    return std::max(0.0, std::min(areaWidth, 0.55 * areaHeight));
+}
+
 double seriesGridScale(double gridWidth)
 {
     if (gridWidth < 300)

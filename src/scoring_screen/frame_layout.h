@@ -31,6 +31,12 @@ struct Split
 // By the window's width and shape: the share is cut toward zero in double arithmetic, so the
 // weights of 55 % are 55 : 44 and of 58 % are 57 : 42. A square window counts as portrait.
 Split targetSplit(double width, double height);
+// A phone held upright (narrower than 600 and taller than wide) stacks the target above the
+// score panel instead of beside it, so the face takes the whole width.
+bool stacksTargetAbovePanel(double width, double height);
+// The target area's height when stacked in a main area of this size: a square of the whole
+// width, but never more than 55 % of the height, so the header, clock and grid keep their room.
+double stackedTargetHeight(double areaWidth, double areaHeight);
 // The series grid's text scale for the width of its own area.
 double seriesGridScale(double gridWidth);
 // A window whose shortest side is below 600.

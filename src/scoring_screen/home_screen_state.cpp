@@ -7,6 +7,7 @@
 #include "core/timeout.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
+#include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/discovery_saved_targets.h"
@@ -17,11 +18,13 @@
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/phase_controls.h"
 #include "scoring_screen/phased_recovery.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
 
@@ -103,7 +106,18 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                               .focus = services.focus,
                               .theme = services.theme},
                              Clock::instance(), this)),
-      m_completion(new MatchCompletion(*m_match, this))
+      m_completion(new MatchCompletion(*m_match, this)),
+      m_header(new ScoringHeader({.match = m_match,
+                                  .layout = m_layout,
+                                  .link = m_link,
+                                  .events25m = m_events25m,
+                                  .competition = m_competition,
+                                  .playerSettings = m_playerSettings,
+                                  .training = m_training,
+                                  .programmes = m_programmes},
+                                 this)),
+      m_phaseControls(new PhaseControls(*m_match, this)),
+      m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this))
 {
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AnnouncementService;
+class CatchMeOverlays;
 class CompetitionRelay;
 class ConnectionMenus;
 class ScanDialogState;
@@ -34,11 +35,13 @@ class MatchCompletion;
 class MatchFlow;
 class MatchStore;
 class MessageLog;
+class PhaseControls;
 class PlayerBackup;
 class PlayerSettings;
 class PlayerSettingsStore;
 class ProgrammeModes;
 class ScoreSheet;
+class ScoringHeader;
 class ScreenLayout;
 class ThemeService;
 class TrainingAndLanes;
@@ -78,6 +81,9 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/screen_layout.h")
     Q_MOC_INCLUDE("scoring_screen/score_sheet.h")
     Q_MOC_INCLUDE("scoring_screen/match_completion.h")
+    Q_MOC_INCLUDE("scoring_screen/scoring_header.h")
+    Q_MOC_INCLUDE("scoring_screen/phase_controls.h")
+    Q_MOC_INCLUDE("scoring_screen/catch_me_overlays.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -94,6 +100,10 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ScoreSheet *scoreSheet READ scoreSheet CONSTANT)
     // The match-complete overlay and the certificate page it hands over to.
     Q_PROPERTY(MatchCompletion *matchComplete READ matchComplete CONSTANT)
+    // The score column's header, its timer bar and sighting toggle, and Rediz Id's covers.
+    Q_PROPERTY(ScoringHeader *header READ header CONSTANT)
+    Q_PROPERTY(PhaseControls *phaseControls READ phaseControls CONSTANT)
+    Q_PROPERTY(CatchMeOverlays *catchMe READ catchMe CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -173,6 +183,9 @@ public:
     const std::optional<Player> &currentPlayer() const;
     ScoreSheet *scoreSheet() const { return m_sheet; }
     MatchCompletion *matchComplete() const { return m_completion; }
+    ScoringHeader *header() const { return m_header; }
+    PhaseControls *phaseControls() const { return m_phaseControls; }
+    CatchMeOverlays *catchMe() const { return m_catchMe; }
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -232,6 +245,9 @@ private:
     PhasedRecovery *m_ownRecovery = nullptr;
     ScoreSheet *m_sheet;
     MatchCompletion *m_completion;
+    ScoringHeader *m_header;
+    PhaseControls *m_phaseControls;
+    CatchMeOverlays *m_catchMe;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;

@@ -58,3 +58,47 @@ void ProgrammeModes::setDevToolFiring(bool on)
     m_isDevToolFiring = on;
     emit isDevToolFiringChanged();
 }
+
+namespace {
+
+// Replaces `field` with `value` and emits through `changed` when it moved.
+template <typename T, typename Signal>
+void assign(ProgrammeModes *self, T &field, const T &value, Signal changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit (self->*changed)();
+}
+
+} // namespace
+
+void ProgrammeModes::setCatchMePlaybackShot(int shot)
+{
+    assign(this, m_catchMePlaybackShot, shot, &ProgrammeModes::catchMePlaybackShotChanged);
+}
+
+void ProgrammeModes::setTXSpreadSession(const std::optional<TXSpreadFigures> &session)
+{
+    assign(this, m_txSpread, session, &ProgrammeModes::txSpreadSessionChanged);
+}
+
+void ProgrammeModes::setCatchMeSession(const std::optional<CatchMeFigures> &session)
+{
+    assign(this, m_catchMe, session, &ProgrammeModes::catchMeSessionChanged);
+}
+
+void ProgrammeModes::setTXTrainerSession(const std::optional<TXTrainerFigures> &session)
+{
+    assign(this, m_txTrainer, session, &ProgrammeModes::txTrainerSessionChanged);
+}
+
+void ProgrammeModes::setCatchMeTargetReached(bool reached)
+{
+    assign(this, m_catchMeTargetReached, reached, &ProgrammeModes::catchMeTargetReachedChanged);
+}
+
+void ProgrammeModes::setShadowMatchActive(bool active)
+{
+    assign(this, m_shadowMatchActive, active, &ProgrammeModes::shadowMatchActiveChanged);
+}

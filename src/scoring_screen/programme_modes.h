@@ -6,6 +6,36 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
+// What the scoring header and the Rediz Id overlays read of a running programme session. The
+// programmes will publish them; until then the stand-in setters below hold them.
+struct TXSpreadFigures
+{
+    double spreadThreshold = 0.0; // mm
+    double currentSpread = 0.0;   // mm, the group of the session's shots
+    bool operator==(const TXSpreadFigures &) const = default;
+};
+
+struct CatchMeFigures
+{
+    double targetScore = 0.0;
+    int virtualShotCount = 0;
+    // The sum of every generated virtual shot, played or not.
+    double virtualTotalAll = 0.0;
+    std::optional<EventType> event;
+    bool operator==(const CatchMeFigures &) const = default;
+};
+
+struct TXTrainerFigures
+{
+    double scoreThreshold = 0.0; // per shot
+    std::optional<EventType> event;
+    // At the champion stage: the minimum total of its criteria.
+    std::optional<int> championMinimumTotal;
+    bool operator==(const TXTrainerFigures &) const = default;
+};
+
 // The scoring screen's "programmes, simulations and developer tools" fields: which programme or
 // simulation runs in the session, Rediz Id's playback state and the developer shot simulator.
 // It is the programme hooks of the match flow; until the programmes arrive their hooks do nothing.
@@ -24,6 +54,8 @@ class ProgrammeModes : public QObject, public ProgrammeHooks
     Q_PROPERTY(bool isPlayingVirtualShots READ isPlayingVirtualShots NOTIFY isPlayingVirtualShotsChanged)
     Q_PROPERTY(bool awaitingChallengeStart READ awaitingChallengeStart NOTIFY awaitingChallengeStartChanged)
     Q_PROPERTY(bool isDevToolFiring READ isDevToolFiring NOTIFY isDevToolFiringChanged)
+    // Rediz Id's playback: the 1-based number of the virtual shot being played.
+    Q_PROPERTY(int catchMePlaybackShot READ catchMePlaybackShot NOTIFY catchMePlaybackShotChanged)
 
 public:
     using QObject::QObject;
@@ -48,6 +80,22 @@ public:
     bool isDevToolFiring() const { return m_isDevToolFiring; }
     void setDevToolFiring(bool on);
 
+    int catchMePlaybackShot() const { return m_catchMePlaybackShot; }
+    void setCatchMePlaybackShot(int shot);
+
+    // The running programme sessions, none while none runs (stand-ins until the programmes come).
+    const std::optional<TXSpreadFigures> &txSpreadSession() const { return m_txSpread; }
+    void setTXSpreadSession(const std::optional<TXSpreadFigures> &session);
+    const std::optional<CatchMeFigures> &catchMeSession() const { return m_catchMe; }
+    void setCatchMeSession(const std::optional<CatchMeFigures> &session);
+    const std::optional<TXTrainerFigures> &txTrainerSession() const { return m_txTrainer; }
+    void setTXTrainerSession(const std::optional<TXTrainerFigures> &session);
+    bool catchMeTargetReached() const { return m_catchMeTargetReached; }
+    void setCatchMeTargetReached(bool reached);
+    // Rozozi Deziv's active flag.
+    bool shadowMatchActive() const { return m_shadowMatchActive; }
+    void setShadowMatchActive(bool active);
+
     // ProgrammeHooks.
     bool virtualPlaybackActive() const override { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
     bool devToolFiring() const override { return m_isDevToolFiring; }
@@ -60,6 +108,12 @@ signals:
     void isPlayingVirtualShotsChanged();
     void awaitingChallengeStartChanged();
     void isDevToolFiringChanged();
+    void catchMePlaybackShotChanged();
+    void txSpreadSessionChanged();
+    void catchMeSessionChanged();
+    void txTrainerSessionChanged();
+    void catchMeTargetReachedChanged();
+    void shadowMatchActiveChanged();
 
 private:
     std::optional<MatchMode> m_mode;
@@ -67,4 +121,10 @@ private:
     bool m_awaitingChallengeStart = false;
     bool m_isDevToolFiring = false;
     int m_txFinalsLeaderboardCount = 0;
+    int m_catchMePlaybackShot = 0;
+    std::optional<TXSpreadFigures> m_txSpread;
+    std::optional<CatchMeFigures> m_catchMe;
+    std::optional<TXTrainerFigures> m_txTrainer;
+    bool m_catchMeTargetReached = false;
+    bool m_shadowMatchActive = false;
 };

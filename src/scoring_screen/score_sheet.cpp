@@ -9,6 +9,7 @@
 #include "scoring_screen/frame_layout.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
+#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_layout.h"
 #include "target/rapid_fire_layout_state.h"
@@ -116,9 +117,7 @@ void ScoreSheet::dispose()
 QString ScoreSheet::totalText() const
 {
     const MatchFlow &match = *m_sources.match;
-    if (match.showDecimalScores())
-        return QString::number(match.totalDecimalScore(), 'f', 1);
-    return QString::number(match.totalScore());
+    return PanelTexts::headerTotal(match.showDecimalScores(), match.totalDecimalScore(), match.totalScore());
 }
 
 void ScoreSheet::refresh()

@@ -35,6 +35,8 @@ class ScreenLayout : public QObject, public MatchDisplay
     Q_PROPERTY(bool isPhone READ isPhone NOTIFY windowShapeChanged)
     Q_PROPERTY(bool isCompactToolbar READ isCompactToolbar NOTIFY windowShapeChanged)
     Q_PROPERTY(double fallbackSize READ fallbackSize NOTIFY windowShapeChanged)
+    // An upright phone: the target above the score panel.
+    Q_PROPERTY(bool stacked READ stacked NOTIFY windowShapeChanged)
 
 public:
     using QObject::QObject;
@@ -56,6 +58,11 @@ public:
     bool isPhone() const { return FrameLayout::isPhone(m_windowWidth, m_windowHeight); }
     bool isCompactToolbar() const { return FrameLayout::isCompactToolbar(m_windowWidth, m_windowHeight); }
     double fallbackSize() const { return FrameLayout::fallbackSize(m_windowWidth, m_windowHeight); }
+    bool stacked() const { return FrameLayout::stacksTargetAbovePanel(m_windowWidth, m_windowHeight); }
+    Q_INVOKABLE double stackedTargetHeight(double areaWidth, double areaHeight) const
+    {
+        return FrameLayout::stackedTargetHeight(areaWidth, areaHeight);
+    }
 
     // The window the frame is laid out in (logical pixels). Becoming phone-sized folds the shot
     // column.

@@ -236,6 +236,12 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
     runTo(5);
     fire(3); // kneeling sighting
     EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
+    // The finals panel: the chip without a count beside the final's phase line, and the skip.
+    EXPECT_TRUE(finals().finalsPanelShowsChip());
+    EXPECT_FALSE(finals().chipShowsCount());
+    EXPECT_EQ(finals().finalsLine(), final.getPhaseInfo());
+    EXPECT_TRUE(finals().finalsSkipVisible());
+    EXPECT_EQ(finals().finalsSkipText(), QStringLiteral("Skip Sighting"));
     runTo(310);
     fire(10); // kneeling match
     EXPECT_TRUE(finals().promptVisible());
@@ -253,7 +259,12 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
     finals().startMatch();
     EXPECT_FALSE(finals().startMatchVisible());
     EXPECT_EQ(finals().chipLabel(), QStringLiteral("P-M"));
-    fire(10); // prone match
+    fire(3); // prone match
+    EXPECT_EQ(finals().chipCountText(), QStringLiteral("3/10")) << "the prone shots alone, kneeling's not counted";
+    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Prone Match — 3/10"));
+    EXPECT_FALSE(finals().finalsSkipVisible());
+    EXPECT_EQ(finals().commandBannerText(), QString()) << "a three-positions final never shows the banner";
+    fire(7);
     EXPECT_EQ(finals().promptPositionName(), QStringLiteral("Standing"));
     EXPECT_EQ(finals().previousPositionName(), QStringLiteral("Prone"));
     finals().skipSightingConfirmed();
@@ -263,6 +274,7 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
 
     runTo(1760);
     fire(5); // standing series 1
+    EXPECT_EQ(finals().chipCountText(), QStringLiteral("5/15")) << "the standing shots against standing's own";
     runTo(1840);
     fire(4); // standing series 2: its fifth shot is not fired
     for (const int shot : {2220, 2270, 2320, 2370, 2420}) {

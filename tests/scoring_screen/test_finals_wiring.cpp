@@ -98,6 +98,31 @@ TEST_F(FinalsWiringTest, ATenMetreFinalAnnouncesItsSightingOnceAndShowsItsTime)
     EXPECT_EQ(flow().series()[0].sightingShots.size(), 1);
 }
 
+TEST_F(FinalsWiringTest, TheFinalsPanelNamesThePhaseAndTheBannerShowsTheCommandsOnlyOutsideSighting)
+{
+    make(configFor(MatchMode::finals));
+    EXPECT_TRUE(finals().finalsPanelVisible());
+    EXPECT_FALSE(finals().finalsPanelShowsChip());
+    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Sighting"));
+    EXPECT_TRUE(finals().finalsSkipVisible());
+    EXPECT_EQ(finals().finalsSkipText(), QStringLiteral("Skip Phase"));
+    EXPECT_EQ(finals().commandBannerText(), QString());
+
+    finals().skipFinalsSighting();
+    deliver();
+    EXPECT_FALSE(finals().finalsSkipVisible()) << "gone with the sighting";
+    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Series 1"));
+    seconds(10);
+    ASSERT_TRUE(finals().isFireCommand());
+    EXPECT_EQ(finals().commandBannerText(), QStringLiteral("START"));
+    EXPECT_EQ(finals().commandBannerColor(), QColor(0x4C, 0xAF, 0x50, 200));
+    seconds(250); // series 1 times out: LOAD of series 2
+    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Series 2"));
+    ASSERT_TRUE(finals().isLoadCommand());
+    EXPECT_EQ(finals().commandBannerText(), QStringLiteral("LOAD"));
+    EXPECT_EQ(finals().commandBannerColor(), QColor(0xFF, 0xC1, 0x07, 200));
+}
+
 TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheSeriesFollowsTheFinal)
 {
     make(configFor(MatchMode::finals));

@@ -152,3 +152,15 @@ TEST(FrameLayout, TheCommandLineNamesAModeAndAnEvent)
     for (const char *bad : {"", "match61", "match60:airPistol", "match60:airPistol10m:x", "MatchMode.match60"})
         EXPECT_FALSE(ScoringScreenStates::matchFromOption(QString::fromLatin1(bad))) << bad;
 }
+
+TEST(FrameLayout, AnUprightPhoneStacksTheFaceAboveThePanelAtMostOverHalfTheHeight)
+{
+    EXPECT_TRUE(FrameLayout::stacksTargetAbovePanel(400, 800));
+    EXPECT_TRUE(FrameLayout::stacksTargetAbovePanel(599, 600));
+    EXPECT_FALSE(FrameLayout::stacksTargetAbovePanel(600, 1000)) << "a tablet keeps the split";
+    EXPECT_FALSE(FrameLayout::stacksTargetAbovePanel(800, 400)) << "a phone held sideways keeps the split";
+    EXPECT_FALSE(FrameLayout::stacksTargetAbovePanel(500, 500)) << "square";
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, 700), 385.0) << "55 % of the height";
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(360, 800), 360.0) << "a square of the width";
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, -10), 0.0);
+}

@@ -23,8 +23,15 @@ TEST_F(HomeScreenViewsTest, TheFrameSplitsTheWindowByItsShapeAndPlacesThePanelsO
             QQuickItem *target = item("targetArea");
             QQuickItem *main = item("mainArea");
             ASSERT_NE(target, nullptr);
-            const FrameLayout::Split split = FrameLayout::targetSplit(size.width(), size.height());
-            EXPECT_NEAR(target->width(), std::floor(main->width() * split.target / (split.target + split.panel)), 1.0);
+            if (FrameLayout::stacksTargetAbovePanel(size.width(), size.height())) {
+                // An upright phone: the face takes the whole width, the panel is below it.
+                EXPECT_EQ(target->width(), main->width());
+                EXPECT_NEAR(target->height(), std::floor(FrameLayout::stackedTargetHeight(main->width(), main->height())), 1.0);
+                EXPECT_GE(item("scorePanel")->y(), target->height());
+            } else {
+                const FrameLayout::Split split = FrameLayout::targetSplit(size.width(), size.height());
+                EXPECT_NEAR(target->width(), std::floor(main->width() * split.target / (split.target + split.panel)), 1.0);
+            }
             EXPECT_EQ(item("finalsInfoSlot")->isVisible(), mode.finals);
             EXPECT_EQ(item("finalsCommandOverlaySlot")->isVisible(), mode.finals);
             EXPECT_FALSE(item("threePositionsRow")->isVisible());

@@ -4,7 +4,15 @@
 
 #include "home_screen_view_fixture.h"
 
+#include "match/finals_3p_controller.h"
+#include "match/finals_controller.h"
+#include "scoring_screen/catch_me_overlays.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
+#include "scoring_screen/phase_controls.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/scoring_header.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
@@ -62,6 +70,194 @@ TEST_F(ScorePanelViewsTest, TheMatchCompleteOverlayShowsTheTotalCountsDownAndHan
         click(item("certificateBackButton"));
         EXPECT_FALSE(item("certificatePage")->isVisible());
         EXPECT_FALSE(overlay->isVisible());
+        EXPECT_FALSE(item("timerBar")->isVisible()) << "the timer bar empties with the match";
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnalysis)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
+        config.includeSightingTime = false;
+        HomeScreenState &s = make(config);
+        show(size, false);
+        fireShots(12, 9.7);
+        EXPECT_EQ(text("totalText"), QStringLiteral("116.4"));
+        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Decimal"));
+        EXPECT_EQ(text("headerShots"), QStringLiteral("Shots: 12/60"));
+        EXPECT_EQ(text("headerName"), QStringLiteral("Practice"));
+        EXPECT_FALSE(item("headerAvatar")->isVisible()) << "no player, no photo";
+        EXPECT_FALSE(item("followThroughSwitch")->isVisible()) << "not connected";
+        expectInside({"scoringHeaderSlot", "headerSwitchRow", "totalText", "matchTimer"});
+        screenshot(QStringLiteral("header-decimal-%1").arg(sizeName(size)));
+
+        click(item("decimalSwitchToggle"));
+        EXPECT_FALSE(s.matchFlow()->showDecimalScores());
+        EXPECT_EQ(text("totalText"), QStringLiteral("108"));
+        EXPECT_EQ(text("decimalSwitchLabel"), QStringLiteral("Integer"));
+        click(item("totalsSwitchToggle"));
+        EXPECT_FALSE(s.layout()->showTotals());
+        click(item("analysisSwitchToggle"));
+        EXPECT_TRUE(s.layout()->showAnalysis());
+        click(item("decimalSwitchToggle"));
+        EXPECT_TRUE(s.matchFlow()->showDecimalScores()) << "the switch follows the state after a press";
+        screenshot(QStringLiteral("header-switched-%1").arg(sizeName(size)));
+        expectNoProblems();
+        smoke->settle(400); // the switches' own animations end before their window goes
+    }
+
+    // TX Spread keeps only Analysis, and shows the spread against its threshold.
+    HomeScreenState &spread = make(configFor(MatchMode::txSpread, EventType::airPistol10m));
+    show(QSize(400, 800), false);
+    EXPECT_FALSE(item("decimalSwitch")->isVisible());
+    EXPECT_FALSE(item("totalsSwitch")->isVisible());
+    EXPECT_TRUE(item("analysisSwitch")->isVisible());
+    spread.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
+    smoke->settle(30);
+    EXPECT_EQ(text("totalText"), QStringLiteral("31.2 / 30mm"));
+    EXPECT_EQ(text("scoreCaption"), QStringLiteral("Spread / Threshold"));
+    screenshot(QStringLiteral("header-txspread-400x800"));
+    expectNoProblems();
+}
+
+TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOnlyForTheFirstSeries)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
+        show(size, false);
+        Events25m &e = *s.events25m();
+        EXPECT_FALSE(item("matchTimer")->isVisible());
+        ASSERT_TRUE(item("timerSection25mSlot")->isVisible());
+        EXPECT_EQ(text("start25mButton"), QStringLiteral("SIGHT"));
+        EXPECT_EQ(text("countdown25m"), QStringLiteral("00s"));
+        expectInside({"timerSection25mSlot", "start25mButton"});
+        screenshot(QStringLiteral("25m-ready-%1").arg(sizeName(size)));
+
+        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","C":150,"SERIES":1,"SHOTS":3,"STAGE":"150SEC"})"));
+        smoke->settle(30);
+        EXPECT_EQ(text("countdown25m"), QStringLiteral("02:30"));
+        EXPECT_EQ(text("series25mText"), QStringLiteral("S1 • 150s"));
+        EXPECT_EQ(text("shots25mText"), QStringLiteral("3/5"));
+        EXPECT_FALSE(item("start25mButton")->isVisible());
+        EXPECT_TRUE(item("stop25mButton")->isVisible());
+        expectInside({"timerSection25mSlot", "stop25mButton"});
+        screenshot(QStringLiteral("25m-green-%1").arg(sizeName(size)));
+
+        e.handle25mMessage(QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
+        smoke->settle(30);
+        ASSERT_TRUE(item("start25mButton")->isVisible());
+        EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.series25m()));
+        EXPECT_NE(e.series25m(), 1);
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScorePanelViewsTest, TheFinalsPanelItsSkipAndTheCommandBannerFollowTheFinal)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        HomeScreenState &s = make(configFor(MatchMode::finals, EventType::airRifle10m));
+        show(size, false);
+        EXPECT_TRUE(item("finalsInfoSlot")->isVisible());
+        EXPECT_EQ(text("finalsLine"), QStringLiteral("Sighting"));
+        EXPECT_FALSE(item("finalsPositionChip")->isVisible());
+        EXPECT_FALSE(item("finalsCommandBanner")->isVisible()) << "no banner in sighting";
+        ASSERT_TRUE(item("skipButtonSlot")->isVisible());
+        EXPECT_EQ(text("finalsSkipText"), QStringLiteral("Skip Phase"));
+        expectInside({"finalsInfoSlot", "skipButtonSlot"});
+        screenshot(QStringLiteral("finals-sighting-%1").arg(sizeName(size)));
+
+        click(item("skipButtonSlot"));
+        EXPECT_EQ(s.finals()->finalsController()->currentPhase(), FinalsPhase::firstStage);
+        EXPECT_FALSE(item("skipButtonSlot")->isVisible());
+        clock->advance(10000);
+        QCoreApplication::processEvents();
+        smoke->settle(30);
+        EXPECT_EQ(text("finalsLine"), QStringLiteral("Series 1"));
+        ASSERT_TRUE(item("finalsCommandBanner")->isVisible());
+        EXPECT_EQ(text("finalsCommandText"), QStringLiteral("START"));
+        expectInside({"finalsCommandBanner"});
+        screenshot(QStringLiteral("finals-start-%1").arg(sizeName(size)));
+        expectNoProblems();
+        smoke->settle(400); // the button's press animation ends before its window goes
+    }
+}
+
+TEST_F(ScorePanelViewsTest, AThreePositionsFinalShowsThePositionChipAndNeverTheBanner)
+{
+    Player player(QStringLiteral("Ada"), 24, false, false, QStringLiteral("1234"));
+    player.id = QStringLiteral("p-3p");
+    player.activeEventType = EventType::rifle3P50m;
+    HomeScreenState &s = make(MatchConfig::fromMode(MatchMode::finals, player));
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        show(size, false);
+        ASSERT_TRUE(item("finalsPositionChip")->isVisible());
+        EXPECT_EQ(s.finals()->chipLabel(), QStringLiteral("SIGHT"));
+        EXPECT_EQ(text("finalsLine"), s.finals()->finals3PController()->getPhaseInfo());
+        EXPECT_EQ(text("finalsSkipText"), QStringLiteral("Skip Sighting"));
+        EXPECT_FALSE(item("finalsCommandBanner")->isVisible());
+        EXPECT_FALSE(item("threePositionsRow")->isVisible()) << "the chip is in the finals panel";
+        EXPECT_EQ(text("headerName"), QStringLiteral("Ada"));
+        EXPECT_TRUE(item("headerAvatar")->isVisible());
+        expectInside({"finalsInfoSlot", "finalsPositionChip"});
+        screenshot(QStringLiteral("finals-3p-%1").arg(sizeName(size)));
+        expectNoProblems();
+    }
+}
+
+TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatchPhase)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
+    show(QSize(1280, 800), false);
+    MatchFlow &flow = *s.matchFlow();
+    flow.setCurrentPhase(MatchPhase::sighting);
+    fireShots(2, 9.0);
+    EXPECT_FALSE(item("sightingToggleSlot")->isVisible());
+    flow.skipPhase();
+    fireShots(1, 10.0);
+    ASSERT_TRUE(item("sightingToggleSlot")->isVisible());
+    EXPECT_FALSE(flow.showSightingPage());
+    click(item("sightingSwitch"));
+    EXPECT_TRUE(flow.showSightingPage());
+    screenshot(QStringLiteral("sighting-toggle-1280x800"));
+    expectNoProblems();
+}
+
+TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntilStart)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
+        show(size, false);
+        ProgrammeModes &programmes = *s.programmes();
+        programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
+        programmes.setPlayingVirtualShots(true);
+        programmes.setCatchMePlaybackShot(1);
+        smoke->settle(30);
+        ASSERT_TRUE(item("catchMePlaybackOverlay")->isVisible());
+        EXPECT_EQ(text("playbackShotText"), QStringLiteral("Shot 1 of 30"));
+        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
+        screenshot(QStringLiteral("catchme-playback-%1").arg(sizeName(size)));
+
+        programmes.setPlayingVirtualShots(false);
+        programmes.setAwaitingChallengeStart(true);
+        s.matchFlow()->setPaused(true);
+        smoke->settle(30);
+        EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
+        ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
+        EXPECT_EQ(text("challengeScoreText"), QStringLiteral("312.6 / 628.0"));
+        EXPECT_EQ(text("catchUpText"), QStringLiteral("30 shots to catch up"));
+        expectInside({"challengeStartButton"});
+        screenshot(QStringLiteral("catchme-challenge-%1").arg(sizeName(size)));
+        click(item("challengeStartButton"));
+        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
+        EXPECT_FALSE(s.matchFlow()->isPaused());
+        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Target: 628.0"));
+        EXPECT_TRUE(item("catchMeTrackerSlot")->isVisible());
         expectNoProblems();
     }
 }

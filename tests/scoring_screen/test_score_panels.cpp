@@ -3,7 +3,23 @@
 
 #include "scoring_screen/match_completion.h"
 
+#include "core/app_logger.h"
+#include "link/device_detection_service.h"
+#include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "scoring_screen/catch_me_overlays.h"
+#include "scoring_screen/competition_relay.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/panel_texts.h"
+#include "scoring_screen/phase_controls.h"
+#include "scoring_screen/player_settings.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/scoring_header.h"
+#include "scoring_screen/screen_layout.h"
+#include "scoring_screen/training_and_lanes.h"
 
 #include "../match/match_test_support.h"
 
@@ -34,6 +50,56 @@ TEST(ScorePanelTexts, TheContinueButtonCountsDownToItsPlainLabel)
     EXPECT_EQ(continueToCertificateText(1), QStringLiteral("Continue to Certificate (1)"));
     EXPECT_EQ(continueToCertificateText(0), QStringLiteral("Continue to Certificate"));
     EXPECT_EQ(continueToCertificateText(-1), QStringLiteral("Continue to Certificate"));
+}
+
+TEST(ScorePanelTexts, TheTwentyFiveMetreChipsReadAsTheTargetReports)
+{
+    const std::pair<int, const char *> countdowns[] = {
+        {7, "07s"}, {59, "59s"}, {60, "01:00"}, {0, "00s"}, {150, "02:30"}, {240, "04:00"}, {6000, "100:00"}, {-3, "00s"},
+    };
+    for (const auto &[seconds, text] : countdowns)
+        EXPECT_EQ(PanelTexts::countdown25m(seconds), QString::fromUtf8(text)) << seconds;
+
+    EXPECT_EQ(PanelTexts::seriesChip25m(false, 3, StageType25m::precision150s), QStringLiteral("S3 • 150s"));
+    EXPECT_EQ(PanelTexts::seriesChip25m(false, 1, StageType25m::precision240s), QStringLiteral("S1 • 240s"));
+    EXPECT_EQ(PanelTexts::seriesChip25m(false, 2, StageType25m::rapidFire4s), QStringLiteral("S2 • 4s"));
+    EXPECT_EQ(PanelTexts::seriesChip25m(true, 4, StageType25m::rapid10s), QStringLiteral("SIGHT")) << "whatever the stage";
+    EXPECT_EQ(PanelTexts::shotsChip25m(3), QStringLiteral("3/5"));
+    EXPECT_EQ(PanelTexts::shotsChip25m(0), QStringLiteral("0/5"));
+}
+
+TEST(ScorePanelTexts, TheHeaderAndTheProgrammesFiguresTakeTheirFormsByEventAndScoreForm)
+{
+    EXPECT_EQ(PanelTexts::headerTotal(true, 612.44, 571), QStringLiteral("612.4"));
+    EXPECT_EQ(PanelTexts::headerTotal(false, 612.44, 571), QStringLiteral("571"));
+    EXPECT_EQ(PanelTexts::headerTotal(true, 0.0, 0), QStringLiteral("0.0"));
+    EXPECT_EQ(PanelTexts::shotsProgress(60, 48), QStringLiteral("Shots: 12/60"));
+    EXPECT_EQ(PanelTexts::followThroughLabel(true, 4), QStringLiteral("FT 4s"));
+    EXPECT_EQ(PanelTexts::followThroughLabel(false, 4), QStringLiteral("FT "));
+
+    EXPECT_EQ(PanelTexts::spreadLine(31.24, 30.0), QStringLiteral("31.2 / 30mm"));
+    EXPECT_EQ(PanelTexts::spreadLine(0.0, std::nullopt), QStringLiteral("0.0 / 0mm"));
+    EXPECT_EQ(PanelTexts::catchMeTargetCaption(628.0, true), QStringLiteral("Target: 628.0"));
+    EXPECT_EQ(PanelTexts::catchMeTargetCaption(628.7, false), QStringLiteral("Target: 628")) << "the whole part";
+    EXPECT_EQ(PanelTexts::txTrainerThreshold(9.5, EventType::airRifle10m), QStringLiteral("≥9.5"));
+    EXPECT_EQ(PanelTexts::txTrainerThreshold(9.0, EventType::airPistol10m), QStringLiteral("≥9"));
+    EXPECT_EQ(PanelTexts::txTrainerCaption(QStringLiteral("≥9"), 585), QStringLiteral("Min ≥9 + 585"));
+    EXPECT_EQ(PanelTexts::txTrainerCaption(QStringLiteral("≥9"), std::nullopt), QStringLiteral("Min ≥9"));
+
+    EXPECT_EQ(PanelTexts::challengeScore(312.6, 628.0, EventType::airRifle10m), QStringLiteral("312.6 / 628.0"));
+    EXPECT_EQ(PanelTexts::challengeScore(312.6, 628.0, EventType::airPistol10m), QStringLiteral("312 / 628"));
+    EXPECT_EQ(PanelTexts::shotsToCatchUp(30), QStringLiteral("30 shots to catch up"));
+    EXPECT_EQ(PanelTexts::playbackShot(1, 30), QStringLiteral("Shot 1 of 30"));
+}
+
+TEST(ScorePanelTexts, ATenMetreFinalsLineNamesOnlyTheSecondStageByTheControllersText)
+{
+    const QString info = QStringLiteral("Elimination - Series 4 Shot 2");
+    EXPECT_EQ(PanelTexts::finalsLine(FinalsPhase::sighting, 0, info), QStringLiteral("Sighting"));
+    EXPECT_EQ(PanelTexts::finalsLine(FinalsPhase::firstStage, 0, info), QStringLiteral("Series 1"));
+    EXPECT_EQ(PanelTexts::finalsLine(FinalsPhase::firstStage, 1, info), QStringLiteral("Series 2"));
+    EXPECT_EQ(PanelTexts::finalsLine(FinalsPhase::secondStage, 3, info), info);
+    EXPECT_EQ(PanelTexts::finalsLine(FinalsPhase::completed, 9, info), QStringLiteral("Completed"));
 }
 
 class MatchCompletionTest : public MatchFlowTest
@@ -129,4 +195,255 @@ TEST_F(MatchCompletionTest, WithoutAnAutomaticCertificateTheCountReachesItsPlain
     EXPECT_EQ(completion->certificatesOpened(), 0);
     completion->continueToCertificate();
     EXPECT_EQ(completion->certificatesOpened(), 1);
+}
+
+// The panels' states inside a whole screen state, on the virtual clock, with an in-process target.
+class ScorePanelStateTest : public TempHomeTest
+{
+protected:
+    DeviceDetectionService detection;
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+    }
+    void TearDown() override
+    {
+        store.release();
+        state.reset();
+        TempHomeTest::TearDown();
+    }
+    HomeScreenState &make(MatchConfig config)
+    {
+        state.reset();
+        state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
+                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+        state->initState();
+        return *state;
+    }
+    void fire(double score)
+    {
+        runTask(state->matchFlow()->handleShot(hit(score)));
+        waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
+    }
+    static Player shooter()
+    {
+        Player player(QStringLiteral("Ada"), 24, false, false, QStringLiteral("1234"));
+        player.id = QStringLiteral("p-1");
+        player.trainingPreferences.followThroughDuration = 4;
+        return player;
+    }
+
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    InProcessLinkNetwork network;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+TEST_F(ScorePanelStateTest, TheHeaderShowsTheMatchTotalInTheChosenFormAndTheShotsFired)
+{
+    MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
+    config.includeSightingTime = false;
+    HomeScreenState &s = make(config);
+    ScoringHeader &header = *s.header();
+    EXPECT_TRUE(header.showScoreSwitches());
+    EXPECT_FALSE(header.hasPlayer());
+    EXPECT_EQ(header.nameText(), QStringLiteral("Practice"));
+    EXPECT_TRUE(header.shotsVisible());
+    EXPECT_EQ(header.shotsText(), QStringLiteral("Shots: 0/60"));
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("0.0"));
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Decimal"));
+
+    fire(10.4);
+    fire(9.3);
+    EXPECT_EQ(header.shotsText(), QStringLiteral("Shots: 2/60"));
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("19.7"));
+    QSignalSpy decimal(&header, &ScoringHeader::useDecimalChanged);
+    header.setUseDecimal(false);
+    EXPECT_EQ(decimal.count(), 1);
+    EXPECT_EQ(header.decimalLabel(), QStringLiteral("Integer"));
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("19"));
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Integer"));
+    EXPECT_EQ(s.matchComplete()->scoreText(), QStringLiteral("19/600")) << "the overlay takes the form shown";
+}
+
+TEST_F(ScorePanelStateTest, TheFollowThroughSwitchIsOfferedOnlyConnectedWithAPlayerOutside25mAndCompetition)
+{
+    network.listen(QStringLiteral("192.168.109.109"), 10901);
+    MatchConfig config = configFor(MatchMode::practice, EventType::airRifle10m);
+    config.player = shooter();
+    HomeScreenState &s = make(config);
+    ScoringHeader &header = *s.header();
+    s.playerSettings()->setCurrentPlayer(std::nullopt);
+    runTask(s.linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+    ASSERT_TRUE(s.linkSupervision()->isConnected());
+    EXPECT_FALSE(header.followThroughVisible()) << "no current player";
+
+    s.playerSettings()->setCurrentPlayer(shooter());
+    EXPECT_TRUE(header.followThroughVisible());
+    EXPECT_EQ(header.followThroughLabel(), QStringLiteral("FT "));
+    s.training()->setSessionTrainingState(s.training()->sessionTrainingState().withFollowThrough(true));
+    EXPECT_TRUE(header.followThroughOn());
+    EXPECT_EQ(header.followThroughLabel(), QStringLiteral("FT 4s"));
+
+    s.events25m()->setIs25mSession(true);
+    EXPECT_FALSE(header.followThroughVisible()) << "a 25 m event";
+    s.events25m()->setIs25mSession(false);
+    EXPECT_TRUE(header.followThroughVisible());
+    runTask(s.linkSupervision()->disconnectFromTarget());
+    EXPECT_FALSE(header.followThroughVisible()) << "disconnected";
+}
+
+TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizIdAndTXTrainer)
+{
+    {
+        HomeScreenState &s = make(configFor(MatchMode::txSpread, EventType::airPistol10m));
+        ScoringHeader &header = *s.header();
+        EXPECT_FALSE(header.showScoreSwitches()) << "no Decimal or Totals switch in TX Spread";
+        EXPECT_EQ(header.scoreLine(), QStringLiteral("0.0 / 0mm"));
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "never red without a session";
+        EXPECT_TRUE(header.compactScoreLine());
+        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Spread / Threshold"));
+        s.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 31.24});
+        EXPECT_EQ(header.scoreLine(), QStringLiteral("31.2 / 30mm"));
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
+        s.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 30.0});
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "at the threshold is not over it";
+    }
+    {
+        HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
+        ScoringHeader &header = *s.header();
+        EXPECT_EQ(header.nameText(), QStringLiteral("Rediz Id"));
+        EXPECT_FALSE(header.shotsVisible());
+        EXPECT_FALSE(header.catchMeTrackerVisible());
+        s.programmes()->setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
+        EXPECT_TRUE(header.catchMeTrackerVisible());
+        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Target: 628.0"));
+        EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Warning);
+        EXPECT_TRUE(header.captionBold());
+        s.programmes()->setCatchMeTargetReached(true);
+        EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Good);
+    }
+    {
+        HomeScreenState &s = make(configFor(MatchMode::txAcademy, EventType::airPistol10m));
+        ScoringHeader &header = *s.header();
+        EXPECT_EQ(header.nameText(), QStringLiteral("ZA Rezoruvevi"));
+        EXPECT_FALSE(header.shotsVisible());
+        s.programmes()->setTXTrainerSession(TXTrainerFigures{9.0, EventType::airPistol10m, 585});
+        EXPECT_EQ(header.scoreLine(), QStringLiteral("≥9")) << "the threshold before the first shot";
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
+        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Min ≥9 + 585"));
+        s.layout()->updateShotDisplay(hit(9.0));
+        EXPECT_EQ(header.scoreLine(), QStringLiteral("9.0"));
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Good) << "a shot at the threshold is green";
+        s.layout()->updateShotDisplay(hit(8.9));
+        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
+    }
+}
+
+TEST_F(ScorePanelStateTest, TheTimerBarEmptiesAtCompletionAndTheSightingToggleNeedsSightingShotsInTheSeries)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
+    MatchFlow &flow = *s.matchFlow();
+    PhaseControls &controls = *s.phaseControls();
+    flow.setCurrentPhase(MatchPhase::sighting);
+    EXPECT_TRUE(controls.timerBarVisible());
+    EXPECT_FALSE(controls.sightingToggleVisible()) << "not in sighting";
+    flow.skipPhase();
+    ASSERT_EQ(flow.currentPhase(), MatchPhase::match);
+    EXPECT_FALSE(controls.showSightingShots()) << "the match phase hides the sighting shots";
+    EXPECT_FALSE(controls.sightingToggleVisible()) << "the series holds no sighting shot";
+
+    flow.setCurrentPhase(MatchPhase::sighting);
+    fire(9.1);
+    flow.setCurrentPhase(MatchPhase::match);
+    EXPECT_TRUE(controls.sightingToggleVisible());
+    controls.setShowSightingShots(true);
+    EXPECT_TRUE(flow.showSightingPage());
+
+    for (int i = 0; i < 40; ++i)
+        fire(9.5);
+    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+    EXPECT_FALSE(controls.timerBarVisible());
+    EXPECT_FALSE(controls.sightingToggleVisible());
+}
+
+TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsStateMessages)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
+    Events25m &e = *s.events25m();
+    ASSERT_TRUE(e.is25mSession());
+    EXPECT_EQ(e.countdownText(), QStringLiteral("00s"));
+    EXPECT_EQ(e.countdownColor(), QColor(0x374151));
+    EXPECT_TRUE(e.startIsSighting());
+    EXPECT_EQ(e.startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
+
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"RED","C":150,"SERIES":1,"SHOTS":0,"STAGE":"150SEC"})"));
+    EXPECT_EQ(e.countdownText(), QStringLiteral("02:30"));
+    EXPECT_EQ(e.countdownColor(), QColor(0xDC2626));
+    EXPECT_EQ(e.seriesChipText(), QStringLiteral("S1 • 150s"));
+    EXPECT_TRUE(e.stopButtonVisible());
+    EXPECT_FALSE(e.startButtonVisible()) << "STOP is the only control while a light is on";
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","C":59,"SHOTS":2})"));
+    EXPECT_EQ(e.countdownText(), QStringLiteral("59s"));
+    EXPECT_EQ(e.countdownColor(), QColor(0x16A34A));
+    EXPECT_EQ(e.shotsChipText(), QStringLiteral("2/5"));
+
+    e.stop25m();
+    EXPECT_EQ(e.phaseLabel(), QStringLiteral("STOP"));
+    EXPECT_EQ(e.countdownColor(), QColor(0xEA580C));
+    EXPECT_FALSE(e.startButtonVisible());
+    EXPECT_FALSE(e.stopButtonVisible());
+
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","C":0,"SERIES":2,"SIGHTING":false})"));
+    EXPECT_EQ(e.countdownColor(), QColor(0x2563EB));
+    ASSERT_NE(e.series25m(), 1);
+    EXPECT_FALSE(e.startIsSighting());
+    EXPECT_EQ(e.startButtonText(), QStringLiteral("S%1").arg(e.series25m())) << "a series other than 1 is a match series";
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"READY","SIGHTING":true,"STAGE":"20SEC"})"));
+    EXPECT_EQ(e.seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
+    e.handle25mMessage(QStringLiteral(R"({"STATE":"MATCH_COMPLETE"})"));
+    EXPECT_EQ(e.countdownColor(), QColor(0x7C3AED));
+}
+
+TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndStartHandsOverTheMatch)
+{
+    HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airPistol10m));
+    ProgrammeModes &programmes = *s.programmes();
+    CatchMeOverlays &overlays = *s.catchMe();
+    programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airPistol10m});
+
+    programmes.setPlayingVirtualShots(true);
+    programmes.setCatchMePlaybackShot(1);
+    EXPECT_TRUE(overlays.playbackVisible());
+    EXPECT_EQ(overlays.playbackShotText(), QStringLiteral("Shot 1 of 30"));
+    programmes.setCatchMePlaybackShot(2);
+    EXPECT_EQ(overlays.playbackShotText(), QStringLiteral("Shot 2 of 30"));
+
+    programmes.setPlayingVirtualShots(false);
+    programmes.setAwaitingChallengeStart(true);
+    s.matchFlow()->setPaused(true);
+    EXPECT_FALSE(overlays.playbackVisible());
+    ASSERT_TRUE(overlays.challengeVisible());
+    EXPECT_EQ(overlays.challengeScoreText(), QStringLiteral("312 / 628"));
+    EXPECT_EQ(overlays.catchUpText(), QStringLiteral("30 shots to catch up"));
+
+    overlays.startChallenge();
+    EXPECT_FALSE(overlays.challengeVisible());
+    EXPECT_FALSE(programmes.awaitingChallengeStart());
+    EXPECT_FALSE(s.matchFlow()->isPaused());
+    EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 30 shots to catch up.")));
+    AppLogger::waitForPendingWrites();
+    EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(QStringLiteral("Shooter started — Challenge accepted, timer resumed")));
+}
+
+TEST_F(ScorePanelStateTest, WithoutARedizIdSessionThePromptIsNotDrawnAndStartCountsNoShots)
+{
+    HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
+    s.programmes()->setAwaitingChallengeStart(true);
+    EXPECT_FALSE(s.catchMe()->challengeVisible());
+    s.catchMe()->startChallenge();
+    EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 0 shots to catch up.")));
 }

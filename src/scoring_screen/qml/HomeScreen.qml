@@ -167,18 +167,22 @@ FocusScope {
             }
         }
 
-        // The main area: the target and the score panel side by side.
-        Row {
+        // The main area: the target and the score panel side by side, or in an upright phone
+        // the target above the panel.
+        Item {
             id: mainArea
             objectName: "mainArea"
             width: parent.width
             height: parent.height - bars.height - immersiveBar.height
+            readonly property bool stacked: root.layout.stacked
 
             Rectangle {
                 id: targetArea
                 objectName: "targetArea"
-                width: Math.floor(mainArea.width * root.layout.targetFlex / (root.layout.targetFlex + root.layout.panelFlex))
-                height: parent.height
+                width: mainArea.stacked ? mainArea.width
+                                        : Math.floor(mainArea.width * root.layout.targetFlex / (root.layout.targetFlex + root.layout.panelFlex))
+                height: mainArea.stacked ? Math.floor(root.layout.stackedTargetHeight(mainArea.width, mainArea.height))
+                                         : mainArea.height
                 color: root.colours.targetBackground
                 clip: true
 
@@ -214,22 +218,28 @@ FocusScope {
                     }
                 }
 
-                PanelSlot {
+                // The range command of the 10 m final, over the top of the target; presses pass.
+                Item {
                     objectName: "finalsCommandOverlaySlot"
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.margins: Responsive.tinyPadding
-                    width: 0.4 * parent.width
-                    shown: root.sheet.isFinalsMode
-                    panelName: "Finals commands"
+                    anchors.fill: parent
+                    visible: root.sheet.isFinalsMode
+                    FinalsCommandBanner {
+                        objectName: "finalsCommandBanner"
+                        anchors.top: parent.top
+                        anchors.topMargin: 8
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        finals: root.screen.finals
+                    }
                 }
             }
 
             Rectangle {
                 id: scorePanel
                 objectName: "scorePanel"
-                width: mainArea.width - targetArea.width
-                height: parent.height
+                x: mainArea.stacked ? 0 : targetArea.width
+                y: mainArea.stacked ? targetArea.height : 0
+                width: mainArea.stacked ? mainArea.width : mainArea.width - targetArea.width
+                height: mainArea.stacked ? mainArea.height - targetArea.height : mainArea.height
                 color: root.colours.surface
 
                 Column {
@@ -238,62 +248,49 @@ FocusScope {
                     anchors.margins: Responsive.tinyPadding
                     spacing: Responsive.tinyPadding
 
-                    // The scoring header's place; the match total until the header arrives.
-                    Rectangle {
-                        id: header
+                    ScoringHeaderPanel {
                         objectName: "scoringHeaderSlot"
                         width: parent.width
-                        height: totalRow.implicitHeight + Responsive.tinyPadding
-                        radius: 0.25 * Responsive.cardRadius
-                        color: root.colours.surfaceVariant
-                        Row {
-                            id: totalRow
-                            anchors.centerIn: parent
-                            spacing: Responsive.smallPadding
-                            Text {
-                                anchors.baseline: totalText.baseline
-                                text: "Total"
-                                color: root.colours.textSecondary
-                                font.pixelSize: Responsive.bodySize
-                            }
-                            Text {
-                                id: totalText
-                                objectName: "totalText"
-                                text: root.sheet.totalText
-                                color: root.colours.textPrimary
-                                font.pixelSize: Responsive.isPhone ? Responsive.subtitleSize : Responsive.titleSize
-                                font.weight: Font.Bold
-                            }
-                        }
+                        header: root.screen.header
+                        layout: root.layout
                     }
 
-                    // The finals panel's place: the final's status line until the panel arrives.
-                    PanelSlot {
+                    FinalsPanel {
                         objectName: "finalsInfoSlot"
                         width: parent.width
-                        shown: root.sheet.isFinalsMode
-                        panelName: root.screen.finals.finalsInfo !== "" ? root.screen.finals.finalsInfo : "Finals"
+                        finals: root.screen.finals
                     }
 
-                    // The timer bar: the match clock, and the 25 m section's place in a 25 m event.
+                    // The timer bar: the match clock, or the 25 m section in a 25 m event, and
+                    // "Skip to Next Phase"; empty once the match is complete.
                     Item {
                         id: timerBar
                         objectName: "timerBar"
                         width: parent.width
-                        height: Math.max(matchTimer.implicitHeight, section25m.implicitHeight)
+                        visible: root.screen.phaseControls.timerBarVisible
+                        height: visible ? clockRow.height : 0
                         Row {
                             id: clockRow
-                            anchors.centerIn: parent
+                            anchors.horizontalCenter: parent.horizontalCenter
                             spacing: Responsive.tinyPadding
                             MatchTimer {
                                 id: matchTimer
                                 objectName: "matchTimer"
                                 anchors.verticalCenter: parent.verticalCenter
+                                visible: !root.screen.events25m.is25mSession
                                 clock: root.match
                                 controlsEnabled: !root.screen.competition.state.isActive
                                 onResetRequested: root.showResetConfirmation()
                             }
+                            Timer25mSection {
+                                objectName: "timerSection25mSlot"
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: root.screen.events25m.is25mSession
+                                width: Math.min(naturalWidth, timerBar.width - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0))
+                                events: root.screen.events25m
+                            }
                             SkipPhaseButton {
+                                id: skipPhase
                                 anchors.verticalCenter: parent.verticalCenter
                                 boxSize: matchTimer.buttonSize
                                 iconSize: matchTimer.iconSize
@@ -301,30 +298,19 @@ FocusScope {
                                 controlsEnabled: !root.screen.competition.state.isActive
                             }
                         }
-                        PanelSlot {
-                            id: section25m
-                            objectName: "timerSection25mSlot"
-                            anchors.left: clockRow.right
-                            anchors.leftMargin: Responsive.tinyPadding
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            shown: root.screen.events25m.is25mSession
-                            panelName: "25 m"
-                        }
                     }
 
-                    // The three-positions row: the progress bar, then the compact chip.
+                    // The three-positions qualification's row: the progress bar, then the chip.
                     Row {
                         id: threePositionsRow
                         objectName: "threePositionsRow"
                         width: parent.width
-                        visible: root.screen.finals.progressVisible || root.screen.finals.chipVisible
+                        visible: root.screen.finals.progressVisible
                         height: visible ? implicitHeight : 0
                         spacing: Responsive.tinyPadding
                         PositionProgressBar {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - (chip.visible ? chip.width + parent.spacing : 0)
-                            visible: root.screen.finals.progressVisible
                             segments: root.screen.finals.progressSegments
                             progressText: root.screen.finals.progressText
                         }
@@ -339,14 +325,22 @@ FocusScope {
                         }
                     }
 
-                    // The skip button and the sighting toggle decide what they show themselves.
-                    Item { objectName: "skipButtonSlot"; width: parent.width; height: 0 }
-                    Item { objectName: "sightingToggleSlot"; width: parent.width; height: 0 }
+                    FinalsSkipButton {
+                        objectName: "skipButtonSlot"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        finals: root.screen.finals
+                    }
+
+                    SightingToggle {
+                        objectName: "sightingToggleSlot"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        controls: root.screen.phaseControls
+                    }
 
                     SeriesGrid {
                         objectName: "seriesGrid"
                         width: parent.width
-                        height: panelColumn.height - y
+                        height: Math.max(0, panelColumn.height - y)
                         grid: root.sheet.grid
                     }
                 }
@@ -375,18 +369,16 @@ FocusScope {
         layout: root.layout
     }
 
-    PromptOverlay {
+    CatchMePlaybackOverlay {
         objectName: "catchMePlaybackOverlay"
         anchors.fill: parent
-        visible: root.screen.programmes.isCatchMeMode && root.screen.programmes.isPlayingVirtualShots
-        panelName: "Rediz Id"
+        overlays: root.screen.catchMe
     }
 
-    PromptOverlay {
+    CatchMeChallengeSetOverlay {
         objectName: "catchMeChallengeSetOverlay"
         anchors.fill: parent
-        visible: root.screen.programmes.isCatchMeMode && root.screen.programmes.awaitingChallengeStart
-        panelName: "Challenge Set"
+        overlays: root.screen.catchMe
     }
 
     // The certificate the overlay hands over to, over the whole screen until the shooter goes back.

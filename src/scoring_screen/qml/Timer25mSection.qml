@@ -2,68 +2,85 @@ import QtQuick
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// The 25 m part of the scoring screen's timer bar: the target's phase, its countdown, the series
-// and stage, the shots of the series, and START (while the target waits for a series) or STOP
-// (while one runs). START opens the start dialog through the state.
-Row {
+// The 25 m part of the scoring screen's timer bar, one row that wraps in a narrow window: the
+// target's phase, its countdown on the phase's colour, the series and stage, the shots of the
+// series against 5, and START (while the target waits for a series: "SIGHT" before the first
+// match series, else "S" and the series) or STOP (while a light is on). Every value is the
+// target's last report; START opens the start dialog through the state.
+Flow {
     id: section
     required property Events25m events
 
-    spacing: Responsive.smallPadding
+    // The width of the whole row unwrapped (with a pixel to spare for rounding); the section takes
+    // at most its parent's width and wraps inside it.
+    readonly property real naturalWidth: 1 + phaseChip.implicitWidth + countdownChip.implicitWidth
+                                         + seriesChip.implicitWidth + shotsChip.implicitWidth
+                                         + (startButton.visible ? startButton.implicitWidth + spacing : 0)
+                                         + (stopButton.visible ? stopButton.implicitWidth + spacing : 0) + 3 * spacing
+
+    width: parent ? Math.min(naturalWidth, parent.width) : naturalWidth
+    spacing: Responsive.tinyPadding
 
     PhaseIndicatorCompact {
+        id: phaseChip
         objectName: "phaseChip"
-        anchors.verticalCenter: parent.verticalCenter
         label: section.events.phaseLabel
         phaseColor: section.events.phaseColor
     }
-    Text {
-        objectName: "countdown25m"
-        anchors.verticalCenter: parent.verticalCenter
-        text: section.events.countdown25m + "s"
-        color: Colors.white
-        font.weight: Font.Bold
-        font.pixelSize: Responsive.titleSize
-    }
-    Column {
-        anchors.verticalCenter: parent.verticalCenter
-        Text {
-            objectName: "series25m"
-            text: "S" + section.events.series25m
-            color: Colors.white
-            font.weight: Font.Bold
-            font.pixelSize: Responsive.bodySize
+    Rectangle {
+        id: countdownChip
+        objectName: "countdownChip"
+        implicitWidth: countdownRow.implicitWidth + 2 * Responsive.smallPadding
+        implicitHeight: countdownRow.implicitHeight + Responsive.tinyPadding
+        width: implicitWidth
+        height: implicitHeight
+        radius: 0.4 * Responsive.cardRadius
+        color: section.events.countdownColor
+        Row {
+            id: countdownRow
+            anchors.centerIn: parent
+            spacing: Responsive.tinyPadding
+            MaterialIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: Icons.timer
+                size: 1.2 * Responsive.captionSize
+                color: Colors.white
+            }
+            Text {
+                objectName: "countdown25m"
+                anchors.verticalCenter: parent.verticalCenter
+                text: section.events.countdownText
+                color: Colors.white
+                font.family: "monospace"
+                font.weight: Font.Bold
+                font.pixelSize: Responsive.smallSize
+            }
         }
-        Text {
-            objectName: "stage25m"
-            text: section.events.stageShortLabel
-            textFormat: Text.PlainText
-            color: section.events.stageColor
-            font.weight: Font.DemiBold
-            font.pixelSize: Responsive.smallTextSize
-        }
     }
-    Text {
+    Chip25m {
+        id: seriesChip
+        objectName: "series25m"
+        text: section.events.seriesChipText
+    }
+    Chip25m {
+        id: shotsChip
         objectName: "shots25m"
-        anchors.verticalCenter: parent.verticalCenter
-        text: section.events.shots25m + " shots"
-        color: Colors.grey300
-        font.pixelSize: Responsive.smallTextSize
+        text: section.events.shotsChipText
     }
     Button25m {
+        id: startButton
         objectName: "start25mButton"
-        anchors.verticalCenter: parent.verticalCenter
         visible: section.events.startButtonVisible
-        fill: Colors.startGreen
-        iconName: Icons.playArrow
+        fill: Colors.stageGreen
+        iconName: section.events.startIsSighting ? Icons.visibility : Icons.playArrow
         text: section.events.startButtonText
         onClicked: section.events.startPressed()
     }
     Button25m {
+        id: stopButton
         objectName: "stop25mButton"
-        anchors.verticalCenter: parent.verticalCenter
         visible: section.events.stopButtonVisible
-        fill: Colors.stopRed
+        fill: Colors.danger
         iconName: Icons.stop
         text: "STOP"
         onClicked: section.events.stop25m()

@@ -92,9 +92,7 @@ QtObject {
     readonly property color white70: "#B3FFFFFF"
     readonly property color white80: "#CCFFFFFF"
     readonly property color white90: "#E6FFFFFF"
-    // The score column: the finals panel's faint slate box and edge, the follow-through orange.
-    readonly property color finalsPanelFill: "#14374151"
-    readonly property color finalsPanelBorder: "#32374151"
+    // The scoring header's follow-through orange.
     readonly property color followThroughOrange: "#EF6C00"
     // The scoring screen's competition banner.
     readonly property color competitionOrange: "#EA580C"

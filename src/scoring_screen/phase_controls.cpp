@@ -1,0 +1,39 @@
+#include "scoring_screen/phase_controls.h"
+
+#include "match/match_flow.h"
+
+PhaseControls::PhaseControls(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
+{
+    connect(&m_match, &MatchFlow::currentPhaseChanged, this, &PhaseControls::refresh);
+    connect(&m_match, &MatchFlow::seriesChanged, this, &PhaseControls::refresh);
+    connect(&m_match, &MatchFlow::currentSeriesIndexChanged, this, &PhaseControls::refresh);
+    connect(&m_match, &MatchFlow::showSightingPageChanged, this, &PhaseControls::showSightingShotsChanged);
+    refresh();
+}
+
+bool PhaseControls::showSightingShots() const
+{
+    return m_match.showSightingPage();
+}
+
+void PhaseControls::setShowSightingShots(bool show)
+{
+    m_match.setShowSightingShots(show);
+}
+
+void PhaseControls::refresh()
+{
+    const bool timerBar = m_match.currentPhase() != MatchPhase::complete;
+    const QList<Series> &series = m_match.series();
+    const int index = m_match.currentSeriesIndex();
+    const bool toggle = m_match.currentPhase() == MatchPhase::match && index >= 0 && index < series.size()
+                        && !series[index].sightingShots.isEmpty();
+    if (timerBar != m_timerBarVisible) {
+        m_timerBarVisible = timerBar;
+        emit timerBarVisibleChanged();
+    }
+    if (toggle != m_sightingToggleVisible) {
+        m_sightingToggleVisible = toggle;
+        emit sightingToggleVisibleChanged();
+    }
+}

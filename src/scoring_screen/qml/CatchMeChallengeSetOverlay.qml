@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// Rediz Id's "Challenge Set!" prompt once the virtual shots are played: their total against the
+// target, the shots the shooter has to catch up with, and START, which hands over the match.
+Rectangle {
+    id: prompt
+    required property CatchMeOverlays overlays
+
+    visible: overlays.challengeVisible
+    color: Colors.challengeCover
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        preventStealing: true
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 2 * Responsive.mediumPadding
+        spacing: Responsive.smallPadding
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 1.5 * Responsive.iconSize + Responsive.mediumPadding
+            height: width
+            radius: width / 2
+            color: Colors.challengeHalo
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: Icons.flag
+                size: 1.5 * Responsive.iconSize
+                color: Colors.challengeOrange
+            }
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Challenge Set!"
+            color: Colors.white
+            font.bold: true
+            font.pixelSize: 1.2 * Responsive.subtitleSize
+            font.letterSpacing: 1
+        }
+        Label {
+            objectName: "challengeScoreText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: prompt.overlays.challengeScoreText
+            color: Colors.challengeOrange
+            font.bold: true
+            font.pixelSize: Responsive.subtitleSize
+        }
+        Label {
+            objectName: "catchUpText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: prompt.overlays.catchUpText
+            color: Colors.white80
+            font.pixelSize: Responsive.bodySize
+        }
+        Button {
+            id: startButton
+            objectName: "challengeStartButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Responsive.buttonWidth
+            height: Responsive.buttonHeight
+            Accessible.name: "START"
+            FocusRing { shown: startButton.visualFocus; inside: true }
+            contentItem: Label {
+                text: "START"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Colors.white
+                font.bold: true
+                font.pixelSize: Responsive.bodySize
+                font.letterSpacing: 2
+            }
+            background: Rectangle {
+                radius: 0.75 * Responsive.cardRadius
+                color: Colors.startGreen
+                opacity: startButton.down ? 0.8 : 1
+            }
+            onClicked: prompt.overlays.startChallenge()
+        }
+    }
+}
