@@ -88,6 +88,8 @@ QVariant ProfileEventsModel::data(const QModelIndex &index, int role) const
         return m_legacy ? QString() : ProfileTexts::eventFigures(m_events.at(index.row()));
     case LegacyRole:
         return m_legacy;
+    case EventTypeRole:
+        return int(event);
     default:
         return {};
     }
@@ -95,5 +97,6 @@ QVariant ProfileEventsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ProfileEventsModel::roleNames() const
 {
-    return {{ShortNameRole, "shortName"}, {NameRole, "name"}, {FiguresRole, "figures"}, {LegacyRole, "legacy"}};
+    return {{ShortNameRole, "shortName"}, {NameRole, "name"}, {FiguresRole, "figures"}, {LegacyRole, "legacy"},
+            {EventTypeRole, "eventType"}};
 }

@@ -47,7 +47,7 @@ class ProfileEventsModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
-    enum Role { ShortNameRole = Qt::UserRole + 1, NameRole, FiguresRole, LegacyRole };
+    enum Role { ShortNameRole = Qt::UserRole + 1, NameRole, FiguresRole, LegacyRole, EventTypeRole };
 
     explicit ProfileEventsModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
 

@@ -1,24 +1,9 @@
 #include "shell/help_screen_state.h"
 
-#include "core/guarded_zone.h"
 #include "ui/theme_service.h"
 #include "shell/url_launcher_util.h"
 
 #include <QVariantMap>
-
-namespace {
-
-QCoro::Task<> launchUrl(QString url)
-{
-    co_await UrlLauncherUtil::launchExternalUrl(url);
-}
-
-QCoro::Task<> launchMail()
-{
-    co_await UrlLauncherUtil::launchSupportEmail();
-}
-
-} // namespace
 
 HelpScreenState::HelpScreenState(const SupportContact &contact, ThemeService *theme, QObject *parent)
     : QAbstractListModel(parent), m_contact(contact), m_theme(theme), m_items(HelpTopics::items(contact))
@@ -153,7 +138,7 @@ void HelpScreenState::openContact(int index)
 {
     const int phones = static_cast<int>(m_contact.phones.size());
     if (index == phones)
-        GuardedZone::spawn(launchMail());
+        UrlLauncherUtil::startSupportEmail();
     else if (index >= 0 && index <= phones + 1)
-        GuardedZone::spawn(launchUrl(contactLink(index)));
+        UrlLauncherUtil::startExternalUrl(contactLink(index));
 }

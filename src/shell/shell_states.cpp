@@ -6,6 +6,7 @@
 #include "players/player_states.h"
 #include "review/review_states.h"
 #include "review/session_archive.h"
+#include "shell/contact_info_state.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
 #include "shell/safety_guidelines_state.h"
@@ -64,4 +65,9 @@ SafetyGuidelinesState *ShellStates::createSafetyGuidelinesState(QObject *owner) 
 HelpScreenState *ShellStates::createHelpScreenState(QObject *owner) const
 {
     return ownedBy(new HelpScreenState(m_services.contact, m_services.theme, owner), owner);
+}
+
+ContactInfoState *ShellStates::createContactInfoState(QObject *owner) const
+{
+    return ownedBy(new ContactInfoState(m_services.contact, owner), owner);
 }

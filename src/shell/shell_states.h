@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AnalysisStates;
+class ContactInfoState;
 class HelpScreenState;
 class ReviewStates;
 class SessionArchive;
@@ -42,6 +43,8 @@ public:
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
     Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;
     Q_INVOKABLE HelpScreenState *createHelpScreenState(QObject *owner) const;
+    // The match selector's contact information.
+    Q_INVOKABLE ContactInfoState *createContactInfoState(QObject *owner) const;
 
 private:
     AppServices m_services;

@@ -1,5 +1,6 @@
 #include "shell/url_launcher_util.h"
 
+#include "core/guarded_zone.h"
 #include "shell/support_contact.h"
 
 #include <QUrlQuery>
@@ -69,4 +70,28 @@ QCoro::Task<bool> UrlLauncherUtil::launchEmail()
 QCoro::Task<bool> UrlLauncherUtil::launchSupportEmail()
 {
     co_return co_await launchEmail();
+}
+
+namespace {
+
+QCoro::Task<> launchAndForget(QString url)
+{
+    co_await UrlLauncherUtil::launchExternalUrl(std::move(url));
+}
+
+QCoro::Task<> launchMailAndForget()
+{
+    co_await UrlLauncherUtil::launchSupportEmail();
+}
+
+} // namespace
+
+void UrlLauncherUtil::startExternalUrl(QString url)
+{
+    GuardedZone::spawn(launchAndForget(std::move(url)));
+}
+
+void UrlLauncherUtil::startSupportEmail()
+{
+    GuardedZone::spawn(launchMailAndForget());
 }

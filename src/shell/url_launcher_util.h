@@ -15,6 +15,9 @@ public:
     static QCoro::Task<bool> launchExternalUrl(QString url);
     static QCoro::Task<bool> launchEmail();
     static QCoro::Task<bool> launchSupportEmail();
+    // The same, started without waiting: a failure goes to the guarded zone's handler.
+    static void startExternalUrl(QString url);
+    static void startSupportEmail();
 
     static inline const char *kSupportSubject = "Tarvex Support Request";
     // The support mail link: "mailto:<address>?subject=...&body=".

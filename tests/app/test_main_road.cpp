@@ -152,6 +152,15 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     EXPECT_TRUE(findShown(window, QStringLiteral("playerChipLine"))->property("text").toString().contains(QStringLiteral("AR 10m")));
     picture(QStringLiteral("selector"));
 
+    // The logo block opens the contact information; Escape closes it.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("logoBlock")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("contactInfoDialog")); }));
+    EXPECT_NE(findShown(window, QStringLiteral("contactRow_4")), nullptr) << "web, mail and three phones";
+    picture(QStringLiteral("contact"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("contactInfoDialog")); }));
+
     // The 60-shot match, chosen and started.
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
     press(window, Qt::Key_Space);

@@ -12,6 +12,10 @@
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/scoring_screen_launch.h"
+#include "scoring_screen/scoring_screen_states.h"
+
+#include <QSignalSpy>
 
 #include "../match/match_test_support.h"
 
@@ -141,4 +145,26 @@ TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScre
     EXPECT_FALSE(s.errorNotice().isEmpty());
     clock->advance(1);
     EXPECT_TRUE(s.errorNotice().isEmpty());
+}
+
+TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlayer)
+{
+    ScoringScreenStates factory({.store = &store, .transports = &network});
+    QObject owner;
+    EXPECT_EQ(factory.createLaunchedState(&owner, QVariant(42)), nullptr) << "only a launch opens a screen";
+
+    MatchConfig config = configFor(MatchMode::match40, EventType::airPistol10m);
+    Player player(QStringLiteral("Anna Berg"), 30, true, false, QStringLiteral("4827"));
+    player.id = QStringLiteral("anna");
+    config.player = player;
+    HomeScreenState *screen = factory.createLaunchedState(&owner, ScoringScreenLaunch{config, std::nullopt}.toVariant());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->matchFlow()->config().mode, MatchMode::match40);
+
+    QSignalSpy requests(&factory, &ScoringScreenStates::matchSelectorRequested);
+    screen->changeMode();
+    ASSERT_TRUE(advanceUntil([&] { return requests.count() == 1; }, 1000));
+    const std::optional<Player> handed = playerFromVariant(requests.at(0).at(0));
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(handed->id, QStringLiteral("anna"));
 }

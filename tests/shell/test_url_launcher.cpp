@@ -6,6 +6,7 @@
 #include "wait.h"
 
 #include "core/startup_log.h"
+#include "shell/contact_info_state.h"
 #include "shell/help_screen_state.h"
 #include "shell/support_contact.h"
 #include "ui/theme_service.h"
@@ -122,4 +123,38 @@ TEST_F(ContactRowTest, TheHelpRowsOpenTheirLinksAndAMissingMailClientEndsInTheSt
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("UNCAUGHT ERROR: Could not launch email client"));
     EXPECT_EQ(platform.launched.size(), 2);
+}
+
+TEST_F(ContactRowTest, TheSelectorsContactRowsAreWebMailAndPhonesWithoutBlanksAndEachOpensItsLink)
+{
+    FakeUrlLauncher platform;
+    SupportContact contact = SupportContact::defaults();
+    contact.website = QStringLiteral("https://support.example.org/help");
+    contact.email = QStringLiteral("help@example.org");
+    contact.phones = {QStringLiteral("+44 20 7946 0321"), QStringLiteral("+1 555 0100"), QStringLiteral("+49 30 1234")};
+    UrlLauncherUtil::setSupportEmail(contact.email);
+    ContactInfoState info(contact);
+
+    QStringList texts;
+    QStringList icons;
+    for (const QVariant &row : info.rows()) {
+        texts << row.toMap().value(QStringLiteral("text")).toString();
+        icons << row.toMap().value(QStringLiteral("icon")).toString();
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("https://support.example.org/help"), QStringLiteral("help@example.org"),
+                                  QStringLiteral("+442079460321"), QStringLiteral("+15550100"), QStringLiteral("+49301234")}));
+    EXPECT_EQ(icons, (QStringList{QStringLiteral("language"), QStringLiteral("email"), QStringLiteral("phone"),
+                                  QStringLiteral("phone"), QStringLiteral("phone")}));
+
+    for (int row = 0; row < 5; ++row)
+        info.open(row);
+    info.open(5); // no such row: nothing
+    ASSERT_TRUE(waitUntil([&] { return platform.launched.size() == 5; }));
+    EXPECT_EQ(platform.launched[0], QUrl(contact.website));
+    EXPECT_EQ(platform.launched[1].scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(platform.launched[1].path(), contact.email);
+    EXPECT_EQ(platform.launched[2], QUrl(QStringLiteral("tel:+442079460321")));
+    EXPECT_EQ(platform.launched[4], QUrl(QStringLiteral("tel:+49301234")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform.launched.size(), 5);
 }

@@ -293,20 +293,14 @@ Page {
                         model: screen.profile.events // qmllint disable unqualified
                         delegate: RowLayout {
                             id: eventRow
-                            required property string shortName
+                            required property int eventType
                             required property string name
                             required property string figures
                             required property bool legacy
                             objectName: "eventRow_" + eventRow.name
                             Layout.fillWidth: true
                             spacing: Responsive.smallPadding
-                            Label {
-                                text: eventRow.shortName
-                                font.pixelSize: Responsive.captionSize
-                                font.bold: true
-                                padding: Responsive.tinyPadding
-                                background: Rectangle { radius: Responsive.cardRadius / 2; color: Colors.slate }
-                            }
+                            EventBadge { eventType: eventRow.eventType }
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 0

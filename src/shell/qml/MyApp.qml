@@ -188,7 +188,13 @@ Item {
             onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
             onSessionListRequested: root.navigator.push(sessionList, { selectorView: selectorView }) // qmllint disable unqualified
             onAnalysisRequested: root.navigator.push(analysisDashboard, { selectorView: selectorView }) // qmllint disable unqualified
+            onContactRequested: contactInfo.open() // qmllint disable unqualified
         }
+    }
+
+    ContactInfoDialog {
+        id: contactInfo
+        contact: root.states.createContactInfoState(contactInfo)
     }
 
     // The scoring screen opened from the match selector or the session list.
