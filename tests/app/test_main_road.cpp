@@ -161,10 +161,25 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("contactInfoDialog")); }));
 
-    // The 60-shot match, chosen and started.
+    // The analysis and the stored sessions of the mode open on top and go back to the selector.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("analysisButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("analysisDashboard")) != nullptr; }, 10000));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }, 10000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("sessionResumeScreen")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }, 10000));
+
+    // The 60-shot match, chosen and started.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }))
+        << "the selection outlives the sub-screens";
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));

@@ -9,6 +9,9 @@
 #include "players/event_badge.h"
 #include "players/match_mode_cards.h"
 #include "players/match_selector_state.h"
+#include "review/review_states.h"
+#include "review/session_archive.h"
+#include "review/session_resume_state.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
 #include <QSignalSpy>
@@ -300,4 +303,58 @@ TEST_F(MatchSelectorStateTest, WithoutAPlayerItShowsTheMostRecentlyActiveOrThePr
     EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("Error loading last active player: database is locked"));
     EXPECT_TRUE(notices.at(0).at(1).toBool());
     EXPECT_FALSE(failed->hasPlayer());
+}
+
+namespace {
+
+// The stored sessions of one player: an unfinished 60-shot match.
+class OneSessionArchive final : public SessionArchive
+{
+public:
+    QCoro::Task<QList<Session>> sessionsWithRecovery(QString playerId, MatchMode mode) override
+    {
+        QList<Session> sessions;
+        if (playerId == QStringLiteral("a") && mode == MatchMode::match60) {
+            Session session;
+            session.id = QStringLiteral("s1");
+            session.playerId = playerId;
+            session.matchType = mode;
+            session.currentPhase = MatchPhase::match;
+            sessions.append(session);
+        }
+        co_return sessions;
+    }
+    QCoro::Task<QList<Session>> recoverOrphanedSessions() override { co_return QList<Session>(); }
+    QCoro::Task<> deleteSession(QString) override { co_return; }
+};
+
+} // namespace
+
+TEST_F(MatchSelectorStateTest, LoadSessionsListsThePlayersSessionsOfTheModeAndAResumeLaunchesThatSession)
+{
+    OneSessionArchive archive;
+    ReviewStates reviews({.archive = &archive});
+    MatchSelectorState selector({.directory = &directory, .reviews = &reviews}, playerOf(QStringLiteral("a"), EventType::airRifle10m));
+    QObject owner;
+    EXPECT_EQ(selector.createSessionListState(&owner), nullptr) << "no list without a selected mode";
+    QSignalSpy requests(&selector, &MatchSelectorState::sessionListRequested);
+    selector.openSessionList();
+    EXPECT_EQ(requests.count(), 0);
+
+    selector.handleMatchSelection(int(MatchMode::match60));
+    selector.openSessionList();
+    EXPECT_EQ(requests.count(), 1);
+    SessionResumeState *list = selector.createSessionListState(&owner);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->mode(), MatchMode::match60);
+    EXPECT_EQ(list->playerId(), QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return !list->loading(); }));
+
+    const std::optional<ScoringScreenLaunch> launch = ScoringScreenLaunch::fromVariant(selector.resumeLaunch(list, QStringLiteral("s1")));
+    ASSERT_TRUE(launch.has_value());
+    ASSERT_TRUE(launch->session.has_value());
+    EXPECT_EQ(launch->session->id, QStringLiteral("s1"));
+    EXPECT_EQ(launch->config.mode, MatchMode::match60);
+    EXPECT_FALSE(selector.resumeLaunch(list, QStringLiteral("unknown")).isValid());
+    EXPECT_FALSE(selector.resumeLaunch(nullptr, QStringLiteral("s1")).isValid());
 }
