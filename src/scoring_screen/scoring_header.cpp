@@ -106,6 +106,7 @@ ScoringHeader::View ScoringHeader::computeView() const
     const ProgrammeModes &programmes = *m_s.programmes;
     view.catchMeTrackerVisible = programmes.isCatchMeMode() && programmes.catchMeSession().has_value();
     view.shadowGapVisible = programmes.isShadowMatchMode() && programmes.shadowMatchActive();
+    view.txTrainerStatusVisible = programmes.isTXTrainerMode() && programmes.txTrainerSession().has_value();
     return view;
 }
 
@@ -159,6 +160,7 @@ void ScoringHeader::publish()
     if (v.scoreLine != old.scoreLine || v.scoreTone != old.scoreTone || v.compactScoreLine != old.compactScoreLine
         || v.scoreCaption != old.scoreCaption || v.captionTone != old.captionTone || v.captionBold != old.captionBold)
         emit scoreChanged();
-    if (v.catchMeTrackerVisible != old.catchMeTrackerVisible || v.shadowGapVisible != old.shadowGapVisible)
+    if (v.catchMeTrackerVisible != old.catchMeTrackerVisible || v.shadowGapVisible != old.shadowGapVisible
+        || v.txTrainerStatusVisible != old.txTrainerStatusVisible)
         emit programmePanelsChanged();
 }

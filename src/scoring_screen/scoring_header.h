@@ -43,6 +43,8 @@ class ScoringHeader : public QObject
     // The live panels of Rediz Id and Rozozi Deziv under the header.
     Q_PROPERTY(bool catchMeTrackerVisible READ catchMeTrackerVisible NOTIFY programmePanelsChanged)
     Q_PROPERTY(bool shadowGapVisible READ shadowGapVisible NOTIFY programmePanelsChanged)
+    // TX Trainer's status under the name, while its programme holds a session.
+    Q_PROPERTY(bool txTrainerStatusVisible READ txTrainerStatusVisible NOTIFY programmePanelsChanged)
 
 public:
     // The colour a text takes: the palette's own, or a colour that carries meaning.
@@ -84,6 +86,7 @@ public:
     bool captionBold() const { return m_view.captionBold; }
     bool catchMeTrackerVisible() const { return m_view.catchMeTrackerVisible; }
     bool shadowGapVisible() const { return m_view.shadowGapVisible; }
+    bool txTrainerStatusVisible() const { return m_view.txTrainerStatusVisible; }
 
 signals:
     void useDecimalChanged();
@@ -106,6 +109,7 @@ private:
         bool captionBold = false;
         bool catchMeTrackerVisible = false;
         bool shadowGapVisible = false;
+        bool txTrainerStatusVisible = false;
     };
 
     View computeView() const;

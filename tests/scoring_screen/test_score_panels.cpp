@@ -331,7 +331,9 @@ TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizId
         ScoringHeader &header = *s.header();
         EXPECT_EQ(header.nameText(), QStringLiteral("ZA Rezoruvevi"));
         EXPECT_FALSE(header.shotsVisible());
+        EXPECT_FALSE(header.txTrainerStatusVisible());
         s.programmes()->setTXTrainerSession(TXTrainerFigures{9.0, EventType::airPistol10m, 585});
+        EXPECT_TRUE(header.txTrainerStatusVisible());
         EXPECT_EQ(header.scoreLine(), QStringLiteral("≥9")) << "the threshold before the first shot";
         EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
         EXPECT_EQ(header.scoreCaption(), QStringLiteral("Min ≥9 + 585"));

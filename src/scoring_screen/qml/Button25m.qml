@@ -8,6 +8,9 @@ AbstractButton {
     id: button
     required property color fill
     property string iconName: ""
+    // The label's size: the body size in the dialogs, the caption size in the timer section.
+    property real textSize: Responsive.bodySize
+    property real iconSize: Responsive.smallIconSize
 
     focusPolicy: Qt.StrongFocus
     padding: Responsive.smallPadding
@@ -30,7 +33,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             visible: button.iconName !== ""
             name: button.iconName
-            size: Responsive.smallIconSize
+            size: button.iconSize
             color: Colors.white
         }
         Text {
@@ -39,7 +42,7 @@ AbstractButton {
             textFormat: Text.PlainText
             color: Colors.white
             font.weight: Font.Bold
-            font.pixelSize: Responsive.bodySize
+            font.pixelSize: button.textSize
         }
     }
 }

@@ -132,6 +132,12 @@ Rectangle {
                         font.bold: true
                         font.pixelSize: 0.9 * Responsive.subtitleSize
                     }
+                    PanelSlot {
+                        objectName: "txTrainerStatusSlot"
+                        width: parent.width
+                        shown: panel.header.txTrainerStatusVisible
+                        panelName: "TX Trainer status"
+                    }
                     Label {
                         objectName: "headerShots"
                         visible: panel.header.shotsVisible

@@ -70,6 +70,11 @@ Flow {
     Button25m {
         id: startButton
         objectName: "start25mButton"
+        textSize: Responsive.captionSize
+        iconSize: 1.2 * Responsive.captionSize
+        padding: Responsive.tinyPadding
+        leftPadding: Responsive.smallPadding
+        rightPadding: Responsive.smallPadding
         visible: section.events.startButtonVisible
         fill: Colors.stageGreen
         iconName: section.events.startIsSighting ? Icons.visibility : Icons.playArrow
@@ -79,6 +84,11 @@ Flow {
     Button25m {
         id: stopButton
         objectName: "stop25mButton"
+        textSize: Responsive.captionSize
+        iconSize: 1.2 * Responsive.captionSize
+        padding: Responsive.tinyPadding
+        leftPadding: Responsive.smallPadding
+        rightPadding: Responsive.smallPadding
         visible: section.events.stopButtonVisible
         fill: Colors.danger
         iconName: Icons.stop
