@@ -11,7 +11,14 @@
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_store.h"
+#include "platform/desktop_share_sheet.h"
 #include "platform/qt_speech_engine.h"
+#include "platform/quick_save_location_chooser.h"
+#include "platform/url_launcher.h"
+#include "platform/user_folders.h"
+#include "review/pdf_saver.h"
+#include "review/screen_to_pdf.h"
+#include "review/social_media_share.h"
 #include "data/settings_service.h"
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -21,7 +28,8 @@
 #include "ui/shell_settings.h"
 #include "ui/theme_service.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QDebug>
 
 ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
@@ -87,6 +95,25 @@ ApplicationRoot::~ApplicationRoot()
     DeviceDetectionService::setInstance(nullptr);
     ThemeService::setInstance(nullptr);
     DatabaseHelper::setInstance(nullptr);
+}
+
+void ApplicationRoot::attachEngine(QQmlEngine &engine)
+{
+    m_saveChooser = std::make_unique<QuickSaveLocationChooser>(engine);
+    m_pdfSaver = std::make_unique<PdfSaver>(*m_saveChooser);
+    try {
+        m_screenToPdf = std::make_unique<ScreenToPDF>(Clock::instance(), ensurePrivateTempFolder());
+    } catch (const std::exception &error) {
+        // The application runs on; a share then says that it cannot capture.
+        qWarning().noquote() << "No private folder for shared files:" << error.what();
+    }
+    m_sharePicker = std::make_unique<QuickShareActionPicker>(engine);
+    m_urlLauncher = std::make_unique<DesktopUrlLauncher>();
+    m_shareSheet = std::make_unique<DesktopShareSheet>(*m_sharePicker, *m_urlLauncher, QGuiApplication::clipboard());
+    m_socialShare = std::make_unique<SocialMediaShare>(*m_shareSheet);
+    m_services.pdfSaver = m_pdfSaver.get();
+    m_services.screenToPdf = m_screenToPdf.get();
+    m_services.socialShare = m_socialShare.get();
 }
 
 ShellStates &ApplicationRoot::states()

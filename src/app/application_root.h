@@ -9,6 +9,14 @@ class AnnouncementService;
 class DatabaseHelper;
 class DatabaseMatchStore;
 class DatabasePlayerSettingsStore;
+class DesktopShareSheet;
+class DesktopUrlLauncher;
+class PdfSaver;
+class QQmlEngine;
+class QuickSaveLocationChooser;
+class QuickShareActionPicker;
+class ScreenToPDF;
+class SocialMediaShare;
 class ScoringScreenStates;
 class SettingsService;
 class DeviceDetectionService;
@@ -36,6 +44,11 @@ public:
     ApplicationRoot(const ApplicationRoot &) = delete;
     ApplicationRoot &operator=(const ApplicationRoot &) = delete;
 
+    // Makes the services that show dialogs in `engine`'s windows: the save dialog behind the PDF
+    // save step and the desktop share choice. Called once the engine exists and before states(); the
+    // engine is to go before this root.
+    void attachEngine(QQmlEngine &engine);
+
     AppServices &services() { return m_services; }
     // The factories of the shell's screen states over these services (the window's `states`).
     ShellStates &states();
@@ -61,6 +74,14 @@ private:
     std::unique_ptr<DatabaseMatchStore> m_matchStore;
     std::unique_ptr<DatabasePlayerSettingsStore> m_playerSettingsStore;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
+    // The reports' save step and the review's share, over the engine's dialogs.
+    std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;
+    std::unique_ptr<PdfSaver> m_pdfSaver;
+    std::unique_ptr<ScreenToPDF> m_screenToPdf;
+    std::unique_ptr<QuickShareActionPicker> m_sharePicker;
+    std::unique_ptr<DesktopUrlLauncher> m_urlLauncher;
+    std::unique_ptr<DesktopShareSheet> m_shareSheet;
+    std::unique_ptr<SocialMediaShare> m_socialShare;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;
 };

@@ -65,6 +65,7 @@ int main(int argc, char *argv[])
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
+        root.attachEngine(engine);
         GuardedZone::spawn(startApplication(&engine, &root));
         const int code = app.exec();
         WakeLock::disable();

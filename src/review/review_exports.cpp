@@ -4,6 +4,7 @@
 #include "review/pie_chart_report.h"
 #include "review/quick_page_capture.h"
 #include "review/screen_to_pdf.h"
+#include "review/session_resume_state.h"
 #include "review/session_review_pdf_generator.h"
 #include "review/single_page_pdf_generator.h"
 #include "review/social_media_share.h"
@@ -11,6 +12,11 @@
 #include <QCoroSignal>
 
 #include <stdexcept>
+
+// The session screens show both kinds of notice through one notice view, by the same tone numbers.
+static_assert(int(ReviewExports::NoticeTone::Error) == int(SessionResumeState::NoticeTone::Error)
+              && int(ReviewExports::NoticeTone::Success) == int(SessionResumeState::NoticeTone::Success)
+              && int(ReviewExports::NoticeTone::Warning) == int(SessionResumeState::NoticeTone::Warning));
 
 namespace {
 
@@ -77,8 +83,9 @@ QVariantList ReviewExports::shareEntries() const
                            {QStringLiteral("label"), QString::fromLatin1(label)},
                            {QStringLiteral("choice"), int(choice)}};
     };
+    // The icons by their names in the UI foundation's icon table.
     return {entry("share", "General Share", ShareChoice::General), entry("chat", "WhatsApp", ShareChoice::WhatsApp),
-            entry("facebook", "Facebook", ShareChoice::Facebook), entry("photo_camera", "Instagram", ShareChoice::Instagram),
+            entry("facebook", "Facebook", ShareChoice::Facebook), entry("photoCamera", "Instagram", ShareChoice::Instagram),
             entry("image", "Share as Image", ShareChoice::Image)};
 }
 
@@ -191,6 +198,8 @@ QCoro::Task<> ReviewExports::runShareTask(QPointer<ReviewExports> self)
     try {
         if (!pages)
             throw std::runtime_error("Failed to capture the review: it is not shown");
+        if (!services.screenToPdf || !services.share)
+            throw std::runtime_error("Sharing is not available: there is no private folder for shared files");
         if (choice == ShareChoice::Image) {
             auto capturing = services.screenToPdf->captureCurrentPageAsPng(*pages);
             const std::optional<QString> image = co_await std::move(capturing);

@@ -31,7 +31,7 @@ class ReviewExports : public QObject
     // The "Share to" dialog is asked for: the view shows it and answers with chooseShareTarget or
     // dismissShareDialog.
     Q_PROPERTY(bool shareDialogOpen READ shareDialogOpen NOTIFY shareDialogOpenChanged)
-    // The dialog's entries in order: {icon, label}.
+    // The dialog's entries in order: {icon (a name of the UI foundation's Icons), label, choice}.
     Q_PROPERTY(QVariantList shareEntries READ shareEntries CONSTANT)
 
 public:
@@ -47,6 +47,14 @@ public:
         ScreenToPDF *screenToPdf = nullptr;
         SocialMediaShare *share = nullptr;
         Clock *clock = nullptr; // paces the capture of the review's pages
+    };
+
+    // What a review needs to make its exports: the services and the reports' footer web address
+    // (from the settings; none is built in).
+    struct Setup
+    {
+        Services services;
+        QString webAddress;
     };
 
     // What the actions read of the review: the report values (with the footer's web address), the

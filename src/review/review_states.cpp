@@ -10,5 +10,5 @@ ReviewStates::ReviewStates(Services services, QObject *parent)
 
 SessionResumeState *ReviewStates::createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner)
 {
-    return new SessionResumeState({.archive = m_services.archive}, std::move(player), mode, owner);
+    return new SessionResumeState({.archive = m_services.archive, .exports = m_services.exports}, std::move(player), mode, owner);
 }

@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "data/player.h"
+#include "review/review_exports.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +24,8 @@ public:
     struct Services
     {
         SessionArchive *archive = nullptr;
+        // The reviews' export actions: the save step, the capture, the share and the footer's web address.
+        std::optional<ReviewExports::Setup> exports;
     };
 
     explicit ReviewStates(Services services, QObject *parent = nullptr);

@@ -268,7 +268,10 @@ SessionReviewState *SessionResumeState::openReview(const QString &sessionId, QOb
     const std::optional<Session> found = session(sessionId);
     if (!found)
         return nullptr;
-    return new SessionReviewState(SessionReviewInput::fromStoredSession(*found, m_player), owner);
+    SessionReviewInput input = SessionReviewInput::fromStoredSession(*found, m_player);
+    if (m_services.exports)
+        return new SessionReviewState(std::move(input), *m_services.exports, owner);
+    return new SessionReviewState(std::move(input), owner);
 }
 
 std::optional<Session> SessionResumeState::session(const QString &sessionId) const

@@ -49,6 +49,8 @@ public:
     struct Services
     {
         SessionArchive *archive = nullptr;
+        // What an opened review makes its export actions over; a review opened without it has none.
+        std::optional<ReviewExports::Setup> exports;
     };
 
     // Starts loading at once.

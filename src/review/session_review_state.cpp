@@ -1,6 +1,7 @@
 #include "review/session_review_state.h"
 
 #include "core/text_format.h"
+#include "review/review_export_values.h"
 #include "review/review_key_filter.h"
 #include "review/review_texts.h"
 #include "target/clock_position_analyzer.h"
@@ -54,6 +55,12 @@ SessionReviewState::SessionReviewState(SessionReviewInput input, QObject *parent
     m_totalPages = calculateTotalPages(m_input.matchMode, int(m_input.series.size()));
     buildFixedTexts();
     m_keys = std::make_unique<ReviewKeyFilter>(*this);
+}
+
+SessionReviewState::SessionReviewState(SessionReviewInput input, const ReviewExports::Setup &exports, QObject *parent)
+    : SessionReviewState(std::move(input), parent)
+{
+    m_exports = new ReviewExports(reviewExportValues(*this, exports.webAddress), exports.services, this);
 }
 
 SessionReviewState::~SessionReviewState() = default;

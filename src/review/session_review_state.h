@@ -1,5 +1,6 @@
 #pragma once
 
+#include "review/review_exports.h"
 #include "review/session_review_input.h"
 #include "target/group_analysis_painter.h"
 #include "target/target_painter.h"
@@ -64,12 +65,16 @@ class SessionReviewState : public QObject
     // The focus card.
     Q_PROPERTY(QString focusCardTitle READ focusCardTitle CONSTANT)
     Q_PROPERTY(QString focusCardLine READ focusCardLine CONSTANT)
+    // The reports and the share of this review; null for a review made without them.
+    Q_PROPERTY(ReviewExports *exports READ exports CONSTANT)
 
 public:
     enum class PageKind { Overview, TargetAnalysis, Series, Analysis };
     Q_ENUM(PageKind)
 
     explicit SessionReviewState(SessionReviewInput input, QObject *parent = nullptr);
+    // The same with its export actions, made over the given services.
+    SessionReviewState(SessionReviewInput input, const ReviewExports::Setup &exports, QObject *parent = nullptr);
     ~SessionReviewState() override;
 
     const SessionReviewInput &input() const { return m_input; }
@@ -120,6 +125,7 @@ public:
     QString lowestSeriesText() const { return seriesExtremeText(false); }
 
     bool hasFocusData() const { return m_hasFocusData; }
+    ReviewExports *exports() const { return m_exports; }
     bool is25mEvent() const;
     QString focusActionTooltip() const;
     bool hasPlayer() const { return m_input.player.has_value(); }
@@ -169,4 +175,5 @@ private:
     // Painters made on first use, by list position (-1 for every shot).
     mutable QHash<int, std::shared_ptr<const TargetPainter>> m_painters;
     std::unique_ptr<ReviewKeyFilter> m_keys;
+    ReviewExports *m_exports = nullptr; // a child
 };

@@ -10,10 +10,13 @@ class DatabaseHelper;
 class DeviceDetectionService;
 class LinkTransportFactory;
 class NetworkScanService;
+class PdfSaver;
 class PlayerDataExchange;
 class SavedDeviceRepository;
 class ScoringScreenStates;
+class ScreenToPDF;
 class ShellSettings;
+class SocialMediaShare;
 class StartupDatabase;
 class ThemeService;
 
@@ -40,6 +43,11 @@ struct AppServices
     SavedDeviceRepository *savedDevices = nullptr;
     // The factory of the scoring screen's state.
     ScoringScreenStates *scoringScreens = nullptr;
+    // The save step of every saved PDF report (the save dialog), the capture of the review's pages
+    // into the private share folder (null when that folder cannot be had) and the share hand-off.
+    PdfSaver *pdfSaver = nullptr;
+    ScreenToPDF *screenToPdf = nullptr;
+    SocialMediaShare *socialShare = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };

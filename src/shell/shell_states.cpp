@@ -24,6 +24,18 @@ State *ownedBy(State *state, QObject *owner)
     return state;
 }
 
+// What a review's exports are made over: none without the save step and the share.
+std::optional<ReviewExports::Setup> reviewExports(const AppServices &services, Clock *clock)
+{
+    if (!services.pdfSaver || !services.socialShare)
+        return std::nullopt;
+    return ReviewExports::Setup{
+        .services = {.saver = services.pdfSaver, .screenToPdf = services.screenToPdf, .share = services.socialShare, .clock = clock},
+        // The reports' footer prints the maker's web address from the settings, without its scheme.
+        .webAddress = services.contact.websiteWithoutScheme(),
+    };
+}
+
 } // namespace
 
 ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
@@ -32,10 +44,10 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
     if (m_services.database) {
         m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.database);
         m_sessionArchive = std::make_unique<DatabaseSessionArchive>(*m_services.database);
-        m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{.archive = m_sessionArchive.get()});
+        m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{.archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock)});
         // The reports need a save dialog over the window; until one is handed in they are not offered.
         m_analysis = std::make_unique<AnalysisStates>(
-            AnalysisDashboardState::Services{.database = m_services.database, .clock = clock, .pdfSaver = nullptr});
+            AnalysisDashboardState::Services{.database = m_services.database, .clock = clock, .pdfSaver = m_services.pdfSaver});
     }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),

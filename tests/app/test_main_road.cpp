@@ -86,6 +86,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     root = std::make_unique<ApplicationRoot>();
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
+    root->attachEngine(*engine);
     GuardedZone::spawn(startApplication(engine.get(), root.get()));
     ASSERT_TRUE(waitUntil([&] { return !engine->rootObjects().isEmpty(); }, 30000));
     window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());

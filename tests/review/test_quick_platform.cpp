@@ -1,11 +1,22 @@
 // The Qt Quick platform layers under Xvfb: the save dialog and the share choice open, and their
-// answers come back; the page capture moves a real view and renders it.
+// answers come back; the page capture moves a real view and renders it, also when the review's
+// share is handed the view by QML.
 
 #include "core/clock.h"
+#include "fake_save_location_chooser.h"
+#include "fake_share_sheet.h"
 #include "platform/desktop_share_sheet.h"
 #include "platform/quick_save_location_chooser.h"
+#include "platform/user_folders.h"
+#include "poppler_support.h"
+#include "review/pdf_saver.h"
 #include "review/quick_page_capture.h"
+#include "review/review_exports.h"
+#include "review/screen_to_pdf.h"
+#include "review/social_media_share.h"
 #include "wait.h"
+
+#include <QFile>
 
 #include <QCoroTask>
 #include <QQmlEngine>
@@ -90,12 +101,17 @@ TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
     EXPECT_EQ(*running.result, DesktopShareAction::copyPath);
 }
 
-TEST(QuickPageCaptureTest, MovesTheViewAndRendersAtThreeTimesItsSize)
+namespace {
+
+// Three pages, red, green and blue, in a horizontal page view of 200 x 100 on a shown window.
+class PagedViewTest : public ::testing::Test
 {
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    QQmlComponent component(view.engine());
-    component.setData(R"(
+protected:
+    void SetUp() override
+    {
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(view.engine());
+        component.setData(R"(
 import QtQuick
 Item {
     width: 200; height: 100
@@ -111,16 +127,28 @@ Item {
     }
 }
 )", QUrl());
-    QScopedPointer<QObject> root(component.create());
-    ASSERT_TRUE(root) << component.errorString().toStdString();
-    auto *item = qobject_cast<QQuickItem *>(root.data());
-    item->setParentItem(view.contentItem());
-    view.resize(200, 100);
-    view.show();
-    ASSERT_TRUE(waitUntil([&] { return view.isExposed(); }));
+        root.reset(component.create());
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        item = qobject_cast<QQuickItem *>(root.data());
+        item->setParentItem(view.contentItem());
+        view.resize(200, 100);
+        view.show();
+        ASSERT_TRUE(waitUntil([&] { return view.isExposed(); }));
+        pages = root->findChild<QQuickItem *>(QStringLiteral("pages"));
+        ASSERT_TRUE(pages);
+    }
 
+    QQuickView view;
+    QScopedPointer<QObject> root;
+    QQuickItem *item = nullptr;
+    QQuickItem *pages = nullptr;
     VirtualClock clock;
-    QObject *pages = root->findChild<QObject *>(QStringLiteral("pages"));
+};
+
+} // namespace
+
+TEST_F(PagedViewTest, TheCaptureMovesTheViewAndRendersAtThreeTimesItsSize)
+{
     QuickPageCapture capture(item, pages, clock);
     QCoro::Task<> moving = capture.animateToPage(2, 300);
     clock.advance(299);
@@ -133,4 +161,55 @@ Item {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(600, 300));
     EXPECT_EQ(QColor(image.pixel(300, 150)), QColor(0, 0, 255));
+}
+
+TEST_F(PagedViewTest, TheReviewsShareCapturesTheViewItWasHanded)
+{
+    QTemporaryDir shareBase;
+    FakeSaveLocationChooser chooser;
+    FakeShareSheet sheet;
+    PdfSaver saver(chooser, QProcessEnvironment());
+    ScreenToPDF screenToPdf(clock, ensurePrivateTempFolder(shareBase.path()));
+    SocialMediaShare share(sheet);
+    ReviewExports exports({{}, QString(), 3}, {&saver, &screenToPdf, &share, &clock});
+    QStringList notices;
+    QObject::connect(&exports, &ReviewExports::notice, &exports, [&](const QString &text) { notices << text; });
+    // Answers the share dialog with `choice` and runs the share to its end on the virtual clock.
+    const auto shareAs = [&](ReviewExports::ShareChoice choice) {
+        QCoro::Task<> sharing = exports.runShare();
+        return waitUntil([&] {
+            if (exports.shareDialogOpen())
+                exports.chooseShareTarget(int(choice));
+            clock.advance(50);
+            return sharing.isReady();
+        }, 20000);
+    };
+
+    // Not yet shown: nothing to capture, and the share says so.
+    ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::General));
+    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Exception: Failed to capture the review: it is not shown"));
+    exports.attachPages(nullptr, pages);
+    ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::Image));
+    EXPECT_EQ(notices.last(), QStringLiteral("Error sharing: Exception: Failed to capture the review: it is not shown"));
+    EXPECT_TRUE(sheet.shared.isEmpty());
+
+    // Handed the view: the page on show as a picture at three times its size.
+    exports.attachPages(item, pages);
+    pages->setProperty("currentIndex", 1);
+    ASSERT_TRUE(waitUntil([&] { return pages->property("contentX").toReal() >= 199; }));
+    ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::Image));
+    ASSERT_EQ(sheet.shared.size(), 1) << notices.join(QLatin1Char('\n')).toStdString();
+    const QImage picture(sheet.shared.last().filePath);
+    ASSERT_EQ(picture.size(), QSize(600, 300));
+    EXPECT_EQ(QColor(picture.pixel(300, 150)), QColor(0, 255, 0));
+
+    // Every page into one document: the view turns through them and stays on the last.
+    ASSERT_TRUE(shareAs(ReviewExports::ShareChoice::General));
+    ASSERT_EQ(sheet.shared.size(), 2) << notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pages->property("currentIndex").toInt(), 2);
+    QFile document(sheet.shared.last().filePath);
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const std::unique_ptr<Poppler::Document> read = readPdf(document.readAll());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->numPages(), 3);
 }

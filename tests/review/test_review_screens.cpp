@@ -3,26 +3,37 @@
 // practice and an unfinished match. Every view loads without a QML warning at a phone, a desktop
 // and a TV window size, and each page of each review is shown (and, with TARVEX_SCREENSHOT_DIR
 // set, saved as a picture); then the whole road is driven by the keyboard alone: resume, delete
-// with its confirmation, the review opened, paged and left.
+// with its confirmation, the review opened, paged and left. The review's exports run from its
+// buttons through a fake save dialog and a fake share sheet.
 
+#include "fake_save_location_chooser.h"
+#include "fake_share_sheet.h"
+#include "poppler_support.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "review_fixtures.h"
 #include "test_environment.h"
 #include "wait.h"
 
+#include "core/clock.h"
 #include "data/database_helper.h"
+#include "platform/user_folders.h"
+#include "review/pdf_saver.h"
 #include "review/review_target_item.h"
+#include "review/screen_to_pdf.h"
 #include "review/session_archive.h"
 #include "review/session_resume_state.h"
 #include "review/session_review_state.h"
+#include "review/social_media_share.h"
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +87,9 @@ protected:
         QDir().mkpath(appDataPath());
         db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
         archive = std::make_unique<DatabaseSessionArchive>(*db);
+        saver = std::make_unique<PdfSaver>(chooser, QProcessEnvironment());
+        screenToPdf = std::make_unique<ScreenToPDF>(clock, ensurePrivateTempFolder(shareBase.path()));
+        share = std::make_unique<SocialMediaShare>(sheet);
         anna = player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airPistol10m);
         ben = player(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::sportsPistol25m);
         runTask(db->insertPlayer(*anna));
@@ -118,7 +132,9 @@ protected:
         QObject *root = smoke.loadData(kHost, size);
         if (!root)
             return nullptr;
-        auto *list = new SessionResumeState({.archive = archive.get()}, who, mode, root);
+        const ReviewExports::Setup exports{{saver.get(), screenToPdf.get(), share.get(), &clock},
+                                           QStringLiteral("www.tarvex.example")};
+        auto *list = new SessionResumeState({.archive = archive.get(), .exports = exports}, who, mode, root);
         root->setProperty("list", QVariant::fromValue(list));
         QMetaObject::invokeMethod(root, "start");
         smoke.window()->requestActivate();
@@ -135,8 +151,30 @@ protected:
         return screen ? screen->property("review").value<SessionReviewState *>() : nullptr;
     }
 
+    // The completed tab's first session opened in its review.
+    SessionReviewState *openFirstCompletedReview(QmlSmoke &smoke)
+    {
+        smoke.find(QStringLiteral("sessionTabs"))->setProperty("currentIndex", 1);
+        if (!waitUntil([&] { return findShown(smoke, QStringLiteral("viewDetailsButton")) != nullptr; }))
+            return nullptr;
+        QMetaObject::invokeMethod(findShown(smoke, QStringLiteral("viewDetailsButton")), "clicked");
+        // Shown, and in its place once the push has ended.
+        if (!waitUntil([&] { return shownReview(smoke) != nullptr && !smoke.find(QStringLiteral("navigator"))->property("busy").toBool(); }))
+            return nullptr;
+        return shownReview(smoke);
+    }
+
     std::unique_ptr<DatabaseHelper> db;
     std::unique_ptr<DatabaseSessionArchive> archive;
+    // The exports' services: the save dialog and the share sheet are fakes; the capture's waits run
+    // on the virtual clock.
+    QTemporaryDir shareBase;
+    FakeSaveLocationChooser chooser;
+    FakeShareSheet sheet;
+    VirtualClock clock;
+    std::unique_ptr<PdfSaver> saver;
+    std::unique_ptr<ScreenToPDF> screenToPdf;
+    std::unique_ptr<SocialMediaShare> share;
     std::optional<Player> anna;
     std::optional<Player> ben;
 };
@@ -150,6 +188,80 @@ protected:
         press(smoke, Qt::Key_Tab);
     }
     return ::testing::AssertionFailure() << "Tab never reached " << control.toStdString() << " in " << card.toStdString();
+}
+
+// Every notice the review's notice view shows, in order, with its tone; each stays 30 ms so a
+// queue of notices passes quickly.
+class NoticeLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NoticeLog(QObject *notice) : m_notice(notice)
+    {
+        notice->setProperty("duration", 30);
+        const QMetaObject *meta = notice->metaObject();
+        connect(notice, meta->property(meta->indexOfProperty("text")).notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSlot("record()")));
+    }
+
+    QStringList texts;
+    QList<int> tones;
+
+public slots:
+    void record()
+    {
+        texts << m_notice->property("text").toString();
+        tones << m_notice->property("tone").toInt();
+    }
+
+private:
+    QObject *m_notice;
+};
+
+// A left click in the middle of an item, the mouse moved there first: the tooltip of a button it
+// rested on closes, as it does for a user, before it could take the click.
+void click(QmlSmoke &smoke, QQuickItem *item)
+{
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(smoke.window(), at);
+    // Popups sit on the window's overlay, a child of its content item.
+    std::function<bool(QQuickItem *)> tipAt = [&](QQuickItem *under) {
+        if (under->isVisible() && under->parent() && under->parent()->inherits("QQuickToolTip")
+            && under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(at))
+            return true;
+        const QList<QQuickItem *> children = under->childItems();
+        return std::any_of(children.cbegin(), children.cend(), tipAt);
+    };
+    waitUntil([&] { return !tipAt(smoke.window()->contentItem()); }, 2000);
+    QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, at);
+}
+
+// The notice view of the review on show.
+QObject *reviewNotice(QmlSmoke &smoke)
+{
+    return findShown(smoke, QStringLiteral("sessionReviewScreen"))->findChild<QObject *>(QStringLiteral("reviewNotice"));
+}
+
+// The review's page view shows the current page whole.
+bool pagesAtRest(QmlSmoke &smoke, const SessionReviewState &review)
+{
+    const QQuickItem *pages = findShown(smoke, QStringLiteral("reviewPages"));
+    return pages && qFuzzyCompare(pages->property("contentX").toReal() + 1, review.currentPage() * pages->width() + 1);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The app bar's actions: on a phone the reports wait behind the one export button.
+QStringList actionButtons(QSize size)
+{
+    if (std::min(size.width(), size.height()) < 600)
+        return {QStringLiteral("focusAnalysisButton"), QStringLiteral("shareReportButton"), QStringLiteral("reviewMoreButton")};
+    return {QStringLiteral("focusAnalysisButton"), QStringLiteral("shareReportButton"), QStringLiteral("exportPdfButton"),
+            QStringLiteral("exportSinglePagePdfButton"), QStringLiteral("exportPieChartButton")};
 }
 
 } // namespace
@@ -283,3 +395,180 @@ TEST_F(ReviewScreensTest, ResumeDeleteAndTheReviewWorkFromTheKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return depth(smoke) == 1; }));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
+
+TEST_F(ReviewScreensTest, TheReviewsActionsShowWithTheirDialogAndNoticesAtEverySize)
+{
+    for (const QSize size : kSizes) {
+        const QString at = sizeName(size);
+        QmlSmoke smoke;
+        ASSERT_NE(openList(smoke, size, *anna, MatchMode::match60), nullptr);
+        SessionReviewState *review = openFirstCompletedReview(smoke);
+        ASSERT_NE(review, nullptr) << at.toStdString();
+        // Every action in the bar, inside the window, and the whole title beside them.
+        for (const QString &name : actionButtons(size)) {
+            QQuickItem *button = findShown(smoke, name);
+            ASSERT_NE(button, nullptr) << name.toStdString() << " at " << at.toStdString();
+            const QRectF place = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            EXPECT_GE(place.left(), 0) << name.toStdString() << " at " << at.toStdString();
+            EXPECT_LE(place.right(), size.width()) << name.toStdString() << " at " << at.toStdString();
+        }
+        QQuickItem *title = findShown(smoke, QStringLiteral("reviewTitle"));
+        EXPECT_FALSE(title->property("truncated").toBool()) << at.toStdString();
+        screenshot(smoke, QStringLiteral("review-"), QStringLiteral("actions-") + at);
+
+        click(smoke, findShown(smoke, QStringLiteral("shareReportButton")));
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("shareDialog")); })) << at.toStdString();
+        for (int choice = 0; choice < 5; ++choice)
+            EXPECT_NE(findShown(smoke, QStringLiteral("shareEntry_%1").arg(choice)), nullptr) << choice << " at " << at.toStdString();
+        screenshot(smoke, QStringLiteral("review-"), QStringLiteral("share-dialog-") + at);
+        press(smoke, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !review->exports()->shareDialogOpen(); }));
+
+        // A cancelled report, asked for from the bar or, on a phone, from its export menu.
+        chooser.answer = std::nullopt;
+        if (QQuickItem *more = findShown(smoke, QStringLiteral("reviewMoreButton"))) {
+            click(smoke, more);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exportMenu")); }));
+            for (const char *item : {"exportPdfMenuItem", "exportSinglePagePdfMenuItem", "exportPieChartMenuItem"})
+                ASSERT_NE(findShown(smoke, QString::fromLatin1(item)), nullptr) << item;
+            screenshot(smoke, QStringLiteral("review-"), QStringLiteral("export-menu-") + at);
+            click(smoke, findShown(smoke, QStringLiteral("exportPdfMenuItem")));
+        } else {
+            click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
+        }
+        QObject *notice = reviewNotice(smoke);
+        ASSERT_TRUE(waitUntil([&] { return notice->property("text").toString() == QStringLiteral("PDF export cancelled"); }, 10000));
+        screenshot(smoke, QStringLiteral("review-"), QStringLiteral("notice-") + at);
+
+        review->goToPage(review->totalPages() - 1);
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("analysisPieChartButton")) != nullptr && pagesAtRest(smoke, *review); }));
+        screenshot(smoke, QStringLiteral("review-"), QStringLiteral("analysis-export-") + at);
+        EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(ReviewScreensTest, EachReportIsSavedFromItsButtonAndACancelIsToldAsOne)
+{
+    QmlSmoke smoke;
+    ASSERT_NE(openList(smoke, QSize(1280, 800), *anna, MatchMode::match60), nullptr);
+    SessionReviewState *review = openFirstCompletedReview(smoke);
+    ASSERT_NE(review, nullptr);
+    NoticeLog log(reviewNotice(smoke));
+    QTemporaryDir folder;
+    const int success = int(ReviewExports::NoticeTone::Success);
+    const int warning = int(ReviewExports::NoticeTone::Warning);
+
+    struct Case
+    {
+        const char *button;
+        const char *file;
+        QString wait;
+        QString saved;
+        QString cancelled;
+    };
+    const Case cases[] = {
+        {"exportPdfButton", "multi.pdf", QStringLiteral("Generating PDF, please wait..."), QStringLiteral("PDF saved: multi.pdf"),
+         QStringLiteral("PDF export cancelled")},
+        {"exportSinglePagePdfButton", "single.pdf", QStringLiteral("Generating single-page PDF, please wait..."),
+         QStringLiteral("Single-page PDF generated successfully!"), QStringLiteral("Single-page PDF export cancelled")},
+        {"exportPieChartButton", "pie.pdf", QStringLiteral("Generating pie chart analysis PDF, please wait..."),
+         QStringLiteral("Pie chart analysis PDF generated successfully!"), QStringLiteral("Pie chart analysis PDF export cancelled")},
+        // The analysis page's own button makes the same pie-chart report.
+        {"analysisPieChartButton", "pie-page.pdf", QStringLiteral("Generating pie chart analysis PDF, please wait..."),
+         QStringLiteral("Pie chart analysis PDF generated successfully!"), QStringLiteral("Pie chart analysis PDF export cancelled")},
+    };
+    for (const Case &c : cases) {
+        const QString button = QString::fromLatin1(c.button);
+        SCOPED_TRACE(button.toStdString());
+        if (button == QStringLiteral("analysisPieChartButton"))
+            review->goToPage(review->totalPages() - 1);
+        // Shown, once the pages have stopped moving.
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, button) && pagesAtRest(smoke, *review); }));
+
+        log.texts.clear();
+        log.tones.clear();
+        const QString path = folder.filePath(QString::fromLatin1(c.file));
+        chooser.answer = path;
+        click(smoke, findShown(smoke, button));
+        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.saved); }, 20000)) << log.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.texts, (QStringList{c.wait, c.saved}));
+        EXPECT_EQ(log.tones, (QList<int>{success, success}));
+        // The report itself, read back: the player's name is on it.
+        const std::unique_ptr<Poppler::Document> document = readPdf(readFile(path));
+        ASSERT_TRUE(document) << path.toStdString();
+        EXPECT_GE(document->numPages(), 1);
+        EXPECT_TRUE(pdfText(*document).contains(QStringLiteral("Anna Berg"), Qt::CaseInsensitive));
+        EXPECT_EQ(chooser.requests.last().title, QStringLiteral("Save PDF Report"));
+
+        log.texts.clear();
+        log.tones.clear();
+        chooser.answer = std::nullopt;
+        const int before = int(QDir(folder.path()).entryList(QDir::Files).size());
+        click(smoke, findShown(smoke, button));
+        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.cancelled); }, 20000)) << log.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(log.texts, (QStringList{c.wait, c.cancelled}));
+        EXPECT_EQ(log.tones, (QList<int>{success, warning}));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), before);
+    }
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReviewScreensTest, TheShareDialogHandsTheCaptureToTheShareSheet)
+{
+    QmlSmoke smoke;
+    ASSERT_NE(openList(smoke, QSize(1280, 800), *anna, MatchMode::match60), nullptr);
+    SessionReviewState *review = openFirstCompletedReview(smoke);
+    ASSERT_NE(review, nullptr);
+    NoticeLog log(reviewNotice(smoke));
+    const QString message = review->exports()->shareMessage();
+    ASSERT_TRUE(message.startsWith(QStringLiteral("Anna Berg's ")));
+    const auto openShare = [&] {
+        // The dialog of the share before has gone (its closing transition blocks the window).
+        EXPECT_TRUE(waitUntil([&] { return !smoke.window()->findChild<QObject *>(QStringLiteral("shareDialog"))->property("visible").toBool(); }));
+        click(smoke, findShown(smoke, QStringLiteral("shareReportButton")));
+        return waitUntil([&] { return dialogOpen(smoke, QStringLiteral("shareDialog")); });
+    };
+    // Waits for the share sheet's `count`th file, running the capture's waits on the virtual clock.
+    const auto sharedFiles = [&](int count) {
+        return waitUntil([&] {
+            clock.advance(50);
+            return sheet.shared.size() >= count;
+        }, 30000);
+    };
+
+    // Dismissed: only the first notice, nothing captured or shared.
+    ASSERT_TRUE(openShare());
+    press(smoke, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("shareDialog")) && !review->exports()->shareDialogOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !log.texts.isEmpty(); }));
+    EXPECT_EQ(log.texts, QStringList{QStringLiteral("Preparing to share, please wait...")});
+    EXPECT_TRUE(sheet.shared.isEmpty());
+
+    // "Share as Image": the page on show, at three times the size of the page view.
+    ASSERT_TRUE(openShare());
+    click(smoke, findShown(smoke, QStringLiteral("shareEntry_4")));
+    ASSERT_TRUE(sharedFiles(1)) << log.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dialogOpen(smoke, QStringLiteral("shareDialog")));
+    const QQuickItem *pages = findShown(smoke, QStringLiteral("reviewPages"));
+    const QImage picture(sheet.shared.last().filePath);
+    EXPECT_EQ(picture.size(), (pages->size() * 3).toSize());
+    EXPECT_EQ(sheet.shared.last().text, message);
+    EXPECT_EQ(sheet.shared.last().subject, QStringLiteral("Shooting Session Review"));
+
+    // "WhatsApp" from the keyboard: every page into one document, the review left on the last.
+    ASSERT_TRUE(openShare());
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("shareEntry_0")); })) << "the first entry has the focus";
+    press(smoke, Qt::Key_Tab);
+    ASSERT_TRUE(focusIsIn(smoke, QStringLiteral("shareEntry_1")));
+    press(smoke, Qt::Key_Return);
+    ASSERT_TRUE(sharedFiles(2)) << log.texts.join(QLatin1Char('|')).toStdString();
+    const std::unique_ptr<Poppler::Document> document = readPdf(readFile(sheet.shared.last().filePath));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->numPages(), review->totalPages());
+    EXPECT_EQ(sheet.shared.last().text, message);
+    EXPECT_EQ(review->currentPage(), review->totalPages() - 1);
+    EXPECT_FALSE(log.texts.join(QLatin1Char('|')).contains(QStringLiteral("Error")));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+#include "test_review_screens.moc"

@@ -1,18 +1,52 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Review
 import Tarvex.Ui
 
 // The review's last page: how the match shots spread over the scores and the clock hours, two
-// tables side by side, with the focus card under them.
+// tables side by side, with the focus card under them. Its button asks for the pie-chart report
+// of the two spreads (shown when the review has its exports).
 ColumnLayout {
     id: page
     objectName: "analysisPage"
 
     required property SessionReviewState review
 
+    signal exportPieChartRequested()
+
     spacing: Responsive.smallPadding
+
+    Button {
+        id: pieChartButton
+        objectName: "analysisPieChartButton"
+        Layout.alignment: Qt.AlignRight
+        visible: page.review.exports !== null
+        focusPolicy: Qt.StrongFocus
+        highlighted: true
+        Material.accent: Colors.slate
+        text: "Export Pie Chart Analysis"
+        font.pixelSize: Responsive.smallTextSize
+        icon.source: ""
+        leftPadding: Responsive.smallPadding
+        rightPadding: Responsive.smallPadding
+        contentItem: RowLayout {
+            spacing: Responsive.tinyPadding
+            MaterialIcon {
+                name: Icons.pieChart
+                size: Responsive.smallIconSize
+                color: Colors.white
+            }
+            Label {
+                text: pieChartButton.text
+                color: Colors.white
+                font: pieChartButton.font
+            }
+        }
+        onClicked: page.exportPieChartRequested()
+        FocusRing { shown: pieChartButton.visualFocus }
+    }
 
     Rectangle {
         Layout.fillWidth: true

@@ -10,6 +10,8 @@ Notice {
 
     property int tone: SessionResumeState.Error
     property var waiting: []
+    // How long each notice stays, in milliseconds.
+    property int duration: 4000
 
     function post(message, messageTone) {
         notice.waiting.push({ text: message, tone: messageTone })
@@ -22,7 +24,7 @@ Notice {
             return
         const next = notice.waiting.shift()
         notice.tone = next.tone
-        notice.show(next.text, next.tone === SessionResumeState.Error)
+        notice.show(next.text, next.tone === SessionResumeState.Error, notice.duration)
     }
 
     onClosed: notice.showNext()

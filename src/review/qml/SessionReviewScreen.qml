@@ -7,7 +7,9 @@ import Tarvex.Ui
 
 // The paged review of one session: overview, target analysis, the series pages and the analysis
 // page, swiped or paged with the arrow keys and the indicator at the bottom. Pages are made when
-// they come into view. The review state is let go when the screen leaves its StackView.
+// they come into view. The app bar's actions share the review and export its reports (when the
+// review has its exports), each telling how it went in a notice at the foot. The review state is
+// let go when the screen leaves its StackView.
 Page {
     id: screen
     objectName: "sessionReviewScreen"
@@ -15,8 +17,14 @@ Page {
     background: Rectangle { color: Colors.disclaimerTop }
 
     required property SessionReviewState review
+    readonly property ReviewExports exports: screen.review.exports
 
-    Component.onCompleted: backButton.forceActiveFocus()
+    Component.onCompleted: {
+        backButton.forceActiveFocus()
+        // The share captures the page view as the pages it shows.
+        if (screen.exports)
+            screen.exports.attachPages(pages, pages)
+    }
     StackView.onRemoved: screen.review.dispose()
     Keys.onEscapePressed: screen.goBack()
 
@@ -77,8 +85,61 @@ Page {
                 glyphOpacity: screen.review.hasFocusData ? 1 : 0.5
                 onClicked: screen.review.openFocusAnalysis()
             }
+            BarButton {
+                objectName: "shareReportButton"
+                visible: screen.exports !== null
+                glyph: Icons.share
+                tip: "Share Report"
+                onClicked: screen.exports.shareMatchReport()
+            }
+            Repeater {
+                model: screen.exports !== null && !Responsive.isPhone ? screen.exportActions : []
+                delegate: BarButton {
+                    id: exportButton
+                    required property var modelData
+                    objectName: exportButton.modelData.name + "Button"
+                    glyph: exportButton.modelData.glyph
+                    tip: exportButton.modelData.tip
+                    onClicked: exportButton.modelData.run()
+                }
+            }
+            // On a phone the reports wait behind one button, so the title keeps its room.
+            BarButton {
+                id: moreButton
+                objectName: "reviewMoreButton"
+                visible: screen.exports !== null && Responsive.isPhone
+                glyph: Icons.moreVert
+                tip: "Export"
+                onClicked: exportMenu.open()
+                Menu {
+                    id: exportMenu
+                    objectName: "exportMenu"
+                    y: moreButton.height
+                    width: Math.min(screen.width - 2 * Responsive.smallPadding, Responsive.buttonWidth * 3)
+                    Repeater {
+                        model: screen.exportActions
+                        delegate: MenuItem {
+                            id: exportItem
+                            required property var modelData
+                            objectName: exportItem.modelData.name + "MenuItem"
+                            text: exportItem.modelData.tip
+                            font.pixelSize: Responsive.bodySize
+                            onTriggered: exportItem.modelData.run()
+                        }
+                    }
+                }
+            }
         }
     }
+
+    // The report exports of the app bar, in its order.
+    readonly property var exportActions: [
+        { name: "exportPdf", glyph: Icons.pictureAsPdf, tip: "Export Multi-Page PDF", run: () => screen.exports.exportPDF() },
+        { name: "exportSinglePagePdf", glyph: Icons.description, tip: "Export Single-Page PDF",
+          run: () => screen.exports.exportSinglePagePDF() },
+        { name: "exportPieChart", glyph: Icons.pieChart, tip: "Export Pie Chart Analysis",
+          run: () => screen.exports.exportPieChartPDF() }
+    ]
 
     ListView {
         id: pages
@@ -130,12 +191,28 @@ Page {
                 anchors.fill: parent
                 anchors.margins: Responsive.smallPadding
                 active: pageItem.near && pageItem.kind === SessionReviewState.Analysis
-                sourceComponent: AnalysisPage { review: screen.review } // qmllint disable unqualified
+                sourceComponent: AnalysisPage {
+                    review: screen.review // qmllint disable unqualified
+                    onExportPieChartRequested: screen.exports.exportPieChartPDF() // qmllint disable unqualified
+                }
             }
         }
     }
 
     footer: ReviewPageIndicator {
         review: screen.review
+    }
+
+    Connections {
+        target: screen.exports
+        function onNotice(text, tone) { notice.post(text, tone) }
+    }
+
+    ShareDialog {
+        exports: screen.exports
+    }
+
+    ReviewNotice {
+        id: notice
     }
 }

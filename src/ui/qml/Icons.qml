@@ -117,4 +117,13 @@ QtObject {
     readonly property string school: "\ue80c"
     readonly property string stars: "\ue8d0"
     readonly property string trackChanges: "\ue8e1"
+
+    // The session review's exports and its share dialog.
+    readonly property string chat: "\ue0b7"
+    readonly property string facebook: "\uf234"
+    readonly property string image: "\ue3f4"
+    readonly property string moreVert: "\ue5d4"
+    readonly property string photoCamera: "\ue412"
+    readonly property string pieChart: "\ue6c4"
+    readonly property string share: "\ue80d"
 }
