@@ -149,6 +149,10 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); })) << "the first card has the focus";
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("playerManagementScreen")).isEmpty(); }))
+        << "the list was replaced";
+    EXPECT_TRUE(findItem(findShown(window, QStringLiteral("matchModeCard_0")), QStringLiteral("focusRing"))->isVisible())
+        << "the keyboard's focus is seen";
     EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
     EXPECT_TRUE(findShown(window, QStringLiteral("playerChipLine"))->property("text").toString().contains(QStringLiteral("AR 10m")));
     picture(QStringLiteral("selector"));
@@ -239,4 +243,10 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     const QList<Player> players = runTask(root->services().database->loadAllPlayers());
     ASSERT_EQ(players.size(), 1);
     EXPECT_EQ(stored->playerId, players[0].id);
+
+    // The scoring screen's mode change leads back to the selector, for the same player.
+    state->changeMode();
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); })) << "the scoring screen was replaced";
 }

@@ -252,6 +252,26 @@ TEST_F(MatchSelectorViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverP
         press(smoke, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return selected.count() == 2; }));
         EXPECT_EQ(selected.at(1).at(2).toInt(), int(many.currentEventType()));
+
+        // So does dragging the sheet down by its handle.
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("eventPickerSheet")); }));
+        list->selectPlayer(many.id);
+        ASSERT_TRUE(waitUntil([&] {
+            clock.advance(50);
+            return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
+        }));
+        ASSERT_TRUE(smoke.nextFrame());
+        QQuickItem *handle = findShown(smoke, QStringLiteral("dragHandle"));
+        ASSERT_NE(handle, nullptr);
+        QPoint point = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(smoke.window(), Qt::LeftButton, {}, point);
+        for (int step = 0; step < 20; ++step) {
+            point.ry() += size.height() / 40;
+            QTest::mouseMove(smoke.window(), point, 10);
+        }
+        QTest::mouseRelease(smoke.window(), Qt::LeftButton, {}, point, 10);
+        ASSERT_TRUE(waitUntil([&] { return selected.count() == 3; })) << "dragged down, the sheet is dismissed";
+        EXPECT_EQ(selected.at(2).at(2).toInt(), int(many.currentEventType()));
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
     }
 }

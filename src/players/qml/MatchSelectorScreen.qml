@@ -314,7 +314,10 @@ Page {
                         Repeater {
                             id: cardRepeater
                             model: screen.selector.cards
-                            delegate: Item {
+                            // Cards made once the player is known take the focus as the first ones do.
+                            onItemAdded: (index) => { if (index === 0) screen.focusFirstCard() } // qmllint disable unqualified
+                            // A focus scope: the focus given to it goes to its card.
+                            delegate: FocusScope {
                                 id: slot
                                 required property int index
                                 required property int mode
@@ -326,9 +329,9 @@ Page {
                                 required property bool academy
                                 width: cardScroller.cardWidth + 2 * cardScroller.margin // qmllint disable unqualified
                                 height: modeCard.implicitHeight + 2 * Responsive.tinyPadding
-                                function forceActiveFocus(reason) { modeCard.forceActiveFocus(reason) }
                                 MatchModeCard {
                                     id: modeCard
+                                    focus: true
                                     x: cardScroller.margin // qmllint disable unqualified
                                     y: Responsive.tinyPadding
                                     width: cardScroller.cardWidth // qmllint disable unqualified
