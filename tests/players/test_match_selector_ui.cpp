@@ -216,12 +216,16 @@ TEST_F(MatchSelectorViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverP
         waitUntil([&] { return smoke.window()->isActive(); }, 2000);
         ASSERT_TRUE(waitUntil([&] { return !list->requirePin() && findShown(smoke, QStringLiteral("playerCard_Dana Evers")); }));
         QSignalSpy selected(list, &PlayerManagementState::playerSelected);
+        // Selects the player and runs the clock until the sheet is open.
+        const auto openPicker = [&] {
+            list->selectPlayer(many.id);
+            return waitUntil([&] {
+                clock.advance(50);
+                return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
+            });
+        };
 
-        list->selectPlayer(many.id);
-        ASSERT_TRUE(waitUntil([&] {
-            clock.advance(50);
-            return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
-        }));
+        ASSERT_TRUE(openPicker());
         ASSERT_TRUE(smoke.nextFrame());
         QQuickItem *title = findShown(smoke, QStringLiteral("eventPickerTitle"));
         ASSERT_NE(title, nullptr);
@@ -244,22 +248,14 @@ TEST_F(MatchSelectorViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverP
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("eventPickerSheet")); }));
 
         // Escape dismisses: the current event.
-        list->selectPlayer(many.id);
-        ASSERT_TRUE(waitUntil([&] {
-            clock.advance(50);
-            return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
-        }));
+        ASSERT_TRUE(openPicker());
         press(smoke, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return selected.count() == 2; }));
         EXPECT_EQ(selected.at(1).at(2).toInt(), int(many.currentEventType()));
 
         // So does dragging the sheet down by its handle.
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("eventPickerSheet")); }));
-        list->selectPlayer(many.id);
-        ASSERT_TRUE(waitUntil([&] {
-            clock.advance(50);
-            return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
-        }));
+        ASSERT_TRUE(openPicker());
         ASSERT_TRUE(smoke.nextFrame());
         QQuickItem *handle = findShown(smoke, QStringLiteral("dragHandle"));
         ASSERT_NE(handle, nullptr);
