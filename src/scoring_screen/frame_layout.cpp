@@ -30,6 +30,15 @@ double stackedTargetHeight(double areaWidth, double areaHeight)
     return std::max(0.0, std::min(areaWidth, 0.55 * areaHeight));
 }
 
+SkipButtonSize skipButtonSize(double windowWidth)
+{
+    if (windowWidth < 350)
+        return {0.8, 0.6};
+    if (windowWidth < 400)
+        return {0.9, 0.7};
+    return {1.0, 0.8};
+}
+
 double seriesGridScale(double gridWidth)
 {
     if (gridWidth < 300)

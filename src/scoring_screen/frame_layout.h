@@ -37,6 +37,15 @@ bool stacksTargetAbovePanel(double width, double height);
 // The target area's height when stacked in a main area of this size: a square of the whole
 // width, but never more than 55 % of the height, so the header, clock and grid keep their room.
 double stackedTargetHeight(double areaWidth, double areaHeight);
+// The timer bar's "Skip to Next Phase": its icon as a share of the small icon size and its box as a
+// share of the button height, smaller below a window width of 400 and again below 350.
+struct SkipButtonSize
+{
+    double icon = 1.0;
+    double box = 0.8;
+    bool operator==(const SkipButtonSize &) const = default;
+};
+SkipButtonSize skipButtonSize(double windowWidth);
 // The series grid's text scale for the width of its own area.
 double seriesGridScale(double gridWidth);
 // A window whose shortest side is below 600.

@@ -37,6 +37,9 @@ class ScreenLayout : public QObject, public MatchDisplay
     Q_PROPERTY(double fallbackSize READ fallbackSize NOTIFY windowShapeChanged)
     // An upright phone: the target above the score panel.
     Q_PROPERTY(bool stacked READ stacked NOTIFY windowShapeChanged)
+    // "Skip to Next Phase": icon x the small icon size, box x the button height.
+    Q_PROPERTY(double skipIconFactor READ skipIconFactor NOTIFY windowShapeChanged)
+    Q_PROPERTY(double skipBoxFactor READ skipBoxFactor NOTIFY windowShapeChanged)
 
 public:
     using QObject::QObject;
@@ -59,6 +62,8 @@ public:
     bool isCompactToolbar() const { return FrameLayout::isCompactToolbar(m_windowWidth, m_windowHeight); }
     double fallbackSize() const { return FrameLayout::fallbackSize(m_windowWidth, m_windowHeight); }
     bool stacked() const { return FrameLayout::stacksTargetAbovePanel(m_windowWidth, m_windowHeight); }
+    double skipIconFactor() const { return FrameLayout::skipButtonSize(m_windowWidth).icon; }
+    double skipBoxFactor() const { return FrameLayout::skipButtonSize(m_windowWidth).box; }
     Q_INVOKABLE double stackedTargetHeight(double areaWidth, double areaHeight) const
     {
         return FrameLayout::stackedTargetHeight(areaWidth, areaHeight);

@@ -164,3 +164,12 @@ TEST(FrameLayout, AnUprightPhoneStacksTheFaceAboveThePanelAtMostOverHalfTheHeigh
     EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(360, 800), 360.0) << "a square of the width";
     EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, -10), 0.0);
 }
+
+TEST(FrameLayout, TheSkipButtonShrinksBelowWindowWidthsOf400And350)
+{
+    const std::pair<double, FrameLayout::SkipButtonSize> cases[] = {
+        {1920, {1.0, 0.8}}, {400, {1.0, 0.8}}, {399, {0.9, 0.7}}, {350, {0.9, 0.7}}, {349, {0.8, 0.6}}, {0, {0.8, 0.6}},
+    };
+    for (const auto &[width, size] : cases)
+        EXPECT_EQ(FrameLayout::skipButtonSize(width), size) << width;
+}

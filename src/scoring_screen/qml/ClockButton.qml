@@ -10,6 +10,7 @@ AbstractButton {
     required property real boxSize
     required property real iconSize
     property string toolTipText: ""
+    property color fill: Colors.clockGrey
 
     focusPolicy: Qt.StrongFocus
     padding: 0
@@ -18,7 +19,7 @@ AbstractButton {
 
 
     background: Rectangle {
-        color: Colors.clockGrey
+        color: button.fill
         radius: 0.5 * Responsive.cardRadius
         opacity: button.down ? 0.8 : 1
     }

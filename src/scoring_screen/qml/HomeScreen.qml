@@ -292,8 +292,8 @@ FocusScope {
                             SkipPhaseButton {
                                 id: skipPhase
                                 anchors.verticalCenter: parent.verticalCenter
-                                boxSize: matchTimer.buttonSize
-                                iconSize: matchTimer.iconSize
+                                boxSize: root.layout.skipBoxFactor * Responsive.buttonHeight
+                                iconSize: root.layout.skipIconFactor * Responsive.smallIconSize
                                 clock: root.match
                                 controlsEnabled: !root.screen.competition.state.isActive
                             }

@@ -14,6 +14,7 @@ ClockButton {
     enabled: skip.controlsEnabled
     opacity: enabled ? 1 : 0.4
     iconName: Icons.skipNext
+    fill: Colors.slate
     toolTipText: "Skip to Next Phase"
     Accessible.name: "Skip to Next Phase"
     onClicked: skip.clock.skipPhase()
