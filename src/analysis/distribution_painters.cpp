@@ -2,6 +2,7 @@
 
 #include "analysis/chart_frame.h"
 #include "core/text_format.h"
+#include "target/clock_position_analyzer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,13 +21,6 @@ constexpr double kRingCountColumn = 80.0;
 constexpr double kRadarMargin = 28.0;
 constexpr double kRadarLabelDistance = 14.0;
 constexpr double kBoldSharePercent = 12.0;
-
-// Direction of a clock hour in screen coordinates (y down): 12 up, 3 right.
-QPointF hourDirection(int hour)
-{
-    const double angle = (hour * 30.0 - 90.0) * M_PI / 180.0;
-    return {std::cos(angle), std::sin(angle)};
-}
 
 } // namespace
 
@@ -182,7 +176,7 @@ void ClockRadarPainter::paint(QPainter &painter, const QSizeF &size) const
 
     QPolygonF polygon;
     for (int hour = 1; hour <= 12; ++hour)
-        polygon << centre + hourDirection(hour) * (double(counts.value(hour, 0)) / maxCount * radius);
+        polygon << centre + ClockPositionAnalyzer::hourDirection(hour) * (double(counts.value(hour, 0)) / maxCount * radius);
     painter.setPen(QPen(withAlpha(colours::steelBlue, 180), 1.5));
     painter.setBrush(withAlpha(colours::steelBlue, 50));
     painter.drawPolygon(polygon);
@@ -195,11 +189,11 @@ void ClockRadarPainter::paint(QPainter &painter, const QSizeF &size) const
     const QFont bold = labelFont(painter, labelSize, 700);
     for (int hour = 1; hour <= 12; ++hour) {
         painter.setPen(QPen(withAlpha(colours::grey, 35), 0.8));
-        painter.drawLine(centre, centre + hourDirection(hour) * radius);
+        painter.drawLine(centre, centre + ClockPositionAnalyzer::hourDirection(hour) * radius);
         const bool strong = double(counts.value(hour, 0)) / total * 100.0 >= kBoldSharePercent;
         painter.setFont(strong ? bold : plain);
         painter.setPen(strong ? colours::slate : colours::lightGrey);
-        drawCentredText(painter, centre + hourDirection(hour) * (radius + kRadarLabelDistance), QString::number(hour));
+        drawCentredText(painter, centre + ClockPositionAnalyzer::hourDirection(hour) * (radius + kRadarLabelDistance), QString::number(hour));
     }
     painter.restore();
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace ReportCharts {
 
@@ -221,10 +220,7 @@ void paintClockRadar(QPainter &painter, const QMap<int, int> &clockCounts)
         most = std::max(most, count);
     if (most == 0)
         most = 1;
-    const auto at = [&](int hour, double radius) {
-        const double angle = (30.0 * hour - 90.0) * std::numbers::pi / 180.0;
-        return centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
-    };
+    const auto at = [&](int hour, double radius) { return centre + ClockPositionAnalyzer::hourDirection(hour) * radius; };
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(kGrid, 0.8));

@@ -1,6 +1,7 @@
 #include "target/clock_position_analyzer.h"
 
 #include <cmath>
+#include <numbers>
 
 int ClockPositionAnalyzer::getClockPosition(double x, double y)
 {
@@ -29,4 +30,10 @@ QMap<int, int> ClockPositionAnalyzer::analyzeClockPositions(const QList<Shot> &s
     for (const Shot &shot : shots)
         ++counts[getClockPosition(shot.x, shot.y)];
     return counts;
+}
+
+QPointF ClockPositionAnalyzer::hourDirection(int hour)
+{
+    const double angle = (hour * 30.0 - 90.0) * std::numbers::pi / 180.0;
+    return {std::cos(angle), std::sin(angle)};
 }
