@@ -12,6 +12,7 @@
 #include "link/tcp_link_transport.h"
 #include "match/match_store.h"
 #include "platform/desktop_share_sheet.h"
+#include "platform/host_battery.h"
 #include "platform/qt_speech_engine.h"
 #include "platform/quick_save_location_chooser.h"
 #include "platform/url_launcher.h"
@@ -47,7 +48,8 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"))),
       m_settingsService(std::make_unique<SettingsService>()),
       m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
-      m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database))
+      m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database)),
+      m_hostBattery(std::make_unique<LinuxHostBattery>())
 {
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
         ScoringScreenStates::Services{
@@ -58,6 +60,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .settings = m_settingsService.get(),
             .playerStore = m_playerSettingsStore.get(),
             .theme = m_theme.get(),
+            .battery = m_hostBattery.get(),
             .autoConnect = true,
             // The exit confirmation ends the application once the session is saved.
             .quit = [] { QCoreApplication::quit(); },

@@ -20,6 +20,7 @@ class SocialMediaShare;
 class ScoringScreenStates;
 class SettingsService;
 class DeviceDetectionService;
+class HostBattery;
 class HostScanNetwork;
 class NetworkScanService;
 class SavedDeviceRepository;
@@ -73,6 +74,8 @@ private:
     std::unique_ptr<SettingsService> m_settingsService;
     std::unique_ptr<DatabaseMatchStore> m_matchStore;
     std::unique_ptr<DatabasePlayerSettingsStore> m_playerSettingsStore;
+    // The host computer's battery, shown in the scoring screen's app bar.
+    std::unique_ptr<HostBattery> m_hostBattery;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     // The reports' save step and the review's share, over the engine's dialogs.
     std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;

@@ -57,6 +57,19 @@ private:
     std::unique_ptr<TimerHandle> m_watch;
 };
 
+// A host known to have no battery (the screen's default when none is handed in): no indicator,
+// no readings, no alerts.
+class AbsentHostBattery final : public HostBattery
+{
+    Q_OBJECT
+
+public:
+    using HostBattery::HostBattery;
+    bool present() const override { return false; }
+    std::optional<int> level() override { return std::nullopt; }
+    std::optional<BatteryState> state() override { return std::nullopt; }
+};
+
 // A battery for tests: answers what it is told; `setState` signals the change.
 class FakeHostBattery final : public HostBattery
 {

@@ -38,13 +38,25 @@ QString AppBar::clockText(const QDateTime &time)
     return time.toString(QStringLiteral("dd-MM-yyyy  HH:mm:ss"));
 }
 
+QString AppBar::shortClockText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm"));
+}
+
 void AppBar::refreshClock()
 {
-    const QString text = clockText(Clock::instance().now().toLocalTime());
+    const QDateTime now = Clock::instance().now().toLocalTime();
+    const QString text = clockText(now);
     if (text == m_clockText)
         return;
     m_clockText = text;
     emit clockTextChanged();
+    // The short form moves once a minute; it is read on the same tick.
+    const QString shortText = shortClockText(now);
+    if (shortText != m_shortClockText) {
+        m_shortClockText = shortText;
+        emit shortClockTextChanged();
+    }
 }
 
 void AppBar::closeCriticalDialog()

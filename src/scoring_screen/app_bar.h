@@ -22,6 +22,8 @@ class AppBar : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockTextChanged)
+    // The immersive bar's clock: "HH:mm".
+    Q_PROPERTY(QString shortClockText READ shortClockText NOTIFY shortClockTextChanged)
     Q_PROPERTY(BatteryStatus *battery READ battery CONSTANT)
     Q_PROPERTY(bool criticalDialogOpen READ criticalDialogOpen NOTIFY criticalDialogOpenChanged)
 
@@ -33,6 +35,8 @@ public:
     // "dd-MM-yyyy", two spaces, "HH:mm:ss" (24-hour clock).
     static QString clockText(const QDateTime &time);
     QString clockText() const { return m_clockText; }
+    static QString shortClockText(const QDateTime &time);
+    QString shortClockText() const { return m_shortClockText; }
     BatteryStatus *battery() const { return m_battery.get(); }
     bool criticalDialogOpen() const { return m_criticalDialogOpen; }
 
@@ -41,6 +45,7 @@ public:
 
 signals:
     void clockTextChanged();
+    void shortClockTextChanged();
     void criticalDialogOpenChanged();
 
 private:
@@ -51,6 +56,7 @@ private:
     ScreenViews *m_views;
     std::unique_ptr<BatteryStatus> m_battery;
     QString m_clockText;
+    QString m_shortClockText;
     bool m_criticalDialogOpen = false;
     std::unique_ptr<TimerHandle> m_clockTimer;
 };

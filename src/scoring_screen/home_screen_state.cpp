@@ -7,6 +7,8 @@
 #include "core/timeout.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
+#include "platform/host_battery.h"
+#include "scoring_screen/app_bar.h"
 #include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/connection_menus.h"
@@ -22,10 +24,13 @@
 #include "scoring_screen/phased_recovery.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
+#include "scoring_screen/review_options.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_layout.h"
+#include "scoring_screen/screen_views.h"
+#include "scoring_screen/shot_info_card.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <QGuiApplication>
@@ -75,7 +80,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_log(new MessageLog(this)),
       m_link(new LinkSupervision(*services.transports, *m_log, this)),
       m_programmes(new ProgrammeModes(this)),
-      m_layout(new ScreenLayout(this)),
+      m_views(new ScreenViews(services.settings, this)),
+      m_layout(new ScreenLayout(*m_views, this)),
       m_match(new MatchFlow(m_config,
                             {.store = services.store,
                              .announcer = services.announcer,
@@ -99,6 +105,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_competition(new CompetitionRelay(*m_link, *m_match, this)),
       m_sheet(new ScoreSheet({.match = m_match,
                               .layout = m_layout,
+                              .views = m_views,
                               .link = m_link,
                               .programmes = m_programmes,
                               .finals = m_finals,
@@ -117,8 +124,16 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                   .programmes = m_programmes},
                                  this)),
       m_phaseControls(new PhaseControls(*m_match, this)),
-      m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this))
+      m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this)),
+      m_shotCard(new ShotInfoCard(services.settings, this))
 {
+    HostBattery *battery = m_services.battery;
+    if (!battery) {
+        m_ownedBattery = std::make_unique<AbsentHostBattery>();
+        battery = m_ownedBattery.get();
+    }
+    m_appBar = new AppBar(*battery, m_services.announcer, m_views, this);
+    wireViews();
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
     if (!m_services.navigation)
@@ -158,6 +173,42 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 HomeScreenState::~HomeScreenState()
 {
     dispose();
+}
+
+void HomeScreenState::wireViews()
+{
+    connect(m_layout, &ScreenLayout::shotDisplayed, m_shotCard, &ShotInfoCard::showShot);
+    const auto progress = [this] {
+        m_shotCard->setProgress(m_config.totalShots, m_match->shotsRemaining(),
+                                m_match->currentPhase() == MatchPhase::match);
+    };
+    connect(m_match, &MatchFlow::shotsRemainingChanged, m_shotCard, progress);
+    connect(m_match, &MatchFlow::currentPhaseChanged, m_shotCard, progress);
+    progress();
+    // While the card is dragged the fullscreen panel does not hide.
+    connect(m_shotCard, &ShotInfoCard::draggingChanged, m_views,
+            [this] { m_views->setShotCardDragging(m_shotCard->dragging()); });
+
+    const auto fullscreenShot = [this] {
+        if (const std::optional<Shot> &shot = m_layout->lastShot())
+            m_views->setFullscreenShot(*shot, m_match->currentSeriesIndex(), m_match->showDecimalScores());
+    };
+    connect(m_layout, &ScreenLayout::lastShotChanged, m_views, fullscreenShot);
+    connect(m_match, &MatchFlow::currentSeriesIndexChanged, m_views, fullscreenShot);
+    connect(m_match, &MatchFlow::showDecimalScoresChanged, m_views, fullscreenShot);
+
+    const bool countsDown = ScreenViews::timeBadgeCountsDown(m_config.mode, m_config.timerMode);
+    const auto timeBadge = [this, countsDown] {
+        m_views->setTimeBadgeSeconds(countsDown ? m_match->remainingTime() : m_match->elapsedTime());
+    };
+    connect(m_match, countsDown ? &MatchFlow::remainingTimeChanged : &MatchFlow::elapsedTimeChanged, m_views,
+            timeBadge);
+    timeBadge();
+}
+
+QString HomeScreenState::historySubtitle() const
+{
+    return ReviewOptions::historySubtitle(m_config.mode);
 }
 
 const std::optional<Player> &HomeScreenState::currentPlayer() const

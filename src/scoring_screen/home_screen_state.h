@@ -12,6 +12,10 @@
 
 class AnnouncementService;
 class CatchMeOverlays;
+class AppBar;
+class HostBattery;
+class ScreenViews;
+class ShotInfoCard;
 class CompetitionRelay;
 class ConnectionMenus;
 class ScanDialogState;
@@ -84,6 +88,9 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/scoring_header.h")
     Q_MOC_INCLUDE("scoring_screen/phase_controls.h")
     Q_MOC_INCLUDE("scoring_screen/catch_me_overlays.h")
+    Q_MOC_INCLUDE("scoring_screen/app_bar.h")
+    Q_MOC_INCLUDE("scoring_screen/screen_views.h")
+    Q_MOC_INCLUDE("scoring_screen/shot_info_card.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -104,6 +111,12 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ScoringHeader *header READ header CONSTANT)
     Q_PROPERTY(PhaseControls *phaseControls READ phaseControls CONSTANT)
     Q_PROPERTY(CatchMeOverlays *catchMe READ catchMe CONSTANT)
+    // The three views (normal, bars hidden, fullscreen), the app bar and the shot info card.
+    Q_PROPERTY(ScreenViews *views READ views CONSTANT)
+    Q_PROPERTY(AppBar *appBar READ appBar CONSTANT)
+    Q_PROPERTY(ShotInfoCard *shotCard READ shotCard CONSTANT)
+    // The review options' "Performance History" subtitle: the mode's label + " history & trends".
+    Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -152,6 +165,8 @@ public:
         bool autoConnect = false;
         // The palette of the score panel follows the theme (the light palette without one).
         ThemeService *theme = nullptr;
+        // The host's battery the app bar shows (none: a host without a battery).
+        HostBattery *battery = nullptr;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -186,6 +201,10 @@ public:
     ScoringHeader *header() const { return m_header; }
     PhaseControls *phaseControls() const { return m_phaseControls; }
     CatchMeOverlays *catchMe() const { return m_catchMe; }
+    ScreenViews *views() const { return m_views; }
+    AppBar *appBar() const { return m_appBar; }
+    ShotInfoCard *shotCard() const { return m_shotCard; }
+    QString historySubtitle() const;
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -224,6 +243,9 @@ private:
     // The preset's player read again, his profile settings loaded, then the welcome.
     QCoro::Task<> refreshPlayerAndWelcome();
     void runDisposalStep(const QString &name, const std::function<void()> &step);
+    // The bars' objects follow the shot road: the card's shot and progress, the fullscreen
+    // panel's texts and the time badge.
+    void wireViews();
     bool decimalScoresShown() const;
 
     MatchConfig m_config;
@@ -232,6 +254,7 @@ private:
     MessageLog *m_log;
     LinkSupervision *m_link;
     ProgrammeModes *m_programmes;
+    ScreenViews *m_views;
     ScreenLayout *m_layout;
     MatchFlow *m_match;
     FinalsAndThreePositions *m_finals;
@@ -248,6 +271,9 @@ private:
     ScoringHeader *m_header;
     PhaseControls *m_phaseControls;
     CatchMeOverlays *m_catchMe;
+    ShotInfoCard *m_shotCard;
+    std::unique_ptr<HostBattery> m_ownedBattery;
+    AppBar *m_appBar = nullptr;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_modeChanging = false;

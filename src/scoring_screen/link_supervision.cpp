@@ -21,6 +21,11 @@ LinkRecovery &LinkRecovery::none()
     return recovery;
 }
 
+QString LinkSupervision::targetName() const
+{
+    return m_link->targetNameText();
+}
+
 LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent)
     : QObject(parent),
       m_link(new ConnectionHandler(transports, this)),
@@ -35,6 +40,7 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
             setConnected(false);
     });
     connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
+    connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
     // A target refused as unable to run the session's event is not connected to again by itself.
     connect(m_link, &ConnectionHandler::incompatibleDevice, this, [this] { m_refusedAddresses.insert(m_ipAddress); });
 }

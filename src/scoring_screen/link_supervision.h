@@ -40,6 +40,8 @@ class LinkSupervision : public QObject, public TargetLink
     Q_PROPERTY(QString ipAddress READ ipAddress NOTIFY ipAddressChanged)
     Q_PROPERTY(int port READ port NOTIFY portChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    // The name the target reported (kept after the link ends); empty before one.
+    Q_PROPERTY(QString targetName READ targetName NOTIFY targetNameChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled NOTIFY autoConnectEnabledChanged)
     Q_PROPERTY(bool hasReceivedResponse READ hasReceivedResponse NOTIFY hasReceivedResponseChanged)
@@ -64,6 +66,7 @@ public:
     int port() const { return m_port; }
     void setPort(int port);
     bool isConnected() const override { return m_isConnected; }
+    QString targetName() const;
     bool isConnecting() const { return m_isConnecting; }
     bool autoConnectEnabled() const { return m_autoConnectEnabled; }
     bool hasReceivedResponse() const { return m_hasReceivedResponse; }
@@ -139,6 +142,7 @@ signals:
     void ipAddressChanged();
     void portChanged();
     void isConnectedChanged();
+    void targetNameChanged();
     void isConnectingChanged();
     void hasReceivedResponseChanged();
     void autoConnectEnabledChanged();

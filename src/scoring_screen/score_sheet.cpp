@@ -12,6 +12,7 @@
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_layout.h"
+#include "scoring_screen/screen_views.h"
 #include "target/rapid_fire_layout_state.h"
 #include "target/series_grid_model.h"
 #include "target/target_display_state.h"
@@ -40,7 +41,10 @@ ScoreSheet::ScoreSheet(Sources sources, Clock &clock, QObject *parent)
     connect(match, &MatchFlow::seriesChanged, this, refreshAll);
     connect(match, &MatchFlow::currentSeriesIndexChanged, this, refreshAll);
     connect(match, &MatchFlow::showSightingPageChanged, this, refreshAll);
-    connect(match, &MatchFlow::currentPhaseChanged, this, [this] { refreshDisplay(); });
+    connect(match, &MatchFlow::currentPhaseChanged, this, [this] {
+        refreshDisplay();
+        refreshMatchPhase();
+    });
     connect(match, &MatchFlow::showDecimalScoresChanged, this, [this] {
         refreshGrid();
         emit totalTextChanged();
@@ -54,6 +58,14 @@ ScoreSheet::ScoreSheet(Sources sources, Clock &clock, QObject *parent)
     connect(layout, &ScreenLayout::showAnalysisChanged, this, [this] { refreshDisplay(); });
     connect(layout, &ScreenLayout::shotColumnCollapsedChanged, this, [this] { refreshDisplay(); });
     connect(layout, &ScreenLayout::barsHiddenChanged, this, [this] { refreshDisplay(); });
+    connect(layout, &ScreenLayout::isFullscreenChanged, this, [this] { refreshDisplay(); });
+    // Entering fullscreen opens its pages on the current series; leaving it brings the ordinary
+    // pages back there.
+    connect(m_sources.views, &ScreenViews::fullscreenEntered, this, &ScoreSheet::moveToCurrentSeries);
+    connect(m_sources.views, &ScreenViews::targetPagesReinitialized, this, &ScoreSheet::moveToCurrentSeries);
+    connect(match, &MatchFlow::currentSeriesIndexChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
+    connect(m_display, &TargetDisplayState::currentPageChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
+    connect(m_display, &TargetDisplayState::pagesChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
     connect(layout, &ScreenLayout::showTotalsChanged, this, [this] { refreshGrid(); });
     connect(layout, &ScreenLayout::windowShapeChanged, this,
             [this] { m_display->shotDetails()->setPhone(m_sources.layout->isPhone()); });
@@ -98,6 +110,8 @@ ScoreSheet::ScoreSheet(Sources sources, Clock &clock, QObject *parent)
 
     m_display->shotDetails()->setPhone(layout->isPhone());
     refresh();
+    refreshMatchPhase();
+    refreshImmersiveSeriesLabel();
 }
 
 ScoreSheet::~ScoreSheet()
@@ -110,8 +124,6 @@ void ScoreSheet::dispose()
     m_disposed = true;
     if (m_autoZoomTimer)
         m_autoZoomTimer->cancel();
-    if (m_barsAutoHideTimer)
-        m_barsAutoHideTimer->cancel();
 }
 
 QString ScoreSheet::totalText() const
@@ -153,9 +165,12 @@ void ScoreSheet::refreshDisplay()
     if (m_sources.events25m && m_sources.events25m->is25mSession())
         inputs.stageType25m = m_sources.events25m->stage25m();
     inputs.showRings = !txSpread;
-    inputs.shotColumnCollapsed = layout.shotColumnCollapsed();
-    inputs.canToggleShotColumn = true;
-    inputs.hideSeriesHeader = layout.barsHidden();
+    // The fullscreen pages show the shot column unfolded, without its handle, and their own
+    // series heading.
+    const bool fullscreen = layout.isFullscreen();
+    inputs.shotColumnCollapsed = !fullscreen && layout.shotColumnCollapsed();
+    inputs.canToggleShotColumn = !fullscreen;
+    inputs.hideSeriesHeader = !fullscreen && layout.barsHidden();
     inputs.focusConnected = m_sources.focus->isConnected();
     m_display->setInputs(std::move(inputs));
 }
@@ -205,17 +220,31 @@ bool ScoreSheet::isMatchMode() const
     return mode == MatchMode::match40 || mode == MatchMode::match60 || ::isFinalsMode(mode);
 }
 
-void ScoreSheet::hideBarsForMatch()
+void ScoreSheet::refreshMatchPhase()
 {
-    m_sources.layout->setBarsHidden(true);
-    m_sources.layout->setShotColumnCollapsed(true);
+    if (!m_disposed)
+        m_sources.views->setInMatchPhase(isMatchMode() && m_sources.match->currentPhase() == MatchPhase::match);
+}
+
+void ScoreSheet::refreshImmersiveSeriesLabel()
+{
+    const MatchFlow &match = *m_sources.match;
+    // The sighting page is on view (present only while sighting shots are shown and exist).
+    const QString label = m_display->hasSightingPage() && m_display->currentPage() == 0
+                              ? QStringLiteral("Sighting")
+                              : QStringLiteral("Series %1").arg(match.currentSeriesIndex() + 1);
+    if (label == m_immersiveSeriesLabel)
+        return;
+    m_immersiveSeriesLabel = label;
+    emit immersiveSeriesLabelChanged();
 }
 
 void ScoreSheet::showShot(const Shot &shot)
 {
     // The view has the filed shot already (the series changed first); the pages follow it.
-    if (isMatchMode() && m_sources.match->currentPhase() == MatchPhase::match && !m_sources.layout->barsHidden())
-        hideBarsForMatch();
+    if (isMatchMode() && m_sources.match->currentPhase() == MatchPhase::match)
+        m_sources.views->shotInMatchPhase();
+    m_sources.views->shotShown();
     const int page = FrameLayout::pageAfterShot(shot.type == ShotType::sighting, m_sources.match->currentSeriesIndex(),
                                                 m_display->hasSightingPage());
     m_display->setCurrentPage(page);
@@ -238,19 +267,17 @@ void ScoreSheet::onSeriesChanged(int index)
     }
     if (index == match.currentSeriesIndex())
         return;
+    if (m_sources.layout->isFullscreen()) {
+        qCDebug(lcScoringScreen).noquote()
+            << QStringLiteral("Fullscreen: Syncing currentSeriesIndex from %1 to %2").arg(match.currentSeriesIndex()).arg(index);
+        match.updateCurrentSeriesIndex(index);
+        return;
+    }
     qCDebug(lcScoringScreen).noquote()
         << QStringLiteral("_onSeriesChanged: Updating series index from %1 to %2").arg(match.currentSeriesIndex()).arg(index);
     match.updateCurrentSeriesIndex(index);
-    if (!isMatchMode() || !m_sources.layout->barsHidden())
-        return;
-    m_sources.layout->setBarsHidden(false);
-    QPointer<ScoreSheet> self(this);
-    m_barsAutoHideTimer = m_clock.singleShot(kBarsAutoHideMs, [self] {
-        if (!self || self->m_disposed)
-            return;
-        if (self->isMatchMode() && self->m_sources.match->currentPhase() == MatchPhase::match)
-            self->hideBarsForMatch();
-    });
+    if (isMatchMode())
+        m_sources.views->seriesChangedInMatch();
 }
 
 void ScoreSheet::applyAutoZoom()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "scoring_screen/screen_views.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -42,16 +43,21 @@ class ScoreSheet : public QObject
     Q_PROPERTY(bool isFinalsMode READ isFinalsMode CONSTANT)
     // The match total in the screen's score form: one decimal, or a whole number.
     Q_PROPERTY(QString totalText READ totalText NOTIFY totalTextChanged)
+    // The immersive bar's series label: "Sighting" while the sighting page is on view, else
+    // "Series " and the current series' number.
+    Q_PROPERTY(QString immersiveSeriesLabel READ immersiveSeriesLabel NOTIFY immersiveSeriesLabelChanged)
 
 public:
     static constexpr int kAutoZoomDebounceMs = 200;
     static constexpr int kAutoZoomMinIntervalMs = 500;
-    static constexpr int kBarsAutoHideMs = 3000;
+    // How long a series change in a match shows the bars (the screen views' rule).
+    static constexpr int kBarsAutoHideMs = ScreenViews::kSeriesChangeShowMs;
 
     struct Sources
     {
         MatchFlow *match = nullptr;
         ScreenLayout *layout = nullptr;
+        ScreenViews *views = nullptr; // required: the bars and fullscreen rules
         LinkSupervision *link = nullptr;
         ProgrammeModes *programmes = nullptr;
         FinalsAndThreePositions *finals = nullptr;
@@ -68,19 +74,22 @@ public:
     RapidFireLayoutState *rapidFire() const { return m_rapidFire; }
     bool isRapidFire() const { return m_isRapidFire; }
     QString totalText() const;
+    QString immersiveSeriesLabel() const { return m_immersiveSeriesLabel; }
     bool isFinalsMode() const;
 
     // Gives every view what it shows now.
     void refresh();
     // A final's series advance: the pages go to the current series.
     void moveToCurrentSeries();
-    // The page view settled on a series (the display's report).
+    // The page view settled on a series (the display's report); in fullscreen the fullscreen
+    // pages' report, which never shows the bars.
     void onSeriesChanged(int index);
     // Stops the timers; later callbacks do nothing.
     void dispose();
 
 signals:
     void totalTextChanged();
+    void immersiveSeriesLabelChanged();
 
 private:
     void refreshDisplay();
@@ -90,7 +99,8 @@ private:
     void applyAutoZoom();
     void evaluateAutoZoom();
     bool isMatchMode() const;
-    void hideBarsForMatch();
+    void refreshMatchPhase();
+    void refreshImmersiveSeriesLabel();
 
     Sources m_sources;
     Clock &m_clock;
@@ -100,6 +110,6 @@ private:
     bool m_isRapidFire = false;
     bool m_disposed = false;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
-    std::unique_ptr<TimerHandle> m_barsAutoHideTimer;
+    QString m_immersiveSeriesLabel;
     std::optional<qint64> m_lastAutoZoomMs;
 };

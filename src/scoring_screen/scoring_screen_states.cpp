@@ -27,6 +27,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
         .navigation = const_cast<ScoringScreenStates *>(this),
         .autoConnect = m_services.autoConnect,
         .theme = m_services.theme,
+        .battery = m_services.battery,
     };
     auto *state = new HomeScreenState(std::move(config), std::move(session), services, owner);
     // The state belongs to its view, not to the script that asked for it.

@@ -14,6 +14,7 @@
 class AnnouncementService;
 class DeviceDetectionService;
 class HomeScreenState;
+class HostBattery;
 class LinkTransportFactory;
 class MatchStore;
 class PlayerSettingsStore;
@@ -46,6 +47,8 @@ public:
         PlayerSettingsStore *playerStore = nullptr;
         SavedTargets *savedTargets = nullptr;
         ThemeService *theme = nullptr;
+        // The host's battery the app bar shows (none: no indicator).
+        HostBattery *battery = nullptr;
         bool autoConnect = true;
         // Called once the exit's save has finished (the application's quit).
         std::function<void()> quit;

@@ -1,7 +1,43 @@
 #include "scoring_screen/screen_layout.h"
 
+#include "scoring_screen/screen_views.h"
+
+ScreenLayout::ScreenLayout(ScreenViews &views, QObject *parent)
+    : QObject(parent), m_views(views), m_wasFullscreen(views.isFullscreen()), m_wasBarsHidden(views.barsHidden())
+{
+    // One view change moves one or both flags; each announces only its own move.
+    connect(&m_views, &ScreenViews::viewChanged, this, [this] {
+        if (m_views.barsHidden() != m_wasBarsHidden) {
+            m_wasBarsHidden = m_views.barsHidden();
+            emit barsHiddenChanged();
+        }
+        if (m_views.isFullscreen() != m_wasFullscreen) {
+            m_wasFullscreen = m_views.isFullscreen();
+            emit isFullscreenChanged();
+        }
+    });
+    connect(&m_views, &ScreenViews::shotColumnCollapsedChanged, this, &ScreenLayout::shotColumnCollapsedChanged);
+}
+
+bool ScreenLayout::isFullscreen() const
+{
+    return m_views.isFullscreen();
+}
+
+bool ScreenLayout::barsHidden() const
+{
+    return m_views.barsHidden();
+}
+
+bool ScreenLayout::shotColumnCollapsed() const
+{
+    return m_views.shotColumnCollapsed();
+}
+
 void ScreenLayout::setWindowSize(double width, double height)
 {
+    // The views keep their floating panel and button inside the same window.
+    m_views.setWindowSize(width, height);
     if (width == m_windowWidth && height == m_windowHeight && m_windowKnown)
         return;
     const bool wasPhone = m_windowKnown && isPhone();
@@ -47,18 +83,15 @@ void ScreenLayout::toggleAutoZoom()
 
 void ScreenLayout::setShotColumnCollapsed(bool collapsed)
 {
-    if (collapsed == m_shotColumnCollapsed)
-        return;
-    m_shotColumnCollapsed = collapsed;
-    emit shotColumnCollapsedChanged();
+    m_views.setShotColumnCollapsed(collapsed);
 }
 
 void ScreenLayout::setBarsHidden(bool hidden)
 {
-    if (hidden == m_barsHidden)
-        return;
-    m_barsHidden = hidden;
-    emit barsHiddenChanged();
+    if (hidden)
+        m_views.hideBars();
+    else
+        m_views.showBars();
 }
 
 void ScreenLayout::setShowTotals(bool show)

@@ -9,9 +9,12 @@
 
 #include <optional>
 
+class ScreenViews;
+
 // The scoring screen's "layout" fields: zoom and the automatic zoom switch, the Totals and
-// Analysis switches, the fullscreen and bars flags, the folded shot column, the last filed shot
-// and the window's shape (how the frame splits it). It is the display the match flow tells about
+// Analysis switches, the last filed shot and the window's shape (how the frame splits it). The
+// fullscreen and bars flags and the folded shot column are the screen views' (ScreenViews, the one
+// state machine of the three views); this object shows them and hands their changes to it. It is the display the match flow tells about
 // filed shots; it passes those calls on as signals to the score sheet, which moves the pages and
 // runs the automatic zoom.
 class ScreenLayout : public QObject, public MatchDisplay
@@ -20,6 +23,8 @@ class ScreenLayout : public QObject, public MatchDisplay
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+    // The zoom with one decimal and "x" ("3.4x"), as the immersive bar and fullscreen show it.
+    Q_PROPERTY(QString zoomValueText READ zoomValueText NOTIFY zoomChanged)
     Q_PROPERTY(QString zoomText READ zoomText NOTIFY zoomTextChanged)
     Q_PROPERTY(bool autoZoom READ autoZoom NOTIFY autoZoomChanged)
     Q_PROPERTY(bool showTotals READ showTotals NOTIFY showTotalsChanged)
@@ -42,16 +47,17 @@ class ScreenLayout : public QObject, public MatchDisplay
     Q_PROPERTY(double skipBoxFactor READ skipBoxFactor NOTIFY windowShapeChanged)
 
 public:
-    using QObject::QObject;
+    explicit ScreenLayout(ScreenViews &views, QObject *parent = nullptr);
 
     double zoom() const { return m_zoom; }
+    QString zoomValueText() const { return QString::number(m_zoom, 'f', 1) + QLatin1Char('x'); }
     QString zoomText() const { return FrameLayout::zoomText(m_zoom, m_autoZoom); }
     bool autoZoom() const { return m_autoZoom; }
     bool showTotals() const { return m_showTotals; }
     bool showAnalysis() const { return m_showAnalysis; }
-    bool isFullscreen() const { return m_isFullscreen; }
-    bool barsHidden() const { return m_barsHidden; }
-    bool shotColumnCollapsed() const { return m_shotColumnCollapsed; }
+    bool isFullscreen() const;
+    bool barsHidden() const;
+    bool shotColumnCollapsed() const;
     bool hasLastShot() const { return m_lastShot.has_value(); }
     const std::optional<Shot> &lastShot() const { return m_lastShot; }
     bool showFocusWidget() const { return m_showFocusWidget; }
@@ -80,8 +86,9 @@ public:
     Q_INVOKABLE void setZoom(double zoom);
     // The "Auto" button: flips the automatic zoom and, when it is now on, evaluates it.
     Q_INVOKABLE void toggleAutoZoom();
-    Q_INVOKABLE void toggleShotColumn() { setShotColumnCollapsed(!m_shotColumnCollapsed); }
+    Q_INVOKABLE void toggleShotColumn() { setShotColumnCollapsed(!shotColumnCollapsed()); }
     void setShotColumnCollapsed(bool collapsed);
+    // Hides the bars as the automatic hide does, or shows them.
     Q_INVOKABLE void setBarsHidden(bool hidden);
     Q_INVOKABLE void setShowTotals(bool show);
     Q_INVOKABLE void setShowAnalysis(bool show);
@@ -119,13 +126,13 @@ signals:
     void currentSeriesPageRequested();
 
 private:
+    ScreenViews &m_views;
+    bool m_wasFullscreen = false;
+    bool m_wasBarsHidden = false;
     double m_zoom = 1.0;
     bool m_autoZoom = false;
     bool m_showTotals = true;
     bool m_showAnalysis = false;
-    bool m_isFullscreen = false;
-    bool m_barsHidden = false;
-    bool m_shotColumnCollapsed = false;
     bool m_showFocusWidget = false;
     std::optional<Shot> m_lastShot;
     bool m_windowKnown = false;

@@ -164,8 +164,10 @@ void ScreenViews::seriesChangedInMatch()
         return;
     showBars();
     m_barsAutoHideTimer = Clock::instance().singleShot(kSeriesChangeShowMs, [this] {
-        if (m_inMatchPhase)
-            hideBars();
+        if (!m_inMatchPhase)
+            return;
+        hideBars();
+        setShotColumnCollapsed(true);
     });
 }
 
@@ -260,4 +262,40 @@ QString ScreenViews::formatTimeFullscreen(qint64 seconds)
     const qint64 secs = seconds - (seconds / 60) * 60;
     const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return two(hours) + QLatin1Char(':') + two(minutes) + QLatin1Char(':') + two(secs);
+}
+
+bool ScreenViews::timeBadgeCountsDown(MatchMode mode, TimerMode timerMode)
+{
+    return mode != MatchMode::practice && timerMode == TimerMode::countDown;
+}
+
+void ScreenViews::setTimeBadgeSeconds(qint64 seconds)
+{
+    const QString text = formatTimeFullscreen(seconds);
+    if (text == m_timeBadgeText)
+        return;
+    m_timeBadgeText = text;
+    emit timeBadgeTextChanged();
+}
+
+QString ScreenViews::fullscreenShotHeadText(const Shot &shot, int seriesIndex)
+{
+    return QStringLiteral("S%1 #%2").arg(seriesIndex + 1).arg(shot.shotIndex + 1);
+}
+
+QString ScreenViews::fullscreenShotScoreText(const Shot &shot, bool useDecimal)
+{
+    const QString score = useDecimal ? QString::number(shot.decimalScore, 'f', 1) : QString::number(shot.score);
+    return shot.isInnerTen ? score + QLatin1Char('*') : score;
+}
+
+void ScreenViews::setFullscreenShot(const Shot &shot, int seriesIndex, bool useDecimal)
+{
+    const QString head = fullscreenShotHeadText(shot, seriesIndex);
+    const QString score = fullscreenShotScoreText(shot, useDecimal);
+    if (head == m_shotHead && score == m_shotScore)
+        return;
+    m_shotHead = head;
+    m_shotScore = score;
+    emit fullscreenShotTextChanged();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/enums.h"
+#include "data/shot.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -35,6 +38,11 @@ class ScreenViews : public QObject
     Q_PROPERTY(QPointF fullscreenShotInfoPosition READ fullscreenShotInfoPosition NOTIFY fullscreenShotInfoPositionChanged)
     Q_PROPERTY(double focusButtonRight READ focusButtonRight NOTIFY focusButtonChanged)
     Q_PROPERTY(double focusButtonBottom READ focusButtonBottom NOTIFY focusButtonChanged)
+    // The fullscreen panel's "S<series> #<shot>" and score of the last shot (empty before one).
+    Q_PROPERTY(QString fullscreenShotHead READ fullscreenShotHead NOTIFY fullscreenShotTextChanged)
+    Q_PROPERTY(QString fullscreenShotScore READ fullscreenShotScore NOTIFY fullscreenShotTextChanged)
+    // The fullscreen view's time badge, HH:MM:SS.
+    Q_PROPERTY(QString timeBadgeText READ timeBadgeText NOTIFY timeBadgeTextChanged)
 
 public:
     enum class View { Normal, BarsHidden, Fullscreen };
@@ -64,6 +72,10 @@ public:
     // Distances from the window's right and bottom edges; below 0 means the medium padding.
     double focusButtonRight() const { return m_focusRight; }
     double focusButtonBottom() const { return m_focusBottom; }
+
+    QString fullscreenShotHead() const { return m_shotHead; }
+    QString fullscreenShotScore() const { return m_shotScore; }
+    QString timeBadgeText() const { return m_timeBadgeText; }
 
     // The focus-cycle button: normal -> bars hidden -> fullscreen -> normal.
     Q_INVOKABLE void cycleFocusMode();
@@ -102,6 +114,15 @@ public:
 
     // HH:MM:SS of whole seconds; hours of 100 or more keep all their digits.
     Q_INVOKABLE static QString formatTimeFullscreen(qint64 seconds);
+    // The badge counts down (shows the remaining time) only for a count-down match; practice and
+    // count-up matches show the elapsed time.
+    static bool timeBadgeCountsDown(MatchMode mode, TimerMode timerMode);
+    void setTimeBadgeSeconds(qint64 seconds);
+    // The panel's texts: "S" + series number + " #" + shot number; the score with one decimal in
+    // decimal form, else the integer score, with "*" for an inner ten.
+    static QString fullscreenShotHeadText(const Shot &shot, int seriesIndex);
+    static QString fullscreenShotScoreText(const Shot &shot, bool useDecimal);
+    void setFullscreenShot(const Shot &shot, int seriesIndex, bool useDecimal);
 
 signals:
     void viewChanged();
@@ -110,6 +131,8 @@ signals:
     void showFullscreenShotInfoChanged();
     void fullscreenShotInfoPositionChanged();
     void focusButtonChanged();
+    void fullscreenShotTextChanged();
+    void timeBadgeTextChanged();
     // The ordinary target pages are to be rebuilt on the current series (leaving fullscreen).
     void targetPagesReinitialized();
     // Fullscreen was entered: the fullscreen pages open on the current series.
@@ -131,6 +154,9 @@ private:
     bool m_shotCardDragging = false;
     bool m_showFullscreenShotInfo = false;
     QString m_hintText;
+    QString m_shotHead;
+    QString m_shotScore;
+    QString m_timeBadgeText = formatTimeFullscreen(0);
     QPointF m_panelPosition;
     double m_focusRight = -1.0;
     double m_focusBottom = -1.0;

@@ -169,6 +169,17 @@ protected:
         smoke->settle(60);
     }
 
+    // A quick downward swipe that starts on `target`.
+    void swipeDown(QQuickItem *target)
+    {
+        const QPoint from = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(smoke->window(), from + QPoint(0, step * 15), 5);
+        QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 120), 5);
+        smoke->settle(60);
+    }
+
     // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
     // away with its loader.
     bool isOpen(const char *popup) const

@@ -7,6 +7,7 @@
 
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/screen_views.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
@@ -189,5 +190,74 @@ TEST_F(HomeScreenOnTheWireTest, ALaneLockedByTheRangeControllerShowsTheCompetiti
     EXPECT_TRUE(item("competitionPausedBadge")->isVisible());
     expectInside({"competitionBanner", "competitionPausedBadge", "competitionLaneText"});
     screenshot(QStringLiteral("banner-400x800"));
+    expectNoProblems();
+}
+
+TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
+{
+    HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airRifle10m));
+    MatchFlow &flow = *s.matchFlow();
+    flow.changePhase(MatchPhase::match);
+    show(QSize(1280, 800), false);
+
+    // The first match shot hides the bars; the focus button then reads "Full" and enters
+    // fullscreen, the window's own full-screen with it.
+    target.send(FakeTarget::shotMessage(1.0, -1.0));
+    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+    smoke->settle(300);
+    ASSERT_TRUE(s.layout()->barsHidden());
+    EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
+    EXPECT_EQ(item("immersiveSeriesLabel")->property("text").toString(), QStringLiteral("Series 1"));
+    screenshot(QStringLiteral("bars-hidden-1280x800"));
+    click(item("focusCycleButtonSlot"));
+    ASSERT_TRUE(s.layout()->isFullscreen());
+    ASSERT_TRUE(waitUntil([&] { return item("fullscreenView") != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return smoke->window()->visibility() == QWindow::FullScreen; }));
+    EXPECT_FALSE(smoke->findShown(QStringLiteral("mainArea"))) << "the frame is not shown under the fullscreen view";
+    EXPECT_FALSE(smoke->findShown(QStringLiteral("fullscreenShotPanel"))) << "no panel until a shot arrives";
+    EXPECT_EQ(item("fullscreenTimeBadge")->isVisible(), true);
+
+    // Each new shot: the fullscreen page of its series with every shot of it, and the panel.
+    for (int i = 1; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        target.send(FakeTarget::shotMessage(0.4 * i - 2.5, 1.5 - 0.3 * i));
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; }));
+        const int series = flow.currentSeriesIndex();
+        const Shot &last = flow.series()[series].shots.last();
+        const QString head = QStringLiteral("S%1 #%2").arg(series + 1).arg(last.shotIndex + 1);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *pages = smoke->findShown(QStringLiteral("pageView"));
+            auto *face = qobject_cast<TargetPageItem *>(smoke->findShown(QStringLiteral("page%1").arg(series)));
+            QQuickItem *panel = smoke->findShown(QStringLiteral("fullscreenShotPanel"));
+            return pages && pages->property("currentIndex").toInt() == series && face && face->painter()
+                   && face->painter()->shots.size() == flow.series()[series].shots.size() && panel
+                   && panel->isVisible() && panel->property("headText").toString() == head;
+        })) << "series " << series + 1;
+        EXPECT_EQ(item("fullscreenShotPanel")->property("scoreText").toString(),
+                  ScreenViews::fullscreenShotScoreText(last, flow.showDecimalScores()));
+    }
+    EXPECT_EQ(flow.currentSeriesIndex(), 1);
+    EXPECT_EQ(item("seriesTitle")->property("text").toString(), QStringLiteral("Series 2"))
+        << "the fullscreen pages show their own heading";
+    for (QSize size : kSizes) {
+        smoke->window()->showNormal();
+        smoke->window()->resize(size);
+        smoke->settle(300);
+        expectInside({"fullscreenTargetArea", "fullscreenZoomPanel", "fullscreenTimeBadge", "fullscreenShotPanel"});
+        screenshot(QStringLiteral("fullscreen-%1").arg(sizeName(size)));
+    }
+
+    // Ten seconds after the last shot the panel goes; a double tap beside the face goes back to
+    // the hidden bars.
+    clock->advance(ScreenViews::kShotInfoMs);
+    smoke->settle(50);
+    EXPECT_FALSE(smoke->findShown(QStringLiteral("fullscreenShotPanel")));
+    QQuickItem *area = item("fullscreenTargetArea");
+    const QPoint corner = area->mapToScene(QPointF(area->width() - 4, area->height() - 4)).toPoint();
+    QTest::mouseDClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, corner);
+    smoke->settle(100);
+    EXPECT_FALSE(s.layout()->isFullscreen());
+    EXPECT_TRUE(s.layout()->barsHidden());
+    EXPECT_TRUE(smoke->findShown(QStringLiteral("mainArea")));
     expectNoProblems();
 }

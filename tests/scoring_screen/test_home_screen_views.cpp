@@ -4,6 +4,8 @@
 
 #include "home_screen_view_fixture.h"
 
+#include "scoring_screen/screen_views.h"
+
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
@@ -87,12 +89,12 @@ TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheSta
     EXPECT_GT(s.layout()->zoom(), 7.0);
     EXPECT_NEAR(s.scoreSheet()->display()->zoom(), s.layout()->zoom(), 1e-9) << "the target follows the slider";
 
-    // Bars hidden: the immersive bar's place brings them back.
+    // Bars hidden: the immersive bar's place brings them back (a downward swipe on it).
     s.layout()->setBarsHidden(true);
     smoke->settle(300);
     EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
     EXPECT_LT(item("bars")->height(), 1.0);
-    click(item("immersiveBarSlot"));
+    swipeDown(item("immersiveSeriesLabel"));
     EXPECT_FALSE(s.layout()->barsHidden());
     expectNoProblems();
 }
@@ -119,8 +121,8 @@ TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
     s.matchFlow()->markChanged();
     store.holdWrites = true;
     smoke->settle(300);
-    ASSERT_TRUE(item("appBarCloseButton")->isVisible());
-    click(item("appBarCloseButton"));
+    ASSERT_TRUE(item("exitButton")->isVisible());
+    click(item("exitButton"));
     ASSERT_TRUE(isOpen("exitDialog")) << smoke->problems().join(u'\n').toStdString();
     click(item("exitConfirmButton"));
     EXPECT_FALSE(isOpen("exitDialog"));
@@ -131,3 +133,78 @@ TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
     expectNoProblems();
 }
 
+
+TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThreeViews)
+{
+    const QVariantList rows = {
+        QVariantMap{{QStringLiteral("icon"), QStringLiteral("\ue0cd")}, {QStringLiteral("text"), QStringLiteral("+44 20 7946 0001")}},
+        QVariantMap{{QStringLiteral("icon"), QStringLiteral("\ue158")}, {QStringLiteral("text"), QStringLiteral("support@example.invalid")}},
+    };
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        show(size, false);
+        QObject *home = smoke->find(QStringLiteral("homeScreen"));
+        ASSERT_NE(home, nullptr);
+        home->setProperty("contactRows", rows);
+        QSignalSpy contact(home, SIGNAL(contactActivated(int)));
+        QSignalSpy help(home, SIGNAL(helpRequested()));
+        smoke->settle(100);
+        expectInside({"appBar", "toolbar", "modeButton", "appBarLogo", "helpButton", "exitButton", "reviewTool",
+                      "targetStatusBox", "targetControlRow", "shotInfoCardSlot", "focusCycleButtonSlot"});
+        const QRectF logo = item("appBarLogo")->mapRectToScene(item("appBarLogo")->childrenRect());
+        const QRectF mode = item("modeButton")->mapRectToScene(QRectF(0, 0, item("modeButton")->width(), item("modeButton")->height()));
+        EXPECT_GT(logo.left(), mode.right()) << "the logo keeps clear of the Mode button";
+        screenshot(QStringLiteral("bars-%1").arg(sizeName(size)));
+
+        click(item("reviewTool"));
+        ASSERT_TRUE(isOpen("reviewOptionsSheet"));
+        EXPECT_EQ(item("performanceHistoryEntry")->property("subtitle").toString(),
+                  QStringLiteral("60 Shot Match history & trends"));
+        screenshot(QStringLiteral("review-options-%1").arg(sizeName(size)));
+        QMetaObject::invokeMethod(smoke->find(QStringLiteral("reviewOptionsSheet")), "close");
+        EXPECT_FALSE(isOpen("reviewOptionsSheet"));
+
+        click(item("appBarLogo"));
+        ASSERT_TRUE(isOpen("contactDialog"));
+        screenshot(QStringLiteral("contact-%1").arg(sizeName(size)));
+        click(item("contactRow1"));
+        EXPECT_EQ(contact.count(), 1);
+        EXPECT_EQ(contact.first().first().toInt(), 1);
+        EXPECT_TRUE(isOpen("contactDialog")) << "a row leaves the dialog open";
+        click(item("contactClose"));
+        EXPECT_FALSE(isOpen("contactDialog"));
+
+        click(item("helpButton"));
+        EXPECT_EQ(help.count(), 1);
+        click(item("targetStatusBox"));
+        EXPECT_TRUE(isOpen("connectionQuickMenu"));
+        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionQuickMenu")), "close");
+        EXPECT_FALSE(isOpen("connectionQuickMenu"));
+        click(item("connectionModeBadge"));
+        EXPECT_TRUE(isOpen("connectionDropdown"));
+        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "close");
+        EXPECT_FALSE(isOpen("connectionDropdown"));
+        click(item("modeButton"));
+        EXPECT_TRUE(isOpen("changeModeDialog"));
+        click(item("changeModeCancelButton"));
+        EXPECT_FALSE(isOpen("changeModeDialog"));
+
+        // Focus: bars hidden; Full: fullscreen; Exit: normal again.
+        click(item("focusCycleButtonSlot"));
+        smoke->settle(300);
+        EXPECT_EQ(s.views()->view(), ScreenViews::View::BarsHidden);
+        EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
+        expectInside({"immersiveBarSlot", "immersiveClock", "immersiveZoomValue"});
+        screenshot(QStringLiteral("bars-hidden-%1").arg(sizeName(size)));
+        click(item("focusCycleButtonSlot"));
+        ASSERT_TRUE(waitUntil([&] { return smoke->findShown(QStringLiteral("fullscreenView")) != nullptr; }));
+        smoke->settle(300);
+        expectInside({"fullscreenZoomPanel", "fullscreenTimeBadge"});
+        screenshot(QStringLiteral("fullscreen-%1").arg(sizeName(size)));
+        click(smoke->findShown(QStringLiteral("focusCycleButton")));
+        EXPECT_EQ(s.views()->view(), ScreenViews::View::Normal);
+        EXPECT_FALSE(s.layout()->shotColumnCollapsed()) << "Exit unfolds the shot column";
+        expectNoProblems();
+    }
+}

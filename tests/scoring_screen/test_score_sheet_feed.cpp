@@ -10,7 +10,11 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/events_25m.h"
+#include "platform/host_battery.h"
+#include "scoring_screen/app_bar.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_views.h"
+#include "scoring_screen/shot_info_card.h"
 #include "target/rapid_fire_layout_state.h"
 #include "scoring_screen/screen_layout.h"
 #include "target/series_grid_model.h"
@@ -45,7 +49,8 @@ protected:
     HomeScreenState &make(MatchConfig config)
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+                                                  HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .battery = &battery});
         state->initState();
         return *state;
     }
@@ -60,6 +65,7 @@ protected:
     ScreenLayout &layout() const { return *state->layout(); }
 
     ScopedVirtualClock clock;
+    FakeHostBattery battery;
     FakeMatchStore store;
     InProcessLinkNetwork network;
     std::unique_ptr<HomeScreenState> state;
@@ -273,4 +279,69 @@ TEST_F(ScoreSheetFeedTest, TheTargetsReportOf25mStateLightsTheRapidFireTargetsAn
     EXPECT_EQ(display().inputs().stageType25m, s.events25m()->stage25m());
     s.events25m()->handle25mStateMessage(nlohmann::ordered_json::parse(R"({"STATE":"RED"})"));
     EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
+}
+
+TEST_F(ScoreSheetFeedTest, InFullscreenShotsShowThePanelAndPageChangesLeaveTheBarsHidden)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
+    MatchFlow &flow = *s.matchFlow();
+    ScreenViews &views = *s.views();
+    flow.changePhase(MatchPhase::match);
+    EXPECT_EQ(s.shotCard()->counterText(), QStringLiteral("Shot 0/40"));
+    fire(hit(10.2, 1, 1));
+    EXPECT_EQ(views.view(), ScreenViews::View::BarsHidden) << "the shot road hides the bars through the views";
+    EXPECT_TRUE(s.shotCard()->hasShot());
+    EXPECT_EQ(s.shotCard()->counterText(), QStringLiteral("Shot 1/40"));
+
+    views.cycleFocusMode();
+    ASSERT_TRUE(layout().isFullscreen());
+    EXPECT_TRUE(display().columnShown()) << "fullscreen unfolds the shot column";
+    EXPECT_FALSE(display().canToggleShotColumn());
+    EXPECT_FALSE(display().hideSeriesHeader());
+    EXPECT_FALSE(views.showFullscreenShotInfo()) << "no panel before a shot in fullscreen";
+    fire(hit(9.4, -2, 3));
+    EXPECT_TRUE(views.showFullscreenShotInfo());
+    EXPECT_EQ(views.fullscreenShotHead(), QStringLiteral("S1 #2"));
+    EXPECT_EQ(views.fullscreenShotScore(), QStringLiteral("9.4"));
+    EXPECT_EQ(views.timeBadgeText(), ScreenViews::formatTimeFullscreen(flow.remainingTime()))
+        << "a count-down match shows the remaining time";
+
+    // A page report in fullscreen moves the series but never shows the bars.
+    display().setCurrentPage(2);
+    EXPECT_EQ(flow.currentSeriesIndex(), 2);
+    EXPECT_EQ(views.fullscreenShotHead(), QStringLiteral("S3 #2"));
+    EXPECT_TRUE(views.barsHidden());
+    clock->advance(ScoreSheet::kBarsAutoHideMs);
+    EXPECT_TRUE(layout().isFullscreen());
+
+    // A 10 % battery warning shows the bars under fullscreen; Exit then returns to the normal
+    // view on the current series' page with the column unfolded.
+    battery.setLevel(10);
+    clock->advance(30'000); // the battery's next reading
+    EXPECT_FALSE(views.barsHidden());
+    EXPECT_TRUE(layout().isFullscreen());
+    display().setCurrentPage(0);
+    views.cycleFocusMode();
+    EXPECT_EQ(views.view(), ScreenViews::View::Normal);
+    EXPECT_FALSE(layout().shotColumnCollapsed());
+    EXPECT_TRUE(display().hideSeriesHeader() == false && display().canToggleShotColumn());
+    EXPECT_EQ(display().currentPage(), flow.currentSeriesIndex());
+}
+
+TEST_F(ScoreSheetFeedTest, FullscreenOpensOnTheCurrentSeriesPageBehindTheSightingPage)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
+    s.matchFlow()->changePhase(MatchPhase::sighting);
+    fire(hit(9.0));
+    ASSERT_TRUE(display().hasSightingPage());
+    EXPECT_EQ(display().currentPage(), 0);
+    EXPECT_EQ(s.scoreSheet()->immersiveSeriesLabel(), QStringLiteral("Sighting"));
+    s.views()->toggleFullscreen();
+    EXPECT_EQ(display().currentPage(), 1) << "the page of the current series, not the sighting page";
+    EXPECT_EQ(s.scoreSheet()->immersiveSeriesLabel(), QStringLiteral("Series 1"));
+
+    HomeScreenState &practice = make(configFor(MatchMode::practice, EventType::airPistol10m));
+    clock->advance(5000);
+    EXPECT_EQ(practice.views()->timeBadgeText(), ScreenViews::formatTimeFullscreen(practice.matchFlow()->elapsedTime()))
+        << "practice shows the elapsed time";
 }

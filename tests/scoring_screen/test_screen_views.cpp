@@ -210,6 +210,14 @@ TEST(AppBarClock, RefreshesEverySecondOnTheClock)
     EXPECT_EQ(appBar.clockText(), QStringLiteral("07-03-2026  09:05:03"));
     clock->advance(1000);
     EXPECT_EQ(appBar.clockText(), QStringLiteral("07-03-2026  09:05:04"));
+    // The immersive bar's clock: hours and minutes, moved on when the minute turns.
+    EXPECT_EQ(appBar.shortClockText(), QStringLiteral("09:05"));
+    QSignalSpy shortClock(&appBar, &AppBar::shortClockTextChanged);
+    clock->advance(55'000);
+    EXPECT_EQ(appBar.shortClockText(), QStringLiteral("09:05"));
+    clock->advance(1000);
+    EXPECT_EQ(appBar.shortClockText(), QStringLiteral("09:06"));
+    EXPECT_EQ(shortClock.count(), 1);
 }
 
 TEST(AppBarBattery, CriticalAlertBringsTheBarsBackAndOpensTheDialogLowDoesNot)
@@ -313,4 +321,26 @@ TEST(ReviewOptionsTexts, HistorySubtitleAndFilter)
         EXPECT_EQ(ReviewOptions::historyFilterMode(mode), MatchMode::txAcademy);
     for (MatchMode mode : {MatchMode::practice, MatchMode::match60, MatchMode::match40, MatchMode::finals, MatchMode::catchMe})
         EXPECT_EQ(ReviewOptions::historyFilterMode(mode), mode);
+}
+
+TEST(ScreenViewsTexts, TimeBadgeAndFullscreenShotPanel)
+{
+    // Practice always counts up; a match counts down only with a count-down timer.
+    EXPECT_FALSE(ScreenViews::timeBadgeCountsDown(MatchMode::practice, TimerMode::countDown));
+    EXPECT_TRUE(ScreenViews::timeBadgeCountsDown(MatchMode::match60, TimerMode::countDown));
+    EXPECT_FALSE(ScreenViews::timeBadgeCountsDown(MatchMode::match60, TimerMode::countUp));
+
+    Shot shot;
+    shot.score = 10;
+    shot.decimalScore = 10.6;
+    shot.isInnerTen = true;
+    shot.shotIndex = 4;
+    EXPECT_EQ(ScreenViews::fullscreenShotHeadText(shot, 2), QStringLiteral("S3 #5"));
+    EXPECT_EQ(ScreenViews::fullscreenShotScoreText(shot, true), QStringLiteral("10.6*"));
+    EXPECT_EQ(ScreenViews::fullscreenShotScoreText(shot, false), QStringLiteral("10*"));
+    shot.isInnerTen = false;
+    shot.score = 9;
+    shot.decimalScore = 9.0;
+    EXPECT_EQ(ScreenViews::fullscreenShotScoreText(shot, true), QStringLiteral("9.0"));
+    EXPECT_EQ(ScreenViews::fullscreenShotScoreText(shot, false), QStringLiteral("9"));
 }

@@ -11,14 +11,16 @@ Rectangle {
     objectName: "appBarRow"
     required property AppBar appBar
     property bool competitionActive: false
-    // The connection badge's own view comes from the target discovery screens; until then the
-    // mode text stands in its frame.
-    property string badgeText: "Direct"
+    // The connection-mode badge shows the screen's connection controls; without them its frame
+    // stays empty.
+    property ConnectionControls connectionControls: null
+    property bool connected: false
     readonly property bool phone: Responsive.isPhone
 
     signal modeRequested()
     signal contactRequested()
-    signal badgeTapped()
+    // The badge was tapped: the connection dropdown opens under `anchor` (the badge's frame).
+    signal connectionDropdownRequested(Item anchor)
     signal helpRequested()
     signal exitRequested()
 
@@ -43,8 +45,13 @@ Rectangle {
         }
 
         Item {
+            id: logoArea
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The wordmark goes when the logo at its largest would not keep a small padding
+            // from its neighbours.
+            readonly property bool roomForWordmark:
+                width >= 1.05 * (wordmark.implicitWidth + logo.spacing + mark.width) + 2 * Responsive.smallPadding
             Row {
                 id: logo
                 objectName: "appBarLogo"
@@ -60,8 +67,10 @@ Rectangle {
                     PauseAnimation { duration: 1000 }
                 }
                 Text {
+                    id: wordmark
+                    objectName: "appBarWordmark"
                     text: "TARVEX"
-                    visible: !bar.phone || bar.width > 360
+                    visible: logoArea.roomForWordmark
                     color: Colors.white
                     font.family: "ArmyBuster"
                     font.bold: true
@@ -71,6 +80,7 @@ Rectangle {
                 }
                 // The logo image is an asset still to come; the target mark stands for it.
                 MaterialIcon {
+                    id: mark
                     name: Icons.gpsFixed
                     size: Responsive.iconSize
                     color: Colors.white
@@ -81,10 +91,18 @@ Rectangle {
         }
 
         AppBarAction {
-            objectName: "connectionBadge"
-            visible: !bar.phone || bar.width > 380
-            Text { text: bar.badgeText; color: Colors.white; font.pixelSize: Responsive.captionSize; font.bold: true }
-            TapHandler { onTapped: bar.badgeTapped() }
+            id: badgeFrame
+            objectName: "connectionBadgeFrame"
+            visible: bar.connectionControls !== null
+            padding: 0.5 * Responsive.tinyPadding
+            Loader {
+                active: bar.connectionControls !== null
+                sourceComponent: ConnectionModeBadge {
+                    controls: bar.connectionControls // qmllint disable unqualified
+                    connected: bar.connected // qmllint disable unqualified
+                    onTapped: bar.connectionDropdownRequested(badgeFrame) // qmllint disable unqualified
+                }
+            }
         }
 
         AppBarAction {

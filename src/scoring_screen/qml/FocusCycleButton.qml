@@ -38,7 +38,9 @@ Rectangle {
         }
     }
 
-    TapHandler { onTapped: pill.views.cycleFocusMode() }
+    // After the tap's own handling: leaving fullscreen takes away the view this button sits in.
+    TapHandler { onTapped: cycleAfterTap.start() }
+    Timer { id: cycleAfterTap; interval: 0; onTriggered: pill.views.cycleFocusMode() }
     DragHandler {
         id: drag
         target: null

@@ -1,19 +1,29 @@
 import QtQuick
-import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
 import Tarvex.ScoringScreen
 
 // The scoring screen's frame: the bars (app bar, competition banner, toolbar with the target
 // controls), the main area split between the target and the score panel by the window's shape,
-// and the overlays stacked above by mode. Panels that later parts build have their place here and
-// a placeholder until they arrive. Escape asks "Exit Tarvex".
+// and the overlays stacked above by mode; in fullscreen the fullscreen view alone, with the
+// window's own full-screen (F11 toggles it). Panels that later parts build have their place here
+// and a placeholder until they arrive. Escape leaves fullscreen, else asks "Exit Tarvex".
 FocusScope {
     id: root
     objectName: "homeScreen"
 
     required property HomeScreenState screen
+    // The support contact rows of the contact dialog ({ icon, text }: phones, e-mail, web site);
+    // a tap on one is `contactActivated` with its index.
+    property var contactRows: []
+    signal contactActivated(int index)
+    signal helpRequested()
+    // The review options' screens.
+    signal sessionReviewRequested()
+    signal performanceHistoryRequested()
+
     readonly property ScreenLayout layout: screen.layout
+    readonly property ScreenViews views: screen.views
     readonly property ScoreSheet sheet: screen.scoreSheet
     readonly property MatchFlow match: screen.matchFlow
     readonly property var colours: ThemeService.homeScreenColors
@@ -27,16 +37,48 @@ FocusScope {
     onHeightChanged: layout.setWindowSize(width, height)
     Component.onCompleted: layout.setWindowSize(width, height)
 
-    // Escape asks "Exit Tarvex" wherever the focus is on this screen (a dialog that is open
-    // takes its own Escape first).
+    // Escape leaves fullscreen, else asks "Exit Tarvex", wherever the focus is on this screen (a
+    // dialog that is open takes its own Escape first).
     Keys.onEscapePressed: (event) => {
         event.accepted = true
-        root.showExitConfirmation()
+        root.handleEscape()
     }
     Shortcut {
         sequence: "Escape"
         enabled: root.visible && !exitLoader.active
-        onActivated: root.showExitConfirmation()
+        onActivated: root.handleEscape()
+    }
+    Shortcut {
+        sequence: "F11"
+        enabled: root.visible
+        onActivated: root.views.toggleFullscreen()
+    }
+    // The window itself is full-screen while the fullscreen view is up.
+    Binding {
+        target: root.Window.window
+        property: "visibility"
+        value: Window.FullScreen
+        when: root.views.isFullscreen && root.Window.window !== null
+    }
+
+    function handleEscape() {
+        if (root.views.isFullscreen)
+            root.views.escape()
+        else
+            root.showExitConfirmation()
+    }
+
+    // The connection dropdown under the app bar's connection badge (`anchor`, the badge's frame).
+    function showConnectionDropdown(anchor) {
+        connectionDropdown.open()
+    }
+    // The quick menu at the toolbar's target status box.
+    function showConnectionQuickMenu(anchor) {
+        quickMenu.openAt(anchor)
+    }
+    function showChangeModeDialog() {
+        changeModeLoader.active = true;
+        (changeModeLoader.item as ChangeModeDialog).open()
     }
 
     // The dialogs exist while they are shown, each made for the window as it is then.
@@ -57,6 +99,7 @@ FocusScope {
     Column {
         id: body
         anchors.fill: parent
+        visible: !root.layout.isFullscreen
 
         // The bars fold toward the top edge.
         Item {
@@ -72,37 +115,19 @@ FocusScope {
                 width: parent.width
                 anchors.bottom: parent.bottom
 
-                Rectangle {
+                AppBarRow {
                     id: appBar
                     objectName: "appBar"
                     width: parent.width
-                    height: Responsive.buttonHeight
-                    color: Colors.slate
-                    Text {
-                        objectName: "modeLabel"
-                        anchors.left: parent.left
-                        anchors.leftMargin: Responsive.smallPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: root.match.modeLabel
-                        color: Colors.white
-                        font.pixelSize: Responsive.bodySize
-                        font.weight: Font.DemiBold
-                    }
-                    ToolButton {
-                        id: closeButton
-                        objectName: "appBarCloseButton"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        FocusRing { shown: closeButton.visualFocus; inside: true }
-                        contentItem: MaterialIcon {
-                            name: Icons.close
-                            size: Responsive.smallIconSize
-                            color: Colors.white
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        onClicked: root.showExitConfirmation()
-                    }
+                    appBar: root.screen.appBar
+                    competitionActive: root.screen.competition.state.isActive
+                    connectionControls: root.screen.connectionMenus.controls
+                    connected: root.screen.linkSupervision.isConnected
+                    onModeRequested: root.showChangeModeDialog()
+                    onContactRequested: contactDialog.open()
+                    onConnectionDropdownRequested: anchor => root.showConnectionDropdown(anchor)
+                    onHelpRequested: root.helpRequested()
+                    onExitRequested: root.showExitConfirmation()
                 }
 
                 CompetitionBanner {
@@ -110,61 +135,33 @@ FocusScope {
                     relay: root.screen.competition
                 }
 
-                Rectangle {
+                ToolbarRow {
                     id: toolbar
                     objectName: "toolbar"
                     width: parent.width
-                    height: Math.max(Responsive.buttonHeight, controlRow.implicitHeight + Responsive.tinyPadding)
-                    color: Colors.slate
-                    PanelSlot {
-                        objectName: "toolbarSlot"
-                        anchors.left: parent.left
-                        anchors.right: controlRow.left
-                        anchors.margins: Responsive.tinyPadding
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: width > 0
-                        panelName: ""
-                        border.width: 0
-                    }
+                    trainingShown: !root.screen.events25m.is25mSession && !root.screen.competition.state.isActive
+                    connectionControls: root.screen.connectionMenus.controls
+                    onSystemPressed: root.screen.playerSettings.showTestControlsModal()
+                    onLedPressed: root.screen.playerSettings.showLEDControlsModal()
+                    onPaperPressed: root.screen.playerSettings.showPaperControlsModal()
+                    onReviewPressed: reviewOptions.open()
+                    onConnectionTapped: anchor => root.showConnectionQuickMenu(anchor)
                     TargetControlRow {
                         id: controlRow
-                        anchors.right: parent.right
-                        anchors.rightMargin: Responsive.smallPadding
-                        anchors.verticalCenter: parent.verticalCenter
                         layout: root.layout
                     }
                 }
             }
         }
 
-        // In place of the bars while they are hidden; a tap brings them back.
-        Rectangle {
+        // In place of the bars while they are hidden; a downward swipe brings them back.
+        ImmersiveInfoBar {
             id: immersiveBar
             objectName: "immersiveBarSlot"
             width: parent.width
-            height: visible ? 0.6 * Responsive.buttonHeight : 0
+            height: visible ? implicitHeight : 0
             visible: root.layout.barsHidden
-            color: Colors.slate
-            Text {
-                anchors.left: parent.left
-                anchors.leftMargin: Responsive.smallPadding
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.match.modeLabel + "  ·  " + root.match.timerText
-                color: Colors.white
-                font.pixelSize: Responsive.captionSize
-            }
-            MaterialIcon {
-                anchors.right: parent.right
-                anchors.rightMargin: Responsive.smallPadding
-                anchors.verticalCenter: parent.verticalCenter
-                name: Icons.expandMore
-                size: Responsive.smallIconSize
-                color: Colors.white
-            }
-            TapHandler {
-                objectName: "showBarsTap"
-                onTapped: root.layout.setBarsHidden(false)
-            }
+            screen: root.screen
         }
 
         // The main area: the target and the score panel side by side, or in an upright phone
@@ -349,8 +346,16 @@ FocusScope {
     }
 
     // The overlays, bottom to top, each under its condition.
-    Item { objectName: "shotInfoCardSlot"; visible: false }
-    Item { objectName: "focusCycleButtonSlot"; visible: false }
+    ShotInfoCardView {
+        objectName: "shotInfoCardSlot"
+        visible: !root.layout.isFullscreen
+        shotCard: root.screen.shotCard
+    }
+    FocusCycleButton {
+        objectName: "focusCycleButtonSlot"
+        visible: !root.layout.isFullscreen
+        views: root.views
+    }
 
     // The match-complete overlay: its `totalText` is the final score it shows.
     MatchCompleteOverlay {
@@ -410,6 +415,73 @@ FocusScope {
         anchors.fill: parent
         screen: root.screen
     }
+
+    // The fullscreen view replaces the whole frame while it is up.
+    Loader {
+        objectName: "fullscreenViewSlot"
+        anchors.fill: parent
+        active: root.layout.isFullscreen
+        sourceComponent: FullscreenTargetView {
+            screen: root.screen // qmllint disable unqualified
+        }
+    }
+
+    // The bars' sheets and dialogs.
+    ContactDialog {
+        id: contactDialog
+        contactRows: root.contactRows
+        onContactActivated: index => root.contactActivated(index)
+    }
+    ReviewOptionsSheet {
+        id: reviewOptions
+        historySubtitle: root.screen.historySubtitle
+        onCurrentSessionChosen: root.sessionReviewRequested()
+        onPerformanceHistoryChosen: root.performanceHistoryRequested()
+    }
+    ConnectionDropdown {
+        id: connectionDropdown
+        objectName: "connectionDropdown"
+        screen: root.screen
+    }
+    ConnectionQuickMenu {
+        id: quickMenu
+        objectName: "connectionQuickMenu"
+        screen: root.screen
+    }
+    ConnectionAccessDialog {
+        objectName: "connectionAccessDialog"
+        controls: root.screen.connectionMenus.controls
+    }
+    ConnectionSettingsDialog {
+        objectName: "connectionSettingsDialog"
+        screen: root.screen
+        anchorItem: toolbar.connectionStatusBox
+    }
+    BatteryCriticalDialog {
+        appBar: root.screen.appBar
+    }
+    // The once-only hint after the first automatic hide of the bars.
+    Notice {
+        id: hintNotice
+        objectName: "barsHint"
+    }
+    Connections {
+        target: root.views
+        function onHintTextChanged() {
+            if (root.views.hintText !== "")
+                hintNotice.show(root.views.hintText, false)
+        }
+    }
+    Loader {
+        id: changeModeLoader
+        active: false
+        sourceComponent: ChangeModeDialog {
+            objectName: "changeModeDialog"
+            screen: root.screen // qmllint disable unqualified
+            onClosed: changeModeUnload.start() // qmllint disable unqualified
+        }
+    }
+    Timer { id: changeModeUnload; interval: 0; onTriggered: changeModeLoader.active = false }
 
     Loader {
         id: exitLoader

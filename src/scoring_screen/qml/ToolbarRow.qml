@@ -1,17 +1,21 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvex.Ui
+import Tarvex.ScoringScreen
 
 // The second row of the bars: the tool buttons of the target's panels and the review, the
 // connection status and the headband control. Training is absent for a 25 m event and while the
-// competition lane is active. The zoom group, the connection controls and the headband control
-// are handed in by the frame; empty slots stand until they exist.
+// competition lane is active. The zoom group and the connection controls are handed in by the
+// frame; the headband control's place stands empty until it exists.
 Rectangle {
     id: toolbar
     objectName: "toolbarRow"
     property bool trainingShown: true
-    property bool connected: false
-    property string targetName: ""
+    // The target status box shows these; without them its place stays empty.
+    property ConnectionControls connectionControls: null
+    // The target status box itself (the connection settings panel hangs under it); null without
+    // the controls.
+    readonly property Item connectionStatusBox: statusLoader.item ? (statusLoader.item as ConnectionStatusBox).box : null
     default property alias zoomGroup: zoomHolder.data
 
     signal systemPressed()
@@ -21,32 +25,48 @@ Rectangle {
     signal paperPressed()
     signal trainingPressed()
     signal reviewPressed()
-    signal connectionTapped()
+    // A tap on the target status box: the quick menu opens at `anchor` (the box).
+    signal connectionTapped(Item anchor)
 
     readonly property bool phone: Responsive.isPhone
-    implicitHeight: Responsive.buttonHeight * (phone ? 0.9 : 1.2)
+    // On a phone-sized window the zoom group takes a row of its own above the tools: beside
+    // them it would leave the tools and the status box no room.
+    readonly property bool stacked: phone && zoomHolder.children.length > 0
+    readonly property real frameMargin: 0.5 * Responsive.tinyPadding
+    readonly property real toolsHeight: Math.max(Responsive.buttonHeight * (phone ? 0.9 : 1.2),
+                                                 toolsRow.implicitHeight + Responsive.tinyPadding)
+    implicitHeight: 2 * frameMargin + (stacked ? zoomHolder.height + toolsHeight
+                                               : Math.max(toolsHeight, zoomHolder.height + Responsive.tinyPadding))
     color: Colors.slate
 
     Rectangle {
+        id: frame
         anchors.fill: parent
-        anchors.margins: 0.5 * Responsive.tinyPadding
+        anchors.margins: toolbar.frameMargin
         radius: 0.5 * Responsive.cardRadius
         color: Qt.rgba(1, 1, 1, 0.05)
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.1)
 
+        Item {
+            id: zoomHolder
+            x: Responsive.tinyPadding
+            y: toolbar.stacked ? 0 : (frame.height - height) / 2
+            width: childrenRect.width
+            height: childrenRect.height
+        }
+
         RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: Responsive.tinyPadding
+            id: toolsRow
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: toolbar.stacked ? zoomHolder.bottom : parent.top
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: Responsive.tinyPadding + (toolbar.stacked || zoomHolder.children.length === 0 ? 0 : zoomHolder.width + spacing)
             anchors.rightMargin: Responsive.tinyPadding
             spacing: (toolbar.phone ? 0.2 : 0.75) * Responsive.tinyPadding
 
-            Item {
-                id: zoomHolder
-                implicitWidth: childrenRect.width
-                Layout.fillHeight: true
-            }
-            ToolbarDivider { visible: zoomHolder.children.length > 0 }
+            ToolbarDivider { visible: zoomHolder.children.length > 0 && !toolbar.stacked }
 
             RowLayout {
                 Layout.fillWidth: true
@@ -98,27 +118,16 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 4
-                // The connection status: the dot and the target's name; the full connection
-                // controls come with the target discovery screens.
-                Row {
-                    objectName: "connectionStatus"
+                Loader {
+                    id: statusLoader
+                    objectName: "connectionStatusSlot"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignCenter
-                    spacing: Responsive.tinyPadding
-                    Rectangle {
-                        width: 8; height: 8; radius: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: toolbar.connected ? Colors.startGreen : Colors.stopRed
+                    active: toolbar.connectionControls !== null
+                    sourceComponent: ConnectionStatusBox {
+                        controls: toolbar.connectionControls // qmllint disable unqualified
+                        onTapped: anchor => toolbar.connectionTapped(anchor) // qmllint disable unqualified
                     }
-                    Text {
-                        width: Math.max(0, parent.parent.width / 2 - 14)
-                        elide: Text.ElideRight
-                        text: toolbar.connected && toolbar.targetName !== "" ? toolbar.targetName : (toolbar.connected ? "Connected" : "Disconnected")
-                        color: Colors.white
-                        font.pixelSize: Responsive.captionSize
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    TapHandler { onTapped: toolbar.connectionTapped() }
                 }
                 ToolbarDivider { Layout.preferredHeight: 0.6 * Responsive.buttonHeight }
                 // The headband's control comes with its own subsystem; its place stands empty.

@@ -246,7 +246,12 @@ Item {
         id: startMatchScreen
         HomeScreen {
             id: startMatchView
+            // The support contact of the help screen serves the logo's contact dialog.
+            readonly property HelpScreenState contacts: root.states.createHelpScreenState(startMatchView) // qmllint disable unqualified
             screen: root.states.scoring.createStartMatchState(startMatchView) // qmllint disable unqualified
+            contactRows: startMatchView.contacts.contactRows
+            onContactActivated: index => startMatchView.contacts.openContact(index)
+            onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
         }
     }
 

@@ -9,6 +9,9 @@ Item {
     objectName: "targetDisplay"
 
     required property TargetDisplayState display
+    // The page view: a double tap on it switches the zoom, so a double tap elsewhere may mean
+    // something else to the screen around the display.
+    readonly property Item pageView: pages
     // Page side when there is no height to measure.
     property real fallbackSize: 0.85 * Math.min(Responsive.windowWidth, Responsive.windowHeight)
     // 0 folded .. 1 shown.

@@ -115,6 +115,9 @@ QtObject {
     readonly property color connectionCard: "#2D3748"
     // The caption of the connection dropdown's discovered targets.
     readonly property color discoveredCyan: "#00BCD4"
+    // The immersive info bar: dark green (alpha 180) while connected, dark grey otherwise.
+    readonly property color immersiveConnected: "#B41B5E20"
+    readonly property color immersiveDisconnected: "#4A4A4A"
     readonly property color settingsGrey: "#6B7280"
 
     // The match selector: the ground's lower grey, the academy card's gold badge, the light

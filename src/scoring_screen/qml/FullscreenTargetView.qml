@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.Target
+import Tarvex.ScoringScreen
+
+// The fullscreen view: only the target (its own series heading, the shot column unfolded), the
+// time badge, the upright zoom panel, the last shot's panel for 10 s after each shot and the
+// focus-cycle button. A double tap beside the face goes back to the view the bars give.
+Rectangle {
+    id: view
+    objectName: "fullscreenView"
+    required property HomeScreenState screen
+    readonly property ScreenViews views: screen.views
+    readonly property ScreenLayout layout: screen.layout
+    readonly property ScoreSheet sheet: screen.scoreSheet
+
+    color: ThemeService.homeScreenColors.background
+
+    Rectangle {
+        id: targetArea
+        objectName: "fullscreenTargetArea"
+        anchors.fill: parent
+        color: ThemeService.homeScreenColors.targetBackground
+
+        Loader {
+            id: targetLoader
+            anchors.fill: parent
+            // The face keeps clear of the zoom panel floating at the right edge.
+            anchors.rightMargin: zoomPanel.width + 2 * Responsive.smallPadding
+            sourceComponent: view.sheet.isRapidFire ? rapidFireTarget : pagedTarget
+        }
+
+        Component {
+            id: pagedTarget
+            TargetDisplay {
+                display: view.sheet.display // qmllint disable unqualified
+                fallbackSize: 0.95 * view.height // qmllint disable unqualified
+            }
+        }
+
+        Component {
+            id: rapidFireTarget
+            Row {
+                RapidFireShotColumn {
+                    id: rapidColumn
+                    height: parent.height
+                    layout: view.sheet.rapidFire // qmllint disable unqualified
+                }
+                RapidFireTargetLayout {
+                    width: parent.width - rapidColumn.width
+                    height: parent.height
+                    layout: view.sheet.rapidFire // qmllint disable unqualified
+                }
+            }
+        }
+
+        TapHandler {
+            objectName: "fullscreenDoubleTap"
+            onDoubleTapped: (eventPoint) => {
+                // On the face itself the display's own double tap (its zoom) takes the gesture.
+                const display = targetLoader.item as TargetDisplay
+                if (display) {
+                    const onFace = display.pageView.mapFromItem(targetArea, eventPoint.position)
+                    if (display.pageView.contains(onFace))
+                        return
+                }
+                // After the tap's own handling: leaving takes this view away.
+                leaveAfterTap.start()
+            }
+        }
+        Timer { id: leaveAfterTap; interval: 0; onTriggered: view.views.leaveFullscreenByDoubleTap() }
+
+        Rectangle {
+            objectName: "fullscreenTimeBadge"
+            x: Responsive.tinyPadding
+            y: Responsive.tinyPadding
+            width: badgeText.implicitWidth + 2 * Responsive.smallPadding
+            height: badgeText.implicitHeight + Responsive.tinyPadding
+            radius: 0.5 * Responsive.cardRadius
+            color: Colors.cancelGrey
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: view.views.timeBadgeText
+                color: Colors.white
+                font.bold: true
+                font.pixelSize: Responsive.subtitleSize
+            }
+        }
+
+        FullscreenShotPanel {
+            views: view.views
+            headText: view.views.fullscreenShotHead
+            scoreText: view.views.fullscreenShotScore
+        }
+    }
+
+    Rectangle {
+        id: zoomPanel
+        objectName: "fullscreenZoomPanel"
+        anchors.right: parent.right
+        anchors.rightMargin: Responsive.smallPadding
+        y: 0.15 * view.height
+        width: 0.9 * Responsive.buttonHeight
+        height: 0.7 * view.height
+        radius: Responsive.cardRadius
+        color: Colors.darkPanel
+
+        Column {
+            id: zoomHead
+            anchors.top: parent.top
+            anchors.topMargin: Responsive.tinyPadding
+            anchors.horizontalCenter: parent.horizontalCenter
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "ZOOM"
+                color: Colors.white
+                font.bold: true
+                font.pixelSize: 0.75 * Responsive.captionSize
+            }
+            Text {
+                objectName: "fullscreenZoomValue"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: view.layout.zoomValueText
+                color: Colors.white
+                font.pixelSize: 0.75 * Responsive.captionSize
+            }
+        }
+        // Upright: moving up raises the zoom.
+        Slider {
+            objectName: "fullscreenZoomSlider"
+            anchors.top: zoomHead.bottom
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Responsive.tinyPadding
+            anchors.horizontalCenter: parent.horizontalCenter
+            orientation: Qt.Vertical
+            from: 1.0
+            to: 8.0
+            stepSize: 0.1
+            snapMode: Slider.SnapAlways
+            value: view.layout.zoom
+            onMoved: view.layout.setZoom(value)
+        }
+    }
+
+    FocusCycleButton {
+        views: view.views
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The thin bar in place of the hidden bars: the link's dot and target name, the series label
+// between dimmed chevrons, the "Auto" chip, the zoom slider and value, and the clock. A downward
+// swipe on it brings the bars back.
+Rectangle {
+    id: bar
+    objectName: "immersiveBar"
+    required property HomeScreenState screen
+    readonly property bool connected: screen.linkSupervision.isConnected
+    readonly property real nameSize: 0.85 * Responsive.captionSize
+    readonly property real chipSize: 0.75 * Responsive.captionSize
+
+    implicitHeight: 28
+    color: connected ? Colors.immersiveConnected : Colors.immersiveDisconnected
+
+    // The swipe: a vertical drag ending faster than the views' threshold downward.
+    DragHandler {
+        objectName: "immersiveSwipe"
+        target: null
+        xAxis.enabled: false
+        onActiveChanged: if (!active) bar.screen.views.immersiveBarSwiped(centroid.velocity.y)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: Responsive.smallPadding
+        anchors.rightMargin: Responsive.smallPadding
+        spacing: Responsive.tinyPadding
+
+        Rectangle {
+            Layout.preferredWidth: 6
+            Layout.preferredHeight: 6
+            radius: 3
+            color: bar.connected ? Colors.liveGreen : Colors.stopRed
+        }
+        Text {
+            objectName: "immersiveTargetName"
+            Layout.maximumWidth: 0.3 * bar.width
+            elide: Text.ElideRight
+            text: bar.screen.linkSupervision.targetName !== "" ? bar.screen.linkSupervision.targetName : "Disconnected"
+            color: Colors.white
+            font.pixelSize: bar.nameSize
+        }
+        Divider {}
+        MaterialIcon { name: Icons.chevronLeft; size: Responsive.captionSize; color: Qt.rgba(1, 1, 1, 0.3) }
+        Text {
+            objectName: "immersiveSeriesLabel"
+            text: bar.screen.scoreSheet.immersiveSeriesLabel
+            color: Colors.white
+            font.pixelSize: bar.nameSize
+            font.bold: true
+        }
+        MaterialIcon { name: Icons.chevronRight; size: Responsive.captionSize; color: Qt.rgba(1, 1, 1, 0.3) }
+        Divider {}
+        Rectangle {
+            objectName: "immersiveAutoChip"
+            Layout.preferredWidth: autoText.implicitWidth + Responsive.smallPadding
+            Layout.preferredHeight: autoText.implicitHeight + 2
+            radius: height / 2
+            color: bar.screen.layout.autoZoom ? Qt.rgba(0, 0.9, 0.46, 0.2) : Qt.rgba(1, 1, 1, 0.1)
+            Text {
+                id: autoText
+                anchors.centerIn: parent
+                text: "Auto"
+                color: bar.screen.layout.autoZoom ? Colors.liveGreen : Qt.rgba(1, 1, 1, 0.5)
+                font.pixelSize: bar.chipSize
+                font.bold: true
+            }
+            TapHandler { onTapped: bar.screen.layout.toggleAutoZoom() }
+        }
+        Slider {
+            objectName: "immersiveZoomSlider"
+            Layout.fillWidth: true
+            Layout.preferredHeight: bar.height
+            from: 1.0
+            to: 8.0
+            stepSize: 0.1
+            snapMode: Slider.SnapAlways
+            value: bar.screen.layout.zoom
+            onMoved: bar.screen.layout.setZoomFromSlider(value)
+        }
+        Text {
+            objectName: "immersiveZoomValue"
+            text: bar.screen.layout.zoomValueText
+            color: Colors.white
+            font.pixelSize: bar.chipSize
+        }
+        Divider {}
+        Text {
+            objectName: "immersiveClock"
+            text: bar.screen.appBar.shortClockText
+            color: Colors.white
+            font.pixelSize: bar.nameSize
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 0.6 * bar.height // qmllint disable unqualified
+        color: Qt.rgba(1, 1, 1, 0.3)
+    }
+}
