@@ -70,7 +70,7 @@ FocusScope {
 
     // The connection dropdown under the app bar's connection badge (`anchor`, the badge's frame).
     function showConnectionDropdown(anchor) {
-        connectionDropdown.open()
+        connectionDropdown.openAt(anchor)
     }
     // The quick menu at the toolbar's target status box.
     function showConnectionQuickMenu(anchor) {

@@ -200,7 +200,7 @@ Item {
     // The scoring screen opened from the match selector or the session list.
     Component {
         id: scoringScreen
-        HomeScreen {
+        ScoringScreenView {
             id: scoringView
             required property var launch
             screen: root.states.scoring.createLaunchedState(scoringView, launch) // qmllint disable unqualified
@@ -244,15 +244,20 @@ Item {
 
     Component {
         id: startMatchScreen
-        HomeScreen {
+        ScoringScreenView {
             id: startMatchView
-            // The support contact of the help screen serves the logo's contact dialog.
-            readonly property HelpScreenState contacts: root.states.createHelpScreenState(startMatchView) // qmllint disable unqualified
             screen: root.states.scoring.createStartMatchState(startMatchView) // qmllint disable unqualified
-            contactRows: startMatchView.contacts.contactRows
-            onContactActivated: index => startMatchView.contacts.openContact(index)
-            onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
         }
+    }
+
+    // The scoring screen with what the shell gives it: the help screen, and the support contact
+    // of the help screen for the logo's contact dialog.
+    component ScoringScreenView: HomeScreen {
+        id: scoringScreenView
+        readonly property HelpScreenState contacts: root.states.createHelpScreenState(scoringScreenView) // qmllint disable unqualified
+        contactRows: scoringScreenView.contacts.contactRows
+        onContactActivated: index => scoringScreenView.contacts.openContact(index)
+        onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
     }
 
     Component {
