@@ -156,7 +156,8 @@ public:
         // The scan dialogs recovery and the menus open; without them the screen shows its own,
         // over `networkScan` when given.
         ScanDialogs *scanDialogs = nullptr;
-        // Where a mode change goes (a stand-in that does nothing).
+        // Where a mode change goes: the application's screen factory, which asks the window for
+        // the match selector (without one the change goes nowhere, as in tests of the state alone).
         MatchSelectorNavigation *navigation = nullptr;
         // The 25 m cues' haptic feedback (none on a desktop).
         HapticFeedback *haptics = nullptr;

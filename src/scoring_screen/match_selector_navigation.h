@@ -6,7 +6,8 @@
 
 // Where the scoring screen goes when the shooter changes the mode: the match selection for the
 // session's player (none lets it pick the most recently active player), as the only screen left.
-// The default goes nowhere until the match selection arrives.
+// The application's is ScoringScreenStates, which hands the request to the window; the default
+// goes nowhere.
 class MatchSelectorNavigation
 {
 public:

@@ -166,6 +166,21 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("contactInfoDialog")); }));
 
+    // The academy takes the selector's place; its back action brings the selector back.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
+    EXPECT_EQ(findShown(window, QStringLiteral("loadSessionsButton")), nullptr) << "no stored sessions for the academy";
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 10000));
+    EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); }));
+
     // The analysis and the stored sessions of the mode open on top and go back to the selector.
     ASSERT_TRUE(tabTo(window, QStringLiteral("analysisButton")));
     press(window, Qt::Key_Space);
