@@ -146,6 +146,18 @@ protected:
         }
     }
 
+    // Two named parts that are both shown do not cover each other.
+    void expectApart(const char *first, const char *second) const
+    {
+        QQuickItem *a = item(first);
+        QQuickItem *b = item(second);
+        ASSERT_NE(a, nullptr) << first;
+        ASSERT_NE(b, nullptr) << second;
+        const QRectF boxA = a->mapRectToScene(QRectF(0, 0, a->width(), a->height()));
+        const QRectF boxB = b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+        EXPECT_FALSE(boxA.intersects(boxB)) << first << " and " << second << " overlap";
+    }
+
     void screenshot(const QString &name) const
     {
         const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");

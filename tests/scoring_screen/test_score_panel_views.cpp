@@ -180,6 +180,7 @@ TEST_F(ScorePanelViewsTest, TheFinalsPanelItsSkipAndTheCommandBannerFollowTheFin
         ASSERT_TRUE(item("finalsCommandBanner")->isVisible());
         EXPECT_EQ(text("finalsCommandText"), QStringLiteral("START"));
         expectInside({"finalsCommandBanner"});
+        expectApart("finalsCommandBanner", "seriesTitle");
         screenshot(QStringLiteral("finals-start-%1").arg(sizeName(size)));
         expectNoProblems();
         smoke->settle(400); // the button's press animation ends before its window goes

@@ -28,6 +28,8 @@ FocusScope {
     readonly property MatchFlow match: screen.matchFlow
     readonly property var colours: ThemeService.homeScreenColors
     // 1 while the bars are shown, 0 when they are folded away.
+    // Top of the face inside the paged target, set by the target display while it is shown.
+    property real targetFaceTop: 0
     property real barsReveal: layout.barsHidden ? 0 : 1
 
     focus: true
@@ -193,8 +195,14 @@ FocusScope {
                 Component {
                     id: pagedTarget
                     TargetDisplay {
+                        id: display
                         display: root.sheet.display // qmllint disable unqualified
                         fallbackSize: root.layout.fallbackSize // qmllint disable unqualified
+                        Binding {
+                            target: root // qmllint disable unqualified
+                            property: "targetFaceTop"
+                            value: display.faceTop
+                        }
                     }
                 }
 
@@ -223,7 +231,8 @@ FocusScope {
                     FinalsCommandBanner {
                         objectName: "finalsCommandBanner"
                         anchors.top: parent.top
-                        anchors.topMargin: 8
+                        // Over the top of the face, clear of the series header above it.
+                        anchors.topMargin: targetLoader.anchors.margins + root.targetFaceTop + 8
                         anchors.horizontalCenter: parent.horizontalCenter
                         finals: root.screen.finals
                     }

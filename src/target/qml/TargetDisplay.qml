@@ -18,6 +18,8 @@ Item {
     property real columnReveal: display.columnShown ? 1.0 : 0.0
     // The opponent shots' emphasis, 0 -> 1 -> 0 every 2.4 s while they breathe.
     property real breathingPhase
+    // Where the face begins below the series header, for what a host lays over the face.
+    readonly property real faceTop: faceArea.y + pages.y
 
     Behavior on columnReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
@@ -94,6 +96,7 @@ Item {
         }
 
         Item {
+            id: faceArea
             width: parent.width
             height: parent.height - header.height
             readonly property real side: {
