@@ -11,6 +11,7 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
+#include "platform/host_battery.h"
 #include "match/match_flow.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/score_sheet.h"
@@ -81,6 +82,7 @@ protected:
         DeviceDetectionService::setInstance(&detection);
         theme = std::make_unique<ThemeService>(nullptr);
         ThemeService::setInstance(theme.get());
+        battery.setLevel(64);
     }
     void TearDown() override
     {
@@ -99,7 +101,7 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &transports, .theme = theme.get()});
+            HomeScreenState::Services{.store = &store, .transports = &transports, .theme = theme.get(), .battery = &battery});
         state->initState();
         return *state;
     }
@@ -205,6 +207,8 @@ protected:
 
     DeviceDetectionService detection;
     std::unique_ptr<ThemeService> theme;
+    // The host's battery the app bar shows (discharging, set to 64 % at set-up).
+    FakeHostBattery battery;
     ScopedVirtualClock clock;
     FakeMatchStore store;
     InProcessLinkNetwork network;
