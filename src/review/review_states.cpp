@@ -1,6 +1,7 @@
 #include "review/review_states.h"
 
 #include "review/session_resume_state.h"
+#include "review/session_review_state.h"
 
 ReviewStates::ReviewStates(Services services, QObject *parent)
     : QObject(parent)
@@ -11,4 +12,11 @@ ReviewStates::ReviewStates(Services services, QObject *parent)
 SessionResumeState *ReviewStates::createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner)
 {
     return new SessionResumeState({.archive = m_services.archive, .exports = m_services.exports}, std::move(player), mode, owner);
+}
+
+SessionReviewState *ReviewStates::createSessionReviewState(SessionReviewInput input, QObject *owner) const
+{
+    if (m_services.exports)
+        return new SessionReviewState(std::move(input), *m_services.exports, owner);
+    return new SessionReviewState(std::move(input), owner);
 }

@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/player.h"
 #include "review/review_exports.h"
+#include "review/session_review_input.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,7 @@
 
 class SessionArchive;
 class SessionResumeState;
+class SessionReviewState;
 
 // The factory of the session list's state, over the composition root's services. A state made
 // for `owner` (the view that shows it) lives as long as the view.
@@ -32,6 +34,8 @@ public:
 
     // The list of the player's (or, without one, the unassigned) sessions of one mode.
     SessionResumeState *createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner);
+    // The review of a session given whole (the scoring screen's running match), with the exports.
+    SessionReviewState *createSessionReviewState(SessionReviewInput input, QObject *owner) const;
 
 private:
     Services m_services;

@@ -2,13 +2,18 @@
 
 #include "analysis/analysis_states.h"
 #include "core/clock.h"
+#include "match/match_flow.h"
+#include "players/player_photos.h"
 #include "players/player_directory.h"
 #include "players/player_states.h"
 #include "review/review_states.h"
 #include "review/session_archive.h"
+#include "review/session_review_state.h"
+#include "scoring_screen/home_screen_state.h"
 #include "shell/contact_info_state.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
+#include "shell/running_match_review.h"
 #include "shell/safety_guidelines_state.h"
 
 #include <QJSEngine>
@@ -82,4 +87,23 @@ HelpScreenState *ShellStates::createHelpScreenState(QObject *owner) const
 ContactInfoState *ShellStates::createContactInfoState(QObject *owner) const
 {
     return ownedBy(new ContactInfoState(m_services.contact, owner), owner);
+}
+
+SessionReviewState *ShellStates::createRunningMatchReviewState(HomeScreenState *screen, QObject *owner) const
+{
+    if (!screen || !m_reviews)
+        return nullptr;
+    return ownedBy(m_reviews->createSessionReviewState(reviewOfRunningMatch(*screen), owner), owner);
+}
+
+AnalysisDashboardState *ShellStates::createScoringScreenAnalysisState(HomeScreenState *screen, QObject *owner) const
+{
+    if (!screen || !m_analysis)
+        return nullptr;
+    const std::optional<Player> &player = screen->matchFlow()->config().player;
+    if (!player)
+        return nullptr;
+    return ownedBy(m_analysis->createForScoringScreen(*player, screen->matchFlow()->config().mode,
+                                                      PlayerPhotos::photoSource(player->photoPath), owner),
+                   owner);
 }

@@ -9,10 +9,13 @@
 #include <memory>
 #include <QtQml/qqmlregistration.h>
 
+class AnalysisDashboardState;
 class AnalysisStates;
 class ContactInfoState;
 class HelpScreenState;
+class HomeScreenState;
 class ReviewStates;
+class SessionReviewState;
 class SessionArchive;
 class PlayerDirectory;
 class MyAppState;
@@ -26,6 +29,9 @@ class ShellStates : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("analysis/analysis_dashboard_state.h")
+    Q_MOC_INCLUDE("review/session_review_state.h")
+    Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
@@ -45,6 +51,11 @@ public:
     Q_INVOKABLE HelpScreenState *createHelpScreenState(QObject *owner) const;
     // The match selector's contact information.
     Q_INVOKABLE ContactInfoState *createContactInfoState(QObject *owner) const;
+    // The scoring screen's review options: the review of the running match, and the performance
+    // history of the configuration's player on the filter of the session's mode (null without a
+    // player or without a database).
+    Q_INVOKABLE SessionReviewState *createRunningMatchReviewState(HomeScreenState *screen, QObject *owner) const;
+    Q_INVOKABLE AnalysisDashboardState *createScoringScreenAnalysisState(HomeScreenState *screen, QObject *owner) const;
 
 private:
     AppServices m_services;

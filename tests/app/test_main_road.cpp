@@ -221,6 +221,21 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     }
     picture(QStringLiteral("sighting"));
 
+    // The review options' screens go on top of the running match and come back to it: the
+    // review of the match as it stands, then the player's history.
+    QQuickItem *home = findShown(window, QStringLiteral("homeScreen"));
+    ASSERT_NE(home, nullptr);
+    QMetaObject::invokeMethod(home, "sessionReviewRequested");
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) != nullptr && !home->isVisible(); }));
+    picture(QStringLiteral("running-review"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == state; })) << "the same scoring screen, still running";
+    QMetaObject::invokeMethod(home, "performanceHistoryRequested");
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("analysisDashboard")) != nullptr && !home->isVisible(); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == state; }));
+    EXPECT_TRUE(state->linkSupervision()->isConnected());
+
     // Match time, by the keyboard.
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
     press(window, Qt::Key_Space);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
 import Tarvex.ScoringScreen
@@ -45,14 +46,17 @@ FocusScope {
         event.accepted = true
         root.handleEscape()
     }
+    // Only while this screen is the navigator's current one: a screen pushed on top takes the
+    // keys even while its push is still moving in.
+    readonly property bool takesKeys: root.visible && (root.StackView.view === null || root.StackView.status === StackView.Active)
     Shortcut {
         sequence: "Escape"
-        enabled: root.visible && !exitLoader.active
+        enabled: root.takesKeys && !exitLoader.active
         onActivated: root.handleEscape()
     }
     Shortcut {
         sequence: "F11"
-        enabled: root.visible
+        enabled: root.takesKeys
         onActivated: root.views.toggleFullscreen()
     }
     // The window itself is full-screen while the fullscreen view is up.

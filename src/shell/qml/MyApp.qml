@@ -252,12 +252,37 @@ Item {
 
     // The scoring screen with what the shell gives it: the help screen, and the support contact
     // of the help screen for the logo's contact dialog.
+    // Its review options push the review of the running match and the player's performance
+    // history on top; the match goes on underneath.
     component ScoringScreenView: HomeScreen {
         id: scoringScreenView
         readonly property HelpScreenState contacts: root.states.createHelpScreenState(scoringScreenView) // qmllint disable unqualified
         contactRows: scoringScreenView.contacts.contactRows
         onContactActivated: index => scoringScreenView.contacts.openContact(index)
         onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
+        onSessionReviewRequested: {
+            const review = root.states.createRunningMatchReviewState(scoringScreenView.screen, null) // qmllint disable unqualified
+            if (review)
+                root.navigator.push(runningMatchReview, { review: review }) // qmllint disable unqualified
+        }
+        // Without a player in the configuration nothing opens.
+        onPerformanceHistoryRequested: {
+            const dashboard = root.states.createScoringScreenAnalysisState(scoringScreenView.screen, null) // qmllint disable unqualified
+            if (dashboard)
+                root.navigator.push(scoringAnalysis, { dashboard: dashboard }) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: runningMatchReview
+        SessionReviewScreen { }
+    }
+
+    Component {
+        id: scoringAnalysis
+        AnalysisDashboardScreen {
+            onBack: root.navigator.pop() // qmllint disable unqualified
+        }
     }
 
     Component {
