@@ -19,6 +19,8 @@ Rectangle {
 
     signal modeRequested()
     signal contactRequested()
+    // The badge's frame: the connection dropdown hangs under it.
+    readonly property Item connectionBadge: badgeFrame
     // The badge was tapped: the connection dropdown opens under `anchor` (the badge's frame).
     signal connectionDropdownRequested(Item anchor)
     signal helpRequested()

@@ -26,7 +26,9 @@ Rectangle {
         Loader {
             id: targetLoader
             anchors.fill: parent
-            // The face keeps clear of the zoom panel floating at the right edge.
+            // The face and the shot column keep clear of the time badge in the top-left corner
+            // and of the zoom panel floating at the right edge.
+            anchors.topMargin: timeBadge.y + timeBadge.height
             anchors.rightMargin: zoomPanel.width + 2 * Responsive.smallPadding
             sourceComponent: view.sheet.isRapidFire ? rapidFireTarget : pagedTarget
         }
@@ -72,6 +74,7 @@ Rectangle {
         Timer { id: leaveAfterTap; interval: 0; onTriggered: view.views.leaveFullscreenByDoubleTap() }
 
         Rectangle {
+            id: timeBadge
             objectName: "fullscreenTimeBadge"
             x: Responsive.tinyPadding
             y: Responsive.tinyPadding

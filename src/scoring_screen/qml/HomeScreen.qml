@@ -460,6 +460,27 @@ FocusScope {
         id: quickMenu
         objectName: "connectionQuickMenu"
         screen: root.screen
+        onSavedTargetsRequested: root.showConnectionDropdown(appBar.connectionBadge)
+    }
+    ConnectionNotice {
+        objectName: "connectionNotice"
+        menus: root.screen.connectionMenus
+    }
+    WrongTargetPrompt {
+        objectName: "wrongTargetPrompt"
+        dialog: root.screen.connectionMenus.wrongTarget
+    }
+    WrongTargetPrompt {
+        objectName: "incompatibleTargetPrompt"
+        dialog: root.screen.connectionMenus.incompatibleTarget
+    }
+    // The screen's own scan dialog (none when the dialogs were handed in).
+    Loader {
+        active: root.screen.scanDialog !== null
+        sourceComponent: ScanDialog {
+            objectName: "scanDialog"
+            scan: root.screen.scanDialog // qmllint disable unqualified
+        }
     }
     ConnectionAccessDialog {
         objectName: "connectionAccessDialog"
