@@ -4,6 +4,8 @@
 
 #include "home_screen_view_fixture.h"
 
+#include "scoring_screen/connection_dropdown_state.h"
+#include "scoring_screen/connection_menus.h"
 #include "scoring_screen/screen_views.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
@@ -143,7 +145,7 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
     for (QSize size : kSizes) {
         SCOPED_TRACE(sizeName(size).toStdString());
-        show(size, false);
+        show(size); // Escape below needs the keyboard
         QObject *home = smoke->find(QStringLiteral("homeScreen"));
         ASSERT_NE(home, nullptr);
         home->setProperty("contactRows", rows);
@@ -185,6 +187,24 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         EXPECT_TRUE(isOpen("connectionDropdown"));
         QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "close");
         EXPECT_FALSE(isOpen("connectionDropdown"));
+        // The quick menu's Saved opens the dropdown under the badge.
+        click(item("targetStatusBox"));
+        ASSERT_TRUE(isOpen("connectionQuickMenu"));
+        click(item("quickSavedTargets"));
+        ASSERT_TRUE(isOpen("connectionDropdown"));
+        EXPECT_FALSE(isOpen("connectionQuickMenu"));
+        EXPECT_TRUE(s.connectionMenus()->dropdown()->isOpen());
+        QQuickItem *badge = item("connectionBadgeFrame");
+        QQuickItem *header = item("dropdownHeader");
+        const QRectF under = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+        const QRectF menu = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+        EXPECT_GT(menu.top(), under.bottom());
+        // Right-aligned with the badge, unless that would push it off the window's left edge.
+        EXPECT_NEAR(menu.left(), std::max(qreal(0), under.right() - menu.width()), 1.0);
+        screenshot(QStringLiteral("connection-dropdown-%1").arg(sizeName(size)));
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(isOpen("connectionDropdown"));
+        EXPECT_FALSE(s.connectionMenus()->dropdown()->isOpen());
         click(item("modeButton"));
         EXPECT_TRUE(isOpen("changeModeDialog"));
         click(item("changeModeCancelButton"));

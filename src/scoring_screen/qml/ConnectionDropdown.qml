@@ -50,6 +50,8 @@ Popup {
         }
     }
     onClosed: menu.dropdown.close()
+    // The keyboard works in the dropdown at once; Escape closes it wherever it is placed.
+    onOpened: content.forceActiveFocus(Qt.PopupFocusReason)
     onAboutToShow: {
         if (!menu.dropdown.isOpen)
             menu.dropdown.open()
@@ -72,8 +74,11 @@ Popup {
 
     // Children, not contentItem: ids inside a deferred contentItem would be built at once anyway.
     ColumnLayout {
+        id: content
         anchors.fill: parent
         spacing: 0
+        focus: true
+        Keys.onEscapePressed: menu.close()
         // The header: the status dot, "Connected" or "Not Connected", the target and its mode,
         // and "Disconnect".
         Rectangle {

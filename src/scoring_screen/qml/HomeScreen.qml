@@ -51,8 +51,18 @@ FocusScope {
     readonly property bool takesKeys: root.visible && (root.StackView.view === null || root.StackView.status === StackView.Active)
     Shortcut {
         sequence: "Escape"
-        enabled: root.takesKeys && !exitLoader.active
+        enabled: root.takesKeys && !exitLoader.active && !root.popupHasFocus
         onActivated: root.handleEscape()
+    }
+    // A popup that holds the keyboard focus (a menu, a sheet, a dialog) takes Escape itself: the
+    // shortcut would otherwise win over the popup's own Escape and ask to exit over it.
+    // (Every popup of the screen lies on the window's overlay, the dropdown's parent.)
+    readonly property bool popupHasFocus: {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === connectionDropdown.parent)
+                return true
+        }
+        return false
     }
     Shortcut {
         sequence: "F11"
@@ -481,6 +491,11 @@ FocusScope {
             objectName: "scanDialog"
             scan: root.screen.scanDialog // qmllint disable unqualified
         }
+    }
+    // The choice among several reachable default targets, which auto-connect waits for.
+    DefaultTargetPickerDialog {
+        objectName: "defaultTargetPicker"
+        picker: root.screen.linkSupervision.defaultTargetPicker
     }
     ConnectionAccessDialog {
         objectName: "connectionAccessDialog"
