@@ -1,5 +1,7 @@
 #include "scoring_screen/home_screen_state.h"
 
+#include "announce/training_controls_modal_state.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
@@ -352,6 +354,19 @@ void HomeScreenState::setModeChanging(bool changing)
         return;
     m_modeChanging = changing;
     emit modeChangingChanged();
+}
+
+TrainingControlsModalState *HomeScreenState::openTrainingControls(QObject *owner)
+{
+    TrainingControlsModalState *panel = m_playerSettings->showTrainingControlsModal(m_config.player, owner);
+    panel->open();
+    return panel;
+}
+
+void HomeScreenState::closeTrainingControls(TrainingControlsModalState *panel)
+{
+    if (panel)
+        panel->deleteLater();
 }
 
 void HomeScreenState::changeMode()

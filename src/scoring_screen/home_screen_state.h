@@ -11,6 +11,7 @@
 #include <optional>
 
 class AnnouncementService;
+class TrainingControlsModalState;
 class CatchMeOverlays;
 class AppBar;
 class HostBattery;
@@ -71,6 +72,7 @@ class HomeScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scoring screen's state is made by the application")
+    Q_MOC_INCLUDE("announce/training_controls_modal_state.h")
     Q_MOC_INCLUDE("scoring_screen/competition_relay.h")
     Q_MOC_INCLUDE("scoring_screen/connection_menus.h")
     Q_MOC_INCLUDE("scoring_screen/scan_dialog_state.h")
@@ -212,6 +214,10 @@ public:
     // The mode change: saves (at most 3 seconds), disconnects, stops everything and goes to the
     // match selection. Never throws; `modeChanging` is the saving dialog.
     Q_INVOKABLE void changeMode();
+    // The training panel for the current player (else the session's), opened and connected to
+    // the target; the view shows it and hands it back to closeTrainingControls() when it closes.
+    Q_INVOKABLE TrainingControlsModalState *openTrainingControls(QObject *owner);
+    Q_INVOKABLE void closeTrainingControls(TrainingControlsModalState *panel);
     QCoro::Task<> handleModeChange();
     bool modeChanging() const { return m_modeChanging; }
     const QString &errorNotice() const { return m_errorNotice; }

@@ -4,6 +4,8 @@
 
 #include "home_screen_view_fixture.h"
 
+#include <QPointer>
+
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/screen_views.h"
@@ -166,6 +168,19 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         screenshot(QStringLiteral("review-options-%1").arg(sizeName(size)));
         QMetaObject::invokeMethod(smoke->find(QStringLiteral("reviewOptionsSheet")), "close");
         EXPECT_FALSE(isOpen("reviewOptionsSheet"));
+
+        // Training opens the training panel for the session's player; closing it disposes of it.
+        click(item("trainingTool"));
+        ASSERT_TRUE(isOpen("trainingControlsModal"));
+        QObject *training = smoke->find(QStringLiteral("trainingControlsModal"));
+        QPointer<QObject> trainingPanel = training->property("panel").value<QObject *>();
+        ASSERT_FALSE(trainingPanel.isNull());
+        EXPECT_FALSE(trainingPanel->property("isConnected").toBool());
+        screenshot(QStringLiteral("training-%1").arg(sizeName(size)));
+        QMetaObject::invokeMethod(training, "close");
+        waitUntil([&] { return trainingPanel.isNull(); }, 2000);
+        EXPECT_TRUE(trainingPanel.isNull()) << "the panel goes with its sheet";
+        EXPECT_EQ(smoke->find(QStringLiteral("trainingControlsModal")), nullptr) << "and the sheet with it";
 
         click(item("appBarLogo"));
         ASSERT_TRUE(isOpen("contactDialog"));

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
+import Tarvex.Announce
 import Tarvex.ScoringScreen
 
 // The scoring screen's frame: the bars (app bar, competition banner, toolbar with the target
@@ -92,6 +93,20 @@ FocusScope {
     function showConnectionQuickMenu(anchor) {
         quickMenu.openAt(anchor)
     }
+    // The training panel, made for this opening and disposed of with its sheet when it closes.
+    function openTrainingControls() {
+        const panel = root.screen.openTrainingControls(root)
+        const sheet = trainingSheet.createObject(root, { panel: panel }) as TrainingControlsModal
+        sheet.closed.connect(() => {
+            sheet.destroy()
+            root.screen.closeTrainingControls(panel)
+        })
+        sheet.open()
+    }
+    Component {
+        id: trainingSheet
+        TrainingControlsModal {}
+    }
     function showChangeModeDialog() {
         changeModeLoader.active = true;
         (changeModeLoader.item as ChangeModeDialog).open()
@@ -160,6 +175,7 @@ FocusScope {
                     onSystemPressed: root.screen.playerSettings.showTestControlsModal()
                     onLedPressed: root.screen.playerSettings.showLEDControlsModal()
                     onPaperPressed: root.screen.playerSettings.showPaperControlsModal()
+                    onTrainingPressed: root.openTrainingControls()
                     onReviewPressed: reviewOptions.open()
                     onConnectionTapped: anchor => root.showConnectionQuickMenu(anchor)
                     TargetControlRow {
