@@ -30,7 +30,9 @@ class Link : public LinkTest
 protected:
     bool listen(const QString &address = QStringLiteral("127.0.0.1"))
     {
-        return target.listen(QHostAddress(address), address == QLatin1String("127.0.0.1") ? 0 : FakeTarget::kDefaultPort);
+        // A port of the system's choosing: the target's own port at the namespace address is held
+        // by the end-to-end tests, which may run at the same time.
+        return target.listen(QHostAddress(address), 0);
     }
 
     void connectTo(std::optional<EventType> event = EventType::airPistol10m,
