@@ -1,6 +1,7 @@
 #include "review/review_exports.h"
 
 #include "core/guarded_zone.h"
+#include "core/one_showing.h"
 #include "review/pie_chart_report.h"
 #include "review/quick_page_capture.h"
 #include "review/screen_to_pdf.h"
@@ -9,9 +10,9 @@
 #include "review/single_page_pdf_generator.h"
 #include "review/social_media_share.h"
 
-#include <QCoroSignal>
 
 #include <stdexcept>
+#include <utility>
 
 // The session screens show both kinds of notice through one notice view, by the same tone numbers.
 static_assert(int(ReviewExports::NoticeTone::Error) == int(SessionResumeState::NoticeTone::Error)
@@ -42,8 +43,8 @@ ReviewExports::ReviewExports(Values values, Services services, QObject *parent)
 ReviewExports::~ReviewExports()
 {
     // A share still waiting for the dialog ends without a choice.
-    if (m_shareDialogOpen)
-        emit shareDialogClosed(-1);
+    if (OneShowing *showing = std::exchange(m_shareShowing, nullptr))
+        showing->end(-1);
 }
 
 void ReviewExports::attachPages(QQuickItem *region, QObject *pageView)
@@ -176,6 +177,8 @@ void ReviewExports::closeShareDialog(int choice)
     m_shareDialogOpen = false;
     emit shareDialogOpenChanged();
     emit shareDialogClosed(choice);
+    if (OneShowing *showing = std::exchange(m_shareShowing, nullptr))
+        showing->end(choice);
 }
 
 QCoro::Task<> ReviewExports::runShareTask(QPointer<ReviewExports> self)
@@ -183,14 +186,18 @@ QCoro::Task<> ReviewExports::runShareTask(QPointer<ReviewExports> self)
     self->tell(QStringLiteral("Preparing to share, please wait..."), NoticeTone::Success);
     if (self->m_shareDialogOpen)
         self->closeShareDialog(-1);
+    // The wait is on this showing's own end, never on the dialog's signal: a dialog ended and
+    // shown again before the wait was handed its end would otherwise wake it twice.
+    self->m_shareShowing = new OneShowing(self.data());
+    auto answering = self->m_shareShowing->ended();
     self->m_shareDialogOpen = true;
     emit self->shareDialogOpenChanged();
-    auto answering = qCoro(self.data(), &ReviewExports::shareDialogClosed, std::chrono::milliseconds(-1));
-    const std::optional<int> answer = co_await std::move(answering);
-    if (!self || !answer || *answer < 0)
+    const std::any reply = co_await std::move(answering);
+    const int answer = reply.has_value() ? OneShowing::resultAs<int>(reply) : -1;
+    if (!self || answer < 0)
         co_return;
 
-    const ShareChoice choice = ShareChoice(*answer);
+    const ShareChoice choice = ShareChoice(answer);
     const Services services = self->m_services;
     const QString message = self->shareMessage();
     const Values values = self->m_values;

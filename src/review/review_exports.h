@@ -22,6 +22,8 @@ class SocialMediaShare;
 // "please wait" notice, does its work and tells how it went in a notice; once the review is closed
 // (this object gone) an action still running shows nothing more. A cancelled save dialog is told
 // as a cancel, never as a success.
+class OneShowing;
+
 class ReviewExports : public QObject
 {
     Q_OBJECT
@@ -115,4 +117,6 @@ private:
     std::unique_ptr<PageCaptureSource> m_ownPages;
     PageCaptureSource *m_pages = nullptr;
     bool m_shareDialogOpen = false;
+    // The share dialog's showing that a share waits on, while it is open.
+    OneShowing *m_shareShowing = nullptr;
 };

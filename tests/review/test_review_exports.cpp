@@ -161,6 +161,23 @@ TEST_F(ReviewExportsTest, ADismissedShareDialogEndsTheShare)
     EXPECT_TRUE(sheet.shared.isEmpty());
 }
 
+TEST_F(ReviewExportsTest, ASecondShareEndsTheFirstDialogAndOnlyItsChoiceIsShared)
+{
+    make(ReportFixtures::match60(), QStringLiteral("AP 10m"), 3);
+    for (int i = 0; i < 3; ++i)
+        pages.pictures.append(pagePicture());
+    // All in one turn of the event loop: the first dialog is ended by the second share, and the
+    // second is answered before the first wait has been handed its end.
+    QCoro::Task<> first = exports->runShare();
+    QCoro::Task<> second = exports->runShare();
+    exports->chooseShareTarget(int(ReviewExports::ShareChoice::WhatsApp));
+    run(std::move(second));
+    ASSERT_TRUE(waitUntil([&] { return first.isReady(); }, 2000));
+    ASSERT_EQ(sheet.shared.size(), 1);
+    EXPECT_TRUE(sheet.shared.first().filePath.endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(pages.moves.size(), 3) << "the pages were captured once";
+}
+
 TEST_F(ReviewExportsTest, ASharedDocumentHoldsEveryPageAndTheMessage)
 {
     make(ReportFixtures::match60(), QStringLiteral("AP 10m"), 3);
