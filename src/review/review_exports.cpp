@@ -176,7 +176,6 @@ void ReviewExports::closeShareDialog(int choice)
         return;
     m_shareDialogOpen = false;
     emit shareDialogOpenChanged();
-    emit shareDialogClosed(choice);
     if (OneShowing *showing = std::exchange(m_shareShowing, nullptr))
         showing->end(choice);
 }

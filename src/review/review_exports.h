@@ -101,8 +101,6 @@ public:
 signals:
     void notice(const QString &text, ReviewExports::NoticeTone tone);
     void shareDialogOpenChanged();
-    // The dialog's answer: a ShareChoice, or -1 when dismissed.
-    void shareDialogClosed(int choice);
 
 private:
     using Generate = QCoro::Task<std::optional<QString>> (*)(PdfSaver &, SessionReportInput);
