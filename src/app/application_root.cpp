@@ -22,7 +22,9 @@
 #include "review/social_media_share.h"
 #include "data/settings_service.h"
 #include "scoring_screen/player_settings_store.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "scoring_screen/stand_in_programmes.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
@@ -49,8 +51,13 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_settingsService(std::make_unique<SettingsService>()),
       m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
       m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database)),
-      m_hostBattery(std::make_unique<LinuxHostBattery>())
+      m_hostBattery(std::make_unique<LinuxHostBattery>()),
+      m_programmes(std::make_unique<ProgrammeRegistry>())
 {
+    // The programmes and simulations, each registered for its mode. A programme's own folder
+    // replaces its stand-in with one line here.
+    addStandInProgrammes(*m_programmes);
+
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
         ScoringScreenStates::Services{
             .store = m_matchStore.get(),
@@ -62,6 +69,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .theme = m_theme.get(),
             .battery = m_hostBattery.get(),
             .autoConnect = true,
+            .programmes = m_programmes.get(),
             // The exit confirmation ends the application once the session is saved.
             .quit = [] { QCoreApplication::quit(); },
         },

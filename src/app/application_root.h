@@ -12,6 +12,7 @@ class DatabasePlayerSettingsStore;
 class DesktopShareSheet;
 class DesktopUrlLauncher;
 class PdfSaver;
+class ProgrammeRegistry;
 class QQmlEngine;
 class QuickSaveLocationChooser;
 class QuickShareActionPicker;
@@ -76,6 +77,8 @@ private:
     std::unique_ptr<DatabasePlayerSettingsStore> m_playerSettingsStore;
     // The host computer's battery, shown in the scoring screen's app bar.
     std::unique_ptr<HostBattery> m_hostBattery;
+    // The programmes and simulations by mode, one registration each (application_root.cpp).
+    std::unique_ptr<ProgrammeRegistry> m_programmes;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     // The reports' save step and the review's share, over the engine's dialogs.
     std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;

@@ -11,7 +11,6 @@
 #include "match/log_category.h"
 #include "match/match_store.h"
 #include "match/player_backup.h"
-#include "match/programme_hooks.h"
 #include "match/target_link.h"
 #include "rules/match_format.h"
 
@@ -32,8 +31,6 @@ MatchFlow::Services withStandIns(MatchFlow::Services services)
 {
     if (!services.link)
         services.link = &TargetLink::none();
-    if (!services.programmes)
-        services.programmes = &ProgrammeHooks::none();
     if (!services.display)
         services.display = &MatchDisplay::none();
     if (!services.focus)
@@ -61,7 +58,8 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
       m_config(std::move(config)),
       m_services(withStandIns(services)),
       m_format(formatOf(m_config)),
-      m_saver(*services.store, [this] { return saveSnapshot(); }, this)
+      m_saver(*services.store, [this] { return saveSnapshot(); }, this),
+      m_programme(std::make_unique<PlainMatch>())
 {
     Q_ASSERT(services.store);
     m_targetType = m_config.getTargetType();
@@ -195,16 +193,28 @@ void MatchFlow::startAutoSave()
 
 void MatchFlow::dispose()
 {
+    const bool first = !m_disposed;
     m_disposed = true;
     m_autoSaveTimer.reset();
     m_certificateTimer.reset();
     m_autoZoomTimer.reset();
-    m_txTrainerFallback.reset();
-    m_shadowMatchFallback.reset();
+    m_completionFallback.reset();
     m_stopBreakTimer.reset();
-    m_catchMeStartTimer.reset();
     // The speech restore runs on: the announcer must not stay switched on after the screen.
     stopTimer();
+    if (!first)
+        return;
+    try {
+        m_programme->dispose();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error disposing the programme: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
+}
+
+void MatchFlow::setProgramme(std::unique_ptr<Programme> programme)
+{
+    m_programme = programme ? std::move(programme) : std::make_unique<PlainMatch>();
 }
 
 // --- Saving --------------------------------------------------------------------------------------

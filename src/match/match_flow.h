@@ -4,8 +4,10 @@
 #include "data/match_config.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
+#include "match/programme.h"
 #include "match/series_format.h"
 #include "match/session_saver.h"
+#include "match/shot_source.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -23,22 +25,8 @@ class FocusSource;
 class MatchDisplay;
 class MatchStore;
 class PlayerBackup;
-class ProgrammeHooks;
 class QualificationShotRules;
 class TargetLink;
-
-// Where a shot comes from, beyond the target: Rediz Id's virtual shots, the developer shot
-// simulator, and the zero shots a final files for the unfired shots of a series that timed out.
-struct ShotSource
-{
-    bool isVirtualShot = false;
-    bool isDevToolShot = false;
-    // A final's zero shot, with the index of the series it belongs to.
-    std::optional<int> finalsZeroShotSeries;
-    // A 25 m hit: true in a sighting series, false in a match series. The target's series decide
-    // the shot's type, not the match clock's phase.
-    std::optional<bool> sightingSeries25m;
-};
 
 // The generic certificate the match-complete view opens.
 struct CertificateRequest
@@ -95,7 +83,6 @@ public:
     static constexpr int kClockTickMs = 1000;
     static constexpr int kStopBreakMs = 30000;
     static constexpr int kSpeechRestoreMs = 5000;
-    static constexpr int kVirtualShotsDelayMs = 2000;
 
     // The collaborators, handed in by the scoring screen. `store` is required; the others default
     // to stand-ins that do nothing, and a missing announcer speaks nothing.
@@ -104,7 +91,6 @@ public:
         MatchStore *store = nullptr;
         AnnouncementService *announcer = nullptr;
         TargetLink *link = nullptr;
-        ProgrammeHooks *programmes = nullptr;
         MatchDisplay *display = nullptr;
         FocusSource *focus = nullptr;
         PlayerBackup *backup = nullptr;
@@ -132,6 +118,12 @@ public:
     // The time the final's controller counts down.
     void setRemainingTime(int seconds);
     void setShowSightingPage(bool show);
+    // The session's programme (the plain match until one is set); the flow owns it and disposes of
+    // it with itself. Set before the screen's initialisation starts it.
+    void setProgramme(std::unique_ptr<Programme> programme);
+    Programme &programme() const { return *m_programme; }
+    // A tool that holds shots back while it works (asked after the programme; not owned).
+    void addShotGate(ShotGate *gate) { m_shotGates.append(gate); }
     // The 25 m flow's series format (a custom series count).
     void setCustomSeriesShots(std::optional<int> shots) { m_format.customSeriesShots = shots; }
     void setShowDecimalScores(bool show);
@@ -272,13 +264,13 @@ private:
     void speakStage(const QString &text);
     // The end of sighting by time: match time, the range commands, speech forced on for them.
     void endSightingByTime();
-    // What both ends of sighting share: the match clock values and the programmes' first steps.
+    // What both ends of sighting share: the match clock values, then the programme is told.
     void startMatchTimeAfterSighting();
-    void startCatchMeAfterSighting();
-    // Sets a programme's completion-pending flag; unless the next shot's hooks clear it first,
-    // `complete` runs when the fallback delay has passed.
-    void armCompletionFallback(bool MatchFlow::*pending, std::unique_ptr<TimerHandle> &timer,
-                               std::function<void()> complete);
+    void tellProgrammeSightingEnded();
+    // The programme's completion waits: the next shot's hooks run it, or the fallback delay.
+    void armCompletionFallback();
+    // Runs the programme's completion, catching what escapes it.
+    QCoro::Task<> completeProgramme(ProgrammeCompletion how);
 
     void setCurrentSeriesIndex(int index);
     void setPendingSeriesIndex(int index);
@@ -314,8 +306,7 @@ private:
     double m_totalDecimalScore = 0.0;
     bool m_showSightingPage = true;
     bool m_showDecimalScores = true;
-    bool m_txTrainerCompletionPending = false;
-    bool m_shadowMatchCompletionPending = false;
+    bool m_programmeCompletionPending = false;
     bool m_showMatchCompleteView = false;
     bool m_clockRunning = false;
     bool m_disposed = false;
@@ -323,13 +314,13 @@ private:
     std::unique_ptr<TimerHandle> m_matchTimer;
     std::unique_ptr<TimerHandle> m_stopBreakTimer;
     std::unique_ptr<TimerHandle> m_speechRestoreTimer;
-    std::unique_ptr<TimerHandle> m_catchMeStartTimer;
     QSet<QString> m_announcedTimeWarnings;
     std::unique_ptr<TimerHandle> m_autoSaveTimer;
     std::unique_ptr<TimerHandle> m_certificateTimer;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
-    std::unique_ptr<TimerHandle> m_txTrainerFallback;
-    std::unique_ptr<TimerHandle> m_shadowMatchFallback;
+    std::unique_ptr<TimerHandle> m_completionFallback;
+    std::unique_ptr<Programme> m_programme;
+    QList<ShotGate *> m_shotGates;
 };
 
 // The match timer's text: hours, minutes and seconds, two digits each ("01:02:05"; hours beyond 99

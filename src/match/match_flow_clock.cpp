@@ -9,7 +9,6 @@
 #include "match/finals_shot_rules.h"
 #include "match/log_category.h"
 #include "match/match_display.h"
-#include "match/programme_hooks.h"
 #include "rules/match_format.h"
 
 #include <QPointer>
@@ -256,21 +255,13 @@ void MatchFlow::handlePhaseComplete()
 void MatchFlow::startMatchTimeAfterSighting()
 {
     setRemainingTime(getInitialDuration(MatchPhase::match));
-    if (m_config.mode == MatchMode::catchMe && m_services.programmes->hasCatchMeVirtualShotsToPlay())
-        setPaused(true);
 }
 
-void MatchFlow::startCatchMeAfterSighting()
+void MatchFlow::tellProgrammeSightingEnded()
 {
-    ProgrammeHooks *programmes = m_services.programmes;
-    if (m_config.mode == MatchMode::catchMe && programmes->hasCatchMeVirtualShotsToPlay()) {
-        m_catchMeStartTimer = Clock::instance().singleShot(kVirtualShotsDelayMs, [this, programmes] {
-            if (!m_disposed)
-                programmes->playCatchMeVirtualShots();
-        });
-    }
-    if (m_config.mode == MatchMode::shadowMatch)
-        programmes->shadowMatchRevealFirstShot();
+    // After the phase change, its announcements and the move to the first series page.
+    if (m_programme->sightingEnded())
+        setPaused(true);
 }
 
 void MatchFlow::endSightingByTime()
@@ -313,7 +304,7 @@ void MatchFlow::endSightingByTime()
                 announcer->setEnabled(false);
         });
     }
-    startCatchMeAfterSighting();
+    tellProgrammeSightingEnded();
 }
 
 // --- Speech --------------------------------------------------------------------------------------
@@ -411,5 +402,5 @@ void MatchFlow::skipPhase()
         m_qualification->endInitialSighting();
     startMatchTimeAfterSighting();
     m_services.display->showFirstTargetPage();
-    startCatchMeAfterSighting();
+    tellProgrammeSightingEnded();
 }

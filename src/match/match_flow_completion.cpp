@@ -7,7 +7,7 @@
 #include "core/app_logger.h"
 #include "match/log_category.h"
 #include "match/match_store.h"
-#include "match/programme_hooks.h"
+#include "core/guarded_zone.h"
 
 #include <QPointer>
 
@@ -70,7 +70,8 @@ void MatchFlow::handleSeriesComplete()
 {
     const MatchMode mode = m_config.mode;
     if (isFinalsMode(mode))
-        return; // the final's controller moves the series
+        return; // the final's controller moves the series (and tells the programme)
+    m_programme->seriesCompleted(m_currentSeriesIndex);
 
     if ((mode == MatchMode::match60 || mode == MatchMode::match40) && m_format.is25mSession) {
         // The 25 m flow ends the match after its last series.
@@ -159,47 +160,36 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
         }
     }(store, sessionId, m_config.player->id, score);
 
-    ProgrammeHooks &programmes = *m_services.programmes;
-    switch (m_config.mode) {
-    case MatchMode::txAcademy:
-        // The last shot's own hooks complete the attempt after that shot; without a shot (time
-        // ran out) the fallback does.
-        armCompletionFallback(&MatchFlow::m_txTrainerCompletionPending, m_txTrainerFallback,
-                              [&programmes] { programmes.completeTXTrainerSession(); });
-        break;
-    case MatchMode::catchMe:
-        programmes.completeCatchMeSession();
-        break;
-    case MatchMode::shadowMatch:
-        armCompletionFallback(&MatchFlow::m_shadowMatchCompletionPending, m_shadowMatchFallback,
-                              [&programmes] { programmes.completeShadowMatchSession(); });
-        break;
-    case MatchMode::championshipSim:
-        programmes.completeChampionshipSimSession();
-        break;
-    case MatchMode::rankMe:
-        programmes.completeRankMeSession();
-        break;
-    case MatchMode::txFinalsComp:
-        programmes.completeTXFinalsSession();
-        break;
-    default:
-        break;
-    }
-    showMatchComplete();
+    // The programme completes at once, or once the shot that ended the match has been counted.
+    if (m_programme->matchEnded())
+        armCompletionFallback();
+    else
+        GuardedZone::spawn(completeProgramme(ProgrammeCompletion::atMatchEnd));
+    if (self)
+        showMatchComplete();
 }
 
-void MatchFlow::armCompletionFallback(bool MatchFlow::*pending, std::unique_ptr<TimerHandle> &timer,
-                                      std::function<void()> complete)
+void MatchFlow::armCompletionFallback()
 {
-    this->*pending = true;
+    m_programmeCompletionPending = true;
     QPointer<MatchFlow> self(this);
-    timer = Clock::instance().singleShot(kCompletionFallbackMs, [self, pending, complete = std::move(complete)] {
-        if (!self || self->m_disposed || !(self.data()->*pending))
+    m_completionFallback = Clock::instance().singleShot(kCompletionFallbackMs, [self] {
+        if (!self || self->m_disposed || !self->m_programmeCompletionPending)
             return;
-        self.data()->*pending = false;
-        complete();
+        self->m_programmeCompletionPending = false;
+        GuardedZone::spawn(self->completeProgramme(ProgrammeCompletion::byFallback));
     });
+}
+
+QCoro::Task<> MatchFlow::completeProgramme(ProgrammeCompletion how)
+{
+    try {
+        QCoro::Task<> completion = m_programme->complete(how);
+        co_await std::move(completion);
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error completing the programme: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
 }
 
 void MatchFlow::showMatchComplete()
@@ -210,23 +200,13 @@ void MatchFlow::showMatchComplete()
         m_services.announcer->announce(text);
     emit message(text);
 
-    switch (m_config.mode) {
-    case MatchMode::txAcademy:
-        AppLogger::log(QStringLiteral("ZA Rezoruvevi mode: Skipping auto-certificate timer"), {.tag = kTag});
-        return;
-    case MatchMode::catchMe:
-        AppLogger::log(QStringLiteral("Rediz Id mode: Skipping auto-certificate timer"), {.tag = kTag});
-        return;
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-    case MatchMode::txFinalsComp:
-        AppLogger::log(QStringLiteral("Competition mode: Skipping match complete overlay"), {.tag = kTag});
+    const MatchCompleteView view = m_programme->matchCompleteView();
+    if (!view.skippedLine.isEmpty())
+        AppLogger::log(view.skippedLine, {.tag = kTag});
+    if (!view.overlay)
         setShowMatchCompleteView(false);
+    if (!view.overlay || !view.certificateTimer)
         return;
-    default:
-        break;
-    }
     QPointer<MatchFlow> self(this);
     m_certificateTimer = Clock::instance().singleShot(kCertificateDelayMs, [self] {
         if (self && !self->m_disposed && self->m_showMatchCompleteView)

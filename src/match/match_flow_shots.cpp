@@ -9,7 +9,6 @@
 #include "match/focus_source.h"
 #include "match/match_display.h"
 #include "match/log_category.h"
-#include "match/programme_hooks.h"
 #include "match/target_link.h"
 #include "rules/match_format.h"
 
@@ -64,15 +63,17 @@ bool MatchFlow::isSightingShot() const
 
 bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
 {
-    ProgrammeHooks &programmes = *m_services.programmes;
-    // 1-2: a running playback or simulator lets only its own shots through.
-    if (programmes.virtualPlaybackActive() && !source.isVirtualShot) {
-        qCDebug(lcMatch) << "[_handleShot] BLOCKED: hardware shot during virtual playback";
+    // 1-2: the programme (Rediz Id's playback and prompt), then a tool at work (the simulator
+    // firing), may hold the shot back; they drop it without a line in the log.
+    if (!m_programme->admitsShot(source)) {
+        qCDebug(lcMatch) << "[_handleShot] BLOCKED: shot held back by the programme";
         return false;
     }
-    if (programmes.devToolFiring() && !source.isDevToolShot) {
-        qCDebug(lcMatch) << "[_handleShot] BLOCKED: hardware shot during dev tool firing";
-        return false;
+    for (const ShotGate *gate : std::as_const(m_shotGates)) {
+        if (!gate->admitsShot(source)) {
+            qCDebug(lcMatch) << "[_handleShot] BLOCKED: shot held back while a tool fires";
+            return false;
+        }
     }
     // 3: a completed match stays complete.
     if (m_currentPhase == MatchPhase::complete) {
@@ -215,7 +216,7 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
     emit shotFiled(stored, seriesIndex);
 
     m_services.display->updateShotDisplay(stored);
-    if (m_isPaused && !m_services.programmes->virtualPlaybackActive() && m_services.link->isConnected()
+    if (m_isPaused && !m_programme->holdsMatchClock() && m_services.link->isConnected()
         && m_currentPhase != MatchPhase::complete && m_currentPhase != MatchPhase::preparation) {
         setPaused(false);
         emit message(QStringLiteral("Timer automatically resumed - shot detected"));
@@ -231,34 +232,20 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
 QCoro::Task<> MatchFlow::runProgrammeHooks(Shot filed, ShotSource source)
 {
     QPointer<MatchFlow> self(this);
-    ProgrammeHooks &programmes = *m_services.programmes;
-    const MatchMode mode = m_config.mode;
     const bool matchShot = filed.type == ShotType::match;
-
-    if (mode == MatchMode::txAcademy) {
-        if (matchShot)
-            co_await programmes.updateTXTrainerShotCounters(filed);
-        if (self && m_txTrainerCompletionPending) {
-            m_txTrainerCompletionPending = false;
-            co_await programmes.completeTXTrainerSession();
-        }
+    if (matchShot) {
+        QCoro::Task<> hook = m_programme->matchShotFiled(filed, source.isVirtualShot);
+        co_await std::move(hook);
     }
-    if (mode == MatchMode::txSpread && matchShot)
-        co_await programmes.updateTXSpreadShotCounters(filed);
-    if (mode == MatchMode::catchMe && matchShot)
-        co_await programmes.updateCatchMeShot(filed, source.isVirtualShot);
-    if (!self)
+    if (!self || m_disposed)
         co_return;
-    if (mode == MatchMode::shadowMatch) {
-        if (matchShot)
-            programmes.updateShadowMatch(filed);
-        if (m_shadowMatchCompletionPending) {
-            m_shadowMatchCompletionPending = false;
-            programmes.completeShadowMatchSession();
-        }
+    // The match ended on this shot: the programme completes now that the shot has been counted.
+    if (m_programmeCompletionPending) {
+        m_programmeCompletionPending = false;
+        co_await completeProgramme(ProgrammeCompletion::afterLastShot);
+        if (!self)
+            co_return;
     }
-    if (mode == MatchMode::txFinalsComp && matchShot)
-        programmes.updateTXFinalsComp(filed);
     if (m_qualification && matchShot)
         m_qualification->onShotReceived(filed.decimalScore);
 }

@@ -3,19 +3,12 @@
 #include "match/focus_source.h"
 #include "match/match_display.h"
 #include "match/player_backup.h"
-#include "match/programme_hooks.h"
 #include "match/target_link.h"
 
 TargetLink &TargetLink::none()
 {
     static TargetLink link;
     return link;
-}
-
-ProgrammeHooks &ProgrammeHooks::none()
-{
-    static ProgrammeHooks hooks;
-    return hooks;
 }
 
 MatchDisplay &MatchDisplay::none()

@@ -7,7 +7,6 @@
 #include "match/finals_controller.h"
 #include "match/match_display.h"
 #include "match/match_flow.h"
-#include "match/programme_hooks.h"
 #include "match/rifle_3p_controller.h"
 #include "match/series_format.h"
 #include "scoring_screen/log_category.h"
@@ -71,9 +70,9 @@ std::pair<int, int> finalPositionShots(const Finals3PController &final, RiflePos
 
 } // namespace
 
-FinalsAndThreePositions::FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display, ProgrammeHooks &programmes,
+FinalsAndThreePositions::FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display,
                                                  AnnouncementService *announcer, QObject *parent)
-    : QObject(parent), m_match(match), m_display(display), m_programmes(programmes), m_announcer(announcer)
+    : QObject(parent), m_match(match), m_display(display), m_announcer(announcer)
 {
 }
 
@@ -86,7 +85,6 @@ FinalsAndThreePositions::~FinalsAndThreePositions() = default;
 void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
 {
     const bool finals = isFinalsMode(config.mode);
-    m_isTXFinalsCompMode = config.mode == MatchMode::txFinalsComp;
     const bool is3PFinals = finals && playerShoots3P(config);
     if (m_is3PFinals != is3PFinals) {
         m_is3PFinals = is3PFinals;
@@ -222,15 +220,14 @@ void FinalsAndThreePositions::handleFinalsState(const FinalsState &state)
 {
     if (!mounted())
         return;
-    // VO Doridu's standings come once in each break that follows a series; the break between
-    // the two shots of an elimination series has a shot in its series and shows none.
-    if (m_isTXFinalsCompMode) {
-        if (state.isBreak && !m_txFinalsLeaderboardShown && m_finalsController->shotsInCurrentSeries() == 0) {
-            m_txFinalsLeaderboardShown = true;
-            m_programmes.showTXFinalsLeaderboardPopup();
-        } else if (!state.isBreak) {
-            m_txFinalsLeaderboardShown = false;
-        }
+    // A series is complete once in each break that follows it (VO Doridu shows its standings
+    // then); the break between the two shots of an elimination series has a shot in its series
+    // and is none.
+    if (state.isBreak && !m_txFinalsLeaderboardShown && m_finalsController->shotsInCurrentSeries() == 0) {
+        m_txFinalsLeaderboardShown = true;
+        m_match.programme().seriesCompleted(m_match.currentSeriesIndex());
+    } else if (!state.isBreak) {
+        m_txFinalsLeaderboardShown = false;
     }
     publish();
 }

@@ -16,7 +16,6 @@ class Finals3PController;
 class FinalsController;
 class MatchDisplay;
 class MatchFlow;
-class ProgrammeHooks;
 class Rifle3PController;
 
 // The scoring screen's "finals and three positions" fields: the rule controllers of a finals or
@@ -73,7 +72,7 @@ class FinalsAndThreePositions : public QObject
     Q_PROPERTY(QString finalsSkipText READ finalsSkipText NOTIFY finalsPanelChanged)
 
 public:
-    FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display, ProgrammeHooks &programmes,
+    FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display,
                             AnnouncementService *announcer, QObject *parent = nullptr);
     ~FinalsAndThreePositions() override;
 
@@ -200,9 +199,7 @@ private:
 
     MatchFlow &m_match;
     MatchDisplay &m_display;
-    ProgrammeHooks &m_programmes;
     AnnouncementService *m_announcer;
-    bool m_isTXFinalsCompMode = false;
 
     bool m_is3PEvent = false;
     bool m_is3PFinals = false;

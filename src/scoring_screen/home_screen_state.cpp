@@ -26,6 +26,7 @@
 #include "scoring_screen/phased_recovery.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/review_options.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/score_sheet.h"
@@ -88,12 +89,11 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                             {.store = services.store,
                              .announcer = services.announcer,
                              .link = m_link,
-                             .programmes = m_programmes,
                              .display = m_layout,
                              .focus = services.focus,
                              .backup = services.backup},
                             this)),
-      m_finals(new FinalsAndThreePositions(*m_match, *m_layout, *m_programmes, services.announcer, this)),
+      m_finals(new FinalsAndThreePositions(*m_match, *m_layout, services.announcer, this)),
       m_events25m(new Events25m(
           {.link = m_link, .match = m_match, .announcer = services.announcer, .haptics = services.haptics}, this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
@@ -136,6 +136,17 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     }
     m_appBar = new AppBar(*battery, m_services.announcer, m_views, this);
     wireViews();
+    // The session's programme, made for this screen; the match flow holds it (a plain match
+    // without one). The simulator's firing flag holds other shots back after it.
+    if (m_services.programmes) {
+        std::unique_ptr<Programme> programme =
+            m_services.programmes->create(m_config.mode, {*m_match, *m_log, *m_programmes, m_session});
+        if (programme) {
+            m_programmes->setActive(m_config.mode, programme->state(), programme->panel());
+            m_match->setProgramme(std::move(programme));
+        }
+    }
+    m_match->addShotGate(m_programmes);
     if (!m_services.focus)
         m_services.focus = &FocusSource::none();
     if (!m_services.navigation)
@@ -301,8 +312,13 @@ void HomeScreenState::initState()
     // 19. The pending series index follows the current one (set by the match flow).
     // 20. The preset's player.
     m_playerSettings->setCurrentPlayer(m_config.player);
-    // 21. The session's programme or simulation.
-    m_programmes->activate(m_config.mode);
+    // 21. The session's programme or simulation starts (and runs on by itself).
+    try {
+        m_match->programme().start();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error starting the programme: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+    }
     // 22. A 25 m session.
     m_events25m->initialize25mEventIfNeeded();
     // 23. The three-positions qualification or final.

@@ -45,6 +45,7 @@ class PlayerBackup;
 class PlayerSettings;
 class PlayerSettingsStore;
 class ProgrammeModes;
+class ProgrammeRegistry;
 class ScoreSheet;
 class ScoringHeader;
 class ScreenLayout;
@@ -62,7 +63,7 @@ class TrainingAndLanes;
 //   events25m        25 m events
 //   training         target settings, training aids and competition lanes
 //   playerSettings   the current player and his settings on the target
-//   programmes       programmes, simulations and developer tools
+//   programme        the session's programme, simulations and developer tools
 //   layout           layout
 //
 // Made in C++ by the screen's factory with the services of the composition root, and given to the
@@ -104,7 +105,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
     Q_PROPERTY(TrainingAndLanes *training READ training CONSTANT)
     Q_PROPERTY(PlayerSettings *playerSettings READ playerSettings CONSTANT)
-    Q_PROPERTY(ProgrammeModes *programmes READ programmes CONSTANT)
+    // The session's programme: its kind's mode flags, its state and panel, what it publishes.
+    Q_PROPERTY(ProgrammeModes *programme READ programme CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
     Q_PROPERTY(ScoreSheet *scoreSheet READ scoreSheet CONSTANT)
     // The match-complete overlay and the certificate page it hands over to.
@@ -170,6 +172,8 @@ public:
         ThemeService *theme = nullptr;
         // The host's battery the app bar shows (none: a host without a battery).
         HostBattery *battery = nullptr;
+        // The programmes by mode; the session's mode picks one (none: a plain match).
+        const ProgrammeRegistry *programmes = nullptr;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -194,7 +198,7 @@ public:
     Events25m *events25m() const { return m_events25m; }
     TrainingAndLanes *training() const { return m_training; }
     PlayerSettings *playerSettings() const { return m_playerSettings; }
-    ProgrammeModes *programmes() const { return m_programmes; }
+    ProgrammeModes *programme() const { return m_programmes; }
     ScreenLayout *layout() const { return m_layout; }
     // The screen's own recovery; null when one was handed in.
     PhasedRecovery *phasedRecovery() const { return m_ownRecovery; }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "data/enums.h"
-#include "match/programme_hooks.h"
+#include "match/programme.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -36,10 +37,13 @@ struct TXTrainerFigures
     bool operator==(const TXTrainerFigures &) const = default;
 };
 
-// The scoring screen's "programmes, simulations and developer tools" fields: which programme or
-// simulation runs in the session, Rediz Id's playback state and the developer shot simulator.
-// It is the programme hooks of the match flow; until the programmes arrive their hooks do nothing.
-class ProgrammeModes : public QObject, public ProgrammeHooks
+// The scoring screen's "programmes, simulations and developer tools" fields, as the views read
+// them (the screen state's `programme`): the kind of the session's programme (the mode it was
+// registered for; none in a plain match), from which every mode flag follows, the programme's own
+// state object and panel, and what the programmes publish for the header and the Rediz Id
+// overlays. It also holds the developer shot simulator's firing flag, and as the match flow's
+// shot gate drops every other shot while it is set.
+class ProgrammeModes : public QObject, public ShotGate
 {
     Q_OBJECT
     QML_ELEMENT
@@ -56,15 +60,19 @@ class ProgrammeModes : public QObject, public ProgrammeHooks
     Q_PROPERTY(bool isDevToolFiring READ isDevToolFiring NOTIFY isDevToolFiringChanged)
     // Rediz Id's playback: the 1-based number of the virtual shot being played.
     Q_PROPERTY(int catchMePlaybackShot READ catchMePlaybackShot NOTIFY catchMePlaybackShotChanged)
+    // The active programme's state object and its panel (a QML file); null and empty when none.
+    Q_PROPERTY(QObject *state READ state NOTIFY modeChanged)
+    Q_PROPERTY(QUrl panel READ panel NOTIFY modeChanged)
 
 public:
     using QObject::QObject;
 
-    // Initialisation step 21: sets the flag of the session's programme or simulation and writes
-    // its log line. Their initialisers come with the programmes.
-    void activate(MatchMode mode);
-    // The single mode flag set, if any.
+    // The session's programme: the mode it was registered for, its state and its panel.
+    void setActive(std::optional<MatchMode> kind, QObject *state, const QUrl &panel);
+    // The kind of the active programme, if any.
     std::optional<MatchMode> activeMode() const { return m_mode; }
+    QObject *state() const { return m_state; }
+    QUrl panel() const { return m_panel; }
 
     bool isTXTrainerMode() const { return m_mode == MatchMode::txAcademy; }
     bool isTXSpreadMode() const { return m_mode == MatchMode::txSpread; }
@@ -96,11 +104,12 @@ public:
     bool shadowMatchActive() const { return m_shadowMatchActive; }
     void setShadowMatchActive(bool active);
 
-    // ProgrammeHooks.
-    bool virtualPlaybackActive() const override { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
-    bool devToolFiring() const override { return m_isDevToolFiring; }
+    // Rediz Id plays its virtual shots or waits at its Challenge Set prompt.
+    bool virtualPlaybackActive() const { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
+    // ShotGate: while the simulator fires, only its own shots pass.
+    bool admitsShot(const ShotSource &source) const override { return !m_isDevToolFiring || source.isDevToolShot; }
     // VO Doridu's standings: counted here; the popup itself comes with the simulation.
-    void showTXFinalsLeaderboardPopup() override { ++m_txFinalsLeaderboardCount; }
+    void showTXFinalsLeaderboardPopup() { ++m_txFinalsLeaderboardCount; }
     int txFinalsLeaderboardCount() const { return m_txFinalsLeaderboardCount; }
 
 signals:
@@ -117,6 +126,8 @@ signals:
 
 private:
     std::optional<MatchMode> m_mode;
+    QObject *m_state = nullptr;
+    QUrl m_panel;
     bool m_isPlayingVirtualShots = false;
     bool m_awaitingChallengeStart = false;
     bool m_isDevToolFiring = false;

@@ -28,6 +28,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
         .autoConnect = m_services.autoConnect,
         .theme = m_services.theme,
         .battery = m_services.battery,
+        .programmes = m_services.programmes,
     };
     auto *state = new HomeScreenState(std::move(config), std::move(session), services, owner);
     // The state belongs to its view, not to the script that asked for it.

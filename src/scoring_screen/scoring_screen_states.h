@@ -18,6 +18,7 @@ class HostBattery;
 class LinkTransportFactory;
 class MatchStore;
 class PlayerSettingsStore;
+class ProgrammeRegistry;
 class SavedTargets;
 class SettingsService;
 class ThemeService;
@@ -50,6 +51,8 @@ public:
         // The host's battery the app bar shows (none: no indicator).
         HostBattery *battery = nullptr;
         bool autoConnect = true;
+        // The programmes by mode (filled by the composition root).
+        const ProgrammeRegistry *programmes = nullptr;
         // Called once the exit's save has finished (the application's quit).
         std::function<void()> quit;
     };

@@ -3,22 +3,46 @@
 
 #include "match_test_support.h"
 
-#include "match/programme_hooks.h"
+#include "match/programme.h"
 #include "target/group_analysis.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-// Programme state that blocks target shots.
-class BlockingProgrammes final : public ProgrammeHooks
+// What holds target shots back: a programme's playback and a firing simulator.
+struct BlockingProgrammes
 {
-public:
     bool playback = false;
     bool devTool = false;
-    bool virtualPlaybackActive() const override { return playback; }
-    bool devToolFiring() const override { return devTool; }
 };
+
+class PlaybackProgramme final : public Programme
+{
+public:
+    explicit PlaybackProgramme(const BlockingProgrammes &blocking) : m_blocking(blocking) {}
+    bool admitsShot(const ShotSource &source) const override { return !m_blocking.playback || source.isVirtualShot; }
+
+private:
+    const BlockingProgrammes &m_blocking;
+};
+
+class FiringTool final : public ShotGate
+{
+public:
+    explicit FiringTool(const BlockingProgrammes &blocking) : m_blocking(blocking) {}
+    bool admitsShot(const ShotSource &source) const override { return !m_blocking.devTool || source.isDevToolShot; }
+
+private:
+    const BlockingProgrammes &m_blocking;
+};
+
+// A match flow whose programme and tool hold shots back as `blocking` says.
+void holdBack(MatchFlow &flow, const BlockingProgrammes &blocking, FiringTool &tool)
+{
+    flow.setProgramme(std::make_unique<PlaybackProgramme>(blocking));
+    flow.addShotGate(&tool);
+}
 
 } // namespace
 
@@ -51,10 +75,12 @@ TEST_F(MatchFlowTest, EachDropRuleDropsTheShotWithItsOwnLineAndFilesNothing)
     for (const DropCase &c : cases) {
         SCOPED_TRACE(c.name);
         BlockingProgrammes programmes;
+        FiringTool tool(programmes);
         FakeFinal final;
         link.model.reset();
         messages.clear();
-        MatchFlow &f = start(configFor(c.mode, c.event), {.programmes = &programmes});
+        MatchFlow &f = start(configFor(c.mode, c.event));
+        holdBack(f, programmes, tool);
         f.setFinalsRules(&final);
         c.arrange(f, final, link, programmes);
         const int writesBefore = store.sessionWritesStarted;
@@ -74,7 +100,9 @@ TEST_F(MatchFlowTest, EachDropRuleDropsTheShotWithItsOwnLineAndFilesNothing)
 TEST_F(MatchFlowTest, TheVirtualAndDevToolFlagsLetTheirOwnShotsThrough)
 {
     BlockingProgrammes programmes;
-    MatchFlow &f = start(configFor(MatchMode::catchMe), {.programmes = &programmes});
+    FiringTool tool(programmes);
+    MatchFlow &f = start(configFor(MatchMode::catchMe));
+    holdBack(f, programmes, tool);
     f.setCurrentPhase(MatchPhase::match);
     programmes.playback = true;
     fire(hit(9.0), {.isVirtualShot = true});
@@ -322,25 +350,31 @@ TEST_F(MatchFlowTest, APausedClockResumesOnAShotWhileConnected)
 
 TEST_F(MatchFlowTest, AProgrammeCompletesOnceAfterItsLastShotOrByTheFallbackWithoutOne)
 {
-    struct CountingProgrammes final : ProgrammeHooks
+    struct Calls
     {
         QStringList calls;
-        QCoro::Task<> updateTXTrainerShotCounters(Shot) override
+    } programmes;
+    struct CountingProgramme final : Programme
+    {
+        explicit CountingProgramme(Calls &calls) : calls(calls.calls) {}
+        QStringList &calls;
+        QCoro::Task<> matchShotFiled(Shot, bool) override
         {
             calls << QStringLiteral("shot");
             co_return;
         }
-        QCoro::Task<> completeTXTrainerSession() override
+        bool matchEnded() override { return true; }
+        QCoro::Task<> complete(ProgrammeCompletion) override
         {
             calls << QStringLiteral("complete");
             co_return;
         }
-    } programmes;
+    };
     MatchConfig config = configFor(MatchMode::txAcademy);
     config.player = Player(QStringLiteral("Ada"), 30, false, false, QString());
     config.totalShots = 10;
     config.includeSightingTime = false;
-    start(config, {.programmes = &programmes});
+    start(config).setProgramme(std::make_unique<CountingProgramme>(programmes));
     for (int i = 0; i < 10; ++i)
         fire(hit(9.0));
     EXPECT_EQ(programmes.calls.size(), 11);
@@ -350,7 +384,8 @@ TEST_F(MatchFlowTest, AProgrammeCompletesOnceAfterItsLastShotOrByTheFallbackWith
 
     // A match that ends without a shot (the clock ran out) completes by the fallback.
     programmes.calls.clear();
-    MatchFlow &g = start(config, {.programmes = &programmes});
+    MatchFlow &g = start(config);
+    g.setProgramme(std::make_unique<CountingProgramme>(programmes));
     runTask(g.handleMatchComplete());
     EXPECT_TRUE(programmes.calls.isEmpty());
     clock->advance(MatchFlow::kCompletionFallbackMs);

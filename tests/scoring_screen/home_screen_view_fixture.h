@@ -27,6 +27,7 @@
 #include "fake_target.h"
 #include "qml_smoke.h"
 #include "wait.h"
+#include "stand_in_programmes_fixture.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -101,11 +102,17 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &transports, .theme = theme.get(), .battery = &battery});
+            HomeScreenState::Services{.store = &store,
+                                      .transports = &transports,
+                                      .theme = theme.get(),
+                                      .battery = &battery,
+                                      .programmes = programmes});
         state->initState();
         return *state;
     }
     HomeScreenState &make(MatchConfig config) { return make(std::move(config), network); }
+    // The programmes the next screen is made with.
+    const ProgrammeRegistry *programmes = &standInProgrammes();
 
     // `activate`: the window takes the keyboard focus (only tests that type need it; the lock
     // of the UI tests serialises them).

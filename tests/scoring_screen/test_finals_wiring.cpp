@@ -17,6 +17,7 @@
 
 #include "../match/finals_test_support.h"
 #include "../match/match_test_support.h"
+#include "stand_in_programmes_fixture.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::move(session),
-            HomeScreenState::Services{.store = &store, .transports = &network, .announcer = announcer.get()});
+            HomeScreenState::Services{
+                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()});
         state->initState();
         deliver();
         return *state;
@@ -161,7 +163,7 @@ TEST_F(FinalsWiringTest, AZeroShotArrivingAfterTheScreenClosedIsIgnored)
 TEST_F(FinalsWiringTest, VoDoriduStandingsShowOnceInEachBreakThatFollowsASeries)
 {
     HomeScreenState &s = make(configFor(MatchMode::txFinalsComp));
-    const ProgrammeModes &programmes = *s.programmes();
+    const ProgrammeModes &programmes = *s.programme();
     finals().skipFinalsSighting();
     seconds(10);
     for (int i = 0; i < 5; ++i)
@@ -182,7 +184,7 @@ TEST_F(FinalsWiringTest, VoDoriduStandingsShowOnceInEachBreakThatFollowsASeries)
     HomeScreenState &timedOut = make(configFor(MatchMode::txFinalsComp));
     finals().skipFinalsSighting();
     seconds(10 + 250);
-    EXPECT_EQ(timedOut.programmes()->txFinalsLeaderboardCount(), 0);
+    EXPECT_EQ(timedOut.programme()->txFinalsLeaderboardCount(), 0);
 }
 
 TEST_F(FinalsWiringTest, AThreePositionsFinalRunsItsOwnControllerBesideAnIdleTenMetreOne)
@@ -250,7 +252,8 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state.reset();
         state = std::make_unique<HomeScreenState>(
             configFor(MatchMode::finals), session,
-            HomeScreenState::Services{.store = &store, .transports = &network, .announcer = announcer.get()});
+            HomeScreenState::Services{
+                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()});
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);

@@ -11,9 +11,12 @@
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/screen_layout.h"
 
+#include "../data/debug_capture.h"
 #include "../match/match_test_support.h"
+#include "stand_in_programmes_fixture.h"
 
 #include <QSignalSpy>
 
@@ -38,7 +41,8 @@ protected:
     HomeScreenState &make(MatchConfig config, std::optional<Session> session = std::nullopt)
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::move(session),
-                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+                                                  HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()});
         state->initState();
         return *state;
     }
@@ -64,8 +68,8 @@ TEST_F(HomeScreenStateTest, ANewMatchGetsASessionAResumeRecordAndItsProgrammeFla
     EXPECT_TRUE(flow.hasUnsavedChanges());
     ASSERT_TRUE(flow.sessionMetadata());
     EXPECT_EQ(flow.sessionMetadata()->id, flow.sessionId() + QStringLiteral("_meta"));
-    EXPECT_TRUE(s.programmes()->isTXTrainerMode());
-    EXPECT_FALSE(s.programmes()->isShadowMatchMode());
+    EXPECT_TRUE(s.programme()->isTXTrainerMode());
+    EXPECT_FALSE(s.programme()->isShadowMatchMode());
     EXPECT_FALSE(flow.showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] ZA Rezoruvevi mode detected via RO Devuzir")));
 
@@ -157,4 +161,87 @@ TEST_F(HomeScreenStateTest, DisposingWithTheLinkUpSavesThePausedMatchAndPublishe
     EXPECT_TRUE(store.savedSessions.last().isPaused);
     EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Disconnected from target system")));
     EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Timer paused due to connection loss")));
+}
+
+namespace {
+
+// A programme that notes its start and disposal and brings a state for its panel.
+class NotingProgramme final : public Programme
+{
+public:
+    NotingProgramme(QStringList &notes, QObject &state) : m_notes(notes), m_state(state) {}
+    void start() override { m_notes << QStringLiteral("start"); }
+    void dispose() override { m_notes << QStringLiteral("dispose"); }
+    QObject *state() const override { return &m_state; }
+    QUrl panel() const override { return QUrl(QStringLiteral("qrc:/Test/NotingPanel.qml")); }
+
+private:
+    QStringList &m_notes;
+    QObject &m_state;
+};
+
+} // namespace
+
+TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStartsWithTheScreenAndGoesWithIt)
+{
+    QStringList notes;
+    QObject programmeState;
+    ProgrammeRegistry registry;
+    registry.add(MatchMode::rankMe, [&](const ProgrammeContext &context) {
+        EXPECT_EQ(context.match.config().mode, MatchMode::rankMe);
+        return std::make_unique<NotingProgramme>(notes, programmeState);
+    });
+
+    state = std::make_unique<HomeScreenState>(configFor(MatchMode::rankMe), std::nullopt,
+                                              HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &registry});
+    ProgrammeModes &programme = *state->programme();
+    EXPECT_TRUE(notes.isEmpty()) << "made with the screen, started by its initialisation";
+    state->initState();
+    EXPECT_EQ(notes, QStringList{QStringLiteral("start")});
+    EXPECT_EQ(programme.activeMode(), MatchMode::rankMe);
+    EXPECT_TRUE(programme.isRankMeMode());
+    EXPECT_FALSE(programme.isTXTrainerMode());
+    EXPECT_EQ(programme.state(), &programmeState);
+    EXPECT_EQ(programme.panel(), QUrl(QStringLiteral("qrc:/Test/NotingPanel.qml")));
+    state->dispose();
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("start"), QStringLiteral("dispose")}));
+
+    // A mode without a registered programme is a plain match: no flag, no state, no panel.
+    state = std::make_unique<HomeScreenState>(configFor(MatchMode::shadowMatch), std::nullopt,
+                                              HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &registry});
+    state->initState();
+    EXPECT_FALSE(state->programme()->activeMode());
+    EXPECT_FALSE(state->programme()->isShadowMatchMode());
+    EXPECT_EQ(state->programme()->state(), nullptr);
+    EXPECT_NE(dynamic_cast<PlainMatch *>(&state->matchFlow()->programme()), nullptr);
+}
+
+TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFallbackWithoutAShot)
+{
+    MatchConfig config = configFor(MatchMode::shadowMatch);
+    config.player = Player(QStringLiteral("Ada"), 30, false, false, QString());
+    config.totalShots = 10;
+    config.includeSightingTime = false;
+    const QString afterShot = QStringLiteral("[HomeScreen] Rozozi Deziv completing AFTER processShot (race fix)");
+    const QString fallback = QStringLiteral("[HomeScreen] Rozozi Deziv completion fallback triggered");
+    {
+        DebugCapture console;
+        HomeScreenState &s = make(config);
+        for (int i = 0; i < 10; ++i)
+            runTask(s.matchFlow()->handleShot(hit(9.0)));
+        clock->advance(MatchFlow::kCompletionFallbackMs);
+        EXPECT_EQ(s.matchFlow()->currentPhase(), MatchPhase::complete);
+        EXPECT_EQ(console.lines().filter(afterShot).size(), 1) << console.joined().toStdString();
+        EXPECT_FALSE(console.contains(fallback));
+        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView()) << "a simulation shows its result instead";
+    }
+    DebugCapture console;
+    HomeScreenState &s = make(config);
+    runTask(s.matchFlow()->handleMatchComplete()); // the clock ran out
+    EXPECT_FALSE(console.contains(fallback));
+    clock->advance(MatchFlow::kCompletionFallbackMs);
+    EXPECT_EQ(console.lines().filter(fallback).size(), 1) << console.joined().toStdString();
+    EXPECT_FALSE(console.contains(afterShot));
 }

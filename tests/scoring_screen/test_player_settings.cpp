@@ -397,9 +397,9 @@ TEST_F(PlayerSettingsTest, TheLedAndPaperPanelsSaveIntoThePlayersHardwareColumn)
     }
 
     // While the developer shot simulator fires, the LED action stops it and opens nothing.
-    state->programmes()->setDevToolFiring(true);
+    state->programme()->setDevToolFiring(true);
     EXPECT_FALSE(settings().showLEDControlsModal());
-    EXPECT_FALSE(state->programmes()->isDevToolFiring());
+    EXPECT_FALSE(state->programme()->isDevToolFiring());
     EXPECT_EQ(requested.count(), 1);
 }
 

@@ -114,7 +114,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
     EXPECT_FALSE(item("decimalSwitch")->isVisible());
     EXPECT_FALSE(item("totalsSwitch")->isVisible());
     EXPECT_TRUE(item("analysisSwitch")->isVisible());
-    spread.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
+    spread.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
     smoke->settle(30);
     EXPECT_EQ(text("totalText"), QStringLiteral("31.2 / 30mm"));
     EXPECT_EQ(text("scoreCaption"), QStringLiteral("Spread / Threshold"));
@@ -234,7 +234,7 @@ TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntil
         SCOPED_TRACE(sizeName(size).toStdString());
         HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
         show(size, false);
-        ProgrammeModes &programmes = *s.programmes();
+        ProgrammeModes &programmes = *s.programme();
         programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
         programmes.setPlayingVirtualShots(true);
         programmes.setCatchMePlaybackShot(1);

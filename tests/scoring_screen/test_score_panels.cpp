@@ -22,6 +22,7 @@
 #include "scoring_screen/training_and_lanes.h"
 
 #include "../match/match_test_support.h"
+#include "stand_in_programmes_fixture.h"
 
 #include <QSignalSpy>
 
@@ -183,8 +184,14 @@ TEST_F(MatchCompletionTest, PressingTheButtonEarlyOpensTheCertificateOnceAndStop
 
 TEST_F(MatchCompletionTest, WithoutAnAutomaticCertificateTheCountReachesItsPlainLabelAndTheOverlayStays)
 {
+    // A programme that keeps the overlay but starts no certificate timer (as Rediz Id does).
+    struct NoCertificate final : Programme
+    {
+        MatchCompleteView matchCompleteView() const override { return {.overlay = true, .certificateTimer = false}; }
+    };
     MatchConfig config = configFor(MatchMode::catchMe);
     MatchFlow &f = start(config);
+    f.setProgramme(std::make_unique<NoCertificate>());
     completion = std::make_unique<MatchCompletion>(f);
     f.showMatchComplete();
     ASSERT_TRUE(completion->overlayVisible());
@@ -219,7 +226,8 @@ protected:
     {
         state.reset();
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+                                                  HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()});
         state->initState();
         return *state;
     }
@@ -306,10 +314,10 @@ TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizId
         EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "never red without a session";
         EXPECT_TRUE(header.compactScoreLine());
         EXPECT_EQ(header.scoreCaption(), QStringLiteral("Spread / Threshold"));
-        s.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 31.24});
+        s.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.24});
         EXPECT_EQ(header.scoreLine(), QStringLiteral("31.2 / 30mm"));
         EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
-        s.programmes()->setTXSpreadSession(TXSpreadFigures{30.0, 30.0});
+        s.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 30.0});
         EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "at the threshold is not over it";
     }
     {
@@ -318,12 +326,12 @@ TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizId
         EXPECT_EQ(header.nameText(), QStringLiteral("Rediz Id"));
         EXPECT_FALSE(header.shotsVisible());
         EXPECT_FALSE(header.catchMeTrackerVisible());
-        s.programmes()->setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
+        s.programme()->setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
         EXPECT_TRUE(header.catchMeTrackerVisible());
         EXPECT_EQ(header.scoreCaption(), QStringLiteral("Target: 628.0"));
         EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Warning);
         EXPECT_TRUE(header.captionBold());
-        s.programmes()->setCatchMeTargetReached(true);
+        s.programme()->setCatchMeTargetReached(true);
         EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Good);
     }
     {
@@ -332,7 +340,7 @@ TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizId
         EXPECT_EQ(header.nameText(), QStringLiteral("ZA Rezoruvevi"));
         EXPECT_FALSE(header.shotsVisible());
         EXPECT_FALSE(header.txTrainerStatusVisible());
-        s.programmes()->setTXTrainerSession(TXTrainerFigures{9.0, EventType::airPistol10m, 585});
+        s.programme()->setTXTrainerSession(TXTrainerFigures{9.0, EventType::airPistol10m, 585});
         EXPECT_TRUE(header.txTrainerStatusVisible());
         EXPECT_EQ(header.scoreLine(), QStringLiteral("≥9")) << "the threshold before the first shot";
         EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
@@ -413,7 +421,7 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
 TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndStartHandsOverTheMatch)
 {
     HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airPistol10m));
-    ProgrammeModes &programmes = *s.programmes();
+    ProgrammeModes &programmes = *s.programme();
     CatchMeOverlays &overlays = *s.catchMe();
     programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airPistol10m});
 
@@ -444,7 +452,7 @@ TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndSta
 TEST_F(ScorePanelStateTest, WithoutARedizIdSessionThePromptIsNotDrawnAndStartCountsNoShots)
 {
     HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
-    s.programmes()->setAwaitingChallengeStart(true);
+    s.programme()->setAwaitingChallengeStart(true);
     EXPECT_FALSE(s.catchMe()->challengeVisible());
     s.catchMe()->startChallenge();
     EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 0 shots to catch up.")));

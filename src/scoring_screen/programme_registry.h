@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/session.h"
+#include "match/programme.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class MatchFlow;
+class MessageLog;
+class ProgrammeModes;
+
+// What a programme is given when the scoring screen makes it: the match flow it runs in (the
+// series, the totals, the clock, the shot road for virtual shots), the screen's message log, the
+// screen's programme fields that the views read, and the stored session when one is resumed.
+struct ProgrammeContext
+{
+    MatchFlow &match;
+    MessageLog &log;
+    ProgrammeModes &screen;
+    const std::optional<Session> &resumed;
+};
+
+// The programmes the application knows, keyed by the session's mode. The composition root fills
+// it once (one line per programme); each scoring screen asks it for the programme of its mode and
+// runs a plain match when there is none.
+class ProgrammeRegistry
+{
+public:
+    using Factory = std::function<std::unique_ptr<Programme>(const ProgrammeContext &context)>;
+
+    // Registers the programme of `mode`; a later registration of the same mode replaces it.
+    void add(MatchMode mode, Factory factory) { m_factories[mode] = std::move(factory); }
+    bool has(MatchMode mode) const { return m_factories.count(mode) > 0; }
+    // The programme of `mode`, made for one screen; null when none is registered.
+    std::unique_ptr<Programme> create(MatchMode mode, const ProgrammeContext &context) const;
+
+private:
+    std::map<MatchMode, Factory> m_factories;
+};
