@@ -24,6 +24,7 @@
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "scoring_screen/screen_part.h"
 #include "scoring_screen/stand_in_programmes.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
@@ -52,11 +53,14 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
       m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database)),
       m_hostBattery(std::make_unique<LinuxHostBattery>()),
-      m_programmes(std::make_unique<ProgrammeRegistry>())
+      m_programmes(std::make_unique<ProgrammeRegistry>()),
+      m_screenParts(std::make_unique<ScreenPartRegistry>())
 {
     // The programmes and simulations, each registered for its mode. A programme's own folder
     // replaces its stand-in with one line here.
     addStandInProgrammes(*m_programmes);
+    // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
+    // the backup observer) register here, each with one line: m_screenParts->add(...).
 
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
         ScoringScreenStates::Services{
@@ -70,6 +74,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .battery = m_hostBattery.get(),
             .autoConnect = true,
             .programmes = m_programmes.get(),
+            .parts = m_screenParts.get(),
             // The exit confirmation ends the application once the session is saved.
             .quit = [] { QCoreApplication::quit(); },
         },

@@ -13,6 +13,7 @@ class DesktopShareSheet;
 class DesktopUrlLauncher;
 class PdfSaver;
 class ProgrammeRegistry;
+class ScreenPartRegistry;
 class QQmlEngine;
 class QuickSaveLocationChooser;
 class QuickShareActionPicker;
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<HostBattery> m_hostBattery;
     // The programmes and simulations by mode, one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;
+    // The parts that join every scoring screen, one registration each (application_root.cpp).
+    std::unique_ptr<ScreenPartRegistry> m_screenParts;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     // The reports' save step and the review's share, over the engine's dialogs.
     std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;

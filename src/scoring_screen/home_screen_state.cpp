@@ -30,6 +30,8 @@
 #include "scoring_screen/review_options.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_context.h"
+#include "scoring_screen/screen_part.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
@@ -105,30 +107,35 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                            .settings = services.settings},
                                           this)),
       m_competition(new CompetitionRelay(*m_link, *m_match, this)),
-      m_sheet(new ScoreSheet({.match = m_match,
-                              .layout = m_layout,
-                              .views = m_views,
-                              .link = m_link,
-                              .programmes = m_programmes,
-                              .finals = m_finals,
-                              .events25m = m_events25m,
-                              .focus = services.focus,
-                              .theme = services.theme},
-                             Clock::instance(), this)),
+      m_filedShots(new FiledShots(*m_match, *m_layout, this)),
+      m_clockState(new ClockState(*m_match, this)),
+      m_linkCommands(new LinkCommands(*m_link, this)),
+      m_notices(new Notices(*m_log, this)),
+      m_currentPlayer(new CurrentPlayer(*m_playerSettings, *m_training, this)),
       m_completion(new MatchCompletion(*m_match, this)),
-      m_header(new ScoringHeader({.match = m_match,
-                                  .layout = m_layout,
-                                  .link = m_link,
-                                  .events25m = m_events25m,
-                                  .competition = m_competition,
-                                  .playerSettings = m_playerSettings,
-                                  .training = m_training,
-                                  .programmes = m_programmes},
-                                 this)),
       m_phaseControls(new PhaseControls(*m_match, this)),
       m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this)),
       m_shotCard(new ShotInfoCard(services.settings, this))
 {
+    if (!m_services.focus)
+        m_services.focus = &FocusSource::none();
+    // The narrow views every part of the screen is given, and the parts that read them.
+    m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
+    m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
+                                                              .shots = *m_filedShots,
+                                                              .clock = *m_clockState,
+                                                              .link = *m_linkCommands,
+                                                              .notices = *m_notices,
+                                                              .player = *m_currentPlayer,
+                                                              .modes = *m_modes,
+                                                              .programme = *m_programmes});
+    m_sheet = new ScoreSheet(*m_context, *m_layout, *m_views, m_services.theme, Clock::instance(), this);
+    m_header = new ScoringHeader(*m_context, this);
+    if (m_services.parts) {
+        m_parts = m_services.parts->create();
+        for (const std::unique_ptr<ScreenPart> &part : m_parts)
+            part->attach(*m_context);
+    }
     HostBattery *battery = m_services.battery;
     if (!battery) {
         m_ownedBattery = std::make_unique<AbsentHostBattery>();
@@ -276,6 +283,7 @@ void HomeScreenState::initState()
         metadata.timeRemaining = m_match->remainingTime();
         m_match->setSessionMetadata(metadata);
     }
+    initializeParts(int(ScreenStep::matchReady));
     // 9-11. In the finals modes the sighting page; a 10 m final's controller is wired to the
     // screen and starts in its sighting (with the jump to the sighting page).
     m_finals->initializeFinals();
@@ -307,6 +315,7 @@ void HomeScreenState::initState()
         m_link->loadConnectionSettings(*m_services.settings);
     if (m_link->autoConnectEnabled())
         GuardedZone::spawn(m_link->startAutoConnect());
+    initializeParts(int(ScreenStep::linkWired));
     // 18. Decimal or integer scores.
     m_match->setShowDecimalScores(decimalScoresShown());
     // 19. The pending series index follows the current one (set by the match flow).
@@ -323,8 +332,9 @@ void HomeScreenState::initState()
     m_events25m->initialize25mEventIfNeeded();
     // 23. The three-positions qualification or final.
     m_finals->initialize3PEventIfNeeded(m_config);
-    // The score sheet shows the match as initialised.
+    // The score sheet shows the match as initialised; the registered parts join.
     m_sheet->refresh();
+    initializeParts(int(ScreenStep::ready));
     // 24. The player refresh, its profile settings and the welcome, in a microtask.
     if (m_config.player) {
         queueMicrotask(this, [this] {
@@ -538,6 +548,29 @@ const QStringList &HomeScreenState::disposalSteps()
     return steps;
 }
 
+void HomeScreenState::initializeParts(int step)
+{
+    for (const std::unique_ptr<ScreenPart> &part : m_parts) {
+        try {
+            part->initialize(ScreenStep(step));
+        } catch (const std::exception &e) {
+            AppLogger::log(QStringLiteral("Error initialising a part of the screen: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+        }
+    }
+}
+
+QVariantList HomeScreenState::partPanels() const
+{
+    QVariantList panels;
+    for (const std::unique_ptr<ScreenPart> &part : m_parts) {
+        if (!part->panel().isEmpty())
+            panels.append(QVariantMap{{QStringLiteral("panel"), part->panel()},
+                                      {QStringLiteral("state"), QVariant::fromValue(part->state())}});
+    }
+    return panels;
+}
+
 void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
 {
     try {
@@ -570,6 +603,8 @@ void HomeScreenState::dispose()
         m_events25m->dispose();
         m_sheet->dispose();
         m_completion->dispose();
+        for (const std::unique_ptr<ScreenPart> &part : m_parts)
+            runDisposalStep(QStringLiteral("dispose a part"), [&part] { part->dispose(); });
         m_match->dispose();
     });
     runDisposalStep(steps[3], [this] {

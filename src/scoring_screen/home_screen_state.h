@@ -7,8 +7,11 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QVariantList>
+
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AnnouncementService;
 class TrainingControlsModalState;
@@ -46,6 +49,15 @@ class PlayerSettings;
 class PlayerSettingsStore;
 class ProgrammeModes;
 class ProgrammeRegistry;
+class ScreenPart;
+class ScreenPartRegistry;
+struct ScreenContext;
+class FiledShots;
+class ClockState;
+class LinkCommands;
+class Notices;
+class CurrentPlayer;
+class ScreenModes;
 class ScoreSheet;
 class ScoringHeader;
 class ScreenLayout;
@@ -121,6 +133,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ShotInfoCard *shotCard READ shotCard CONSTANT)
     // The review options' "Performance History" subtitle: the mode's label + " history & trends".
     Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
+    // The registered parts' panels: { panel: the QML file, state: the part's state } each.
+    Q_PROPERTY(QVariantList partPanels READ partPanels CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -174,6 +188,8 @@ public:
         HostBattery *battery = nullptr;
         // The programmes by mode; the session's mode picks one (none: a plain match).
         const ProgrammeRegistry *programmes = nullptr;
+        // The parts every scoring screen is made with (none: the screen's own parts only).
+        const ScreenPartRegistry *parts = nullptr;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -212,6 +228,9 @@ public:
     AppBar *appBar() const { return m_appBar; }
     ShotInfoCard *shotCard() const { return m_shotCard; }
     QString historySubtitle() const;
+    QVariantList partPanels() const;
+    // The narrow views the screen's parts are given.
+    const ScreenContext &context() const { return *m_context; }
 
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
@@ -254,6 +273,8 @@ private:
     // The preset's player read again, his profile settings loaded, then the welcome.
     QCoro::Task<> refreshPlayerAndWelcome();
     void runDisposalStep(const QString &name, const std::function<void()> &step);
+    // Each registered part at `step`, each on its own guard.
+    void initializeParts(int step);
     // The bars' objects follow the shot road: the card's shot and progress, the fullscreen
     // panel's texts and the time badge.
     void wireViews();
@@ -277,9 +298,17 @@ private:
     ConnectionMenus *m_menus = nullptr;
     std::unique_ptr<SavedTargets> m_ownedSavedTargets;
     PhasedRecovery *m_ownRecovery = nullptr;
-    ScoreSheet *m_sheet;
+    FiledShots *m_filedShots;
+    ClockState *m_clockState;
+    LinkCommands *m_linkCommands;
+    Notices *m_notices;
+    CurrentPlayer *m_currentPlayer;
+    ScreenModes *m_modes = nullptr;
+    std::unique_ptr<ScreenContext> m_context;
+    std::vector<std::unique_ptr<ScreenPart>> m_parts;
+    ScoreSheet *m_sheet = nullptr;
     MatchCompletion *m_completion;
-    ScoringHeader *m_header;
+    ScoringHeader *m_header = nullptr;
     PhaseControls *m_phaseControls;
     CatchMeOverlays *m_catchMe;
     ShotInfoCard *m_shotCard;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "scoring_screen/screen_context.h"
 #include "scoring_screen/screen_views.h"
 
 #include <QObject>
@@ -9,12 +10,6 @@
 #include <memory>
 #include <optional>
 
-class Events25m;
-class FinalsAndThreePositions;
-class FocusSource;
-class LinkSupervision;
-class MatchFlow;
-class ProgrammeModes;
 class RapidFireLayoutState;
 class ScreenLayout;
 class SeriesGridModel;
@@ -23,7 +18,8 @@ class ThemeService;
 struct Shot;
 
 // The score sheet of the scoring screen: makes the live target display, the series grid and the
-// rapid-fire layout and feeds them from the screen's state whenever what they show changes. It
+// rapid-fire layout and feeds them from the screen's context views (filed shots, clock, link,
+// modes, programme) whenever what they show changes, within the frame's layout and views. It
 // owns the target pages (which page follows a shot, a series change or the first page), answers
 // the display's requests (series, zoom, shot column) and runs the automatic zoom.
 class ScoreSheet : public QObject
@@ -53,20 +49,9 @@ public:
     // How long a series change in a match shows the bars (the screen views' rule).
     static constexpr int kBarsAutoHideMs = ScreenViews::kSeriesChangeShowMs;
 
-    struct Sources
-    {
-        MatchFlow *match = nullptr;
-        ScreenLayout *layout = nullptr;
-        ScreenViews *views = nullptr; // required: the bars and fullscreen rules
-        LinkSupervision *link = nullptr;
-        ProgrammeModes *programmes = nullptr;
-        FinalsAndThreePositions *finals = nullptr;
-        Events25m *events25m = nullptr;
-        FocusSource *focus = nullptr;
-        ThemeService *theme = nullptr; // the grid keeps the light palette without one
-    };
-
-    ScoreSheet(Sources sources, Clock &clock, QObject *parent = nullptr);
+    // `theme`: the grid keeps the light palette without one.
+    ScoreSheet(const ScreenContext &context, ScreenLayout &layout, ScreenViews &views, ThemeService *theme, Clock &clock,
+               QObject *parent = nullptr);
     ~ScoreSheet() override;
 
     TargetDisplayState *display() const { return m_display; }
@@ -102,7 +87,10 @@ private:
     void refreshMatchPhase();
     void refreshImmersiveSeriesLabel();
 
-    Sources m_sources;
+    ScreenContext m_c;
+    ScreenLayout &m_layout;
+    ScreenViews &m_views;
+    ThemeService *m_theme;
     Clock &m_clock;
     TargetDisplayState *m_display;
     SeriesGridModel *m_grid;

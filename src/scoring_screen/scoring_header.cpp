@@ -1,50 +1,41 @@
 #include "scoring_screen/scoring_header.h"
 
-#include "match/match_flow.h"
-#include "scoring_screen/competition_relay.h"
-#include "scoring_screen/events_25m.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/panel_texts.h"
-#include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
-#include "scoring_screen/screen_layout.h"
-#include "scoring_screen/training_and_lanes.h"
 
-ScoringHeader::ScoringHeader(Sources sources, QObject *parent) : QObject(parent), m_s(sources)
+ScoringHeader::ScoringHeader(const ScreenContext &context, QObject *parent) : QObject(parent), m_c(context)
 {
     const auto refresh = [this] { publish(); };
-    MatchFlow *match = m_s.match;
-    connect(match, &MatchFlow::showDecimalScoresChanged, this, [this] {
+    connect(&m_c.shots, &FiledShots::showDecimalScoresChanged, this, [this] {
         emit useDecimalChanged();
         publish();
     });
-    connect(match, &MatchFlow::shotsRemainingChanged, this, &ScoringHeader::shotsTextChanged);
-    connect(match, &MatchFlow::totalScoreChanged, this, refresh);
-    connect(match, &MatchFlow::totalDecimalScoreChanged, this, refresh);
-    connect(m_s.layout, &ScreenLayout::lastShotChanged, this, refresh);
-    connect(m_s.link, &LinkSupervision::isConnectedChanged, this, refresh);
-    connect(m_s.events25m, &Events25m::is25mSessionChanged, this, refresh);
-    connect(m_s.competition, &CompetitionRelay::stateChanged, this, refresh);
-    connect(m_s.playerSettings, &PlayerSettings::currentPlayerChanged, this, refresh);
-    connect(m_s.training, &TrainingAndLanes::sessionTrainingStateChanged, this, refresh);
-    ProgrammeModes *programmes = m_s.programmes;
-    connect(programmes, &ProgrammeModes::modeChanged, this, refresh);
-    connect(programmes, &ProgrammeModes::txSpreadSessionChanged, this, refresh);
-    connect(programmes, &ProgrammeModes::catchMeSessionChanged, this, refresh);
-    connect(programmes, &ProgrammeModes::txTrainerSessionChanged, this, refresh);
-    connect(programmes, &ProgrammeModes::catchMeTargetReachedChanged, this, refresh);
-    connect(programmes, &ProgrammeModes::shadowMatchActiveChanged, this, refresh);
+    connect(&m_c.clock, &ClockState::shotsRemainingChanged, this, &ScoringHeader::shotsTextChanged);
+    connect(&m_c.shots, &FiledShots::totalsChanged, this, refresh);
+    connect(&m_c.shots, &FiledShots::lastShotChanged, this, refresh);
+    connect(&m_c.link, &LinkCommands::connectedChanged, this, refresh);
+    connect(&m_c.modes, &ScreenModes::session25mChanged, this, refresh);
+    connect(&m_c.modes, &ScreenModes::competitionChanged, this, refresh);
+    connect(&m_c.player, &CurrentPlayer::playerChanged, this, refresh);
+    connect(&m_c.player, &CurrentPlayer::followThroughChanged, this, refresh);
+    ProgrammeModes *programme = &m_c.programme;
+    connect(programme, &ProgrammeModes::modeChanged, this, refresh);
+    connect(programme, &ProgrammeModes::txSpreadSessionChanged, this, refresh);
+    connect(programme, &ProgrammeModes::catchMeSessionChanged, this, refresh);
+    connect(programme, &ProgrammeModes::txTrainerSessionChanged, this, refresh);
+    connect(programme, &ProgrammeModes::catchMeTargetReachedChanged, this, refresh);
+    connect(programme, &ProgrammeModes::shadowMatchActiveChanged, this, refresh);
     m_view = computeView();
 }
 
 bool ScoringHeader::showScoreSwitches() const
 {
-    return m_s.match->config().mode != MatchMode::txSpread;
+    return m_c.config.mode != MatchMode::txSpread;
 }
 
 bool ScoringHeader::useDecimal() const
 {
-    return m_s.match->showDecimalScores();
+    return m_c.shots.showDecimalScores();
 }
 
 QString ScoringHeader::decimalLabel() const
@@ -54,22 +45,22 @@ QString ScoringHeader::decimalLabel() const
 
 void ScoringHeader::setUseDecimal(bool on)
 {
-    m_s.match->setShowDecimalScores(on);
+    m_c.shots.setShowDecimalScores(on);
 }
 
 void ScoringHeader::setFollowThrough(bool on)
 {
-    m_s.playerSettings->toggleFollowThrough(on);
+    m_c.player.setFollowThrough(on);
 }
 
 bool ScoringHeader::hasPlayer() const
 {
-    return m_s.match->config().player.has_value();
+    return m_c.config.player.has_value();
 }
 
 QString ScoringHeader::nameText() const
 {
-    const MatchConfig &config = m_s.match->config();
+    const MatchConfig &config = m_c.config;
     if (config.player)
         return config.player->name;
     switch (config.mode) {
@@ -84,26 +75,26 @@ QString ScoringHeader::nameText() const
 
 bool ScoringHeader::shotsVisible() const
 {
-    const MatchMode mode = m_s.match->config().mode;
+    const MatchMode mode = m_c.config.mode;
     return mode != MatchMode::txAcademy && mode != MatchMode::catchMe;
 }
 
 QString ScoringHeader::shotsText() const
 {
-    return PanelTexts::shotsProgress(m_s.match->config().totalShots, m_s.match->shotsRemaining());
+    return PanelTexts::shotsProgress(m_c.config.totalShots, m_c.clock.shotsRemaining());
 }
 
 ScoringHeader::View ScoringHeader::computeView() const
 {
     View view;
-    const std::optional<Player> &player = m_s.playerSettings->currentPlayer();
-    view.followThroughVisible = m_s.link->isConnected() && !m_s.events25m->is25mSession()
-                                && !m_s.competition->state().isActive() && player.has_value();
-    view.followThroughOn = m_s.training->followThrough();
+    const std::optional<Player> &player = m_c.player.player();
+    view.followThroughVisible = m_c.link.isConnected() && !m_c.modes.is25mSession() && !m_c.modes.competitionActive()
+                                && player.has_value();
+    view.followThroughOn = m_c.player.followThroughOn();
     view.followThroughLabel = PanelTexts::followThroughLabel(
         view.followThroughOn, player ? player->trainingPreferences.followThroughDuration : 0);
     computeScore(view);
-    const ProgrammeModes &programmes = *m_s.programmes;
+    const ProgrammeModes &programmes = m_c.programme;
     view.catchMeTrackerVisible = programmes.isCatchMeMode() && programmes.catchMeSession().has_value();
     view.shadowGapVisible = programmes.isShadowMatchMode() && programmes.shadowMatchActive();
     view.txTrainerStatusVisible = programmes.isTXTrainerMode() && programmes.txTrainerSession().has_value();
@@ -112,9 +103,9 @@ ScoringHeader::View ScoringHeader::computeView() const
 
 void ScoringHeader::computeScore(View &view) const
 {
-    const ProgrammeModes &programmes = *m_s.programmes;
-    const MatchFlow &match = *m_s.match;
-    const QString total = PanelTexts::headerTotal(match.showDecimalScores(), match.totalDecimalScore(), match.totalScore());
+    const ProgrammeModes &programmes = m_c.programme;
+    const FiledShots &shots = m_c.shots;
+    const QString total = PanelTexts::headerTotal(shots.showDecimalScores(), shots.totalDecimalScore(), shots.totalScore());
 
     if (programmes.isTXSpreadMode()) {
         const std::optional<TXSpreadFigures> &session = programmes.txSpreadSession();
@@ -128,7 +119,7 @@ void ScoringHeader::computeScore(View &view) const
     if (programmes.isCatchMeMode() && programmes.catchMeSession()) {
         view.scoreLine = total;
         view.scoreCaption = PanelTexts::catchMeTargetCaption(programmes.catchMeSession()->targetScore,
-                                                             match.showDecimalScores());
+                                                             shots.showDecimalScores());
         view.captionTone = programmes.catchMeTargetReached() ? Tone::Good : Tone::Warning;
         view.captionBold = true;
         return;
@@ -136,7 +127,7 @@ void ScoringHeader::computeScore(View &view) const
     if (programmes.isTXTrainerMode() && programmes.txTrainerSession()) {
         const TXTrainerFigures &session = *programmes.txTrainerSession();
         const QString threshold = PanelTexts::txTrainerThreshold(session.scoreThreshold, session.event);
-        if (const std::optional<Shot> &last = m_s.layout->lastShot()) {
+        if (const std::optional<Shot> &last = m_c.shots.lastShot()) {
             view.scoreLine = PanelTexts::oneDecimal(last->decimalScore);
             view.scoreTone = last->decimalScore >= session.scoreThreshold ? Tone::Good : Tone::Bad;
         } else {

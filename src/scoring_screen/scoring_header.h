@@ -4,19 +4,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class CompetitionRelay;
-class Events25m;
-class LinkSupervision;
-class MatchFlow;
-class PlayerSettings;
-class ProgrammeModes;
-class ScreenLayout;
-class TrainingAndLanes;
+#include "scoring_screen/screen_context.h"
 
 // The scoring header at the top of the score column: the display switches, the follow-through
 // switch, who shoots and how far the match has come, and the match's key figure (the running
 // total, or the figure of the programme that runs). Every value is derived here from the screen's
-// state; the view binds them and hands the switches back.
+// context views (filed shots, clock, link, player, modes, programme); the view binds them and
+// hands the switches back.
 class ScoringHeader : public QObject
 {
     Q_OBJECT
@@ -51,19 +45,7 @@ public:
     enum class Tone { Primary, Secondary, Good, Bad, Warning };
     Q_ENUM(Tone)
 
-    struct Sources
-    {
-        MatchFlow *match = nullptr;
-        ScreenLayout *layout = nullptr;
-        LinkSupervision *link = nullptr;
-        Events25m *events25m = nullptr;
-        CompetitionRelay *competition = nullptr;
-        PlayerSettings *playerSettings = nullptr;
-        TrainingAndLanes *training = nullptr;
-        ProgrammeModes *programmes = nullptr;
-    };
-
-    explicit ScoringHeader(Sources sources, QObject *parent = nullptr);
+    explicit ScoringHeader(const ScreenContext &context, QObject *parent = nullptr);
 
     bool showScoreSwitches() const;
     bool useDecimal() const;
@@ -116,6 +98,6 @@ private:
     void computeScore(View &view) const;
     void publish();
 
-    Sources m_s;
+    ScreenContext m_c;
     View m_view;
 };

@@ -29,6 +29,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
         .theme = m_services.theme,
         .battery = m_services.battery,
         .programmes = m_services.programmes,
+        .parts = m_services.parts,
     };
     auto *state = new HomeScreenState(std::move(config), std::move(session), services, owner);
     // The state belongs to its view, not to the script that asked for it.

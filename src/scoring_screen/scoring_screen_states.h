@@ -19,6 +19,7 @@ class LinkTransportFactory;
 class MatchStore;
 class PlayerSettingsStore;
 class ProgrammeRegistry;
+class ScreenPartRegistry;
 class SavedTargets;
 class SettingsService;
 class ThemeService;
@@ -53,6 +54,8 @@ public:
         bool autoConnect = true;
         // The programmes by mode (filled by the composition root).
         const ProgrammeRegistry *programmes = nullptr;
+        // The parts every scoring screen is made with (filled by the composition root).
+        const ScreenPartRegistry *parts = nullptr;
         // Called once the exit's save has finished (the application's quit).
         std::function<void()> quit;
     };

@@ -3,7 +3,11 @@
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+
+#include <algorithm>
 
 AppErrorBoundary::AppErrorBoundary(QQmlEngine *engine) : QObject(engine) {}
 
@@ -87,12 +91,32 @@ void AppErrorBoundary::unwatchPanel(QObject *guard)
     m_panelGuards.removeAll(guard);
 }
 
+namespace {
+
+// Whether an object made from the file at `url` lies in `item`'s tree.
+bool holdsObjectOf(QQuickItem *item, const QUrl &url)
+{
+    if (!item)
+        return false;
+    if (const QQmlContext *context = qmlContext(item); context && context->baseUrl() == url)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&url](QQuickItem *child) { return holdsObjectOf(child, url); });
+}
+
+} // namespace
+
 QObject *AppErrorBoundary::panelGuardOf(const QUrl &url) const
 {
     if (url.isEmpty())
         return nullptr;
     for (const QPointer<QObject> &guard : m_panelGuards) {
         if (guard && guard->property("source").toUrl() == url)
+            return guard;
+    }
+    // A file the panel is made of (a part of the panel in a file of its own).
+    for (const QPointer<QObject> &guard : m_panelGuards) {
+        if (guard && holdsObjectOf(guard->property("item").value<QQuickItem *>(), url))
             return guard;
     }
     return nullptr;

@@ -12,6 +12,8 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+#include "scoring_screen/screen_context.h"
+#include "scoring_screen/screen_part.h"
 #include "scoring_screen/screen_layout.h"
 
 #include "../data/debug_capture.h"
@@ -216,6 +218,7 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
     EXPECT_FALSE(state->programme()->isShadowMatchMode());
     EXPECT_EQ(state->programme()->state(), nullptr);
     EXPECT_NE(dynamic_cast<PlainMatch *>(&state->matchFlow()->programme()), nullptr);
+    state.reset(); // before the notes go
 }
 
 TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFallbackWithoutAShot)
@@ -244,4 +247,56 @@ TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFal
     clock->advance(MatchFlow::kCompletionFallbackMs);
     EXPECT_EQ(console.lines().filter(fallback).size(), 1) << console.joined().toStdString();
     EXPECT_FALSE(console.contains(afterShot));
+}
+
+namespace {
+
+// A part that notes what it is given: its attachment, each step, the shots it sees filed and its
+// disposal.
+class NotingPart final : public ScreenPart
+{
+public:
+    explicit NotingPart(QStringList &notes) : m_notes(notes) {}
+    void attach(const ScreenContext &context) override
+    {
+        m_notes << QStringLiteral("attach %1").arg(valueName(context.config.mode));
+        QObject::connect(&context.shots, &FiledShots::shotFiled, &m_receiver,
+                         [this](const Shot &shot, int series) { m_notes << QStringLiteral("shot %1 in %2").arg(shot.decimalScore).arg(series); });
+        QObject::connect(&context.link, &LinkCommands::connectedChanged, &m_receiver, [this, &context] {
+            m_notes << (context.link.isConnected() ? QStringLiteral("connected") : QStringLiteral("disconnected"));
+        });
+    }
+    void initialize(ScreenStep step) override { m_notes << QStringLiteral("step %1").arg(int(step)); }
+    void dispose() override { m_notes << QStringLiteral("dispose"); }
+
+private:
+    QStringList &m_notes;
+    QObject m_receiver;
+};
+
+} // namespace
+
+TEST_F(HomeScreenStateTest, ARegisteredPartIsAttachedToTheContextTakesEachStepSeesTheMatchAndGoesWithTheScreen)
+{
+    network.listen(QStringLiteral("192.168.109.109"), 10901);
+    QStringList notes;
+    ScreenPartRegistry parts;
+    parts.add([&notes] { return std::make_unique<NotingPart>(notes); });
+    state = std::make_unique<HomeScreenState>(
+        configFor(MatchMode::practice), std::nullopt,
+        HomeScreenState::Services{.store = &store, .transports = &network, .parts = &parts});
+    EXPECT_EQ(notes, QStringList{QStringLiteral("attach practice")});
+    state->initState();
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("attach practice"), QStringLiteral("step 0"), QStringLiteral("step 1"),
+                                  QStringLiteral("step 2")}));
+    notes.clear();
+    runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+    ASSERT_TRUE(state->linkSupervision()->isConnected());
+    runTask(state->matchFlow()->handleShot(hit(9.4)));
+    state->dispose();
+    EXPECT_EQ(notes.first(), QStringLiteral("connected"));
+    EXPECT_TRUE(notes.contains(QStringLiteral("shot 9.4 in 0"))) << notes.join(u',').toStdString();
+    EXPECT_EQ(notes.count(QStringLiteral("dispose")), 1);
+    EXPECT_LT(notes.indexOf(QStringLiteral("shot 9.4 in 0")), notes.indexOf(QStringLiteral("dispose")));
+    state.reset(); // before the notes go
 }

@@ -13,6 +13,12 @@
 #include "scoring_screen/phase_controls.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scoring_header.h"
+#include "target/shot_details_model.h"
+#include "ui/app_error_boundary.h"
+
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QTemporaryDir>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
@@ -261,4 +267,76 @@ TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntil
         EXPECT_TRUE(item("catchMeTrackerSlot")->isVisible());
         expectNoProblems();
     }
+}
+
+namespace {
+
+// A programme whose panel is a file of the test's own.
+class PanelProgramme final : public Programme
+{
+public:
+    PanelProgramme(QObject *state, QUrl panel) : m_state(state), m_panel(std::move(panel)) {}
+    QObject *state() const override { return m_state; }
+    QUrl panel() const override { return m_panel; }
+
+private:
+    QObject *m_state;
+    QUrl m_panel;
+};
+
+} // namespace
+
+TEST_F(ScorePanelViewsTest, AProgrammePanelThatThrowsIsReplacedAloneAndTheMatchGoesOn)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("JammingPanel.qml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick\n"
+               "Rectangle {\n"
+               "    required property QtObject programme\n"
+               "    required property QtObject screen\n"
+               "    objectName: \"jammingPanel\"\n"
+               "    implicitHeight: 40\n"
+               "    color: \"orange\"\n"
+               "    signal poked()\n"
+               "    onPoked: { throw new Error(\"jammed by \" + programme.objectName) }\n"
+               "}\n");
+    file.close();
+    QObject programmeState;
+    programmeState.setObjectName(QStringLiteral("the test programme"));
+    ProgrammeRegistry registry;
+    registry.add(MatchMode::txSpread, [&](const ProgrammeContext &) {
+        return std::make_unique<PanelProgramme>(&programmeState, QUrl::fromLocalFile(file.fileName()));
+    });
+    programmes = &registry;
+    MatchConfig config = configFor(MatchMode::txSpread, EventType::airRifle10m);
+    config.includeSightingTime = false;
+    HomeScreenState &s = make(config);
+    show(QSize(1280, 800), false);
+    QQuickItem *panel = item("jammingPanel");
+    ASSERT_NE(panel, nullptr) << smoke->problems().join(u'\n').toStdString();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->property("programme").value<QObject *>(), &programmeState);
+    fireShots(1, 9.4);
+
+    // The panel throws while the match runs: its error panel takes its place, nothing else goes.
+    QMetaObject::invokeMethod(panel, "poked");
+    QQuickItem *errorPanel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (errorPanel = smoke->findShown(QStringLiteral("errorPanel"))) != nullptr; }));
+    EXPECT_TRUE(errorPanel->property("error").toString().contains(QStringLiteral("jammed by the test programme")));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return smoke->find(QStringLiteral("jammingPanel")) == nullptr;
+    }));
+    EXPECT_FALSE(AppErrorBoundary::forEngine(&smoke->engine())->hasError()) << "the page stays";
+    EXPECT_TRUE(item("seriesGrid")->isVisible());
+    EXPECT_TRUE(item("scoringHeaderSlot")->isVisible());
+
+    // The next shot is still filed and shown.
+    fireShots(1, 10.1);
+    EXPECT_EQ(s.matchFlow()->matchShotsFired(), 2);
+    ASSERT_TRUE(s.layout()->lastShot());
+    EXPECT_DOUBLE_EQ(s.layout()->lastShot()->decimalScore, 10.1);
+    EXPECT_EQ(s.scoreSheet()->display()->shotDetails()->property("count").toInt(), 2);
+    screenshot(QStringLiteral("programme-panel-failed"));
 }

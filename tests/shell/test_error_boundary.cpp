@@ -226,3 +226,28 @@ TEST_F(LiveScreenTest, AnErrorThrownByALivePanelReplacesOnlyThatPanel)
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("liveScreen"))));
     EXPECT_TRUE(appLog().contains(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")));
 }
+
+TEST_F(ErrorBoundaryTest, AnErrorThrownInAFileThePanelIsMadeOfReplacesOnlyThatPanel)
+{
+    const QUrl part = writeQml(QStringLiteral("PanelPart.qml"), "import QtQuick\n"
+                                                               "Item {\n"
+                                                               "    signal poked()\n"
+                                                               "    onPoked: { throw new Error(\"part jammed\") }\n"
+                                                               "}\n");
+    const QUrl panel = writeQml(QStringLiteral("PartedPanel.qml"), "import QtQuick\n"
+                                                                  "Item {\n"
+                                                                  "    objectName: \"partedPanel\"\n"
+                                                                  "    PanelPart { objectName: \"panelPart\" }\n"
+                                                                  "}\n");
+    QmlSmoke smoke;
+    AppErrorBoundary *boundary = loadGuarded(smoke, panel);
+    QObject *partObject = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (partObject = smoke.find(QStringLiteral("panelPart"))) != nullptr; }));
+    Q_UNUSED(part);
+
+    QMetaObject::invokeMethod(partObject, "poked");
+    QObject *errorPanel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(errorPanel = smoke.find(QStringLiteral("errorPanel"))); }));
+    EXPECT_TRUE(panelText(errorPanel).contains(QStringLiteral("part jammed"))) << panelText(errorPanel).toStdString();
+    EXPECT_FALSE(boundary->hasError()) << "the page stays up";
+}

@@ -284,100 +284,83 @@ FocusScope {
                     anchors.margins: Responsive.tinyPadding
                     spacing: Responsive.tinyPadding
 
-                    ScoringHeaderPanel {
-                        objectName: "scoringHeaderSlot"
+                    // Each panel loads through its guard: a panel that throws or cannot be
+                    // built is replaced by its error panel alone, and the match goes on.
+                    GuardedLoader {
+                        objectName: "scoringHeaderGuard"
                         width: parent.width
-                        header: root.screen.header
-                        layout: root.layout
+                        source: Qt.resolvedUrl("ScoringHeaderPanel.qml")
+                        properties: ({ objectName: "scoringHeaderSlot", header: root.screen.header, layout: root.layout })
                     }
 
-                    FinalsPanel {
-                        objectName: "finalsInfoSlot"
+                    // The session's programme's own panel (none in a plain match), given the
+                    // programme's state and the screen.
+                    GuardedLoader {
+                        objectName: "programmePanelGuard"
                         width: parent.width
-                        finals: root.screen.finals
-                    }
-
-                    // The timer bar: the match clock, or the 25 m section in a 25 m event, and
-                    // "Skip to Next Phase"; empty once the match is complete.
-                    Item {
-                        id: timerBar
-                        objectName: "timerBar"
-                        width: parent.width
-                        visible: root.screen.phaseControls.timerBarVisible
-                        height: visible ? clockRow.height : 0
-                        Row {
-                            id: clockRow
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            spacing: Responsive.tinyPadding
-                            MatchTimer {
-                                id: matchTimer
-                                objectName: "matchTimer"
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: !root.screen.events25m.is25mSession
-                                clock: root.match
-                                controlsEnabled: !root.screen.competition.state.isActive
-                                onResetRequested: root.showResetConfirmation()
-                            }
-                            Timer25mSection {
-                                objectName: "timerSection25mSlot"
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: root.screen.events25m.is25mSession
-                                width: Math.min(naturalWidth, timerBar.width - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0))
-                                events: root.screen.events25m
-                            }
-                            SkipPhaseButton {
-                                id: skipPhase
-                                anchors.verticalCenter: parent.verticalCenter
-                                boxSize: root.layout.skipBoxFactor * Responsive.buttonHeight
-                                iconSize: root.layout.skipIconFactor * Responsive.smallIconSize
-                                clock: root.match
-                                controlsEnabled: !root.screen.competition.state.isActive
-                            }
-                        }
-                    }
-
-                    // The three-positions qualification's row: the progress bar, then the chip.
-                    Row {
-                        id: threePositionsRow
-                        objectName: "threePositionsRow"
-                        width: parent.width
-                        visible: root.screen.finals.progressVisible
+                        visible: root.screen.programme.panel.toString() !== ""
                         height: visible ? implicitHeight : 0
-                        spacing: Responsive.tinyPadding
-                        PositionProgressBar {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - (chip.visible ? chip.width + parent.spacing : 0)
-                            segments: root.screen.finals.progressSegments
-                            progressText: root.screen.finals.progressText
-                        }
-                        PositionIndicator3PCompact {
-                            id: chip
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: root.screen.finals.chipVisible
-                            label: root.screen.finals.chipLabel
-                            chipColor: root.screen.finals.chipColor
-                            showsCount: root.screen.finals.chipShowsCount
-                            countText: root.screen.finals.chipCountText
-                        }
+                        source: root.screen.programme.panel
+                        properties: ({ programme: root.screen.programme.state, screen: root.screen })
                     }
 
-                    FinalsSkipButton {
-                        objectName: "skipButtonSlot"
+                    GuardedLoader {
+                        objectName: "finalsInfoGuard"
+                        width: parent.width
+                        source: Qt.resolvedUrl("FinalsPanel.qml")
+                        properties: ({ objectName: "finalsInfoSlot", finals: root.screen.finals })
+                    }
+
+                    GuardedLoader {
+                        id: timerBarGuard
+                        objectName: "timerBarGuard"
+                        width: parent.width
+                        source: Qt.resolvedUrl("TimerBarPanel.qml")
+                        properties: ({ screen: root.screen, layout: root.layout })
+                    }
+                    Connections {
+                        target: timerBarGuard.item as TimerBarPanel
+                        function onResetRequested() { root.showResetConfirmation() }
+                    }
+
+                    GuardedLoader {
+                        objectName: "threePositionsGuard"
+                        width: parent.width
+                        source: Qt.resolvedUrl("ThreePositionsRowPanel.qml")
+                        properties: ({ finals: root.screen.finals })
+                    }
+
+                    GuardedLoader {
+                        objectName: "finalsSkipGuard"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        finals: root.screen.finals
+                        source: Qt.resolvedUrl("FinalsSkipButton.qml")
+                        properties: ({ objectName: "skipButtonSlot", finals: root.screen.finals })
                     }
 
-                    SightingToggle {
-                        objectName: "sightingToggleSlot"
+                    GuardedLoader {
+                        objectName: "sightingToggleGuard"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        controls: root.screen.phaseControls
+                        source: Qt.resolvedUrl("SightingToggle.qml")
+                        properties: ({ objectName: "sightingToggleSlot", controls: root.screen.phaseControls })
                     }
 
-                    SeriesGrid {
-                        objectName: "seriesGrid"
+                    // The panels of the parts that joined the screen, each behind its own guard.
+                    Repeater {
+                        model: root.screen.partPanels
+                        delegate: GuardedLoader {
+                            required property var modelData
+                            width: panelColumn.width
+                            source: modelData.panel
+                            properties: ({ part: modelData.state, screen: root.screen })
+                        }
+                    }
+
+                    GuardedLoader {
+                        objectName: "seriesGridGuard"
                         width: parent.width
                         height: Math.max(0, panelColumn.height - y)
-                        grid: root.sheet.grid
+                        source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
+                        properties: ({ objectName: "seriesGrid", grid: root.sheet.grid })
                     }
                 }
             }
@@ -397,39 +380,45 @@ FocusScope {
     }
 
     // The match-complete overlay: its `totalText` is the final score it shows.
-    MatchCompleteOverlay {
-        objectName: "matchCompleteOverlay"
+    GuardedLoader {
+        objectName: "matchCompleteGuard"
         anchors.fill: parent
-        completion: root.screen.matchComplete
+        source: Qt.resolvedUrl("MatchCompleteOverlay.qml")
+        properties: ({ objectName: "matchCompleteOverlay", completion: root.screen.matchComplete })
     }
 
     // The position prompt over its backdrop, its skip confirmation and the Start Match button.
-    ThreePositionsOverlay {
+    GuardedLoader {
+        objectName: "threePositionsOverlayGuard"
         anchors.fill: parent
-        finals: root.screen.finals
+        source: Qt.resolvedUrl("ThreePositionsOverlay.qml")
+        properties: ({ finals: root.screen.finals })
     }
 
     FocusPanelSlot {
         layout: root.layout
     }
 
-    CatchMePlaybackOverlay {
-        objectName: "catchMePlaybackOverlay"
+    GuardedLoader {
+        objectName: "catchMePlaybackGuard"
         anchors.fill: parent
-        overlays: root.screen.catchMe
+        source: Qt.resolvedUrl("CatchMePlaybackOverlay.qml")
+        properties: ({ objectName: "catchMePlaybackOverlay", overlays: root.screen.catchMe })
     }
 
-    CatchMeChallengeSetOverlay {
-        objectName: "catchMeChallengeSetOverlay"
+    GuardedLoader {
+        objectName: "catchMeChallengeSetGuard"
         anchors.fill: parent
-        overlays: root.screen.catchMe
+        source: Qt.resolvedUrl("CatchMeChallengeSetOverlay.qml")
+        properties: ({ objectName: "catchMeChallengeSetOverlay", overlays: root.screen.catchMe })
     }
 
     // The certificate the overlay hands over to, over the whole screen until the shooter goes back.
-    CertificatePlaceholderPage {
-        objectName: "certificatePage"
+    GuardedLoader {
+        objectName: "certificatePageGuard"
         anchors.fill: parent
-        completion: root.screen.matchComplete
+        source: Qt.resolvedUrl("CertificatePlaceholderPage.qml")
+        properties: ({ objectName: "certificatePage", completion: root.screen.matchComplete })
     }
 
     Loader {

@@ -3,18 +3,24 @@ import Tarvex.Ui
 
 // Loads a panel; if it fails to build, or later throws an error nobody catches, shows the error
 // panel in its place and reports it. The rest of the screen stays. A warning the panel raises is
-// logged and kept in `lastWarning`; the panel stays.
+// logged and kept in `lastWarning`; the panel stays. `properties` are the panel's initial values
+// (its required properties among them), given once when it is built: hand a panel its state
+// objects, and let it bind the rest itself.
 Item {
     id: guard
 
     property url source
+    property var properties: ({})
     readonly property alias item: loader.item
     readonly property bool failed: failure.length > 0
     property string failure
     property string lastWarning
 
-    implicitWidth: loader.item ? loader.implicitWidth : panel.implicitWidth
-    implicitHeight: loader.item ? loader.implicitHeight : panel.implicitHeight
+    // The panel's own size; a panel that hides itself takes no height (in a column). The panel
+    // takes the guard's size in turn (below), so its implicit size never loops through the loader.
+    readonly property Item panelItem: loader.item as Item
+    implicitWidth: panelItem ? panelItem.implicitWidth : panel.implicitWidth
+    implicitHeight: panelItem ? (panelItem.visible ? panelItem.implicitHeight : 0) : panel.implicitHeight
 
     function load() {
         const component = Qt.createComponent(guard.source)
@@ -26,7 +32,7 @@ Item {
         guard.failure = ""
         guard.lastWarning = ""
         ErrorBoundary.beginBuild()
-        loader.sourceComponent = component
+        loader.setSource(guard.source, guard.properties)
         ErrorBoundary.endBuild()
     }
 
@@ -56,13 +62,19 @@ Item {
         interval: 0
         onTriggered: {
             if (guard.failed)
-                loader.sourceComponent = null
+                loader.source = ""
         }
     }
 
     Loader {
         id: loader
-        anchors.fill: parent
+        onLoaded: {
+            const shown = loader.item as Item
+            if (!shown)
+                return
+            shown.width = Qt.binding(() => guard.width)
+            shown.height = Qt.binding(() => guard.height)
+        }
         // A view that compiles but cannot be created (an unset required property, a failing
         // binding): the engine has just reported the error to the boundary, which holds its text.
         onStatusChanged: {

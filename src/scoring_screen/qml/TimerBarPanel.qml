@@ -1,0 +1,46 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+
+// The timer bar of the score column: the match clock, or the 25 m section in a 25 m event, and
+// "Skip to Next Phase"; empty once the match is complete. The reset's question is the frame's.
+Item {
+    id: timerBar
+    objectName: "timerBar"
+
+    required property HomeScreenState screen
+    required property ScreenLayout layout
+    signal resetRequested()
+
+    visible: timerBar.screen.phaseControls.timerBarVisible
+    implicitHeight: clockRow.height
+
+    Row {
+        id: clockRow
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Responsive.tinyPadding
+        MatchTimer {
+            objectName: "matchTimer"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !timerBar.screen.events25m.is25mSession
+            clock: timerBar.screen.matchFlow
+            controlsEnabled: !timerBar.screen.competition.state.isActive
+            onResetRequested: timerBar.resetRequested()
+        }
+        Timer25mSection {
+            objectName: "timerSection25mSlot"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: timerBar.screen.events25m.is25mSession
+            width: Math.min(naturalWidth, timerBar.width - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0))
+            events: timerBar.screen.events25m
+        }
+        SkipPhaseButton {
+            id: skipPhase
+            anchors.verticalCenter: parent.verticalCenter
+            boxSize: timerBar.layout.skipBoxFactor * Responsive.buttonHeight
+            iconSize: timerBar.layout.skipIconFactor * Responsive.smallIconSize
+            clock: timerBar.screen.matchFlow
+            controlsEnabled: !timerBar.screen.competition.state.isActive
+        }
+    }
+}

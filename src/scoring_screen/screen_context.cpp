@@ -1,0 +1,133 @@
+#include "scoring_screen/screen_context.h"
+
+#include "link/connection_handler.h"
+#include "match/focus_source.h"
+#include "match/match_flow.h"
+#include "scoring_screen/competition_relay.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/player_settings.h"
+#include "scoring_screen/screen_layout.h"
+#include "scoring_screen/training_and_lanes.h"
+#include "match/finals_controller.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// --- FiledShots ----------------------------------------------------------------------------------
+
+FiledShots::FiledShots(MatchFlow &match, ScreenLayout &layout, QObject *parent)
+    : QObject(parent), m_match(match), m_layout(layout)
+{
+    connect(&match, &MatchFlow::shotFiled, this, &FiledShots::shotFiled);
+    connect(&match, &MatchFlow::seriesChanged, this, &FiledShots::seriesChanged);
+    connect(&match, &MatchFlow::currentSeriesIndexChanged, this, &FiledShots::currentSeriesIndexChanged);
+    connect(&match, &MatchFlow::totalScoreChanged, this, &FiledShots::totalsChanged);
+    connect(&match, &MatchFlow::totalDecimalScoreChanged, this, &FiledShots::totalsChanged);
+    connect(&match, &MatchFlow::showDecimalScoresChanged, this, &FiledShots::showDecimalScoresChanged);
+    connect(&match, &MatchFlow::showSightingPageChanged, this, &FiledShots::showSightingPageChanged);
+    connect(&layout, &ScreenLayout::lastShotChanged, this, &FiledShots::lastShotChanged);
+}
+
+const MatchConfig &FiledShots::config() const { return m_match.config(); }
+std::optional<EventType> FiledShots::event() const { return m_match.sessionEvent(); }
+TargetType FiledShots::targetType() const { return m_match.targetType(); }
+const QList<Series> &FiledShots::series() const { return m_match.series(); }
+int FiledShots::seriesCount() const { return m_match.seriesCount(); }
+int FiledShots::currentSeriesIndex() const { return m_match.currentSeriesIndex(); }
+int FiledShots::totalScore() const { return m_match.totalScore(); }
+double FiledShots::totalDecimalScore() const { return m_match.totalDecimalScore(); }
+const std::optional<Shot> &FiledShots::lastShot() const { return m_layout.lastShot(); }
+bool FiledShots::showDecimalScores() const { return m_match.showDecimalScores(); }
+void FiledShots::setShowDecimalScores(bool on) { m_match.setShowDecimalScores(on); }
+bool FiledShots::showSightingPage() const { return m_match.showSightingPage(); }
+void FiledShots::selectSeries(int index) { m_match.updateCurrentSeriesIndex(index); }
+
+// --- ClockState ----------------------------------------------------------------------------------
+
+ClockState::ClockState(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
+{
+    connect(&match, &MatchFlow::currentPhaseChanged, this, &ClockState::phaseChanged);
+    connect(&match, &MatchFlow::remainingTimeChanged, this, &ClockState::timeChanged);
+    connect(&match, &MatchFlow::elapsedTimeChanged, this, &ClockState::timeChanged);
+    connect(&match, &MatchFlow::shotsRemainingChanged, this, &ClockState::shotsRemainingChanged);
+    connect(&match, &MatchFlow::isPausedChanged, this, &ClockState::isPausedChanged);
+}
+
+MatchPhase ClockState::phase() const { return m_match.currentPhase(); }
+int ClockState::remainingTime() const { return m_match.remainingTime(); }
+int ClockState::elapsedTime() const { return m_match.elapsedTime(); }
+int ClockState::shotsRemaining() const { return m_match.shotsRemaining(); }
+bool ClockState::isPaused() const { return m_match.isPaused(); }
+
+// --- LinkCommands --------------------------------------------------------------------------------
+
+LinkCommands::LinkCommands(LinkSupervision &link, QObject *parent) : QObject(parent), m_link(link)
+{
+    connect(&link, &LinkSupervision::isConnectedChanged, this, &LinkCommands::connectedChanged);
+}
+
+bool LinkCommands::isConnected() const { return m_link.isConnected(); }
+
+bool LinkCommands::sendSettings(const QVariantMap &settings)
+{
+    if (!isConnected())
+        return false;
+    const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact);
+    m_link.sendSettings(nlohmann::ordered_json::parse(text.constData()));
+    return true;
+}
+
+bool LinkCommands::sendRawCommand(const QString &command)
+{
+    return isConnected() && m_link.connectionHandler()->sendRawCommand(command);
+}
+
+// --- Notices -------------------------------------------------------------------------------------
+
+Notices::Notices(MessageLog &log, QObject *parent) : QObject(parent), m_log(log) {}
+
+void Notices::addMessage(const QString &line) { m_log.addMessage(line); }
+
+// --- CurrentPlayer -------------------------------------------------------------------------------
+
+CurrentPlayer::CurrentPlayer(PlayerSettings &settings, TrainingAndLanes &training, QObject *parent)
+    : QObject(parent), m_settings(settings), m_training(training)
+{
+    connect(&settings, &PlayerSettings::currentPlayerChanged, this, &CurrentPlayer::playerChanged);
+    connect(&training, &TrainingAndLanes::sessionTrainingStateChanged, this, &CurrentPlayer::followThroughChanged);
+}
+
+const std::optional<Player> &CurrentPlayer::player() const { return m_settings.currentPlayer(); }
+bool CurrentPlayer::followThroughOn() const { return m_training.followThrough(); }
+void CurrentPlayer::setFollowThrough(bool on) { m_settings.toggleFollowThrough(on); }
+
+// --- ScreenModes ---------------------------------------------------------------------------------
+
+ScreenModes::ScreenModes(Events25m &events25m, CompetitionRelay &competition, FinalsAndThreePositions &finals,
+                         FocusSource &focus, QObject *parent)
+    : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals), m_focus(focus)
+{
+    connect(&events25m, &Events25m::is25mSessionChanged, this, &ScreenModes::session25mChanged);
+    connect(&events25m, &Events25m::stage25mChanged, this, &ScreenModes::session25mChanged);
+    connect(&events25m, &Events25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
+    connect(&competition, &CompetitionRelay::stateChanged, this, &ScreenModes::competitionChanged);
+    connect(&finals, &FinalsAndThreePositions::finalsStatusChanged, this, &ScreenModes::finalsChanged);
+    connect(&finals, &FinalsAndThreePositions::is3PFinalsChanged, this, &ScreenModes::finalsChanged);
+}
+
+bool ScreenModes::is25mSession() const { return m_events25m.is25mSession(); }
+StageType25m ScreenModes::stage25m() const { return m_events25m.stage25m(); }
+bool ScreenModes::greenLight() const { return m_events25m.greenLight(); }
+bool ScreenModes::competitionActive() const { return m_competition.state().isActive(); }
+
+bool ScreenModes::finalInSighting() const
+{
+    const FinalsController *final = m_finals.finalsController();
+    return !m_finals.is3PFinals() && final && final->currentPhase() == FinalsPhase::sighting;
+}
+
+bool ScreenModes::is3PFinals() const { return m_finals.is3PFinals(); }
+bool ScreenModes::headbandConnected() const { return m_focus.isConnected(); }

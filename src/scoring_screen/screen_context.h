@@ -1,0 +1,191 @@
+#pragma once
+
+#include "data/match_config.h"
+#include "data/series.h"
+#include "data/shot.h"
+#include "rules/stage_25m.h"
+
+#include <QObject>
+
+#include <optional>
+
+class CompetitionRelay;
+class Events25m;
+class FinalsAndThreePositions;
+class FocusSource;
+class LinkSupervision;
+class MatchFlow;
+class MessageLog;
+class PlayerSettings;
+class ProgrammeModes;
+class ScreenLayout;
+class TrainingAndLanes;
+
+// The narrow views a part of the scoring screen is given instead of the screen's own objects.
+// Each shows one concern, read-only but for the few commands it names, with a signal per change.
+
+// The match's filed shots: the series, the totals, the series on view and the score form.
+class FiledShots : public QObject
+{
+    Q_OBJECT
+
+public:
+    FiledShots(MatchFlow &match, ScreenLayout &layout, QObject *parent = nullptr);
+
+    const MatchConfig &config() const;
+    std::optional<EventType> event() const;
+    TargetType targetType() const;
+    const QList<Series> &series() const;
+    int seriesCount() const;
+    int currentSeriesIndex() const;
+    int totalScore() const;
+    double totalDecimalScore() const;
+    // The shot last shown on the target.
+    const std::optional<Shot> &lastShot() const;
+    // Scores in decimal form (else whole numbers), and the shooter's switch of it.
+    bool showDecimalScores() const;
+    void setShowDecimalScores(bool on);
+    // The sighting page is shown with the series.
+    bool showSightingPage() const;
+    // The shooter moved the pages to another series: it becomes the current one.
+    void selectSeries(int index);
+
+signals:
+    void shotFiled(const Shot &shot, int seriesIndex);
+    void seriesChanged();
+    void currentSeriesIndexChanged();
+    void totalsChanged();
+    void lastShotChanged();
+    void showDecimalScoresChanged();
+    void showSightingPageChanged();
+
+private:
+    MatchFlow &m_match;
+    ScreenLayout &m_layout;
+};
+
+// The match clock's state: the phase, the times and the shots that remain.
+class ClockState : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClockState(MatchFlow &match, QObject *parent = nullptr);
+
+    MatchPhase phase() const;
+    int remainingTime() const;
+    int elapsedTime() const;
+    int shotsRemaining() const;
+    bool isPaused() const;
+
+signals:
+    void phaseChanged();
+    void timeChanged();
+    void shotsRemainingChanged();
+    void isPausedChanged();
+
+private:
+    MatchFlow &m_match;
+};
+
+// The link to the target as a part may use it: whether it is up, and the commands it sends.
+class LinkCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LinkCommands(LinkSupervision &link, QObject *parent = nullptr);
+
+    bool isConnected() const;
+    // A settings map or a raw command for the target; nothing while disconnected (false).
+    bool sendSettings(const QVariantMap &settings);
+    bool sendRawCommand(const QString &command);
+
+signals:
+    void connectedChanged();
+
+private:
+    LinkSupervision &m_link;
+};
+
+// The screen's message log, to write a line to.
+class Notices : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Notices(MessageLog &log, QObject *parent = nullptr);
+    void addMessage(const QString &line);
+
+private:
+    MessageLog &m_log;
+};
+
+// The shooter of the session (none in practice without a player) and his follow-through aid.
+class CurrentPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    CurrentPlayer(PlayerSettings &settings, TrainingAndLanes &training, QObject *parent = nullptr);
+
+    const std::optional<Player> &player() const;
+    bool followThroughOn() const;
+    // Sends the follow-through setting to the target and keeps it in the player's profile.
+    void setFollowThrough(bool on);
+
+signals:
+    void playerChanged();
+    void followThroughChanged();
+
+private:
+    PlayerSettings &m_settings;
+    TrainingAndLanes &m_training;
+};
+
+// What the screen runs in beside the match: a 25 m session and its stage, a competition lane, a
+// final's phase, the headband.
+class ScreenModes : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScreenModes(Events25m &events25m, CompetitionRelay &competition, FinalsAndThreePositions &finals,
+                FocusSource &focus, QObject *parent = nullptr);
+
+    bool is25mSession() const;
+    StageType25m stage25m() const;
+    // The 25 m target's green light.
+    bool greenLight() const;
+    bool competitionActive() const;
+    // A 10 m final in its sighting phase.
+    bool finalInSighting() const;
+    bool is3PFinals() const;
+    bool headbandConnected() const;
+
+signals:
+    void session25mChanged();
+    void greenLightChanged();
+    void competitionChanged();
+    void finalsChanged();
+
+private:
+    Events25m &m_events25m;
+    CompetitionRelay &m_competition;
+    FinalsAndThreePositions &m_finals;
+    FocusSource &m_focus;
+};
+
+// Everything a part of the scoring screen is given: the session's preset, the narrow views, and
+// the session's programme as the views read it.
+struct ScreenContext
+{
+    const MatchConfig &config;
+    FiledShots &shots;
+    ClockState &clock;
+    LinkCommands &link;
+    Notices &notices;
+    CurrentPlayer &player;
+    ScreenModes &modes;
+    ProgrammeModes &programme;
+};
