@@ -298,7 +298,7 @@ FocusScope {
                     GuardedLoader {
                         objectName: "programmePanelGuard"
                         width: parent.width
-                        visible: root.screen.programme.panel.toString() !== ""
+                        visible: String(root.screen.programme.panel) !== ""
                         height: visible ? implicitHeight : 0
                         source: root.screen.programme.panel
                         properties: ({ programme: root.screen.programme.state, screen: root.screen })
@@ -349,7 +349,7 @@ FocusScope {
                         model: root.screen.partPanels
                         delegate: GuardedLoader {
                             required property var modelData
-                            width: panelColumn.width
+                            width: panelColumn.width // qmllint disable unqualified
                             source: modelData.panel
                             properties: ({ part: modelData.state, screen: root.screen })
                         }
