@@ -70,6 +70,8 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .detection = m_deviceDetection.get(),
             .settings = m_settingsService.get(),
             .playerStore = m_playerSettingsStore.get(),
+            .savedDevices = m_savedDevices.get(),
+            .networkScan = m_networkScan.get(),
             .theme = m_theme.get(),
             .battery = m_hostBattery.get(),
             .autoConnect = true,

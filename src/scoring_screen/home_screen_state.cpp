@@ -7,6 +7,8 @@
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/timeout.h"
+#include "discovery/network_scan_service.h"
+#include "link/connection_handler.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "platform/host_battery.h"
@@ -160,6 +162,10 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
         m_services.navigation = &MatchSelectorNavigation::none();
     if (m_services.detection)
         m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
+    // The link tells the scanner which target it is connected to (never probed) and which
+    // addresses answered (probed first by later scans).
+    if (m_services.networkScan)
+        m_link->connectionHandler()->setNetworkScanRegistry(m_services.networkScan);
     if (!m_services.savedTargets && m_services.savedDevices && m_services.networkScan) {
         m_ownedSavedTargets = std::make_unique<DiscoverySavedTargets>(*m_services.savedDevices, *m_services.networkScan,
                                                                       Clock::instance());

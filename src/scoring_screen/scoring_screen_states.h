@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 
+class NetworkScanService;
+class SavedDeviceRepository;
+
 class AnnouncementService;
 class DeviceDetectionService;
 class HomeScreenState;
@@ -48,6 +51,10 @@ public:
         // The player read again at start and his preference saves.
         PlayerSettingsStore *playerStore = nullptr;
         SavedTargets *savedTargets = nullptr;
+        // Target discovery: the saved targets and the scanner behind auto-connect, recovery, the
+        // scan dialogs and the connection dropdown (without them these find and keep nothing).
+        SavedDeviceRepository *savedDevices = nullptr;
+        NetworkScanService *networkScan = nullptr;
         ThemeService *theme = nullptr;
         // The host's battery the app bar shows (none: no indicator).
         HostBattery *battery = nullptr;

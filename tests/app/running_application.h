@@ -1,0 +1,38 @@
+#pragma once
+
+#include "test_environment.h"
+
+#include "app/application_root.h"
+#include "data/match_config.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class HomeScreenState;
+
+// The application as main() starts it (its composition root, its asynchronous start and the
+// real window under Xvfb) in a fresh home folder. A test starts it once it has prepared what the
+// application is to find (files, fake targets), and may give the match the scoring screen opens
+// with at start (main's "--scoring-screen=" option).
+class RunningApplicationTest : public TempHomeTest
+{
+protected:
+    void TearDown() override;
+
+    // Starts the application; false when its window did not come up.
+    [[nodiscard]] bool start(std::optional<MatchConfig> startMatch = std::nullopt, QSize size = QSize(1280, 800));
+    // The scoring screen's state once the scoring screen shows (null before).
+    HomeScreenState *scoringState() const;
+    // Saves the window as "<prefix>-<name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
+    void picture(const QString &name) const;
+
+    std::unique_ptr<ApplicationRoot> root;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow *window = nullptr;
+    QString picturePrefix = QStringLiteral("app");
+};
