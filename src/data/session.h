@@ -49,7 +49,8 @@ struct Session
     int totalShotsFired() const;
     bool isComplete() const;
 
-    // The preset that resumes this session.
+    // The preset that resumes this session: its mode, sighting and preparation switches, the time
+    // it has left, and as total shots the match's own total (shots filed plus shots remaining).
     MatchConfig getMatchConfig(const std::optional<Player> &player) const;
 
     // "Session(id: ..., player: ..., type: MatchMode.x, score: 512.3)"

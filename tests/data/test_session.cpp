@@ -164,13 +164,20 @@ TEST(SessionDerived, ResumePresetHasNoEvent)
     s.matchType = MatchMode::match60;
     s.remainingTime = 1800;
     s.shotsRemaining = 25;
+    for (int i = 0; i < 4; ++i) {
+        Series series(i);
+        for (int shot = 0; shot < (i < 3 ? 10 : 5); ++shot)
+            series.shots << someShot();
+        series.sightingShots << someShot();
+        s.series << series;
+    }
     s.includedSightingTime = true;
     Player rifle(QStringLiteral("R"), 30, false, true, QStringLiteral("1234"));
     rifle.eventType = EventType::rifle3P50m;
     const MatchConfig c = s.getMatchConfig(rifle);
     EXPECT_EQ(c.mode, MatchMode::match60);
     EXPECT_EQ(c.matchDuration, 1800);
-    EXPECT_EQ(c.totalShots, 25);
+    EXPECT_EQ(c.totalShots, 60) << "35 match shots filed and 25 to go; sighting shots do not count";
     EXPECT_EQ(c.timerMode, TimerMode::countDown);
     EXPECT_EQ(c.prepTime, 900);
     EXPECT_EQ(c.sightingTime, 900);
@@ -181,6 +188,40 @@ TEST(SessionDerived, ResumePresetHasNoEvent)
     EXPECT_EQ(c.totalSeries(), 6);
     EXPECT_EQ(c.getTargetType(), TargetType::airRifle);
     EXPECT_EQ(s.getMatchConfig(std::nullopt).getTargetType(), TargetType::airPistol);
+}
+
+// The preset's total is the match's own total, never the shots it has left: a resumed match
+// counts its shots and its best score against the whole match.
+TEST(SessionDerived, AResumedMatchKeepsItsTotalApartFromTheShotsLeft)
+{
+    struct Case {
+        MatchMode mode;
+        int filed;
+        int remaining;
+        int total;
+    };
+    const Case cases[] = {
+        {MatchMode::match60, 30, 30, 60},   // half of a 60-shot match
+        {MatchMode::practice, 100, 899, 999}, // practice after 100 shots
+        {MatchMode::finals, 10, 14, 24},
+        {MatchMode::match40, 0, 40, 40},    // nothing fired yet
+        {MatchMode::match60, 60, 0, 60},    // complete
+        {MatchMode::match60, 12, -3, 12},   // a damaged count never lowers the total below the shots filed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textForm(c.mode).toStdString() + " " + std::to_string(c.filed));
+        Session s;
+        s.matchType = c.mode;
+        s.shotsRemaining = c.remaining;
+        for (int filed = 0; filed < c.filed; filed += 10) {
+            Series series(int(s.series.size()));
+            for (int shot = filed; shot < std::min(filed + 10, c.filed); ++shot)
+                series.shots << someShot();
+            s.series << series;
+        }
+        const MatchConfig config = s.getMatchConfig(std::nullopt);
+        EXPECT_EQ(config.totalShots, c.total);
+    }
 }
 
 TEST(SeriesRecord, DefaultsOfANewSeries)

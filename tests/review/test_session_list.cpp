@@ -155,7 +155,7 @@ TEST_F(SessionListTest, ResumeAndViewHandOverTheSession)
     const std::optional<MatchConfig> config = list->resumeConfig(QStringLiteral("open"));
     ASSERT_TRUE(config);
     EXPECT_EQ(config->mode, MatchMode::finals);
-    EXPECT_EQ(config->totalShots, 14);
+    EXPECT_EQ(config->totalShots, 24) << "the final's total, not the 14 shots it has left";
 
     // A 10 m air pistol player's final opens in decimal, under the bare mode name.
     QObject owner;
