@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 FinalsController::FinalsController(AnnouncementService *announcer, SightingManager *sighting, QObject *parent)
     : QObject(parent), m_announcer(announcer), m_sighting(sighting)
 {
@@ -126,6 +128,7 @@ void FinalsController::updatePhase(FinalsPhase phase)
     if (m_disposed)
         return;
     m_hasEnteredPhase = true;
+    m_restoredFiringSeconds.reset();
     cancelActiveTimer();
     if (m_state.currentPhase == FinalsPhase::sighting && phase != FinalsPhase::sighting && m_sighting)
         m_sighting->autoDisableSighting();
@@ -218,13 +221,11 @@ void FinalsController::issueStartCommand()
     m_isTimeUp = false;
     setState({.isLoadCommand = false, .isFireCommand = true});
     speak(QStringLiteral("Start"));
-    if (m_state.currentPhase == FinalsPhase::firstStage) {
-        setTimeRemaining(finalsPhaseTimeLimit(FinalsPhase::firstStage));
-        startTimer(TimerKind::series);
-    } else {
-        setTimeRemaining(finalsPhaseTimeLimit(FinalsPhase::secondStage));
-        startTimer(TimerKind::shot);
-    }
+    const bool firstStage = m_state.currentPhase == FinalsPhase::firstStage;
+    const int limit = finalsPhaseTimeLimit(firstStage ? FinalsPhase::firstStage : FinalsPhase::secondStage);
+    setTimeRemaining(std::min(limit, m_restoredFiringSeconds.value_or(limit)));
+    m_restoredFiringSeconds.reset();
+    startTimer(firstStage ? TimerKind::series : TimerKind::shot);
 }
 
 // --- Breaks -------------------------------------------------------------------------------------
@@ -433,7 +434,18 @@ std::optional<QVariantMap> FinalsController::stateToSave(int remainingSeconds) c
 void FinalsController::restoreState(const QVariantMap &state)
 {
     const QString text = state.value(QString::fromLatin1(finalsstate::kCurrentPhase)).toString();
-    updatePhase(finalsPhaseFromText(text).value_or(FinalsPhase::sighting));
+    const FinalsPhase phase = finalsPhaseFromText(text).value_or(FinalsPhase::sighting);
+    bool ok = false;
+    const int saved = state.value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt(&ok);
+    updatePhase(phase);
+    // The shooter keeps the time that was left to fire: the sighting's countdown runs on from the
+    // saved seconds at once; in a stage the first countdown after its START takes them.
+    if (!ok || saved <= 0 || saved > finalsPhaseTimeLimit(phase))
+        return;
+    if (phase == FinalsPhase::sighting)
+        setTimeRemaining(saved);
+    else
+        m_restoredFiringSeconds = saved;
 }
 
 void FinalsController::dispose()

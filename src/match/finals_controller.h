@@ -80,7 +80,9 @@ public:
     // The final as the shot road sees it.
     bool inSighting() const override { return m_state.currentPhase == FinalsPhase::sighting; }
     std::optional<QVariantMap> stateToSave(int remainingSeconds) const override;
-    // Re-enters the saved phase (sighting when the saved text names none).
+    // Re-enters the saved phase (sighting when the saved text names none) with the seconds that
+    // were left to fire: the sighting's countdown goes on from them, a stage's first countdown
+    // after its START starts from them. Seconds beyond the phase's limit are not taken.
     void restoreState(const QVariantMap &state) override;
     void skipSighting() override { skipCurrentPhase(); }
 
@@ -123,6 +125,8 @@ private:
     int m_seriesIndex = 0;
     int m_shotsInCurrentSeries = 0;
     int m_timeRemaining = 0;
+    // A restored stage's seconds, for its first countdown after START.
+    std::optional<int> m_restoredFiringSeconds;
     bool m_isTimeUp = false;
     bool m_hasEnteredPhase = false;
     bool m_disposed = false;

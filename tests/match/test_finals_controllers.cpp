@@ -294,6 +294,36 @@ TEST_F(FinalsControllerTest, ARestoredStateReentersItsPhaseOrTheSightingWhenItNa
     EXPECT_FALSE(saved->value(QStringLiteral("isComplete")).toBool());
 }
 
+// A restored final keeps the seconds the shooter had left to fire: they are not replaced by the
+// full time of the phase once its countdown runs.
+TEST_F(FinalsControllerTest, ARestoredFinalFiresOnWithItsSavedSeconds)
+{
+    struct Case
+    {
+        const char *phase;
+        QVariant saved;
+        int beforeFiring; // seconds until the countdown that takes the saved time runs
+        int firing;       // the countdown's time once it runs
+    };
+    const Case cases[] = {
+        {"FinalsPhase.sighting", 120, 0, 120},
+        {"FinalsPhase.firstStage", 180, 10, 180},  // after the LOAD and the 10 s to START
+        {"FinalsPhase.secondStage", 42, 70, 42},   // after the 60 s break, its LOAD and START
+        {"FinalsPhase.sighting", 900, 0, 300},     // beyond the phase's limit: the phase's own time
+        {"FinalsPhase.firstStage", "soon", 10, 250},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.phase) + " " + c.saved.toString().toStdString());
+        controller = std::make_unique<FinalsController>(announcer.get(), &sighting);
+        controller->restoreState({{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)},
+                                  {QStringLiteral("timeLimit"), c.saved}});
+        seconds(c.beforeFiring);
+        EXPECT_EQ(controller->timeRemaining(), c.firing);
+        seconds(1);
+        EXPECT_EQ(controller->timeRemaining(), c.firing - 1) << "the countdown runs on from there";
+    }
+}
+
 // --- The three-positions final ------------------------------------------------------------------
 
 class Finals3PControllerTest : public FinalsClockTest
