@@ -19,6 +19,7 @@
 #include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/guarded_step_probe.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
@@ -266,7 +267,7 @@ void HomeScreenState::initState()
         m_lifecycleConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                         [this](Qt::ApplicationState state) {
                                             if (const auto mapped = lifecycleOf(state))
-                                                m_match->didChangeAppLifecycleState(*mapped);
+                                                didChangeAppLifecycleState(*mapped);
                                         });
     }
     // 2. The rhythm countdown (stopped); the announcer is the shared one handed in.
@@ -474,8 +475,7 @@ QCoro::Task<> HomeScreenState::handleModeChange()
             if (!m_disposing)
                 m_link->markDisconnected();
         }
-        if (m_failingStep == QLatin1String("mode change"))
-            throw std::runtime_error("failure injected into the mode change");
+        enterGuardedStep(QStringLiteral("mode change"));
         // The clock, the autosave and every other timer, the link, the log and the rhythm
         // countdown, each step on its own guard.
         dispose();
@@ -500,6 +500,16 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         setModeChanging(false);
         showErrorNotice(QStringLiteral("Error changing mode: ") + QString::fromUtf8(e.what()));
     }
+}
+
+void HomeScreenState::didChangeAppLifecycleState(AppLifecycleState state)
+{
+    if (m_disposing)
+        return;
+    // The match saves on the way to the background; the link comes back on the way to the front.
+    GuardedZone::spawn(m_match->didChangeAppLifecycleState(state));
+    if (state == AppLifecycleState::resumed && m_link->autoConnectEnabled() && !m_link->isConnected())
+        GuardedZone::spawn(m_link->startAutoConnect());
 }
 
 void HomeScreenState::showErrorNotice(const QString &text)
@@ -580,13 +590,18 @@ QVariantList HomeScreenState::partPanels() const
 void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
 {
     try {
-        if (name == m_failingStep)
-            throw std::runtime_error(("failure injected into " + name).toStdString());
+        enterGuardedStep(name);
         step();
     } catch (const std::exception &e) {
         AppLogger::log(QStringLiteral("Error during disposal: ") + QString::fromUtf8(e.what()),
                        {.tag = kTag, .level = LogLevel::error});
     }
+}
+
+void HomeScreenState::enterGuardedStep(const QString &name)
+{
+    if (m_services.stepProbe)
+        m_services.stepProbe->enter(name);
 }
 
 void HomeScreenState::dispose()

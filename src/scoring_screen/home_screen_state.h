@@ -14,6 +14,7 @@
 #include <vector>
 
 class AnnouncementService;
+enum class AppLifecycleState;
 class TrainingControlsModalState;
 class CatchMeOverlays;
 class AppBar;
@@ -36,6 +37,7 @@ class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
+class GuardedStepProbe;
 class HapticFeedback;
 class LinkSupervision;
 class LinkTransportFactory;
@@ -179,6 +181,8 @@ public:
         MatchSelectorNavigation *navigation = nullptr;
         // The 25 m cues' haptic feedback (none on a desktop).
         HapticFeedback *haptics = nullptr;
+        // Called before each guarded step (none in the application; tests make a step fail).
+        GuardedStepProbe *stepProbe = nullptr;
         // The screen connects by itself at start and recovers a lost link. The application
         // switches it on; tests that drive the link by hand leave it off.
         bool autoConnect = false;
@@ -232,6 +236,10 @@ public:
     // The narrow views the screen's parts are given.
     const ScreenContext &context() const { return *m_context; }
 
+    // The application's life cycle, as the window system reports it: the match saves when the
+    // application goes to the background, and auto-connect starts again when it comes back to the
+    // front without a link.
+    void didChangeAppLifecycleState(AppLifecycleState state);
     // The disposal steps by name, in order (for the guard's log lines and tests).
     static const QStringList &disposalSteps();
     // The mode change: saves (at most 3 seconds), disconnects, stops everything and goes to the
@@ -251,9 +259,6 @@ public:
     QCoro::Task<> exitAfterSave();
     bool exiting() const { return m_exiting; }
 
-    // Tests make a named disposal step, or the mode change itself ("mode change"), fail.
-    void failDisposalStepForTesting(const QString &step) { m_failingStep = step; }
-
 signals:
     void modeChangingChanged();
     void errorNoticeChanged();
@@ -263,6 +268,7 @@ signals:
 
 private:
     void setModeChanging(bool changing);
+    void enterGuardedStep(const QString &name);
     void showErrorNotice(const QString &text);
     void setErrorNotice(const QString &text);
     // The link's disconnect receiver (the part of connection supervision that disposal meets).
@@ -322,5 +328,4 @@ private:
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;
     bool m_disposing = false;
-    QString m_failingStep;
 };

@@ -3,12 +3,15 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "failing_step.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
@@ -124,12 +127,52 @@ TEST_F(HomeScreenStateTest, ShotsFromTheLinkReachTheShotRoadAndTheLayout)
     EXPECT_FALSE(s.messageLog()->isDataActive());
 }
 
+// Coming back to the front without a link starts auto-connect again; going to the background
+// does not, nor does a return while auto-connect is off.
+TEST_F(HomeScreenStateTest, ComingBackToTheFrontWithoutALinkConnectsAgain)
+{
+    LinkRecovery still; // recovery stays out of the way: only the return may connect
+    for (const bool autoConnect : {true, false}) {
+        SCOPED_TRACE(autoConnect ? "auto-connect on" : "auto-connect off");
+        state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
+                                                  HomeScreenState::Services{.store = &store,
+                                                                            .transports = &network,
+                                                                            .recovery = &still,
+                                                                            .autoConnect = autoConnect});
+        state->initState();
+        LinkSupervision &link = *state->linkSupervision();
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnecting(); }));
+        ASSERT_FALSE(link.isConnected()) << "nothing listened at the start";
+
+        network.listen(QStringLiteral("192.168.109.109"), 10901);
+        state->didChangeAppLifecycleState(AppLifecycleState::inactive);
+        state->didChangeAppLifecycleState(AppLifecycleState::hidden);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(link.isConnected() || link.isConnecting()) << "the way to the background does not connect";
+        state->didChangeAppLifecycleState(AppLifecycleState::resumed);
+        if (autoConnect) {
+            EXPECT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(link.isConnected() || link.isConnecting());
+        }
+        state.reset();
+        network.stopListening(QStringLiteral("192.168.109.109"), 10901);
+    }
+}
+
 TEST_F(HomeScreenStateTest, AFailingDisposalStepDoesNotSkipTheOnesAfterIt)
 {
+    FailingStep failingStep;
     for (const QString &failing : HomeScreenState::disposalSteps()) {
         SCOPED_TRACE(failing.toStdString());
-        HomeScreenState &s = make(configFor(MatchMode::practice));
-        s.failDisposalStepForTesting(failing);
+        state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
+                                                  HomeScreenState::Services{.store = &store,
+                                                                            .transports = &network,
+                                                                            .stepProbe = &failingStep});
+        state->initState();
+        HomeScreenState &s = *state;
+        failingStep.failing = failing;
         QSignalSpy published(s.messageLog(), &MessageLog::lineAdded);
         s.dispose();
         s.messageLog()->addMessage(QStringLiteral("late line"));

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 
 #include "../match/match_test_support.h"
+#include "failing_step.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ protected:
     {
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &network, .navigation = &navigation});
+            HomeScreenState::Services{
+                .store = &store, .transports = &network, .navigation = &navigation, .stepProbe = &failingStep});
         state->initState();
         runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
         EXPECT_TRUE(state->linkSupervision()->isConnected());
@@ -84,6 +86,7 @@ protected:
     FakeMatchStore store;
     InProcessLinkNetwork network;
     RecordingNavigation navigation;
+    FailingStep failingStep;
     std::unique_ptr<HomeScreenState> state;
 };
 
@@ -134,7 +137,7 @@ TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillRea
 TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScreen)
 {
     HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
-    s.failDisposalStepForTesting(QStringLiteral("mode change"));
+    failingStep.failing = QStringLiteral("mode change");
     s.changeMode();
     ASSERT_TRUE(advanceUntil([&] { return !s.errorNotice().isEmpty(); }, 1000));
     EXPECT_EQ(s.errorNotice(), QStringLiteral("Error changing mode: failure injected into the mode change"));

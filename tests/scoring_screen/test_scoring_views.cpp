@@ -21,6 +21,7 @@
 #include "scoring_screen/match_selector_navigation.h"
 
 #include "../match/match_test_support.h"
+#include "failing_step.h"
 #include "qml_smoke.h"
 #include "view_test_support.h"
 #include "wait.h"
@@ -173,6 +174,7 @@ protected:
                                                   HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
                                                                             .navigation = &navigation,
+                                                                            .stepProbe = &failingStep,
                                                                             .autoConnect = autoConnect});
         state->initState();
         return *state;
@@ -201,6 +203,7 @@ protected:
         int shown = 0;
         void showMatchSelector(const std::optional<Player> &) override { ++shown; }
     } navigation;
+    FailingStep failingStep;
     std::unique_ptr<HomeScreenState> state;
     std::unique_ptr<QmlSmoke> smoke;
 };
@@ -403,7 +406,7 @@ TEST_F(ScoringViewsTest, AFailedModeChangeShowsItsRedNotice)
 {
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
     show(QSize(1280, 800));
-    s.failDisposalStepForTesting(QStringLiteral("mode change"));
+    failingStep.failing = QStringLiteral("mode change");
     s.changeMode();
     for (int t = 0; t < 1000 && s.errorNotice().isEmpty(); t += 100) {
         clock->advance(100);
