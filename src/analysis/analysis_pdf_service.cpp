@@ -141,9 +141,13 @@ QString webAddress()
 
 QString buildFilename(const QString &playerName, const QString &kind, const QDate &date)
 {
+    // Letters and digits of every script stay (with their accents), everything else goes; the
+    // name keeps within the save step's limit in bytes.
+    static const QRegularExpression notWord(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
     QString stem = playerName;
-    stem.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")));
-    return stem + QLatin1Char('-') + kind + QLatin1Char('-') + date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf");
+    stem.remove(notWord);
+    const QString tail = QLatin1Char('-') + kind + QLatin1Char('-') + date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf");
+    return cutToUtf8Bytes(stem, PdfSaver::kMaxNameBytes - int(tail.toUtf8().size())) + tail;
 }
 
 std::optional<QImage> loadPhotoWithin(const QString &path, const QStringList &allowedFolders, const QString &documentsFolder)

@@ -62,7 +62,8 @@ namespace AnalysisPdfService {
 // The web address on the right of every footer.
 QString webAddress();
 
-// "<name without [^A-Za-z0-9_]>-<kind>-<ddMMyyyy>.pdf".
+// "<name>-<kind>-<ddMMyyyy>.pdf", the name without anything but letters and digits of any script
+// and "_", shortened so that the whole keeps within PdfSaver::kMaxNameBytes.
 QString buildFilename(const QString &playerName, const QString &kind, const QDate &date);
 
 // The player's photo for a report header, or none. Only a regular file inside the application's

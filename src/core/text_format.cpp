@@ -1,6 +1,7 @@
 #include "core/text_format.h"
 
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -192,7 +193,28 @@ QString fixedText(double value, int digits)
     return QString::fromStdString(kept);
 }
 
-QString sanitizeFileNameComponent(const QString &text, int maxLength)
+QString cutToUtf8Bytes(const QString &text, int maxBytes)
+{
+    if (maxBytes < 0 || text.toUtf8().size() <= maxBytes)
+        return text;
+    // Whole characters only, as the reader sees them: a letter keeps its accents, a surrogate
+    // pair or an emoji sequence is never split.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    qsizetype bytes = 0;
+    qsizetype start = 0;
+    for (qsizetype end = boundaries.toNextBoundary(); end != -1; end = boundaries.toNextBoundary()) {
+        const qsizetype size = QStringView(text).mid(start, end - start).toUtf8().size();
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        kept = end;
+        start = end;
+    }
+    return text.left(kept);
+}
+
+QString sanitizeFileNameComponent(const QString &text, int maxBytes)
 {
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     QString out;
@@ -207,11 +229,8 @@ QString sanitizeFileNameComponent(const QString &text, int maxLength)
     while (firstKept < out.size() && out[firstKept] == QLatin1Char('.'))
         ++firstKept;
     out = out.mid(firstKept);
-    if (maxLength > 0 && out.size() > maxLength) {
-        out.truncate(maxLength);
-        if (!out.isEmpty() && out.back().isHighSurrogate())
-            out.chop(1);
-    }
+    if (maxBytes > 0)
+        out = cutToUtf8Bytes(out, maxBytes);
     if (out.isEmpty())
         out = QStringLiteral("_");
     return out;

@@ -33,7 +33,13 @@ QString realText(double value);
 // 2.5 -> "3", 0.125 -> "0.13", 10.25 -> "10.3", 1.005 -> "1.00" (1.005 is below the tie in binary).
 QString fixedText(double value, int digits);
 
+// The longest start of `text` whose UTF-8 form has at most `maxBytes` bytes, ending between two
+// characters as the reader sees them (never inside a surrogate pair or before an accent).
+// File systems limit a name to 255 bytes, not characters: a name of 120 Chinese characters
+// takes 360.
+QString cutToUtf8Bytes(const QString &text, int maxBytes);
+
 // Makes `text` safe as one component of a file name: / \ : * ? " < > | and control characters
-// become "_", leading dots are removed, and the result is cut to `maxLength` characters.
-// Never empty: an empty result becomes "_".
-QString sanitizeFileNameComponent(const QString &text, int maxLength = 100);
+// become "_", leading dots are removed, and the result is cut to at most `maxBytes` bytes of
+// UTF-8 between two characters. Never empty: an empty result becomes "_".
+QString sanitizeFileNameComponent(const QString &text, int maxBytes = 100);

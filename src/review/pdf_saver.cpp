@@ -7,13 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-// Long enough for every report name, short enough for any file system's name limit in UTF-8.
-constexpr int kMaxNameLength = 120;
-
-} // namespace
-
 PdfSaver::PdfSaver(SaveLocationChooser &chooser, QProcessEnvironment environment)
     : m_chooser(chooser), m_environment(std::move(environment))
 {
@@ -25,7 +18,7 @@ QString PdfSaver::safeFileName(const QString &fileName)
     const bool hasExtension = dot > 0 && fileName.size() - dot <= 5;
     const QString extension = hasExtension ? QLatin1Char('.') + sanitizeFileNameComponent(fileName.mid(dot + 1), 4) : QString();
     const QString stem = hasExtension ? fileName.left(dot) : fileName;
-    return sanitizeFileNameComponent(stem, kMaxNameLength - int(extension.size())) + extension;
+    return sanitizeFileNameComponent(stem, kMaxNameBytes - int(extension.toUtf8().size())) + extension;
 }
 
 void PdfSaver::writeWhole(const QString &path, const QByteArray &bytes)

@@ -28,7 +28,8 @@ public:
     // Completes with the saved file's path, or nullopt when the user cancelled (nothing is written
     // then). The dialog suggests `fileName` as given; characters no file system accepts in a name
     // (/ \ : * ? " < > |, control characters) become "_", leading dots are dropped and an overlong
-    // name is shortened, keeping its extension. The file is written whole or not at all: a failed
+    // name is shortened to kMaxNameBytes bytes of UTF-8 between two characters, keeping its
+    // extension. The file is written whole or not at all: a failed
     // write raises PdfSaveError and leaves any earlier file there untouched. Dialog errors raise
     // SaveLocationError.
     QCoro::Task<std::optional<QString>> save(QByteArray bytes, QString fileName);
@@ -39,6 +40,9 @@ public:
     static void writeWhole(const QString &path, const QByteArray &bytes);
 
     static inline const char *kDialogTitle = "Save PDF Report";
+    // The longest file name offered, in bytes of UTF-8: file systems take 255 bytes, and the
+    // platform may add a suffix such as " (1)" to a name that exists.
+    static constexpr int kMaxNameBytes = 200;
 
 private:
     SaveLocationChooser &m_chooser;

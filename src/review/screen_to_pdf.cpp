@@ -15,9 +15,9 @@
 
 namespace {
 
-QString filePart(const QString &text)
+QString filePart(const QString &text, int maxBytes)
 {
-    return sanitizeFileNameComponent(QString(text).replace(QLatin1Char(' '), QLatin1Char('_')));
+    return sanitizeFileNameComponent(QString(text).replace(QLatin1Char(' '), QLatin1Char('_')), maxBytes);
 }
 
 } // namespace
@@ -27,14 +27,18 @@ ScreenToPDF::ScreenToPDF(Clock &clock, QString shareFolder) : m_clock(clock), m_
 QString ScreenToPDF::captureFileName(const QString &label, const QString &eventText,
                                      const std::optional<QString> &playerName, const QDateTime &startTime)
 {
-    QStringList parts;
-    parts << (playerName ? filePart(*playerName) : QStringLiteral("Player"));
-    if (!eventText.isEmpty())
-        parts << filePart(eventText);
-    parts << filePart(label);
     const QDate date = startTime.date();
-    parts << QString::number(date.day()) + QString::number(date.month()) + QString::number(date.year());
-    return parts.join(QLatin1Char('-')) + QStringLiteral(".pdf");
+    const QString tail = QLatin1Char('-') + QString::number(date.day()) + QString::number(date.month()) +
+                         QString::number(date.year()) + QStringLiteral(".pdf");
+    // The whole name keeps within the limit: each part before the date gets an equal share of it.
+    const int count = eventText.isEmpty() ? 2 : 3;
+    const int share = (PdfSaver::kMaxNameBytes - int(tail.toUtf8().size())) / count - 1;
+    QStringList parts;
+    parts << (playerName ? filePart(*playerName, share) : QStringLiteral("Player"));
+    if (!eventText.isEmpty())
+        parts << filePart(eventText, share);
+    parts << filePart(label, share);
+    return parts.join(QLatin1Char('-')) + tail;
 }
 
 QByteArray ScreenToPDF::captureDocument(const QList<QImage> &images)

@@ -31,7 +31,8 @@ public:
     QCoro::Task<std::optional<QString>> captureCurrentPageAsPng(PageCaptureSource &source);
 
     // "<player>[-<event>]-<label>-<d><m><yyyy>.pdf": blanks become "_", "Player" without a name, no
-    // event part for an empty event text; each part is made safe as a file name component.
+    // event part for an empty event text; each part is made safe as a file name component and
+    // shortened to an equal share, so that the whole name keeps within PdfSaver::kMaxNameBytes.
     static QString captureFileName(const QString &label, const QString &eventText,
                                    const std::optional<QString> &playerName, const QDateTime &startTime);
     // The capture document of `images`, one per page as above.

@@ -284,17 +284,23 @@ TEST(AnalysisReport, ALongComparisonContinuesInTablesOfTenSessions)
     EXPECT_LT(text.indexOf(dayMonth(sessions[0])), text.indexOf(dayMonth(sessions[10])));
 }
 
-TEST(AnalysisReport, FileNamesKeepOnlyLettersDigitsAndUnderscores)
+TEST(AnalysisReport, FileNamesKeepOnlyLettersDigitsAndUnderscoresOfEveryScript)
 {
     const QDate day(2025, 3, 7);
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("Anna Berg"), QStringLiteral("AnnaBerg-Analysis-07032025.pdf")},
         {QStringLiteral("../../etc/x_y"), QStringLiteral("etcx_y-Analysis-07032025.pdf")},
-        {QStringLiteral("Åsa Öberg"), QStringLiteral("saberg-Analysis-07032025.pdf")},
+        {QStringLiteral("Åsa Öberg"), QStringLiteral("ÅsaÖberg-Analysis-07032025.pdf")},
+        {QStringLiteral("Ђорђе Петровић"), QStringLiteral("ЂорђеПетровић-Analysis-07032025.pdf")},
+        {QStringLiteral("李 小龙"), QStringLiteral("李小龙-Analysis-07032025.pdf")},
         {QStringLiteral("!!! ???"), QStringLiteral("-Analysis-07032025.pdf")},
     };
     for (const auto &[name, expected] : cases)
         EXPECT_EQ(AnalysisPdfService::buildFilename(name, QStringLiteral("Analysis"), day), expected);
+
+    const QString longName = AnalysisPdfService::buildFilename(QString(200, QChar(0x5C04)), QStringLiteral("Analysis"), day);
+    EXPECT_LE(longName.toUtf8().size(), PdfSaver::kMaxNameBytes);
+    EXPECT_TRUE(longName.endsWith(QStringLiteral("-Analysis-07032025.pdf")));
 }
 
 class ReportPhotoTest : public TempHomeTest

@@ -93,3 +93,32 @@ TEST(SanitizeFileNameComponent, ReplacesForbiddenCharactersAndLeadingDots)
     EXPECT_EQ(sanitizeFileNameComponent(QString(300, QLatin1Char('x')), 100).size(), 100);
     EXPECT_EQ(sanitizeFileNameComponent(QStringLiteral("Émilie Ørsted")), QStringLiteral("Émilie Ørsted"));
 }
+
+// File systems limit a name in bytes: the cut counts UTF-8 bytes and ends between two characters
+// as the reader sees them.
+TEST(SanitizeFileNameComponent, CutsByBytesBetweenWholeCharacters)
+{
+    const QString e = QStringLiteral("e\u0301");        // e and its combining accent: 3 bytes
+    const QString rifle = QStringLiteral("\U0001F3AF"); // a surrogate pair: 4 bytes
+    struct Case
+    {
+        QString text;
+        int maxBytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString(300, QLatin1Char('x')), 100, QString(100, QLatin1Char('x'))},
+        {QString(100, QChar(0x5C04)), 100, QString(33, QChar(0x5C04))}, // 3 bytes each: 33 fit in 100
+        {QStringLiteral("ab") + e + e, 6, QStringLiteral("ab") + e},    // the accent stays with its letter
+        {QStringLiteral("ab") + e, 4, QStringLiteral("ab")},
+        {QStringLiteral("a") + rifle + rifle, 8, QStringLiteral("a") + rifle},
+        {QStringLiteral("Ђорђе"), 100, QStringLiteral("Ђорђе")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(8).toStdString());
+        const QString cut = sanitizeFileNameComponent(c.text, c.maxBytes);
+        EXPECT_EQ(cut, c.expected);
+        EXPECT_LE(cut.toUtf8().size(), c.maxBytes);
+    }
+    EXPECT_EQ(sanitizeFileNameComponent(rifle, 3), QStringLiteral("_")) << "nothing whole fits";
+}

@@ -151,6 +151,28 @@ TEST(PdfSaverNames, HostileNamesBecomeOneSafeComponentAndOrdinaryNamesStay)
     }
 }
 
+// A name of letters outside Latin takes up to four bytes a letter: the offered name still fits the
+// file system's 255-byte limit, so the file can be written under it.
+TEST(PdfSaverNames, ALongNameInAnyScriptStaysWithinTheFileSystemsLimit)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString names[] = {
+        QString(150, QChar(0x5C04)) + QStringLiteral(" - 60 Shot Match.pdf"), // Chinese
+        QString(150, QChar(0x0416)) + QStringLiteral(".pdf"),                 // Cyrillic
+        QStringLiteral("\U0001F3AF").repeated(80) + QStringLiteral(".pdf"),  // outside the basic plane
+    };
+    for (const QString &name : names) {
+        const QString safe = PdfSaver::safeFileName(name);
+        SCOPED_TRACE(safe.toStdString());
+        EXPECT_LE(safe.toUtf8().size(), PdfSaver::kMaxNameBytes);
+        EXPECT_TRUE(safe.endsWith(QStringLiteral(".pdf")));
+        EXPECT_TRUE(name.startsWith(safe.chopped(4))) << "cut between whole characters";
+        QFile file(QDir(folder.path()).filePath(safe));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
+    }
+}
+
 TEST(DownloadsFolder, HomeFirstThenUserProfileOnlyWhenHomeIsUnset)
 {
     QTemporaryDir withDownloads;

@@ -5,6 +5,7 @@
 #include "fake_page_capture.h"
 #include "platform/user_folders.h"
 #include "poppler_support.h"
+#include "review/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 
 #include <QDir>
@@ -142,6 +143,14 @@ TEST(CaptureFileName, PartsJoinedByHyphensWithSafeComponents)
     const QString longName = ScreenToPDF::captureFileName(QStringLiteral("Practice"), QString(), QString(300, QLatin1Char('a')), march5);
     EXPECT_LT(longName.size(), 150);
     EXPECT_TRUE(longName.endsWith(QStringLiteral("-Practice-532025.pdf")));
+
+    // Long parts in a script of three bytes a letter: the whole name keeps within the limit, the
+    // label and the date stay.
+    const QString chinese(120, QChar(0x5C04));
+    const QString wide = ScreenToPDF::captureFileName(QStringLiteral("Practice"), chinese, chinese, march5);
+    EXPECT_LE(wide.toUtf8().size(), PdfSaver::kMaxNameBytes);
+    EXPECT_TRUE(wide.startsWith(QString(20, QChar(0x5C04))));
+    EXPECT_TRUE(wide.endsWith(QStringLiteral("-Practice-532025.pdf")));
 }
 
 TEST_F(ScreenToPdfTest, AHostilePlayerNameStillWritesInsideTheShareFolder)
