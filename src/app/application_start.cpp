@@ -2,6 +2,7 @@
 
 #include "app/application_root.h"
 #include "core/app_logger.h"
+#include "core/private_files.h"
 #include "core/startup_log.h"
 #include "platform/wake_lock.h"
 #include "shell/shell_states.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 
 #include <sqlite3.h>
@@ -22,6 +24,11 @@
 
 QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *root)
 {
+    // The database, the settings and the players' files are this user's alone; an older version
+    // left them readable by every account of the computer.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    PrivateFiles::ensureFolder(dataFolder);
+    PrivateFiles::restrictTree(dataFolder);
     AppLogger::initialize();
     AppLogger::log(QStringLiteral("Application starting"), {.tag = QStringLiteral("MAIN")});
     AppLogger::log(QStringLiteral("Initializing FFI database implementation for desktop platform"),

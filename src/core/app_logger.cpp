@@ -2,6 +2,7 @@
 
 #include "core/log_category.h"
 #include "core/log_category.h"
+#include "core/private_files.h"
 #include "core/secret_redaction.h"
 #include "core/text_format.h"
 
@@ -120,7 +121,7 @@ private:
         if (path.isEmpty())
             return; // the logger could not be initialised: the entry is dropped
         if (!file)
-            file = std::fopen(QFile::encodeName(path).constData(), "ab");
+            file = PrivateFiles::open(path, "ab");
         const bool ok = file && std::fwrite(job.entry.constData(), 1, static_cast<size_t>(job.entry.size()), file) ==
                                     static_cast<size_t>(job.entry.size());
         if (!ok) {
@@ -283,6 +284,9 @@ void AppLogger::initialize()
         const QString app = folder + QStringLiteral("/app.log");
         const QString session = folder + QStringLiteral("/session.log");
         writer().setPaths(app, session);
+        // Logs of an older version may be readable by other accounts: they are this user's alone.
+        for (const QString &path : {app, session, app + QStringLiteral(".bak"), session + QStringLiteral(".bak")})
+            PrivateFiles::restrict(path);
         g_initialized = true; // set before rotation: a failed rotation still leaves logging on
         rotate(app);
         rotate(session);

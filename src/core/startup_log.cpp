@@ -1,5 +1,7 @@
 #include "core/startup_log.h"
 
+#include "core/private_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ void initStartupLog(const QString &folder)
     if (dir.isEmpty())
         return;
     const QString path = QDir(dir).filePath(QStringLiteral("startup_log.txt"));
-    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    std::FILE *file = PrivateFiles::open(path, "wb");
     if (!file)
         return;
     if (std::fprintf(file, "%s\n", kStartupLogHeader) < 0 || std::fflush(file) != 0) {

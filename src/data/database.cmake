@@ -1,5 +1,6 @@
 # Settings store, database owner, schema, migrations and repair.
 list(APPEND TARVEX_DATA_SOURCES
+  attempt_records.cpp attempt_records.h
   database_default_blocks.cpp
   database_exception.h
   database_helper.cpp database_helper.h
@@ -11,4 +12,5 @@ list(APPEND TARVEX_DATA_SOURCES
   settings_keys.h
   settings_service.cpp settings_service.h
   sqlite_db.cpp sqlite_db.h
+  storage_diagnosis.cpp storage_diagnosis.h
 )

@@ -60,6 +60,7 @@ public:
     QCoro::Task<bool> isDatabaseHealthy() { return m_worker->isDatabaseHealthy(); }
     QCoro::Task<DatabaseHealth> databaseHealth() { return m_worker->databaseHealth(); }
     QCoro::Task<bool> verifyDataIntegrity() { return m_worker->verifyDataIntegrity(); }
+    QCoro::Task<QString> storageProblem() { return m_worker->storageProblem(); }
     QCoro::Task<> resetDatabase() { return m_worker->resetDatabase(); }
     const QString &lastSetAsidePath() const { return m_worker->lastSetAsidePath(); }
     QCoro::Task<SalvageReport> salvageDatabase() { return m_worker->salvageDatabase(); }

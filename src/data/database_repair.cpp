@@ -8,8 +8,11 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/storage_diagnosis.h"
 
 #include <QDateTime>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -349,6 +352,31 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
         qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
         co_return classify(std::current_exception());
     }
+}
+
+QCoro::Task<QString> DatabaseWorker::storageProblem()
+{
+    QString error;
+    try {
+        co_await database();
+        auto probing = runWrite([](SqliteDb &db) {
+            if (sqlite3_db_readonly(db.handle(), "main") == 1)
+                throw DatabaseException(QStringLiteral("the database file was opened read-only"));
+            // A write that changes nothing still has to reach the file and its journal.
+            db.transaction([&] { db.setUserVersion(db.userVersion()); }, TransactionMode::exclusive);
+        });
+        co_await std::move(probing);
+    } catch (...) {
+        // A file whose content is damaged is the health check's to judge (and to rebuild).
+        if (classify(std::current_exception()) == DatabaseHealth::damaged)
+            co_return QString();
+        error = errorText();
+    }
+    // An open connection holds the lock file itself: its holder is then no other instance.
+    const QString problem = storageProblemText(StorageFacts::of(m_path, m_open), error);
+    if (!problem.isEmpty())
+        qCInfo(lcData).noquote() << QStringLiteral("Database storage check failed: ") + problem;
+    co_return problem;
 }
 
 QCoro::Task<bool> DatabaseWorker::isDatabaseHealthy()

@@ -2,9 +2,11 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/private_files.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/storage_diagnosis.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -205,7 +207,7 @@ DatabaseWorker::~DatabaseWorker()
 QString DatabaseWorker::getDatabasePath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    PrivateFiles::ensureFolder(folder);
     return QDir(folder).filePath(QString::fromLatin1(kFileName));
 }
 
@@ -284,16 +286,20 @@ void DatabaseWorker::lockOnWorker()
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         throw DatabaseException(QStringLiteral("Cannot create the folder of the database"), info.absolutePath());
+    PrivateFiles::restrict(info.absolutePath());
     auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     // Only a lock whose process is gone counts as stale, however old it is.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
+        // Only a live holder is another instance: a lock left by a process that is gone, which
+        // could not be replaced (a full disk, a folder that cannot be written), is not.
+        if (lock->error() == QLockFile::LockFailedError && StorageFacts::of(m_path, false).lockHolder > 0)
             throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
                                     m_path + QStringLiteral(".lock"));
         throw DatabaseException(QStringLiteral("Cannot create the lock file of the database"),
                                 m_path + QStringLiteral(".lock"));
     }
+    PrivateFiles::restrict(m_path + QStringLiteral(".lock"));
     m_lock = std::move(lock);
 }
 
@@ -304,6 +310,8 @@ void DatabaseWorker::openOnWorker(bool fillAnnouncements)
     try {
         lockOnWorker();
 
+        // Made owner-only before SQLite opens it: its journal files take the file's permissions.
+        PrivateFiles::prepareFile(m_path);
         m_db.open(m_path);
         // A write whose caller stopped waiting never commits: the commit hook turns its commit into
         // a rollback, and a long statement of it stops at the next 1,000 steps.
@@ -313,6 +321,8 @@ void DatabaseWorker::openOnWorker(bool fillAnnouncements)
         // costs one sync per checkpoint instead of several per transaction, which keeps the save
         // after every shot short.
         m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        for (const char *journal : {"-wal", "-shm"})
+            PrivateFiles::restrict(m_path + QLatin1String(journal));
         m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // Reads map the file instead of copying each page through a system call: a player's whole
         // history touches every page of the shot tables.

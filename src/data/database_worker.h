@@ -77,6 +77,10 @@ public:
     QCoro::Task<bool> isDatabaseHealthy();
     QCoro::Task<DatabaseHealth> databaseHealth();
     QCoro::Task<bool> verifyDataIntegrity();
+    // Whether the database can be opened and written now: opens it when needed, checks that SQLite
+    // did not fall back to read-only, and commits a write that changes nothing. Empty when it can;
+    // otherwise the cause and what to do (storageProblemText), also logged. Never throws.
+    QCoro::Task<QString> storageProblem();
     // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
     // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
     // file that another running instance holds is left untouched.

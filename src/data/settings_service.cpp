@@ -1,5 +1,7 @@
 #include "data/settings_service.h"
 
+#include "core/private_files.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -31,7 +33,7 @@ QString SettingsService::storePath()
 std::unique_ptr<QSettings> SettingsService::openStore()
 {
     const QString path = storePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::ensureFolder(QFileInfo(path).absolutePath());
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     checkStatus(*settings, "read");
     return settings;
@@ -55,6 +57,7 @@ void SettingsService::write(const SettingsKeys::Key &key, const QVariant &value)
     store->setValue(QLatin1String(key.name), value);
     store->sync();
     checkStatus(*store, "written");
+    PrivateFiles::restrict(store->fileName());
 }
 
 std::optional<QPointF> SettingsService::readPosition(const SettingsKeys::Key &x, const SettingsKeys::Key &y)

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/private_files.h"
 #include "players/image_picker.h"
 #include "players/log_category.h"
 #include "players/player_photos.h"
@@ -22,6 +23,8 @@ QString copyToNewPhotoFile(const QString &source, qint64 epochMs)
     QFile file(source);
     if (!file.copy(target))
         throw std::runtime_error(file.errorString().toStdString());
+    // A copy keeps the picked file's permissions; the player's photo is the application's own.
+    PrivateFiles::restrict(target);
     return target;
 }
 

@@ -191,6 +191,12 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
         GuardedZone::spawn(initializeTheme(s.theme));
         logMain(QStringLiteral("Initializing platform-specific implementation for mobile"));
 
+        // A database that cannot be written would take no player and no shot: the start stops
+        // here and says why, instead of failing at every later save.
+        const QString storage = co_await s.database->storageProblem();
+        if (!storage.isEmpty())
+            throw AppDatabaseException(storage);
+
         const StartupDatabase::Health health = co_await s.database->checkHealth();
         if (health != StartupDatabase::Health::healthy) {
             fileAtFault = health == StartupDatabase::Health::fileDamaged;
@@ -232,6 +238,8 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     // The fatal path.
     const QString error = GuardedZone::errorText(failure);
     qCInfo(lcShell).noquote() << QStringLiteral("Fatal initialization error: ") + error;
+    AppLogger::log(QStringLiteral("Fatal initialization error: ") + error,
+                   {.tag = QStringLiteral("MAIN"), .level = LogLevel::error});
     if (!self)
         co_return;
     self->m_errorMessage = error;

@@ -32,6 +32,11 @@ QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
     co_return Health::unavailable;
 }
 
+QCoro::Task<QString> StartupDatabaseAdapter::storageProblem()
+{
+    co_return co_await m_helper.storageProblem();
+}
+
 QCoro::Task<DatabaseRecoveryOutcome> StartupDatabaseAdapter::resetDatabase()
 {
     const SalvageReport report = co_await m_helper.salvageDatabase();

@@ -14,6 +14,7 @@ public:
     QCoro::Task<> checkAndFixDatabaseSchema() override;
     QCoro::Task<bool> verifyDataIntegrity() override;
     QCoro::Task<Health> checkHealth() override;
+    QCoro::Task<QString> storageProblem() override;
     QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override;
     QCoro::Task<int> playerCount() override;
 

@@ -33,6 +33,9 @@ public:
     virtual QCoro::Task<> checkAndFixDatabaseSchema() = 0;    // never raises
     virtual QCoro::Task<bool> verifyDataIntegrity() = 0;      // never raises
     virtual QCoro::Task<Health> checkHealth() = 0;            // never raises
+    // Empty when the database can be opened and written; otherwise why not (another running
+    // instance, a folder or file that cannot be written, a full disk) and what to do. Never raises.
+    virtual QCoro::Task<QString> storageProblem() = 0;
     // Sets the damaged file aside under a new name (never deleting it) and creates a fresh
     // database holding every row of it that can still be read; raises on failure.
     virtual QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() = 0;

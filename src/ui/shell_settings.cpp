@@ -1,5 +1,6 @@
 #include "ui/shell_settings.h"
 
+#include "core/private_files.h"
 #include "data/settings_service.h"
 
 #include <QSettings>
@@ -35,5 +36,6 @@ QCoro::Task<> QSettingsShellSettings::write(QString key, QVariant value)
     store->sync();
     if (store->status() != QSettings::NoError)
         throw SettingsStoreError(QStringLiteral("Settings store cannot be written: ") + store->fileName());
+    PrivateFiles::restrict(store->fileName());
     co_return;
 }

@@ -108,6 +108,7 @@ public:
     QCoro::Task<> checkAndFixDatabaseSchema() override { return m_real.checkAndFixDatabaseSchema(); }
     QCoro::Task<bool> verifyDataIntegrity() override { return m_real.verifyDataIntegrity(); }
     QCoro::Task<Health> checkHealth() override { return m_real.checkHealth(); }
+    QCoro::Task<QString> storageProblem() override { return m_real.storageProblem(); }
     QCoro::Task<int> playerCount() override { return m_real.playerCount(); }
     QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override
     {

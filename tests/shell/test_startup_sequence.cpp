@@ -47,6 +47,11 @@ public:
         calls << QStringLiteral("checkHealth");
         co_return health;
     }
+    QCoro::Task<QString> storageProblem() override
+    {
+        calls << QStringLiteral("storageProblem");
+        co_return storage;
+    }
     QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override
     {
         calls << QStringLiteral("resetDatabase");
@@ -66,6 +71,7 @@ public:
     }
 
     QStringList calls;
+    QString storage;
     Health health = Health::healthy;
     bool intact = true;
     bool failReset = false;
@@ -130,7 +136,8 @@ TEST_F(StartupSequenceTest, ACleanStartShowsLoadingThenTheSafetyGuidelines)
     EXPECT_FALSE(app->safetyAccepted());
     EXPECT_FALSE(app->restoreOfferVisible());
     EXPECT_EQ(database.calls, (QStringList{QStringLiteral("ensureDatabaseReady"), QStringLiteral("checkAndFixDatabaseSchema"),
-                                           QStringLiteral("verifyDataIntegrity"), QStringLiteral("checkHealth")}));
+                                           QStringLiteral("verifyDataIntegrity"), QStringLiteral("storageProblem"),
+                                           QStringLiteral("checkHealth")}));
     EXPECT_EQ(stepLog(), (QStringList{QString::fromLatin1(kStartupLogHeader), QStringLiteral("before ensureDatabaseReady"),
                                       QStringLiteral("after ensureDatabaseReady")}));
     const QString log = appLog();

@@ -1,0 +1,117 @@
+// Why the database cannot be used, read from the file system and said with what to do.
+
+#include "data/database_helper.h"
+#include "data/storage_diagnosis.h"
+
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StorageFacts sound()
+{
+    StorageFacts facts;
+    facts.databasePath = QStringLiteral("/home/anna/.local/share/Tarvex/Tarvex/tarvex.db");
+    facts.folder = QStringLiteral("/home/anna/.local/share/Tarvex/Tarvex");
+    facts.fileExists = true;
+    facts.bytesFree = 10LL * 1024 * 1024 * 1024;
+    return facts;
+}
+
+} // namespace
+
+// The most specific cause wins; each text says what to do.
+TEST(StorageDiagnosis, TheCauseAndWhatToDoMostSpecificFirst)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(StorageFacts &)> change;
+        QString error;
+        QString expected; // empty: nothing to report
+    };
+    const Case cases[] = {
+        {"sound", [](StorageFacts &) {}, QString(), QString()},
+        {"another instance",
+         [](StorageFacts &f) {
+             f.lockHolder = 4242;
+             f.bytesFree = 0; // a running instance is named even on a full disk
+         },
+         QStringLiteral("locked"),
+         QStringLiteral("The database is in use by another running Tarvex (process 4242). Close the other Tarvex "
+                        "window, then choose Retry.")},
+        {"folder cannot be made", [](StorageFacts &f) { f.folderExists = false; }, QString(),
+         QStringLiteral("The folder /home/anna/.local/share/Tarvex/Tarvex cannot be created. Give your account write "
+                        "permission on the folder above it, or free the disk from read-only use, then choose Retry.")},
+        {"folder read-only", [](StorageFacts &f) { f.folderWritable = false; }, QString(),
+         QStringLiteral("The folder /home/anna/.local/share/Tarvex/Tarvex cannot be written. Give your account write "
+                        "permission on it, or free the disk from read-only use, then choose Retry.")},
+        {"stale lock on a full disk", [](StorageFacts &f) { f.bytesFree = 4096; },
+         QStringLiteral("Cannot create the lock file of the database"),
+         QStringLiteral("The disk holding /home/anna/.local/share/Tarvex/Tarvex is full. Free some space on it, then "
+                        "choose Retry.")},
+        {"file read-only", [](StorageFacts &f) { f.fileWritable = false; }, QString(),
+         QStringLiteral("The database file /home/anna/.local/share/Tarvex/Tarvex/tarvex.db is read-only. Make it "
+                        "writable for your account, then choose Retry.")},
+        {"other error", [](StorageFacts &) {}, QStringLiteral("disk I/O error"),
+         QStringLiteral("The database /home/anna/.local/share/Tarvex/Tarvex/tarvex.db cannot be written: disk I/O "
+                        "error. Check that the disk works and that no other program holds the file, then choose "
+                        "Retry.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StorageFacts facts = sound();
+        c.change(facts);
+        EXPECT_EQ(storageProblemText(facts, c.error), c.expected);
+    }
+}
+
+class StorageFactsTest : public TempHomeTest
+{
+};
+
+// The facts as the file system gives them: a folder that cannot be made, a lock held by a live
+// holder (and not by this connection itself), a lock whose holder is gone.
+TEST_F(StorageFactsTest, AreReadFromTheFileSystem)
+{
+    const StorageFacts nowhere = StorageFacts::of(QStringLiteral("/proc/self/fdinfo/Tarvex/tarvex.db"), false);
+    EXPECT_FALSE(nowhere.folderExists);
+    EXPECT_FALSE(nowhere.folderWritable);
+
+    const QString path = homePath() + QStringLiteral("/data/tarvex.db");
+    DatabaseHelper holder(path);
+    runTask(holder.ensureDatabaseReady());
+    const StorageFacts held = StorageFacts::of(path, false);
+    EXPECT_EQ(held.lockHolder, QCoreApplication::applicationPid());
+    EXPECT_TRUE(held.folderWritable);
+    EXPECT_TRUE(held.fileExists && held.fileWritable);
+    EXPECT_GT(held.bytesFree, 0);
+    EXPECT_EQ(StorageFacts::of(path, true).lockHolder, 0) << "the connection's own lock";
+
+    // A lock left by a process that is gone names no holder.
+    const QString stale = homePath() + QStringLiteral("/stale/tarvex.db");
+    QDir().mkpath(homePath() + QStringLiteral("/stale"));
+    QFile lock(stale + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("2147483000\ntarvex\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_EQ(StorageFacts::of(stale, false).lockHolder, 0);
+}
+
+// The database's own check: a sound file passes; a second connection to a held file is told
+// that another instance runs.
+TEST_F(StorageFactsTest, TheDatabaseSaysWhetherItCanBeWritten)
+{
+    const QString path = homePath() + QStringLiteral("/data/tarvex.db");
+    DatabaseHelper first(path);
+    EXPECT_EQ(runTask(first.storageProblem()), QString());
+    DatabaseHelper second(path);
+    EXPECT_TRUE(runTask(second.storageProblem()).startsWith(QStringLiteral("The database is in use by another running Tarvex")));
+}
