@@ -2,6 +2,7 @@
 
 #include "announce/announcement_service.h"
 #include "core/clock.h"
+#include "data/attempt_records.h"
 #include "data/database_helper.h"
 #include "data/saved_device_store.h"
 #include "discovery/host_scan_network.h"
@@ -37,6 +38,7 @@
 
 ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
+      m_attempts(std::make_unique<SettingsAttemptRecords>()),
       m_database(std::make_unique<DatabaseHelper>()),
       m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(*m_database)),
       m_dataExchange(std::make_unique<NoBackupDataExchange>()),
@@ -100,6 +102,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
         .networkScan = m_networkScan.get(),
         .savedDevices = m_savedDevices.get(),
         .scoringScreens = m_scoringScreens.get(),
+        .attempts = m_attempts.get(),
     };
 }
 

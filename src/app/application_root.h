@@ -6,6 +6,7 @@
 #include <memory>
 
 class AnnouncementService;
+class SettingsAttemptRecords;
 class DatabaseHelper;
 class DatabaseMatchStore;
 class DatabasePlayerSettingsStore;
@@ -60,6 +61,8 @@ private:
     AnnouncementService &announcer();
 
     std::unique_ptr<QSettingsShellSettings> m_settings;
+    // The wrong-PIN counts, in the settings store.
+    std::unique_ptr<SettingsAttemptRecords> m_attempts;
     std::unique_ptr<DatabaseHelper> m_database;
     std::unique_ptr<StartupDatabaseAdapter> m_startupDatabase;
     std::unique_ptr<NoBackupDataExchange> m_dataExchange; // until the player data exchange arrives

@@ -1,13 +1,23 @@
 #include "data/access_code_guard.h"
 
 #include "core/clock.h"
+#include "data/attempt_records.h"
 #include "data/log_category.h"
 #include "data/pin_hasher.h"
+#include "data/settings_keys.h"
 #include "data/settings_service.h"
 
 #include <algorithm>
 
-AccessCodeGuard::AccessCodeGuard(SettingsService &settings, Clock &clock) : m_settings(settings), m_clock(clock) {}
+AccessCodeGuard::AccessCodeGuard(SettingsService &settings, Clock &clock, AttemptRecords *records)
+    : m_settings(settings),
+      m_clock(clock),
+      m_ownRecords(records ? nullptr : std::make_unique<SettingsAttemptRecords>()),
+      m_records(records ? *records : *m_ownRecords)
+{
+}
+
+AccessCodeGuard::~AccessCodeGuard() = default;
 
 bool AccessCodeGuard::isWellFormed(const QString &code)
 {
@@ -25,13 +35,26 @@ bool AccessCodeGuard::isWellFormed(const QString &code)
 
 bool AccessCodeGuard::isSet() const
 {
+    return !m_settings.getAccessCodeHash().isEmpty();
+}
+
+bool AccessCodeGuard::isDamaged() const
+{
     const QString stored = m_settings.getAccessCodeHash();
-    return PinHasher::isHash(stored) || isWellFormed(stored);
+    return !stored.isEmpty() && !PinHasher::isHash(stored) && !isWellFormed(stored);
+}
+
+QString AccessCodeGuard::damagedText()
+{
+    return QStringLiteral("The stored access code is damaged, so every code is refused. To set a new one, remove "
+                          "the line \"%1\" from %2, then enter the new code here.")
+        .arg(QLatin1String(SettingsKeys::connectionSettingsAccessCode.name), SettingsService::storePath());
 }
 
 qint64 AccessCodeGuard::waitMs() const
 {
-    return std::max<qint64>(0, m_nextTryMs - m_clock.nowMs());
+    const AttemptRecord record = m_records.read(QString::fromLatin1(kRecordKey));
+    return std::clamp<qint64>(record.lockedUntilMs - m_clock.nowMs(), 0, kMaxDelayMs);
 }
 
 AccessCodeGuard::Result AccessCodeGuard::check(const QString &entered)
@@ -49,20 +72,24 @@ AccessCodeGuard::Result AccessCodeGuard::check(const QString &entered)
             m_settings.setAccessCodeHash(PinHasher::hash(entered));
             qCInfo(lcData) << "The connection settings access code was stored in the clear; it is now hashed";
         }
+    } else if (!stored.isEmpty()) {
+        qCWarning(lcData) << "The stored connection settings access code is damaged; every entry is refused";
+        return Result::damaged;
     } else {
         if (!isWellFormed(entered))
             return Result::malformed;
         m_settings.setAccessCodeHash(PinHasher::hash(entered));
-        m_misses = 0;
+        m_records.write(QString::fromLatin1(kRecordKey), {});
         return Result::created;
     }
     if (matches) {
-        m_misses = 0;
-        m_nextTryMs = 0;
+        m_records.write(QString::fromLatin1(kRecordKey), {});
         return Result::granted;
     }
-    ++m_misses;
-    const qint64 delay = std::min<qint64>(qint64(kBaseDelayMs) << std::min(m_misses - 1, 4), kMaxDelayMs);
-    m_nextTryMs = m_clock.nowMs() + delay;
+    AttemptRecord record = m_records.read(QString::fromLatin1(kRecordKey));
+    ++record.failures;
+    const qint64 delay = std::min<qint64>(qint64(kBaseDelayMs) << std::min(record.failures - 1, 4), kMaxDelayMs);
+    record.lockedUntilMs = m_clock.nowMs() + delay;
+    m_records.write(QString::fromLatin1(kRecordKey), record);
     return Result::wrong;
 }

@@ -428,8 +428,15 @@ QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)
             }
             const QString stored = rows.first().value(QStringLiteral("pin")).toString();
             if (PinHasher::storedKind(stored) == PinHasher::StoredKind::notSet) {
+                // A player without a PIN (a row from before PINs were required, or a damaged
+                // one) takes the first four-digit PIN entered as his PIN; nothing else passes.
                 qCInfo(lcData).noquote() << QStringLiteral("No PIN set for player");
-                return false;
+                if (!PinHasher::isFourDigitPin(entered))
+                    return false;
+                const int changed = db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin IS ?"),
+                                               {PinHasher::hash(entered), id, rows.first().value(QStringLiteral("pin"))});
+                qCInfo(lcData).noquote() << QStringLiteral("PIN set for player: ") + id;
+                return changed == 1;
             }
             const PinHasher::Check check = PinHasher::verify(stored, entered);
             if (check.needsRehash) {

@@ -60,7 +60,9 @@ public:
     QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
     QCoro::Task<bool> updatePlayerHardwarePreferences(QString id, HardwarePreferences preferences);
     QCoro::Task<bool> updatePlayerAnnouncementPreferences(QString id, AnnouncementPreferences preferences);
-    // False for a wrong PIN, an unknown player, or a player without a PIN (empty or placeholder).
+    // False for a wrong PIN or an unknown player. A player without a PIN (empty, the migration's
+    // placeholder, or a damaged value) passes with a four-digit PIN, which becomes his PIN, and
+    // with nothing else.
     // A legacy four-digit value that matches is replaced by its hash.
     QCoro::Task<bool> verifyPlayerPin(QString id, QString entered);
     // Only exactly four digits; raises DatabaseException "Failed to update PIN" otherwise.

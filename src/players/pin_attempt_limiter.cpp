@@ -6,26 +6,26 @@
 
 qint64 PinAttemptLimiter::remainingWaitMs(const QString &playerId) const
 {
-    const auto found = m_entries.constFind(playerId);
-    if (found == m_entries.cend())
-        return 0;
-    return std::max<qint64>(0, found->lockedUntilMs - m_clock.nowMs());
+    const AttemptRecord record = m_records.read(key(playerId));
+    return std::clamp<qint64>(record.lockedUntilMs - m_clock.nowMs(), 0, kLongestWaitMs);
 }
 
 qint64 PinAttemptLimiter::recordFailure(const QString &playerId)
 {
-    Entry &entry = m_entries[playerId];
-    ++entry.failures;
-    if (entry.failures < kFreeAttempts)
-        return 0;
-    // The fifth wrong PIN waits 30 s, the sixth 60 s, the seventh 120 s, ...
-    const int doublings = std::min(entry.failures - kFreeAttempts, 20);
-    const qint64 wait = std::min(kLongestWaitMs, kFirstWaitMs << doublings);
-    entry.lockedUntilMs = m_clock.nowMs() + wait;
+    AttemptRecord record = m_records.read(key(playerId));
+    ++record.failures;
+    qint64 wait = 0;
+    if (record.failures >= kFreeAttempts) {
+        // The fifth wrong PIN waits 30 s, the sixth 60 s, the seventh 120 s, ...
+        const int doublings = std::min(record.failures - kFreeAttempts, 20);
+        wait = std::min(kLongestWaitMs, kFirstWaitMs << doublings);
+        record.lockedUntilMs = m_clock.nowMs() + wait;
+    }
+    m_records.write(key(playerId), record);
     return wait;
 }
 
 void PinAttemptLimiter::recordSuccess(const QString &playerId)
 {
-    m_entries.remove(playerId);
+    m_records.write(key(playerId), {});
 }

@@ -2,6 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "core/timeout.h"
+#include "data/pin_hasher.h"
 #include "players/log_category.h"
 #include "players/pin_attempt_limiter.h"
 #include "players/pin_dialog_state.h"
@@ -13,6 +14,19 @@ QCoro::Task<> checkPinInto(PlayerDirectory &directory, QString id, QString enter
 {
     auto pending = directory.verifyPlayerPin(std::move(id), std::move(entered));
     *result = co_await std::move(pending);
+}
+
+// The stored player has no PIN (none, a placeholder or a damaged value). A failed look-up counts
+// as a PIN: the dialog then only keeps its usual title.
+QCoro::Task<bool> hasNoPin(PlayerDirectory &directory, QString id)
+{
+    try {
+        auto reading = directory.getPlayerById(std::move(id));
+        const std::optional<Player> player = co_await std::move(reading);
+        co_return player && PinHasher::storedKind(player->pin) == PinHasher::StoredKind::notSet;
+    } catch (...) {
+        co_return false;
+    }
 }
 
 } // namespace
@@ -35,7 +49,19 @@ QCoro::Task<bool> PinStep::run(std::shared_ptr<bool> shown, QString playerId, QS
     try {
         if (!*shown)
             co_return false;
-        auto asked = step.dialog.ask(playerId, playerName, step.title, step.fieldLabel);
+        // A player without a PIN is asked for a new one: the first four-digit PIN entered becomes
+        // his PIN (the directory's check stores it).
+        QString title = step.title;
+        QString fieldLabel = step.fieldLabel;
+        auto lookingUp = hasNoPin(step.directory, playerId);
+        const bool noPin = co_await std::move(lookingUp);
+        if (noPin) {
+            title = QStringLiteral("Set a PIN for ") + playerName;
+            fieldLabel = QStringLiteral("New 4-digit PIN");
+        }
+        if (!*shown)
+            co_return false;
+        auto asked = step.dialog.ask(playerId, playerName, title, fieldLabel);
         const std::optional<QString> answer = co_await std::move(asked);
         if (!*shown)
             co_return false;

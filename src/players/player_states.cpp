@@ -43,7 +43,7 @@ public:
 } // namespace
 
 PlayerStates::PlayerStates(Services services, QObject *parent)
-    : QObject(parent), m_services(services), m_limiter(std::make_unique<PinAttemptLimiter>(*services.clock))
+    : QObject(parent), m_services(services), m_limiter(std::make_unique<PinAttemptLimiter>(*services.clock, services.attempts))
 {
 }
 

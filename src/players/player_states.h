@@ -16,6 +16,7 @@ class AnalysisStates;
 class Clock;
 class ImagePicker;
 class ReviewStates;
+class AttemptRecords;
 class PinAttemptLimiter;
 class PlayerDirectory;
 class ShellSettings;
@@ -40,6 +41,8 @@ public:
         // What the match selector opens on top of itself (none: those buttons do nothing).
         ReviewStates *reviews = nullptr;
         AnalysisStates *analysis = nullptr;
+        // Where wrong PINs are counted (none: in memory, for as long as these states live).
+        AttemptRecords *attempts = nullptr;
     };
 
     explicit PlayerStates(Services services, QObject *parent = nullptr);

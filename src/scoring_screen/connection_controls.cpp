@@ -196,6 +196,9 @@ void ConnectionControls::submitAccessCode(const QString &code)
     case AccessCodeGuard::Result::malformed:
         setAccessMessage(QStringLiteral("An access code is two capital letters and three digits, such as AB123"));
         return;
+    case AccessCodeGuard::Result::damaged:
+        setAccessMessage(AccessCodeGuard::damagedText());
+        return;
     }
 }
 

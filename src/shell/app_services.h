@@ -5,6 +5,7 @@
 #include <functional>
 
 class AnnouncementService;
+class AttemptRecords;
 class Clock;
 class DatabaseHelper;
 class DeviceDetectionService;
@@ -48,6 +49,8 @@ struct AppServices
     PdfSaver *pdfSaver = nullptr;
     ScreenToPDF *screenToPdf = nullptr;
     SocialMediaShare *socialShare = nullptr;
+    // Where wrong PINs are counted across restarts of the application.
+    AttemptRecords *attempts = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };

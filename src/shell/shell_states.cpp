@@ -60,6 +60,7 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         .clock = clock,
         .reviews = m_reviews.get(),
         .analysis = m_analysis.get(),
+        .attempts = m_services.attempts,
     });
 }
 

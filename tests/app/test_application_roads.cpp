@@ -2,26 +2,40 @@
 // it: its composition root and start, the real window under Xvfb, fake targets on the test
 // network's addresses, a fresh home folder.
 
+#include "../review/review_fixtures.h"
+#include "fake_shot_series.h"
 #include "fake_target.h"
+#include "quick_view_support.h"
 #include "running_application.h"
 #include "wait.h"
 
 #include "app/application_root.h"
+#include "core/app_logger.h"
+#include "data/database_helper.h"
+#include "data/settings_service.h"
 #include "discovery/saved_device_repository.h"
+#include "match/match_flow.h"
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/saved_device_card_model.h"
 #include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/scoring_header.h"
 #include "scoring_screen/scoring_screen_states.h"
 
+#include <QDirIterator>
+#include <QQuickItem>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
@@ -30,6 +44,8 @@ Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+using namespace quick_view;
 
 namespace {
 
@@ -46,6 +62,12 @@ bool inTestNetwork(const QString &address)
 
 class ApplicationRoadsTest : public RunningApplicationTest
 {
+protected:
+    void TearDown() override
+    {
+        RunningApplicationTest::TearDown();
+        qunsetenv("XDG_DATA_HOME"); // a test may point the data folder elsewhere
+    }
 };
 
 } // namespace
@@ -110,4 +132,170 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
     ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); }, 15000));
     EXPECT_EQ(scan->devices().constFirst().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Lane 10"));
     scan->close();
+}
+
+// A match resumed from the session list counts against the whole match: the header shows the
+// shots fired of the match's total, and the finished match's score is out of the match's best.
+TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWholeMatch)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("resume");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+
+    // A 10 m rifle shooter with half of a 60-shot match stored, the guidelines accepted before.
+    Player anna = review_fixtures::player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    anna.dob = QDate(1996, 4, 2);
+    anna.mobile = QStringLiteral("+49 170 1234567");
+    anna.email = QStringLiteral("anna@club.de");
+    anna.club = QStringLiteral("SV Nord");
+    anna.state = QStringLiteral("Hamburg");
+    anna.country = QStringLiteral("Germany");
+    QList<Series> series = review_fixtures::filledSeries(3, 10);
+    for (int i = 3; i < 6; ++i)
+        series << review_fixtures::series(i, {});
+    Session half = review_fixtures::session(QStringLiteral("half"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                            series, false);
+    ASSERT_EQ(half.shotsRemaining, 30);
+    {
+        DatabaseHelper database;
+        runTask(database.insertPlayer(anna));
+        runTask(database.saveSession(half));
+    }
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+
+    // The player list, the match selector, the 60-shot card's stored sessions, "Resume Session".
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }, 15000));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString().left(5),
+              QStringLiteral("30/60"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+    press(window, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    HomeScreenState &state = *scoringState();
+    MatchFlow &flow = *state.matchFlow();
+    ASSERT_EQ(flow.sessionId(), QStringLiteral("half"));
+    EXPECT_EQ(state.header()->shotsText(), QStringLiteral("Shots: 30/60"));
+    picture(QStringLiteral("resumed"));
+
+    // The other half, from the target: the match completes after its 60th shot, out of 654.0.
+    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(target.waitForClient());
+    for (int i = 0; i < 30; ++i) {
+        const QPointF p = FakeShotSeries::matchShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 31 + i; })) << "match shot " << i;
+    }
+    EXPECT_EQ(state.header()->shotsText(), QStringLiteral("Shots: 60/60"));
+    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }, 10000));
+    EXPECT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString().endsWith(
+        QStringLiteral("/654.0")));
+    picture(QStringLiteral("complete"));
+}
+
+// The database cannot be used: the error page and the application log say why and what to do,
+// instead of a failed health check or a silent start whose every save fails.
+TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
+{
+    picturePrefix = QStringLiteral("storage");
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<DatabaseHelper>()> prepare; // what the start meets
+        QString expected;                                         // a part of the error page's text
+    };
+    const Case cases[] = {
+        // Another window holds the database: the test's own helper stands for it.
+        {"second-instance",
+         [] {
+             auto other = std::make_unique<DatabaseHelper>();
+             runTask(other->ensureDatabaseReady());
+             return other;
+         },
+         QStringLiteral("in use by another running Tarvex (process %1). Close the other Tarvex window")
+             .arg(QCoreApplication::applicationPid())},
+        // A data folder on a file system nobody may write to (even the administrator).
+        {"read-only-folder",
+         [] {
+             qputenv("XDG_DATA_HOME", "/proc/self/fdinfo");
+             return std::unique_ptr<DatabaseHelper>();
+         },
+         QStringLiteral("cannot be created. Give your account write permission")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DatabaseHelper> holder = c.prepare();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
+        QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
+        ASSERT_NE(message, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return message->property("text").toString().contains(c.expected); }, 10000))
+            << message->property("text").toString().toStdString();
+        EXPECT_FALSE(message->property("text").toString().contains(QStringLiteral("health check")));
+        picture(QString::fromLatin1(c.name));
+        AppLogger::waitForPendingWrites();
+        EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(c.expected)) << "the log says it too";
+        engine.reset();
+        root.reset();
+        holder.reset();
+        qunsetenv("XDG_DATA_HOME");
+    }
+}
+
+// What the application writes is its user's alone: the data folder and everything in it, the
+// settings and the logs, also where an older version left them readable by every account.
+TEST_F(ApplicationRoadsTest, ItsFilesAreReadableByItsUserAlone)
+{
+    // An older version's files, readable by all.
+    const QString data = appDataPath();
+    {
+        DatabaseHelper database;
+        runTask(database.ensureDatabaseReady());
+    }
+    SettingsService().setRequirePin(true);
+    const QString appLog = documentsPath() + QStringLiteral("/app.log");
+    QFile log(appLog);
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("an older line\n");
+    log.close();
+    for (const QString &path : {data, data + QStringLiteral("/tarvex.db"), data + QStringLiteral("/settings.ini"), appLog})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644), 0) << path.toStdString();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));
+    SettingsService().setRequirePin(false); // a write of this run
+    AppLogger::waitForPendingWrites();
+
+    QStringList open;
+    const auto check = [&](const QString &path) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) != 0)
+            open << QStringLiteral("%1 %2").arg(path).arg(info.st_mode & 0777, 0, 8);
+    };
+    check(data);
+    QDirIterator below(data, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int files = 0;
+    while (below.hasNext()) {
+        check(below.next());
+        ++files;
+    }
+    for (const QString &name : {QStringLiteral("app.log"), QStringLiteral("session.log")})
+        check(documentsPath() + QLatin1Char('/') + name);
+    EXPECT_GE(files, 3) << "the database, its journal and the settings";
+    EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char('\n')).toStdString();
 }

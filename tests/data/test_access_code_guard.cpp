@@ -68,4 +68,45 @@ TEST_F(AccessCodeGuardTest, AnOlderFilesClearCodeIsAcceptedOnceThenReplacedByIts
     EXPECT_EQ(guard.check(QStringLiteral("QA777")), AccessCodeGuard::Result::granted);
 }
 
+// The misses live in the settings store: a guard made afresh (a new scoring screen, or the
+// application started again) waits as long as the one that saw them.
+TEST_F(AccessCodeGuardTest, TheWaitAfterAMissOutlivesTheGuardAndTheApplication)
+{
+    settings.setAccessCodeHash(PinHasher::hash(QStringLiteral("TX123"), 1000));
+    for (int miss = 0; miss < 3; ++miss) {
+        AccessCodeGuard guard(settings, clock); // each screen makes its own
+        EXPECT_EQ(guard.check(QStringLiteral("XX000")), AccessCodeGuard::Result::wrong);
+        clock.advance(guard.waitMs() - 1);
+        EXPECT_EQ(AccessCodeGuard(settings, clock).check(QStringLiteral("TX123")), AccessCodeGuard::Result::waiting);
+        clock.advance(1);
+    }
+    AccessCodeGuard later(settings, clock);
+    EXPECT_EQ(later.check(QStringLiteral("XX000")), AccessCodeGuard::Result::wrong);
+    EXPECT_EQ(later.waitMs(), 8 * AccessCodeGuard::kBaseDelayMs) << "the fourth miss, counted across the guards";
+}
+
+// A stored value that is neither a hash nor a code refuses every entry, makes no new code of
+// one, and tells how to reset it.
+TEST_F(AccessCodeGuardTest, ADamagedStoredCodeRefusesEveryEntryAndSaysHowToResetIt)
+{
+    for (const char *damaged : {"pbkdf2-sha256$1000$broken", "garbage", "AB12"}) {
+        SCOPED_TRACE(damaged);
+        settings.setAccessCodeHash(QString::fromLatin1(damaged));
+        AccessCodeGuard guard(settings, clock);
+        EXPECT_TRUE(guard.isSet());
+        EXPECT_TRUE(guard.isDamaged());
+        for (const char *entered : {"TX123", "AB12", ""})
+            EXPECT_EQ(guard.check(QString::fromLatin1(entered)), AccessCodeGuard::Result::damaged) << entered;
+        EXPECT_EQ(settings.getAccessCodeHash(), QString::fromLatin1(damaged)) << "nothing replaces it";
+    }
+    EXPECT_TRUE(AccessCodeGuard::damagedText().contains(QStringLiteral("connection_settings_access_code")));
+    EXPECT_TRUE(AccessCodeGuard::damagedText().contains(SettingsService::storePath()));
+
+    // Once the setting is removed, the next well-formed code becomes the code again.
+    settings.setAccessCodeHash(QString());
+    AccessCodeGuard guard(settings, clock);
+    EXPECT_FALSE(guard.isDamaged());
+    EXPECT_EQ(guard.check(QStringLiteral("TX123")), AccessCodeGuard::Result::created);
+}
+
 } // namespace

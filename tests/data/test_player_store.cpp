@@ -92,15 +92,26 @@ TEST_F(PlayerStoreTest, LegacyPinIsAcceptedOnceAndThenKeptOnlyAsAHash)
     expectNoLineShows(QString::fromLatin1(kLegacyPin));
 }
 
-TEST_F(PlayerStoreTest, EmptyOrPlaceholderPinMeansNoPinSet)
+// A player without a PIN (an empty value, the migration's placeholder) stays reachable: the first
+// four-digit PIN entered becomes his PIN, and from then on only that PIN passes.
+TEST_F(PlayerStoreTest, APlayerWithoutAPinTakesTheFirstFourDigitPinEnteredAsHisPin)
 {
     addPlayerRow(QStringLiteral("empty"), QStringLiteral("airPistol10m"), QString());
     addPlayerRow(QStringLiteral("marker"), QStringLiteral("airPistol10m"), DatabaseMigrations::kPinNotSetMarker);
     for (const QString &id : {QStringLiteral("empty"), QStringLiteral("marker")}) {
-        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QString())));
-        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, DatabaseMigrations::kPinNotSetMarker)));
+        SCOPED_TRACE(id.toStdString());
+        for (const QString &refused : {QString(), DatabaseMigrations::kPinNotSetMarker, QStringLiteral("12a4"),
+                                       QStringLiteral("123"), QStringLiteral("4827 ")})
+            EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, refused))) << refused.toStdString();
+        EXPECT_TRUE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("4827"))));
+        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("1111")))) << "the PIN is set now";
+        EXPECT_TRUE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("4827"))));
+        const std::optional<Player> player = awaitTask(db->getPlayerById(id));
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(PinHasher::isHash(player->pin)) << "kept only as a hash";
     }
     EXPECT_TRUE(sawLine(QStringLiteral("No PIN set for player")));
+    expectNoLineShows(QStringLiteral("4827"));
 }
 
 TEST_F(PlayerStoreTest, PinChangeTakesOnlyFourDigits)

@@ -9,6 +9,7 @@
 #include "players/add_player_state.h"
 #include "players/dob_picker_state.h"
 #include "players/photo_picker_state.h"
+#include "data/attempt_records.h"
 #include "players/pin_attempt_limiter.h"
 #include "players/player_photos.h"
 
@@ -182,6 +183,41 @@ TEST(PinAttemptLimiterTest, FiveWrongPinsStartAWaitThatGrowsAndARightPinClears)
     limiter.recordSuccess(anna);
     EXPECT_EQ(limiter.remainingWaitMs(anna), 0);
     EXPECT_EQ(limiter.failures(anna), 0);
+}
+
+// The wrong PINs live in the settings store: a limiter made afresh (the application started
+// again) refuses as the first one did, and a right PIN clears the count for both.
+class PinAttemptsAcrossRestartsTest : public TempHomeTest
+{
+};
+
+TEST_F(PinAttemptsAcrossRestartsTest, ARestartGivesNoFreshTries)
+{
+    VirtualClock clock;
+    const QString anna = QStringLiteral("anna");
+    {
+        SettingsAttemptRecords records;
+        PinAttemptLimiter limiter(clock, &records);
+        for (int i = 0; i < PinAttemptLimiter::kFreeAttempts; ++i)
+            limiter.recordFailure(anna);
+        ASSERT_EQ(limiter.remainingWaitMs(anna), PinAttemptLimiter::kFirstWaitMs);
+    }
+    SettingsAttemptRecords records; // the next run of the application
+    PinAttemptLimiter limiter(clock, &records);
+    clock.advance(10'000);
+    EXPECT_EQ(limiter.remainingWaitMs(anna), 20'000);
+    EXPECT_EQ(limiter.failures(anna), PinAttemptLimiter::kFreeAttempts);
+    EXPECT_EQ(limiter.remainingWaitMs(QStringLiteral("ben")), 0) << "counted per player";
+    clock.advance(20'000);
+    EXPECT_EQ(limiter.recordFailure(anna), 60'000) << "the sixth wrong PIN, counted across the runs";
+
+    // A clock set back does not make the wait longer than the longest one.
+    clock.setNow(clock.now().addSecs(-3600));
+    EXPECT_EQ(limiter.remainingWaitMs(anna), PinAttemptLimiter::kLongestWaitMs);
+
+    limiter.recordSuccess(anna);
+    SettingsAttemptRecords again;
+    EXPECT_EQ(PinAttemptLimiter(clock, &again).failures(anna), 0);
 }
 
 class PlayerPhotoTest : public TempHomeTest
