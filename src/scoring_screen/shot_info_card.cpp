@@ -30,12 +30,13 @@ QPointF ShotInfoCard::clampToWindow(QPointF position, QSizeF card, QSizeF window
     return {std::clamp(position.x(), 0.0, maxX), std::clamp(position.y(), minY, maxY)};
 }
 
-void ShotInfoCard::layout(double width, double height, double padding)
+void ShotInfoCard::layout(double width, double height, double padding, const QRectF &dock, double drawnHeight)
 {
     // A view not laid out yet has no window to place the card in.
     if (width <= 0 || height <= 0)
         return;
-    const QSizeF card = cardSize(width, height);
+    QSizeF card = cardSize(width, height);
+    card.setHeight(std::max(card.height(), drawnHeight));
     if (card != m_card) {
         m_card = card;
         emit sizeChanged();
@@ -44,19 +45,27 @@ void ShotInfoCard::layout(double width, double height, double padding)
     m_padding = padding;
     if (!m_initialized) {
         m_initialized = true;
-        const bool large = std::min(width, height) >= 600;
-        setPosition({width - padding - card.width(), large ? height - padding - card.height() : 0.35 * height});
         if (m_settings) {
             try {
-                if (const auto saved = m_settings->getShotInfoPosition())
-                    setPosition(*saved);
+                if (const auto saved = m_settings->getShotInfoPosition()) {
+                    m_placedByUser = true;
+                    m_position = *saved;
+                }
             } catch (const SettingsStoreError &error) {
                 qCWarning(lcScoringScreen) << "Shot card position not read:" << error.what();
             }
         }
-        return;
     }
-    setPosition(m_position);
+    setPosition(m_placedByUser ? m_position : defaultPlace(dock));
+}
+
+QPointF ShotInfoCard::defaultPlace(const QRectF &dock) const
+{
+    const double width = m_window.width(), height = m_window.height();
+    if (std::min(width, height) < 600)
+        return {width - m_padding - m_card.width(), 0.35 * height};
+    const QRectF area = dock.isEmpty() ? QRectF(0, 0, width, height) : dock;
+    return {area.right() - m_padding - m_card.width(), area.bottom() - m_padding - m_card.height()};
 }
 
 void ShotInfoCard::setPosition(QPointF position)
@@ -70,6 +79,7 @@ void ShotInfoCard::setPosition(QPointF position)
 
 void ShotInfoCard::startDrag()
 {
+    m_placedByUser = true;
     if (m_dragging)
         return;
     m_dragging = true;

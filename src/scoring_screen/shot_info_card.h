@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,10 +12,12 @@
 
 class SettingsService;
 
-// Where the shot info card stands over the ordinary scoring screen: its default place (bottom
-// right on a large window, at 35 % of the height on a phone-sized one), the place the user
-// dragged it to (saved at the end of each drag, read once per scoring screen) and the window
-// rule that keeps it inside the window at every size.
+// Where the shot info card stands over the ordinary scoring screen: its default place (the
+// bottom-right corner of the target area on a large window, clear of the score panel's series
+// and the Focus button; at 35 % of the height on a phone-sized one), the place the user dragged it
+// to (saved at the end of each drag, read once per scoring screen) and the window rule that keeps
+// it inside the window at every size. Until the user places it, the card keeps to its default
+// place as the window, the target area and its own height change.
 class ShotInfoCard : public QObject
 {
     Q_OBJECT
@@ -68,9 +71,11 @@ public:
     // The match's shots, the ones still to fire and whether the match phase runs.
     void setProgress(int totalShots, int shotsRemaining, bool matchPhase);
 
-    // Each build: the window and the medium padding. The first call sets the default place and
-    // reads the saved one; every call applies the window rule.
-    Q_INVOKABLE void layout(double width, double height, double padding);
+    // Each build: the window, the medium padding, the area whose bottom-right corner is the
+    // default place (the target area; the window when empty) and the card's drawn height (taller
+    // than the size rule's when its content is). The first call reads the saved place; every call
+    // applies the window rule.
+    Q_INVOKABLE void layout(double width, double height, double padding, const QRectF &dock = {}, double drawnHeight = 0);
     Q_INVOKABLE void startDrag();
     Q_INVOKABLE void dragBy(double dx, double dy);
     // Ends the drag and saves the place under "shot_info_position_x" / "_y".
@@ -85,9 +90,12 @@ signals:
 
 private:
     void setPosition(QPointF position);
+    QPointF defaultPlace(const QRectF &dock) const;
 
     SettingsService *m_settings;
     bool m_initialized = false;
+    // Saved or dragged: the card stays where the user put it.
+    bool m_placedByUser = false;
     bool m_dragging = false;
     QPointF m_position;
     QSizeF m_card;

@@ -189,7 +189,7 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
         logMain(QStringLiteral("Export directory initialized"));
 
         GuardedZone::spawn(initializeTheme(s.theme));
-        logMain(QStringLiteral("Initializing platform-specific implementation for mobile"));
+        logMain(QStringLiteral("Initializing platform-specific implementation for desktop"));
 
         // A database that cannot be written would take no player and no shot: the start stops
         // here and says why, instead of failing at every later save.

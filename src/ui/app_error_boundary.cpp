@@ -76,6 +76,8 @@ void AppErrorBoundary::onWarning(const QQmlError &warning)
     }
     AppLogger::log(QStringLiteral("Error boundary caught a toolkit warning"),
                    {.tag = {}, .level = LogLevel::warning, .error = text});
+    m_lastWarning = text;
+    emit lastWarningChanged();
     if (guard)
         guard->setProperty("lastWarning", text);
 }

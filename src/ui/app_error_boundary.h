@@ -36,6 +36,9 @@ class AppErrorBoundary : public QObject
     // The root view the boundary holds; empty for the window's own default root view.
     Q_PROPERTY(QUrl rootSource READ rootSource WRITE setRootSource NOTIFY rootSourceChanged)
     Q_PROPERTY(bool hasRootSource READ hasRootSource NOTIFY rootSourceChanged)
+    // The last toolkit warning caught anywhere (a binding that met null, ...); empty while there
+    // was none. A screen that works raises none.
+    Q_PROPERTY(QString lastWarning READ lastWarning NOTIFY lastWarningChanged)
 
 public:
     // Not default-constructible on purpose: QML then makes its singleton through `create`, which
@@ -55,6 +58,7 @@ public:
     int generation() const { return m_generation; }
     QUrl rootSource() const { return m_rootSource; }
     bool hasRootSource() const { return !m_rootSource.isEmpty(); }
+    QString lastWarning() const { return m_lastWarning; }
     void setRootSource(const QUrl &source);
 
     // A toolkit error: logged once, then the error page.
@@ -77,6 +81,7 @@ signals:
     void reportChanged();
     void generationChanged();
     void rootSourceChanged();
+    void lastWarningChanged();
 
 private:
     void onWarnings(const QList<QQmlError> &warnings);
@@ -88,6 +93,7 @@ private:
     QString m_errorText;
     int m_generation = 0;
     QUrl m_rootSource;
+    QString m_lastWarning;
     int m_building = 0;
     QList<QPointer<QObject>> m_panelGuards;
 };

@@ -254,6 +254,19 @@ TEST_F(ScreenViewsTest, ShotCardDefaultPlaceWindowRuleAndSavedPlace)
     EXPECT_EQ(ShotInfoCard::cardSize(400, 800), QSizeF(75, 96));
     EXPECT_EQ(phone.position(), QPointF(400 - 12 - 75, 280));
 
+    // Beside the score panel: the target area's bottom-right corner, by the card's drawn height
+    // where its content is taller than the size rule; it follows both until the user places it.
+    ShotInfoCard docked(nullptr);
+    docked.layout(1280, 800, 16, QRectF(0, 120, 832, 680), 150);
+    EXPECT_EQ(docked.position(), QPointF(832 - 16 - 160, 800 - 16 - 150));
+    docked.layout(1280, 800, 16, QRectF(0, 28, 832, 772), 170);
+    EXPECT_EQ(docked.position(), QPointF(832 - 16 - 160, 800 - 16 - 170));
+    docked.startDrag();
+    docked.dragBy(-100, -100);
+    docked.endDrag();
+    docked.layout(1280, 800, 16, QRectF(0, 120, 832, 680), 150);
+    EXPECT_EQ(docked.position(), QPointF(832 - 16 - 160 - 100, 800 - 16 - 170 - 100)) << "placed by the user, it stays";
+
     // A drag past the edge ends at the nearest place inside, and that is what is saved.
     card.startDrag();
     EXPECT_TRUE(card.dragging());

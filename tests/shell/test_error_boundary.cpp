@@ -186,13 +186,15 @@ TEST_F(LiveScreenTest, AWarningInAPanelOrTheScreenIsLoggedAndTheScreenStaysUp)
     ASSERT_TRUE(waitUntil([&] { return isShown(panel = smoke.find(QStringLiteral("panel"))); }));
     QObject *guard = smoke.find(QStringLiteral("panelGuard"));
     ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(boundary->lastWarning(), QString());
 
     // The panel's binding meets null: a TypeError while the match goes on.
     panel->setProperty("feed", QVariant::fromValue(nullptr));
     ASSERT_TRUE(waitUntil([&] { return guard->property("lastWarning").toString().contains(QStringLiteral("TypeError")); }));
     // The screen's own binding meets null too.
     smoke.find(QStringLiteral("liveScreen"))->setProperty("clock", QVariant::fromValue(nullptr));
-    smoke.settle(100);
+    ASSERT_TRUE(waitUntil([&] { return boundary->lastWarning().contains(QStringLiteral("Screen.qml:")); }))
+        << "the boundary keeps the last warning, wherever it came from: " << boundary->lastWarning().toStdString();
 
     EXPECT_FALSE(boundary->hasError());
     EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));

@@ -144,7 +144,7 @@ TEST_F(StartupSequenceTest, ACleanStartShowsLoadingThenTheSafetyGuidelines)
     for (const char *line : {"[MAIN] [INFO] Application starting", "[MAIN] [INFO] Database initialized successfully",
                              "[MAIN] [INFO] Database schema verified and fixed if needed",
                              "[MAIN] [INFO] Database integrity check: PASSED", "[MAIN] [INFO] Export directory initialized",
-                             "[MAIN] [INFO] Initializing platform-specific implementation for mobile"})
+                             "[MAIN] [INFO] Initializing platform-specific implementation for desktop"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
     EXPECT_TRUE(waitUntil([&] { return appLog().contains(QStringLiteral("[MAIN] [INFO] Theme service initialized")); }));
     EXPECT_TRUE(theme->isInitialized());

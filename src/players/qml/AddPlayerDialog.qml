@@ -71,6 +71,8 @@ Dialog {
             id: input
             Layout.fillWidth: true
             placeholderText: formField.label
+            // The label of the field until something is typed: as legible as any text.
+            placeholderTextColor: Colors.grey600
             font.pixelSize: Responsive.bodySize
             leftPadding: formField.icon === "" ? Responsive.smallPadding : fieldIcon.width + 2 * Responsive.smallPadding
             Accessible.name: formField.label
@@ -104,11 +106,12 @@ Dialog {
         contentHeight: column.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
 
+        // Clear of the scroll bar at its right.
         ColumnLayout {
             id: column
-            width: flick.width
+            width: flick.width - scrollBar.width
             spacing: Responsive.smallPadding
 
             Label {
@@ -172,7 +175,7 @@ Dialog {
                     Layout.alignment: Qt.AlignRight
                     text: dialog.form.pin.length + "/4"
                     font.pixelSize: Responsive.captionSize
-                    color: Colors.grey500
+                    color: Colors.grey600
                 }
             }
 
@@ -224,7 +227,17 @@ Dialog {
                         currentIndex: dialog.form.selectedEvent
                         font.pixelSize: Responsive.bodySize
                         Accessible.name: "Event"
+                        // The chosen event's row in the list: dark enough on its highlight.
+                        Material.accent: Colors.slate
                         onActivated: (index) => dialog.form.selectedEvent = index
+                        // The list on the dialog's own light paper (the style took the window's
+                        // dark one, under dark text).
+                        popup.background: Rectangle {
+                            radius: 2
+                            color: Colors.white
+                            border.width: 1
+                            border.color: Colors.grey300
+                        }
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
                         FocusRing { shown: eventBox.visualFocus }
                     }
@@ -331,12 +344,14 @@ Dialog {
         spacing: Responsive.tinyPadding
         Item { Layout.fillWidth: true }
         Button {
+            id: cancelButton
             objectName: "addCancelButton"
             text: "Cancel"
             font.capitalization: Font.MixedCase
             flat: true
             onClicked: dialog.form.cancel()
             Keys.onReturnPressed: dialog.form.cancel()
+            FocusRing { shown: cancelButton.visualFocus; targetRadius: 2 }
         }
         Button {
             id: addButton
@@ -348,6 +363,7 @@ Dialog {
             Material.accent: Colors.slate
             onClicked: dialog.form.submit()
             Keys.onReturnPressed: dialog.form.submit()
+            FocusRing { shown: addButton.visualFocus; targetRadius: 2 }
             BusyIndicator {
                 anchors.centerIn: parent
                 height: parent.height * 0.7

@@ -62,6 +62,10 @@ Dialog {
                 text: calendar.dob.shownMonthTitle
                 font.pixelSize: Responsive.bodySize
                 font.bold: true
+                // Between the four buttons of a phone's narrow dialog it shrinks rather than
+                // run under them.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.floor(0.8 * Responsive.captionSize)
             }
             ToolButton {
                 objectName: "nextMonthButton"

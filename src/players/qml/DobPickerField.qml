@@ -42,7 +42,7 @@ AbstractButton {
             spacing: 0
             Label {
                 text: "Date of Birth"
-                color: Colors.accent
+                color: Colors.captionGrey
                 font.pixelSize: Responsive.captionSize
             }
             Label {

@@ -22,6 +22,8 @@ AbstractButton {
     readonly property bool phone: Responsive.isPhone
     readonly property bool desktop: Responsive.isDesktop
     readonly property int lines: card.phone ? 1 : 2
+    // Each of the subtitle's two lines may take up to three rows on a narrow card.
+    readonly property int subtitleRows: card.phone ? 1 : 6
     readonly property real iconPixels: card.desktop ? 1.4 * Responsive.iconSize
                                                    : card.phone ? 0.9 * Responsive.iconSize : 1.2 * Responsive.iconSize
     readonly property real titlePixels: card.desktop ? 0.9 * Responsive.titleSize
@@ -93,11 +95,11 @@ AbstractButton {
             Layout.fillWidth: true
             visible: !card.unavailable
             text: card.subtitle
-            color: Colors.grey600
-            font: Typography.label(Colors.grey600, card.subtitlePixels).font
+            color: Colors.captionGrey
+            font: Typography.label(Colors.captionGrey, card.subtitlePixels).font
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            maximumLineCount: card.lines
+            maximumLineCount: card.subtitleRows
             elide: Text.ElideRight
         }
         Label {
@@ -134,7 +136,7 @@ AbstractButton {
         anchors.topMargin: 0.75 * Responsive.tinyPadding
         anchors.rightMargin: 0.75 * Responsive.tinyPadding
         text: "PRO"
-        color: Colors.white
+        color: Colors.textDark
         font.family: "Iceland"
         font.bold: true
         font.letterSpacing: 1.2

@@ -74,7 +74,8 @@ Page {
         horizontalPadding: Responsive.smallPadding
         background: Rectangle {
             radius: height / 2
-            color: Qt.rgba(1, 1, 1, pill.faded ? 0.08 : (pill.down ? 0.3 : 0.2))
+            // Dark glass: white text on the light end of the ground stays legible.
+            color: Qt.rgba(0, 0, 0, pill.faded ? 0.08 : (pill.down ? 0.35 : 0.25))
             border.width: 1
             border.color: Qt.rgba(1, 1, 1, pill.faded ? 0.2 : 0.5)
             FocusRing { shown: pill.visualFocus; targetRadius: parent.radius }
@@ -123,7 +124,7 @@ Page {
                 onClicked: screen.selector.tapPlayerChip()
                 background: Rectangle {
                     radius: height / 2
-                    color: Qt.rgba(1, 1, 1, chip.down ? 0.3 : 0.2)
+                    color: Qt.rgba(0, 0, 0, chip.down ? 0.35 : 0.25)
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.5)
                     FocusRing { shown: chip.visualFocus; targetRadius: parent.radius }
@@ -202,7 +203,7 @@ Page {
                         Layout.fillWidth: true
                         visible: !screen.phone
                         text: "Precision shooting, shot by shot"
-                        color: Qt.rgba(1, 1, 1, 0.85)
+                        color: Colors.white
                         font.family: "Iceland"
                         font.italic: true
                         font.pixelSize: Responsive.captionSize

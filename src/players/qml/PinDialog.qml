@@ -51,6 +51,7 @@ Dialog {
             objectName: "pinField"
             Layout.fillWidth: true
             placeholderText: dialog.pin.fieldLabel
+            placeholderTextColor: Colors.grey400
             echoMode: TextInput.Password
             passwordCharacter: "•"
             maximumLength: 4
@@ -75,7 +76,7 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             text: pinField.length + "/4"
             font.pixelSize: Responsive.captionSize
-            color: Colors.grey500
+            color: Colors.grey400
         }
         Label {
             objectName: "pinWaitText"

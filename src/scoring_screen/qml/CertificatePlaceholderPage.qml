@@ -70,7 +70,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: page.completion.certificateModeLabel
-            color: ThemeService.homeScreenColors.textSecondary
+            color: ThemeService.homeScreenColors.textPrimary
             font.pixelSize: Responsive.subtitleSize
         }
         Label {
@@ -86,7 +86,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: page.completion.certificateDetails
-            color: ThemeService.homeScreenColors.textSecondary
+            color: ThemeService.homeScreenColors.textPrimary
             font.pixelSize: Responsive.bodySize
         }
     }

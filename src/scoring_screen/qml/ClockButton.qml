@@ -36,6 +36,8 @@ AbstractButton {
         verticalAlignment: Text.AlignVCenter
     }
 
-    ToolTip.visible: toolTipText !== "" && (hovered || visualFocus)
+    // A button that goes away (the skip once the match runs) may keep the keyboard focus it had:
+    // its tooltip goes with it all the same.
+    ToolTip.visible: toolTipText !== "" && button.visible && (hovered || visualFocus)
     ToolTip.text: toolTipText
 }

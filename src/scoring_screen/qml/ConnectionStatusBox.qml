@@ -25,7 +25,7 @@ ColumnLayout {
         objectName: "targetStatusBox"
         readonly property color fill: control.controls.boxState === ConnectionControls.Connecting ? Colors.modeDirect
                                     : control.controls.boxState === ConnectionControls.Authenticating ? Colors.defaultAmber
-                                    : control.controls.boxState === ConnectionControls.Named ? Colors.startGreen : Colors.stopRed
+                                    : control.controls.boxState === ConnectionControls.Named ? Colors.successGreen : Colors.danger
         readonly property color ink: control.controls.boxState === ConnectionControls.Authenticating ? Colors.textDark : Colors.white
         property real pulse: 1.0
         readonly property bool pulseRunning: control.controls.pulsing
@@ -126,7 +126,7 @@ ColumnLayout {
         visible: Math.min(Responsive.windowWidth, Responsive.windowHeight) >= 600
         Layout.alignment: Qt.AlignHCenter
         text: "Target Status"
-        color: Colors.grey500
+        color: Colors.grey300
         font.pixelSize: Responsive.captionSize
     }
 

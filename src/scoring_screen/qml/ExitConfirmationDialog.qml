@@ -47,7 +47,7 @@ Dialog {
             contentItem: Label {
                 text: exitButton.text
                 font: exitButton.font
-                color: Colors.stopRed
+                color: Colors.exitRed
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

@@ -12,7 +12,6 @@ Rectangle {
     readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding : views.focusButtonBottom
     x: parent ? parent.width - rightGap - width : 0
     y: parent ? parent.height - bottomGap - height : 0
-    z: 100
     implicitWidth: row.implicitWidth + 2 * Responsive.smallPadding
     implicitHeight: row.implicitHeight + Responsive.smallPadding
     radius: height / 2

@@ -9,7 +9,8 @@ import Tarvex.ScoringScreen
 // controls), the main area split between the target and the score panel by the window's shape,
 // and the overlays stacked above by mode; in fullscreen the fullscreen view alone, with the
 // window's own full-screen (F11 toggles it). Panels that later parts build have their place here
-// and a placeholder until they arrive. Escape leaves fullscreen, else asks "Exit Tarvex".
+// and a placeholder until they arrive. Escape goes back from the certificate, leaves fullscreen,
+// else asks "Exit Tarvex".
 FocusScope {
     id: root
     objectName: "homeScreen"
@@ -37,12 +38,22 @@ FocusScope {
     focus: true
     Behavior on barsReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
-    onWidthChanged: layout.setWindowSize(width, height)
-    onHeightChanged: layout.setWindowSize(width, height)
-    Component.onCompleted: layout.setWindowSize(width, height)
+    // The navigator sizes the screen before its state arrives (a launched screen's state is made
+    // once the launch is set): the size goes to the layout as soon as both are there.
+    onWidthChanged: root.publishWindowSize()
+    onHeightChanged: root.publishWindowSize()
+    onLayoutChanged: root.publishWindowSize()
+    Component.onCompleted: root.publishWindowSize()
+    function publishWindowSize() {
+        if (root.layout)
+            root.layout.setWindowSize(width, height)
+    }
+    // The certificate page covers the whole screen: nothing of the match shows or takes the
+    // keyboard under it.
+    readonly property bool certificateShown: root.screen.matchComplete.certificateOpen
 
-    // Escape leaves fullscreen, else asks "Exit Tarvex", wherever the focus is on this screen (a
-    // dialog that is open takes its own Escape first).
+    // Escape (`handleEscape`) wherever the focus is on this screen (a dialog that is open takes
+    // its own Escape first).
     Keys.onEscapePressed: (event) => {
         event.accepted = true
         root.handleEscape()
@@ -78,8 +89,11 @@ FocusScope {
         when: root.views.isFullscreen && root.Window.window !== null
     }
 
+    // Escape goes back from the certificate, leaves fullscreen, else asks "Exit Tarvex".
     function handleEscape() {
-        if (root.views.isFullscreen)
+        if (root.certificateShown)
+            root.screen.matchComplete.closeCertificate()
+        else if (root.views.isFullscreen)
             root.views.escape()
         else
             root.showExitConfirmation()
@@ -130,7 +144,7 @@ FocusScope {
     Column {
         id: body
         anchors.fill: parent
-        visible: !root.layout.isFullscreen
+        visible: !root.layout.isFullscreen && !root.certificateShown
 
         // The bars fold toward the top edge.
         Item {
@@ -321,6 +335,7 @@ FocusScope {
                     Connections {
                         target: timerBarGuard.item as TimerBarPanel
                         function onResetRequested() { root.showResetConfirmation() }
+                        function onFocusReleased() { root.forceActiveFocus() }
                     }
 
                     GuardedLoader {
@@ -370,12 +385,13 @@ FocusScope {
     // The overlays, bottom to top, each under its condition.
     ShotInfoCardView {
         objectName: "shotInfoCardSlot"
-        visible: !root.layout.isFullscreen
+        visible: !root.layout.isFullscreen && !root.certificateShown
         shotCard: root.screen.shotCard
+        dock: Qt.rect(targetArea.x, mainArea.y + targetArea.y, targetArea.width, targetArea.height)
     }
     FocusCycleButton {
         objectName: "focusCycleButtonSlot"
-        visible: !root.layout.isFullscreen
+        visible: !root.layout.isFullscreen && !root.certificateShown
         views: root.views
     }
 

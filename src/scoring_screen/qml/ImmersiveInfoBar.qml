@@ -67,7 +67,7 @@ Rectangle {
                 id: autoText
                 anchors.centerIn: parent
                 text: "Auto"
-                color: bar.screen.layout.autoZoom ? Colors.liveGreen : Qt.rgba(1, 1, 1, 0.5)
+                color: bar.screen.layout.autoZoom ? Colors.liveGreen : Qt.rgba(1, 1, 1, 0.85)
                 font.pixelSize: bar.chipSize
                 font.bold: true
             }

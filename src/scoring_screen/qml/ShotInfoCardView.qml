@@ -9,21 +9,29 @@ Rectangle {
     id: card
     objectName: "shotInfoCard"
     required property ShotInfoCard shotCard
+    // The area whose bottom-right corner is the card's default place (the target area).
+    property rect dock: Qt.rect(0, 0, 0, 0)
     readonly property bool large: Math.min(parent ? parent.width : 0, parent ? parent.height : 0) >= 600
     readonly property real bigSize: large ? Responsive.subtitleSize * 1.4 : Responsive.subtitleSize * 0.9
 
-    // The window rule runs at every change of the area the card floats over.
+    // The window rule runs at every change of the area the card floats over, of its default
+    // corner and of its own height.
     readonly property size area: parent ? Qt.size(parent.width, parent.height) : Qt.size(0, 0)
-    onAreaChanged: shotCard.layout(area.width, area.height, Responsive.mediumPadding)
-    Component.onCompleted: shotCard.layout(area.width, area.height, Responsive.mediumPadding)
+    function place() {
+        card.shotCard.layout(area.width, area.height, Responsive.mediumPadding, dock, height)
+    }
+    onAreaChanged: place()
+    onDockChanged: place()
+    onHeightChanged: place()
+    Component.onCompleted: place()
 
     x: shotCard.position.x
     y: shotCard.position.y
-    z: 90
     width: shotCard.cardWidth
     height: content.implicitHeight + 2 * Responsive.smallPadding
     radius: Responsive.cardRadius
-    color: Qt.rgba(0.12, 0.16, 0.22, shotCard.dragging ? 0.8 : 0.6)
+    // Dark enough under its white text on either theme's target.
+    color: Qt.rgba(0.12, 0.16, 0.22, shotCard.dragging ? 0.9 : 0.8)
     border.width: shotCard.dragging ? 2 : 0
     border.color: Colors.white
 

@@ -11,6 +11,8 @@ Item {
     required property HomeScreenState screen
     required property ScreenLayout layout
     signal resetRequested()
+    // The skip went away while it held the keyboard's focus: the frame takes the focus back.
+    signal focusReleased()
 
     visible: timerBar.screen.phaseControls.timerBarVisible
     implicitHeight: clockRow.height
@@ -36,6 +38,14 @@ Item {
         }
         SkipPhaseButton {
             id: skipPhase
+            // Gone once the match runs: the keyboard's focus goes back to the screen rather than
+            // stay on a button no one sees.
+            onVisibleChanged: {
+                if (!visible && activeFocus) {
+                    focus = false
+                    timerBar.focusReleased()
+                }
+            }
             anchors.verticalCenter: parent.verticalCenter
             boxSize: timerBar.layout.skipBoxFactor * Responsive.buttonHeight
             iconSize: timerBar.layout.skipIconFactor * Responsive.smallIconSize

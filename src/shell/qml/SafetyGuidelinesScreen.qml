@@ -259,8 +259,8 @@ Page {
                     verticalAlignment: Text.AlignVCenter
                     text: acceptBox.text
                     wrapMode: Text.Wrap
-                    color: Colors.slate
-                    opacity: acceptBox.enabled ? 1 : 0.5
+                    // Still legible while locked: it says what unlocks it.
+                    color: acceptBox.enabled ? Colors.slate : Colors.grey600
                     font.family: "Verdana"
                     font.pixelSize: Math.floor(Responsive.bodySize * 1.1)
                     font.weight: Font.ExtraBold
@@ -279,15 +279,18 @@ Page {
                 shown: continueButton.visualFocus
                 targetRadius: Responsive.cardRadius / 2
             }
+            // Locked, it is an outline on the page with light text: plainly not ready, still legible.
             background: Rectangle {
                 radius: Responsive.cardRadius / 2
-                color: continueButton.enabled ? Colors.white : Qt.rgba(1, 1, 1, 0.35)
+                color: continueButton.enabled ? Colors.white : Qt.rgba(1, 1, 1, 0.12)
+                border.width: continueButton.enabled ? 0 : 1
+                border.color: Qt.rgba(1, 1, 1, 0.35)
             }
             contentItem: Text {
                 text: "CONTINUE"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                color: Colors.slate
+                color: continueButton.enabled ? Colors.slate : Colors.grey300
                 font.family: "Impact"
                 font.pixelSize: Math.floor(Responsive.bodySize * 1.2)
                 font.weight: Font.Black

@@ -17,6 +17,8 @@ QtObject {
     // Action and status colours.
     readonly property color startGreen: "#4CAF50"
     readonly property color stopRed: "#F44336"
+    // A red for text on the dark dialogs.
+    readonly property color exitRed: "#FFCDD2"
     readonly property color link: "#2563EB"
     readonly property color warningOrange: "#FF9800"
 
@@ -26,6 +28,7 @@ QtObject {
 
     // Greys of the Material palette.
     readonly property color grey300: "#E0E0E0"
+    readonly property color grey400: "#BDBDBD"
     readonly property color grey500: "#9E9E9E"
     readonly property color grey600: "#757575"
 
@@ -35,7 +38,8 @@ QtObject {
 
     // The score sheet: the sighting card's band, the series totals, the direction arrows, the
     // rapid-fire column's panel and glow.
-    readonly property color steelBlue: "#4682B4"
+    // (A shade darker than steel blue: legible as text on white and under white text.)
+    readonly property color steelBlue: "#3B6E9A"
     readonly property color shotGrey: "#6B7280"
     readonly property color directionArrow: "#CC6B7280"
     readonly property color darkPanel: "#B3000000"
@@ -59,6 +63,8 @@ QtObject {
     readonly property color cardDark: "#2C2C2C"
     readonly property color fieldFill: "#F5F5F5"
     readonly property color textDark: "#1F2937"
+    // Small grey captions on the light fills (the accent grey is too faint for text there).
+    readonly property color captionGrey: "#4B5563"
     readonly property color pickerDark: "#2D3748"
 
     // The three-positions elements: the dimmed backdrop behind the position prompt, the light
@@ -107,7 +113,8 @@ QtObject {
 
     // The network modes wherever a connection control shows one, the default mark of a saved
     // target, the live dot of a connection and the dark card of the connection menus.
-    readonly property color modeDirect: customBlue
+    // (Dark enough under white text.)
+    readonly property color modeDirect: "#2563EB"
     readonly property color modeRange: freeGreen
     readonly property color modeLan: "#8B5CF6"
     readonly property color defaultAmber: "#FFC107"
@@ -115,8 +122,9 @@ QtObject {
     readonly property color connectionCard: "#2D3748"
     // The caption of the connection dropdown's discovered targets.
     readonly property color discoveredCyan: "#00BCD4"
-    // The immersive info bar: dark green (alpha 180) while connected, dark grey otherwise.
-    readonly property color immersiveConnected: "#B41B5E20"
+    // The immersive info bar: dark green while connected (opaque: its white text stays legible
+    // over the light theme), dark grey otherwise.
+    readonly property color immersiveConnected: "#1B5E20"
     readonly property color immersiveDisconnected: "#4A4A4A"
     readonly property color settingsGrey: "#6B7280"
 
