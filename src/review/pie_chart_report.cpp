@@ -109,8 +109,11 @@ QString PieChartReport::fileName(const SessionReportInput &input)
     return ReportTexts::pieChartFileName(input.player, input.label, input.startTime);
 }
 
-QByteArray PieChartReport::build(const SessionReportInput &input)
+QByteArray PieChartReport::build(const SessionReportInput &input, ReportProgress *progress)
 {
+    // One step: the page and its bytes.
+    if (progress)
+        progress->begin(1);
     QList<Shot> shots;
     for (const Series &series : input.series)
         shots.append(series.shots);
@@ -158,10 +161,14 @@ QByteArray PieChartReport::build(const SessionReportInput &input)
     charts.push_back(PdfRow::flex(chartColumn(QStringLiteral("CLOCK POSITION DISTRIBUTION"), QStringLiteral("No data available"), n,
                                               clockEntries, 25, clockCentre, std::move(clockLegend))));
     document.add(std::make_unique<PdfRow>(std::move(charts), 40));
-    return document.toBytes();
+    QByteArray bytes = document.toBytes();
+    if (progress)
+        progress->advance();
+    return bytes;
 }
 
-QCoro::Task<std::optional<QString>> PieChartReport::generate(PdfSaver &saver, SessionReportInput input)
+QCoro::Task<std::optional<QString>> PieChartReport::generate(PdfSaver &saver, SessionReportInput input,
+                                                             std::shared_ptr<ReportProgress> progress)
 {
-    return buildAndSave(saver, &build, input, fileName(input));
+    return buildAndSave(saver, &build, input, fileName(input), std::move(progress));
 }

@@ -16,9 +16,10 @@ class PieChartReport
 public:
     // Builds the report and saves it through `saver` under fileName(); the saved path, or nullopt
     // when the user cancelled. Errors reach the caller.
-    static QCoro::Task<std::optional<QString>> generate(PdfSaver &saver, SessionReportInput input);
+    static QCoro::Task<std::optional<QString>> generate(PdfSaver &saver, SessionReportInput input,
+                                                        std::shared_ptr<ReportProgress> progress = nullptr);
 
-    static QByteArray build(const SessionReportInput &input);
+    static QByteArray build(const SessionReportInput &input, ReportProgress *progress = nullptr);
     static QString fileName(const SessionReportInput &input);
 
     // The counts of the report: every match shot with a score of 0 or more, by score (keys 0..10)

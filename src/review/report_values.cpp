@@ -194,6 +194,26 @@ std::optional<QImage> logo()
 
 } // namespace ReportPictures
 
+void ReportProgress::begin(int steps)
+{
+    m_done = 0;
+    m_steps = std::max(1, steps);
+}
+
+void ReportProgress::advance()
+{
+    if (m_cancelled)
+        throw ReportCancelled();
+    if (m_done < m_steps)
+        ++m_done;
+}
+
+double ReportProgress::fraction() const
+{
+    const int steps = m_steps;
+    return steps > 0 ? std::min(1.0, double(m_done) / steps) : 0.0;
+}
+
 namespace {
 
 // A report built off the UI thread: its bytes, or the text of the error that stopped it.
@@ -201,12 +221,15 @@ struct ReportBuild
 {
     QByteArray bytes;
     QString error;
+    bool cancelled = false;
 };
 
-ReportBuild buildCatching(QByteArray (*build)(const SessionReportInput &), const SessionReportInput &input)
+ReportBuild buildCatching(ReportBuilder build, const SessionReportInput &input, ReportProgress *progress)
 {
     try {
-        return {build(input), QString()};
+        return {build(input, progress), QString()};
+    } catch (const ReportCancelled &) {
+        return {QByteArray(), QString(), true};
     } catch (const std::exception &error) {
         return {QByteArray(), QString::fromUtf8(error.what())};
     } catch (...) {
@@ -216,11 +239,16 @@ ReportBuild buildCatching(QByteArray (*build)(const SessionReportInput &), const
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, QByteArray (*build)(const SessionReportInput &),
-                                                 SessionReportInput input, QString fileName)
+QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, ReportBuilder build, SessionReportInput input,
+                                                 QString fileName, std::shared_ptr<ReportProgress> progress)
 {
-    QFuture<ReportBuild> building = QtConcurrent::run([build, input = std::move(input)] { return buildCatching(build, input); });
+    // The build runs on a thread of the global pool and must never wait there for further work of
+    // that pool: with every thread of the pool busy (one core, or other work) it would wait for ever.
+    QFuture<ReportBuild> building = QtConcurrent::run(
+        [build, input = std::move(input), progress] { return buildCatching(build, input, progress.get()); });
     ReportBuild built = co_await std::move(building);
+    if (built.cancelled || (progress && progress->isCancelled()))
+        co_return std::nullopt;
     if (!built.error.isEmpty())
         throw PdfDocumentError(built.error.toStdString());
     co_return co_await saver.save(std::move(built.bytes), fileName);

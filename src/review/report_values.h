@@ -14,8 +14,11 @@
 #include <QPointF>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 // What every session report is made from: the values of the reviewed session as the review
 // screen holds them.
@@ -113,8 +116,41 @@ std::optional<QImage> logo();
 
 class PdfSaver;
 
+// Raised inside a report's build when the user asked it to stop.
+class ReportCancelled : public std::runtime_error
+{
+public:
+    ReportCancelled() : std::runtime_error("the report was cancelled") {}
+};
+
+// How far the build of a report has come, shared between the thread that builds it and the one
+// that shows the progress; a cancel stops the build at its next step.
+class ReportProgress
+{
+public:
+    // The build has `steps` steps in all.
+    void begin(int steps);
+    // One step done; raises ReportCancelled when a cancel was asked for.
+    void advance();
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+    int done() const { return m_done; }
+    int steps() const { return m_steps; }
+    // 0..1 of the steps done; 0 before the build has begun.
+    double fraction() const;
+
+private:
+    std::atomic<int> m_done{0};
+    std::atomic<int> m_steps{0};
+    std::atomic<bool> m_cancelled{false};
+};
+
+// A report's build: its document's bytes, advancing `progress` (when given) as it goes.
+using ReportBuilder = QByteArray (*)(const SessionReportInput &, ReportProgress *);
+
 // Builds a report with `build` off the UI thread and saves its bytes through `saver` under
-// `fileName`: the saved path, or nullopt when the user cancelled. An error of the build is raised
-// again here as a PdfDocumentError with its text.
-QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, QByteArray (*build)(const SessionReportInput &),
-                                                 SessionReportInput input, QString fileName);
+// `fileName`: the saved path, or nullopt when the user cancelled the build (through `progress`)
+// or the save dialog. An error of the build is raised again here as a PdfDocumentError with its
+// text.
+QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, ReportBuilder build, SessionReportInput input,
+                                                 QString fileName, std::shared_ptr<ReportProgress> progress = nullptr);

@@ -1,5 +1,6 @@
 #include "review/review_exports.h"
 
+#include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/one_showing.h"
 #include "review/pie_chart_report.h"
@@ -42,6 +43,9 @@ ReviewExports::ReviewExports(Values values, Services services, QObject *parent)
 
 ReviewExports::~ReviewExports()
 {
+    // A report still being made goes on to its save; its task no longer tells anything.
+    if (m_progressPoll)
+        m_progressPoll->cancel();
     // A share still waiting for the dialog ends without a choice.
     if (OneShowing *showing = std::exchange(m_shareShowing, nullptr))
         showing->end(-1);
@@ -137,21 +141,70 @@ QCoro::Task<> ReviewExports::runReport(QPointer<ReviewExports> self, Services se
                                        Generate generate, QString wait, QString saved, QString cancelled, QString failed)
 {
     self->tell(wait, NoticeTone::Success);
+    const auto progress = std::make_shared<ReportProgress>();
+    self->reportStarted(progress);
     std::optional<QString> path;
     try {
-        auto generating = generate(*services.saver, std::move(input));
+        auto generating = generate(*services.saver, std::move(input), progress);
         path = co_await std::move(generating);
     } catch (...) {
-        if (self)
+        if (self) {
+            self->reportEnded(progress);
             self->tell(errorNotice(failed, std::current_exception()), NoticeTone::Error);
+        }
         co_return;
     }
     if (!self)
         co_return;
+    self->reportEnded(progress);
     if (!path)
         self->tell(cancelled, NoticeTone::Warning);
     else
         self->tell(saved.contains(QLatin1String("%1")) ? saved.arg(savedFileName(*path)) : saved, NoticeTone::Success);
+}
+
+void ReviewExports::reportStarted(std::shared_ptr<ReportProgress> progress)
+{
+    m_reports.append(std::move(progress));
+    m_shownProgress = 0.0;
+    if (!m_progressPoll) {
+        Clock &clock = m_services.clock ? *m_services.clock : Clock::instance();
+        m_progressPoll = clock.periodic(kProgressPollMs, [this] { readProgress(); });
+    }
+    emit progressChanged();
+}
+
+void ReviewExports::reportEnded(const std::shared_ptr<ReportProgress> &progress)
+{
+    m_reports.removeOne(progress);
+    if (m_reports.isEmpty() && m_progressPoll) {
+        m_progressPoll->cancel();
+        m_progressPoll.reset();
+    }
+    readProgress();
+    emit progressChanged();
+}
+
+void ReviewExports::readProgress()
+{
+    const double now = m_reports.isEmpty() ? 0.0 : m_reports.last()->fraction();
+    if (now == m_shownProgress)
+        return;
+    m_shownProgress = now;
+    emit progressChanged();
+}
+
+QString ReviewExports::progressText() const
+{
+    if (m_reports.isEmpty())
+        return QString();
+    return QStringLiteral("Generating PDF... %1%").arg(qRound(100 * m_shownProgress));
+}
+
+void ReviewExports::cancelReports()
+{
+    for (const std::shared_ptr<ReportProgress> &report : std::as_const(m_reports))
+        report->cancel();
 }
 
 QCoro::Task<> ReviewExports::runShare()

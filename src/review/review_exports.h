@@ -14,6 +14,7 @@
 
 class Clock;
 class PdfSaver;
+class TimerHandle;
 class ScreenToPDF;
 class SocialMediaShare;
 
@@ -35,8 +36,15 @@ class ReviewExports : public QObject
     Q_PROPERTY(bool shareDialogOpen READ shareDialogOpen NOTIFY shareDialogOpenChanged)
     // The dialog's entries in order: {icon (a name of the UI foundation's Icons), label, choice}.
     Q_PROPERTY(QVariantList shareEntries READ shareEntries CONSTANT)
+    // A report is being made: how far it has come (0..1) and its text ("Generating PDF... 40%");
+    // cancelReports stops it.
+    Q_PROPERTY(bool busy READ busy NOTIFY progressChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
 
 public:
+    static constexpr int kProgressPollMs = 100;
+
     enum class NoticeTone { Error, Success, Warning };
     Q_ENUM(NoticeTone)
     enum class ShareChoice { General, WhatsApp, Facebook, Instagram, Image };
@@ -83,6 +91,8 @@ public:
     Q_INVOKABLE void shareMatchReport();
     Q_INVOKABLE void chooseShareTarget(int choice);
     Q_INVOKABLE void dismissShareDialog();
+    // Stops the reports being made: each ends as a cancelled export, with nothing written.
+    Q_INVOKABLE void cancelReports();
 
     // The same actions as tasks that complete when the action is done.
     QCoro::Task<> runExportPdf();
@@ -91,6 +101,9 @@ public:
     QCoro::Task<> runShare();
 
     bool shareDialogOpen() const { return m_shareDialogOpen; }
+    bool busy() const { return !m_reports.isEmpty(); }
+    double progress() const { return m_shownProgress; }
+    QString progressText() const;
     QVariantList shareEntries() const;
 
     // "<name>'s [<event> ]<label> session on <d/m/yyyy>", or the general line without a player.
@@ -101,11 +114,16 @@ public:
 signals:
     void notice(const QString &text, ReviewExports::NoticeTone tone);
     void shareDialogOpenChanged();
+    void progressChanged();
 
 private:
-    using Generate = QCoro::Task<std::optional<QString>> (*)(PdfSaver &, SessionReportInput);
+    using Generate = QCoro::Task<std::optional<QString>> (*)(PdfSaver &, SessionReportInput, std::shared_ptr<ReportProgress>);
     static QCoro::Task<> runReport(QPointer<ReviewExports> self, Services services, SessionReportInput input, Generate generate,
                                    QString wait, QString saved, QString cancelled, QString failed);
+    // A report begins or ends; while any runs, its progress is read every kProgressPollMs.
+    void reportStarted(std::shared_ptr<ReportProgress> progress);
+    void reportEnded(const std::shared_ptr<ReportProgress> &progress);
+    void readProgress();
     static QCoro::Task<> runShareTask(QPointer<ReviewExports> self);
     void closeShareDialog(int choice);
     void tell(const QString &text, NoticeTone tone);
@@ -117,4 +135,8 @@ private:
     bool m_shareDialogOpen = false;
     // The share dialog's showing that a share waits on, while it is open.
     OneShowing *m_shareShowing = nullptr;
+    // The reports being made, the latest last, and the progress shown of the latest.
+    QList<std::shared_ptr<ReportProgress>> m_reports;
+    std::unique_ptr<TimerHandle> m_progressPoll;
+    double m_shownProgress = 0.0;
 };

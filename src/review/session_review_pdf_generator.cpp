@@ -8,7 +8,6 @@
 #include "target/shot_timing_analyzer.h"
 
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <limits>
@@ -585,20 +584,32 @@ QString SessionReviewPdfGenerator::fileName(const SessionReportInput &input)
     return ReportTexts::multiPageFileName(input.player, input.label, input.startTime);
 }
 
-QByteArray SessionReviewPdfGenerator::build(const SessionReportInput &input)
+QByteArray SessionReviewPdfGenerator::build(const SessionReportInput &input, ReportProgress *progress)
 {
+    // Steps: the two progression charts, the all-shots picture, one picture per series, the
+    // heatmap and the clock radar, the pages, the bytes.
+    ReportProgress none;
+    ReportProgress &steps = progress ? *progress : none;
+    steps.begin(int(input.series.size()) + 7);
     Report report(input);
     const QList<Shot> &shots = report.figures.allShots;
     report.logo = ReportPictures::logo();
     report.scoreProgression = ReportCharts::renderScoreProgression(shots, input.series);
+    steps.advance();
     report.clockProgression = ReportCharts::renderClockProgression(shots, input.series);
+    steps.advance();
     report.allShotsPicture = ReportPictures::renderTarget(shots, input.targetType, input.eventType, 500);
-    // One picture per series; they do not depend on each other, so they are painted side by side.
-    report.seriesPictures = QtConcurrent::blockingMapped(input.series, [&input](const Series &series) {
-        return ReportPictures::renderTarget(series.shots, input.targetType, input.eventType, 300);
-    });
+    steps.advance();
+    // One after another on this thread: the build already runs on a thread of the global pool.
+    report.seriesPictures.reserve(input.series.size());
+    for (const Series &series : input.series) {
+        report.seriesPictures.append(ReportPictures::renderTarget(series.shots, input.targetType, input.eventType, 300));
+        steps.advance();
+    }
     report.heatmap = ReportCharts::renderHeatmap(shots, input.targetType, input.eventType);
+    steps.advance();
     report.clockRadar = ReportCharts::renderClockRadar(report.figures.clockCounts, report.figures.shotCount);
+    steps.advance();
 
     report.bestSeries = 0.0;
     report.worstSeries = input.series.isEmpty() ? 0.0 : std::numeric_limits<double>::infinity();
@@ -612,10 +623,14 @@ QByteArray SessionReviewPdfGenerator::build(const SessionReportInput &input)
     addSummaryPage(document, report);
     addSeriesPages(document, report);
     addAnalysisPage(document, report);
-    return document.toBytes();
+    steps.advance();
+    QByteArray bytes = document.toBytes();
+    steps.advance();
+    return bytes;
 }
 
-QCoro::Task<std::optional<QString>> SessionReviewPdfGenerator::generate(PdfSaver &saver, SessionReportInput input)
+QCoro::Task<std::optional<QString>> SessionReviewPdfGenerator::generate(PdfSaver &saver, SessionReportInput input,
+                                                                        std::shared_ptr<ReportProgress> progress)
 {
-    return buildAndSave(saver, &build, input, fileName(input));
+    return buildAndSave(saver, &build, input, fileName(input), std::move(progress));
 }

@@ -20,9 +20,10 @@ public:
     // Builds the report and saves it through `saver` under fileName(); completes with the saved
     // path, or nullopt when the user cancelled. Errors of building and saving reach the caller.
     // The document is built off the UI thread.
-    static QCoro::Task<std::optional<QString>> generate(PdfSaver &saver, SessionReportInput input);
+    static QCoro::Task<std::optional<QString>> generate(PdfSaver &saver, SessionReportInput input,
+                                                        std::shared_ptr<ReportProgress> progress = nullptr);
 
     // The document's bytes; raises PdfDocumentError when it cannot be written.
-    static QByteArray build(const SessionReportInput &input);
+    static QByteArray build(const SessionReportInput &input, ReportProgress *progress = nullptr);
     static QString fileName(const SessionReportInput &input);
 };

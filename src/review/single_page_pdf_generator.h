@@ -18,9 +18,10 @@ class SinglePagePdfGenerator
 public:
     // Builds the report and saves it through `saver`; completes with the saved path, or nullopt
     // when the user cancelled the save dialog. Errors reach the caller.
-    static QCoro::Task<std::optional<QString>> showPdfPreview(PdfSaver &saver, SessionReportInput input);
+    static QCoro::Task<std::optional<QString>> showPdfPreview(PdfSaver &saver, SessionReportInput input,
+                                                              std::shared_ptr<ReportProgress> progress = nullptr);
 
-    static QByteArray build(const SessionReportInput &input);
+    static QByteArray build(const SessionReportInput &input, ReportProgress *progress = nullptr);
     static QString fileName(const SessionReportInput &input);
 
     // The smallest scale the series breakdown is drawn at before series are left out.

@@ -7,6 +7,7 @@ TargetDisplayState::TargetDisplayState(Clock &clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_details(new ShotDetailsModel(this))
+    , m_pages(new TargetPagesModel(this))
 {
 }
 
@@ -21,7 +22,6 @@ void TargetDisplayState::setInputs(TargetDisplayInputs inputs)
     const bool firstZoom = m_inputs.zoomLevel != inputs.zoomLevel;
     const bool columnChanged = m_inputs.shotColumnCollapsed != inputs.shotColumnCollapsed;
     const bool breathingBefore = breathing();
-    const int oldPages = pageCount();
     const QString oldTitle = title();
     m_inputs = std::move(inputs);
 
@@ -34,23 +34,23 @@ void TargetDisplayState::setInputs(TargetDisplayInputs inputs)
         qCDebug(lcTarget).noquote() << "TargetDisplay: Syncing zoom level to" << m_inputs.zoomLevel;
         setZoom(m_inputs.zoomLevel);
     }
+    // The rows change before the page is told: a page view moves its current page along with
+    // rows added or removed in front of it, and the page told afterwards puts it where it belongs.
+    const bool rowsChanged = m_pages->setPages(hasSightingPage(), int(m_inputs.seriesList.size()));
     // The pages follow the scoring screen's current series unless the sighting page is on show.
     m_onSightingPage = m_onSightingPage && hasSightingPage();
-    if (!m_onSightingPage) {
-        const int page = m_inputs.currentSeriesIndex + (hasSightingPage() ? 1 : 0);
-        if (page != m_currentPage) {
-            m_currentPage = page;
-            emit currentPageChanged();
-        }
-    }
-    if (m_currentPage >= pageCount() && pageCount() > 0) {
-        m_currentPage = pageCount() - 1;
+    int page = m_currentPage;
+    if (!m_onSightingPage)
+        page = m_inputs.currentSeriesIndex + (hasSightingPage() ? 1 : 0);
+    if (page >= pageCount() && pageCount() > 0)
+        page = pageCount() - 1;
+    if (page != m_currentPage || rowsChanged) {
+        m_currentPage = page;
         emit currentPageChanged();
     }
     updateColumn();
     emit inputsChanged();
     emit pagesChanged();
-    Q_UNUSED(oldPages);
     if (columnChanged)
         emit columnShownChanged();
     if (breathing() != breathingBefore)

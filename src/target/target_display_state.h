@@ -5,6 +5,7 @@
 #include "target/group_analysis_painter.h"
 #include "target/shot_details_model.h"
 #include "target/stage_type_25m.h"
+#include "target/target_pages_model.h"
 #include "target/target_painter.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ class TargetDisplayState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's state")
     Q_PROPERTY(int pageCount READ pageCount NOTIFY pagesChanged)
+    // The pages as rows, for the page view.
+    Q_PROPERTY(TargetPagesModel *pages READ pages CONSTANT)
     Q_PROPERTY(bool hasSightingPage READ hasSightingPage NOTIFY pagesChanged)
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -73,6 +76,7 @@ public:
     const TargetDisplayInputs &inputs() const { return m_inputs; }
 
     int pageCount() const;
+    TargetPagesModel *pages() const { return m_pages; }
     bool hasSightingPage() const { return !m_sightingShots.isEmpty(); }
     int currentPage() const { return m_currentPage; }
     // The page controller moved: a series page reports its series to the scoring screen.
@@ -125,5 +129,6 @@ private:
     bool m_onSightingPage = false; // the controller put the view on the sighting page
     double m_zoom = 1.0;
     ShotDetailsModel *m_details;
+    TargetPagesModel *m_pages;
     std::unique_ptr<TimerHandle> m_zoomReport;
 };

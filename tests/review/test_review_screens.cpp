@@ -34,6 +34,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -572,3 +574,67 @@ TEST_F(ReviewScreensTest, TheShareDialogHandsTheCaptureToTheShareSheet)
 }
 
 #include "test_review_screens.moc"
+
+// The report of a whole 999-shot practice from the review's button, saved through the save step.
+// The global pool is held to one thread, as on a one-core machine: the build must not wait there
+// for further work of the pool. While the report is made the review shows its progress; it
+// completes with every page, and a second export is cancelled from the progress' own button.
+TEST_F(ReviewScreensTest, TheReportOfANineHundredNinetyNineShotPracticeIsSavedOrCancelled)
+{
+    QList<Series> long999 = filledSeries(100, 10);
+    long999.last() = series(99, long999.last().shots.mid(0, 9));
+    runTask(db->saveSession(session(QStringLiteral("long"), QStringLiteral("anna"), MatchMode::practice, TargetType::airPistol,
+                                    long999, true, 240)));
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const int poolThreads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    const auto restorePool = qScopeGuard([&] { pool.setMaxThreadCount(poolThreads); });
+
+    QmlSmoke smoke;
+    ASSERT_NE(openList(smoke, QSize(1280, 800), *anna, MatchMode::practice), nullptr);
+    SessionReviewState *review = openFirstCompletedReview(smoke);
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(review->input().series.size(), 100) << "the latest session is listed first";
+    NoticeLog log(reviewNotice(smoke));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("long.pdf"));
+    chooser.answer = path;
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("exportPdfButton")) && pagesAtRest(smoke, *review); }));
+    click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
+    EXPECT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("reportProgress")) != nullptr; }, 10000))
+        << "the progress shows while the report is made";
+    QList<double> seen;
+    ASSERT_TRUE(waitUntil([&] {
+        if (review->exports()->busy() && (seen.isEmpty() || seen.last() != review->exports()->progress()))
+            seen.append(review->exports()->progress());
+        clock.advance(ReviewExports::kProgressPollMs);
+        return log.texts.contains(QStringLiteral("PDF saved: long.pdf"));
+    }, 120000)) << log.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(seen.size(), 2) << "the progress moved";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_FALSE(review->exports()->busy());
+    const std::unique_ptr<Poppler::Document> document = readPdf(readFile(path));
+    ASSERT_TRUE(document);
+    // The summary with its table of 100 series running over two more pages, 34 pages of three
+    // series, and the analysis running onto a second page.
+    const auto pageText = [&](int page) { return document->page(page)->text(QRectF()); };
+    ASSERT_EQ(document->numPages(), 3 + 34 + 2);
+    EXPECT_TRUE(pageText(2).contains(QStringLiteral("S100")));
+    EXPECT_TRUE(pageText(3).contains(QStringLiteral("Series 1-3")));
+    EXPECT_TRUE(pageText(36).contains(QStringLiteral("Series 100-100")));
+    EXPECT_TRUE(pageText(37).contains(QStringLiteral("Analysis")));
+
+    // Cancelled while it is made: told as a cancel, no save dialog, nothing written.
+    log.texts.clear();
+    const qsizetype asked = chooser.requests.size();
+    chooser.answer = folder.filePath(QStringLiteral("cancelled.pdf"));
+    click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("cancelReportButton")) != nullptr; }, 10000));
+    click(smoke, findShown(smoke, QStringLiteral("cancelReportButton")));
+    ASSERT_TRUE(waitUntil([&] { return log.texts.contains(QStringLiteral("PDF export cancelled")); }, 120000))
+        << log.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(chooser.requests.size(), asked);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("cancelled.pdf"))));
+    EXPECT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("reportProgress")) == nullptr; }));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}

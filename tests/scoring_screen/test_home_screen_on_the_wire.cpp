@@ -124,6 +124,52 @@ TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpda
     expectNoProblems();
 }
 
+// A long practice adds a series page whenever a series closes past the sixth; the page view must
+// stay on the closing shot's page and show it, not fall back to the first page until the next shot.
+TEST_F(HomeScreenOnTheWireTest, EveryShotOfALongPracticeIsOnTheFaceInView)
+{
+    HomeScreenState &s = connect(configFor(MatchMode::practice, EventType::airPistol10m));
+    MatchFlow &flow = *s.matchFlow();
+    show(QSize(1280, 800), false);
+    // The page whose face fills the middle of the page view.
+    const auto faceInView = [&]() -> const TargetPageItem * {
+        QQuickItem *pages = smoke->findShown(QStringLiteral("pageView"));
+        if (!pages)
+            return nullptr;
+        const QPointF middle(pages->width() / 2, pages->height() / 2);
+        // The pages are items of the view's content, not its QObject children.
+        QList<QQuickItem *> items = pages->childItems();
+        while (!items.isEmpty()) {
+            QQuickItem *one = items.takeLast();
+            auto *face = qobject_cast<TargetPageItem *>(one);
+            if (face && face->isVisible() && face->mapRectToItem(pages, face->boundingRect()).contains(middle))
+                return face;
+            items.append(one->childItems());
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 120; ++i) {
+        SCOPED_TRACE(i + 1);
+        const double x = ((i * 7) % 13 - 6) * 1.3;
+        const double y = ((i * 5) % 11 - 5) * 1.1;
+        target.send(FakeTarget::shotMessage(x, y));
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "the shot reached the match";
+        const int series = i / 10;
+        ASSERT_EQ(flow.series()[series].shots.size(), i % 10 + 1) << "filed in series " << series + 1;
+        const Shot filed = flow.series()[series].shots.last();
+        const TargetPageItem *face = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            face = faceInView();
+            return face && face->painter() && face->painter()->shots.size() == i % 10 + 1
+                   && face->painter()->shots.last().x == filed.x && face->painter()->shots.last().y == filed.y;
+        })) << "shot " << i + 1 << " of series " << series + 1 << " is not on the face in view: that is page "
+            << (face ? face->page() : -1) << " with " << (face && face->painter() ? face->painter()->shots.size() : -1)
+            << " shots, of " << flow.seriesCount() << " series";
+    }
+    EXPECT_EQ(flow.seriesCount(), 13) << "the twelfth series' last shot opened a thirteenth";
+    expectNoProblems();
+}
+
 TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
 {
     HomeScreenState &finals = connect(configFor(MatchMode::finals, EventType::airRifle10m));

@@ -14,7 +14,9 @@ public:
         requests.append(request);
         if (!failure.isEmpty())
             throw SaveLocationError(failure.toStdString());
-        co_return answer;
+        // A copy: the task's return would move the answer out, and the next request would get
+        // an empty path.
+        co_return std::optional<QString>(answer);
     }
 
     QList<SaveLocationRequest> requests;

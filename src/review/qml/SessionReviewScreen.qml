@@ -215,4 +215,47 @@ Page {
     ReviewNotice {
         id: notice
     }
+
+    // While a report is made: how far it has come, and its cancel.
+    Pane {
+        id: reportProgress
+        objectName: "reportProgress"
+        visible: screen.exports !== null && screen.exports.busy
+        anchors.horizontalCenter: parent.horizontalCenter
+        // At the top of the pages: the notices show at the foot.
+        anchors.top: parent.top
+        anchors.topMargin: Responsive.mediumPadding
+        width: Math.min(parent.width - 2 * Responsive.mediumPadding, 420)
+        Material.elevation: 6
+        background: Rectangle { radius: Responsive.cardRadius / 2; color: Colors.white }
+        RowLayout {
+            anchors.fill: parent
+            spacing: Responsive.smallPadding
+            ColumnLayout {
+                Layout.fillWidth: true
+                Label {
+                    objectName: "reportProgressText"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: screen.exports ? screen.exports.progressText : ""
+                    color: Colors.slate
+                    font.pixelSize: Responsive.bodySize
+                }
+                ProgressBar {
+                    objectName: "reportProgressBar"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: screen.exports ? screen.exports.progress : 0
+                }
+            }
+            Button {
+                objectName: "cancelReportButton"
+                text: "Cancel"
+                flat: true
+                focusPolicy: Qt.StrongFocus
+                onClicked: screen.exports.cancelReports()
+            }
+        }
+    }
 }

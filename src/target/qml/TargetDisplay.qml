@@ -117,7 +117,7 @@ Item {
                 highlightRangeMode: ListView.StrictlyEnforceRange
                 highlightMoveDuration: 250
                 currentIndex: root.display.currentPage
-                model: root.display.pageCount
+                model: root.display.pages
                 delegate: Item {
                     id: page
                     required property int index
