@@ -1,9 +1,9 @@
-// What a session save costs per call (a 60-shot match and a 999-shot practice, rewritten whole
-// each time), how long a player's full history of 1,000 and 10,000 sessions of 60 shots takes to
-// read back, and how long 1,000 players with three events each take. Each read is timed twice in
-// the same run: through the store ("after") and the way the store used to read, a query per
-// session, series and player ("before"). Each call goes through the database worker, as the
-// screens' calls do.
+// What a shot's save costs at the 999th shot of a practice against the save of the 1st shot, and
+// what the first save of a whole 999-shot session costs; how long a player's full history of
+// 1,000 and 10,000 sessions of 60 shots takes to read back through the store against a plain
+// SQLite read of the same rows, and 1,000 players with three events each against the way the
+// store used to read them (a query per player). Each anchor runs in the same run, alternating with
+// what it anchors; each call goes through the database worker, as the screens' calls do.
 
 #include "bench_main.h"
 #include "database_test_access.h"
@@ -19,8 +19,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,26 +69,86 @@ struct Store
     }
 };
 
-void saveSessionBenchmark(benchmark::State &state, MatchMode mode, int shots)
+using BenchClock = std::chrono::steady_clock;
+
+double millisecondsSince(BenchClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+qint64 storedShots(DatabaseHelper &db, const QString &sessionId)
+{
+    return QCoro::waitFor(DatabaseTestAccess(db).run([sessionId](SqliteDb &d) {
+        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
+                        {sessionId});
+    })).toLongLong();
+}
+
+// The save a practice makes when its 999th shot lands, against the save of a session's 1st shot
+// (a new session each time), alternating. Between two timed saves the 999th shot is taken back
+// and that save is not timed. The sessions are kept as the match flow keeps its own: a shot added
+// to the last series, the other series as they were. The time is the 999th shot's save; `at1_ms` and `ratio` are the
+// medians of the anchor and of the quotient.
+void BM_ShotSave_At999_vs_At1(benchmark::State &state)
 {
     Store store;
-    const Session session = makeSession(QStringLiteral("bench-session"), mode, shots, 10);
-    for (auto _ : state)
+    Session live = makeSession(QStringLiteral("practice-999"), MatchMode::practice, 998, 10);
+    QCoro::waitFor(store.db->saveSession(live));
+    // As the match flow keeps it: the 999th shot added to the last series, the earlier series
+    // shared with the session as it was.
+    Session at999 = live;
+    at999.series.last().shots << makeSession(live.id, MatchMode::practice, 999, 999).series.first().shots.last();
+    std::vector<double> first, last;
+    int fresh = 0;
+    for (auto _ : state) {
+        const Session at1 = makeSession(QStringLiteral("first-%1").arg(fresh++), MatchMode::practice, 1, 10);
+        auto start = BenchClock::now();
+        QCoro::waitFor(store.db->saveSession(at1));
+        first.push_back(millisecondsSince(start));
+
+        start = BenchClock::now();
+        QCoro::waitFor(store.db->saveSession(at999));
+        last.push_back(millisecondsSince(start));
+        state.SetIterationTime(last.back() / 1000.0);
+
+        QCoro::waitFor(store.db->saveSession(live));
+    }
+    // Readiness: the 999th shot's save stored every shot, and the last 1st-shot session its shot.
+    QCoro::waitFor(store.db->saveSession(at999));
+    if (storedShots(*store.db, at999.id) != 999 || storedShots(*store.db, QStringLiteral("first-%1").arg(fresh - 1)) != 1) {
+        state.SkipWithError("the saves did not store the session's shots");
+        return;
+    }
+    std::vector<double> ratios;
+    for (size_t i = 0; i < first.size(); ++i)
+        ratios.push_back(last[i] / first[i]);
+    state.counters["at1_ms"] = median(first);
+    state.counters["at999_ms"] = median(last);
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(BM_ShotSave_At999_vs_At1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The first save of a 999-shot session in a store (a resumed session's first save writes it
+// whole): a new session each time.
+void BM_SaveWholeSession999Shots(benchmark::State &state)
+{
+    Store store;
+    Session session = makeSession(QString(), MatchMode::practice, 999, 10);
+    int n = 0;
+    for (auto _ : state) {
+        session.id = QStringLiteral("whole-%1").arg(n++);
         QCoro::waitFor(store.db->saveSession(session));
-    state.counters["shots"] = shots;
+    }
+    if (storedShots(*store.db, session.id) != 999)
+        state.SkipWithError("the save did not store every shot");
 }
-
-void BM_SaveSession60ShotMatch(benchmark::State &state)
-{
-    saveSessionBenchmark(state, MatchMode::match60, 60);
-}
-BENCHMARK(BM_SaveSession60ShotMatch)->Unit(benchmark::kMillisecond);
-
-void BM_SaveSession999ShotPractice(benchmark::State &state)
-{
-    saveSessionBenchmark(state, MatchMode::practice, 999);
-}
-BENCHMARK(BM_SaveSession999ShotPractice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWholeSession999Shots)->Unit(benchmark::kMillisecond);
 
 // `sessions` sessions of 60 shots in six series for player "p1", written in one transaction.
 void fillHistory(DatabaseHelper &db, int sessions)
@@ -136,31 +201,94 @@ void timeReads(benchmark::State &state, DatabaseHelper &db, Read read)
     state.counters["worker_cpu_ms"] = (workerCpuMs(db) - cpuBefore) / double(state.iterations());
 }
 
-void readHistoryBenchmark(benchmark::State &state, bool batched)
+// The rows of a player's history (sessions, their series, the shots of both kinds) read with
+// the SQLite C API and nothing else: the statements the store runs, every value of every row
+// taken once. Returns the number of rows.
+qint64 plainHistoryRead(SqliteDb &d, const QString &playerId)
+{
+    const char *statements[] = {
+        "SELECT * FROM sessions WHERE playerId = ?1 ORDER BY startTime DESC",
+        "SELECT series.id, series.sessionId, series.seriesIndex, series.totalScore, series.decimalTotalScore, series.startTime, "
+        "series.endTime, series.rowid FROM sessions JOIN series ON series.sessionId = sessions.id WHERE playerId = ?1 "
+        "ORDER BY series.seriesIndex ASC",
+        "SELECT series.rowid, s.seriesId, s.x, s.y, s.decimalScore, s.score, s.shotIndex, s.timestamp, s.isInnerTen, "
+        "s.focus_level, s.eye_blink_detected FROM sessions JOIN series ON series.sessionId = sessions.id JOIN shots AS s "
+        "ON s.seriesId = series.id WHERE playerId = ?1",
+        "SELECT series.rowid, s.seriesId, s.x, s.y, s.decimalScore, s.score, s.shotIndex, s.timestamp, s.isInnerTen, "
+        "s.focus_level, s.eye_blink_detected FROM sessions JOIN series ON series.sessionId = sessions.id JOIN sighting_shots AS s "
+        "ON s.seriesId = series.id WHERE playerId = ?1"};
+    const QByteArray player = playerId.toUtf8();
+    qint64 rows = 0;
+    double sink = 0;
+    for (const char *sql : statements) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(d.handle(), sql, -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, player.constData(), int(player.size()), SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+                switch (sqlite3_column_type(statement, c)) {
+                case SQLITE_INTEGER:
+                    sink += double(sqlite3_column_int64(statement, c));
+                    break;
+                case SQLITE_FLOAT:
+                    sink += sqlite3_column_double(statement, c);
+                    break;
+                case SQLITE_TEXT:
+                    sink += double(sqlite3_column_bytes(statement, c) + *sqlite3_column_text(statement, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    benchmark::DoNotOptimize(sink);
+    return rows;
+}
+
+// A player's whole history through the store (getAllPlayerSessions) against the plain read of
+// the same rows, alternating. The time is the store's; `plain_ms` and `ratio` are the medians of
+// the anchor and of the quotient.
+void BM_GetAllPlayerSessions_vs_PlainRead(benchmark::State &state)
 {
     const int count = int(state.range(0));
     Store store;
     fillHistory(*store.db, count);
-    timeReads(state, *store.db, [&] {
-        const QList<Session> sessions =
-            batched ? QCoro::waitFor(store.db->getAllPlayerSessions(QStringLiteral("p1")))
-                    : QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1")); }));
-        if (sessions.size() != count || sessions.first().series.size() != 6 || sessions.first().series[5].shots.size() != 10)
+    const qint64 expectedRows = qint64(count) * (1 + 6 + 60);
+    std::vector<double> plain, read, ratios;
+    const double cpuBefore = workerCpuMs(*store.db);
+    double plainCpu = 0;
+    for (auto _ : state) {
+        const double cpuAtPlain = workerCpuMs(*store.db);
+        auto start = BenchClock::now();
+        const qint64 rows = QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return plainHistoryRead(d, QStringLiteral("p1")); }));
+        plain.push_back(millisecondsSince(start));
+        plainCpu += workerCpuMs(*store.db) - cpuAtPlain;
+
+        start = BenchClock::now();
+        const QList<Session> sessions = QCoro::waitFor(store.db->getAllPlayerSessions(QStringLiteral("p1")));
+        read.push_back(millisecondsSince(start));
+        state.SetIterationTime(read.back() / 1000.0);
+        ratios.push_back(read.back() / plain.back());
+
+        // Readiness: every row was read by both, every session came back whole.
+        const bool whole = std::all_of(sessions.cbegin(), sessions.cend(), [](const Session &s) {
+            return s.series.size() == 6 && std::all_of(s.series.cbegin(), s.series.cend(), [](const Series &series) { return series.shots.size() == 10; });
+        });
+        if (rows != expectedRows || sessions.size() != count || !whole) {
             state.SkipWithError("not every session was read back");
-    });
+            return;
+        }
+    }
+    const double iterations = double(state.iterations());
+    state.counters["plain_ms"] = median(plain);
+    state.counters["ratio"] = median(ratios);
+    state.counters["worker_cpu_ms"] = (workerCpuMs(*store.db) - cpuBefore - plainCpu) / iterations;
+    state.counters["plain_worker_cpu_ms"] = plainCpu / iterations;
 }
-
-void BM_GetAllPlayerSessions_Before(benchmark::State &state)
-{
-    readHistoryBenchmark(state, false);
-}
-BENCHMARK(BM_GetAllPlayerSessions_Before)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_GetAllPlayerSessions_After(benchmark::State &state)
-{
-    readHistoryBenchmark(state, true);
-}
-BENCHMARK(BM_GetAllPlayerSessions_After)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetAllPlayerSessions_vs_PlainRead)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void readPlayersBenchmark(benchmark::State &state, bool batched)
 {

@@ -16,35 +16,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
+#include <algorithm>
 
 using StoreSupport::errorText;
 using StoreSupport::nowText;
 
 namespace {
 
-bool isInvalidShot(const Shot &shot)
-{
-    return std::isnan(shot.x) || std::isnan(shot.y) || shot.score < 0 || shot.decimalScore < 0;
-}
-
-QVariantList shotArgs(const QString &seriesId, const Shot &shot)
-{
-    return {seriesId,
-            shot.score,
-            shot.decimalScore,
-            shot.isInnerTen ? 1 : 0,
-            shot.x,
-            shot.y,
-            shot.timestamp.toMSecsSinceEpoch(),
-            shot.shotIndex,
-            shot.focusLevel ? QVariant(*shot.focusLevel) : QVariant(),
-            shot.eyeBlinkDetected ? 1 : 0};
-}
-
-const QString kShotColumns = QStringLiteral(
-    "(seriesId, score, decimalScore, isInnerTen, x, y, timestamp, shotIndex, focus_level, eye_blink_detected) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+// How many sessions' written rows a store keeps: the one being shot and a few before it.
+constexpr qsizetype kWrittenSessionsKept = 4;
 
 } // namespace
 
@@ -121,19 +101,23 @@ QCoro::Task<> SessionStore::saveSession(Session session)
                                             .arg(session.playerId));
             }
             auto superseded = std::make_shared<bool>(false);
+            auto written = std::make_shared<SessionRows::WrittenSession>();
             auto pending = safeTransaction(
-                [this, session, generation, superseded](SqliteDb &db) {
+                [this, session, generation, superseded, written](SqliteDb &db) {
                     if (generation < m_committedSaveGenerations.value(session.id)) { // worker-side state
                         *superseded = true;
                         return;
                     }
-                    writeSessionOnWorker(db, session);
+                    *written = writeSessionOnWorker(db, session);
                 },
                 QStringLiteral("save_session_") + session.id,
-                // Only a save whose commit succeeded may turn older attempts away.
-                [this, id = session.id, generation, superseded] {
-                    if (!*superseded)
-                        m_committedSaveGenerations[id] = generation;
+                // Only a save whose commit succeeded may turn older attempts away, and only its
+                // rows are what the next save starts from.
+                [this, id = session.id, generation, superseded, written] {
+                    if (*superseded)
+                        return;
+                    m_committedSaveGenerations[id] = generation;
+                    keepWritten(id, std::move(*written));
                 });
             co_await std::move(pending);
             if (*superseded) {
@@ -164,7 +148,15 @@ QCoro::Task<> SessionStore::saveSession(Session session)
     throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
 }
 
-void SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
+void SessionStore::keepWritten(const QString &sessionId, SessionRows::WrittenSession written)
+{
+    m_written.removeIf([&](const auto &kept) { return kept.first == sessionId; });
+    if (m_written.size() >= kWrittenSessionsKept)
+        m_written.removeFirst();
+    m_written.append({sessionId, std::move(written)});
+}
+
+SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
 {
     // The event: the player's stored event, repaired from the legacy flag when missing.
     QString eventType = QStringLiteral("airPistol10m");
@@ -182,69 +174,33 @@ void SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
         }
     }
 
+    // The session's own row: every column the save writes, taken from the record.
     const QString now = nowText();
     const QString start = isoLocalText(session.startTime);
-    db.insert(QStringLiteral("sessions"),
-              {{QStringLiteral("id"), session.id},
-               {QStringLiteral("playerId"), session.playerId},
-               {QStringLiteral("matchType"), storedForm(session.matchType)},
-               {QStringLiteral("targetType"), storedForm(session.targetType)},
-               {QStringLiteral("eventType"), eventType},
-               {QStringLiteral("status"), session.status},
-               {QStringLiteral("totalScore"), session.totalScore},
-               {QStringLiteral("totalDecimalScore"), session.totalDecimalScore},
-               {QStringLiteral("startTime"), start},
-               {QStringLiteral("duration"), session.elapsedTime},
-               {QStringLiteral("remainingTime"), session.remainingTime},
-               {QStringLiteral("shotsRemaining"), session.shotsRemaining},
-               {QStringLiteral("currentPhase"), storedForm(session.currentPhase)},
-               {QStringLiteral("isPaused"), session.isPaused ? 1 : 0},
-               {QStringLiteral("lastUpdated"), now},
-               {QStringLiteral("createdAt"), start},
-               {QStringLiteral("updatedAt"), now}},
-              ConflictRule::replace);
+    db.cached(QStringLiteral(
+                  "INSERT INTO sessions (id, playerId, matchType, targetType, eventType, status, totalScore, totalDecimalScore, "
+                  "startTime, duration, remainingTime, shotsRemaining, currentPhase, isPaused, lastUpdated, createdAt, updatedAt) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+                  "playerId = excluded.playerId, matchType = excluded.matchType, targetType = excluded.targetType, "
+                  "eventType = excluded.eventType, status = excluded.status, totalScore = excluded.totalScore, "
+                  "totalDecimalScore = excluded.totalDecimalScore, startTime = excluded.startTime, duration = excluded.duration, "
+                  "remainingTime = excluded.remainingTime, shotsRemaining = excluded.shotsRemaining, "
+                  "currentPhase = excluded.currentPhase, isPaused = excluded.isPaused, lastUpdated = excluded.lastUpdated, "
+                  "createdAt = excluded.createdAt, updatedAt = excluded.updatedAt"))
+        .execute({session.id, session.playerId, storedForm(session.matchType), storedForm(session.targetType), eventType,
+                  session.status, session.totalScore, session.totalDecimalScore, start, session.elapsedTime,
+                  session.remainingTime, session.shotsRemaining, storedForm(session.currentPhase), session.isPaused ? 1 : 0,
+                  now, start, now});
 
-    saveSeriesAndShotsRobust(db, session, eventTypeFromName(eventType));
-}
-
-void SessionStore::saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event)
-{
-    try {
-        db.execute(QStringLiteral("DELETE FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"), {session.id});
-        db.execute(QStringLiteral("DELETE FROM sighting_shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
-                   {session.id});
-        db.execute(QStringLiteral("DELETE FROM series WHERE sessionId = ?"), {session.id});
-
-        SqliteStatement insertSeries = db.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO series (id, sessionId, seriesIndex, totalScore, decimalTotalScore, "
-                           "isComplete, isSighting) VALUES (?, ?, ?, ?, ?, ?, 0)"));
-        SqliteStatement insertShot = db.prepare(QStringLiteral("INSERT OR REPLACE INTO shots ") + kShotColumns);
-        SqliteStatement insertSighting = db.prepare(QStringLiteral("INSERT OR REPLACE INTO sighting_shots ") + kShotColumns);
-        auto insertShots = [](SqliteStatement &insert, const QString &seriesId, const QList<Shot> &shots, const char *kind) {
-            for (qsizetype i = 0; i < shots.size(); ++i) {
-                if (isInvalidShot(shots[i])) {
-                    qCInfo(lcData).noquote() << QStringLiteral("⚠️  Skipping invalid %1 at index %2: %3")
-                                                    .arg(QLatin1String(kind), QString::number(i), shots[i].toJsonText());
-                    continue;
-                }
-                insert.execute(shotArgs(seriesId, shots[i]));
-            }
-        };
-
-        for (const Series &series : session.series) {
-            const QString seriesId = storedSeriesId(session.id, series);
-            insertSeries.execute({seriesId, session.id, series.seriesIndex, series.totalScore, series.decimalTotalScore,
-                                  isSeriesComplete(int(series.shots.size()),
-                                                   shotsPerSeries(session.matchType, event, series.seriesIndex))
-                                      ? 1
-                                      : 0});
-            insertShots(insertShot, seriesId, series.shots, "shot");
-            insertShots(insertSighting, seriesId, series.sightingShots, "sighting shot");
-        }
-    } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e);
-        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
+    // Its series and shots: what changed since the last committed save, or all of them.
+    const std::optional<EventType> event = eventTypeFromName(eventType);
+    const auto kept = std::find_if(m_written.cbegin(), m_written.cend(),
+                                   [&](const auto &written) { return written.first == session.id; });
+    if (kept != m_written.cend()) {
+        if (auto changed = SessionRows::writeChanges(db, session, event, kept->second))
+            return std::move(*changed);
     }
+    return SessionRows::writeWhole(db, session, event);
 }
 
 QCoro::Task<> SessionStore::updateSessionMetadata(SessionMetadata metadata)

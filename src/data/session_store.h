@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "data/session_metadata.h"
+#include "data/session_rows.h"
 #include "data/sqlite_db.h"
 
 #include <QCoroTask>
@@ -39,9 +40,11 @@ public:
     SessionStore(const SessionStore &) = delete;
     SessionStore &operator=(const SessionStore &) = delete;
 
-    // Session persistence (session_store.cpp). `saveSession` writes the whole session, its series
-    // and shots in one exclusive transaction, with up to three attempts (waits of 100 and 400 ms);
-    // then it raises DatabaseException. It works on its own copy of the session, and an attempt
+    // Session persistence (session_store.cpp). `saveSession` writes the session, its series and
+    // shots in one exclusive transaction, with up to three attempts (waits of 100 and 400 ms);
+    // then it raises DatabaseException. After the first save of a session in this store, a save
+    // writes only what changed since the last committed one (a new shot costs the same at the
+    // 999th shot as at the first); the rows are the same as a whole write leaves. It works on its own copy of the session, and an attempt
     // older than the last committed save of the same session is dropped, never written over it.
     // A "practice" session without a players row is saved like any other.
     QCoro::Task<> saveSession(Session session);
@@ -85,10 +88,10 @@ public:
     static QString storedSeriesId(const QString &sessionId, const Series &series);
 
 private:
-    // Worker-side steps.
-    void writeSessionOnWorker(SqliteDb &db, const Session &session);
-    // event: the session's event, which decides with its mode how many shots fill a series.
-    static void saveSeriesAndShotsRobust(SqliteDb &db, const Session &session, std::optional<EventType> event);
+    // Worker-side steps. Returns what the session's series and shots rows hold afterwards.
+    SessionRows::WrittenSession writeSessionOnWorker(SqliteDb &db, const Session &session);
+    // Keeps what a committed save wrote, for the next save of the same session.
+    void keepWritten(const QString &sessionId, SessionRows::WrittenSession written);
     static void deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessionId);
     static void recoverSessionFromMetadata(SqliteDb &db, const QString &sessionId, const SqlRow &sessionRow,
                                            const SqlRow &metadataRow);
@@ -99,6 +102,8 @@ private:
     // latest saveSession call.
     QStringList m_activeTransactions;
     QHash<QString, quint64> m_saveGenerations;
-    // Worker-thread state: per session the number of the save whose state is committed.
+    // Worker-thread state: per session the number of the save whose state is committed, and what
+    // the committed saves of the last few sessions wrote (oldest first).
     QHash<QString, quint64> m_committedSaveGenerations;
+    QList<std::pair<QString, SessionRows::WrittenSession>> m_written;
 };

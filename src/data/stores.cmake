@@ -9,6 +9,7 @@ list(APPEND TARVEX_DATA_SOURCES
   programme_store.cpp programme_store.h
   saved_device_store.cpp saved_device_store.h
   session_history.cpp session_history.h
+  session_rows.cpp session_rows.h
   session_query_store.cpp
   session_store.cpp session_store.h
   store_support.cpp store_support.h

@@ -121,6 +121,97 @@ TEST_F(SessionStoreTest, SavedSessionReadsBackWithItsSeriesShotsAndStoredForms)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
 }
 
+// Every stored row of the sessions and their series and shots, in an order that does not depend on
+// when a row was written; the shots' own row ids are left out.
+QStringList storedRows(DatabaseHelper &helper)
+{
+    return awaitTask(DatabaseTestAccess(helper).run([](SqliteDb &d) {
+        QStringList rows;
+        const auto dump = [&](const QString &sql) {
+            for (const SqlRow &row : d.query(sql)) {
+                QStringList values;
+                for (auto it = row.cbegin(); it != row.cend(); ++it)
+                    values << it.key() + QLatin1Char('=') + it.value().toString() + QLatin1Char(':') + QLatin1String(it.value().typeName());
+                rows << values.join(QLatin1Char(' '));
+            }
+        };
+        const QString shotColumns = QStringLiteral("seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex, focus_level, "
+                                                   "eye_blink_detected, was_undone, undo_timestamp, undo_reason, original_score");
+        dump(QStringLiteral("SELECT * FROM sessions ORDER BY id"));
+        dump(QStringLiteral("SELECT * FROM series ORDER BY id"));
+        dump(QStringLiteral("SELECT %1 FROM shots ORDER BY seriesId, id").arg(shotColumns));
+        dump(QStringLiteral("SELECT 'sighting', %1 FROM sighting_shots ORDER BY seriesId, id").arg(shotColumns));
+        return rows;
+    }));
+}
+
+// A 999-shot practice saved after every shot, with the changes a live session makes on the way,
+// leaves exactly the rows that one whole write of its last state leaves in a fresh file; and the
+// saves append: the first shot's row is never written again.
+TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
+{
+    ScopedVirtualClock vc;
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
+    const auto fire = [&](int index, double decimal) {
+        if (live.series.isEmpty() || live.series.last().shots.size() == 10)
+            live.series << makeSeries(int(live.series.size()), QString(), {});
+        Series &series = live.series.last();
+        series.shots << makeShot(index, decimal);
+        series.totalScore += series.shots.last().score;
+        series.decimalTotalScore += decimal;
+        live.totalScore += series.shots.last().score;
+        live.shotsRemaining = 999 - index - 1;
+        vc->advance(1000);
+    };
+    qint64 firstShotRow = 0;
+    for (int i = 0; i < 999; ++i) {
+        fire(i, 9.0 + (i % 17) / 10.0);
+        switch (i) {
+        case 14: // a sighting shot fired during the second series
+            live.series[1].sightingShots << makeShot(900, 8.1);
+            break;
+        case 299: // the last shot taken back, then fired again with another score
+            live.series.last().shots.removeLast();
+            awaitTask(db->saveSession(live));
+            live.series.last().shots << makeShot(i, 10.9);
+            break;
+        case 500: // a shot of an earlier series changed in place, and that series' total with it
+            live.series[3].shots[2].decimalScore = 10.5;
+            live.series[3].shots[2].score = 10;
+            live.series[3].totalScore += 1;
+            break;
+        case 600: // a shot that cannot be stored
+            live.series.last().shots.last().y = std::numeric_limits<double>::quiet_NaN();
+            break;
+        case 700: // the last series dropped and started again
+            live.series.removeLast();
+            awaitTask(db->saveSession(live));
+            live.series << makeSeries(int(live.series.size()), QString(), {makeShot(i, 9.9)});
+            break;
+        }
+        awaitTask(db->saveSession(live));
+        if (i == 0)
+            firstShotRow = count(QStringLiteral("SELECT MIN(id) FROM shots"));
+        if (i == 650) {
+            EXPECT_EQ(count(QStringLiteral("SELECT MIN(id) FROM shots")), firstShotRow) << "the saves rewrote the session";
+        }
+        if (i == 800) {
+            // Deleted behind the store's back: the next save writes the session whole again.
+            awaitTask(db->deleteSession(QStringLiteral("s1")));
+        }
+    }
+    live.status = QStringLiteral("complete");
+    awaitTask(db->saveSession(live));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 998); // one shot could not be stored
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 1);
+
+    DatabaseHelper whole(QDir(appDataPath()).filePath(QStringLiteral("whole.db")));
+    awaitTask(whole.saveSession(live));
+    const QStringList expected = storedRows(whole);
+    ASSERT_EQ(expected.size(), 1 + 100 + 998 + 1);
+    EXPECT_EQ(storedRows(*db), expected);
+}
+
 TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
 {
     addPlayerRow(QStringLiteral("p1"));
