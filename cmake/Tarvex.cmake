@@ -109,4 +109,29 @@ function(tarvex_add_qml_module target)
     VERSION 1.0
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
     ${ARG_UNPARSED_ARGUMENTS})
+  tarvex_batch_compiled_qml(${target})
+endfunction()
+
+# The C++ that qmlcachegen makes of each view is compiled in batches of twelve, one translation
+# unit a batch: each file is small, but each alone parses the QML engine's headers again (a batch
+# of eight costs a fifth of the eight alone). Only these generated files are batched, and each
+# names its symbols after its own view, so they cannot clash; the library's own sources, and
+# views added later by another call, are compiled one by one as before.
+set(TARVEX_QML_BATCH_SIZE 12 CACHE STRING "Compiled views per translation unit (1: no batches)")
+function(tarvex_batch_compiled_qml target)
+  if(TARVEX_QML_BATCH_SIZE LESS_EQUAL 1)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/\\.rcc/qmlcache/${target}_.*\\.cpp$" AND NOT source MATCHES "_qmlcache_loader\\.cpp$")
+      math(EXPR batch "${index} / ${TARVEX_QML_BATCH_SIZE}")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP "compiled_qml_${batch}")
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(index GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
 endfunction()

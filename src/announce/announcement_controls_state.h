@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQmlIntegration>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The state behind the toolbar's audio button and its menu. The owner (the scoring screen) makes it
 // once, hands it the announcer, listens to its signals and passes new inputs on each rebuild

@@ -9,7 +9,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantMap>
-#include <QtQmlIntegration>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <optional>
