@@ -2,6 +2,7 @@
 // statistic the dashboard runs after a load, and painting each chart at 1920 x 1080 over 60,000
 // shots (the heatmap's neighbour counts measured apart from its painting).
 
+#include "bench_failures.h"
 #include "analysis/analysis_service.h"
 #include "analysis/chart_images.h"
 #include "analysis/distribution_painters.h"
@@ -244,7 +245,5 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

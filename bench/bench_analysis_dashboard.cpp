@@ -3,6 +3,7 @@
 // in a real window (run under Xvfb), and the time to write the full report of all of them.
 
 #include "quick_bench_main.h"
+#include "presented_frame.h"
 #include "analysis/analysis_dashboard_state.h"
 #include "analysis/analysis_pdf_service.h"
 #include "core/clock.h"
@@ -103,15 +104,17 @@ Player benchPlayer()
     return player;
 }
 
+// From before the QML engine exists to the first frame presented whose scene shows the finished
+// dashboard: the data body with its summary cards, the first session rows and the button that
+// lists all 1,000 sessions.
 void BM_OpenDashboard1000Sessions(benchmark::State &state)
 {
     DatabaseHelper &db = database();
     SystemClock clock;
     for (auto _ : state) {
+        const auto started = PresentedFrame::Clock::now();
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
-        QElapsedTimer timer;
-        timer.start();
         QQuickWindow window;
         window.resize(1280, 800);
         auto *dashboard = new AnalysisDashboardState({&db, &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
@@ -127,17 +130,22 @@ void BM_OpenDashboard1000Sessions(benchmark::State &state)
         auto *item = qobject_cast<QQuickItem *>(view.get());
         item->setParentItem(window.contentItem());
         item->setSize(window.size());
-        bool dataFrame = false;
-        QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-            if (dashboard->body() == AnalysisDashboardState::Body::Data)
-                dataFrame = true;
+        PresentedFrame frame(window, [&] {
+            if (dashboard->body() != AnalysisDashboardState::Body::Data || dashboard->sessions()->rowCount() != kSessions)
+                return false;
+            QQuickItem *list = shownItem(item, QStringLiteral("sessionList"));
+            return shownItem(item, QStringLiteral("dataBody")) && shownItem(item, QStringLiteral("summaryCards")) && list
+                && list->property("count").toInt() == kSessions && shownItem(item, QStringLiteral("sessionRow"))
+                && showsText(shownItem(item, QStringLiteral("showAllSessions")), dashboard->showAllText());
         });
         window.show();
-        while (!dataFrame)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        benchmark::DoNotOptimize(dashboard->sessions()->rowCount());
+        const auto presented = frame.wait();
         window.hide();
+        if (!presented) {
+            state.SkipWithError("no frame showed the dashboard's data within 30 s");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*presented - started).count());
     }
     state.counters["sessions"] = kSessions;
 }

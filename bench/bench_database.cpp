@@ -2,6 +2,7 @@
 // the round trip of one small statement through the database worker, the latency every store
 // call pays on top of its own SQL.
 
+#include "bench_failures.h"
 #include "data/database_helper.h"
 #include "database_test_access.h"
 
@@ -84,7 +85,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_fixtures = QStringLiteral(TARVEX_DATABASE_FIXTURES);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

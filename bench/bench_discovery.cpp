@@ -1,6 +1,7 @@
 // Target discovery: a scan of a whole /24 with four targets answering (run inside
 // scripts/netns-run.sh: the fake targets sit on 192.168.109.110-113 of the namespace's loopback),
 // and the saved-target queries over 1,000 rows.
+#include "bench_failures.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "data/saved_device_store.h"
@@ -159,7 +160,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

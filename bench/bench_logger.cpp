@@ -1,5 +1,6 @@
 // How fast callers can log, and how long until a burst of entries is on disk, whole and in order.
 
+#include "bench_failures.h"
 #include "core/app_logger.h"
 
 #include <QCoreApplication>
@@ -50,8 +51,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     AppLogger::initialize();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = runBenchmarksCountingFailures();
     AppLogger::waitForPendingWrites();
-    return 0;
+    return code;
 }

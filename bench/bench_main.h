@@ -5,10 +5,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "bench_failures.h"
+
 #include <benchmark/benchmark.h>
 
 // The main of a benchmark of ours: a fresh temporary HOME (so no user file is touched), standard
-// paths in test mode, the diagnostic categories silenced, then Google Benchmark.
+// paths in test mode, the diagnostic categories silenced, then Google Benchmark (non-zero exit when a run failed).
 inline int runBenchmarks(int argc, char **argv)
 {
     QTemporaryDir home;
@@ -17,7 +19,5 @@ inline int runBenchmarks(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

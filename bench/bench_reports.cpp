@@ -3,6 +3,7 @@
 // multi-page report of the practice through the review's whole road, built off the UI thread and
 // saved through the save step, against the build alone measured in the same run.
 
+#include "bench_failures.h"
 #include "fake_save_location_chooser.h"
 #include "report_fixtures.h"
 #include "review/pdf_saver.h"
@@ -136,6 +137,5 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

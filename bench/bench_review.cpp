@@ -1,5 +1,6 @@
 // The PDF layout kit: a ten-page report with a 600-row table and two pictures, from blocks to bytes.
 
+#include "bench_failures.h"
 #include "review/pdf_report_document.h"
 #include "review/pdf_table.h"
 
@@ -64,6 +65,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

@@ -1,8 +1,10 @@
 // The scoring screen on a real window (run under Xvfb inside scripts/netns-run.sh): the time from
-// the fake target's write of a shot to the first frame drawn after the screen's state filed it,
+// the fake target's write of a shot to the first frame presented whose scene holds it (checked on
+// the target page on show),
 // over 200 shots (p50, p99, worst), and the process's memory (RSS) on the screen after a whole
 // 60-shot match from the wire.
 
+#include "bench_failures.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
@@ -12,7 +14,10 @@
 #include "match/match_store.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "target/target_page_item.h"
 #include "ui/theme_service.h"
+
+#include "presented_frame.h"
 
 #include "fake_target.h"
 #include "wait.h"
@@ -90,28 +95,38 @@ struct Screen
         return state->linkSupervision()->isConnected() && window;
     }
 
-    // Sends one shot and returns the nanoseconds from the write to the first frame swapped after
-    // the shot was filed.
+    // Sends one shot and returns the nanoseconds from the write to the first frame presented whose
+    // scene held it: a target page on show holding the match flow's newest shot; -1 when no such
+    // frame came within 5 s.
     qint64 shotToFrame(double x, double y)
     {
         MatchFlow &flow = *state->matchFlow();
-        bool filed = false;
-        bool drawn = false;
-        const QMetaObject::Connection onFiled =
-            QObject::connect(&flow, &MatchFlow::shotFiled, [&] { filed = true; });
-        const QMetaObject::Connection onFrame = QObject::connect(window, &QQuickWindow::frameSwapped, [&] {
-            if (filed)
-                drawn = true;
+        const int before = flow.matchShotsFired();
+        PresentedFrame frame(*window, [&] {
+            if (flow.matchShotsFired() <= before)
+                return false;
+            const Session session = flow.currentSession();
+            if (session.series.isEmpty() || session.series.last().shots.isEmpty())
+                return false;
+            const Shot &newest = session.series.last().shots.last();
+            const QList<TargetPageItem *> pages = window->contentItem()->findChildren<TargetPageItem *>();
+            for (TargetPageItem *page : pages) {
+                if (!page->isVisible() || !page->display())
+                    continue;
+                // The painter the page draws with: what its next frame shows.
+                const auto painter = page->display()->painterForPage(page->page(), page->breathingValue());
+                for (const Shot &shot : painter ? painter->shots : QList<Shot>())
+                    if (shot.x == newest.x && shot.y == newest.y && shot.timestamp == newest.timestamp)
+                        return true;
+            }
+            return false;
         });
-        QElapsedTimer timer;
-        timer.start();
+        const auto sent = PresentedFrame::Clock::now();
         target.sendShot(x, y);
-        while (!drawn && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        const qint64 elapsed = timer.nsecsElapsed();
-        QObject::disconnect(onFiled);
-        QObject::disconnect(onFrame);
-        return drawn ? elapsed : -1;
+        const auto presented = frame.wait(5000);
+        if (!presented)
+            return -1;
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(*presented - sent).count();
     }
 
     ~Screen()
@@ -219,9 +234,8 @@ int main(int argc, char **argv)
     ThemeService theme(nullptr);
     ThemeService::setInstance(&theme);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = runBenchmarksCountingFailures();
     ThemeService::setInstance(nullptr);
     DeviceDetectionService::setInstance(nullptr);
-    return 0;
+    return code;
 }

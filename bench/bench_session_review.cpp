@@ -3,6 +3,7 @@
 // (statistics, page count, first frame of the overview), in a real window (run under Xvfb).
 
 #include "quick_bench_main.h"
+#include "presented_frame.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "review/session_archive.h"
@@ -121,12 +122,14 @@ DatabaseHelper &database()
     return *helper;
 }
 
-// Shows `root` (made from `url` with `properties`) in a window and returns the time until the
-// first frame after which `ready` holds.
-template<typename Ready>
-double timeToFrame(QQmlApplicationEngine &engine, const QUrl &url, const QVariantMap &properties, Ready ready,
+// Shows `root` (made from `url` with `properties`) in a window and returns the time from `timer`'s
+// start to the first frame presented whose scene held what `shows(view)` checks; skips with an
+// error when no such frame came within 30 s.
+template<typename Shows>
+double timeToFrame(QQmlApplicationEngine &engine, const QUrl &url, const QVariantMap &properties, Shows shows,
                    const QElapsedTimer &timer, std::unique_ptr<QObject> &view, benchmark::State &state)
 {
+    const auto started = PresentedFrame::Clock::now() - std::chrono::nanoseconds(timer.nsecsElapsed());
     QQuickWindow window;
     window.resize(1280, 800);
     QQmlComponent component(&engine, url);
@@ -138,18 +141,16 @@ double timeToFrame(QQmlApplicationEngine &engine, const QUrl &url, const QVarian
     auto *item = qobject_cast<QQuickItem *>(view.get());
     item->setParentItem(window.contentItem());
     item->setSize(window.size());
-    bool shown = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
-        if (ready())
-            shown = true;
-    });
+    PresentedFrame frame(window, [&] { return shows(item); });
     window.show();
-    while (!shown)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const auto presented = frame.wait();
     window.hide();
     item->setParentItem(nullptr);
-    return seconds;
+    if (!presented) {
+        state.SkipWithError("no frame showed the content within 30 s");
+        return 0;
+    }
+    return std::chrono::duration<double>(*presented - started).count();
 }
 
 void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
@@ -165,7 +166,13 @@ void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
         std::unique_ptr<QObject> view;
         const double seconds = timeToFrame(
             engine, QUrl(QStringLiteral("qrc:/Tarvex/Review/qml/SessionResumeScreen.qml")),
-            {{QStringLiteral("list"), QVariant::fromValue(list)}}, [&] { return !list->loading(); }, timer, view, state);
+            {{QStringLiteral("list"), QVariant::fromValue(list)}},
+            [&](QQuickItem *root) {
+                // The list read, and its first session card on show.
+                return !list->loading() && list->completed()->count() + list->inProgress()->count() == kSessions
+                    && shownItem(root, QStringLiteral("sessionCard_0"));
+            },
+            timer, view, state);
         state.SetIterationTime(seconds);
         cards = list->inProgress()->count() + list->completed()->count();
         view.reset();
@@ -196,11 +203,25 @@ void BM_OpenReviewOf999ShotPractice(benchmark::State &state)
         input.requiredShots = 999;
         input.eventType = EventType::airPistol10m;
         auto *review = new SessionReviewState(std::move(input));
+        QString shotsTile;
+        for (const QVariant &tile : review->scoreSummary())
+            if (tile.toMap().value(QStringLiteral("label")).toString() == QLatin1String("Shots"))
+                shotsTile = tile.toMap().value(QStringLiteral("value")).toString();
+        if (!shotsTile.contains(QLatin1String("999"))) {
+            state.SkipWithError("the review does not count 999 shots");
+            return;
+        }
         stateSeconds += double(timer.nsecsElapsed()) / 1e9;
         std::unique_ptr<QObject> view;
         const double seconds =
             timeToFrame(engine, QUrl(QStringLiteral("qrc:/Tarvex/Review/qml/SessionReviewScreen.qml")),
-                        {{QStringLiteral("review"), QVariant::fromValue(review)}}, [] { return true; }, timer, view, state);
+                        {{QStringLiteral("review"), QVariant::fromValue(review)}},
+                        [&](QQuickItem *root) {
+                            // The overview page on show with the session's shot count in its summary.
+                            return shownItem(root, QStringLiteral("overviewPage"))
+                                && showsText(shownItem(root, QStringLiteral("tile_Shots")), shotsTile);
+                        },
+                        timer, view, state);
         state.SetIterationTime(seconds);
         pages = review->totalPages();
         view.reset();

@@ -1,6 +1,7 @@
 // Scoring throughput, the group circle at growing sizes, and a full target picture against a
 // repaint of the shots over the kept face.
 
+#include "bench_failures.h"
 #include "target/group_analysis.h"
 #include "target/series_grid_model.h"
 #include "target/target_display_state.h"
@@ -227,7 +228,5 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }

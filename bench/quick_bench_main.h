@@ -8,11 +8,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "bench_failures.h"
+
 #include <benchmark/benchmark.h>
 
 // The main of a benchmark that shows real windows (run under Xvfb): the application's time-zone
 // set-up, a fresh temporary HOME, standard paths in test mode, a GUI application in the Material
-// style, the diagnostic categories silenced, then Google Benchmark.
+// style, the diagnostic categories silenced, then Google Benchmark (non-zero exit when a run failed).
 inline int runQuickBenchmarks(int argc, char **argv)
 {
     pinLocalTimeZoneSource();
@@ -23,7 +25,5 @@ inline int runQuickBenchmarks(int argc, char **argv)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksCountingFailures();
 }
