@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     PresentedFrame frame(*window, [window] {
-        QQuickItem *content = window->contentItem();
+        QObject *content = window; // the items declared in the window are its children
         QQuickItem *rules = shownItem(content, QStringLiteral("safetyRules"));
         return shownItem(content, QStringLiteral("safetyGuidelinesScreen")) && rules
             && rules->property("contentHeight").toDouble() > 0

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     PresentedFrame frame(*window, [window] {
-        return showsText(shownItem(window->contentItem(), QStringLiteral("hello")), QStringLiteral("Hello"));
+        return showsText(shownItem(window, QStringLiteral("hello")), QStringLiteral("Hello"));
     });
     reportPresentedFrameAndExit(frame, "the label");
 }

@@ -109,7 +109,7 @@ struct Screen
             if (session.series.isEmpty() || session.series.last().shots.isEmpty())
                 return false;
             const Shot &newest = session.series.last().shots.last();
-            const QList<TargetPageItem *> pages = window->contentItem()->findChildren<TargetPageItem *>();
+            const QList<TargetPageItem *> pages = window->findChildren<TargetPageItem *>();
             for (TargetPageItem *page : pages) {
                 if (!page->isVisible() || !page->display())
                     continue;
