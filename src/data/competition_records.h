@@ -27,7 +27,7 @@ struct CompetitorResult
     QString total; // display form
     double totalNumeric = 0.0;
     int innerTens = 0;
-    QList<int> series;
+    QList<double> series; // series totals as recorded (decimal for the rifle events)
     int numShots = 60;
     QList<CompetitionShot> shots;
 };

@@ -1,0 +1,98 @@
+#include "simulations/rank_me/rank_me_service.h"
+
+#include "core/app_logger.h"
+#include "core/text_format.h"
+#include "simulations/shared/simulation_match.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kTag = QStringLiteral("RankMe");
+
+} // namespace
+
+QString RankMeResult::userTotalDisplay() const
+{
+    return RankMeService::totalWithInnerTens(userTotal, userInnerTens, isAirPistol);
+}
+
+QString RankMeService::totalWithInnerTens(double total, int innerTens, bool airPistol)
+{
+    return fixedText(total, airPistol ? 0 : 1) + QLatin1Char('-') + QString::number(innerTens) + QLatin1Char('x');
+}
+
+RankMeService::RankMeService(QObject *parent) : QObject(parent) {}
+
+bool RankMeService::startSession(const QList<DifficultyAthlete> &athletes, const QString &tier, const QString &eventCode,
+                                 const QString &eventName)
+{
+    if (athletes.isEmpty()) {
+        AppLogger::log(QStringLiteral("Cannot start Zuda Ra: no athletes in tier"), {.tag = kTag, .level = LogLevel::error});
+        return false;
+    }
+    m_difficultyLevel = tier;
+    m_eventName = eventName;
+    m_athletes = athletes;
+    if (!m_active) {
+        m_active = true;
+        emit activeChanged();
+    }
+    AppLogger::log(QStringLiteral("Zuda Ra started: %1 tier, %2 (%3 athletes)").arg(tier, eventCode).arg(athletes.size()),
+                   {.tag = kTag});
+    return true;
+}
+
+RankMeResult RankMeService::calculateRanking(EventType event, int innerTens, const QString &name, const QString &country,
+                                             const QList<double> &seriesTotals, double total) const
+{
+    const bool airPistol = event == EventType::airPistol10m;
+    QList<RankMeEntry> entries;
+    entries.reserve(m_athletes.size() + 1);
+    for (const DifficultyAthlete &a : m_athletes)
+        entries.append({a.name, a.nation, a.totalNumeric, a.innerTens, a.total, a.series, false, 0});
+    QList<double> userSeries;
+    for (double s : seriesTotals)
+        userSeries << std::round(s); // halves away from zero
+    entries.append({name, country, total, innerTens, totalWithInnerTens(total, innerTens, airPistol), userSeries, true, 0});
+
+    // Totals compare in tenths: a total summed from one-decimal shot scores carries a remainder
+    // far behind the point that must not part it from the same recorded total.
+    std::stable_sort(entries.begin(), entries.end(), [](const RankMeEntry &a, const RankMeEntry &b) {
+        if (tenths(a.total) != tenths(b.total))
+            return tenths(a.total) > tenths(b.total);
+        return a.innerTens > b.innerTens;
+    });
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const bool sameAsPrevious = i > 0 && tenths(entries[i].total) == tenths(entries[i - 1].total) &&
+                                    entries[i].innerTens == entries[i - 1].innerTens;
+        entries[i].rank = sameAsPrevious ? entries[i - 1].rank : int(i) + 1;
+    }
+
+    RankMeResult r;
+    const auto user = std::find_if(entries.begin(), entries.end(), [](const RankMeEntry &e) { return e.isUser; });
+    r.userRank = user->rank;
+    r.totalAthletes = int(entries.size());
+    r.userTotal = total;
+    r.userInnerTens = innerTens;
+    r.userName = name;
+    r.eventName = m_eventName;
+    r.difficultyLevel = m_difficultyLevel;
+    r.isAirPistol = airPistol;
+    r.entries = entries;
+    AppLogger::log(QStringLiteral("Zuda Ra result: Rank %1/%2 in %3, Score %4").arg(r.userRank).arg(r.totalAthletes).arg(m_difficultyLevel).arg(total),
+                   {.tag = kTag});
+    return r;
+}
+
+void RankMeService::clearSession()
+{
+    m_difficultyLevel.clear();
+    m_eventName.clear();
+    m_athletes.clear();
+    if (m_active) {
+        m_active = false;
+        emit activeChanged();
+    }
+}
