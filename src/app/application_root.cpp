@@ -30,6 +30,10 @@
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
+#include "simulations/shadow_match/shadow_match_service.h"
+#include "simulations/shared/competition_data_service.h"
+#include "simulations/shared/random_source.h"
+#include "simulations/simulation_states.h"
 #include "ui/shell_settings.h"
 #include "ui/theme_service.h"
 
@@ -110,6 +114,7 @@ ApplicationRoot::~ApplicationRoot()
 {
     // The states go first: they refer to the services below.
     m_states.reset();
+    m_simulations.reset();
     m_scoringScreens.reset();
     AnnouncementService::setInstance(nullptr);
     OtaService::setInstance(nullptr);
@@ -135,6 +140,17 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.pdfSaver = m_pdfSaver.get();
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
+    m_random = std::make_unique<RandomSource>(RandomSource::fromEntropy());
+    m_competitionData = std::make_unique<CompetitionDataService>(*m_random);
+    m_shadowMatch = std::make_unique<ShadowMatchService>();
+    m_simulations = std::make_unique<SimulationStates>(SimulationStates::Services{
+        .data = *m_competitionData,
+        .shadowMatch = *m_shadowMatch,
+        .random = *m_random,
+        .pdfSaver = *m_pdfSaver,
+        .today = [] { return Clock::instance().now().date(); },
+    });
+    m_services.simulations = m_simulations.get();
 }
 
 ShellStates &ApplicationRoot::states()

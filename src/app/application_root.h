@@ -32,6 +32,10 @@ class OtaService;
 class NoBackupDataExchange;
 class QSettingsShellSettings;
 class ShellStates;
+class CompetitionDataService;
+class RandomSource;
+class ShadowMatchService;
+class SimulationStates;
 class StartupDatabaseAdapter;
 class TcpLinkTransportFactory;
 class ThemeService;
@@ -94,6 +98,12 @@ private:
     std::unique_ptr<DesktopUrlLauncher> m_urlLauncher;
     std::unique_ptr<DesktopShareSheet> m_shareSheet;
     std::unique_ptr<SocialMediaShare> m_socialShare;
+    // The match simulations: the random draws, the recorded competitions, the duel and the
+    // factories of their screens (made with the save step).
+    std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<CompetitionDataService> m_competitionData;
+    std::unique_ptr<ShadowMatchService> m_shadowMatch;
+    std::unique_ptr<SimulationStates> m_simulations;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;
 };

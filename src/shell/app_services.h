@@ -17,6 +17,7 @@ class SavedDeviceRepository;
 class ScoringScreenStates;
 class ScreenToPDF;
 class ShellSettings;
+class SimulationStates;
 class SocialMediaShare;
 class StartupDatabase;
 class ThemeService;
@@ -51,6 +52,8 @@ struct AppServices
     SocialMediaShare *socialShare = nullptr;
     // Where wrong PINs are counted across restarts of the application.
     AttemptRecords *attempts = nullptr;
+    // The factories of the match simulations' screens (made with the save step).
+    SimulationStates *simulations = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };

@@ -18,6 +18,12 @@
 
 #include <QJSEngine>
 
+#include <QtQml/QQmlExtensionPlugin>
+
+// The simulations' views, which the window's navigation opens: imported here, beside the factory
+// the views reach them through, so every program that shows the window has them.
+Q_IMPORT_QML_PLUGIN(Tarvex_SimulationsPlugin)
+
 namespace {
 
 // The state belongs to its view, not to the script that asked for it.

@@ -20,6 +20,7 @@ class SessionArchive;
 class PlayerDirectory;
 class MyAppState;
 class SafetyGuidelinesState;
+class SimulationStates;
 
 // The factories of the shell's screen states, over the composition root's services. The window
 // receives it as a required property; each view then receives the state made here as a required
@@ -32,11 +33,14 @@ class ShellStates : public QObject
     Q_MOC_INCLUDE("analysis/analysis_dashboard_state.h")
     Q_MOC_INCLUDE("review/session_review_state.h")
     Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")
+    Q_MOC_INCLUDE("simulations/simulation_states.h")
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
     // The factory of the scoring screen's state.
     Q_PROPERTY(ScoringScreenStates *scoring READ scoring CONSTANT)
+    // The factories of the match simulations' screens.
+    Q_PROPERTY(SimulationStates *simulations READ simulations CONSTANT)
 
 public:
     explicit ShellStates(AppServices services, QObject *parent = nullptr);
@@ -45,6 +49,7 @@ public:
     const AppServices &services() const { return m_services; }
     PlayerStates *players() const { return m_players.get(); }
     ScoringScreenStates *scoring() const { return m_services.scoringScreens; }
+    SimulationStates *simulations() const { return m_services.simulations; }
 
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
     Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;

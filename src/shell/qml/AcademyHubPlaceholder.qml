@@ -4,15 +4,20 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 
-// Holds the place of the academy hub until the academy arrives. Its back action (the arrow,
-// Escape) opens the match selector again for the same player.
+// Holds the place of the academy hub until the academy arrives: it opens the simulations that
+// exist so far (Rozozi Deziv, for 10 m air pistol and air rifle shooters). Its back action (the
+// arrow, Escape) opens the match selector again for the same player.
 Page {
     id: page
     objectName: "academyHubPlaceholder"
     Material.theme: Material.Dark
     background: Rectangle { color: Colors.frame }
 
+    // Whether the player's event has the duel against a recorded athlete.
+    property bool shadowMatchAvailable: false
+
     signal backRequested()
+    signal shadowMatchRequested()
 
     Keys.onEscapePressed: page.backRequested()
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
@@ -26,6 +31,7 @@ Page {
                 id: backButton
                 objectName: "academyBackButton"
                 Accessible.name: "Back"
+                KeyNavigation.tab: shadowMatchButton.visible ? shadowMatchButton : null
                 FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack
@@ -59,10 +65,25 @@ Page {
         }
         Label {
             Layout.fillWidth: true
-            text: "The academy programmes open here."
+            text: page.shadowMatchAvailable ? "The academy programmes open here. Race a recorded athlete shot by shot:"
+                                            : "The academy programmes open here. The simulations are shot on 10m Air Pistol and 10m Air Rifle."
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            id: shadowMatchButton
+            objectName: "shadowMatchButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.shadowMatchAvailable
+            text: "Rozozi Deziv"
+            font.bold: true
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: backButton
+            FocusRing { shown: shadowMatchButton.visualFocus }
+            onClicked: page.shadowMatchRequested()
+            Keys.onReturnPressed: page.shadowMatchRequested()
         }
     }
 }

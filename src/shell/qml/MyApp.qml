@@ -7,6 +7,7 @@ import Tarvex.Review
 import Tarvex.ScoringScreen
 import Tarvex.Shell
 import Tarvex.Ui
+import Tarvex.Simulations
 
 // The root view: the loading page while the start-up sequence runs, the error page when it failed,
 // then the application frame with its navigator and first screen.
@@ -237,8 +238,40 @@ Item {
     Component {
         id: academyHub
         AcademyHubPlaceholder {
+            id: hubView
             required property var player
+            shadowMatchAvailable: root.states.simulations.shadowMatchAvailable(player) // qmllint disable unqualified
             onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
+            onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
+        }
+    }
+
+    // The duel's setup, pushed on the hub; its start puts the scoring screen in its place, so the
+    // hub lies beneath the match.
+    Component {
+        id: shadowMatchSetup
+        ShadowMatchSetupScreen {
+            id: setupView
+            required property var player
+            setup: root.states.simulations.createShadowMatchSetupState(setupView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: setupView.setup
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(setupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    // The duel's result in the place of its scoring screen; leaving it returns to the hub.
+    Component {
+        id: shadowMatchResult
+        ShadowMatchResultScreen {
+            id: resultView
+            required property var duelResult
+            result: root.states.simulations.createShadowMatchResultState(resultView, duelResult) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
         }
     }
 

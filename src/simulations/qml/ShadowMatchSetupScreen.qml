@@ -1,0 +1,276 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Simulations
+
+// Choosing the athlete to duel with: a difficulty tier, one of the tier's recorded athletes
+// (preselected at random; the shuffle draws another), then "START MATCH". The back arrow or
+// Escape leaves it.
+Page {
+    id: page
+    objectName: "shadowMatchSetupScreen"
+
+    required property ShadowMatchSetupState setup
+    signal backRequested()
+
+    Material.theme: Material.Dark
+    background: Rectangle { color: "#121212" }
+    Keys.onEscapePressed: page.backRequested()
+    Component.onCompleted: {
+        page.setup.load()
+        backButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    header: ToolBar {
+        Material.background: "#212121"
+        Material.foreground: Colors.white
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                id: backButton
+                objectName: "setupBackButton"
+                Accessible.name: "Back"
+                KeyNavigation.tab: tierBox
+                FocusRing { shown: backButton.visualFocus; inside: true }
+                contentItem: MaterialIcon {
+                    name: Icons.arrowBack
+                    size: Responsive.smallIconSize
+                    color: Colors.white
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: page.backRequested()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Rozozi Deziv"
+                color: Colors.white
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.setup.loading
+        visible: running
+    }
+
+    ColumnLayout {
+        objectName: "setupError"
+        anchors.centerIn: parent
+        width: parent.width - 2 * Responsive.mediumPadding
+        visible: !page.setup.loading && page.setup.showsError
+        spacing: Responsive.smallPadding
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: Icons.errorOutline
+            size: 2 * Responsive.iconSize
+            color: "#EF9A9A"
+        }
+        Text {
+            Layout.fillWidth: true
+            text: page.setup.errorMessage === "" ? "Unknown error" : page.setup.errorMessage
+            textFormat: Text.PlainText
+            color: Colors.white70
+            font.pixelSize: Responsive.bodySize
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        visible: !page.setup.loading && !page.setup.showsError
+        contentHeight: content.implicitHeight + 2 * Responsive.mediumPadding
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: content
+            x: Math.max(Responsive.mediumPadding, (flick.width - width) / 2)
+            y: Responsive.mediumPadding
+            width: Math.min(flick.width - 2 * Responsive.mediumPadding, 720)
+            spacing: Responsive.mediumPadding
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: intro.implicitHeight + 2 * Responsive.mediumPadding
+                radius: Responsive.cardRadius
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#1565C0" }
+                    GradientStop { position: 1; color: "#0D47A1" }
+                }
+                ColumnLayout {
+                    id: intro
+                    anchors.fill: parent
+                    anchors.margins: Responsive.mediumPadding
+                    spacing: Responsive.tinyPadding
+                    RowLayout {
+                        spacing: Responsive.smallPadding
+                        MaterialIcon { name: Icons.people; size: Responsive.iconSize; color: Colors.white }
+                        Label { text: "Rozozi Deziv"; color: Colors.white; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: "Race shot-by-shot against a real athlete from a real ISSF competition. Their shot fires first — see their score, feel the pressure, then fire yours."
+                        color: Colors.white90
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Responsive.bodySize
+                    }
+                }
+            }
+
+            Label { text: "Difficulty"; color: Colors.white70; font.pixelSize: Responsive.captionSize }
+            ComboBox {
+                id: tierBox
+                objectName: "tierBox"
+                Layout.fillWidth: true
+                model: page.setup.tiers
+                textRole: "label"
+                currentIndex: page.setup.tierIndex
+                KeyNavigation.tab: opponentBox.visible ? opponentBox : startButton
+                FocusRing { shown: tierBox.visualFocus }
+                onActivated: (index) => page.setup.selectTier(index)
+                delegate: ItemDelegate {
+                    id: tierItem
+                    required property int index
+                    required property string name
+                    required property string iconName
+                    required property color tint
+                    required property string description
+                    width: tierBox.width // qmllint disable unqualified
+                    highlighted: tierBox.highlightedIndex === tierItem.index // qmllint disable unqualified
+                    contentItem: RowLayout {
+                        spacing: Responsive.smallPadding
+                        MaterialIcon { name: Icons[tierItem.iconName]; size: Responsive.smallIconSize; color: tierItem.tint }
+                        ColumnLayout {
+                            spacing: 0
+                            Text { text: tierItem.name; textFormat: Text.PlainText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.bodySize }
+                            Text { text: tierItem.description; textFormat: Text.PlainText; color: Colors.white70; font.pixelSize: Responsive.captionSize }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: page.setup.opponents.count > 0
+                spacing: Responsive.smallPadding
+                ComboBox {
+                    id: opponentBox
+                    objectName: "opponentBox"
+                    Layout.fillWidth: true
+                    model: page.setup.opponents
+                    textRole: "label"
+                    currentIndex: page.setup.opponentIndex
+                    KeyNavigation.tab: shuffleButton
+                    FocusRing { shown: opponentBox.visualFocus }
+                    onActivated: (index) => page.setup.selectOpponent(index)
+                    // The open list takes at most 40 % of the window's height.
+                    Binding {
+                        target: opponentBox.popup
+                        property: "height"
+                        value: Math.min(opponentBox.popup.contentItem.implicitHeight + 2 * Responsive.tinyPadding, 0.4 * page.height)
+                    }
+                    delegate: ItemDelegate {
+                        id: opponentItem
+                        required property int index
+                        required property string nation
+                        required property string name
+                        required property string total
+                        width: opponentBox.width // qmllint disable unqualified
+                        highlighted: opponentBox.highlightedIndex === opponentItem.index // qmllint disable unqualified
+                        contentItem: RowLayout {
+                            spacing: Responsive.smallPadding
+                            Text { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: opponentItem.nation; textFormat: Text.PlainText; color: Colors.white70; font.bold: true; font.pixelSize: Responsive.bodySize }
+                            Text { Layout.fillWidth: true; text: opponentItem.name; textFormat: Text.PlainText; color: Colors.white; elide: Text.ElideRight; font.pixelSize: Responsive.bodySize }
+                            Text { text: opponentItem.total; textFormat: Text.PlainText; color: page.setup.tierColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize } // qmllint disable unqualified
+                        }
+                    }
+                }
+                RoundButton {
+                    id: shuffleButton
+                    objectName: "shuffleButton"
+                    Accessible.name: "Random opponent"
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.text: "Random opponent"
+                    KeyNavigation.tab: startButton
+                    FocusRing { shown: shuffleButton.visualFocus }
+                    contentItem: MaterialIcon {
+                        name: Icons.refresh
+                        size: Responsive.smallIconSize
+                        color: Colors.white
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: page.setup.shuffleOpponent()
+                }
+            }
+
+            Rectangle {
+                objectName: "opponentCard"
+                Layout.fillWidth: true
+                visible: page.setup.hasOpponent
+                implicitHeight: card.implicitHeight + 2 * Responsive.mediumPadding
+                radius: Responsive.cardRadius
+                color: Qt.rgba(page.setup.tierColor.r, page.setup.tierColor.g, page.setup.tierColor.b, 0.12)
+                border.color: page.setup.tierColor
+                ColumnLayout {
+                    id: card
+                    anchors.fill: parent
+                    anchors.margins: Responsive.mediumPadding
+                    spacing: Responsive.smallPadding
+                    RowLayout {
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Text { objectName: "opponentName"; Layout.fillWidth: true; text: page.setup.opponentName; textFormat: Text.PlainText; color: Colors.white; font.bold: true; elide: Text.ElideRight; font.pixelSize: Responsive.bodySize }
+                            Text { text: page.setup.opponentLine; textFormat: Text.PlainText; color: Colors.white70; font.pixelSize: Responsive.captionSize }
+                        }
+                        Text { text: page.setup.opponentTotal; textFormat: Text.PlainText; color: page.setup.tierColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: Responsive.tinyPadding
+                        Repeater {
+                            model: page.setup.opponentSeries
+                            delegate: Rectangle {
+                                required property string modelData
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                implicitHeight: chip.implicitHeight + Responsive.tinyPadding
+                                radius: Responsive.cardRadius / 2
+                                color: Colors.whiteGlass
+                                Text { id: chip; anchors.centerIn: parent; text: parent.modelData; textFormat: Text.PlainText; color: Colors.white; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
+                            }
+                        }
+                    }
+                    Text { text: page.setup.opponentShots; textFormat: Text.PlainText; color: Colors.white70; font.italic: true; font.pixelSize: Responsive.smallTextSize }
+                }
+            }
+
+            Button {
+                id: startButton
+                objectName: "startMatchButton"
+                Layout.fillWidth: true
+                enabled: page.setup.hasOpponent
+                text: "START MATCH"
+                font.bold: true
+                font.letterSpacing: 1.2
+                Material.background: enabled ? Colors.infoBlue : Colors.grey600
+                Material.foreground: Colors.white
+                KeyNavigation.tab: backButton
+                FocusRing { shown: startButton.visualFocus }
+                onClicked: page.setup.startMatch()
+                Keys.onReturnPressed: page.setup.startMatch()
+            }
+        }
+    }
+}

@@ -1,0 +1,151 @@
+#include "simulations/shadow_match/shadow_match_result_state.h"
+
+#include "core/app_logger.h"
+#include "core/text_format.h"
+#include "simulations/shadow_match/shadow_match_pdf_generator.h"
+#include "simulations/shared/simulation_palette.h"
+
+#include <QDate>
+#include <QPointer>
+
+namespace {
+
+QColor dimmed() { return QColor(255, 255, 255, 150); }
+QColor white() { return QColor(Qt::white); }
+
+} // namespace
+
+ShadowMatchResultState::ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
+    : QObject(parent),
+      m_result(std::move(result)),
+      m_saver(saver),
+      m_today(std::move(today)),
+      m_series(new SimulationRowsModel({"number", "user", "userColor", "userBold", "opponent", "opponentColor", "opponentBold",
+                                        "winner", "winnerColor"},
+                                       this))
+{
+    QList<QVariantMap> rows;
+    const qsizetype count = std::max(m_result.userSeriesScores.size(), m_result.opponentSeriesScores.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const double u = m_result.userSeriesScores.value(i, 0.0);
+        const double o = m_result.opponentSeriesScores.value(i, 0.0);
+        const bool tie = ShadowMatchResult::isTieOf(u, o);
+        const bool userWon = !tie && u > o;
+        const bool opponentWon = !tie && !userWon;
+        const int index = int(i);
+        rows << QVariantMap{
+            {"number", QString::number(i + 1)},
+            {"user", m_result.formatSeriesWithX(u, m_result.userSeriesInnerTens(index))},
+            {"userColor", userWon ? SimulationPalette::kWon : dimmed()},
+            {"userBold", userWon},
+            {"opponent", fixedText(o, 0) + QLatin1Char('-') + QString::number(m_result.opponentSeriesInnerTens(index)) + QLatin1Char('x')},
+            {"opponentColor", opponentWon ? SimulationPalette::kLost : dimmed()},
+            {"opponentBold", opponentWon},
+            {"winner", tie ? QStringLiteral("-") : userWon ? m_result.userShortName() : m_result.opponentShortName()},
+            {"winnerColor", tie ? QColor(255, 255, 255, 60) : userWon ? SimulationPalette::kWon : SimulationPalette::kLost},
+        };
+    }
+    m_series->setRows(rows);
+}
+
+ShadowMatchResultState::Outcome ShadowMatchResultState::outcome() const
+{
+    return m_result.isTie ? Outcome::tie : m_result.userWon ? Outcome::win : Outcome::loss;
+}
+
+QString ShadowMatchResultState::title() const
+{
+    switch (outcome()) {
+    case Outcome::tie:
+        return QStringLiteral("TIED!");
+    case Outcome::win:
+        return QStringLiteral("YOU WIN!");
+    case Outcome::loss:
+        break;
+    }
+    return QStringLiteral("YOU LOSE");
+}
+
+QString ShadowMatchResultState::icon() const
+{
+    switch (outcome()) {
+    case Outcome::tie:
+        return QStringLiteral("compareArrows");
+    case Outcome::win:
+        return QStringLiteral("emojiEvents");
+    case Outcome::loss:
+        break;
+    }
+    return QStringLiteral("trackChanges");
+}
+
+QColor ShadowMatchResultState::outcomeColor() const
+{
+    switch (outcome()) {
+    case Outcome::tie:
+        return SimulationPalette::kLevel;
+    case Outcome::win:
+        return SimulationPalette::kWon;
+    case Outcome::loss:
+        break;
+    }
+    return SimulationPalette::kLost;
+}
+
+QColor ShadowMatchResultState::userTotalColor() const { return m_result.userWon ? SimulationPalette::kWon : white(); }
+
+QString ShadowMatchResultState::marginText() const
+{
+    if (m_result.isTie)
+        return m_result.formatScore(0.0); // never "-0.0" for totals a remainder apart
+    return (m_result.userWon ? QStringLiteral("+") : QString()) + m_result.formatScore(m_result.userTotal - m_result.opponentTotal);
+}
+
+QString ShadowMatchResultState::opponentDetail() const
+{
+    return m_result.opponent.nation + QStringLiteral("  #") + QString::number(m_result.opponent.rank);
+}
+
+QColor ShadowMatchResultState::opponentTotalColor() const
+{
+    return outcome() == Outcome::loss ? SimulationPalette::kLost : white();
+}
+
+QString ShadowMatchResultState::totalWinner() const
+{
+    switch (outcome()) {
+    case Outcome::tie:
+        return QStringLiteral("TIE");
+    case Outcome::win:
+        return m_result.userShortName();
+    case Outcome::loss:
+        break;
+    }
+    return m_result.opponentShortName();
+}
+
+void ShadowMatchResultState::exportPdf()
+{
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    emit exportingChanged();
+    runExport();
+}
+
+QCoro::Task<> ShadowMatchResultState::runExport()
+{
+    QPointer<ShadowMatchResultState> self(this);
+    try {
+        auto sharing = ShadowMatchPdfGenerator::shareHeadToHeadPdf(m_result, m_saver, m_today());
+        co_await std::move(sharing);
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Failed to export the Rozozi Deziv report: ") + QString::fromUtf8(e.what()),
+                       {.tag = QStringLiteral("ShadowMatch"), .level = LogLevel::error});
+    }
+    if (!self)
+        co_return;
+    m_exporting = false;
+    emit exportingChanged();
+    emit exportFinished();
+}

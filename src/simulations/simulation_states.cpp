@@ -1,0 +1,31 @@
+#include "simulations/simulation_states.h"
+
+#include "scoring_screen/scoring_screen_launch.h"
+#include "simulations/shadow_match/shadow_match_result_state.h"
+#include "simulations/shadow_match/shadow_match_setup_state.h"
+
+SimulationStates::SimulationStates(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
+
+bool SimulationStates::shadowMatchAvailable(const QVariant &player) const
+{
+    const std::optional<Player> p = playerFromVariant(player);
+    if (!p)
+        return false;
+    const EventType event = p->currentEventType();
+    return event == EventType::airPistol10m || event == EventType::airRifle10m;
+}
+
+ShadowMatchSetupState *SimulationStates::createShadowMatchSetupState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> p = playerFromVariant(player);
+    if (!p)
+        return nullptr;
+    return new ShadowMatchSetupState(m_services.data, m_services.random, *p, owner);
+}
+
+ShadowMatchResultState *SimulationStates::createShadowMatchResultState(QObject *owner, const QVariant &result) const
+{
+    if (!result.canConvert<ShadowMatchResult>())
+        return nullptr;
+    return new ShadowMatchResultState(result.value<ShadowMatchResult>(), m_services.pdfSaver, m_services.today, owner);
+}

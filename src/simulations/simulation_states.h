@@ -1,0 +1,54 @@
+#pragma once
+
+#include "simulations/shadow_match/shadow_match_result.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class CompetitionDataService;
+class PdfSaver;
+class RandomSource;
+class ShadowMatchResultState;
+class ShadowMatchService;
+class ShadowMatchSetupState;
+
+// The factories of the simulation screens' states, over the services the composition root made:
+// the recorded competitions, the duel's service, the random draws and the report's save step.
+class SimulationStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_result_state.h")
+    Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_setup_state.h")
+
+public:
+    struct Services
+    {
+        CompetitionDataService &data;
+        ShadowMatchService &shadowMatch;
+        RandomSource &random;
+        PdfSaver &pdfSaver;
+        std::function<QDate()> today;
+    };
+
+    explicit SimulationStates(Services services, QObject *parent = nullptr);
+
+    // The duel is shot on 10 m air pistol and air rifle: offered to players of those events.
+    Q_INVOKABLE bool shadowMatchAvailable(const QVariant &player) const;
+    // The duel's setup for a player (a player value, as the views carry it); null without one.
+    Q_INVOKABLE ShadowMatchSetupState *createShadowMatchSetupState(QObject *owner, const QVariant &player) const;
+    // The result screen of a finished duel (a ShadowMatchResult in a QVariant); null without one.
+    Q_INVOKABLE ShadowMatchResultState *createShadowMatchResultState(QObject *owner, const QVariant &result) const;
+
+    const Services &services() const { return m_services; }
+
+private:
+    Services m_services;
+};
+
+Q_DECLARE_METATYPE(ShadowMatchResult)

@@ -1,0 +1,323 @@
+// The duel's screens: the setup over recorded data (tiers, the random preselection, the shuffle,
+// an empty tier, the launch), the result's texts in a win, a loss and a tie, the gap bar's values,
+// and each view in a real window at three sizes, worked by the keyboard.
+
+#include "fake_save_location_chooser.h"
+#include "quick_view_support.h"
+#include "review/pdf_saver.h"
+#include "scoring_screen/scoring_screen_launch.h"
+#include "simulations/shadow_match/shadow_match_gap.h"
+#include "simulations/shadow_match/shadow_match_result_state.h"
+#include "simulations/shadow_match/shadow_match_service.h"
+#include "simulations/shadow_match/shadow_match_setup_state.h"
+#include "simulations/shared/competition_data_service.h"
+#include "simulations/shared/random_source.h"
+#include "simulations/shared/simulation_palette.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_SimulationsPlugin)
+
+using namespace quick_view;
+using nlohmann::json;
+
+namespace {
+
+const QSize kSizes[] = {{400, 800}, {1280, 800}, {1920, 1080}};
+
+Player shooter(EventType event, bool male)
+{
+    Player p(QStringLiteral("Lina Ferro"), 30, event == EventType::airPistol10m, male, QStringLiteral("1234"));
+    p.activeEventType = event;
+    return p;
+}
+
+json competitor(int rank, double total)
+{
+    return {{"rank", rank}, {"name", QString("Athlete %1").arg(rank).toStdString()}, {"nation", "FIN"}, {"total", QString("%1-20x").arg(total, 0, 'f', 1).toStdString()},
+            {"total_numeric", total}, {"series", json::array({98, 97, 96})}, {"num_shots", 60},
+            {"shots", json::array({{{"shot_number", 1}, {"score", 10.1}, {"x", 0}, {"y", 0}}})}};
+}
+
+// Recorded data with three opponents in "Beginner", one in "Amateur" and none above.
+class SetupData
+{
+public:
+    SetupData()
+    {
+        write(CompetitionDataService::competitionAssetPaths()[0],
+              {{"competition", {{"name", "Cup"}, {"city", "Lahti"}, {"country", "FIN"}, {"start_date", "x"}, {"end_date", "x"}}},
+               {"events", json::array({{{"code", "ARW"}, {"name", "AR W"}, {"distance", "10m"}, {"discipline", "rifle"},
+                                        {"gender", "women"},
+                                        {"qualification", {{"total_competitors", 4},
+                                                           {"competitors", json::array({competitor(1, 620.5), competitor(2, 612.0),
+                                                                                        competitor(3, 611.4), competitor(4, 610.0)})}}}}})}});
+        write(CompetitionDataService::difficultyAssetPath(),
+              json::parse(R"({"levels": {"ARW": [{"level": "Beginner", "min_score": 0, "max_score": 615},
+                                                  {"level": "Amateur", "min_score": 615, "max_score": 621},
+                                                  {"level": "Pro", "min_score": 621}]}, "events": {}})"));
+    }
+    QString root() const { return m_dir.path(); }
+
+private:
+    void write(const QString &path, const json &content)
+    {
+        QDir().mkpath(QFileInfo(m_dir.path() + '/' + path).path());
+        QFile file(m_dir.path() + '/' + path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(content.dump()));
+    }
+    QTemporaryDir m_dir;
+};
+
+ShadowMatchResult resultOf(double user, double opponent, bool integer)
+{
+    ShadowMatchResult r;
+    r.userTotal = user;
+    r.opponentTotal = opponent;
+    r.isTie = ShadowMatchResult::isTieOf(user, opponent);
+    r.userWon = !r.isTie && user > opponent;
+    r.isIntegerScoring = integer;
+    r.userName = "Lina Ferro";
+    r.userCountry = "ITA";
+    r.userInnerTens = 12;
+    r.eventName = integer ? "10m Air Pistol" : "10m Air Rifle";
+    r.eventType = integer ? EventType::airPistol10m : EventType::airRifle10m;
+    r.opponent.name = "Orin Dask";
+    r.opponent.nation = "NOR";
+    r.opponent.rank = 4;
+    r.opponent.total = integer ? "566-9x" : "611.4-20x";
+    r.userSeriesScores = {98.0, 97.4};
+    r.opponentSeriesScores = {98.0000000001, 98, 99};
+    return r;
+}
+
+class ShadowMatchScreens : public TempHomeTest
+{
+protected:
+    SetupData data;
+    RandomSource random{3};
+    CompetitionDataService service{random, data.root()};
+};
+
+} // namespace
+
+TEST(ShadowMatchSetup, TheCodeFollowsThePlayersEventAndGender)
+{
+    EXPECT_EQ(ShadowMatchSetupState::eventCodeFor(shooter(EventType::airRifle10m, false)), "ARW");
+    EXPECT_EQ(ShadowMatchSetupState::eventCodeFor(shooter(EventType::airRifle10m, true)), "ARM");
+    EXPECT_EQ(ShadowMatchSetupState::eventCodeFor(shooter(EventType::airPistol10m, true)), "APM");
+    EXPECT_EQ(ShadowMatchSetupState::eventCodeFor(shooter(EventType::airPistol10m, false)), "APW");
+}
+
+TEST_F(ShadowMatchScreens, TheSetupOffersTheTiersOpponentsPreselectsOneAndLaunchesTheDuel)
+{
+    ShadowMatchSetupState setup(service, random, shooter(EventType::airRifle10m, false));
+    runTask(setup.loadData());
+    EXPECT_FALSE(setup.loading());
+    EXPECT_EQ(setup.tiers()->value(0, "label").toString(), "Beginner (3)");
+    EXPECT_EQ(setup.tiers()->value(1, "description").toString(), "National-level shooters (1 athletes)");
+    ASSERT_EQ(setup.opponents()->count(), 3);
+    EXPECT_EQ(setup.opponents()->value(0, "total").toString(), "612.0-20x") << "best first after the tier bound";
+    ASSERT_TRUE(setup.hasOpponent());
+    EXPECT_FALSE(setup.showsError());
+
+    // The shuffle draws among the tier's opponents; with one it keeps that one.
+    QSet<int> drawn;
+    for (int i = 0; i < 30; ++i) {
+        setup.shuffleOpponent();
+        drawn << setup.opponentIndex();
+    }
+    EXPECT_EQ(drawn.size(), 3);
+    setup.selectTier(1);
+    ASSERT_EQ(setup.opponents()->count(), 1);
+    setup.shuffleOpponent();
+    EXPECT_EQ(setup.opponentName(), "Athlete 1");
+    EXPECT_EQ(setup.opponentLine(), QString::fromUtf8("FIN  •  Rank #1"));
+    EXPECT_EQ(setup.opponentSeries(), (QStringList{"98", "97", "96"}));
+    EXPECT_EQ(setup.opponentShots(), "60 shots with per-shot coordinates");
+
+    // A tier without opponents shows the error instead of the setup, and nothing can start.
+    QSignalSpy launches(&setup, &ShadowMatchSetupState::launchRequested);
+    setup.selectTier(2);
+    EXPECT_TRUE(setup.showsError());
+    EXPECT_EQ(setup.errorMessage(), "No opponents with shot data found for Pro level");
+    setup.startMatch();
+    EXPECT_EQ(launches.count(), 0);
+
+    setup.selectTier(0);
+    setup.selectOpponent(2);
+    setup.startMatch();
+    ASSERT_EQ(launches.count(), 1);
+    const auto launch = ScoringScreenLaunch::fromVariant(launches.at(0).at(0));
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->config.mode, MatchMode::shadowMatch);
+    EXPECT_EQ(launch->config.eventType, EventType::airRifle10m);
+    EXPECT_EQ(launch->config.totalShots, 60);
+    EXPECT_EQ(launch->config.competitionEventCode, QString("ARW"));
+    ASSERT_TRUE(launch->config.shadowMatchOpponent);
+    EXPECT_EQ(launch->config.shadowMatchOpponent->totalNumeric, 610.0);
+    EXPECT_FALSE(launch->session);
+}
+
+TEST(ShadowMatchResultTexts, WinLossAndTieReadAsTheyShould)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    const auto today = [] { return QDate(2026, 3, 5); };
+    const struct {
+        double user, opponent;
+        bool integer;
+        const char *title, *margin, *winner;
+        QColor color;
+    } cases[] = {
+        {571, 566, true, "YOU WIN!", "+5", "Lina F.", SimulationPalette::kWon},
+        {608.0, 611.4, false, "YOU LOSE", "-3.4", "Orin D.", SimulationPalette::kLost},
+        {611.4, 611.4000000001, false, "TIED!", "0.0", "TIE", SimulationPalette::kLevel},
+    };
+    for (const auto &c : cases) {
+        ShadowMatchResultState state(resultOf(c.user, c.opponent, c.integer), saver, today);
+        EXPECT_EQ(state.title(), c.title);
+        EXPECT_EQ(state.marginText(), c.margin) << c.title;
+        EXPECT_EQ(state.totalWinner(), c.winner) << c.title;
+        EXPECT_EQ(state.outcomeColor(), c.color) << c.title;
+        EXPECT_EQ(state.opponentTotalColor() == SimulationPalette::kLost, QString(c.title) == "YOU LOSE") << c.title;
+    }
+    ShadowMatchResultState loss(resultOf(608.0, 611.4, false), saver, today);
+    const SimulationRowsModel &rows = *loss.series();
+    ASSERT_EQ(rows.count(), 3) << "the longer of the two series lists";
+    EXPECT_EQ(rows.value(0, "winner").toString(), "-") << "98.0 against a recorded 98 differing by a remainder";
+    EXPECT_EQ(rows.value(0, "user").toString(), "98.0-0x");
+    EXPECT_EQ(rows.value(1, "winner").toString(), "Orin D.");
+    EXPECT_EQ(rows.value(2, "user").toString(), "0.0-0x") << "a series the shooter did not fire";
+    EXPECT_EQ(rows.value(2, "opponent").toString(), "99-0x");
+}
+
+TEST(ShadowMatchGapValues, StatusTextColourAndFill)
+{
+    const struct {
+        double user, opponent;
+        bool integer;
+        const char *status, *userText;
+        ShadowMatchGap::Status kind;
+        double fraction;
+    } cases[] = {
+        {0, 0, false, "= TIED", "0.0", ShadowMatchGap::Status::tied, 0},
+        {0, 0, true, "= TIED", "0", ShadowMatchGap::Status::tied, 0},
+        {0, 10.4, false, "▼ 10.4 behind", "0.0", ShadowMatchGap::Status::behind, 0.52},
+        {95.3, 93.1, false, "▲ 2.2 ahead", "95.3", ShadowMatchGap::Status::ahead, 0.11},
+        {88, 93, true, "▼ 5 behind", "88", ShadowMatchGap::Status::behind, 0.25},
+        {127.4, 100, false, "▲ 27.4 ahead", "127.4", ShadowMatchGap::Status::ahead, 1.0},
+        {0.1 + 0.2, 0.3, false, "= TIED", "0.3", ShadowMatchGap::Status::tied, 0},
+    };
+    for (const auto &c : cases) {
+        const ShadowMatchGap g = ShadowMatchGap::of(c.user, c.opponent, c.integer);
+        EXPECT_EQ(g.statusText, QString::fromUtf8(c.status));
+        EXPECT_EQ(g.userText, c.userText);
+        EXPECT_EQ(g.status, c.kind) << c.status;
+        EXPECT_NEAR(g.fraction, c.fraction, 1e-9) << c.status;
+    }
+}
+
+TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
+{
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        QmlSmoke smoke;
+        bindMetrics(smoke, size);
+        auto *setup = new ShadowMatchSetupState(service, random, shooter(EventType::airRifle10m, false));
+        QSignalSpy launches(setup, &ShadowMatchSetupState::launchRequested);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchSetupScreen.qml")), size,
+                                   {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+        setup->setParent(view);
+        smoke.window()->requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return !setup->loading() && setup->hasOpponent(); }));
+        ASSERT_TRUE(smoke.nextFrame());
+        EXPECT_NE(findShown(smoke, "opponentCard"), nullptr);
+        screenshot(smoke, "shadow-match-setup-", sizeName(size));
+        ASSERT_TRUE(tabTo(smoke, "startMatchButton"));
+        press(smoke.window(), Qt::Key_Return);
+        EXPECT_EQ(launches.count(), 1);
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    }
+}
+
+TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    int shot = 0;
+    for (const auto &[user, opponent] : {std::pair{571.0, 566.0}, std::pair{560.0, 566.0}, std::pair{566.0, 566.0}}) {
+        for (const QSize size : kSizes) {
+            SCOPED_TRACE(sizeName(size).toStdString());
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            auto *state = new ShadowMatchResultState(resultOf(user, opponent, true), saver, [] { return QDate(2026, 3, 5); });
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchResultScreen.qml")), size,
+                                       {{QStringLiteral("result"), QVariant::fromValue(state)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+            state->setParent(view);
+            QSignalSpy back(view, SIGNAL(backRequested()));
+            smoke.window()->requestActivate();
+            ASSERT_TRUE(smoke.nextFrame());
+            auto *title = findShown(smoke, "resultTitle");
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->property("text").toString(), state->title());
+            screenshot(smoke, QString("shadow-match-result-%1-").arg(shot), sizeName(size));
+            if (size == kSizes[1]) {
+                const qsizetype before = chooser.requests.size();
+                ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
+                press(smoke.window(), Qt::Key_Return);
+                ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+                EXPECT_EQ(chooser.requests.last().suggestedName, "ShadowMatch_vs_Orin_Dask.pdf");
+            }
+            press(smoke.window(), Qt::Key_Escape);
+            EXPECT_EQ(back.count(), 1);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        }
+        ++shot;
+    }
+}
+
+TEST(ShadowMatchGapBarView, FollowsTheDuelsTotals)
+{
+    ShadowMatchService duel;
+    CompetitorResult opponent;
+    opponent.name = "Orin Dask";
+    opponent.shots = {{10.4, true, 0, 0}, {9.8, false, 0.001, 0}};
+    ASSERT_TRUE(duel.startSession(EventType::airRifle10m, opponent));
+    ShadowMatchGapState gap(duel);
+    QmlSmoke smoke;
+    bindMetrics(smoke, QSize(400, 120));
+    QObject *view = smoke.loadData(QByteArray("import QtQuick\nimport Tarvex.Simulations\nItem { width: 380; height: 100\n"
+                                              "property ShadowMatchGapState gap\n"
+                                              "Loader { active: parent.gap !== null; x: 10; y: 10; width: 360\n"
+                                              "  sourceComponent: ShadowMatchGapBar { gap: parent.parent.gap } } }\n"),
+                                   QSize(400, 120));
+    ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+    view->setProperty("gap", QVariant::fromValue(&gap));
+    duel.getNextOpponentShot();
+    ASSERT_TRUE(smoke.nextFrame());
+    auto *status = findShown(smoke, "gapStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->property("text").toString(), QString::fromUtf8("▼ 10.4 behind"));
+    Shot s;
+    s.decimalScore = 10.9;
+    s.score = 10;
+    duel.processUserShot(s);
+    ASSERT_TRUE(smoke.nextFrame());
+    EXPECT_EQ(status->property("text").toString(), QString::fromUtf8("▲ 0.5 ahead"));
+    screenshot(smoke, "shadow-match-gap-", "bar");
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
