@@ -67,6 +67,7 @@ Page {
             Layout.fillWidth: true
             text: page.shadowMatchAvailable ? "The academy programmes open here. Race a recorded athlete shot by shot:"
                                             : "The academy programmes open here. The simulations are shot on 10m Air Pistol and 10m Air Rifle."
+            textFormat: Text.PlainText
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
