@@ -72,6 +72,35 @@ QCoro::Task<> ProgrammeRowStore::insertProgress(const ProgrammeTables &programme
     return insertRow(str(programme.progress), row, lineFor(programme, "Error inserting %1 progress: "));
 }
 
+QCoro::Task<bool> ProgrammeRowStore::createProgress(const ProgrammeTables &programme, QVariantMap row)
+{
+    const QString table = str(programme.progress);
+    const QString errorLine = lineFor(programme, "Error creating %1 progress: ");
+    try {
+        const QVariantMap values = layoutColumnsOnly(table, row);
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { return db.insert(table, values, ConflictRule::ignore); });
+        const qint64 rowId = co_await std::move(pending);
+        co_return rowId != 0;
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getAttempt(const ProgrammeTables &programme, QString id)
+{
+    const QString errorLine = lineFor(programme, "Error getting %1 session: ");
+    try {
+        auto pending = firstRow(QStringLiteral("SELECT * FROM %1 WHERE id = ? LIMIT 1")
+                                    .arg(SqliteDb::quoteIdentifier(str(programme.attempts))),
+                                {id});
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        throw;
+    }
+}
+
 QCoro::Task<> ProgrammeRowStore::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
 {
     return insertRow(str(programme.attempts), row, lineFor(programme, "Error inserting %1 session: "));

@@ -40,11 +40,16 @@ public:
                                                         QString eventType);
     // Inserts, replacing a row with the same key or the same player and event.
     QCoro::Task<> insertProgress(const ProgrammeTables &programme, QVariantMap row);
+    // Inserts a player's first row; never replaces one. False when a row with the same key or the
+    // same player and event is already there (nothing is written then).
+    QCoro::Task<bool> createProgress(const ProgrammeTables &programme, QVariantMap row);
     // Updates the row of the map's player and event; inserts the map when there is none; fails
     // when no row changed although one exists.
     QCoro::Task<> updateProgress(const ProgrammeTables &programme, QVariantMap row);
     // Inserts, replacing a row with the same id.
     QCoro::Task<> insertAttempt(const ProgrammeTables &programme, QVariantMap row);
+    // The attempt row with the given id, none when there is none; errors are passed on.
+    QCoro::Task<std::optional<QVariantMap>> getAttempt(const ProgrammeTables &programme, QString id);
     // Updates the row with the map's id; no such row changes nothing.
     QCoro::Task<> updateAttempt(const ProgrammeTables &programme, QVariantMap row);
     // The newest TX Trainer attempt of the player and event neither won nor of 60 shots; none

@@ -50,6 +50,11 @@ QCoro::Task<> ProgrammeStore::insertTXTrainerProgress(TXTrainerProgress progress
     return m_rows.insertProgress(ProgrammeTables::txTrainer, progress.toMap());
 }
 
+QCoro::Task<bool> ProgrammeStore::createTXTrainerProgress(TXTrainerProgress progress)
+{
+    return m_rows.createProgress(ProgrammeTables::txTrainer, progress.toMap());
+}
+
 QCoro::Task<> ProgrammeStore::updateTXTrainerProgress(TXTrainerProgress progress)
 {
     return m_rows.updateProgress(ProgrammeTables::txTrainer, progress.toMap());
@@ -63,6 +68,15 @@ QCoro::Task<> ProgrammeStore::insertTXTrainerSession(TXTrainerSession attempt)
 QCoro::Task<> ProgrammeStore::updateTXTrainerSession(TXTrainerSession attempt)
 {
     return m_rows.updateAttempt(ProgrammeTables::txTrainer, attempt.toMap());
+}
+
+QCoro::Task<std::optional<TXTrainerSession>> ProgrammeStore::getTXTrainerSession(QString attemptId)
+{
+    auto pending = m_rows.getAttempt(ProgrammeTables::txTrainer, attemptId);
+    const auto row = co_await std::move(pending);
+    if (!row)
+        co_return std::nullopt;
+    co_return readRecord<TXTrainerSession>(*row, QStringLiteral("TX Trainer session"));
 }
 
 QCoro::Task<std::optional<TXTrainerSession>> ProgrammeStore::getUnfinishedTXTrainerSession(QString playerId,

@@ -36,10 +36,16 @@ public:
     QCoro::Task<std::optional<TXTrainerProgress>> getTXTrainerProgress(QString playerId, EventType eventType);
     // Replaces a row with the same id or the same player and event.
     QCoro::Task<> insertTXTrainerProgress(TXTrainerProgress progress);
+    // Stores a player's first progress in the event; never replaces a stored one. False when the
+    // player already has a row there (nothing is written then).
+    QCoro::Task<bool> createTXTrainerProgress(TXTrainerProgress progress);
     // Updates the row of the record's player and event, or inserts it when there is none.
     QCoro::Task<> updateTXTrainerProgress(TXTrainerProgress progress);
     QCoro::Task<> insertTXTrainerSession(TXTrainerSession attempt);
     QCoro::Task<> updateTXTrainerSession(TXTrainerSession attempt);
+    // The attempt with the given id (TXTrainerSession::attemptId of a scoring session), none when
+    // there is none; a database error or a row that cannot be read is passed on.
+    QCoro::Task<std::optional<TXTrainerSession>> getTXTrainerSession(QString attemptId);
     // The newest attempt of the player and event neither won nor of 60 shots; none when there is
     // none or on a database error.
     QCoro::Task<std::optional<TXTrainerSession>> getUnfinishedTXTrainerSession(QString playerId, EventType eventType);

@@ -175,6 +175,33 @@ TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
     EXPECT_EQ(unfinished->id, QStringLiteral("older"));
 }
 
+// A player's first progress is created only where none is stored: a second create, with other
+// figures, leaves the stored ladder as it was.
+TEST_F(ProgrammeStoreTest, CreatingProgressNeverReplacesAStoredRow)
+{
+    EXPECT_TRUE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 4, QStringLiteral("pro")))));
+    EXPECT_FALSE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t2"), 0))));
+    const auto stored = awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->id, QStringLiteral("t1"));
+    EXPECT_EQ(stored->currentStage, TXTrainerStage::pro);
+    EXPECT_EQ(stored->totalWins, 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_progress")), 1);
+}
+
+// An attempt is found by its own id, whatever other attempts of the player are stored.
+TEST_F(ProgrammeStoreTest, AttemptIsReadByItsId)
+{
+    awaitTask(db->insertTXTrainerSession(trainerAttempt(QStringLiteral("s1_tx_trainer"), false, 31, kFeb1)));
+    awaitTask(db->insertTXTrainerSession(trainerAttempt(QStringLiteral("s2_tx_trainer"), false, 12, kFeb1.addDays(1))));
+    const auto attempt = awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer")));
+    ASSERT_TRUE(attempt);
+    EXPECT_EQ(attempt->totalShots, 31);
+    EXPECT_FALSE(awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s3_tx_trainer"))));
+    exec(QStringLiteral("DROP TABLE tx_trainer_sessions"));
+    EXPECT_ANY_THROW(awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer"))));
+}
+
 TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
 {
     const int months[] = {1, 3, 2};

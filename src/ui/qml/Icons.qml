@@ -126,4 +126,10 @@ QtObject {
     readonly property string photoCamera: "\ue412"
     readonly property string pieChart: "\ue6c4"
     readonly property string share: "\ue80d"
+    // The TX Trainer's badge and result dialogs.
+    readonly property string cancel: "\ue5c9"
+    readonly property string replay: "\ue042"
+    readonly property string timerOff: "\ue426"
+    readonly property string lockOpen: "\ue898"
+    readonly property string whatshot: "\ue80e"
 }
