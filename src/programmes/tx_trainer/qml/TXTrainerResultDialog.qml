@@ -76,8 +76,8 @@ Dialog {
                 delegate: Item {
                     id: row
                     required property var modelData
-                    readonly property color tone: dialog.toneColor(modelData.tone)
-                    width: column.width
+                    readonly property color tone: dialog.toneColor(modelData.tone) // qmllint disable unqualified
+                    width: column.width // qmllint disable unqualified
                     implicitHeight: modelData.box ? box.implicitHeight : line.implicitHeight
                     Label {
                         id: line
@@ -162,7 +162,7 @@ Dialog {
             highlighted: !dialog.outcome.darkButton
             Material.background: dialog.outcome.darkButton ? dialog.colours.accent : undefined
             Material.foreground: dialog.outcome.darkButton ? Colors.white : undefined
-            contentItem: Item {
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitWidth: buttonContent.implicitWidth
                 implicitHeight: buttonContent.implicitHeight
                 Row {
