@@ -143,7 +143,7 @@ TEST(PdfSaverNames, HostileNamesBecomeOneSafeComponentAndOrdinaryNamesStay)
         SCOPED_TRACE(safe.toStdString());
         EXPECT_TRUE(safe.endsWith(QStringLiteral(".pdf")));
         EXPECT_FALSE(safe.startsWith(QLatin1Char('.')));
-        EXPECT_LE(safe.size(), 120);
+        EXPECT_LE(safe.toUtf8().size(), PdfSaver::kMaxNameBytes);
         for (const QChar c : safe) {
             EXPECT_FALSE(QStringLiteral("/\\:*?\"<>|").contains(c));
             EXPECT_GE(c.unicode(), 0x20);

@@ -140,10 +140,10 @@ TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScre
     failingStep.failing = QStringLiteral("mode change");
     s.changeMode();
     ASSERT_TRUE(advanceUntil([&] { return !s.errorNotice().isEmpty(); }, 1000));
-    EXPECT_EQ(s.errorNotice(), QStringLiteral("Error changing mode: failure injected into the mode change"));
+    EXPECT_EQ(s.errorNotice(), QStringLiteral("Error changing mode: failure injected into mode change"));
     EXPECT_FALSE(s.modeChanging());
     EXPECT_EQ(navigation.shown, 0);
-    EXPECT_TRUE(appLog().contains(QStringLiteral("Error during mode change: failure injected into the mode change")));
+    EXPECT_TRUE(appLog().contains(QStringLiteral("Error during mode change: failure injected into mode change")));
     clock->advance(HomeScreenState::kErrorNoticeMs - 1);
     EXPECT_FALSE(s.errorNotice().isEmpty());
     clock->advance(1);
