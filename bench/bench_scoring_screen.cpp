@@ -109,17 +109,17 @@ struct Screen
             if (session.series.isEmpty() || session.series.last().shots.isEmpty())
                 return false;
             const Shot &newest = session.series.last().shots.last();
-            const QList<TargetPageItem *> pages = window->findChildren<TargetPageItem *>();
-            for (TargetPageItem *page : pages) {
-                if (!page->isVisible() || !page->display())
-                    continue;
+            return anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
+                auto *page = qobject_cast<TargetPageItem *>(item);
+                if (!page || !page->isVisible() || !page->display())
+                    return false;
                 // The painter the page draws with: what its next frame shows.
                 const auto painter = page->display()->painterForPage(page->page(), page->breathingValue());
                 for (const Shot &shot : painter ? painter->shots : QList<Shot>())
                     if (shot.x == newest.x && shot.y == newest.y && shot.timestamp == newest.timestamp)
                         return true;
-            }
-            return false;
+                return false;
+            });
         });
         const auto sent = PresentedFrame::Clock::now();
         target.sendShot(x, y);

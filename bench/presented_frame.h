@@ -75,11 +75,41 @@ private:
     Clock::time_point m_presentedAt;
 };
 
-// The item named `objectName` below `root`, when it is visible with an area.
+// The visual tree below `root` (a window's or an item's), depth first: the items a view makes
+// through a Loader or as a list's delegates are not QObject children of the view, but they are
+// always its visual children.
+template<typename Visit>
+bool anyVisualItem(QQuickItem *root, Visit visit)
+{
+    if (!root)
+        return false;
+    if (visit(root))
+        return true;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        if (anyVisualItem(child, visit))
+            return true;
+    return false;
+}
+
+inline QQuickItem *visualRoot(QObject *root)
+{
+    if (auto *window = qobject_cast<QQuickWindow *>(root))
+        return window->contentItem();
+    return qobject_cast<QQuickItem *>(root);
+}
+
+// The item named `objectName` in the visual tree below `root`, when it is visible with an area.
 inline QQuickItem *shownItem(QObject *root, const QString &objectName)
 {
-    auto *item = root ? root->findChild<QQuickItem *>(objectName) : nullptr;
-    return item && item->isVisible() && item->width() > 0 && item->height() > 0 ? item : nullptr;
+    QQuickItem *found = nullptr;
+    anyVisualItem(visualRoot(root), [&](QQuickItem *item) {
+        if (item->objectName() != objectName || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+            return false;
+        found = item;
+        return true;
+    });
+    return found;
 }
 
 // True when a visible item below `item` (or `item` itself) shows exactly `text`.
