@@ -27,7 +27,7 @@ run_once() {
     return 1
   fi
   rm -rf "$home"
-  presented=${out#presented_ns=}
+  presented=$(printf '%s\n' "$out" | sed -n 's/^presented_ns=//p')
   echo $(( (presented - start) / 1000000 ))
 }
 
