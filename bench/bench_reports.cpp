@@ -6,7 +6,7 @@
 #include "bench_failures.h"
 #include "fake_save_location_chooser.h"
 #include "report_fixtures.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/pie_chart_report.h"
 #include "review/session_review_pdf_generator.h"
 #include "review/single_page_pdf_generator.h"

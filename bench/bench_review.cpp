@@ -1,8 +1,8 @@
 // The PDF layout kit: a ten-page report with a 600-row table and two pictures, from blocks to bytes.
 
 #include "bench_failures.h"
-#include "review/pdf_report_document.h"
-#include "review/pdf_table.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_table.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -14,7 +14,7 @@
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 
 #include <QColor>
 #include <QCoroFuture>

@@ -5,8 +5,8 @@
 #include "analysis/chart_images.h"
 #include "core/text_format.h"
 #include "data/settings_keys.h"
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
 #include "target/target_auto_zoom.h"
 
 #include <QBuffer>

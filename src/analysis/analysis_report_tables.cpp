@@ -2,7 +2,7 @@
 
 #include "analysis/chart_images.h"
 #include "core/text_format.h"
-#include "review/pdf_table.h"
+#include "reports/pdf_table.h"
 
 #include <QLocale>
 #include <QPainter>

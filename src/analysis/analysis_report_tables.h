@@ -2,7 +2,7 @@
 
 #include "analysis/analysis_records.h"
 #include "analysis/focus_score.h"
-#include "review/pdf_blocks.h"
+#include "reports/pdf_blocks.h"
 
 #include <QImage>
 #include <QList>

@@ -18,7 +18,7 @@
 #include "platform/quick_save_location_chooser.h"
 #include "platform/url_launcher.h"
 #include "platform/user_folders.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
 #include "data/settings_service.h"

@@ -1,7 +1,7 @@
 #include "review/pie_chart_report.h"
 
-#include "review/pdf_report_document.h"
-#include "review/report_blocks.h"
+#include "reports/pdf_report_document.h"
+#include "reports/report_blocks.h"
 #include "review/report_charts.h"
 #include "target/clock_position_analyzer.h"
 

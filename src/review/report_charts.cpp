@@ -1,6 +1,6 @@
 #include "review/report_charts.h"
 
-#include "review/pdf_text_style.h"
+#include "reports/pdf_text_style.h"
 #include "target/clock_position_analyzer.h"
 #include "target/target_auto_zoom.h"
 #include "target/target_painter_factory.h"

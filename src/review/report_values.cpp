@@ -5,8 +5,8 @@
 #include "target/target_auto_zoom.h"
 #include "target/target_painter_factory.h"
 
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
 #include "review/review_texts.h"
 
 #include <QCoroFuture>

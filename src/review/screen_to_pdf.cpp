@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "review/log_category.h"
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "review/session_review_pdf_generator.h"
 
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
-#include "review/pdf_table.h"
-#include "review/report_blocks.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
+#include "reports/pdf_table.h"
+#include "reports/report_blocks.h"
 #include "review/report_charts.h"
 #include "target/shot_timing_analyzer.h"
 

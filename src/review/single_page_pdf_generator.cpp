@@ -1,8 +1,8 @@
 #include "review/single_page_pdf_generator.h"
 
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
-#include "review/report_blocks.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
+#include "reports/report_blocks.h"
 
 #include <QPainter>
 

@@ -8,7 +8,7 @@
 #include "analysis/session_list_model.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 
 #include "analysis_test_support.h"
 #include "analysis_database_test.h"

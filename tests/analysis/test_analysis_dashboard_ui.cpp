@@ -8,7 +8,7 @@
 #include "analysis/session_list_model.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
 

@@ -6,10 +6,10 @@
 #include "analysis/analysis_report_tables.h"
 #include "analysis/analysis_service.h"
 #include "analysis/focus_score.h"
-#include "review/pdf_report_document.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_saver.h"
 
-#include "../review/poppler_support.h"
+#include "poppler_support.h"
 #include "analysis_test_support.h"
 #include "fake_save_location_chooser.h"
 #include "test_environment.h"

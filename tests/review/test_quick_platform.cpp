@@ -9,7 +9,7 @@
 #include "platform/quick_save_location_chooser.h"
 #include "platform/user_folders.h"
 #include "poppler_support.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/quick_page_capture.h"
 #include "review/review_exports.h"
 #include "review/screen_to_pdf.h"

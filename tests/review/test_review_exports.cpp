@@ -6,7 +6,7 @@
 #include "fake_share_sheet.h"
 #include "platform/user_folders.h"
 #include "report_fixtures.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/review_export_values.h"
 #include "review/review_exports.h"
 #include "review/session_review_state.h"

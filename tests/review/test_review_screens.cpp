@@ -18,7 +18,7 @@
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "platform/user_folders.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/review_target_item.h"
 #include "review/screen_to_pdf.h"
 #include "review/session_archive.h"

@@ -5,7 +5,7 @@
 #include "fake_page_capture.h"
 #include "platform/user_folders.h"
 #include "poppler_support.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 
 #include <QDir>

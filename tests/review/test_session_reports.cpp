@@ -4,7 +4,7 @@
 #include "fake_save_location_chooser.h"
 #include "poppler_support.h"
 #include "report_fixtures.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "review/pie_chart_report.h"
 #include "review/session_review_pdf_generator.h"
 #include "review/single_page_pdf_generator.h"

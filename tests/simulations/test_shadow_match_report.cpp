@@ -4,7 +4,7 @@
 
 #include "fake_save_location_chooser.h"
 #include "poppler_support.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 #include "test_environment.h"
 #include "wait.h"

@@ -4,7 +4,7 @@
 
 #include "fake_save_location_chooser.h"
 #include "quick_view_support.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shadow_match/shadow_match_gap.h"
 #include "simulations/shadow_match/shadow_match_result_state.h"

@@ -1,7 +1,7 @@
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 
 #include "core/text_format.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "simulations/shared/simulation_report_frame.h"
 #include "target/target_auto_zoom.h"
 #include "target/target_painter_factory.h"

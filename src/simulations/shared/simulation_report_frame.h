@@ -1,7 +1,7 @@
 #pragma once
 
-#include "review/pdf_report_document.h"
-#include "review/pdf_table.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_table.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/pdf_text_style.h"
+#include "reports/pdf_text_style.h"
 
 #include <QImage>
 #include <QMarginsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/pdf_blocks.h"
+#include "reports/pdf_blocks.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "review/pdf_table.h"
+#include "reports/pdf_table.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 
 #include "core/text_format.h"
 #include "platform/user_folders.h"
-#include "review/log_category.h"
+#include "reports/log_category.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -49,6 +49,6 @@ QCoro::Task<std::optional<QString>> PdfSaver::save(QByteArray bytes, QString fil
     if (!path)
         co_return std::nullopt;
     writeWhole(*path, bytes);
-    qCInfo(lcReview).noquote() << "PDF saved to:" << *path;
+    qCInfo(lcReports).noquote() << "PDF saved to:" << *path;
     co_return path;
 }

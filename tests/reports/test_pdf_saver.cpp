@@ -2,7 +2,7 @@
 
 #include "fake_save_location_chooser.h"
 #include "platform/user_folders.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "wait.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "review/pdf_report_document.h"
+#include "reports/pdf_report_document.h"
 
 #include <QPageSize>
 

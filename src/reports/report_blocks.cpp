@@ -1,4 +1,4 @@
-#include "review/report_blocks.h"
+#include "reports/report_blocks.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "review/pdf_blocks.h"
+#include "reports/pdf_blocks.h"
 
 #include <QBuffer>
 #include <QPainter>

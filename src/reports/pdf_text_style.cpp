@@ -1,6 +1,6 @@
-#include "review/pdf_text_style.h"
+#include "reports/pdf_text_style.h"
 
-#include "review/log_category.h"
+#include "reports/log_category.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -25,7 +25,7 @@ QString loadHelvetica()
             family = families.first();
     }
     if (family.isEmpty()) {
-        qCWarning(lcReview) << "Nimbus Sans is not installed; reports use Liberation Sans";
+        qCWarning(lcReports) << "Nimbus Sans is not installed; reports use Liberation Sans";
         family = QStringLiteral("Liberation Sans");
     }
     return family;

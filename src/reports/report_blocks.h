@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/pdf_blocks.h"
+#include "reports/pdf_blocks.h"
 
 // Small building blocks the session reports share, on top of the layout kit.
 namespace ReportBlocks {

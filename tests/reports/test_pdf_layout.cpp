@@ -1,8 +1,8 @@
 // The PDF layout kit, read back with poppler: pages, sizes, text order, fonts and flow.
 
 #include "poppler_support.h"
-#include "review/pdf_report_document.h"
-#include "review/pdf_table.h"
+#include "reports/pdf_report_document.h"
+#include "reports/pdf_table.h"
 
 #include <QFile>
 #include <QPainter>
