@@ -5,6 +5,8 @@
 // 60-shot match from the wire.
 
 #include "bench_failures.h"
+
+#include "screen_services.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
@@ -82,8 +84,8 @@ struct Screen
                            LinkSupervision::kDefaultPort))
             return false;
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Bench")"), QByteArrayLiteral("Bench"));
-        state = std::make_unique<HomeScreenState>(config, std::nullopt,
-                                                  HomeScreenState::Services{.store = &store, .transports = &transports});
+        state = std::make_unique<HomeScreenState>(
+            config, std::nullopt, withStandIns(HomeScreenState::Services{.store = &store, .transports = &transports}));
         state->initState();
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.setInitialProperties({{QStringLiteral("screen"), QVariant::fromValue(state.get())}});

@@ -11,8 +11,11 @@
 #include "link/device_detection_service.h"
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
+#include "match/focus_source.h"
 #include "match/match_store.h"
+#include "match/player_backup.h"
 #include "platform/desktop_share_sheet.h"
+#include "platform/haptic_feedback.h"
 #include "platform/host_battery.h"
 #include "platform/qt_speech_engine.h"
 #include "platform/quick_save_location_chooser.h"
@@ -22,6 +25,7 @@
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
 #include "data/settings_service.h"
+#include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -54,6 +58,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_scanNetwork(std::make_unique<HostScanNetwork>()),
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
                                                          Clock::instance())),
+      m_savedTargets(std::make_unique<DiscoverySavedTargets>(*m_savedDevices, *m_networkScan, Clock::instance())),
       m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"))),
       m_settingsService(std::make_unique<SettingsService>()),
       m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
@@ -73,13 +78,19 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .store = m_matchStore.get(),
             .transports = m_linkTransports.get(),
             .announcer = [this]() -> AnnouncementService & { return announcer(); },
+            // Nothing to record focus from and no automatic backup yet: each comes with its part.
+            .focus = &FocusSource::none(),
+            .backup = &PlayerBackup::none(),
             .detection = m_deviceDetection.get(),
             .settings = m_settingsService.get(),
             .playerStore = m_playerSettingsStore.get(),
+            .savedTargets = m_savedTargets.get(),
             .savedDevices = m_savedDevices.get(),
             .networkScan = m_networkScan.get(),
             .theme = m_theme.get(),
             .battery = m_hostBattery.get(),
+            // A desktop has nothing to feel.
+            .haptics = &HapticFeedback::none(),
             .autoConnect = true,
             .programmes = m_programmes.get(),
             .parts = m_screenParts.get(),

@@ -23,6 +23,7 @@ class SocialMediaShare;
 class ScoringScreenStates;
 class SettingsService;
 class DeviceDetectionService;
+class DiscoverySavedTargets;
 class HostBattery;
 class HostScanNetwork;
 class NetworkScanService;
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<SavedDeviceRepository> m_savedDevices;
     std::unique_ptr<HostScanNetwork> m_scanNetwork;
     std::unique_ptr<NetworkScanService> m_networkScan;
+    // The saved targets the scoring screen's auto-connect and recovery read, over the two above.
+    std::unique_ptr<DiscoverySavedTargets> m_savedTargets;
     // The firmware update over the shipped manifest and image (resources of the link library).
     std::unique_ptr<OtaService> m_ota;
     std::unique_ptr<AnnouncementService> m_announcer;

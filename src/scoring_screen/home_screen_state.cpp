@@ -16,7 +16,6 @@
 #include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/connection_menus.h"
-#include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/guarded_step_probe.h"
@@ -43,6 +42,8 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+
+#include <stdexcept>
 
 MatchSelectorNavigation &MatchSelectorNavigation::none()
 {
@@ -78,13 +79,45 @@ bool isAirPistolShooter(const MatchConfig &config)
     return config.player->currentEventType() == EventType::airPistol10m || config.player->isAirPistol;
 }
 
+// The services, checked before any of the screen's objects is made from them.
+const HomeScreenState::Services &required(const HomeScreenState::Services &services)
+{
+    const QStringList missing = services.missing();
+    if (!missing.isEmpty()) {
+        throw std::invalid_argument(
+            QStringLiteral("The scoring screen was made without: %1").arg(missing.join(QStringLiteral(", "))).toStdString());
+    }
+    return services;
+}
+
 } // namespace
+
+QStringList HomeScreenState::Services::missing() const
+{
+    QStringList names;
+    const auto require = [&names](const void *service, const char *name) {
+        if (!service)
+            names.append(QLatin1String(name));
+    };
+    require(store, "store");
+    require(transports, "transports");
+    require(focus, "focus");
+    require(backup, "backup");
+    require(detection, "detection");
+    require(savedTargets, "savedTargets");
+    require(navigation, "navigation");
+    require(haptics, "haptics");
+    require(battery, "battery");
+    require(programmes, "programmes");
+    require(parts, "parts");
+    return names;
+}
 
 HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> session, Services services, QObject *parent)
     : QObject(parent),
       m_config(std::move(config)),
       m_session(std::move(session)),
-      m_services(services),
+      m_services(required(services)),
       m_log(new MessageLog(this)),
       m_link(new LinkSupervision(*services.transports, *m_log, this)),
       m_programmes(new ProgrammeModes(this)),
@@ -120,8 +153,6 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this)),
       m_shotCard(new ShotInfoCard(services.settings, this))
 {
-    if (!m_services.focus)
-        m_services.focus = &FocusSource::none();
     // The narrow views every part of the screen is given, and the parts that read them.
     m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
     m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
@@ -134,44 +165,24 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                                               .programme = *m_programmes});
     m_sheet = new ScoreSheet(*m_context, *m_layout, *m_views, m_services.theme, Clock::instance(), this);
     m_header = new ScoringHeader(*m_context, this);
-    if (m_services.parts) {
-        m_parts = m_services.parts->create();
-        for (const std::unique_ptr<ScreenPart> &part : m_parts)
-            part->attach(*m_context);
-    }
-    HostBattery *battery = m_services.battery;
-    if (!battery) {
-        m_ownedBattery = std::make_unique<AbsentHostBattery>();
-        battery = m_ownedBattery.get();
-    }
-    m_appBar = new AppBar(*battery, m_services.announcer, m_views, this);
+    m_parts = m_services.parts->create();
+    for (const std::unique_ptr<ScreenPart> &part : m_parts)
+        part->attach(*m_context);
+    m_appBar = new AppBar(*m_services.battery, m_services.announcer, m_views, this);
     wireViews();
     // The session's programme, made for this screen; the match flow holds it (a plain match
     // without one). The simulator's firing flag holds other shots back after it.
-    if (m_services.programmes) {
-        std::unique_ptr<Programme> programme =
-            m_services.programmes->create(m_config.mode, {*m_match, *m_log, *m_programmes, m_session});
-        if (programme) {
-            m_programmes->setActive(m_config.mode, programme->state(), programme->panel());
-            m_match->setProgramme(std::move(programme));
-        }
+    if (std::unique_ptr<Programme> programme =
+            m_services.programmes->create(m_config.mode, {*m_match, *m_log, *m_programmes, m_session})) {
+        m_programmes->setActive(m_config.mode, programme->state(), programme->panel());
+        m_match->setProgramme(std::move(programme));
     }
     m_match->addShotGate(m_programmes);
-    if (!m_services.focus)
-        m_services.focus = &FocusSource::none();
-    if (!m_services.navigation)
-        m_services.navigation = &MatchSelectorNavigation::none();
-    if (m_services.detection)
-        m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
+    m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
     // The link tells the scanner which target it is connected to (never probed) and which
     // addresses answered (probed first by later scans).
     if (m_services.networkScan)
         m_link->connectionHandler()->setNetworkScanRegistry(m_services.networkScan);
-    if (!m_services.savedTargets && m_services.savedDevices && m_services.networkScan) {
-        m_ownedSavedTargets = std::make_unique<DiscoverySavedTargets>(*m_services.savedDevices, *m_services.networkScan,
-                                                                      Clock::instance());
-        m_services.savedTargets = m_ownedSavedTargets.get();
-    }
     m_link->setSavedTargets(m_services.savedTargets);
     if (!m_services.scanDialogs) {
         m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, m_services.savedDevices, this);

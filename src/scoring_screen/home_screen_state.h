@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -149,51 +150,61 @@ public:
     static constexpr int kModeChangeDisconnectMs = 5000;
     static constexpr int kErrorNoticeMs = 3000;
 
-    // What the composition root hands in. `store` and `transports` are required; the rest may be
-    // missing (no speech, no headband, no automatic backup).
+    // What the composition root hands in. The services marked "required" have no stand-in in
+    // the screen: a screen made without one throws std::invalid_argument naming what is missing
+    // (tests fill in do-nothing stand-ins through tests/support/screen_services.h). The others
+    // the screen runs without, leaving out what they serve, as tests of the state alone do; the
+    // application hands in every one (ScoringScreenStates refuses to start without).
     struct Services
     {
+        // Required: the session's store and the link's transports.
         MatchStore *store = nullptr;
         LinkTransportFactory *transports = nullptr;
+        // None: nothing is spoken.
         AnnouncementService *announcer = nullptr;
+        // Required: the headband's focus value and recording (FocusSource::none() without one).
         FocusSource *focus = nullptr;
+        // Required: the backup a completed match starts (PlayerBackup::none() without one).
         PlayerBackup *backup = nullptr;
-        // The detection service the link reads ECHO replies through (the shared one when missing).
+        // Required: the detection service the link reads ECHO replies through.
         DeviceDetectionService *detection = nullptr;
         // The stored address and port (without it the link keeps the direct access point) and the
         // stored LED brightness.
         SettingsService *settings = nullptr;
         // The player read again at start and his preference saves (none: no database).
         PlayerSettingsStore *playerStore = nullptr;
-        // Saved targets and recovery (stand-ins that have no saved targets and do nothing).
-        // Without `savedTargets`, the composition root's saved-target repository and scanner
-        // give them when both are handed in.
+        // Required: the saved targets of auto-connect and recovery, which keep a connected target.
         SavedTargets *savedTargets = nullptr;
+        // The saved-target repository and the scanner behind the scan dialogs and the connection
+        // menus (none: they find and keep nothing).
         SavedDeviceRepository *savedDevices = nullptr;
         NetworkScanService *networkScan = nullptr;
-        // Without `recovery`, the screen recovers by itself (phased recovery and the poll).
+        // Tests only: recovery and the scan dialogs in place of the screen's own (phased recovery
+        // with the poll, and the screen's scan dialog over `networkScan`).
         LinkRecovery *recovery = nullptr;
-        // The scan dialogs recovery and the menus open; without them the screen shows its own,
-        // over `networkScan` when given.
         ScanDialogs *scanDialogs = nullptr;
-        // Where a mode change goes: the application's screen factory, which asks the window for
-        // the match selector (without one the change goes nowhere, as in tests of the state alone).
+        // Required: where a mode change goes (the application's screen factory, which asks the
+        // window for the match selector).
         MatchSelectorNavigation *navigation = nullptr;
-        // The 25 m cues' haptic feedback (none on a desktop).
+        // Required: the 25 m cues' haptic feedback (HapticFeedback::none() on a desktop).
         HapticFeedback *haptics = nullptr;
-        // Called before each guarded step (none in the application; tests make a step fail).
+        // Tests only: called before each guarded step (tests make a step fail).
         GuardedStepProbe *stepProbe = nullptr;
         // The screen connects by itself at start and recovers a lost link. The application
         // switches it on; tests that drive the link by hand leave it off.
         bool autoConnect = false;
         // The palette of the score panel follows the theme (the light palette without one).
         ThemeService *theme = nullptr;
-        // The host's battery the app bar shows (none: a host without a battery).
+        // Required: the host's battery the app bar shows (AbsentHostBattery without one).
         HostBattery *battery = nullptr;
-        // The programmes by mode; the session's mode picks one (none: a plain match).
+        // Required: the programmes by mode; the session's mode picks one (a plain match when
+        // none is registered for it).
         const ProgrammeRegistry *programmes = nullptr;
-        // The parts every scoring screen is made with (none: the screen's own parts only).
+        // Required: the parts every scoring screen is made with.
         const ScreenPartRegistry *parts = nullptr;
+
+        // The names of the required services not given (empty: the screen can be made).
+        QStringList missing() const;
     };
 
     // `session` is given only when a stored session is resumed.
@@ -233,6 +244,8 @@ public:
     ShotInfoCard *shotCard() const { return m_shotCard; }
     QString historySubtitle() const;
     QVariantList partPanels() const;
+    // The services the screen was made with.
+    const Services &services() const { return m_services; }
     // The narrow views the screen's parts are given.
     const ScreenContext &context() const { return *m_context; }
 
@@ -302,7 +315,6 @@ private:
     CompetitionRelay *m_competition;
     ScanDialogState *m_ownScanDialog = nullptr;
     ConnectionMenus *m_menus = nullptr;
-    std::unique_ptr<SavedTargets> m_ownedSavedTargets;
     PhasedRecovery *m_ownRecovery = nullptr;
     FiledShots *m_filedShots;
     ClockState *m_clockState;
@@ -318,7 +330,6 @@ private:
     PhaseControls *m_phaseControls;
     CatchMeOverlays *m_catchMe;
     ShotInfoCard *m_shotCard;
-    std::unique_ptr<HostBattery> m_ownedBattery;
     AppBar *m_appBar = nullptr;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;

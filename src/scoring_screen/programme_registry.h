@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MatchFlow;
 class MessageLog;
@@ -34,10 +35,22 @@ public:
 
     // Registers the programme of `mode`; a later registration of the same mode replaces it.
     void add(MatchMode mode, Factory factory) { m_factories[mode] = std::move(factory); }
+    // Keeps a service that every screen's programme of a kind shares (made once, when the
+    // programme is registered) as long as the registry: the programme's registration makes it
+    // here and hands it to its factory.
+    template <typename Service>
+    Service &keep(std::unique_ptr<Service> service)
+    {
+        Service &kept = *service;
+        m_kept.push_back(std::shared_ptr<void>(std::move(service)));
+        return kept;
+    }
     bool has(MatchMode mode) const { return m_factories.count(mode) > 0; }
     // The programme of `mode`, made for one screen; null when none is registered.
     std::unique_ptr<Programme> create(MatchMode mode, const ProgrammeContext &context) const;
 
 private:
+    // Before the factories, so that they go first.
+    std::vector<std::shared_ptr<void>> m_kept;
     std::map<MatchMode, Factory> m_factories;
 };

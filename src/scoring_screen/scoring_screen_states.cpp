@@ -6,20 +6,55 @@
 
 #include <QJSEngine>
 
+#include <stdexcept>
+
+QStringList ScoringScreenStates::Services::missing() const
+{
+    QStringList names;
+    const auto require = [&names](bool given, const char *name) {
+        if (!given)
+            names.append(QLatin1String(name));
+    };
+    require(store, "store");
+    require(transports, "transports");
+    require(bool(announcer), "announcer");
+    require(focus, "focus");
+    require(backup, "backup");
+    require(detection, "detection");
+    require(settings, "settings");
+    require(playerStore, "playerStore");
+    require(savedTargets, "savedTargets");
+    require(savedDevices, "savedDevices");
+    require(networkScan, "networkScan");
+    require(theme, "theme");
+    require(battery, "battery");
+    require(haptics, "haptics");
+    require(programmes, "programmes");
+    require(parts, "parts");
+    require(bool(quit), "quit");
+    return names;
+}
+
 ScoringScreenStates::ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_startMatch(std::move(startMatch))
 {
+    if (const QStringList missing = m_services.missing(); !missing.isEmpty()) {
+        throw std::invalid_argument(QStringLiteral("The scoring screens were given no %1")
+                                        .arg(missing.join(QStringLiteral(", ")))
+                                        .toStdString());
+    }
 }
 
 ScoringScreenStates::~ScoringScreenStates() = default;
 
-HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, std::optional<Session> session,
-                                                            QObject *owner) const
+HomeScreenState::Services ScoringScreenStates::screenServices() const
 {
-    HomeScreenState::Services services{
+    return HomeScreenState::Services{
         .store = m_services.store,
         .transports = m_services.transports,
-        .announcer = m_services.announcer ? &m_services.announcer() : nullptr,
+        .announcer = &m_services.announcer(),
+        .focus = m_services.focus,
+        .backup = m_services.backup,
         .detection = m_services.detection,
         .settings = m_services.settings,
         .playerStore = m_services.playerStore,
@@ -27,17 +62,22 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
         .savedDevices = m_services.savedDevices,
         .networkScan = m_services.networkScan,
         .navigation = const_cast<ScoringScreenStates *>(this),
+        .haptics = m_services.haptics,
         .autoConnect = m_services.autoConnect,
         .theme = m_services.theme,
         .battery = m_services.battery,
         .programmes = m_services.programmes,
         .parts = m_services.parts,
     };
-    auto *state = new HomeScreenState(std::move(config), std::move(session), services, owner);
+}
+
+HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, std::optional<Session> session,
+                                                            QObject *owner) const
+{
+    auto *state = new HomeScreenState(std::move(config), std::move(session), screenServices(), owner);
     // The state belongs to its view, not to the script that asked for it.
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    if (m_services.quit)
-        connect(state, &HomeScreenState::exitRequested, state, m_services.quit, Qt::QueuedConnection);
+    connect(state, &HomeScreenState::exitRequested, state, m_services.quit, Qt::QueuedConnection);
     state->initState();
     return state;
 }

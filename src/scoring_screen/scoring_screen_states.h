@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/session.h"
+#include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/match_selector_navigation.h"
 
 #include <QObject>
@@ -16,6 +17,9 @@ class SavedDeviceRepository;
 
 class AnnouncementService;
 class DeviceDetectionService;
+class FocusSource;
+class HapticFeedback;
+class PlayerBackup;
 class HomeScreenState;
 class HostBattery;
 class LinkTransportFactory;
@@ -40,24 +44,32 @@ class ScoringScreenStates : public QObject, public MatchSelectorNavigation
     Q_PROPERTY(bool hasStartMatch READ hasStartMatch CONSTANT)
 
 public:
+    // Every service is required: the application's screens run with all of them, and a missing
+    // one is a fault of the composition root (the constructor throws std::invalid_argument naming
+    // it, so the application does not start with a screen that quietly does without).
     struct Services
     {
         MatchStore *store = nullptr;
         LinkTransportFactory *transports = nullptr;
         // The one announcer, made on first use.
         std::function<AnnouncementService &()> announcer;
+        // The headband's focus value, and the backup a completed match starts.
+        FocusSource *focus = nullptr;
+        PlayerBackup *backup = nullptr;
         DeviceDetectionService *detection = nullptr;
         SettingsService *settings = nullptr;
         // The player read again at start and his preference saves.
         PlayerSettingsStore *playerStore = nullptr;
+        // The saved targets of auto-connect and recovery (DiscoverySavedTargets over the two below).
         SavedTargets *savedTargets = nullptr;
         // Target discovery: the saved targets and the scanner behind auto-connect, recovery, the
         // scan dialogs and the connection dropdown (without them these find and keep nothing).
         SavedDeviceRepository *savedDevices = nullptr;
         NetworkScanService *networkScan = nullptr;
         ThemeService *theme = nullptr;
-        // The host's battery the app bar shows (none: no indicator).
+        // The host's battery the app bar shows, and the 25 m cues' haptic feedback.
         HostBattery *battery = nullptr;
+        HapticFeedback *haptics = nullptr;
         bool autoConnect = true;
         // The programmes by mode (filled by the composition root).
         const ProgrammeRegistry *programmes = nullptr;
@@ -65,6 +77,9 @@ public:
         const ScreenPartRegistry *parts = nullptr;
         // Called once the exit's save has finished (the application's quit).
         std::function<void()> quit;
+
+        // The names of the services not given (empty: every screen gets all it needs).
+        QStringList missing() const;
     };
 
     explicit ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch = std::nullopt,
@@ -73,6 +88,8 @@ public:
 
     // A scoring screen's state, initialised, owned by `owner`.
     HomeScreenState *createHomeScreenState(MatchConfig config, std::optional<Session> session, QObject *owner) const;
+    // What each scoring screen is made with (the services above, this factory as its navigation).
+    HomeScreenState::Services screenServices() const;
     // The state of the match given at start.
     Q_INVOKABLE HomeScreenState *createStartMatchState(QObject *owner) const;
     // The state of a ScoringScreenLaunch handed through the views (null for any other value).

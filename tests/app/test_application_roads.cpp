@@ -14,11 +14,18 @@
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "discovery/saved_device_repository.h"
+#include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
+#include "match/match_store.h"
+#include "platform/host_battery.h"
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
+#include "scoring_screen/discovery_saved_targets.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/phased_recovery.h"
+#include "scoring_screen/player_settings_store.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/saved_device_card_model.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/scoring_header.h"
@@ -304,4 +311,40 @@ TEST_F(ApplicationRoadsTest, ItsFilesAreReadableByItsUserAlone)
         check(documentsPath() + QLatin1Char('/') + name);
     EXPECT_GE(files, 3) << "the database, its journal and the settings";
     EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char('\n')).toStdString();
+}
+
+// The scoring screen as the application opens it gets every service from the composition root:
+// the root's own instances where it shares them, the real kinds elsewhere, and no stand-in where
+// the application has a real one.
+TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionRoot)
+{
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match60:airRifle10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    const HomeScreenState::Services &given = scoringState()->services();
+    AppServices &app = root->services();
+
+    EXPECT_TRUE(given.missing().isEmpty()) << given.missing().join(u',').toStdString();
+    EXPECT_NE(dynamic_cast<DatabaseMatchStore *>(given.store), nullptr);
+    EXPECT_EQ(given.transports, app.linkTransports);
+    EXPECT_NE(dynamic_cast<TcpLinkTransportFactory *>(given.transports), nullptr);
+    EXPECT_EQ(given.announcer, &app.announcer());
+    EXPECT_EQ(given.detection, app.deviceDetection);
+    EXPECT_NE(given.settings, nullptr);
+    EXPECT_NE(dynamic_cast<DatabasePlayerSettingsStore *>(given.playerStore), nullptr);
+    // The saved targets and the scanner of target discovery.
+    EXPECT_NE(dynamic_cast<DiscoverySavedTargets *>(given.savedTargets), nullptr);
+    EXPECT_EQ(given.savedDevices, app.savedDevices);
+    EXPECT_EQ(given.networkScan, app.networkScan);
+    EXPECT_EQ(given.navigation, static_cast<MatchSelectorNavigation *>(app.scoringScreens));
+    EXPECT_EQ(given.theme, app.theme);
+    EXPECT_NE(dynamic_cast<LinuxHostBattery *>(given.battery), nullptr);
+    EXPECT_TRUE(given.autoConnect);
+    for (const MatchMode mode : {MatchMode::txAcademy, MatchMode::txSpread, MatchMode::catchMe, MatchMode::shadowMatch,
+                                 MatchMode::championshipSim, MatchMode::rankMe, MatchMode::txFinalsComp})
+        EXPECT_TRUE(given.programmes->has(mode)) << int(mode);
+    EXPECT_FALSE(given.programmes->has(MatchMode::match60));
+    // What no stand-in may take the place of: recovery and the scan dialog are the screen's own.
+    EXPECT_EQ(given.recovery, scoringState()->phasedRecovery());
+    EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());
+    EXPECT_EQ(given.stepProbe, nullptr);
 }

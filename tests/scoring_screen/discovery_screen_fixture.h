@@ -4,6 +4,8 @@
 // host at 10.20.30.40), with the in-process link: what the scan dialog's and the connection
 // dropdown's tests share.
 
+#include "screen_services.h"
+#include "scoring_screen/discovery_saved_targets.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -35,6 +37,7 @@ protected:
     void TearDown() override
     {
         state.reset();
+        savedTargets.reset();
         scanner.reset();
         repository.reset();
         deviceStore.reset();
@@ -47,11 +50,13 @@ protected:
     {
         state.reset();
         scanner = std::make_unique<NetworkScanService>(scanNetwork, network, repository.get(), clock.clock());
+        savedTargets = std::make_unique<DiscoverySavedTargets>(*repository, *scanner, clock.clock());
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
+                                                                            .savedTargets = savedTargets.get(),
                                                                             .savedDevices = repository.get(),
-                                                                            .networkScan = scanner.get()});
+                                                                            .networkScan = scanner.get()}));
         state->initState();
         return *state;
     }
@@ -64,6 +69,7 @@ protected:
     ScriptedScanNetwork scanNetwork;
     InProcessLinkNetwork network;
     std::unique_ptr<NetworkScanService> scanner;
+    std::unique_ptr<DiscoverySavedTargets> savedTargets;
     FakeMatchStore store;
     std::unique_ptr<HomeScreenState> state;
 };

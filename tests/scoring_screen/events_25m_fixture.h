@@ -5,6 +5,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "announce/announcement_service.h"
 #include "announce/announcement_texts.h"
 #include "core/app_logger.h"
@@ -61,10 +63,10 @@ protected:
     {
         target = &network.listen(QStringLiteral("192.168.109.109"), 10901);
         state = std::make_unique<HomeScreenState>(configFor(mode, event), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
                                                                             .announcer = announcer.get(),
-                                                                            .haptics = &haptics});
+                                                                            .haptics = &haptics}));
         state->initState();
         if (connect) {
             runTask(state->linkSupervision()->connectToTarget(TargetType::airPistol, event));

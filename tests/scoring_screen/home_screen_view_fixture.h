@@ -6,6 +6,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -102,11 +104,11 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store,
+            withStandIns(HomeScreenState::Services{.store = &store,
                                       .transports = &transports,
                                       .theme = theme.get(),
                                       .battery = &battery,
-                                      .programmes = programmes});
+                                      .programmes = programmes}));
         state->initState();
         return *state;
     }

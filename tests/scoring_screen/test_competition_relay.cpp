@@ -4,6 +4,8 @@
 
 #include "scoring_screen/competition_relay.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -73,7 +75,7 @@ protected:
                                         (locked ? "true" : "false"),
                                     name);
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, EventType::airRifle10m), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store, .transports = &transports});
+                                                  withStandIns(HomeScreenState::Services{.store = &store, .transports = &transports}));
         state->initState();
         runTask(state->linkSupervision()->connectToTarget());
         EXPECT_TRUE(state->linkSupervision()->isConnected());

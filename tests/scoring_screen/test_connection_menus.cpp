@@ -4,6 +4,8 @@
 
 #include "scoring_screen/connection_menus.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/pin_hasher.h"
@@ -50,11 +52,11 @@ protected:
     HomeScreenState &make(bool autoConnect = false, std::optional<EventType> event = EventType::airRifle10m)
     {
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, event), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
                                                                             .settings = &settings,
                                                                             .savedTargets = &saved,
-                                                                            .autoConnect = autoConnect});
+                                                                            .autoConnect = autoConnect}));
         state->initState();
         return *state;
     }
@@ -205,7 +207,7 @@ TEST_F(ConnectionMenusTest, WithoutAnEventTheScreenChecksNothing)
     // tell a wrong target.
     MatchConfig config = configFor(MatchMode::match60, std::nullopt);
     state = std::make_unique<HomeScreenState>(config, std::nullopt,
-                                              HomeScreenState::Services{.store = &store, .transports = &network});
+                                              withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
     state->initState();
     LinkSupervision &link = *state->linkSupervision();
     runTask(link.connectToTarget(TargetType::airRifle, std::nullopt));

@@ -8,6 +8,8 @@
 // Needs a display (xvfb-run) and the namespace; elsewhere it skips. With TARVEX_SCREENSHOT_DIR
 // set, every dialog and menu is photographed there.
 
+#include "screen_services.h"
+#include "scoring_screen/discovery_saved_targets.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -147,12 +149,14 @@ protected:
         }
         scanner = std::make_unique<NetworkScanService>(scanNetwork, transports, repository.get(), clock.clock(),
                                                        namespacePlan(110, 112));
+        savedTargets = std::make_unique<DiscoverySavedTargets>(*repository, *scanner, clock.clock());
     }
     void TearDown() override
     {
         smoke.reset();
         store.release();
         state.reset();
+        savedTargets.reset();
         scanner.reset();
         targets.clear();
         repository.reset();
@@ -164,11 +168,12 @@ protected:
     HomeScreenState &make()
     {
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, EventType::sportsPistol25m), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .settings = &settings,
+                                                                            .savedTargets = savedTargets.get(),
                                                                             .savedDevices = repository.get(),
-                                                                            .networkScan = scanner.get()});
+                                                                            .networkScan = scanner.get()}));
         state->initState();
         return *state;
     }
@@ -209,6 +214,7 @@ protected:
     std::unique_ptr<SavedDeviceRepository> repository;
     std::vector<std::unique_ptr<FakeTarget>> targets;
     std::unique_ptr<NetworkScanService> scanner;
+    std::unique_ptr<DiscoverySavedTargets> savedTargets;
     std::unique_ptr<HomeScreenState> state;
     std::unique_ptr<QmlSmoke> smoke;
 };

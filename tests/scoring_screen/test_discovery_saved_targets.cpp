@@ -2,6 +2,7 @@
 // database with their mode and last connection, the scanner's /24 test, and auto-connect through
 // them to the one reachable default, which is then counted as connected once more.
 
+#include "screen_services.h"
 #include "scoring_screen/discovery_saved_targets.h"
 
 #include "core/app_logger.h"
@@ -98,10 +99,10 @@ TEST_F(DiscoverySavedTargetsTest, AutoConnectGoesToTheReachableDefaultAndCountsT
     const SavedDevice lane = saveDefault("10.20.30.41", "Lane 1");
     network.listen(QStringLiteral("10.20.30.41"), 10901);
     state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60), std::nullopt,
-                                              HomeScreenState::Services{.store = &store,
+                                              withStandIns(HomeScreenState::Services{.store = &store,
                                                                         .transports = &network,
                                                                         .savedTargets = targets.get(),
-                                                                        .autoConnect = true});
+                                                                        .autoConnect = true}));
     state->initState();
     LinkSupervision &link = *state->linkSupervision();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));

@@ -5,6 +5,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
@@ -70,7 +72,7 @@ protected:
     {
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &transports, .announcer = announcer.get()});
+            withStandIns(HomeScreenState::Services{.store = &store, .transports = &transports, .announcer = announcer.get()}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         link.setIpAddress(QStringLiteral("127.0.0.1"));

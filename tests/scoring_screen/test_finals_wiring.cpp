@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -63,8 +65,8 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::move(session),
-            HomeScreenState::Services{
-                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()});
+            withStandIns(HomeScreenState::Services{
+                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()}));
         state->initState();
         deliver();
         return *state;
@@ -252,8 +254,8 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state.reset();
         state = std::make_unique<HomeScreenState>(
             configFor(MatchMode::finals), session,
-            HomeScreenState::Services{
-                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()});
+            withStandIns(HomeScreenState::Services{
+                .store = &store, .transports = &network, .announcer = announcer.get(), .programmes = &standInProgrammes()}));
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);

@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -73,7 +75,7 @@ TEST_F(FullMatchTest, ATenMetreRifleMatchFromTheWireEndsCompleteInTheDatabase)
     MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
     config.eventType = EventType::airRifle10m;
     state = std::make_unique<HomeScreenState>(config, std::nullopt,
-                                              HomeScreenState::Services{.store = store.get(), .transports = &transports});
+                                              withStandIns(HomeScreenState::Services{.store = store.get(), .transports = &transports}));
     state->initState();
     MatchFlow &flow = *state->matchFlow();
     LinkSupervision &link = *state->linkSupervision();

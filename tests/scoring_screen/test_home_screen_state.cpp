@@ -3,6 +3,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "failing_step.h"
 
 #include "core/app_logger.h"
@@ -16,6 +18,7 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/screen_context.h"
+#include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_part.h"
 #include "scoring_screen/screen_layout.h"
 
@@ -46,8 +49,8 @@ protected:
     HomeScreenState &make(MatchConfig config, std::optional<Session> session = std::nullopt)
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::move(session),
-                                                  HomeScreenState::Services{
-                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()});
+                                                  withStandIns(HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()}));
         state->initState();
         return *state;
     }
@@ -135,10 +138,10 @@ TEST_F(HomeScreenStateTest, ComingBackToTheFrontWithoutALinkConnectsAgain)
     for (const bool autoConnect : {true, false}) {
         SCOPED_TRACE(autoConnect ? "auto-connect on" : "auto-connect off");
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
                                                                             .recovery = &still,
-                                                                            .autoConnect = autoConnect});
+                                                                            .autoConnect = autoConnect}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         ASSERT_TRUE(waitUntil([&] { return !link.isConnecting(); }));
@@ -167,9 +170,9 @@ TEST_F(HomeScreenStateTest, AFailingDisposalStepDoesNotSkipTheOnesAfterIt)
     for (const QString &failing : HomeScreenState::disposalSteps()) {
         SCOPED_TRACE(failing.toStdString());
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
-                                                                            .stepProbe = &failingStep});
+                                                                            .stepProbe = &failingStep}));
         state->initState();
         HomeScreenState &s = *state;
         failingStep.failing = failing;
@@ -238,8 +241,8 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
     });
 
     state = std::make_unique<HomeScreenState>(configFor(MatchMode::rankMe), std::nullopt,
-                                              HomeScreenState::Services{
-                                                      .store = &store, .transports = &network, .programmes = &registry});
+                                              withStandIns(HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &registry}));
     ProgrammeModes &programme = *state->programme();
     EXPECT_TRUE(notes.isEmpty()) << "made with the screen, started by its initialisation";
     state->initState();
@@ -254,8 +257,8 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
 
     // A mode without a registered programme is a plain match: no flag, no state, no panel.
     state = std::make_unique<HomeScreenState>(configFor(MatchMode::shadowMatch), std::nullopt,
-                                              HomeScreenState::Services{
-                                                      .store = &store, .transports = &network, .programmes = &registry});
+                                              withStandIns(HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &registry}));
     state->initState();
     EXPECT_FALSE(state->programme()->activeMode());
     EXPECT_FALSE(state->programme()->isShadowMatchMode());
@@ -327,7 +330,7 @@ TEST_F(HomeScreenStateTest, ARegisteredPartIsAttachedToTheContextTakesEachStepSe
     parts.add([&notes] { return std::make_unique<NotingPart>(notes); });
     state = std::make_unique<HomeScreenState>(
         configFor(MatchMode::practice), std::nullopt,
-        HomeScreenState::Services{.store = &store, .transports = &network, .parts = &parts});
+        withStandIns(HomeScreenState::Services{.store = &store, .transports = &network, .parts = &parts}));
     EXPECT_EQ(notes, QStringList{QStringLiteral("attach practice")});
     state->initState();
     EXPECT_EQ(notes, (QStringList{QStringLiteral("attach practice"), QStringLiteral("step 0"), QStringLiteral("step 1"),
@@ -342,4 +345,45 @@ TEST_F(HomeScreenStateTest, ARegisteredPartIsAttachedToTheContextTakesEachStepSe
     EXPECT_EQ(notes.count(QStringLiteral("dispose")), 1);
     EXPECT_LT(notes.indexOf(QStringLiteral("shot 9.4 in 0")), notes.indexOf(QStringLiteral("dispose")));
     state.reset(); // before the notes go
+}
+
+// The screen builds no stand-in of its own: a screen made without a required service is refused
+// with the service's name, and so is a factory of the application's screens given fewer than all.
+TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefusedByItsName)
+{
+    using Services = HomeScreenState::Services;
+    const std::vector<std::pair<const char *, std::function<void(Services &)>>> cases = {
+        {"store", [](Services &s) { s.store = nullptr; }},
+        {"transports", [](Services &s) { s.transports = nullptr; }},
+        {"focus", [](Services &s) { s.focus = nullptr; }},
+        {"backup", [](Services &s) { s.backup = nullptr; }},
+        {"detection", [](Services &s) { s.detection = nullptr; }},
+        {"savedTargets", [](Services &s) { s.savedTargets = nullptr; }},
+        {"navigation", [](Services &s) { s.navigation = nullptr; }},
+        {"haptics", [](Services &s) { s.haptics = nullptr; }},
+        {"battery", [](Services &s) { s.battery = nullptr; }},
+        {"programmes", [](Services &s) { s.programmes = nullptr; }},
+        {"parts", [](Services &s) { s.parts = nullptr; }},
+    };
+    const Services complete = withStandIns({.store = &store, .transports = &network});
+    EXPECT_TRUE(complete.missing().isEmpty());
+    for (const auto &[name, leaveOut] : cases) {
+        Services services = complete;
+        leaveOut(services);
+        try {
+            HomeScreenState screen(configFor(MatchMode::match60), std::nullopt, services);
+            ADD_FAILURE() << "made without " << name;
+        } catch (const std::invalid_argument &error) {
+            EXPECT_EQ(std::string(error.what()), std::string("The scoring screen was made without: ") + name);
+        }
+    }
+
+    try {
+        ScoringScreenStates screens(ScoringScreenStates::Services{.store = &store, .transports = &network});
+        ADD_FAILURE() << "the application's factory was made without its services";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The scoring screens were given no announcer, focus, backup, detection, settings, playerStore, "
+                  "savedTargets, savedDevices, networkScan, theme, battery, haptics, programmes, parts, quit");
+    }
 }

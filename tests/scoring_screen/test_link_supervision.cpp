@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -55,11 +57,11 @@ protected:
     HomeScreenState &make(LinkTransportFactory &transports, MatchConfig config = configFor(MatchMode::match60))
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .savedTargets = &saved,
                                                                             .recovery = &recovery,
-                                                                            .autoConnect = true});
+                                                                            .autoConnect = true}));
         DefaultTargetPicker *picker = state->linkSupervision()->defaultTargetPicker();
         QObject::connect(picker, &DefaultTargetPicker::opened, picker, [this, picker] { saved.answer(*picker); });
         state->initState();

@@ -5,6 +5,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "announce/announcement_service.h"
 #include "announce/announcement_texts.h"
 #include "core/app_logger.h"
@@ -83,10 +85,10 @@ protected:
         MatchConfig config = MatchConfig::fromMode(mode, std::nullopt);
         config.eventType = event;
         state = std::make_unique<HomeScreenState>(config, std::nullopt,
-                                                  HomeScreenState::Services{.store = store.get(),
+                                                  withStandIns(HomeScreenState::Services{.store = store.get(),
                                                                             .transports = &transports,
                                                                             .announcer = announcer.get(),
-                                                                            .haptics = &haptics});
+                                                                            .haptics = &haptics}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         link.setIpAddress(QStringLiteral("127.0.0.1"));

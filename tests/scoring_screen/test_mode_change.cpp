@@ -4,20 +4,32 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
+#include "announce/announcement_service.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/saved_device_store.h"
+#include "data/settings_service.h"
+#include "discovery/network_scan_service.h"
+#include "discovery/saved_device_repository.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "ui/theme_service.h"
 
 #include <QSignalSpy>
 
+#include "../discovery/scripted_scan_network.h"
 #include "../match/match_test_support.h"
+#include "events_25m_fixture.h"
 #include "failing_step.h"
 
 namespace {
@@ -57,8 +69,8 @@ protected:
     {
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{
-                .store = &store, .transports = &network, .navigation = &navigation, .stepProbe = &failingStep});
+            withStandIns(HomeScreenState::Services{
+                .store = &store, .transports = &network, .navigation = &navigation, .stepProbe = &failingStep}));
         state->initState();
         runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
         EXPECT_TRUE(state->linkSupervision()->isConnected());
@@ -152,7 +164,36 @@ TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScre
 
 TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlayer)
 {
-    ScoringScreenStates factory({.store = &store, .transports = &network});
+    // The factory takes nothing less than the application's set of services.
+    DatabaseHelper database(homePath() + QStringLiteral("/tarvex.db"));
+    DatabasePlayerSettingsStore playerStore(database);
+    SavedDeviceStore deviceStore(database.worker());
+    SavedDeviceRepository savedDevices(deviceStore, Clock::instance());
+    ScriptedScanNetwork scanNetwork;
+    NetworkScanService networkScan(scanNetwork, network, &savedDevices, Clock::instance());
+    RecordingSpeechEngine *engine = nullptr;
+    const std::unique_ptr<AnnouncementService> announcer = recordingAnnouncer(engine);
+    SettingsService settings;
+    ThemeService theme(nullptr);
+    const HomeScreenState::Services standIns = withStandIns({});
+    ScoringScreenStates factory({.store = &store,
+                                 .transports = &network,
+                                 .announcer = [&]() -> AnnouncementService & { return *announcer; },
+                                 .focus = standIns.focus,
+                                 .backup = standIns.backup,
+                                 .detection = standIns.detection,
+                                 .settings = &settings,
+                                 .playerStore = &playerStore,
+                                 .savedTargets = standIns.savedTargets,
+                                 .savedDevices = &savedDevices,
+                                 .networkScan = &networkScan,
+                                 .theme = &theme,
+                                 .battery = standIns.battery,
+                                 .haptics = standIns.haptics,
+                                 .autoConnect = false,
+                                 .programmes = standIns.programmes,
+                                 .parts = standIns.parts,
+                                 .quit = [] {}});
     QObject owner;
     EXPECT_EQ(factory.createLaunchedState(&owner, QVariant(42)), nullptr) << "only a launch opens a screen";
 

@@ -4,6 +4,8 @@
 
 #include "scoring_screen/phased_recovery.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -107,11 +109,11 @@ protected:
     HomeScreenState &make(LinkTransportFactory &transports)
     {
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::match60, EventType::airRifle10m), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .savedTargets = &saved,
                                                                             .scanDialogs = &dialogs,
-                                                                            .autoConnect = true});
+                                                                            .autoConnect = true}));
         return *state;
     }
     // A match running on the last target, whose link then drops and which stops answering.

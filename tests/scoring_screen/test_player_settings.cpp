@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "announce/announcement_controls_state.h"
 #include "announce/announcement_service.h"
 #include "announce/tabata_service.h"
@@ -105,11 +107,11 @@ protected:
         MatchConfig config = MatchConfig::fromMode(MatchMode::practice, player);
         config.eventType = EventType::airRifle10m;
         state = std::make_unique<HomeScreenState>(config, std::nullopt,
-                                                  HomeScreenState::Services{.store = matchStore.get(),
+                                                  withStandIns(HomeScreenState::Services{.store = matchStore.get(),
                                                                             .transports = &transports,
                                                                             .announcer = announcer.get(),
                                                                             .settings = &settingsStore,
-                                                                            .playerStore = playerStore.get()});
+                                                                            .playerStore = playerStore.get()}));
         state->initState();
         if (player) {
             EXPECT_TRUE(waitUntil([&] { return logged(QStringLiteral(">> Player profile loaded: ") + player->name); }));

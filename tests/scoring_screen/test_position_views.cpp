@@ -5,6 +5,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -116,7 +118,7 @@ protected:
         state.reset();
         state = std::make_unique<HomeScreenState>(MatchConfig::fromMode(mode, threePositionsShooter()),
                                                   std::nullopt,
-                                                  HomeScreenState::Services{.store = &store, .transports = &network});
+                                                  withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
         state->initState();
         smoke = std::make_unique<QmlSmoke>();
         QObject *root = smoke->loadData(kHost, size);

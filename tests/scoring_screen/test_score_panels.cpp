@@ -3,6 +3,8 @@
 
 #include "scoring_screen/match_completion.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -226,8 +228,8 @@ protected:
     {
         state.reset();
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{
-                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()});
+                                                  withStandIns(HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .programmes = &standInProgrammes()}));
         state->initState();
         return *state;
     }

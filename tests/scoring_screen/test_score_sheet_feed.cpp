@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -49,8 +51,8 @@ protected:
     HomeScreenState &make(MatchConfig config)
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{
-                                                      .store = &store, .transports = &network, .battery = &battery});
+                                                  withStandIns(HomeScreenState::Services{
+                                                      .store = &store, .transports = &network, .battery = &battery}));
         state->initState();
         return *state;
     }

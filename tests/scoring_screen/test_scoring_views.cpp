@@ -4,6 +4,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -171,11 +173,11 @@ protected:
     HomeScreenState &make(MatchConfig config, bool autoConnect = false)
     {
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
-                                                  HomeScreenState::Services{.store = &store,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
                                                                             .navigation = &navigation,
                                                                             .stepProbe = &failingStep,
-                                                                            .autoConnect = autoConnect});
+                                                                            .autoConnect = autoConnect}));
         state->initState();
         return *state;
     }

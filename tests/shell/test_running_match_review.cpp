@@ -4,6 +4,8 @@
 
 #include "shell/running_match_review.h"
 
+#include "screen_services.h"
+
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -30,7 +32,7 @@ TEST_F(RunningMatchReview, TakesTheLiveTotalsElapsedTimeAndTheConfigurationsValu
     player.activeEventType = EventType::airPistol10m;
     config.player = player;
     {
-        HomeScreenState screen(config, std::nullopt, HomeScreenState::Services{.store = &store, .transports = &network});
+        HomeScreenState screen(config, std::nullopt, withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
         screen.initState();
         MatchFlow &match = *screen.matchFlow();
         match.changePhase(MatchPhase::match);
@@ -63,7 +65,7 @@ TEST_F(RunningMatchReview, TakesTheLiveTotalsElapsedTimeAndTheConfigurationsValu
 
     // Without a player: no player and no event.
     HomeScreenState practice(configFor(MatchMode::practice, EventType::airPistol10m), std::nullopt,
-                             HomeScreenState::Services{.store = &store, .transports = &network});
+                             withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
     practice.initState();
     const SessionReviewInput review = reviewOfRunningMatch(practice);
     EXPECT_FALSE(review.player.has_value());
