@@ -1,5 +1,7 @@
 #include "data/enums.h"
 
+#include "rules/mode_traits.h"
+
 #include <iterator>
 #include <span>
 
@@ -176,31 +178,7 @@ QString shortName(EventType value) { return QString::fromLatin1(kEventTexts[int(
 
 QString modeLabel(MatchMode value)
 {
-    switch (value) {
-    case MatchMode::practice:
-        return QStringLiteral("Practice");
-    case MatchMode::match60:
-        return QStringLiteral("60 Shot Match");
-    case MatchMode::match40:
-        return QStringLiteral("40 Shot Match");
-    case MatchMode::finals:
-        return QStringLiteral("Finals");
-    case MatchMode::txAcademy:
-        return QStringLiteral("Tarvex Academy");
-    case MatchMode::catchMe:
-        return QStringLiteral("Rediz Id If You Can");
-    case MatchMode::txSpread:
-        return QStringLiteral("TX Spread");
-    case MatchMode::shadowMatch:
-        return QStringLiteral("Rozozi Deziv");
-    case MatchMode::championshipSim:
-        return QStringLiteral("Vozuzaveduve Voz");
-    case MatchMode::txFinalsComp:
-        return QStringLiteral("VO Doridu");
-    case MatchMode::rankMe:
-        return QStringLiteral("Zuda Ra");
-    }
-    return QString();
+    return modeTraits(value).label;
 }
 
 QString displayName(EventType value) { return QString::fromLatin1(kEventTexts[int(value)].displayName); }

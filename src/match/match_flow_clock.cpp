@@ -10,6 +10,7 @@
 #include "match/log_category.h"
 #include "match/match_display.h"
 #include "rules/match_format.h"
+#include "rules/mode_traits.h"
 
 #include <QPointer>
 
@@ -19,7 +20,7 @@ namespace {
 
 bool isIssfMatch(MatchMode mode)
 {
-    return mode == MatchMode::match60 || mode == MatchMode::match40;
+    return modeTraits(mode).isIssfMatch;
 }
 
 QString twoDigits(qint64 value)
@@ -41,30 +42,7 @@ QString matchTimerText(int seconds)
 
 QString welcomeModeLabel(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return QStringLiteral("Practice");
-    case MatchMode::match60:
-        return QStringLiteral("Match 60");
-    case MatchMode::match40:
-        return QStringLiteral("Match 40");
-    case MatchMode::finals:
-        return QStringLiteral("Finals");
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-        return QStringLiteral("ZA Rezoruvevi");
-    case MatchMode::txSpread:
-        return QStringLiteral("TX Spread");
-    case MatchMode::shadowMatch:
-        return QStringLiteral("Rozozi Deziv");
-    case MatchMode::championshipSim:
-        return QStringLiteral("Vozuzaveduve Voz");
-    case MatchMode::txFinalsComp:
-        return QStringLiteral("VO Doridu");
-    case MatchMode::rankMe:
-        return QStringLiteral("Zuda Ra");
-    }
-    return QString();
+    return modeTraits(mode).welcomeLabel;
 }
 
 QString MatchFlow::modeLabel() const
@@ -87,14 +65,7 @@ int MatchFlow::getInitialDuration(MatchPhase phase) const
     case MatchPhase::match:
         break;
     }
-    switch (m_config.mode) {
-    case MatchMode::practice:
-        return 3600;
-    case MatchMode::match40:
-        return 3000;
-    default:
-        return 4500;
-    }
+    return modeTraits(m_config.mode).matchSeconds;
 }
 
 int MatchFlow::displayedSeconds() const

@@ -7,6 +7,7 @@
 #include "core/app_logger.h"
 #include "match/log_category.h"
 #include "match/match_store.h"
+#include "rules/mode_traits.h"
 #include "core/guarded_zone.h"
 
 #include <QPointer>
@@ -14,43 +15,6 @@
 namespace {
 
 const QString kTag = QStringLiteral("HomeScreen");
-
-// The programme and simulation modes whose series grow like practice.
-bool growsSeries(MatchMode mode)
-{
-    switch (mode) {
-    case MatchMode::practice:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString maxShotsLabel(MatchMode mode)
-{
-    switch (mode) {
-    case MatchMode::catchMe:
-        return QStringLiteral("Rediz Id");
-    case MatchMode::txSpread:
-        return QStringLiteral("TX Spread");
-    case MatchMode::shadowMatch:
-        return QStringLiteral("Rozozi Deziv");
-    case MatchMode::championshipSim:
-        return QStringLiteral("Vozuzaveduve Voz");
-    case MatchMode::rankMe:
-        return QStringLiteral("Zuda Ra");
-    case MatchMode::txAcademy:
-        return QStringLiteral("RO Devuzir");
-    default:
-        return QStringLiteral("Practice");
-    }
-}
 
 } // namespace
 
@@ -90,12 +54,13 @@ void MatchFlow::handleSeriesComplete()
             handleMatchComplete();
         return;
     }
-    if (!growsSeries(mode))
+    const ModeTraits &traits = modeTraits(mode);
+    if (!traits.growsSeries)
         return;
 
     const int fired = matchShotsFired();
     if (fired >= m_config.totalShots) {
-        AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(maxShotsLabel(mode)).arg(m_config.totalShots),
+        AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(traits.maxShotsLabel).arg(m_config.totalShots),
                        {.tag = kTag});
         handleMatchComplete();
         return;

@@ -1,6 +1,7 @@
 #include "match/series_format.h"
 
 #include "rules/match_format.h"
+#include "rules/mode_traits.h"
 #include "rules/stage_25m.h"
 
 int SeriesFormat::shotsPerSeries(int seriesIndex) const
@@ -15,5 +16,5 @@ int SeriesFormat::totalSeriesFor25mMatch() const
 
 bool isFinalsMode(MatchMode mode)
 {
-    return mode == MatchMode::finals || mode == MatchMode::txFinalsComp;
+    return modeTraits(mode).isFinal;
 }

@@ -1,5 +1,7 @@
 #include "rules/match_format.h"
 
+#include "rules/mode_traits.h"
+
 namespace {
 
 constexpr int kPracticeDuration = 86400;
@@ -93,7 +95,7 @@ MatchFormat table50m(MatchMode mode, EventType event)
     }
 }
 
-bool isFinal(MatchMode mode) { return mode == MatchMode::finals || mode == MatchMode::txFinalsComp; }
+bool isFinal(MatchMode mode) { return modeTraits(mode).isFinal; }
 
 } // namespace
 

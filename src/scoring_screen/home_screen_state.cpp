@@ -39,6 +39,7 @@
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/shot_info_card.h"
 #include "scoring_screen/training_and_lanes.h"
+#include "rules/mode_traits.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -68,15 +69,6 @@ std::optional<AppLifecycleState> lifecycleOf(Qt::ApplicationState state)
         return AppLifecycleState::paused;
     }
     return std::nullopt;
-}
-
-bool isAirPistolShooter(const MatchConfig &config)
-{
-    if (config.eventType)
-        return *config.eventType == EventType::airPistol10m;
-    if (!config.player)
-        return false;
-    return config.player->currentEventType() == EventType::airPistol10m || config.player->isAirPistol;
 }
 
 // The services, checked before any of the screen's objects is made from them.
@@ -256,15 +248,10 @@ const std::optional<Player> &HomeScreenState::currentPlayer() const
 
 bool HomeScreenState::decimalScoresShown() const
 {
-    const std::optional<EventType> event = m_match->sessionEvent();
-    const bool finals = m_config.mode == MatchMode::finals || m_config.mode == MatchMode::txFinalsComp;
-    if (m_config.player && m_config.player->currentEventType() == EventType::freePistol50m)
-        return false;
-    if (event == EventType::rifle3P50m && !finals)
-        return false;
-    if (isAirPistolShooter(m_config))
-        return finals;
-    return true;
+    const std::optional<EventType> playerEvent =
+        m_config.player ? std::optional(m_config.player->currentEventType()) : std::nullopt;
+    return ::decimalScoresShown(m_config.mode, m_match->sessionEvent(), m_config.eventType, playerEvent,
+                                m_config.player && m_config.player->isAirPistol);
 }
 
 void HomeScreenState::initState()

@@ -1,6 +1,7 @@
 #include "scoring_screen/score_sheet.h"
 
 #include "match/series_format.h"
+#include "rules/mode_traits.h"
 #include "scoring_screen/frame_layout.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/panel_texts.h"
@@ -197,8 +198,8 @@ bool ScoreSheet::isFinalsMode() const
 
 bool ScoreSheet::isMatchMode() const
 {
-    const MatchMode mode = m_c.config.mode;
-    return mode == MatchMode::match40 || mode == MatchMode::match60 || ::isFinalsMode(mode);
+    const ModeTraits &traits = modeTraits(m_c.config.mode);
+    return traits.isIssfMatch || traits.isFinal;
 }
 
 void ScoreSheet::refreshMatchPhase()

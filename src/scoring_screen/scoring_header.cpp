@@ -2,6 +2,7 @@
 
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
+#include "rules/mode_traits.h"
 
 ScoringHeader::ScoringHeader(const ScreenContext &context, QObject *parent) : QObject(parent), m_c(context)
 {
@@ -30,7 +31,7 @@ ScoringHeader::ScoringHeader(const ScreenContext &context, QObject *parent) : QO
 
 bool ScoringHeader::showScoreSwitches() const
 {
-    return m_c.config.mode != MatchMode::txSpread;
+    return modeTraits(m_c.config.mode).headerScoreSwitches;
 }
 
 bool ScoringHeader::useDecimal() const
@@ -61,22 +62,12 @@ bool ScoringHeader::hasPlayer() const
 QString ScoringHeader::nameText() const
 {
     const MatchConfig &config = m_c.config;
-    if (config.player)
-        return config.player->name;
-    switch (config.mode) {
-    case MatchMode::txAcademy:
-        return QStringLiteral("ZA Rezoruvevi");
-    case MatchMode::catchMe:
-        return QStringLiteral("Rediz Id");
-    default:
-        return QStringLiteral("Practice");
-    }
+    return config.player ? config.player->name : modeTraits(config.mode).nameWithoutPlayer;
 }
 
 bool ScoringHeader::shotsVisible() const
 {
-    const MatchMode mode = m_c.config.mode;
-    return mode != MatchMode::txAcademy && mode != MatchMode::catchMe;
+    return modeTraits(m_c.config.mode).headerShowsShots;
 }
 
 QString ScoringHeader::shotsText() const

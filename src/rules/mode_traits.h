@@ -1,0 +1,49 @@
+#pragma once
+
+#include "rules/sport_enums.h"
+
+#include <QString>
+
+#include <optional>
+
+// What each match mode decides, in one row per mode: its names, how its series grow, whether it
+// is a final or an ISSF qualification, what the scoring header shows without a player, and how
+// long its match time runs. Every place that asks "which mode is this?" reads the table; a new
+// mode is one row.
+struct ModeTraits
+{
+    MatchMode mode;
+    // The mode's name on cards, certificates, reports and the history ("60 Shot Match").
+    QString label;
+    // The mode's name in the spoken welcome ("Match 60").
+    QString welcomeLabel;
+    // The name that opens the log line of a match filled by its last series ("Zuda Ra: Reached
+    // max shots (60)"); empty where the mode's series do not grow.
+    QString maxShotsLabel;
+    // Series are added as shots come, and the match ends with its configured shots (practice,
+    // the programmes and the simulations but VO Doridu).
+    bool growsSeries;
+    // A final (its controller runs the series and the time).
+    bool isFinal;
+    // An ISSF qualification (the range commands and the 30-second STOP pause).
+    bool isIssfMatch;
+    // The scoring header's name when the preset has no player.
+    QString nameWithoutPlayer;
+    // The header shows how many shots are fired of how many.
+    bool headerShowsShots;
+    // The header's Decimal/Integer and Totals switches.
+    bool headerScoreSwitches;
+    // The match phase's own duration, in seconds (a final's controller keeps its own).
+    int matchSeconds;
+};
+
+// The row of `mode`.
+const ModeTraits &modeTraits(MatchMode mode);
+
+// Whether scores show with their decimal: never for the 50 m free pistol and, outside the finals,
+// never for the 50 m rifle three positions; for an air-pistol shooter only in the finals;
+// otherwise always. `presetEvent` is the preset's event, `playerEvent` the player's current one;
+// an air-pistol shooter is one whose preset event is the 10 m air pistol, or without a preset
+// event whose current event is, or whose record says so.
+bool decimalScoresShown(MatchMode mode, std::optional<EventType> sessionEvent, std::optional<EventType> presetEvent,
+                        std::optional<EventType> playerEvent, bool playerShootsAirPistol);
