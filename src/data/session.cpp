@@ -3,6 +3,7 @@
 #include "core/text_format.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
+#include "rules/mode_traits.h"
 
 #include <QHash>
 #include <QUuid>
@@ -76,17 +77,7 @@ Session Session::copyWith(const QList<Series> &newSeries) const
 
 int requiredShotsFor(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return 999;
-    case MatchMode::match40:
-        return 40;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-        return 24;
-    default:
-        return 60;
-    }
+    return modeTraits(mode).requiredShots;
 }
 
 int Session::requiredShots() const

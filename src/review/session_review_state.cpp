@@ -4,6 +4,7 @@
 #include "review/review_export_values.h"
 #include "review/review_key_filter.h"
 #include "review/review_texts.h"
+#include "rules/mode_traits.h"
 #include "target/clock_position_analyzer.h"
 #include "target/group_analysis.h"
 #include "target/shot_timing_analyzer.h"
@@ -27,20 +28,8 @@ QVariantMap tile(const QString &label, const QString &value, const QString &subt
 // The series pages of a mode's full match.
 int modeSeriesPages(MatchMode mode, int seriesCount)
 {
-    switch (mode) {
-    case MatchMode::match60:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
-        return 3;
-    case MatchMode::match40:
-        return 2;
-    case MatchMode::finals:
-    case MatchMode::txFinalsComp:
-        return 5;
-    default:
-        return (seriesCount + 1) / 2;
-    }
+    const int pages = modeTraits(mode).reviewPages;
+    return pages > 0 ? pages : (seriesCount + 1) / 2;
 }
 
 } // namespace

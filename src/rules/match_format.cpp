@@ -123,9 +123,7 @@ int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<Ma
             return 5;
         return totalShots / 10;
     }
-    if (mode == MatchMode::match40)
-        return 4;
-    return isFinal(mode) ? 9 : 6;
+    return modeTraits(mode).seriesCount;
 }
 
 int seriesCountForMode(MatchMode mode)

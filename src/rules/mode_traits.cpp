@@ -1,11 +1,23 @@
 #include "rules/mode_traits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
+// The figures that follow the names and flags: required shots, series (10 m / 50 m and 25 m),
+// review pages and the history's mode.
+struct Counts
+{
+    int requiredShots;
+    int series;
+    int series25m;
+    int reviewPages;
+    MatchMode historyMode;
+};
+
 ModeTraits row(MatchMode mode, const char *label, const char *welcome, const char *maxShots, bool grows, bool final,
-               bool issf, const char *nameWithoutPlayer, bool shots, bool switches, int matchSeconds)
+               bool issf, const char *nameWithoutPlayer, bool shots, bool switches, int matchSeconds, Counts counts)
 {
     return {mode,
             QString::fromUtf8(label),
@@ -17,29 +29,43 @@ ModeTraits row(MatchMode mode, const char *label, const char *welcome, const cha
             QString::fromUtf8(nameWithoutPlayer),
             shots,
             switches,
-            matchSeconds};
+            matchSeconds,
+            counts.requiredShots,
+            counts.series,
+            counts.series25m,
+            counts.reviewPages,
+            counts.historyMode};
 }
 
 const std::array<ModeTraits, kMatchModeCount> &table()
 {
     // mode, label, welcome, max-shots line, grows, final, ISSF, name without a player, header
-    // shots, header switches, match seconds. In MatchMode order.
+    // shots, header switches, match seconds, {required shots, series, 25 m series, review pages,
+    // history}. In MatchMode order.
+    using M = MatchMode;
     static const std::array<ModeTraits, kMatchModeCount> rows{
-        row(MatchMode::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600),
-        row(MatchMode::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500),
-        row(MatchMode::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000),
-        row(MatchMode::finals, "Finals", "Finals", "", false, true, false, "Practice", true, true, 4500),
-        row(MatchMode::txAcademy, "Tarvex Academy", "ZA Rezoruvevi", "RO Devuzir", true, false, false, "ZA Rezoruvevi",
-            false, true, 4500),
-        row(MatchMode::catchMe, "Rediz Id If You Can", "ZA Rezoruvevi", "Rediz Id", true, false, false, "Rediz Id", false,
-            true, 4500),
-        row(MatchMode::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "Practice", true, false, 4500),
-        row(MatchMode::shadowMatch, "Rozozi Deziv", "Rozozi Deziv", "Rozozi Deziv", true, false, false, "Practice", true,
-            true, 4500),
-        row(MatchMode::championshipSim, "Vozuzaveduve Voz", "Vozuzaveduve Voz", "Vozuzaveduve Voz", true, false, false,
-            "Practice", true, true, 4500),
-        row(MatchMode::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "Practice", true, true, 4500),
-        row(MatchMode::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "Practice", true, true, 4500),
+        row(M::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600,
+            {999, 6, 6, 0, M::practice}),
+        row(M::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500,
+            {60, 6, 12, 3, M::match60}),
+        row(M::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000,
+            {40, 4, 6, 2, M::match40}),
+        row(M::finals, "Finals", "Finals", "", false, true, false, "Practice", true, true, 4500,
+            {24, 9, 9, 5, M::finals}),
+        row(M::txAcademy, "Tarvex Academy", "ZA Rezoruvevi", "RO Devuzir", true, false, false, "ZA Rezoruvevi", false,
+            true, 4500, {60, 6, 6, 0, M::txAcademy}),
+        row(M::catchMe, "Rediz Id If You Can", "ZA Rezoruvevi", "Rediz Id", true, false, false, "Rediz Id", false, true,
+            4500, {60, 6, 6, 0, M::catchMe}),
+        row(M::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "Practice", true, false, 4500,
+            {60, 6, 6, 0, M::txAcademy}),
+        row(M::shadowMatch, "Rozozi Deziv", "Rozozi Deziv", "Rozozi Deziv", true, false, false, "Practice", true, true,
+            4500, {60, 6, 6, 3, M::txAcademy}),
+        row(M::championshipSim, "Vozuzaveduve Voz", "Vozuzaveduve Voz", "Vozuzaveduve Voz", true, false, false,
+            "Practice", true, true, 4500, {60, 6, 6, 3, M::txAcademy}),
+        row(M::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "Practice", true, true, 4500,
+            {24, 9, 9, 5, M::txAcademy}),
+        row(M::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "Practice", true, true, 4500,
+            {60, 6, 6, 3, M::txAcademy}),
     };
     return rows;
 }
@@ -49,6 +75,18 @@ const std::array<ModeTraits, kMatchModeCount> &table()
 const ModeTraits &modeTraits(MatchMode mode)
 {
     return table()[std::size_t(mode)];
+}
+
+int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries)
+{
+    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
+        return 5; // 10, 10, 5, 5, 5
+    if (mode == MatchMode::practice)
+        return std::clamp(seriesShot, 6, maxPracticeSeries);
+    if (mode == MatchMode::finals && event == EventType::rapidFire25m)
+        return 12;
+    const ModeTraits &traits = modeTraits(mode);
+    return event && is25mEvent(*event) ? traits.seriesCount25m : traits.seriesCount;
 }
 
 bool decimalScoresShown(MatchMode mode, std::optional<EventType> sessionEvent, std::optional<EventType> presetEvent,

@@ -35,10 +35,26 @@ struct ModeTraits
     bool headerScoreSwitches;
     // The match phase's own duration, in seconds (a final's controller keeps its own).
     int matchSeconds;
+    // The match shots a session of the mode requires (999 stands for practice's open end).
+    int requiredShots;
+    // The series a new match starts with (the 10 m and 50 m events but the three positions).
+    int seriesCount;
+    // The series the grid shows for a 25 m event.
+    int seriesCount25m;
+    // The review's series pages of a full match; 0: one page per two series of the session.
+    int reviewPages;
+    // The mode whose history the review's "Performance History" opens with (the programmes and
+    // simulations without a history of their own open the academy's).
+    MatchMode historyMode;
 };
 
 // The row of `mode`.
 const ModeTraits &modeTraits(MatchMode mode);
+
+// The series the grid shows: a three-positions final's five, practice's as many as were shot (at
+// least 6, at most `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, and else
+// the mode's series for its kind of event.
+int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries);
 
 // Whether scores show with their decimal: never for the 50 m free pistol and, outside the finals,
 // never for the 50 m rifle three positions; for an air-pistol shooter only in the finals;

@@ -1,5 +1,7 @@
 #include "scoring_screen/review_options.h"
 
+#include "rules/mode_traits.h"
+
 QString ReviewOptions::historySubtitle(MatchMode mode)
 {
     return modeLabel(mode) + QStringLiteral(" history & trends");
@@ -7,20 +9,5 @@ QString ReviewOptions::historySubtitle(MatchMode mode)
 
 MatchMode ReviewOptions::historyFilterMode(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-    case MatchMode::match60:
-    case MatchMode::match40:
-    case MatchMode::finals:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-        return mode;
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::txFinalsComp:
-    case MatchMode::rankMe:
-        break;
-    }
-    return MatchMode::txAcademy;
+    return modeTraits(mode).historyMode;
 }

@@ -1,6 +1,7 @@
 #include "target/series_grid_model.h"
 
 #include "rules/match_format.h"
+#include "rules/mode_traits.h"
 #include "rules/rifle_3p_config.h"
 #include "target/group_analysis.h"
 #include "target/log_category.h"
@@ -67,23 +68,7 @@ SeriesGridModel::~SeriesGridModel()
 
 int SeriesGridModel::seriesCount(MatchMode mode, std::optional<EventType> event, int listLength)
 {
-    const bool event25m = is25m(event);
-    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
-        return 5; // 10, 10, 5, 5, 5
-    switch (mode) {
-    case MatchMode::practice:
-        return std::clamp(listLength, 6, kMaxPracticeSeries);
-    case MatchMode::match60:
-        return event25m ? 12 : 6;
-    case MatchMode::match40:
-        return event25m ? 6 : 4;
-    case MatchMode::finals:
-        return event == EventType::rapidFire25m ? 12 : 9;
-    case MatchMode::txFinalsComp:
-        return 9;
-    default:
-        return 6;
-    }
+    return gridSeriesCount(mode, event, listLength, kMaxPracticeSeries);
 }
 
 bool SeriesGridModel::is25mEvent() const { return is25m(m_options.eventType); }

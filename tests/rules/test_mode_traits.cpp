@@ -1,5 +1,6 @@
 // The table of mode traits against the design's figures: every mode's names, series growth,
-// final and ISSF flags, header texts and match time; and when scores show their decimal.
+// final and ISSF flags, header texts, match time, required shots, series, review pages and
+// history; the grid's series; and when scores show their decimal.
 
 #include "rules/mode_traits.h"
 
@@ -18,26 +19,42 @@ struct TraitsCase
     bool headerShots;
     bool headerSwitches;
     int matchSeconds;
+    int requiredShots;
+    int series;
+    int series25m;
+    int reviewPages;
+    MatchMode history;
 };
 
 TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
 {
     const TraitsCase cases[] = {
-        {MatchMode::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600},
-        {MatchMode::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500},
-        {MatchMode::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000},
-        {MatchMode::finals, "Finals", "Finals", "", false, true, false, "Practice", true, true, 4500},
+        {MatchMode::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600,
+         999, 6, 6, 0, MatchMode::practice},
+        {MatchMode::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500,
+         60, 6, 12, 3, MatchMode::match60},
+        {MatchMode::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000,
+         40, 4, 6, 2, MatchMode::match40},
+        {MatchMode::finals, "Finals", "Finals", "", false, true, false, "Practice", true, true, 4500,
+         24, 9, 9, 5, MatchMode::finals},
         {MatchMode::txAcademy, "Tarvex Academy", "ZA Rezoruvevi", "RO Devuzir", true, false, false, "ZA Rezoruvevi", false,
-         true, 4500},
+         true, 4500,
+         60, 6, 6, 0, MatchMode::txAcademy},
         {MatchMode::catchMe, "Rediz Id If You Can", "ZA Rezoruvevi", "Rediz Id", true, false, false, "Rediz Id", false, true,
-         4500},
-        {MatchMode::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "Practice", true, false, 4500},
+         4500,
+         60, 6, 6, 0, MatchMode::catchMe},
+        {MatchMode::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "Practice", true, false, 4500,
+         60, 6, 6, 0, MatchMode::txAcademy},
         {MatchMode::shadowMatch, "Rozozi Deziv", "Rozozi Deziv", "Rozozi Deziv", true, false, false, "Practice", true, true,
-         4500},
+         4500,
+         60, 6, 6, 3, MatchMode::txAcademy},
         {MatchMode::championshipSim, "Vozuzaveduve Voz", "Vozuzaveduve Voz", "Vozuzaveduve Voz", true, false, false,
-         "Practice", true, true, 4500},
-        {MatchMode::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "Practice", true, true, 4500},
-        {MatchMode::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "Practice", true, true, 4500},
+         "Practice", true, true, 4500,
+         60, 6, 6, 3, MatchMode::txAcademy},
+        {MatchMode::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "Practice", true, true, 4500,
+         24, 9, 9, 5, MatchMode::txAcademy},
+        {MatchMode::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "Practice", true, true, 4500,
+         60, 6, 6, 3, MatchMode::txAcademy},
     };
     ASSERT_EQ(std::size(cases), std::size_t(kMatchModeCount));
     for (const TraitsCase &c : cases) {
@@ -54,8 +71,45 @@ TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
         EXPECT_EQ(t.headerShowsShots, c.headerShots);
         EXPECT_EQ(t.headerScoreSwitches, c.headerSwitches);
         EXPECT_EQ(t.matchSeconds, c.matchSeconds);
+        EXPECT_EQ(t.requiredShots, c.requiredShots);
+        EXPECT_EQ(t.seriesCount, c.series);
+        EXPECT_EQ(t.seriesCount25m, c.series25m);
+        EXPECT_EQ(t.reviewPages, c.reviewPages);
+        EXPECT_EQ(t.historyMode, c.history);
         EXPECT_FALSE(t.growsSeries && t.isFinal) << "a final's controller moves its series";
         EXPECT_EQ(t.growsSeries, !t.maxShotsLabel.isEmpty());
+    }
+}
+
+// The grid's series beside the table: the events that change them and practice's open end.
+TEST(ModeTraitsTest, TheGridShowsTheModesSeriesForItsKindOfEvent)
+{
+    using E = EventType;
+    struct Case
+    {
+        MatchMode mode;
+        std::optional<EventType> event;
+        int seriesShot;
+        int shown;
+    };
+    const Case cases[] = {
+        {MatchMode::practice, E::airRifle10m, 0, 6},
+        {MatchMode::practice, E::sportsPistol25m, 14, 14},
+        {MatchMode::practice, E::airRifle10m, 1200, 999},
+        {MatchMode::match60, E::airPistol10m, 0, 6},
+        {MatchMode::match60, E::centreFire25m, 0, 12},
+        {MatchMode::match40, std::nullopt, 0, 4},
+        {MatchMode::match40, E::standardPistol25m, 0, 6},
+        {MatchMode::finals, E::airRifle10m, 0, 9},
+        {MatchMode::finals, E::rapidFire25m, 0, 12},
+        {MatchMode::finals, E::sportsPistol25m, 0, 9},
+        {MatchMode::finals, E::rifle3P50m, 0, 5},
+        {MatchMode::txFinalsComp, E::rapidFire25m, 0, 9},
+        {MatchMode::rankMe, E::rapidFire25m, 30, 6},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999), c.shown)
+            << modeTraits(c.mode).label.toStdString() << " " << (c.event ? int(*c.event) : -1) << " " << c.seriesShot;
     }
 }
 
