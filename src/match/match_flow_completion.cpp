@@ -37,7 +37,8 @@ void MatchFlow::handleSeriesComplete()
         return; // the final's controller moves the series (and tells the programme)
     m_programme->seriesCompleted(m_currentSeriesIndex);
 
-    if ((mode == MatchMode::match60 || mode == MatchMode::match40) && m_format.is25mSession) {
+    const ModeTraits &traits = modeTraits(mode);
+    if (traits.isIssfMatch && m_format.is25mSession) {
         // The 25 m flow ends the match after its last series.
         if (m_currentSeriesIndex < m_format.totalSeriesFor25mMatch() - 1) {
             if (m_currentSeriesIndex + 1 >= m_series.size())
@@ -46,15 +47,14 @@ void MatchFlow::handleSeriesComplete()
         }
         return;
     }
-    if (mode == MatchMode::match60 || mode == MatchMode::match40) {
-        const int lastIndex = mode == MatchMode::match60 ? 5 : 3;
+    if (traits.isIssfMatch) {
+        const int lastIndex = traits.seriesCount - 1;
         if (m_currentSeriesIndex < lastIndex)
             setPendingSeriesIndex(m_currentSeriesIndex + 1);
         else
             handleMatchComplete();
         return;
     }
-    const ModeTraits &traits = modeTraits(mode);
     if (!traits.growsSeries)
         return;
 

@@ -6,6 +6,7 @@
 #include "announce/announcement_service.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "data/session.h"
 #include "link/firmware_protocol_25m.h"
 #include "link/link_text.h"
 #include "match/match_flow.h"
@@ -21,6 +22,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -177,6 +179,26 @@ void Events25m::initialize25mEventIfNeeded()
     qCDebug(lcScoringScreen).noquote() << QStringLiteral("25m Mode: %1, Event: %2, Initial Stage: %3")
                                               .arg(::formatLabel(*m_matchMode25m), textForm(*current),
                                                    StageType25mExtension::displayName(m_stage25m));
+    publishControls();
+}
+
+void Events25m::resume25mSession(const Session &session)
+{
+    if (!m_is25mSession)
+        return;
+    int matchShots = 0;
+    for (const Series &series : session.series)
+        matchShots += int(series.shots.size());
+    if (matchShots == 0)
+        return;
+    const int series = std::min(matchShots / kShotsPerSeries25m + 1, getTotalSeriesFor25mMatch());
+    setSeries25m(series);
+    setShots25m(matchShots % kShotsPerSeries25m);
+    setStage25m(getStageFor25mSeries(series));
+    AppLogger::log(QStringLiteral("25m session resumed at series %1, %2")
+                       .arg(series)
+                       .arg(StageType25mExtension::displayName(m_stage25m)),
+                   {.tag = kTag});
     publishControls();
 }
 

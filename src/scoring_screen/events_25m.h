@@ -18,6 +18,7 @@ class HapticFeedback;
 class LinkSupervision;
 class MatchFlow;
 class StageTransition25m;
+struct Session;
 class StartDialog25m;
 class TimerHandle;
 
@@ -86,6 +87,10 @@ public:
     // Once, in the screen's initialisation: a session of a 25 m event gets its format, phase,
     // series and first stage; any other session keeps the construction values.
     void initialize25mEventIfNeeded();
+    // After the opening, for a resumed session of a 25 m event: the series number, the shots of
+    // the series under way and the stage follow from the match shots stored, so the match goes on
+    // where it stopped and ends with its last series.
+    void resume25mSession(const Session &session);
     // The screen is going: a pending EVENT command is not sent and messages are ignored.
     void dispose();
 

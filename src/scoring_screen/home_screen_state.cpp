@@ -335,6 +335,8 @@ void HomeScreenState::initState()
     }
     // 22. A 25 m session.
     m_events25m->initialize25mEventIfNeeded();
+    if (m_session)
+        m_events25m->resume25mSession(*m_session);
     // 23. The three-positions qualification or final.
     m_finals->initialize3PEventIfNeeded(m_config);
     // The score sheet shows the match as initialised; the registered parts join.

@@ -25,6 +25,7 @@
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
 
+#include "../match/match_test_support.h"
 #include "events_25m_fixture.h"
 #include "fake_target.h"
 #include "test_environment.h"
@@ -84,7 +85,13 @@ protected:
     {
         MatchConfig config = MatchConfig::fromMode(mode, std::nullopt);
         config.eventType = event;
-        state = std::make_unique<HomeScreenState>(config, std::nullopt,
+        return open(config);
+    }
+    // The screen of `config`, resuming `session` when given, connected to the target.
+    Events25m &open(const MatchConfig &config, std::optional<Session> session = std::nullopt)
+    {
+        const EventType event = *config.eventType;
+        state = std::make_unique<HomeScreenState>(config, std::move(session),
                                                   withStandIns(HomeScreenState::Services{.store = store.get(),
                                                                             .transports = &transports,
                                                                             .announcer = announcer.get(),
@@ -354,4 +361,48 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
                 total += shot.decimalScore;
         return total;
     }())));
+}
+
+// A 25 m match stopped after its third series and resumed goes on at the fourth series, on the
+// stage of the fourth, and ends with its twelfth rather than twelve series later.
+TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage)
+{
+    MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
+    config.eventType = EventType::rapidFire25m;
+    config.includePrepTime = false;
+    config.includeSightingTime = false;
+    // Three full series filed and saved, then the screen goes.
+    open(config);
+    const QString sessionId = match().sessionId();
+    for (int i = 0; i < 15; ++i)
+        runTask(match().handleShot(hit(9.0 + (i % 10) / 10.0)));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    state.reset();
+    const std::optional<Session> stored = runTask(database->getSessionById(sessionId));
+    ASSERT_TRUE(stored);
+    ASSERT_GE(stored->series.size(), 3);
+    ASSERT_EQ(stored->series[2].shots.size(), 5);
+
+    Events25m &e = open(config, *stored);
+    EXPECT_EQ(e.series25m(), 4);
+    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire6s) << "the rapid-fire event shoots series 3 and 4 at 6 s";
+    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_EQ(e.startButtonText(), "S4");
+
+    // Series 4 goes out as series 4 at 6 s, and its hits fill the fourth series.
+    advanceUntil(Events25m::kEventCommandDelayMs, [&] { return !commands().isEmpty(); }, "EVENT");
+    target.queue25mHits(seriesHits(4));
+    e.startPressed();
+    startFromDialog(false);
+    runSeries(6, 5);
+    const auto wire = commands();
+    ASSERT_FALSE(wire.isEmpty());
+    EXPECT_TRUE(std::any_of(wire.begin(), wire.end(), [](const auto &command) {
+        return command.second.contains(QStringLiteral(R"("SERIES_NUM":4)")) &&
+               command.second.contains(QStringLiteral(R"("GREEN_TIME":6)"));
+    })) << "the fourth series is started";
+    ASSERT_GE(match().series().size(), 4);
+    EXPECT_EQ(match().series()[3].shots.size(), 5);
+    EXPECT_EQ(e.series25m(), 5);
+    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire4s);
 }
