@@ -6,6 +6,10 @@
 #include "data/database_helper.h"
 #include "data/saved_device_store.h"
 #include "discovery/host_scan_network.h"
+#include "focus/cortiva_service.h"
+#include "focus/focus_sample_writer.h"
+#include "focus/headband_part.h"
+#include "focus/qt_ble_central.h"
 #include "discovery/network_scan_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/device_detection_service.h"
@@ -64,6 +68,9 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
       m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database)),
       m_hostBattery(std::make_unique<LinuxHostBattery>()),
+      m_bleCentral(std::make_unique<QtBleCentral>()),
+      m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
+      m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>())
 {
@@ -72,14 +79,15 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addStandInProgrammes(*m_programmes);
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
+    m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
 
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
         ScoringScreenStates::Services{
             .store = m_matchStore.get(),
             .transports = m_linkTransports.get(),
             .announcer = [this]() -> AnnouncementService & { return announcer(); },
-            // Nothing to record focus from and no automatic backup yet: each comes with its part.
-            .focus = &FocusSource::none(),
+            // No automatic backup yet: it comes with its part.
+            .focus = m_headband.get(),
             .backup = &PlayerBackup::none(),
             .detection = m_deviceDetection.get(),
             .settings = m_settingsService.get(),

@@ -6,6 +6,9 @@
 #include <memory>
 
 class AnnouncementService;
+class CortivaService;
+class QtBleCentral;
+class StoreFocusSampleWriter;
 class SettingsAttemptRecords;
 class DatabaseHelper;
 class DatabaseMatchStore;
@@ -88,6 +91,10 @@ private:
     std::unique_ptr<DatabasePlayerSettingsStore> m_playerSettingsStore;
     // The host computer's battery, shown in the scoring screen's app bar.
     std::unique_ptr<HostBattery> m_hostBattery;
+    // The headband: its Bluetooth LE central, where its samples go, and its one service.
+    std::unique_ptr<QtBleCentral> m_bleCentral;
+    std::unique_ptr<StoreFocusSampleWriter> m_focusWriter;
+    std::unique_ptr<CortivaService> m_headband;
     // The programmes and simulations by mode, one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;
     // The parts that join every scoring screen, one registration each (application_root.cpp).

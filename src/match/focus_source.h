@@ -16,6 +16,8 @@ public:
     virtual bool wasBlinkWithin() const { return false; }
     virtual void startRecording(const QString &sessionId) { (void)sessionId; }
     virtual void stopRecording() {}
+    // The series being shot, carried by the samples recorded from now on (empty: none).
+    virtual void setCurrentSeries(const QString &seriesId) { (void)seriesId; }
 
     static FocusSource &none();
 };

@@ -576,16 +576,21 @@ void HomeScreenState::initializeParts(int step)
     }
 }
 
-QVariantList HomeScreenState::partPanels() const
+QVariantList HomeScreenState::partViews(QUrl (ScreenPart::*view)() const) const
 {
-    QVariantList panels;
+    QVariantList views;
     for (const std::unique_ptr<ScreenPart> &part : m_parts) {
-        if (!part->panel().isEmpty())
-            panels.append(QVariantMap{{QStringLiteral("panel"), part->panel()},
-                                      {QStringLiteral("state"), QVariant::fromValue(part->state())}});
+        const QUrl file = ((*part).*view)();
+        if (!file.isEmpty())
+            views.append(QVariantMap{{QStringLiteral("panel"), file},
+                                     {QStringLiteral("state"), QVariant::fromValue(part->state())}});
     }
-    return panels;
+    return views;
 }
+
+QVariantList HomeScreenState::partPanels() const { return partViews(&ScreenPart::panel); }
+QVariantList HomeScreenState::partToolbarControls() const { return partViews(&ScreenPart::toolbarControl); }
+QVariantList HomeScreenState::partOverlays() const { return partViews(&ScreenPart::overlay); }
 
 void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
 {

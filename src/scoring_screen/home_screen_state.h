@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 
 #include <memory>
@@ -138,6 +139,9 @@ class HomeScreenState : public QObject
     Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
     // The registered parts' panels: { panel: the QML file, state: the part's state } each.
     Q_PROPERTY(QVariantList partPanels READ partPanels CONSTANT)
+    // The same for the parts' toolbar controls and their overlays over the screen.
+    Q_PROPERTY(QVariantList partToolbarControls READ partToolbarControls CONSTANT)
+    Q_PROPERTY(QVariantList partOverlays READ partOverlays CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -246,6 +250,8 @@ public:
     QVariantList partPanels() const;
     // The services the screen was made with.
     const Services &services() const { return m_services; }
+    QVariantList partToolbarControls() const;
+    QVariantList partOverlays() const;
     // The narrow views the screen's parts are given.
     const ScreenContext &context() const { return *m_context; }
 
@@ -294,6 +300,7 @@ private:
     void runDisposalStep(const QString &name, const std::function<void()> &step);
     // Each registered part at `step`, each on its own guard.
     void initializeParts(int step);
+    QVariantList partViews(QUrl (ScreenPart::*view)() const) const;
     // The bars' objects follow the shot road: the card's shot and progress, the fullscreen
     // panel's texts and the time badge.
     void wireViews();

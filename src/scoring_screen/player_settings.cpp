@@ -285,16 +285,34 @@ QCoro::Task<> PlayerSettings::saveFollowThroughToProfile(int seconds)
 {
     if (!m_currentPlayer)
         co_return;
-    QPointer<PlayerSettings> self(this);
     TrainingPreferences preferences = m_currentPlayer->trainingPreferences;
     preferences.followThroughDuration = seconds;
+    co_await saveTrainingPreferences(std::move(preferences), QStringLiteral("Error saving follow through: "));
+}
+
+QCoro::Task<> PlayerSettings::saveFocusAlertsToProfile(bool enabled, double threshold, FocusAlertMode mode,
+                                                       int cooldownMs)
+{
+    if (!m_currentPlayer)
+        co_return;
+    TrainingPreferences preferences = m_currentPlayer->trainingPreferences;
+    preferences.focusAlertEnabled = enabled;
+    preferences.focusAlertThreshold = threshold;
+    preferences.focusAlertMode = mode;
+    preferences.focusAlertCooldownMs = cooldownMs;
+    co_await saveTrainingPreferences(std::move(preferences), QStringLiteral("Error saving focus alerts: "));
+}
+
+QCoro::Task<> PlayerSettings::saveTrainingPreferences(TrainingPreferences preferences, QString errorPrefix)
+{
+    QPointer<PlayerSettings> self(this);
     const Player updated = m_currentPlayer->copyWith(PlayerChanges{.trainingPreferences = preferences});
     try {
         auto pending = m_c.store->updateTrainingPreferences(updated.id, preferences);
         const bool updatedRow = co_await std::move(pending);
         requireRowUpdated(updatedRow, updated.id);
     } catch (...) {
-        logError(QStringLiteral("Error saving follow through: ") + currentErrorText());
+        logError(errorPrefix + currentErrorText());
         co_return;
     }
     if (self && !m_disposing)

@@ -95,6 +95,11 @@ public:
     QCoro::Task<> stopRhythmAndStaminaFirmware();
     QCoro::Task<> saveFollowThroughToProfile(int seconds);
     QCoro::Task<> autoRestoreFollowThrough();
+    // The headband's focus-alert settings kept in the player's training preferences: only those
+    // four fields change, the rest of the block is the player's own.
+    QCoro::Task<> saveFocusAlertsToProfile(bool enabled, double threshold, FocusAlertMode mode, int cooldownMs);
+    // Writes the player's training preferences as given and makes them the current player's.
+    QCoro::Task<> saveTrainingPreferences(TrainingPreferences preferences, QString errorPrefix);
 
     // --- The maintenance panels ---------------------------------------------------------------
     // The toolbar's "LED": stops the developer shot simulator instead while it fires (false);

@@ -26,6 +26,7 @@ class LinkTransportFactory;
 class MatchStore;
 class PlayerSettingsStore;
 class ProgrammeRegistry;
+class FocusSource;
 class ScreenPartRegistry;
 class SavedTargets;
 class SettingsService;

@@ -1,5 +1,6 @@
 #include "scoring_screen/screen_context.h"
 
+#include "core/guarded_zone.h"
 #include "link/connection_handler.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
@@ -29,6 +30,9 @@ FiledShots::FiledShots(MatchFlow &match, ScreenLayout &layout, QObject *parent)
     connect(&match, &MatchFlow::showDecimalScoresChanged, this, &FiledShots::showDecimalScoresChanged);
     connect(&match, &MatchFlow::showSightingPageChanged, this, &FiledShots::showSightingPageChanged);
     connect(&layout, &ScreenLayout::lastShotChanged, this, &FiledShots::lastShotChanged);
+    connect(&match, &MatchFlow::seriesChanged, this, &FiledShots::seriesInProgressChanged);
+    connect(&match, &MatchFlow::pendingSeriesIndexChanged, this, &FiledShots::seriesInProgressChanged);
+    connect(&match, &MatchFlow::currentPhaseChanged, this, &FiledShots::seriesInProgressChanged);
 }
 
 const MatchConfig &FiledShots::config() const { return m_match.config(); }
@@ -44,6 +48,15 @@ bool FiledShots::showDecimalScores() const { return m_match.showDecimalScores();
 void FiledShots::setShowDecimalScores(bool on) { m_match.setShowDecimalScores(on); }
 bool FiledShots::showSightingPage() const { return m_match.showSightingPage(); }
 void FiledShots::selectSeries(int index) { m_match.updateCurrentSeriesIndex(index); }
+QString FiledShots::sessionId() const { return m_match.sessionId(); }
+
+QString FiledShots::seriesInProgressId() const
+{
+    const int index = m_match.pendingSeriesIndex();
+    if (m_match.currentPhase() != MatchPhase::match || index < 0 || index >= m_match.series().size())
+        return {};
+    return m_match.series().at(index).id;
+}
 
 // --- ClockState ----------------------------------------------------------------------------------
 
@@ -103,6 +116,11 @@ CurrentPlayer::CurrentPlayer(PlayerSettings &settings, TrainingAndLanes &trainin
 const std::optional<Player> &CurrentPlayer::player() const { return m_settings.currentPlayer(); }
 bool CurrentPlayer::followThroughOn() const { return m_training.followThrough(); }
 void CurrentPlayer::setFollowThrough(bool on) { m_settings.toggleFollowThrough(on); }
+
+void CurrentPlayer::saveFocusAlerts(bool enabled, double threshold, FocusAlertMode mode, int cooldownMs)
+{
+    GuardedZone::spawn(m_settings.saveFocusAlertsToProfile(enabled, threshold, mode, cooldownMs));
+}
 
 // --- ScreenModes ---------------------------------------------------------------------------------
 

@@ -49,6 +49,11 @@ public:
     bool showSightingPage() const;
     // The shooter moved the pages to another series: it becomes the current one.
     void selectSeries(int index);
+    // The session's identifier (empty until the match is set up).
+    QString sessionId() const;
+    // The identifier of the series the next match shot is filed in, while the match phase runs;
+    // empty before it (preparation, sighting) and once the match is complete.
+    QString seriesInProgressId() const;
 
 signals:
     void shotFiled(const Shot &shot, int seriesIndex);
@@ -58,6 +63,8 @@ signals:
     void lastShotChanged();
     void showDecimalScoresChanged();
     void showSightingPageChanged();
+    // seriesInProgressId() may have changed.
+    void seriesInProgressChanged();
 
 private:
     MatchFlow &m_match;
@@ -133,6 +140,8 @@ public:
     bool followThroughOn() const;
     // Sends the follow-through setting to the target and keeps it in the player's profile.
     void setFollowThrough(bool on);
+    // Keeps the headband's focus-alert settings in the player's profile (nothing without one).
+    void saveFocusAlerts(bool enabled, double threshold, FocusAlertMode mode, int cooldownMs);
 
 signals:
     void playerChanged();

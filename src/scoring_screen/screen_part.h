@@ -22,7 +22,9 @@ enum class ScreenStep {
 // A part that joins the scoring screen from outside its own folder (the operator sheets, the
 // developer shot simulator, the headband, the backup observer): it is made with the screen, given
 // the screen's narrow context views, takes part in the initialisation's steps and the disposal,
-// and may show a panel (a QML file given its state and the screen as `part` and `screen`).
+// and may show views in three places of the screen, each a QML file given its state and the
+// screen as `part` and `screen`: a panel in the side column, a control in the toolbar beside the
+// connection controls, and an overlay over the whole screen above the target.
 class ScreenPart
 {
 public:
@@ -37,6 +39,8 @@ public:
 
     virtual QObject *state() const { return nullptr; }
     virtual QUrl panel() const { return {}; }
+    virtual QUrl toolbarControl() const { return {}; }
+    virtual QUrl overlay() const { return {}; }
 };
 
 // The parts every scoring screen is made with, registered by the composition root in order.

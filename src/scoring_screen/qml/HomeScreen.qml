@@ -186,6 +186,8 @@ FocusScope {
                     width: parent.width
                     trainingShown: !root.screen.events25m.is25mSession && !root.screen.competition.state.isActive
                     connectionControls: root.screen.connectionMenus.controls
+                    partControls: root.screen.partToolbarControls
+                    screen: root.screen
                     onSystemPressed: root.screen.playerSettings.showTestControlsModal()
                     onLedPressed: root.screen.playerSettings.showLEDControlsModal()
                     onPaperPressed: root.screen.playerSettings.showPaperControlsModal()
@@ -413,6 +415,18 @@ FocusScope {
 
     FocusPanelSlot {
         layout: root.layout
+    }
+
+    // The overlays of the parts that joined the screen (the headband's floating focus), above the
+    // target, each behind its own guard.
+    Repeater {
+        model: root.screen.partOverlays
+        delegate: GuardedLoader {
+            required property var modelData
+            anchors.fill: parent // qmllint disable unqualified
+            source: modelData.panel
+            properties: ({ part: modelData.state, screen: root.screen })
+        }
     }
 
     GuardedLoader {

@@ -6,7 +6,7 @@ import Tarvex.ScoringScreen
 // The second row of the bars: the tool buttons of the target's panels and the review, the
 // connection status and the headband control. Training is absent for a 25 m event and while the
 // competition lane is active. The zoom group and the connection controls are handed in by the
-// frame; the headband control's place stands empty until it exists.
+// frame; the headband's control is a part's (its place stands empty without it).
 Rectangle {
     id: toolbar
     objectName: "toolbarRow"
@@ -17,6 +17,10 @@ Rectangle {
     // the controls.
     readonly property Item connectionStatusBox: statusLoader.item ? (statusLoader.item as ConnectionStatusBox).box : null
     default property alias zoomGroup: zoomHolder.data
+    // The toolbar controls of the parts that joined the screen ({ panel, state } each), and the
+    // screen they are given.
+    property var partControls: []
+    property var screen: null
 
     signal systemPressed()
     signal systemLongPressed()
@@ -130,9 +134,22 @@ Rectangle {
                     }
                 }
                 ToolbarDivider { Layout.preferredHeight: 0.6 * Responsive.buttonHeight }
-                // The headband's control comes with its own subsystem; its place stands empty.
+                // The controls of the parts that joined the screen (the headband's), each behind
+                // its own guard; without any, the headband's place stands empty.
+                Repeater {
+                    model: toolbar.partControls
+                    delegate: GuardedLoader {
+                        required property var modelData
+                        Layout.alignment: Qt.AlignCenter
+                        Layout.preferredWidth: implicitWidth
+                        Layout.preferredHeight: implicitHeight
+                        source: modelData.panel
+                        properties: ({ part: modelData.state, screen: toolbar.screen })
+                    }
+                }
                 MaterialIcon {
                     objectName: "headbandPlaceholder"
+                    visible: toolbar.partControls.length === 0
                     Layout.alignment: Qt.AlignCenter
                     name: Icons.psychology
                     size: Responsive.smallIconSize

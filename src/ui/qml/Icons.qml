@@ -132,4 +132,14 @@ QtObject {
     readonly property string timerOff: "\ue426"
     readonly property string lockOpen: "\ue898"
     readonly property string whatshot: "\ue80e"
+
+    // The headband's toolbar control, scan dialog, floating overlay and alert settings.
+    readonly property string bluetoothDisabled: "\ue1a9"
+    readonly property string bluetoothSearching: "\ue1aa"
+    readonly property string headset: "\ue310"
+    readonly property string musicNote: "\ue405"
+    readonly property string openInFull: "\uf1ce"
+    readonly property string recordVoiceOver: "\ue91f"
+    readonly property string settings: "\ue8b8"
+    readonly property string vibration: "\ue62d"
 }

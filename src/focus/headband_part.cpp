@@ -1,0 +1,225 @@
+#include "focus/headband_part.h"
+
+#include "announce/announcement_service.h"
+#include "core/clock.h"
+#include "focus/log_category.h"
+#include "scoring_screen/screen_context.h"
+
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cmath>
+
+// The headband's views, which every scoring screen loads through its part: imported beside the
+// part, so every program that registers it has them.
+Q_IMPORT_QML_PLUGIN(Tarvex_FocusPlugin)
+
+namespace {
+
+struct Badge
+{
+    const char *label;
+    QColor color;
+    QColor text;
+    bool busy;
+};
+
+const QColor kSlate(0x64, 0x74, 0x8B);
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kGreen(0x4C, 0xAF, 0x50);
+
+Badge badgeFor(CortivaConnectionState state)
+{
+    switch (state) {
+    case CortivaConnectionState::disconnected:
+        return {"SCAN", kSlate, Qt::white, false};
+    case CortivaConnectionState::scanning:
+        return {"SCANNING...", kBlue, Qt::white, true};
+    case CortivaConnectionState::deviceFound:
+        return {"CONNECT", kAmber, Qt::black, false};
+    case CortivaConnectionState::connecting:
+        return {"CONNECTING...", kBlue, Qt::white, true};
+    case CortivaConnectionState::error:
+        return {"ERROR", kRed, Qt::white, false};
+    case CortivaConnectionState::connected:
+        break;
+    }
+    return {"", kGreen, Qt::white, false};
+}
+
+// What a voice alert says.
+const QString kVoiceAlert = QStringLiteral("Focus low");
+
+} // namespace
+
+// --- HeadbandScreenState -------------------------------------------------------------------------
+
+HeadbandScreenState::HeadbandScreenState(CortivaService &service, const ScreenContext &context,
+                                         std::function<AnnouncementService &()> announcer, Clock &clock,
+                                         QObject *parent)
+    : QObject(parent), m_service(service), m_context(context), m_announcer(std::move(announcer)), m_clock(clock)
+{
+    connect(&m_service, &CortivaService::connectionStateChanged, this, &HeadbandScreenState::badgeChanged);
+    connect(&m_service, &CortivaService::focusLevelChanged, this, &HeadbandScreenState::focusChanged);
+    // Once connected, the badge takes the focus band's colour.
+    connect(&m_service, &CortivaService::focusLevelChanged, this, &HeadbandScreenState::badgeChanged);
+    connect(&m_service, &CortivaService::focusAlert, this, &HeadbandScreenState::giveAlert);
+    // The samples carry the series being shot.
+    connect(&m_context.shots, &FiledShots::seriesInProgressChanged, this,
+            [this] { m_service.setCurrentSeries(m_context.shots.seriesInProgressId()); });
+    connect(&m_context.player, &CurrentPlayer::playerChanged, this, &HeadbandScreenState::loadAlertsFromPlayer);
+    m_service.setCurrentSeries(m_context.shots.seriesInProgressId());
+    loadAlertsFromPlayer();
+}
+
+HeadbandScreenState::~HeadbandScreenState() = default;
+
+QString HeadbandScreenState::badgeLabel() const { return QString::fromLatin1(badgeFor(m_service.connectionState()).label); }
+QColor HeadbandScreenState::badgeColor() const
+{
+    return m_service.isConnected() ? focusColor() : badgeFor(m_service.connectionState()).color;
+}
+QColor HeadbandScreenState::badgeTextColor() const { return badgeFor(m_service.connectionState()).text; }
+bool HeadbandScreenState::badgeBusy() const { return badgeFor(m_service.connectionState()).busy; }
+
+bool HeadbandScreenState::opensScanDialog() const
+{
+    switch (m_service.connectionState()) {
+    case CortivaConnectionState::disconnected:
+    case CortivaConnectionState::deviceFound:
+    case CortivaConnectionState::error:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString HeadbandScreenState::focusText() const
+{
+    // Halves go away from zero, as every whole number shown.
+    return QString::number(std::lround(m_service.currentFocus())) + QLatin1Char('%');
+}
+
+QColor HeadbandScreenState::focusColor() const { return focusBandColor(m_service.currentFocus()); }
+
+QColor HeadbandScreenState::focusBandColor(double focus)
+{
+    if (focus >= 70.0)
+        return kGreen;
+    if (focus >= 50.0)
+        return kAmber;
+    if (focus >= 30.0)
+        return kOrange;
+    return kRed;
+}
+
+void HeadbandScreenState::setShowOverlay(bool on)
+{
+    if (m_showOverlay == on)
+        return;
+    m_showOverlay = on;
+    emit showFocusOverlayChanged();
+}
+
+void HeadbandScreenState::startRecordingIfSession()
+{
+    const QString sessionId = m_context.shots.sessionId();
+    if (!sessionId.isEmpty())
+        m_service.startRecording(sessionId);
+}
+
+void HeadbandScreenState::headbandConnected()
+{
+    setShowOverlay(true);
+    startRecordingIfSession();
+}
+
+void HeadbandScreenState::headbandDisconnecting()
+{
+    setShowOverlay(false);
+    m_service.stopRecording();
+}
+
+void HeadbandScreenState::toggleFocusOverlay() { setShowOverlay(!m_showOverlay); }
+void HeadbandScreenState::closeFocusOverlay() { setShowOverlay(false); }
+
+void HeadbandScreenState::changeFocusAlerts(bool enabled, double threshold, int mode, int cooldownMs)
+{
+    const FocusAlertMode alertMode = mode >= 0 && mode <= int(FocusAlertMode::vibrate) ? FocusAlertMode(mode)
+                                                                                       : FocusAlertMode::voice;
+    m_service.configureFocusAlerts(enabled, threshold, alertMode, cooldownMs);
+    emit alertSettingsChanged();
+    // The sliders report every movement: the profile is written once they rest.
+    m_profileSave = m_clock.singleShot(kProfileSaveDelayMs, [this, enabled, threshold, alertMode, cooldownMs] {
+        m_context.player.saveFocusAlerts(enabled, threshold, alertMode, cooldownMs);
+    });
+}
+
+void HeadbandScreenState::loadAlertsFromPlayer()
+{
+    const std::optional<Player> &player = m_context.player.player();
+    if (!player || (m_profileSave && m_profileSave->isActive()))
+        return;
+    const TrainingPreferences &preferences = player->trainingPreferences;
+    m_service.configureFocusAlerts(preferences.focusAlertEnabled, preferences.focusAlertThreshold,
+                                   preferences.focusAlertMode, preferences.focusAlertCooldownMs);
+    emit alertSettingsChanged();
+}
+
+void HeadbandScreenState::giveAlert(FocusAlertMode mode)
+{
+    if (m_disposed)
+        return;
+    if (mode == FocusAlertMode::voice) {
+        if (m_announcer)
+            m_announcer().announceNow(kVoiceAlert);
+        return;
+    }
+    // No tone generator and no vibration motor here: a line and a visual cue stand in for them.
+    const QString cue = mode == FocusAlertMode::tone ? QStringLiteral("Focus alert (tone)")
+                                                     : QStringLiteral("Focus alert (vibrate)");
+    qCInfo(lcFocus).noquote() << QStringLiteral("Cortiva: ") + cue;
+    m_alertCue = cue;
+    emit alertCueChanged();
+    m_cueEnd = m_clock.singleShot(kAlertCueMs, [this] {
+        m_alertCue.clear();
+        emit alertCueChanged();
+    });
+}
+
+void HeadbandScreenState::screenDisposed()
+{
+    m_disposed = true;
+    // A pending profile write goes out now: the player's settings are not lost with the screen.
+    if (m_profileSave && m_profileSave->isActive()) {
+        m_profileSave->cancel();
+        m_context.player.saveFocusAlerts(m_service.focusAlertEnabled(), m_service.focusAlertThreshold(),
+                                         m_service.focusAlertMode(), m_service.focusAlertCooldownMs());
+    }
+    m_service.setCurrentSeries({});
+}
+
+// --- HeadbandPart --------------------------------------------------------------------------------
+
+HeadbandPart::HeadbandPart(CortivaService &service, std::function<AnnouncementService &()> announcer, Clock &clock)
+    : m_service(service), m_announcer(std::move(announcer)), m_clock(clock)
+{
+}
+
+HeadbandPart::~HeadbandPart() = default;
+
+void HeadbandPart::attach(const ScreenContext &context)
+{
+    m_state = std::make_unique<HeadbandScreenState>(m_service, context, m_announcer, m_clock);
+}
+
+void HeadbandPart::dispose()
+{
+    if (m_state)
+        m_state->screenDisposed();
+}
+
+QUrl HeadbandPart::toolbarControl() const { return QUrl(QStringLiteral("qrc:/Tarvex/Focus/qml/CortivaControls.qml")); }
+QUrl HeadbandPart::overlay() const { return QUrl(QStringLiteral("qrc:/Tarvex/Focus/qml/FocusOverlayLayer.qml")); }

@@ -1,0 +1,3 @@
+#include "focus/log_category.h"
+
+Q_LOGGING_CATEGORY(lcFocus, "tarvex.focus", QtInfoMsg)
