@@ -91,8 +91,11 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         ASSERT_TRUE(waitUntil([&] { return shows("cortivaDeviceList") && shows("cortivaFoundCount"); }));
         quick_view::screenshot(*smoke, QStringLiteral("headband-"), QStringLiteral("scan-found-") + sizeName(size));
 
+        smoke->settle(500); // the dialog's opening has ended: the entry stands where it is drawn
         click("cortivaDevice0");
-        ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && shows("floatingFocusWidget"); }));
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && shows("floatingFocusWidget"); }))
+            << textForm(headband->connectionState()).toStdString() << " dialog " << dialogOpen()
+            << smoke->problems().join(u'\n').toStdString();
         EXPECT_TRUE(headband->isConnected());
         EXPECT_TRUE(headband->isRecording()) << "recording starts with the connection";
         expectNoProblems();
