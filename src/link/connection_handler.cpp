@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <coroutine>
 #include <utility>
 #include <vector>
@@ -186,6 +187,23 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
     message(QStringLiteral("Initiating connection to target system at %1:%2...").arg(address).arg(port));
 
     QPointer<ConnectionHandler> self(this);
+    const QString targetKey = address + QLatin1Char(':') + QString::number(port);
+    if (targetKey != m_pacedTarget) {
+        m_pacedTarget = targetKey;
+        m_unstableLinks = 0;
+    }
+    if (const qint64 wait = pacingWaitMs(); wait > 0) {
+        message(QStringLiteral(">> Waiting %1 s before connecting again: %2 connection(s) in a row ended before the "
+                               "target answered")
+                    .arg(QString::number(double(wait) / 1000.0, 'f', 1))
+                    .arg(m_unstableLinks));
+        co_await Clock::instance().sleep(int(wait));
+        if (!self)
+            throw LinkConnectError("The link has been destroyed");
+        if (generation != m_connectGeneration || m_disposed)
+            throw LinkConnectError("Connection attempt superseded");
+    }
+
     QPointer<LinkTransport> transport = m_transports.createTransport(this);
     m_pendingTransport = transport;
     transport->connectToHost(address, quint16(port));
@@ -220,6 +238,9 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
     ++m_linkGeneration;
     m_framer.clear();
     m_decoder.resetState();
+    m_linkUpAtMs = m_lastReceivedMs = Clock::instance().nowMs();
+    m_receivedOnLink = false;
+    m_silenceProbed = false;
 
     diagnostic(QStringLiteral("Successfully connected to %1:%2").arg(address).arg(port));
     updateStatus(QStringLiteral("Connected successfully to target system"));
@@ -233,6 +254,7 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
     attachTransport(transport);
 
     m_livenessTimer = Clock::instance().periodic(kLivenessIntervalMs, [this] { checkLiveness(); });
+    armSilenceCheck(kSilenceProbeMs);
     sendRawCommand(QStringLiteral("{\"ECHO\":1}"));
     const quint64 link = m_linkGeneration;
     m_echoRetryTimer = Clock::instance().singleShot(kEchoRetryMs, [this, link] {
@@ -262,6 +284,9 @@ void ConnectionHandler::abandonPendingConnect()
 
 void ConnectionHandler::onBytesReceived(const QByteArray &bytes)
 {
+    m_lastReceivedMs = Clock::instance().nowMs();
+    m_receivedOnLink = true;
+    m_silenceProbed = false;
     handleSocketData(m_decoder.decode(bytes));
 }
 
@@ -297,16 +322,69 @@ void ConnectionHandler::checkLiveness()
 {
     if (!m_connected || !m_transport)
         return;
-    if (!m_transport->write("{\"GET_NAME\":0}")) {
-        diagnostic(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_transport->errorString());
-        cleanup(QStringLiteral("Connection lost"));
-        emit disconnected();
+    if (!m_transport->write("{\"GET_NAME\":0}"))
+        reportLinkLost(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_transport->errorString());
+}
+
+void ConnectionHandler::reportLinkLost(const QString &reason)
+{
+    diagnostic(reason);
+    cleanup(QStringLiteral("Connection lost"));
+    emit disconnected();
+}
+
+qint64 ConnectionHandler::pacingWaitMs() const
+{
+    if (m_unstableLinks <= 0)
+        return 0;
+    const qint64 delay = std::min<qint64>(qint64(kPacingBaseMs) << std::min(m_unstableLinks - 1, 16), kPacingMaxMs);
+    return std::max<qint64>(0, m_linkEndedAtMs + delay - Clock::instance().nowMs());
+}
+
+void ConnectionHandler::armSilenceCheck(qint64 ms)
+{
+    m_silenceTimer = Clock::instance().singleShot(int(std::max<qint64>(ms, 1)), [this] { checkSilence(); });
+}
+
+void ConnectionHandler::checkSilence()
+{
+    if (!m_connected || !m_transport)
+        return;
+    const qint64 silent = Clock::instance().nowMs() - m_lastReceivedMs;
+    if (silent >= kSilenceLimitMs) {
+        const QString line = QStringLiteral(">> Connection lost: nothing received from the target for %1 s")
+                                 .arg(silent / 1000);
+        message(line);
+        reportLinkLost(QStringLiteral("[ConnectionHandler] ") + line.mid(3));
+        return;
     }
+    if (silent < kSilenceProbeMs) {
+        armSilenceCheck(kSilenceProbeMs - silent);
+        return;
+    }
+    // Silent for a while: ask for the name, as the liveness check does, and give it the rest.
+    if (!m_silenceProbed) {
+        m_silenceProbed = true;
+        if (!m_transport->write("{\"GET_NAME\":0}")) {
+            reportLinkLost(QStringLiteral("[ConnectionHandler] Liveness check failed: ") + m_transport->errorString());
+            return;
+        }
+    }
+    armSilenceCheck(kSilenceLimitMs - silent);
 }
 
 void ConnectionHandler::cleanup(const QString &statusText)
 {
+    if (m_connected && !m_userDisconnected) {
+        // A link that ended by itself: one that stayed up and answered ends the pacing of
+        // connects, any other makes the next connect wait longer. (A link the user ended counts
+        // neither way.)
+        m_linkEndedAtMs = Clock::instance().nowMs();
+        const bool stable = m_receivedOnLink && m_linkEndedAtMs - m_linkUpAtMs >= kStableLinkMs;
+        m_unstableLinks = stable ? 0 : m_unstableLinks + 1;
+    }
     m_connected = false;
+    m_silenceTimer.reset();
     m_livenessTimer.reset();
     m_echoRetryTimer.reset();
     m_nameRequestTimer.reset();

@@ -50,8 +50,9 @@ public:
 //
 // Every outgoing message is one JSON object (a relay message: ">" and one object) without a
 // delimiter; the target answers the same way. The receive path decodes the byte stream with one
-// stateful UTF-8 decoder per link and cuts it into objects by brace depth, so an object split
-// over several reads or several objects in one read are each routed in full.
+// stateful UTF-8 decoder per link and cuts it into objects (JsonFramer), so an object split
+// over several reads or several objects in one read are each routed in full, and a damaged
+// message (cut short, a lone quote, noise) is dropped without swallowing the messages after it.
 //
 // What the link reports goes out as signals (the design's callbacks: onMessage is message(),
 // onShot is shot(), onDisconnect is disconnected(), on25mMessage is message25m(); the others keep
@@ -78,6 +79,18 @@ public:
     static constexpr int kStatusDelayMs = 300;
     static constexpr int kReconnectAttempts = 3;
     static constexpr int kReconnectPauseMs = 2000;
+    // Pacing of connects to a target whose links keep ending at once (a target that accepts and
+    // closes): before each connect to such a target the handler waits kPacingBaseMs, doubled for
+    // every further link in a row that ended early, up to kPacingMaxMs. Only a link that stayed up
+    // kStableLinkMs and received something from the target ends the pacing.
+    static constexpr int kStableLinkMs = 5000;
+    static constexpr int kPacingBaseMs = 1000;
+    static constexpr int kPacingMaxMs = 30000;
+    // A link that receives nothing for kSilenceProbeMs (the screen's no-response time) asks the
+    // target for its name, which every target answers; when still nothing has arrived at
+    // kSilenceLimitMs (five seconds more, the time the link gives an ECHO request) it is lost.
+    static constexpr int kSilenceProbeMs = 40000;
+    static constexpr int kSilenceLimitMs = 45000;
     static constexpr qsizetype kBufferLimit = 8192;
     // Deeper nesting than any target message has; deeper objects are refused unread.
     static constexpr int kMaxNesting = 64;
@@ -181,6 +194,12 @@ private:
     void onTransportDisconnected();
     void onTransportError(const QString &error);
     void checkLiveness();
+    // The link is lost: clean-up with "Connection lost" and the disconnect report.
+    void reportLinkLost(const QString &reason);
+    // How long a connect to the paced target must still wait (0: none).
+    qint64 pacingWaitMs() const;
+    void armSilenceCheck(qint64 ms);
+    void checkSilence();
     void updateStatus(const QString &text);
     void publishStatus(ConnectionStatus status);
     void logData(const QString &direction, const QString &data);
@@ -199,6 +218,8 @@ private:
     // Receive path.
     void processBufferedData(const QString &text);
     void checkBufferOverflow();
+    // A diagnostic for an unfinished message given up as damaged.
+    void reportDroppedFragment(const QString &fragment);
     void routeMessage(const Message &map, const QString &text);
     void handleName(const Message &value);
     void handleEchoResponse(const Message &map);
@@ -214,6 +235,9 @@ private:
         bool miss = false;
         bool valid = true;
     };
+    // Refuses, with its log lines, a shot whose position is not a pair of numbers or lies beyond
+    // every face; a non-finite position is left to the firmware-corruption report.
+    bool refuseShotPosition(const Message *xValue, const Message *yValue, bool legacy);
     ShotPositionCheck checkShotPosition(const Message &shot, double x, double y, bool legacy);
     void processShot(const Message &map);
     void processLegacyShot(const Message &map);
@@ -241,6 +265,19 @@ private:
     std::unique_ptr<TimerHandle> m_livenessTimer;
     std::unique_ptr<TimerHandle> m_echoRetryTimer;
     std::unique_ptr<TimerHandle> m_nameRequestTimer;
+    // Pacing: the target of the last connect ("address:port"), how many links to it in a row
+    // ended before they had stayed up and answered, and when the current link came up and the
+    // last one ended.
+    QString m_pacedTarget;
+    int m_unstableLinks = 0;
+    qint64 m_linkUpAtMs = 0;
+    qint64 m_linkEndedAtMs = 0;
+    // Silence: when the current link last received anything, whether anything came at all, and
+    // whether the silence probe went out since.
+    qint64 m_lastReceivedMs = 0;
+    bool m_receivedOnLink = false;
+    bool m_silenceProbed = false;
+    std::unique_ptr<TimerHandle> m_silenceTimer;
     bool m_isReconnecting = false;
     std::optional<QString> m_lastIp;
     std::optional<int> m_lastPort;

@@ -77,11 +77,16 @@ void ConnectionHandler::handleSocketData(const QString &text)
 
         const QString repaired = LinkText::repairSeparators(text);
         QString error;
-        // The usual case: one read holds exactly one message. While an object is unfinished, the
-        // read continues it even when it decodes on its own (a nested object), so it goes to the
-        // framer.
-        if (m_framer.isEmpty()) {
+        // The usual case: one read holds exactly one message. While an object is unfinished, a
+        // read that is a whole object on its own continues it only where the unfinished one
+        // waits for a value (it is a nested object then); anywhere else the unfinished object was
+        // cut short and is dropped, so it cannot swallow the message that follows.
+        if (m_framer.isEmpty() || !m_framer.expectsValue()) {
             if (const std::optional<Json> whole = decodeObject(repaired, &error)) {
+                if (!m_framer.isEmpty()) {
+                    reportDroppedFragment(m_framer.pending());
+                    m_framer.clear();
+                }
                 try {
                     routeMessage(*whole, repaired);
                 } catch (const std::exception &e) {
@@ -100,7 +105,10 @@ void ConnectionHandler::handleSocketData(const QString &text)
 
 void ConnectionHandler::processBufferedData(const QString &text)
 {
-    const QStringList pieces = m_framer.append(text);
+    QStringList dropped;
+    const QStringList pieces = m_framer.append(text, &dropped);
+    for (const QString &fragment : dropped)
+        reportDroppedFragment(fragment);
     const quint64 link = m_linkGeneration;
     for (const QString &raw : pieces) {
         const QString piece = LinkText::repairSeparators(raw);
@@ -119,6 +127,14 @@ void ConnectionHandler::processBufferedData(const QString &text)
             return; // the link went down while routing: what is left went with it
     }
     checkBufferOverflow();
+}
+
+void ConnectionHandler::reportDroppedFragment(const QString &fragment)
+{
+    constexpr qsizetype kShown = 200;
+    diagnostic(QStringLiteral("Dropped a damaged message (%1 characters): %2")
+                   .arg(fragment.size())
+                   .arg(fragment.size() > kShown ? fragment.left(kShown) + QStringLiteral("...") : fragment));
 }
 
 void ConnectionHandler::checkBufferOverflow()

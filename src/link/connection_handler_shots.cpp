@@ -24,6 +24,13 @@ double numberOrZero(const Json *value)
     return value && value->is_number() ? value->get<double>() : 0.0;
 }
 
+std::optional<double> numberOf(const Json *value)
+{
+    if (value && value->is_number())
+        return value->get<double>();
+    return std::nullopt;
+}
+
 QString shownValue(const Json *value)
 {
     return value ? LinkText::safeForLog(LinkText::valueText(*value)) : QStringLiteral("null");
@@ -76,6 +83,24 @@ bool ConnectionHandler::shotBlocked(bool legacy)
     return false;
 }
 
+bool ConnectionHandler::refuseShotPosition(const Json *xValue, const Json *yValue, bool legacy)
+{
+    const ShotPositionFault fault = shotPositionFault(numberOf(xValue), numberOf(yValue));
+    QString reason;
+    if (fault == ShotPositionFault::notNumbers)
+        reason = QStringLiteral("x/y coordinates are not numbers");
+    else if (fault == ShotPositionFault::beyondFaces)
+        reason = QStringLiteral("position beyond every target face");
+    else
+        return false; // a usable position, or a non-finite one for the corruption report
+    const QString line = QStringLiteral(">> ERROR: Invalid %1shot data: %2 (x=%3, y=%4) - shot refused")
+                             .arg(legacy ? QStringLiteral("legacy ") : QString(), reason, shownValue(xValue),
+                                  shownValue(yValue));
+    diagnostic(line);
+    message(line);
+    return true;
+}
+
 ConnectionHandler::ShotPositionCheck ConnectionHandler::checkShotPosition(const Json &shot, double x, double y, bool legacy)
 {
     const QString form = legacy ? QStringLiteral("LEGACY ") : QString();
@@ -124,6 +149,8 @@ void ConnectionHandler::processShot(const Json &map)
             message(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
             return;
         }
+        if (refuseShotPosition(xValue, yValue, false))
+            return;
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
 
@@ -216,6 +243,8 @@ void ConnectionHandler::processLegacyShot(const Json &map)
             message(QStringLiteral(">> ERROR: Invalid legacy shot data: missing x/y coordinates"));
             return;
         }
+        if (refuseShotPosition(xValue, yValue, true))
+            return;
         const double x = numberOrZero(xValue);
         const double y = numberOrZero(yValue);
 

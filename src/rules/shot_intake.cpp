@@ -19,3 +19,14 @@ TargetScoreUse targetScoreUse(double sentScore, double sentDecimal)
                          && sentDecimal >= 0.0 && sentDecimal <= 10.9;
     return inRange ? TargetScoreUse::accept : TargetScoreUse::rescoreOutOfRange;
 }
+
+ShotPositionFault shotPositionFault(std::optional<double> x, std::optional<double> y)
+{
+    if (!x || !y)
+        return ShotPositionFault::notNumbers;
+    if (!std::isfinite(*x) || !std::isfinite(*y))
+        return ShotPositionFault::notFinite;
+    if (std::abs(*x) > kMaxShotCoordinateMm || std::abs(*y) > kMaxShotCoordinateMm)
+        return ShotPositionFault::beyondFaces;
+    return ShotPositionFault::none;
+}

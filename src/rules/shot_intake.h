@@ -34,3 +34,19 @@ enum class TargetScoreUse {
 // sentScore is the integer score as sent, truncated toward zero; sentDecimal the decimal score.
 // A score stands when it is 0 to 10 and its decimal 0 to 10.9, not both 0.
 TargetScoreUse targetScoreUse(double sentScore, double sentDecimal);
+
+// Whether the position a target reported for a shot can be filed. A shot whose position is not a
+// pair of finite numbers within reach of a face is refused: it is never scored, drawn or saved.
+enum class ShotPositionFault {
+    none,
+    notNumbers,  // x or y is not a number (a text, null, an array, a boolean)
+    notFinite,   // a number beyond the range of a real (1e999 reads as infinite)
+    beyondFaces, // further out than any face reaches (a corrupt reading such as 1e308)
+};
+
+// How far (mm) from the centre a reported coordinate may lie: four times the radius of the
+// largest face (the 25 m faces, 250 mm), so every hit and every miss on the target's frame fits.
+inline constexpr double kMaxShotCoordinateMm = 1000.0;
+
+// x and y as read from the message: nullopt when the value is not a number.
+ShotPositionFault shotPositionFault(std::optional<double> x, std::optional<double> y);

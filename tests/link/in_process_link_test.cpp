@@ -80,12 +80,17 @@ TEST_F(InProcessLink, ReconnectsWhenTheTargetClosesAndGivesUpWhenItIsGone)
     target.closeClient();
     ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt 1/3")));
     EXPECT_EQ(rec.disconnects, 1);
+    // The link ended at once: the attempt waits a second first.
+    EXPECT_TRUE(rec.logged(QStringLiteral(">> Waiting 1.0 s before connecting again: 1 connection(s) in a row ended "
+                                          "before the target answered")));
+    clock->advance(ConnectionHandler::kPacingBaseMs);
     ASSERT_TRUE(waitUntil([&] { return handler->isConnected() && rec.shots.size() == 1; }));
     EXPECT_TRUE(target.hasClient());
 
     // Switched off for good: three refused attempts 2 s apart, then the end.
     network.stopListening(kAddress, kPort);
     ASSERT_TRUE(waitUntil([&] { return rec.count(QStringLiteral("Reconnection attempt 1/3")) == 2; }));
+    clock->advance(2 * ConnectionHandler::kPacingBaseMs); // the second link in a row that ended at once
     for (int n = 1; n <= ConnectionHandler::kReconnectAttempts; ++n) {
         ASSERT_TRUE(waitUntil([&] { return rec.count(QStringLiteral("Reconnection attempt failed: Connection refused")) == n; }));
         clock->advance(ConnectionHandler::kReconnectPauseMs);

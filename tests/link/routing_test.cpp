@@ -107,7 +107,8 @@ TEST_F(Routing, ReportsAndSkipsMalformedMessagesWithoutDroppingTheLink)
           R"({"STATUS":"still here"})"});
     EXPECT_TRUE(rec.logged("Status update: still here"));
     EXPECT_EQ(rec.disconnects, 0);
-    EXPECT_EQ(console.filter("Error processing JSON message").size(), 4);
+    // Each leaves a diagnostic: the message that failed, or the damaged one the framer dropped.
+    EXPECT_EQ(console.filter("Error processing JSON message").size() + console.filter("Dropped a damaged message").size(), 4);
 }
 
 TEST_F(Routing, EscapesControlCharactersFromTheTarget)

@@ -3,6 +3,8 @@
 
 #include "core/clock.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class ShotIntake : public LinkTest
@@ -110,13 +112,41 @@ TEST_F(ShotIntake, WithoutAnEventTheTargetTypePicksTheFace)
 TEST_F(ShotIntake, FiltersInvalidShots)
 {
     useEvent(EventType::airPistol10m);
-    feed({R"({"x":0,"y":0,"error":1})", R"({"x":1,"y":1,"isInnerTen":"yes"})", R"({"x":"a","y":null})"});
+    feed({R"({"x":0,"y":0,"error":1})", R"({"x":1,"y":1,"isInnerTen":"yes"})"});
     EXPECT_TRUE(rec.logged(">> WARNING: (0,0) coordinates with explicit error flag"));
     EXPECT_TRUE(rec.logged(">> FILTERED: Invalid shot data detected with invalid coordinates"));
     EXPECT_TRUE(rec.loggedStartingWith(">> ERROR: Processing shot failed: "));
-    // Coordinates that are not numbers read as 0: a centre shot.
+    EXPECT_TRUE(rec.shots.isEmpty());
+}
+
+TEST_F(ShotIntake, RefusesShotsWhosePositionIsNotAPairOfFiniteNumbers)
+{
+    useEvent(EventType::airPistol10m);
+    listenForCalibrationShots();
+    // Not numbers: once scored as a centre shot worth 10.9. Far beyond every face: once filed as
+    // a hit worth 0. Misses are no exception.
+    const QStringList notNumbers = {R"({"x":"1","y":2})", R"({"x":1,"y":null})", R"({"x":[],"y":2})",
+                                    R"({"x":true,"y":2,"miss":1})", R"({"shot":{"x":"1","y":2}})",
+                                    R"({"shot":{"x":1,"y":null,"miss":true}})"};
+    const QStringList beyondFaces = {R"({"x":1e308,"y":2})", R"({"x":3,"y":-1e308,"miss":1})",
+                                     R"({"shot":{"x":1e308,"y":0}})"};
+    for (const QString &m : notNumbers + beyondFaces)
+        feed({m});
+    EXPECT_TRUE(rec.order.isEmpty()) << rec.messages.join('\n').toStdString(); // nothing filed, nothing to the wizard
+    EXPECT_EQ(rec.messages.filter(QRegularExpression("^>> ERROR: Invalid (legacy )?shot data: x/y coordinates are "
+                                                     "not numbers \\(x=.*\\) - shot refused$"))
+                  .size(),
+              notNumbers.size());
+    EXPECT_EQ(rec.messages.filter(QRegularExpression("^>> ERROR: Invalid (legacy )?shot data: position beyond every "
+                                                     "target face \\(x=.*\\) - shot refused$"))
+                  .size(),
+              beyondFaces.size());
+    EXPECT_EQ(console.filter("shot refused").size(), notNumbers.size() + beyondFaces.size());
+
+    // The edge of the reach is still a shot (worth 0, far outside the face).
+    feed({R"({"x":-1000,"y":1000})"});
     ASSERT_EQ(rec.shots.size(), 1);
-    EXPECT_DOUBLE_EQ(rec.shots[0].decimalScore, 10.9);
+    EXPECT_EQ(rec.shots[0].score, 0);
 }
 
 TEST_F(ShotIntake, ReportsFirmwareCorruptionWithDetailsEveryThirdTime)

@@ -61,4 +61,26 @@ TEST(ShotIntakeRules, TargetScoreStandsOnlyWhenGivenAndInRange)
         EXPECT_EQ(targetScoreUse(c.score, c.decimal), c.use) << c.score << " / " << c.decimal;
 }
 
+TEST(ShotIntakeRules, PositionIsAPairOfFiniteNumbersWithinReachOfAFace)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::optional<double> x;
+        std::optional<double> y;
+        ShotPositionFault fault;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, ShotPositionFault::none},
+        {-1000.0, 1000.0, ShotPositionFault::none},
+        {std::nullopt, 2.0, ShotPositionFault::notNumbers},
+        {2.0, std::nullopt, ShotPositionFault::notNumbers},
+        {inf, 2.0, ShotPositionFault::notFinite},
+        {2.0, std::nan(""), ShotPositionFault::notFinite},
+        {1000.5, 0.0, ShotPositionFault::beyondFaces},
+        {0.0, -1e308, ShotPositionFault::beyondFaces},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shotPositionFault(c.x, c.y), c.fault) << c.x.value_or(-0.5) << ", " << c.y.value_or(-0.5);
+}
+
 } // namespace

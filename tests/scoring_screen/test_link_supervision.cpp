@@ -171,6 +171,25 @@ TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecov
     EXPECT_EQ(flow.remainingTime(), remaining) << "a paused clock keeps its time";
 }
 
+TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundAndRecoveryStarts)
+{
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"));
+    HomeScreenState &s = connectByItself();
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->hasReceivedResponse(); }));
+    target.stopAnsweringIdentification(); // it answered once; from now on nothing comes
+
+    clock->advance(ConnectionHandler::kSilenceLimitMs - 1);
+    EXPECT_TRUE(target.waitForReceived(QByteArrayLiteral("{\"GET_NAME\":0}"))) << "asked before it is given up";
+    EXPECT_TRUE(s.linkSupervision()->isConnected());
+    clock->advance(1);
+    EXPECT_FALSE(s.linkSupervision()->isConnected());
+    EXPECT_TRUE(s.matchFlow()->isPaused());
+    EXPECT_TRUE(logged(">> Connection lost: nothing received from the target for 45 s"));
+    EXPECT_TRUE(logged("Timer paused due to connection loss"));
+    clock->advance(LinkSupervision::kRecoveryDelayMs);
+    EXPECT_EQ(recovery.triggered, 1);
+}
+
 TEST_F(LinkSupervisionOnTheWireTest, ADisconnectWhilePausedDoesNotSaveAgain)
 {
     HomeScreenState &s = connectByItself();

@@ -1,0 +1,201 @@
+// The handler against targets that misbehave on the wire: damaged messages among good ones.
+#include "link_test_fixture.h"
+
+#include "core/clock.h"
+
+#include <QSet>
+#include <QTcpServer>
+
+#include <random>
+
+namespace {
+
+class HostileTarget : public LinkTest
+{
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        ASSERT_TRUE(target.listen());
+    }
+
+    void connectTo()
+    {
+        runTask(handler->connectToTarget(target.address().toString(), target.port(), TargetType::airPistol,
+                                         EventType::airPistol10m));
+        ASSERT_TRUE(target.waitForClient());
+    }
+
+    // The target identifies itself as a 10 m target (it runs the tests' event).
+    void answerIdentification() { target.answerIdentification(R"("MODEL":1,"NAME":"Lane 1")"); }
+
+    FakeTarget target;
+};
+
+// --- Damaged messages -------------------------------------------------------------------------------
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray damage;
+    bool glued; // the damage and the good shots in one write, or each message in a write of its own
+};
+
+void PrintTo(const DamageCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+QByteArray noise()
+{
+    std::mt19937 random(39);
+    QByteArray bytes;
+    for (int i = 0; i < 600; ++i)
+        bytes.append(char(random() & 0xff));
+    return bytes;
+}
+
+class DamagedMessages : public HostileTarget, public ::testing::WithParamInterface<DamageCase>
+{};
+
+TEST_P(DamagedMessages, CostAtMostTheDamagedMessageAndTheNext)
+{
+    const DamageCase &c = GetParam();
+    connectTo();
+    constexpr int kShots = 63;
+    QList<QByteArray> messages{c.damage};
+    for (int i = 0; i < kShots; ++i)
+        messages << FakeTarget::shotMessage(1.0 + i * 0.1, 0.5);
+    messages << FakeTarget::statusMessage("end");
+    if (c.glued) {
+        target.sendGlued(messages);
+    } else {
+        for (const QByteArray &m : messages)
+            target.send(m);
+    }
+    ASSERT_TRUE(waitUntil([&] { return rec.logged("Status update: end"); })) << rec.messages.join('\n').toStdString();
+    QCoreApplication::processEvents(); // the last shots' microtasks
+
+    QSet<int> arrived;
+    for (const Shot &shot : rec.shots)
+        arrived.insert(qRound((shot.x - 1.0) * 10));
+    // The first good shot may go down with the damage; every later one arrives.
+    for (int i = 1; i < kShots; ++i)
+        EXPECT_TRUE(arrived.contains(i)) << "shot " << i;
+    EXPECT_GE(rec.shots.size(), kShots - 2);
+    EXPECT_EQ(rec.disconnects, 0);
+    EXPECT_TRUE(handler->isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DamagedMessages,
+    ::testing::Values(DamageCase{"CutShortGlued", R"({"x":9.5,"y":1.5,"score":9)", true},
+                      DamageCase{"CutShortAlone", R"({"x":9.5,"y":1.5,"score":9)", false},
+                      DamageCase{"LoneQuoteGlued", R"({"x":9.5,"y":"1.5})", true},
+                      DamageCase{"LoneQuoteAlone", R"({"x":9.5,"y":"1.5})", false},
+                      DamageCase{"CutInsideANestedObjectGlued", R"({"type":"SESSION_CONFIG","data":{"lane":)", true},
+                      DamageCase{"RandomBytesGlued", noise(), true},
+                      DamageCase{"RandomBytesAlone", noise(), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- Pacing and silence -------------------------------------------------------------------------------
+
+// Lets sockets work while the virtual clock stands, then moves it on by `ms`.
+void advance(VirtualClock &clock, qint64 ms)
+{
+    waitUntil([] { return false; }, 5);
+    clock.advance(ms);
+    waitUntil([] { return false; }, 5);
+}
+
+TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAndAnswers)
+{
+    ScopedVirtualClock clock;
+    // The storm target: accepts and closes every connection at once.
+    QTcpServer storm;
+    ASSERT_TRUE(storm.listen(QHostAddress::LocalHost, 0));
+    int connections = 0;
+    QObject::connect(&storm, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = storm.nextPendingConnection()) {
+            ++connections;
+            socket->setParent(&storm);
+            socket->disconnectFromHost();
+        }
+    });
+    runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), storm.serverPort(), TargetType::airPistol,
+                                     EventType::airPistol10m));
+    for (int step = 0; step < 100; ++step)
+        advance(clock.clock(), 100);
+    // 1, 2, 4 and 8 seconds between connects: the first connect and three more in ten seconds.
+    EXPECT_GE(connections, 3);
+    EXPECT_LE(connections, 10);
+    EXPECT_LT(rec.messages.size(), 200);
+    EXPECT_TRUE(rec.loggedStartingWith(">> Waiting 4.0 s before connecting again: 3 connection(s) in a row"))
+        << rec.messages.join('\n').toStdString();
+    storm.close();
+
+    // A link that stayed up and answered ends the pacing: after it the reconnect goes at once.
+    answerIdentification();
+    connectTo(); // a new target starts unpaced
+    ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
+    for (int step = 0; step < 12; ++step)
+        advance(clock.clock(), 500);
+    rec.messages.clear();
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return handler->isConnected() && handler->deviceInfo().has_value(); }));
+    EXPECT_FALSE(rec.loggedStartingWith(">> Waiting"));
+
+    // One that answered but ended within a second does not: the next reconnect waits.
+    advance(clock.clock(), 1000);
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return rec.loggedStartingWith(">> Waiting 1.0 s before connecting again: 1 "); }));
+    EXPECT_FALSE(handler->isConnected());
+    advance(clock.clock(), 1000);
+    EXPECT_TRUE(waitUntil([&] { return handler->isConnected(); }));
+}
+
+struct SilenceCase
+{
+    const char *name;
+    bool answersProbe;
+};
+
+void PrintTo(const SilenceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SilentTarget : public HostileTarget, public ::testing::WithParamInterface<SilenceCase>
+{};
+
+TEST_P(SilentTarget, IsReportedLostWhenNothingArrivesWithinTheBound)
+{
+    const SilenceCase &c = GetParam();
+    ScopedVirtualClock clock;
+    answerIdentification();
+    connectTo();
+    ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
+    if (!c.answersProbe)
+        target.stopAnsweringIdentification(); // it answered once; from now on it is silent
+    target.clearReceived();
+
+    // Just before the bound the link is still up, and the target was asked for its name.
+    for (qint64 t = 0; t < ConnectionHandler::kSilenceLimitMs - 500; t += 500)
+        advance(clock.clock(), 500);
+    EXPECT_TRUE(handler->isConnected());
+    EXPECT_TRUE(target.receivedBytes().contains(R"({"GET_NAME":0})"));
+
+    for (qint64 t = 0; t < 150000; t += 500)
+        advance(clock.clock(), 500);
+    EXPECT_EQ(handler->isConnected(), c.answersProbe);
+    EXPECT_EQ(rec.disconnects, c.answersProbe ? 0 : 1);
+    EXPECT_EQ(handler->status().connected, c.answersProbe);
+    EXPECT_EQ(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 45 s"), !c.answersProbe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SilentTarget,
+                         ::testing::Values(SilenceCase{"AnsweringTheProbeStaysUp", true},
+                                           SilenceCase{"SilentIsLost", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
