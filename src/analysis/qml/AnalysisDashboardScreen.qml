@@ -100,6 +100,7 @@ Page {
                 }
                 Label {
                     objectName: "playerLine"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: page.dashboard.playerLine
                     font.family: "Iceland"
@@ -151,6 +152,7 @@ Page {
         }
         Label {
             objectName: "errorText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: page.dashboard.errorText.length > 0 ? page.dashboard.errorText : "Unknown error"

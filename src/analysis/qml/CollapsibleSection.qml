@@ -51,6 +51,7 @@ Rectangle {
             }
             Label {
                 id: titleLabel
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: section.title
                 font.family: "Iceland"

@@ -34,6 +34,7 @@ Dialog {
 
         Label {
             objectName: "rangeText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: dialog.picker.rangeText
             font.pixelSize: Responsive.bodySize
@@ -53,6 +54,7 @@ Dialog {
                 Accessible.name: "Previous month"
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.picker.monthTitle
@@ -72,6 +74,7 @@ Dialog {
         DayOfWeekRow {
             Layout.fillWidth: true
             delegate: Label {
+                textFormat: Text.PlainText
                 required property string shortName
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
@@ -120,6 +123,7 @@ Dialog {
                 border.width: focused ? Responsive.focusRingWidth : 0
                 border.color: Colors.focusRing
                 Label {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: day.model.day
                     font.pixelSize: Responsive.captionSize

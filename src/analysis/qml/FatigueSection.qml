@@ -61,8 +61,9 @@ CollapsibleSection {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    Label { text: tile.modelData.label; font.bold: true; font.pixelSize: Responsive.captionSize; color: tile.modelData.color }
+                    Label { textFormat: Text.PlainText; text: tile.modelData.label; font.bold: true; font.pixelSize: Responsive.captionSize; color: tile.modelData.color }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: tile.modelData.text
                         font.pixelSize: Responsive.bodySize
@@ -70,6 +71,7 @@ CollapsibleSection {
                         wrapMode: Text.Wrap
                     }
                     Label {
+                        textFormat: Text.PlainText
                         visible: tile.modelData.note.length > 0
                         text: tile.modelData.note
                         font.italic: true

@@ -36,6 +36,7 @@ AbstractButton {
             }
             Label {
                 id: label
+                textFormat: Text.PlainText
                 text: chip.text
                 font.pixelSize: Responsive.captionSize
                 font.bold: chip.selected

@@ -40,6 +40,7 @@ CollapsibleSection {
         Layout.fillWidth: true
         MaterialIcon { name: Icons.psychology; size: Responsive.smallIconSize; color: Colors.warningOrange }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: section.hasData ? section.stats.note : ""
             color: Colors.warningOrange
@@ -67,18 +68,18 @@ CollapsibleSection {
                     id: boxColumn
                     anchors.fill: parent
                     anchors.margins: Responsive.smallPadding
-                    Label { text: box.modelData.title; font.weight: Font.DemiBold; font.pixelSize: Responsive.captionSize; color: Colors.textDark }
+                    Label { textFormat: Text.PlainText; text: box.modelData.title; font.weight: Font.DemiBold; font.pixelSize: Responsive.captionSize; color: Colors.textDark }
                     RowLayout {
                         Layout.fillWidth: true
                         ColumnLayout {
                             Layout.fillWidth: true
                             Label { text: "Practice"; font.pixelSize: Responsive.captionSize; color: Colors.shotGrey }
-                            Label { text: box.modelData.practice; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize; color: Colors.steelBlue }
+                            Label { textFormat: Text.PlainText; text: box.modelData.practice; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize; color: Colors.steelBlue }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
                             Label { text: "Comp."; font.pixelSize: Responsive.captionSize; color: Colors.shotGrey }
-                            Label { text: box.modelData.competition; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize; color: Colors.slate }
+                            Label { textFormat: Text.PlainText; text: box.modelData.competition; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize; color: Colors.slate }
                         }
                     }
                 }

@@ -85,6 +85,7 @@ ColumnLayout {
                     onToggled: view.comparison.setChecked(row.index, checked) // qmllint disable unqualified
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.label
                     font.bold: row.selected
@@ -93,6 +94,7 @@ ColumnLayout {
                     elide: Text.ElideRight
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: row.note.length > 0
                     text: row.note
                     font.pixelSize: Responsive.captionSize
@@ -140,6 +142,7 @@ ColumnLayout {
                 Repeater {
                     model: view.comparison.tableHeader
                     delegate: Label {
+                        textFormat: Text.PlainText
                         required property string modelData
                         required property int index
                         width: index === 0 ? table.labelWidth : table.cellWidth // qmllint disable unqualified
@@ -157,6 +160,7 @@ ColumnLayout {
                     id: metricRow
                     required property var modelData
                     Label {
+                        textFormat: Text.PlainText
                         width: table.labelWidth // qmllint disable unqualified
                         text: metricRow.modelData.label
                         font.pixelSize: Responsive.captionSize
@@ -166,6 +170,7 @@ ColumnLayout {
                     Repeater {
                         model: metricRow.modelData.cells
                         delegate: Label {
+                            textFormat: Text.PlainText
                             required property var modelData
                             width: table.cellWidth // qmllint disable unqualified
                             horizontalAlignment: Text.AlignHCenter
@@ -212,6 +217,7 @@ ColumnLayout {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: entry.modelData.label
                             font.pixelSize: Responsive.captionSize
                             color: Colors.textDark
@@ -234,7 +240,7 @@ ColumnLayout {
         contentItem: Row {
             spacing: Responsive.tinyPadding
             MaterialIcon { name: Icons.pictureAsPdf; size: Responsive.smallIconSize; color: Colors.slate; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: exportButton.text; font.pixelSize: Responsive.bodySize; color: Colors.slate; anchors.verticalCenter: parent.verticalCenter }
+            Label { textFormat: Text.PlainText; text: exportButton.text; font.pixelSize: Responsive.bodySize; color: Colors.slate; anchors.verticalCenter: parent.verticalCenter }
         }
         FocusRing { shown: exportButton.visualFocus }
     }

@@ -45,6 +45,7 @@ ItemDelegate {
             Layout.fillWidth: true
             spacing: 0
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tile.date
                 font.family: "Iceland"
@@ -57,6 +58,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 spacing: Responsive.tinyPadding
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: !tile.narrow
                     text: tile.mode
                     font.pixelSize: Responsive.captionSize
@@ -77,6 +79,7 @@ ItemDelegate {
             tint: tile.categoryColor
         }
         Label {
+            textFormat: Text.PlainText
             Layout.preferredWidth: Math.max(Responsive.responsiveWidth(0.12, 100, 60), implicitWidth)
             horizontalAlignment: Text.AlignRight
             text: tile.score

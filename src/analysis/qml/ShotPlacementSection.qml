@@ -34,6 +34,7 @@ CollapsibleSection {
     }
     Label {
         objectName: "spreadText"
+        textFormat: Text.PlainText
         visible: section.hasData && section.placement.showSpread
         Layout.alignment: Qt.AlignHCenter
         text: section.hasData ? section.placement.spreadText : ""

@@ -31,6 +31,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
+                textFormat: Text.PlainText
                 text: box.value
                 font.family: "Iceland"
                 font.bold: true
@@ -40,6 +41,7 @@ Rectangle {
             }
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: box.label

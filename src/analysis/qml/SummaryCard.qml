@@ -38,6 +38,7 @@ Rectangle {
             font.pixelSize: Responsive.subtitleSize
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.value
@@ -48,6 +49,7 @@ Rectangle {
             elide: Text.ElideRight
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.title
@@ -57,6 +59,7 @@ Rectangle {
             maximumLineCount: 1
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             visible: card.subtitle.length > 0
             horizontalAlignment: Text.AlignHCenter

@@ -113,7 +113,7 @@ ToolButton {
                     value: root.controls.sliderVolume
                     onMoved: root.controls.changeVolume(Math.round(value * 10) / 10)
                 }
-                Label { text: root.controls.volumeLabel; font.pixelSize: Responsive.smallTextSize }
+                Label { textFormat: Text.PlainText; text: root.controls.volumeLabel; font.pixelSize: Responsive.smallTextSize }
             }
         }
         // 5
@@ -138,7 +138,7 @@ ToolButton {
                     value: root.controls.sliderRate
                     onMoved: root.controls.changeRate(Math.round(value * 10) / 10)
                 }
-                Label { text: root.controls.rateLabel; font.pixelSize: Responsive.smallTextSize }
+                Label { textFormat: Text.PlainText; text: root.controls.rateLabel; font.pixelSize: Responsive.smallTextSize }
             }
         }
         // 6
@@ -225,6 +225,7 @@ ToolButton {
             height: root.entryHeight
             Label {
                 objectName: "errorLine"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16

@@ -65,6 +65,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: button.text
                     color: Colors.white
                     font: button.font
@@ -110,6 +111,7 @@ Popup {
         Layout.fillWidth: true
         spacing: 2
         Label {
+            textFormat: Text.PlainText
             text: numberField.label
             font.pixelSize: Responsive.smallTextSize
         }
@@ -205,6 +207,7 @@ Popup {
                     spacing: 0
                     Label {
                         objectName: "playerName"
+                        textFormat: Text.PlainText
                         text: sheet.panel.playerName
                         font.pixelSize: Responsive.bodySize
                         font.weight: Font.DemiBold
@@ -212,6 +215,7 @@ Popup {
                     }
                     Label {
                         objectName: "statusLine"
+                        textFormat: Text.PlainText
                         text: sheet.panel.statusText
                         color: sheet.panel.statusColor
                         font.pixelSize: Responsive.smallTextSize
@@ -346,11 +350,13 @@ Popup {
                                 anchors.margins: Responsive.smallPadding
                                 readonly property bool pyramid: sheet.panel.isPyramidMode
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: progressiveGroup.pyramid ? "Pyramid Mode Settings" : "Progressive Mode Settings"
                                     font.bold: true
                                     font.pixelSize: Responsive.bodySize
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     wrapMode: Text.WordWrap
                                     font.italic: true

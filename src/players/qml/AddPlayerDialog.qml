@@ -91,6 +91,7 @@ Dialog {
             }
         }
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text !== ""
             text: formField.error !== "" ? formField.error : formField.helper
@@ -172,6 +173,7 @@ Dialog {
                 passwordCharacter: "•"
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignRight
                     text: dialog.form.pin.length + "/4"
                     font.pixelSize: Responsive.captionSize

@@ -57,6 +57,7 @@ Dialog {
             }
             Label {
                 objectName: "calendarMonthTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: calendar.dob.shownMonthTitle
@@ -132,6 +133,7 @@ Dialog {
                 border.color: Colors.focusRing
 
                 Label {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: day.model.day
                     font.pixelSize: Responsive.bodySize
@@ -147,6 +149,7 @@ Dialog {
 
         Label {
             objectName: "calendarFocusText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: calendar.dob.focusDateText
             horizontalAlignment: Text.AlignHCenter

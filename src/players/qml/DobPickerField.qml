@@ -47,6 +47,7 @@ AbstractButton {
             }
             Label {
                 objectName: "dobText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: field.dob.displayText
                 color: field.dob.hasDate ? Colors.textDark : Colors.grey500

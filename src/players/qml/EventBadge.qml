@@ -7,6 +7,7 @@ import Tarvex.Ui
 Label {
     id: badge
     objectName: "eventBadge"
+    textFormat: Text.PlainText
 
     // The event (an EventType value).
     required property int eventType

@@ -68,6 +68,7 @@ Drawer {
         }
         Label {
             objectName: "eventPickerTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             text: sheet.picker.title
@@ -115,6 +116,7 @@ Drawer {
                                 Layout.fillWidth: true
                                 spacing: 0
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: tile.name
                                     color: Colors.textDark
@@ -124,6 +126,7 @@ Drawer {
                                 }
                                 Label {
                                     objectName: "tileFigures"
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: tile.figures
                                     color: Colors.accent

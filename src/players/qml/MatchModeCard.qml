@@ -80,6 +80,7 @@ AbstractButton {
         Item { implicitHeight: card.phone ? 0.3 * Responsive.tinyPadding : Responsive.smallPadding }
         Label {
             objectName: "cardTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.title
             color: card.inkColor
@@ -92,6 +93,7 @@ AbstractButton {
         Item { implicitHeight: card.phone ? 0.2 * Responsive.tinyPadding : Responsive.tinyPadding }
         Label {
             objectName: "cardSubtitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: !card.unavailable
             text: card.subtitle

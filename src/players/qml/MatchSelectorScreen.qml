@@ -88,6 +88,7 @@ Page {
                 color: Qt.rgba(1, 1, 1, pill.faded ? 100 / 255 : 1)
             }
             Label {
+                textFormat: Text.PlainText
                 visible: !screen.phone // qmllint disable unqualified
                 text: pill.word
                 color: Qt.rgba(1, 1, 1, pill.faded ? 100 / 255 : 1)
@@ -143,6 +144,7 @@ Page {
                         Label {
                             id: chipName
                             objectName: "playerChipName"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: screen.selector.playerName
                             color: Colors.white
@@ -153,6 +155,7 @@ Page {
                         Label {
                             id: chipLine
                             objectName: "playerChipLine"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: screen.selector.hasPlayer
                             text: screen.selector.playerLine
@@ -488,8 +491,9 @@ Page {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { Layout.fillWidth: true; text: option.word; font.pixelSize: Responsive.bodySize; elide: Text.ElideRight }
+                    Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: option.word; font.pixelSize: Responsive.bodySize; elide: Text.ElideRight }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: option.line
                         color: Colors.accent

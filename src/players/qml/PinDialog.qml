@@ -21,6 +21,7 @@ Dialog {
     focus: true
     closePolicy: Popup.CloseOnEscape
     title: dialog.pin.title
+    header: DialogTitle { objectName: "pinDialogTitle"; text: dialog.title }
 
     onOpened: {
         pinField.text = ""
@@ -73,6 +74,7 @@ Dialog {
         }
         Label {
             objectName: "pinCounter"
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignRight
             text: pinField.length + "/4"
             font.pixelSize: Responsive.captionSize
@@ -80,6 +82,7 @@ Dialog {
         }
         Label {
             objectName: "pinWaitText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialog.pin.waiting
             text: dialog.pin.waitText

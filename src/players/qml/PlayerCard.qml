@@ -51,6 +51,7 @@ ItemDelegate {
             spacing: Responsive.tinyPadding / 2
             Label {
                 objectName: "playerName"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.name
                 font.bold: true
@@ -59,6 +60,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "playerCategory"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.category
                 color: Colors.grey500
@@ -74,6 +76,7 @@ ItemDelegate {
                 }
                 Label {
                     objectName: "playerBestScore"
+                    textFormat: Text.PlainText
                     text: card.bestScore
                     color: Colors.grey500
                     font.pixelSize: Responsive.smallTextSize

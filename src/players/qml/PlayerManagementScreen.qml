@@ -84,6 +84,7 @@ Page {
                 color: Colors.white
             }
             Label {
+                textFormat: Text.PlainText
                 visible: !Responsive.isPhone
                 text: framed.word
                 font.pixelSize: Responsive.smallTextSize
@@ -180,6 +181,7 @@ Page {
         }
         Label {
             objectName: "playerListErrorText"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: screen.list.errorMessage
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -221,6 +223,7 @@ Page {
             }
             Label {
                 objectName: "emptyTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: screen.list.emptyTitle
                 horizontalAlignment: Text.AlignHCenter
@@ -230,6 +233,7 @@ Page {
             }
             Label {
                 objectName: "emptyLine"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: screen.list.emptyLine
                 horizontalAlignment: Text.AlignHCenter
@@ -332,6 +336,7 @@ Page {
             Label {
                 id: deleteText
                 objectName: "deleteDialogText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: screen.list.deleteConfirmText
                 wrapMode: Text.Wrap
@@ -391,6 +396,7 @@ Page {
             implicitHeight: updateText.implicitHeight
             Label {
                 id: updateText
+                textFormat: Text.PlainText
                 width: parent.width
                 // Set only while open: a long wrapping text in a closed popup loops over its size.
                 text: !screen.list.updateRequiredOpen ? "" : "We need a few more details to unlock future features like certificates, notifications, and multi-event support.\n\nThis is a one-time update."

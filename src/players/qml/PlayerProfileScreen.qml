@@ -101,7 +101,7 @@ Page {
             RowLayout {
                 spacing: Responsive.tinyPadding
                 MaterialIcon { name: card.glyph; size: Responsive.smallIconSize; color: Colors.grey500 }
-                Label { Layout.fillWidth: true; text: card.title; font.bold: true; font.pixelSize: Responsive.subtitleSize; color: Colors.grey300 }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: card.title; font.bold: true; font.pixelSize: Responsive.subtitleSize; color: Colors.grey300 }
                 Item { id: actionSlot; implicitWidth: childrenRect.width; implicitHeight: childrenRect.height }
             }
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Colors.grey600 }
@@ -115,9 +115,10 @@ Page {
         property string value
         property string valueName
         Layout.fillWidth: true
-        Label { text: parent.label; color: Colors.grey500; font.pixelSize: Responsive.bodySize }
+        Label { textFormat: Text.PlainText; text: parent.label; color: Colors.grey500; font.pixelSize: Responsive.bodySize }
         Label {
             objectName: parent.valueName
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
             text: parent.value
@@ -176,6 +177,7 @@ Page {
                     spacing: Responsive.tinyPadding
                     Label {
                         objectName: "profileName"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: screen.profile.name
                         color: Colors.white
@@ -186,6 +188,7 @@ Page {
                     }
                     Label {
                         objectName: "profileCategory"
+                        textFormat: Text.PlainText
                         Layout.maximumWidth: headerRow.width - screen.photoSize - headerRow.spacing
                         text: screen.profile.categoryLine
                         color: Colors.white
@@ -304,9 +307,10 @@ Page {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 0
-                                Label { Layout.fillWidth: true; text: eventRow.name; font.weight: Font.DemiBold; font.pixelSize: Responsive.bodySize; elide: Text.ElideRight }
+                                Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: eventRow.name; font.weight: Font.DemiBold; font.pixelSize: Responsive.bodySize; elide: Text.ElideRight }
                                 Label {
                                     objectName: "eventFigures"
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     visible: !eventRow.legacy
                                     text: eventRow.figures
@@ -349,6 +353,7 @@ Page {
 
             section.property: "group"
             section.delegate: Label {
+                textFormat: Text.PlainText
                 required property string section
                 x: body.sideMargin // qmllint disable unqualified
                 objectName: "sessionGroup_" + section
@@ -378,8 +383,8 @@ Page {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 0
-                        Label { objectName: "sessionTitle"; Layout.fillWidth: true; text: sessionCard.title; font.bold: true; font.pixelSize: Responsive.bodySize }
-                        Label { objectName: "sessionSubtitle"; Layout.fillWidth: true; text: sessionCard.subtitle; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize }
+                        Label { objectName: "sessionTitle"; textFormat: Text.PlainText; Layout.fillWidth: true; text: sessionCard.title; font.bold: true; font.pixelSize: Responsive.bodySize }
+                        Label { objectName: "sessionSubtitle"; textFormat: Text.PlainText; Layout.fillWidth: true; text: sessionCard.subtitle; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize }
                     }
                     Rectangle {
                         implicitWidth: Responsive.iconSize
@@ -419,7 +424,7 @@ Page {
         contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: exitText.implicitHeight
             // Set only while shown: a wrapping text in a closed popup loops over its size.
-            Label { id: exitText; width: parent.width; text: exitDialog.visible ? "Are you sure you want to exit the app?" : ""; wrapMode: Text.Wrap; font.pixelSize: Responsive.bodySize }
+            Label { id: exitText; textFormat: Text.PlainText; width: parent.width; text: exitDialog.visible ? "Are you sure you want to exit the app?" : ""; wrapMode: Text.Wrap; font.pixelSize: Responsive.bodySize }
         }
         footer: RowLayout {
             Item { Layout.fillWidth: true }

@@ -84,6 +84,7 @@ Item {
             // Set only while asked: a wrapping text in a closed popup loops over its size.
             Label {
                 id: photoText
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialogs.profile.dialog === PlayerProfileState.PhotoConfirm ? "Do you want to change your profile photo?" : ""
                 wrapMode: Text.Wrap

@@ -68,7 +68,7 @@ Page {
             anchors.bottomMargin: screen.pagePadding
             width: screen.columnWidth
             visible: !screen.merge.loading && screen.merge.candidates.count > 0
-            Label { Layout.fillWidth: true; text: screen.merge.selectHeading; font.bold: true; font.pixelSize: Responsive.subtitleSize; wrapMode: Text.Wrap }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: screen.merge.selectHeading; font.bold: true; font.pixelSize: Responsive.subtitleSize; wrapMode: Text.Wrap }
             ListView {
                 objectName: "candidateList"
                 Layout.fillWidth: true
@@ -95,9 +95,10 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 0
-                            Label { Layout.fillWidth: true; text: candidate.name; font.bold: true; elide: Text.ElideRight }
-                            Label { Layout.fillWidth: true; text: candidate.category; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize; elide: Text.ElideRight }
+                            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: candidate.name; font.bold: true; elide: Text.ElideRight }
+                            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: candidate.category; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize; elide: Text.ElideRight }
                             Label {
+                                textFormat: Text.PlainText
                                 text: candidate.eventName
                                 font.pixelSize: Responsive.captionSize
                                 padding: Responsive.tinyPadding / 2
@@ -126,8 +127,8 @@ Page {
             source: screen.merge.selected.length > 1 ? screen.merge.selected[1] : ""
             isMale: screen.merge.selectedIsMale
         }
-        Label { Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 0 ? screen.merge.selected[0] : ""; font.bold: true; font.pixelSize: Responsive.subtitleSize }
-        Label { Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 2 ? screen.merge.selected[2] : ""; color: Colors.grey500 }
+        Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 0 ? screen.merge.selected[0] : ""; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+        Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.merge.selected.length > 2 ? screen.merge.selected[2] : ""; color: Colors.grey500 }
         Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: "Enter this player's PIN to authorize the merge"; wrapMode: Text.Wrap }
         TextField {
             id: mergePin
@@ -150,6 +151,7 @@ Page {
         }
         Label {
             objectName: "mergePinError"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: screen.merge.pinError !== ""
             text: screen.merge.pinError
@@ -173,6 +175,7 @@ Page {
         property color labelColor
         spacing: Responsive.tinyPadding / 2
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: col.label
             color: col.labelColor
@@ -181,19 +184,19 @@ Page {
             background: Rectangle { radius: Responsive.cardRadius / 2; color: Qt.rgba(col.labelColor.r, col.labelColor.g, col.labelColor.b, 0.15) }
         }
         PlayerPhoto { Layout.alignment: Qt.AlignHCenter; size: Math.max(48, Math.min(80, screen.width * 0.14)); source: col.values.length > 1 ? col.values[1] : ""; isMale: col.isMale } // qmllint disable unqualified
-        Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: col.values.length > 0 ? col.values[0] : ""; font.bold: true; maximumLineCount: 2; elide: Text.ElideRight; wrapMode: Text.Wrap }
-        Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: col.values.length > 3 ? col.values[3] : ""; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize; wrapMode: Text.Wrap }
+        Label { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: col.values.length > 0 ? col.values[0] : ""; font.bold: true; maximumLineCount: 2; elide: Text.ElideRight; wrapMode: Text.Wrap }
+        Label { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: col.values.length > 3 ? col.values[3] : ""; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize; wrapMode: Text.Wrap }
         Repeater {
             model: [["Sessions", 4], ["Best", 5], ["Average", 6]]
             delegate: RowLayout {
                 id: figure
                 required property var modelData
                 Layout.fillWidth: true
-                Label { text: figure.modelData[0]; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize }
-                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignRight; text: col.values.length > 6 ? col.values[figure.modelData[1]] : ""; font.bold: true; font.pixelSize: Responsive.smallTextSize } // qmllint disable unqualified
+                Label { textFormat: Text.PlainText; text: figure.modelData[0]; color: Colors.grey500; font.pixelSize: Responsive.smallTextSize }
+                Label { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignRight; text: col.values.length > 6 ? col.values[figure.modelData[1]] : ""; font.bold: true; font.pixelSize: Responsive.smallTextSize } // qmllint disable unqualified
             }
         }
-        Label { visible: text !== ""; Layout.alignment: Qt.AlignHCenter; text: col.values.length > 7 ? col.values[7] : ""; font.pixelSize: Responsive.smallTextSize }
+        Label { textFormat: Text.PlainText; visible: text !== ""; Layout.alignment: Qt.AlignHCenter; text: col.values.length > 7 ? col.values[7] : ""; font.pixelSize: Responsive.smallTextSize }
     }
 
     // The preview page.
@@ -228,7 +231,7 @@ Page {
                             required property string modelData
                             Layout.fillWidth: true
                             MaterialIcon { name: Icons.check; size: Responsive.smallIconSize; color: Colors.grey500 }
-                            Label { objectName: "mergeEffect"; Layout.fillWidth: true; text: effect.modelData; wrapMode: Text.Wrap; font.pixelSize: Responsive.bodySize }
+                            Label { objectName: "mergeEffect"; textFormat: Text.PlainText; Layout.fillWidth: true; text: effect.modelData; wrapMode: Text.Wrap; font.pixelSize: Responsive.bodySize }
                         }
                     }
                 }
@@ -275,7 +278,7 @@ Page {
             MaterialIcon { anchors.centerIn: parent; name: Icons.check; size: Responsive.iconSize * 1.5; color: Colors.checkGreen }
         }
         Label { Layout.alignment: Qt.AlignHCenter; text: "Merge Complete"; font.bold: true; font.pixelSize: Responsive.titleSize }
-        Label { objectName: "mergeDoneText"; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: screen.merge.doneText; wrapMode: Text.Wrap }
+        Label { objectName: "mergeDoneText"; textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: screen.merge.doneText; wrapMode: Text.Wrap }
         Button { objectName: "mergeDoneButton"; Layout.fillWidth: true; text: "Done"; highlighted: true; font.capitalization: Font.MixedCase; onClicked: screen.merge.finish() }
     }
 

@@ -60,6 +60,7 @@ Page {
         }
         Label {
             objectName: formField.objectName + "Error"
+            textFormat: Text.PlainText
             visible: formField.error !== ""
             text: formField.error
             color: Colors.danger
@@ -84,9 +85,9 @@ Page {
                 source: screen.upgrade.photoSource
                 isMale: screen.upgrade.isMale
             }
-            Label { Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.name; font.bold: true; font.pixelSize: Responsive.subtitleSize }
-            Label { Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.eventName; color: Colors.grey500 }
-            Label { Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.gender; color: Colors.grey500 }
+            Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.name; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+            Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.eventName; color: Colors.grey500 }
+            Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.gender; color: Colors.grey500 }
 
             DobPickerField {
                 Layout.fillWidth: true
@@ -94,6 +95,7 @@ Page {
             }
             Label {
                 objectName: "upgradeDobError"
+                textFormat: Text.PlainText
                 visible: screen.upgrade.dobError !== ""
                 text: screen.upgrade.dobError
                 color: Colors.danger

@@ -156,6 +156,7 @@ Page {
                             { line: "• Export operations do not require PIN verification", strong: false }
                         ]
                         delegate: Label {
+                            textFormat: Text.PlainText
                             required property var modelData
                             Layout.fillWidth: true
                             text: modelData.line

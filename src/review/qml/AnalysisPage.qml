@@ -39,6 +39,7 @@ ColumnLayout {
                 color: Colors.white
             }
             Label {
+                textFormat: Text.PlainText
                 text: pieChartButton.text
                 color: Colors.white
                 font: pieChartButton.font
@@ -80,6 +81,7 @@ ColumnLayout {
                         color: Colors.slate
                         radius: Responsive.cardRadius / 2
                         Label {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             width: parent.width - 2 * Responsive.tinyPadding
                             horizontalAlignment: Text.AlignHCenter
@@ -109,6 +111,7 @@ ColumnLayout {
                                 anchors.leftMargin: Responsive.smallPadding
                                 anchors.rightMargin: Responsive.smallPadding
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 2
                                     text: line.modelData.key
@@ -118,6 +121,7 @@ ColumnLayout {
                                     elide: Text.ElideRight
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     horizontalAlignment: Text.AlignHCenter
@@ -126,6 +130,7 @@ ColumnLayout {
                                     font.pixelSize: Responsive.smallTextSize
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     horizontalAlignment: Text.AlignRight

@@ -40,6 +40,7 @@ ItemDelegate {
             spacing: 0
             Label {
                 objectName: "focusCardTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.review.focusCardTitle
                 color: Colors.slate
@@ -49,6 +50,7 @@ ItemDelegate {
             }
             Label {
                 objectName: "focusCardLine"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.review.focusCardLine
                 color: Colors.shotGrey

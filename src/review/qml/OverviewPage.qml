@@ -62,6 +62,7 @@ Rectangle {
                 spacing: 0
                 Label {
                     objectName: "overviewPlayerName"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: page.review.playerName
                     color: Colors.white
@@ -71,6 +72,7 @@ Rectangle {
                 }
                 Label {
                     objectName: "overviewPlayerLine"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: page.review.playerLine
                     color: Colors.grey300
@@ -168,6 +170,7 @@ Rectangle {
                                 color: position.modelData.color
                                 Label {
                                     id: chip
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: position.modelData.label
                                     color: Colors.white
@@ -178,12 +181,14 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 0
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: position.modelData.total
                                     color: position.modelData.color
                                     font.bold: true
                                     font.pixelSize: Responsive.bodySize
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: position.modelData.shots
                                     color: Colors.shotGrey
                                     font.pixelSize: Responsive.captionSize
@@ -192,6 +197,7 @@ Rectangle {
                             ColumnLayout {
                                 spacing: 0
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignHCenter
                                     text: position.modelData.average
                                     color: Colors.slate
@@ -207,6 +213,7 @@ Rectangle {
                             ColumnLayout {
                                 spacing: 0
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignHCenter
                                     text: position.modelData.innerTens
                                     color: Colors.slate

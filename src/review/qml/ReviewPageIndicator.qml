@@ -82,6 +82,7 @@ Rectangle {
                     FocusRing { shown: pageButton.visualFocus; targetRadius: width / 2; inside: true }
                 }
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: pageButton.index + 1
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

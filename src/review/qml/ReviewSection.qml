@@ -26,6 +26,7 @@ Rectangle {
         spacing: Responsive.tinyPadding
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: section.title
             color: Colors.slate
@@ -47,6 +48,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: Responsive.smallPadding
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: tile.modelData.label
                     color: Colors.shotGrey
@@ -57,6 +59,7 @@ Rectangle {
                     spacing: 0
                     Label {
                         objectName: "tileValue"
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignRight
                         text: tile.modelData.value
                         color: Colors.slate
@@ -65,6 +68,7 @@ Rectangle {
                         font.pixelSize: section.scoreTiles ? Responsive.subtitleSize : Responsive.bodySize // qmllint disable unqualified
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.alignment: Qt.AlignRight
                         visible: tile.modelData.subtitle !== ""
                         text: tile.modelData.subtitle

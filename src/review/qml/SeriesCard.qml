@@ -50,6 +50,7 @@ Rectangle {
             spacing: Responsive.tinyPadding
             Label {
                 objectName: "seriesTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.data_.title
                 color: Colors.white
@@ -65,6 +66,7 @@ Rectangle {
                 Label {
                     id: totalText
                     objectName: "seriesTotal"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: card.data_.total
                     color: Colors.slate
@@ -81,6 +83,7 @@ Rectangle {
                 Label {
                     id: focusText
                     objectName: "seriesFocus"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: card.data_.focusChip
                     color: Colors.white
@@ -130,6 +133,7 @@ Rectangle {
                 Repeater {
                     model: card.review.tableColumns
                     delegate: Label {
+                        textFormat: Text.PlainText
                         required property var modelData
                         width: card.columnWidth(modelData.key, table.width) // qmllint disable unqualified
                         height: heading.height // qmllint disable unqualified
@@ -169,6 +173,7 @@ Rectangle {
                     Row {
                         anchors.fill: parent
                         Label {
+                            textFormat: Text.PlainText
                             width: card.columnWidth("number", table.width) // qmllint disable unqualified
                             height: row.height
                             verticalAlignment: Text.AlignVCenter
@@ -179,6 +184,7 @@ Rectangle {
                         }
                         Label {
                             objectName: "shotScore"
+                            textFormat: Text.PlainText
                             width: card.columnWidth("score", table.width) // qmllint disable unqualified
                             height: row.height
                             verticalAlignment: Text.AlignVCenter
@@ -195,6 +201,7 @@ Rectangle {
                                 anchors.centerIn: parent
                                 spacing: 2
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: row.modelData.pos
                                     color: Colors.slate
                                     font.pixelSize: Responsive.smallTextSize
@@ -209,6 +216,7 @@ Rectangle {
                             }
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: card.showFocus // qmllint disable unqualified
                             width: visible ? card.columnWidth("focus", table.width) : 0 // qmllint disable unqualified
                             height: row.height
@@ -219,6 +227,7 @@ Rectangle {
                             font.pixelSize: Responsive.smallTextSize
                         }
                         Label {
+                            textFormat: Text.PlainText
                             visible: card.showShotTime // qmllint disable unqualified
                             width: visible ? card.columnWidth("shotTime", table.width) : 0 // qmllint disable unqualified
                             height: row.height
@@ -230,6 +239,7 @@ Rectangle {
                         }
                         Label {
                             objectName: "shotTime"
+                            textFormat: Text.PlainText
                             width: card.columnWidth("time", table.width) // qmllint disable unqualified
                             height: row.height
                             verticalAlignment: Text.AlignVCenter

@@ -40,6 +40,7 @@ Pane {
             spacing: Responsive.tinyPadding
             Label {
                 objectName: "sessionTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.title
                 wrapMode: Text.Wrap
@@ -80,11 +81,13 @@ Pane {
             spacing: Responsive.smallPadding
             Label {
                 objectName: "sessionShots"
+                textFormat: Text.PlainText
                 text: card.shotsText
                 font.pixelSize: Responsive.smallTextSize
             }
             Label {
                 objectName: "sessionRemaining"
+                textFormat: Text.PlainText
                 visible: !card.isComplete
                 text: card.remainingText
                 color: Colors.grey500
@@ -93,6 +96,7 @@ Pane {
             Item { Layout.fillWidth: true }
             Label {
                 objectName: "sessionScore"
+                textFormat: Text.PlainText
                 text: card.scoreText
                 font.bold: true
                 font.pixelSize: Responsive.smallTextSize

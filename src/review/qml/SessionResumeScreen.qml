@@ -83,6 +83,7 @@ Page {
                 }
                 Label {
                     objectName: "sessionListTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: screen.list.title
                     font.pixelSize: Responsive.subtitleSize
@@ -161,6 +162,7 @@ Page {
                         color: Colors.grey500
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -169,6 +171,7 @@ Page {
                         font.bold: true
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -224,6 +227,7 @@ Page {
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: screen.list.confirmTitle
+        header: DialogTitle { text: confirmDialog.title }
         focus: true
         onOpened: confirmCancel.forceActiveFocus()
         onAboutToHide: screen.list.answerConfirm(false)
@@ -243,6 +247,7 @@ Page {
             Label {
                 id: confirmText
                 objectName: "confirmText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: screen.list.confirmText
                 wrapMode: Text.Wrap

@@ -40,6 +40,7 @@ Dialog {
 
     header: Label {
         objectName: "shareDialogTitle"
+        textFormat: Text.PlainText
         text: dialog.title
         padding: Responsive.mediumPadding
         bottomPadding: Responsive.tinyPadding
@@ -71,6 +72,7 @@ Dialog {
                         color: Colors.slate
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: entry.modelData.label
                         font.pixelSize: Responsive.bodySize

@@ -131,6 +131,7 @@ Rectangle {
             implicitHeight: clockText.implicitHeight + Responsive.tinyPadding
             Text {
                 id: clockText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: bar.appBar.clockText
                 color: Colors.slate

@@ -61,6 +61,7 @@ Item {
         }
         Text {
             objectName: "batteryLevel"
+            textFormat: Text.PlainText
             text: indicator.battery.levelText
             color: Colors.white
             font.pixelSize: Responsive.captionSize

@@ -47,6 +47,7 @@ Rectangle {
         }
         Label {
             objectName: "challengeScoreText"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: prompt.overlays.challengeScoreText
@@ -56,6 +57,7 @@ Rectangle {
         }
         Label {
             objectName: "catchUpText"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: prompt.overlays.catchUpText

@@ -42,6 +42,7 @@ Rectangle {
         }
         Label {
             objectName: "playbackShotText"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: cover.overlays.playbackShotText

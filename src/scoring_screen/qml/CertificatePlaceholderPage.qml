@@ -58,6 +58,7 @@ Rectangle {
 
         Label {
             objectName: "certificateName"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -67,6 +68,7 @@ Rectangle {
             font.pixelSize: 1.5 * Responsive.titleSize
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: page.completion.certificateModeLabel
@@ -75,6 +77,7 @@ Rectangle {
         }
         Label {
             objectName: "certificateScore"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: page.completion.certificateScoreText
@@ -83,6 +86,7 @@ Rectangle {
             font.pixelSize: 2 * Responsive.titleSize
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: page.completion.certificateDetails

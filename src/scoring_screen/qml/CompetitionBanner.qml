@@ -27,6 +27,7 @@ Rectangle {
         }
         Text {
             objectName: "competitionLaneText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: "COMPETITION — Lane " + banner.relay.state.lane
             color: Colors.white
@@ -42,6 +43,7 @@ Rectangle {
         spacing: Responsive.tinyPadding
         Text {
             objectName: "competitionShooterName"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: text !== ""
             text: banner.relay.state.shooterName

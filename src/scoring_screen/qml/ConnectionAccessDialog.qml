@@ -59,6 +59,7 @@ Dialog {
                 color: accessButton.down ? Colors.slate : Colors.settingsGrey
             }
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: accessButton.text
                 font: accessButton.font
                 color: Colors.white

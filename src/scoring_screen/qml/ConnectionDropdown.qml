@@ -108,6 +108,7 @@ Popup {
                     spacing: 0
                     Label {
                         objectName: "dropdownStatus"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: menu.dropdown.statusText
                         color: Colors.white
@@ -138,6 +139,7 @@ Popup {
                     text: "Disconnect"
                     font.capitalization: Font.MixedCase
                     contentItem: Label {
+                        textFormat: Text.PlainText
                         text: disconnectButton.text
                         font: disconnectButton.font
                         color: Colors.stopRed
@@ -210,6 +212,7 @@ Popup {
                             color: menu.modeColor
                             Label {
                                 id: currentTag
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: menu.dropdown.modeLabel
                                 color: Colors.white
@@ -289,6 +292,7 @@ Popup {
                                 size: Responsive.smallIconSize * 0.8
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: entry.section
                                 color: Colors.grey300
                                 font.weight: Font.DemiBold

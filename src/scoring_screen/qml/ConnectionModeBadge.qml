@@ -52,6 +52,7 @@ Rectangle {
         }
         Label {
             objectName: "connectionModeText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: badge.connected ? badge.controls.liveModeLabel : "OFFLINE"
             color: Colors.white

@@ -105,6 +105,7 @@ Popup {
                         color: liveIcon.modeColor
                         Label {
                             id: modeTag
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: menu.controls.liveModeLabel
                             color: Colors.white
@@ -114,6 +115,7 @@ Popup {
                     }
                     Label {
                         objectName: "quickAddress"
+                        textFormat: Text.PlainText
                         text: menu.controls.maskedAddress
                         color: Colors.grey500
                         font.pixelSize: Responsive.captionSize
@@ -122,6 +124,7 @@ Popup {
             }
             Label {
                 objectName: "quickModelTag"
+                textFormat: Text.PlainText
                 visible: text !== ""
                 text: menu.controls.modelTag
                 color: menu.controls.modelKey === "model1" ? Colors.modeDirect

@@ -89,6 +89,7 @@ Popup {
         }
         Label {
             objectName: "settingsError"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text !== ""
             text: panel.menus.settingsError
@@ -107,6 +108,7 @@ Popup {
                 flat: true
                 font.capitalization: Font.MixedCase
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: resetButton.text
                     font: resetButton.font
                     color: Colors.grey300
@@ -126,6 +128,7 @@ Popup {
                     color: saveButton.down ? Colors.slate : Colors.settingsGrey
                 }
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: saveButton.text
                     font: saveButton.font
                     color: Colors.white

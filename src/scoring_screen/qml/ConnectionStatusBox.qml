@@ -101,6 +101,7 @@ ColumnLayout {
                         size: Responsive.smallIconSize * 0.7
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: control.controls.liveModeLabel
                         color: Colors.white
                         font.pixelSize: Responsive.captionSize
@@ -132,6 +133,7 @@ ColumnLayout {
 
     Label {
         objectName: "targetAccessMessage"
+        textFormat: Text.PlainText
         visible: text !== ""
         Layout.fillWidth: true
         text: control.controls.accessMessage

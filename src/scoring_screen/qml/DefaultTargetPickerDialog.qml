@@ -71,6 +71,7 @@ Dialog {
             font.capitalization: Font.MixedCase
             flat: true
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: cancelButton.text
                 font: cancelButton.font
                 color: Colors.white

@@ -38,6 +38,7 @@ ItemDelegate {
                 font.pixelSize: Responsive.bodySize
             }
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.modelData.modeLabel + " · " + row.modelData.lastConnected
                 elide: Text.ElideRight

@@ -45,6 +45,7 @@ Dialog {
             font.capitalization: Font.MixedCase
             flat: true
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: exitButton.text
                 font: exitButton.font
                 color: Colors.exitRed

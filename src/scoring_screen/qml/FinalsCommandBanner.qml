@@ -20,6 +20,7 @@ Rectangle {
     Label {
         id: label
         objectName: "finalsCommandText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: banner.finals.commandBannerText
         color: Colors.white

@@ -36,6 +36,7 @@ Rectangle {
         Label {
             id: line
             objectName: "finalsLine"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (chip.visible ? chip.width + parent.spacing : 0)
             elide: Text.ElideRight

@@ -25,6 +25,7 @@ Button {
         }
         Label {
             objectName: "finalsSkipText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.finals.finalsSkipText
             color: Colors.white

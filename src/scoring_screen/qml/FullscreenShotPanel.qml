@@ -24,8 +24,8 @@ Rectangle {
     Column {
         id: column
         anchors.centerIn: parent
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: panel.headText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.smallSize }
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: panel.scoreText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: panel.headText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.smallSize }
+        Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: panel.scoreText; color: Colors.white; font.bold: true; font.pixelSize: Responsive.subtitleSize }
     }
 
     DragHandler {

@@ -84,6 +84,7 @@ Rectangle {
             color: Colors.cancelGrey
             Text {
                 id: badgeText
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: view.views.timeBadgeText
                 color: Colors.white
@@ -124,6 +125,7 @@ Rectangle {
             }
             Text {
                 objectName: "fullscreenZoomValue"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: view.layout.zoomValueText
                 color: Colors.white

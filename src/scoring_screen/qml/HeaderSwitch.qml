@@ -17,6 +17,7 @@ Row {
     spacing: 0
     Label {
         objectName: item.objectName + "Label"
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         text: item.label
         color: item.labelColor

@@ -40,6 +40,7 @@ Rectangle {
         }
         Text {
             objectName: "immersiveTargetName"
+            textFormat: Text.PlainText
             Layout.maximumWidth: 0.3 * bar.width
             elide: Text.ElideRight
             text: bar.screen.linkSupervision.targetName !== "" ? bar.screen.linkSupervision.targetName : "Disconnected"
@@ -50,6 +51,7 @@ Rectangle {
         MaterialIcon { name: Icons.chevronLeft; size: Responsive.captionSize; color: Qt.rgba(1, 1, 1, 0.3) }
         Text {
             objectName: "immersiveSeriesLabel"
+            textFormat: Text.PlainText
             text: bar.screen.scoreSheet.immersiveSeriesLabel
             color: Colors.white
             font.pixelSize: bar.nameSize
@@ -86,6 +88,7 @@ Rectangle {
         }
         Text {
             objectName: "immersiveZoomValue"
+            textFormat: Text.PlainText
             text: bar.screen.layout.zoomValueText
             color: Colors.white
             font.pixelSize: bar.chipSize
@@ -93,6 +96,7 @@ Rectangle {
         Divider {}
         Text {
             objectName: "immersiveClock"
+            textFormat: Text.PlainText
             text: bar.screen.appBar.shortClockText
             color: Colors.white
             font.pixelSize: bar.nameSize

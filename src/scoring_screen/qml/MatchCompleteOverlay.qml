@@ -66,6 +66,7 @@ Rectangle {
             }
             Label {
                 objectName: "matchCompleteShooter"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
@@ -93,6 +94,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "matchCompleteScore"
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: overlay.totalText
                         color: Colors.white
@@ -121,6 +123,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "continueToCertificateText"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: overlay.completion.buttonText
                         color: Colors.slate

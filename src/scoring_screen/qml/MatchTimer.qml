@@ -32,6 +32,7 @@ Row {
         Text {
             id: timeText
             objectName: "timeText"
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: timer.clock.timerText
             color: Colors.white

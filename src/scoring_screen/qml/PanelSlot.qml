@@ -18,6 +18,7 @@ Rectangle {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - Responsive.tinyPadding
         horizontalAlignment: Text.AlignHCenter

@@ -22,6 +22,7 @@ Rectangle {
         spacing: Responsive.tinyPadding
         Label {
             objectName: "chipLabel"
+            textFormat: Text.PlainText
             text: chip.label
             color: Colors.white
             font.family: "Iceland"
@@ -30,6 +31,7 @@ Rectangle {
         }
         Label {
             objectName: "chipCount"
+            textFormat: Text.PlainText
             visible: chip.showsCount
             text: chip.countText
             color: Colors.white

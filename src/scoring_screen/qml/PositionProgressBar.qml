@@ -41,6 +41,7 @@ Rectangle {
                         height: Math.max(name.implicitHeight, count.implicitHeight)
                         Label {
                             id: name
+                            textFormat: Text.PlainText
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: segment.modelData.shortName
@@ -61,6 +62,7 @@ Rectangle {
                         Label {
                             id: count
                             objectName: "segmentCount"
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: segment.modelData.count + "/" + segment.modelData.total
@@ -87,6 +89,7 @@ Rectangle {
 
         Label {
             objectName: "progressText"
+            textFormat: Text.PlainText
             text: bar.progressText
             color: Colors.grey600
             font.family: bar.displayFont

@@ -89,6 +89,7 @@ Rectangle {
                 MaterialIcon { name: Icons.checkCircle; size: Responsive.smallIconSize; color: Colors.successGreen }
                 Label {
                     objectName: "completedText"
+                    textFormat: Text.PlainText
                     text: prompt.previousPositionName + ": " + prompt.shotsCompleted + " shots completed"
                     color: Colors.successGreen
                     font.family: prompt.displayFont
@@ -109,6 +110,7 @@ Rectangle {
             }
             Label {
                 objectName: "changeText"
+                textFormat: Text.PlainText
                 text: "Change to " + prompt.positionName
                 color: prompt.positionColor
                 font.family: prompt.displayFont

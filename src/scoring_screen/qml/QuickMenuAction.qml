@@ -20,6 +20,7 @@ ItemDelegate {
             size: Responsive.smallIconSize
         }
         Label {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: action.text
             color: Colors.white

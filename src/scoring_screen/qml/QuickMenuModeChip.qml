@@ -31,6 +31,7 @@ Rectangle {
             size: Responsive.smallIconSize * 0.8
         }
         Label {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: chip.label
             color: chip.highlighted ? chipIcon.modeColor : Qt.rgba(1, 1, 1, 0.4)

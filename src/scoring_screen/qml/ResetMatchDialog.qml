@@ -48,6 +48,7 @@ Dialog {
             font.capitalization: Font.MixedCase
             flat: true
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: resetButton.text
                 font: resetButton.font
                 color: Colors.stopRed

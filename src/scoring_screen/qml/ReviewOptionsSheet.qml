@@ -64,8 +64,9 @@ Drawer {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: entry.title; color: Colors.white; font.bold: true; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
+                Text { textFormat: Text.PlainText; text: entry.title; color: Colors.white; font.bold: true; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: entry.subtitle

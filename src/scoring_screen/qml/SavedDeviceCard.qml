@@ -80,6 +80,7 @@ ItemDelegate {
             Row {
                 spacing: 0
                 Label {
+                    textFormat: Text.PlainText
                     visible: card.modelTag !== ""
                     text: card.modelTag
                     color: card.modelKey === "model1" ? Colors.modeDirect
@@ -96,6 +97,7 @@ ItemDelegate {
                 }
                 Label {
                     objectName: "cardLastConnected"
+                    textFormat: Text.PlainText
                     text: card.lastConnected
                     color: Colors.grey500
                     font.pixelSize: Responsive.captionSize

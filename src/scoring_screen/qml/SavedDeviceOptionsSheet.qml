@@ -57,6 +57,7 @@ Item {
                     }
                     Label {
                         objectName: "optionsAddress"
+                        textFormat: Text.PlainText
                         text: sheets.dropdown.optionsAddress
                         color: Colors.grey500
                         font.pixelSize: Responsive.captionSize
@@ -154,6 +155,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: cancelDelete.text
                     font: cancelDelete.font
                     color: Colors.grey300
@@ -170,6 +172,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: confirmDelete.text
                     font: confirmDelete.font
                     color: Colors.stopRed
@@ -222,6 +225,7 @@ Item {
             }
             Label {
                 objectName: "renameError"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: sheets.dropdown.renameError
@@ -239,6 +243,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: renameCancel.text
                     font: renameCancel.font
                     color: Colors.grey300
@@ -255,6 +260,7 @@ Item {
                 flat: true
                 font.capitalization: Font.MixedCase
                 contentItem: Label {
+                    textFormat: Text.PlainText
                     text: renameSave.text
                     font: renameSave.font
                     color: Colors.modeDirect

@@ -111,6 +111,7 @@ ItemDelegate {
                             size: Responsive.smallIconSize * 0.7
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.modeLabel
                             color: chipIcon.color
                             font.pixelSize: Responsive.captionSize
@@ -119,6 +120,7 @@ ItemDelegate {
                     }
                 }
                 Label {
+                    textFormat: Text.PlainText
                     visible: row.modelData.modelTag !== ""
                     text: row.modelData.modelTag
                     color: Colors.grey300

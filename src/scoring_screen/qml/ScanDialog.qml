@@ -94,6 +94,7 @@ Dialog {
                 }
                 Label {
                     objectName: "scanStatusLine"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: dialog.scan.statusLine
                     color: Colors.grey500
@@ -408,6 +409,7 @@ Dialog {
                 font.pixelSize: Responsive.bodySize
             }
             Label {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialog.scan.warningStepsTitle
                 color: Colors.white
@@ -417,6 +419,7 @@ Dialog {
             Repeater {
                 model: dialog.scan.warningSteps
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property string modelData
                     width: parent ? parent.width : 0
                     text: modelData

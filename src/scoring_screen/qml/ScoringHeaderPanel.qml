@@ -123,6 +123,7 @@ Rectangle {
                     width: identity.width - (avatar.visible ? avatar.width + identity.spacing : 0)
                     Label {
                         objectName: "headerName"
+                        textFormat: Text.PlainText
                         width: parent.width
                         elide: Text.ElideRight
                         text: panel.header.nameText
@@ -140,6 +141,7 @@ Rectangle {
                     }
                     Label {
                         objectName: "headerShots"
+                        textFormat: Text.PlainText
                         visible: panel.header.shotsVisible
                         width: parent.width
                         elide: Text.ElideRight
@@ -156,6 +158,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 Label {
                     objectName: "totalText"
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: panel.header.scoreLine
                     color: panel.toneColor(panel.header.scoreTone, panel.colours.textPrimary)
@@ -165,6 +168,7 @@ Rectangle {
                 }
                 Label {
                     objectName: "scoreCaption"
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: panel.header.scoreCaption
                     color: panel.toneColor(panel.header.captionTone, panel.colours.textSecondary)

@@ -73,6 +73,7 @@ Rectangle {
 
         Text {
             objectName: "shotCardScore"
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             visible: card.shotCard.hasShot
             text: card.shotCard.scoreText
@@ -88,6 +89,7 @@ Rectangle {
             spacing: 2
             MaterialIcon { visible: card.large; name: Icons.timer; size: Responsive.captionSize; color: Colors.white }
             Text {
+                textFormat: Text.PlainText
                 text: card.shotCard.clockHour + (card.large ? "o" : "o'clock")
                 color: Colors.white
                 font.pixelSize: Responsive.captionSize

@@ -53,6 +53,7 @@ Dialog {
         spacing: Responsive.smallPadding
         Label {
             objectName: "skipQuestion"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: "Are you sure you want to skip sighting for " + dialog.positionName + " position?"

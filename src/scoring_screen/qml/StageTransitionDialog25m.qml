@@ -48,6 +48,7 @@ Dialog {
         }
         Label {
             objectName: "transitionTitle"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             width: dialog.availableWidth - Responsive.iconSize - Responsive.smallPadding
             text: dialog.transition.title
@@ -70,6 +71,7 @@ Dialog {
             }
             Label {
                 objectName: "stageScore"
+                textFormat: Text.PlainText
                 text: dialog.transition.stageScoreText
                 color: Colors.white
                 font.pixelSize: Responsive.subtitleSize
@@ -94,12 +96,14 @@ Dialog {
                 }
                 Label {
                     objectName: "nextStageName"
+                    textFormat: Text.PlainText
                     text: dialog.transition.nextStageName
                     color: Colors.white
                     font.pixelSize: Responsive.subtitleSize
                     font.weight: Font.Bold
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: dialog.transition.nextStageLine
                     color: Colors.grey300
                     font.pixelSize: Responsive.smallTextSize
@@ -108,6 +112,7 @@ Dialog {
         }
         Label {
             objectName: "transitionHint"
+            textFormat: Text.PlainText
             width: parent.width
             text: dialog.transition.hint
             wrapMode: Text.Wrap

@@ -147,6 +147,7 @@ Dialog {
                     }
                     Label {
                         objectName: "shotCount"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: dialog.start.shots
                         color: Colors.white
@@ -198,6 +199,7 @@ Dialog {
                     width: parent.width - 2 * Responsive.smallPadding
                     spacing: Responsive.tinyPadding
                     Label {
+                        textFormat: Text.PlainText
                         visible: text !== ""
                         text: dialog.start.summarySeriesLine
                         color: Colors.white
@@ -213,6 +215,7 @@ Dialog {
                             color: dialog.start.summaryStageColor
                         }
                         Label {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: dialog.start.summaryStageName
                             color: dialog.start.summaryStageColor
@@ -221,6 +224,7 @@ Dialog {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: dialog.start.summaryTimingLine
                         color: Colors.grey300
                         font.pixelSize: Responsive.smallTextSize
@@ -229,6 +233,7 @@ Dialog {
             }
             Label {
                 objectName: "start25mHint"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: dialog.start.hint
                 wrapMode: Text.Wrap

@@ -37,6 +37,7 @@ Row {
             }
             Text {
                 objectName: "zoomText"
+                textFormat: Text.PlainText
                 visible: !controls.compact
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: controls.layout.zoomText

@@ -48,6 +48,7 @@ Flow {
             }
             Text {
                 objectName: "countdown25m"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.events.countdownText
                 color: Colors.white

@@ -29,6 +29,7 @@ AbstractButton {
             color: Colors.white
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             visible: button.showLabel
             text: button.label

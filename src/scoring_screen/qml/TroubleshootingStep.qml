@@ -16,6 +16,7 @@ Row {
         radius: width / 2
         color: Colors.slate
         Label {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: step.index + 1
             color: Colors.white
@@ -24,6 +25,7 @@ Row {
         }
     }
     Label {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         width: step.width - Responsive.smallIconSize - step.spacing
         text: step.modelData

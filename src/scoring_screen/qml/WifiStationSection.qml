@@ -123,6 +123,7 @@ ColumnLayout {
                         size: Responsive.smallIconSize
                     }
                     Label {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: sendButton.text
                         font: sendButton.font

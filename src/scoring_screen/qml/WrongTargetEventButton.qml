@@ -28,6 +28,7 @@ Button {
     contentItem: Row {
         spacing: Responsive.tinyPadding
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             font: chip.font

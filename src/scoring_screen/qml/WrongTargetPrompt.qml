@@ -100,6 +100,7 @@ Dialog {
                                 color: Qt.rgba(prompt.modelColor.r, prompt.modelColor.g, prompt.modelColor.b, 0.15)
                                 Label {
                                     id: modelTag
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: prompt.dialog.modelLabel
                                     color: prompt.modelColor
@@ -108,6 +109,7 @@ Dialog {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 text: prompt.dialog.version
                                 color: Colors.grey600
                                 font.pixelSize: Responsive.captionSize
@@ -118,6 +120,7 @@ Dialog {
             }
             Label {
                 objectName: "wrongTargetText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: prompt.dialog.message
                 wrapMode: Text.Wrap
@@ -160,6 +163,7 @@ Dialog {
                 color: useButton.down ? Colors.textDark : Colors.slate
             }
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: useButton.text
                 font: useButton.font
                 color: Colors.white

@@ -29,6 +29,7 @@ Page {
         }
         Item { implicitHeight: Responsive.tinyPadding }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: page.width - 2 * Responsive.mediumPadding
             text: ErrorBoundary.summary

@@ -57,6 +57,7 @@ Dialog {
                     spacing: Responsive.smallPadding
                     MaterialIcon { name: Icons[row.modelData.icon]; size: Responsive.smallIconSize; color: Colors.accent }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.text
                         color: Colors.link

@@ -161,6 +161,7 @@ Page {
                             }
                         }
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: chip.modelData.name
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -181,6 +182,7 @@ Page {
 
         Text {
             objectName: "helpCountLine"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: Responsive.smallPadding
             Layout.bottomMargin: Responsive.tinyPadding

@@ -63,6 +63,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.title
                     color: card.colors.textPrimary
@@ -80,6 +81,7 @@ Rectangle {
                         color: card.tint(card.categoryColor, 20 / 255)
                         Text {
                             id: badge
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: card.category
                             color: card.categoryColor
@@ -88,6 +90,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: card.subtitle.length > 0
                         text: card.subtitle
@@ -116,6 +119,7 @@ Rectangle {
 
         Text {
             objectName: "helpTopicBody"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: card.expanded && !card.isContact
             text: card.body
@@ -148,6 +152,7 @@ Rectangle {
                             color: card.colors.textSecondary // qmllint disable unqualified
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: contactRow.modelData.text
                             color: Colors.link

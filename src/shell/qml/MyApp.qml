@@ -349,6 +349,7 @@ Item {
             Label {
                 id: restoreText
                 objectName: "restoreDialogText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.app.restoreDialogText
                 wrapMode: Text.Wrap
@@ -400,6 +401,7 @@ Item {
             Label {
                 id: recoveryText
                 objectName: "recoveryDialogText"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.app.recoveryNotice
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere

@@ -125,6 +125,7 @@ Page {
                                 color: Colors.divider
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 width: parent.width
                                 text: section.modelData.heading
                                 wrapMode: Text.Wrap
@@ -142,6 +143,7 @@ Page {
                                     spacing: Responsive.tinyPadding / 2
 
                                     Text {
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         text: rule.modelData.heading
                                         wrapMode: Text.Wrap
@@ -163,6 +165,7 @@ Page {
                                                 font.weight: Font.Bold
                                             }
                                             Text {
+                                                textFormat: Text.PlainText
                                                 width: bullet.width - mark.width
                                                 text: bullet.modelData
                                                 wrapMode: Text.Wrap
@@ -255,6 +258,7 @@ Page {
                 checked: page.safety.accepted
                 onToggled: page.safety.setAccepted(checked)
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     leftPadding: acceptBox.indicator.width + acceptBox.spacing
                     verticalAlignment: Text.AlignVCenter
                     text: acceptBox.text

@@ -36,6 +36,7 @@ Page {
         }
         Label {
             objectName: "startupErrorMessage"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             text: page.message

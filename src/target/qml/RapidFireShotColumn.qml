@@ -45,6 +45,7 @@ Rectangle {
                     opacity: row.columnHasShot ? 1.0 : 0.3
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: 1.1 * Responsive.smallIconSize
                     text: row.label
                     color: Colors.white
@@ -54,6 +55,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "columnScore"
+                    textFormat: Text.PlainText
                     width: 1.9 * Responsive.smallIconSize
                     text: row.columnScoreText
                     color: row.columnHasShot ? row.columnScoreColor : Colors.grey
@@ -62,6 +64,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: 2.1 * Responsive.smallIconSize
                     text: row.columnTimeText
                     color: Colors.grey500

@@ -45,6 +45,7 @@ Item {
             }
             Text {
                 objectName: "seriesTotal"
+                textFormat: Text.PlainText
                 text: root.layout.totalText
                 color: ThemeService.homeScreenColors.textPrimary
                 font.pixelSize: Responsive.bodySize
@@ -52,6 +53,7 @@ Item {
             }
             Text {
                 objectName: "shotCount"
+                textFormat: Text.PlainText
                 text: root.layout.countText
                 color: ThemeService.homeScreenColors.textSecondary
                 font.pixelSize: Responsive.bodySize
@@ -96,6 +98,7 @@ Item {
                             color: small.targetColor
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: small.label
                             color: ThemeService.homeScreenColors.textPrimary
                             opacity: small.hasShot ? 1.0 : 0.5
@@ -105,6 +108,7 @@ Item {
                     }
                     Text {
                         objectName: "smallScore"
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: small.scoreText
                         color: small.hasShot ? small.scoreColor : Colors.grey
@@ -140,6 +144,7 @@ Item {
                     color: expanded.targetColor
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: "Target " + expanded.number
                     color: ThemeService.homeScreenColors.textPrimary
                     font.pixelSize: Responsive.titleSize
@@ -170,6 +175,7 @@ Item {
             }
             Text {
                 objectName: "expandedScore"
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: expanded.hasShot ? expanded.scoreText : "No shot"
                 color: expanded.hasShot ? expanded.scoreColor : ThemeService.homeScreenColors.textSecondary
@@ -177,6 +183,7 @@ Item {
                 font.weight: expanded.hasShot ? Font.Bold : Font.Normal
             }
             Text {
+                textFormat: Text.PlainText
                 visible: expanded.hasShot && expanded.timeText !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: expanded.timeText

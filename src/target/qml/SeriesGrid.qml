@@ -48,6 +48,7 @@ ListView {
             anchors.verticalCenter: parent.verticalCenter
             Text {
                 objectName: "seriesLabel"
+                textFormat: Text.PlainText
                 width: root.sizes.labelWidth // qmllint disable unqualified
                 height: root.sizes.cellHeight // qmllint disable unqualified
                 text: card.label
@@ -73,6 +74,7 @@ ListView {
                 border.color: Colors.white
                 border.width: 0.5
                 Text {
+                    textFormat: Text.PlainText
                     anchors.fill: parent
                     text: card.totalText
                     color: Colors.white
@@ -98,6 +100,7 @@ ListView {
                 radius: 0.1875 * Responsive.cardRadius
                 Text {
                     id: sightingTitle
+                    textFormat: Text.PlainText
                     x: 0.5 * Responsive.tinyPadding
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.label
@@ -116,6 +119,7 @@ ListView {
                     Text {
                         id: sightingSum
                         objectName: "sightingTotal"
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: card.totalText
                         color: Colors.steelBlue
@@ -191,6 +195,7 @@ ListView {
                 width: parent.width - 0.5 * Responsive.tinyPadding
                 Text {
                     objectName: "cellText"
+                    textFormat: Text.PlainText
                     width: parent.width
                     height: cell.modelData.timeText !== "" ? cell.height * 0.6 : cell.height
                     text: cell.modelData.text
@@ -205,6 +210,7 @@ ListView {
                     verticalAlignment: Text.AlignVCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: cell.modelData.timeText !== ""
                     width: parent.width
                     text: cell.modelData.timeText

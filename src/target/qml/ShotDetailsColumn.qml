@@ -47,6 +47,7 @@ Rectangle {
                 Repeater {
                     model: root.columns
                     delegate: Text {
+                        textFormat: Text.PlainText
                         required property var modelData
                         visible: modelData.shown
                         width: modelData.width * root.sf
@@ -90,23 +91,27 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: header.spacing // qmllint disable unqualified
                     Text {
+                        textFormat: Text.PlainText
                         width: 28 * root.sf; text: shotRow.number // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: !root.details.isTXSpreadMode // qmllint disable unqualified
                         width: 32 * root.sf; text: shotRow.decimalText // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: shotRow.decimalBold ? Font.Bold : Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: !root.details.isTXSpreadMode // qmllint disable unqualified
                         width: 28 * root.sf; text: shotRow.integerText // qmllint disable unqualified
                         color: root.colours.textSecondary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: root.details.isTXSpreadMode // qmllint disable unqualified
                         width: 60 * root.sf; text: shotRow.spreadText // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
@@ -124,6 +129,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: root.details.showFocus // qmllint disable unqualified
                         width: 28 * root.sf; text: shotRow.focusText // qmllint disable unqualified
                         color: shotRow.focusColor; font.pixelSize: Responsive.captionSize
@@ -148,6 +154,7 @@ Rectangle {
                     height: statLabel.implicitHeight + (Responsive.isPhone ? 0.2 : 0.5) * Responsive.tinyPadding
                     Text {
                         id: statLabel
+                        textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: parent.modelData.label
@@ -157,6 +164,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "statValue" + parent.modelData.label
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.left: statLabel.right
                         anchors.leftMargin: Responsive.tinyPadding

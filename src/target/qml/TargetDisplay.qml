@@ -83,6 +83,7 @@ Item {
             MaterialIcon { name: Icons.chevronLeft; size: Responsive.iconSize; color: Colors.grey; enabled: false }
             Text {
                 objectName: "seriesTitle"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 // Narrow pages elide the title rather than run it over the shot column.
                 width: Math.min(implicitWidth, Math.max(0, pageArea.width - 2 * Responsive.iconSize))

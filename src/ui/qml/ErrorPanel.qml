@@ -14,6 +14,7 @@ Rectangle {
 
     Text {
         id: message
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.margins: Responsive.mediumPadding
         text: "An error occurred: " + panel.error

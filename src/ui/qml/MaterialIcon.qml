@@ -2,6 +2,7 @@ import QtQuick
 
 // One glyph of the Material Icons font, by code point.
 Text {
+    textFormat: Text.PlainText
     property string name
     property real size: 24
 

@@ -33,6 +33,7 @@ Popup {
     }
     contentItem: Label {
         objectName: "noticeText"
+        textFormat: Text.PlainText
         text: notice.text
         color: Colors.white
         wrapMode: Text.Wrap
