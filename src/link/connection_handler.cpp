@@ -391,6 +391,8 @@ void ConnectionHandler::cleanup(const QString &statusText)
     discardTransport(std::exchange(m_transport, nullptr));
     ++m_linkGeneration;
     m_framer.clear();
+    m_backlog.clear();
+    m_receivingStopped = false;
     m_decoder.resetState();
     if (std::exchange(m_targetNameOnLink, false))
         emit targetNameOnLinkChanged();

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -92,6 +93,14 @@ public:
     static constexpr int kSilenceProbeMs = 40000;
     static constexpr int kSilenceLimitMs = 45000;
     static constexpr qsizetype kBufferLimit = 8192;
+    // The work on received messages in one turn of the event loop: messages are routed until
+    // kReceiveSliceMs have passed or kShotsPerSlice shots were handed on, the rest waits for the
+    // next turn (the transport stops reading meanwhile), so a flood never stalls the screen for
+    // more than a frame.
+    static constexpr int kReceiveSliceMs = 6;
+    static constexpr int kShotsPerSlice = 16;
+    // Relay messages that say more than this in "msgId" are not acknowledged.
+    static constexpr int kMaxRelayIdLength = 64;
     // Deeper nesting than any target message has; deeper objects are refused unread.
     static constexpr int kMaxNesting = 64;
 
@@ -217,6 +226,9 @@ private:
 
     // Receive path.
     void processBufferedData(const QString &text);
+    // Routes the messages waiting in the backlog, one slice of work at a time.
+    void drainBacklog();
+    void routePiece(const QString &raw);
     void checkBufferOverflow();
     // A diagnostic for an unfinished message given up as damaged.
     void reportDroppedFragment(const QString &fragment);
@@ -254,6 +266,11 @@ private:
     bool m_connected = false;
     bool m_disposed = false;
     JsonFramer m_framer;
+    // Whole messages framed but not yet routed, in arrival order.
+    std::deque<QString> m_backlog;
+    bool m_drainScheduled = false;
+    bool m_receivingStopped = false;
+    int m_sliceShots = 0;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     std::optional<QString> m_lastStatus;
     std::unique_ptr<TimerHandle> m_statusTimer;

@@ -5,10 +5,15 @@
 #include "link/device_detection_service.h"
 #include "link/firmware_protocol_25m.h"
 #include "link/link_text.h"
+#include "link/link_transport.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QElapsedTimer>
+
+#include <climits>
 #include <stdexcept>
+#include <utility>
 
 using Json = nlohmann::ordered_json;
 using LinkText::member;
@@ -56,6 +61,27 @@ bool isText(const Json *value, const char *text)
     return value && value->is_string() && value->get_ref<const std::string &>() == text;
 }
 
+// A relay message of the relay's own types as the relay's protocol has it: "lane" a whole number
+// (or absent), "data" an object (or absent), "msgId" a short text or a whole number (or absent),
+// "timestamp" a number (or absent).
+bool isWellFormedRelay(const Json &map)
+{
+    const auto absent = [](const Json *v) { return !v || v->is_null(); };
+    const Json *lane = member(map, "lane");
+    const Json *data = member(map, "data");
+    const Json *msgId = member(map, "msgId");
+    const Json *timestamp = member(map, "timestamp");
+    if (!absent(lane) && !(lane->is_number_integer() && lane->get<qint64>() >= 0 && lane->get<qint64>() <= INT_MAX))
+        return false;
+    if (data && !data->is_object())
+        return false;
+    if (!absent(msgId) && !msgId->is_number_integer()
+        && !(msgId->is_string()
+             && msgId->get_ref<const std::string &>().size() <= size_t(ConnectionHandler::kMaxRelayIdLength)))
+        return false;
+    return !timestamp || timestamp->is_number();
+}
+
 QString nameOrNull(const std::optional<QString> &name)
 {
     return name ? *name : QStringLiteral("null");
@@ -87,6 +113,12 @@ void ConnectionHandler::handleSocketData(const QString &text)
                     reportDroppedFragment(m_framer.pending());
                     m_framer.clear();
                 }
+                if (!m_backlog.empty()) {
+                    // Behind the messages that wait for their turn.
+                    m_backlog.push_back(repaired);
+                    drainBacklog();
+                    return;
+                }
                 try {
                     routeMessage(*whole, repaired);
                 } catch (const std::exception &e) {
@@ -109,24 +141,63 @@ void ConnectionHandler::processBufferedData(const QString &text)
     const QStringList pieces = m_framer.append(text, &dropped);
     for (const QString &fragment : dropped)
         reportDroppedFragment(fragment);
-    const quint64 link = m_linkGeneration;
-    for (const QString &raw : pieces) {
-        const QString piece = LinkText::repairSeparators(raw);
-        QString error;
-        const std::optional<Json> object = decodeObject(piece, &error);
-        if (!object) {
-            diagnostic(QStringLiteral("Error processing JSON message: ") + error);
-            continue;
-        }
-        try {
-            routeMessage(*object, piece);
-        } catch (const std::exception &e) {
-            diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
-        }
-        if (link != m_linkGeneration)
-            return; // the link went down while routing: what is left went with it
-    }
     checkBufferOverflow();
+    m_backlog.insert(m_backlog.end(), pieces.begin(), pieces.end());
+    drainBacklog();
+}
+
+void ConnectionHandler::drainBacklog()
+{
+    QElapsedTimer slice;
+    slice.start();
+    m_sliceShots = 0;
+    const quint64 link = m_linkGeneration;
+    while (!m_backlog.empty()) {
+        const QString raw = std::move(m_backlog.front());
+        m_backlog.pop_front();
+        routePiece(raw);
+        if (link != m_linkGeneration)
+            return; // the link went down while routing: what waited went with it
+        if (m_backlog.empty())
+            break;
+        if (slice.nsecsElapsed() < qint64(kReceiveSliceMs) * 1000000 && m_sliceShots < kShotsPerSlice)
+            continue;
+        // The rest in a later turn of the event loop; the transport holds back what comes meanwhile.
+        if (!m_receivingStopped && m_transport) {
+            m_receivingStopped = true;
+            m_transport->setReceiving(false);
+        }
+        if (!m_drainScheduled) {
+            m_drainScheduled = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, link] {
+                    m_drainScheduled = false;
+                    if (link == m_linkGeneration)
+                        drainBacklog();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (std::exchange(m_receivingStopped, false) && m_transport)
+        m_transport->setReceiving(true);
+}
+
+void ConnectionHandler::routePiece(const QString &raw)
+{
+    const QString piece = LinkText::repairSeparators(raw);
+    QString error;
+    const std::optional<Json> object = decodeObject(piece, &error);
+    if (!object) {
+        diagnostic(QStringLiteral("Error processing JSON message: ") + error);
+        return;
+    }
+    try {
+        routeMessage(*object, piece);
+    } catch (const std::exception &e) {
+        diagnostic(QStringLiteral("Error processing JSON message: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void ConnectionHandler::reportDroppedFragment(const QString &fragment)
@@ -161,7 +232,6 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
             t = QString::fromStdString(type->get_ref<const std::string &>());
         else if (!type->is_null())
             throw std::invalid_argument("relay message \"type\" is not a text");
-        emit relayMessage(map);
         static const QStringList acked = {QStringLiteral("SESSION_START"), QStringLiteral("PHASE_CHANGE"),
                                           QStringLiteral("TIMER_PAUSE"), QStringLiteral("TIMER_RESUME"),
                                           QStringLiteral("SESSION_STOP")};
@@ -170,10 +240,20 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
                                             QStringLiteral("TIMER_PAUSE"),   QStringLiteral("TIMER_RESUME"),
                                             QStringLiteral("SESSION_STOP"),  QStringLiteral("DISPLAY_PONG"),
                                             QStringLiteral("STATE_RESPONSE")};
-        if (acked.contains(t))
-            sendRelayAck(map);
-        if (handled.contains(t))
+        if (!handled.contains(t)) {
+            // Any other message with a "type" is shown to the relay and routed on.
+            emit relayMessage(map);
+        } else if (!isWellFormedRelay(map)) {
+            // Neither taken nor acknowledged: an answer would echo whatever the sender put there.
+            diagnostic(QStringLiteral("Ignored a malformed relay message: ")
+                       + LinkText::safeForLog(LinkText::compactJson(map)).left(200));
             return;
+        } else {
+            emit relayMessage(map);
+            if (acked.contains(t))
+                sendRelayAck(map);
+            return;
+        }
     }
 
     if (m_lastEventType && is25mEvent(*m_lastEventType) && hasReceiver(&ConnectionHandler::message25m)

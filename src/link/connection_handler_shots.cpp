@@ -279,6 +279,7 @@ void ConnectionHandler::processLegacyShot(const Json &map)
 
 void ConnectionHandler::handOff(const Shot &shot)
 {
+    ++m_sliceShots;
     // The calibration wizard gets the shot only when it listens both now and when the microtask runs.
     if (hasReceiver(&ConnectionHandler::calibrationShot))
         queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit calibrationShot(shot); }); });

@@ -24,6 +24,11 @@ public:
     virtual void close() = 0;
     virtual bool isConnected() const = 0;
     virtual QString errorString() const = 0;
+    // Stops (false) or resumes (true) handing on what arrives: while stopped, received bytes wait
+    // in the transport (a TCP target is slowed by its window); after a resume they arrive in a
+    // later event, in order. The end of the stream is reported after them. Streams that cannot
+    // wait go on delivering.
+    virtual void setReceiving(bool receiving) { Q_UNUSED(receiving) }
 
 signals:
     void connected();

@@ -17,9 +17,14 @@ TcpLinkTransport::TcpLinkTransport(QObject *parent) : LinkTransport(parent), m_s
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, [this] {
         // Whatever the target sent before closing goes first.
         readAvailable();
+        if (!m_receiving) {
+            m_endPending = true;
+            return;
+        }
         if (!m_closed)
             emit disconnected();
     });
+    m_socket->setReadBufferSize(kReadBufferBytes);
 }
 
 TcpLinkTransport::~TcpLinkTransport()
@@ -59,10 +64,30 @@ QString TcpLinkTransport::errorString() const
     return m_closed ? QStringLiteral("The connection is closed") : m_socket->errorString();
 }
 
+void TcpLinkTransport::setReceiving(bool receiving)
+{
+    if (m_receiving == receiving)
+        return;
+    m_receiving = receiving;
+    if (!receiving)
+        return;
+    // What waited goes on in a later event, then the end of the stream if it came meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readAvailable();
+            if (m_receiving && m_endPending && !m_closed && m_socket->bytesAvailable() == 0) {
+                m_endPending = false;
+                emit disconnected();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void TcpLinkTransport::readAvailable()
 {
     const QPointer<TcpLinkTransport> self(this);
-    while (self && !m_closed && m_socket->bytesAvailable() > 0) {
+    while (self && !m_closed && m_receiving && m_socket->bytesAvailable() > 0) {
         const QByteArray bytes = m_socket->read(kReadChunkBytes);
         if (bytes.isEmpty())
             break;

@@ -13,7 +13,9 @@ class TcpLinkTransport final : public LinkTransport
 
 public:
     // Bytes taken from the socket per read, so one huge burst is handed on in bounded pieces.
-    static constexpr qint64 kReadChunkBytes = 64 * 1024;
+    static constexpr qint64 kReadChunkBytes = 16 * 1024;
+    // What the socket takes from the system ahead of the reads; beyond it the target waits.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
 
     explicit TcpLinkTransport(QObject *parent = nullptr);
     ~TcpLinkTransport() override;
@@ -23,6 +25,7 @@ public:
     void close() override;
     bool isConnected() const override;
     QString errorString() const override;
+    void setReceiving(bool receiving) override;
 
 private:
     void readAvailable();
@@ -32,6 +35,9 @@ private:
     QTcpSocket *m_socket = nullptr;
     bool m_wasConnected = false;
     bool m_closed = false;
+    bool m_receiving = true;
+    // The stream ended while receiving was stopped: reported once what came first is handed on.
+    bool m_endPending = false;
 };
 
 class TcpLinkTransportFactory final : public LinkTransportFactory

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
 
@@ -97,6 +98,56 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"RandomBytesGlued", noise(), true},
                       DamageCase{"RandomBytesAlone", noise(), false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- Floods and malformed relay messages ----------------------------------------------------------
+
+TEST_F(HostileTarget, HandlesAFloodInBoundedSlicesInArrivalOrder)
+{
+    useEvent(EventType::airPistol10m);
+    constexpr int kShots = 100;
+    QString flood;
+    for (int i = 0; i < kShots; ++i)
+        flood += QStringLiteral(R"({"x":%1,"y":0.5})").arg(1.0 + i * 0.1);
+    handler->handleSocketData(flood);
+    // One slice of work: the rest waits for later turns of the event loop.
+    EXPECT_LE(rec.messages.filter(">> SHOT DETECTED").size(), ConnectionHandler::kShotsPerSlice);
+    // A whole message that arrives meanwhile goes behind them.
+    handler->handleSocketData(QStringLiteral(R"({"STATUS":"after"})"));
+    EXPECT_FALSE(rec.logged("Status update: after"));
+
+    ASSERT_TRUE(waitUntil([&] { return rec.shots.size() == kShots && rec.logged("Status update: after"); }));
+    for (int i = 0; i < kShots; ++i)
+        EXPECT_NEAR(rec.shots[i].x, 1.0 + i * 0.1, 1e-9) << "shot " << i;
+    EXPECT_GT(rec.indexOf("Status update: after"), rec.messages.lastIndexOf(QRegularExpression("^>> SHOT DETECTED")));
+}
+
+TEST_F(HostileTarget, AcknowledgesOnlyWellFormedRelayMessages)
+{
+    connectTo();
+    const QList<QByteArray> malformed = {
+        R"({"type":"SESSION_START","lane":"3"})",
+        R"({"type":"SESSION_START","lane":-1})",
+        R"({"type":"PHASE_CHANGE","lane":1.5})",
+        R"({"type":"TIMER_PAUSE","data":"x"})",
+        R"({"type":"TIMER_RESUME","data":[1]})",
+        R"({"type":"SESSION_STOP","msgId":{"echo":"me"}})",
+        R"({"type":"SESSION_STOP","msgId":true})",
+        R"({"type":"SESSION_START","msgId":")" + QByteArray(ConnectionHandler::kMaxRelayIdLength + 1, 'm') + R"("})",
+        R"({"type":"PHASE_CHANGE","timestamp":"now"})",
+        R"({"type":"SESSION_CONFIG","data":7})",
+    };
+    QList<QByteArray> messages = malformed;
+    messages << FakeTarget::relayMessage("SESSION_START", 2, "ok-1") << R"({"type":"PHASE_CHANGE","lane":null,"msgId":42})"
+             << FakeTarget::statusMessage("end");
+    target.sendGlued(messages);
+    ASSERT_TRUE(waitUntil([&] { return rec.logged("Status update: end"); }));
+    ASSERT_TRUE(target.waitForReceived(R"("lane":0,"data":{"ackedMsgId":42,"ackedType":"PHASE_CHANGE"})"));
+    EXPECT_TRUE(target.receivedBytes().contains(R"("lane":2,"data":{"ackedMsgId":"ok-1","ackedType":"SESSION_START"})"));
+    EXPECT_EQ(target.receivedBytes().count("DISPLAY_ACK"), 2);
+    EXPECT_EQ(rec.relay.size(), 2); // the relay is not handed what it cannot read
+    EXPECT_EQ(console.filter("Ignored a malformed relay message").size(), malformed.size());
+    EXPECT_TRUE(handler->isConnected());
+}
 
 // --- Pacing and silence -------------------------------------------------------------------------------
 

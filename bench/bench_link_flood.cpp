@@ -1,0 +1,144 @@
+// The target link under a flood: a loopback peer writes 100,000 shots, or 100,000 relay messages
+// that each ask for an acknowledgement, in one burst; the scoring screen's link supervision takes
+// them (its message log included). Reported: the longest time the event loop went without a turn
+// while the burst was handled (a stall of the UI thread, which draws the screen between turns),
+// against an anchor measured in the same run: the longest turn of the same loop, with the same
+// probe, while the link is up and idle for as long. The goal is one frame interval (16.7 ms).
+//
+// Run inside scripts/netns-run.sh (a loopback peer).
+#include "bench_main.h"
+#include "link/connection_handler.h"
+#include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kMessages = 100000;
+
+// The longest gap between two turns of the event loop while `running` holds, in milliseconds.
+double longestStall(const std::function<bool()> &running, int timeoutMs)
+{
+    double longest = 0.0;
+    SteadyClock::time_point last = SteadyClock::now();
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const SteadyClock::time_point now = SteadyClock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    probe.start();
+    QElapsedTimer deadline;
+    deadline.start();
+    while (running() && deadline.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return longest;
+}
+
+QByteArray burst(bool relay)
+{
+    QByteArray bytes;
+    bytes.reserve(kMessages * 96);
+    for (int i = 0; i < kMessages; ++i) {
+        if (relay)
+            bytes += QByteArrayLiteral(R"({"type":"TIMER_PAUSE","lane":3,"data":{"elapsed":)") + QByteArray::number(i)
+                     + QByteArrayLiteral(R"(},"timestamp":1700000000000,"msgId":"m)") + QByteArray::number(i)
+                     + QByteArrayLiteral("\"}");
+        else
+            bytes += QByteArrayLiteral(R"({"x":)") + QByteArray::number(1.0 + (i % 40) * 0.1)
+                     + QByteArrayLiteral(R"(,"y":-4.1,"score":0,"decimalScore":0})");
+    }
+    return bytes;
+}
+
+// Arg 0: shots; arg 1: relay messages.
+void BM_FloodLongestStall(benchmark::State &state)
+{
+    const bool relay = state.range(0) == 1;
+    const QByteArray bytes = burst(relay);
+    for (auto _ : state) {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            state.SkipWithError("cannot listen on loopback");
+            return;
+        }
+        TcpLinkTransportFactory transports;
+        DeviceDetectionService detection;
+        MessageLog log;
+        LinkSupervision supervision(transports, log);
+        ConnectionHandler *link = supervision.connectionHandler();
+        link->setDeviceDetectionService(&detection);
+        int shots = 0;
+        int relayed = 0;
+        QObject::connect(link, &ConnectionHandler::shot, [&](const Shot &, bool, bool) { ++shots; });
+        QObject::connect(link, &ConnectionHandler::relayMessage, [&](const nlohmann::ordered_json &) { ++relayed; });
+        QCoro::waitFor(link->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+                                             EventType::airPistol10m));
+        server.waitForNewConnection(1000);
+        QTcpSocket *peer = server.nextPendingConnection();
+        if (!peer || !link->isConnected()) {
+            state.SkipWithError("no connection");
+            return;
+        }
+        QByteArray acks;
+        QObject::connect(peer, &QTcpSocket::readyRead, [&] { acks += peer->readAll(); });
+
+        // The anchor: the same probe on the same loop with the link up and idle.
+        QElapsedTimer idle;
+        idle.start();
+        const double idleStall = longestStall([&] { return idle.elapsed() < 1000; }, 1000);
+
+        QElapsedTimer total;
+        total.start();
+        peer->write(bytes);
+        const double floodStall = longestStall([&] { return (relay ? relayed : shots) < kMessages; }, 600000);
+        const double totalMs = double(total.nsecsElapsed()) / 1e6;
+        // Let the last acknowledgements arrive.
+        QElapsedTimer settle;
+        settle.start();
+        while (relay && acks.count("DISPLAY_ACK") < kMessages && settle.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+        // Readiness: every message reached its receiver, and each relay message got its answer.
+        if ((relay ? relayed : shots) != kMessages) {
+            state.SkipWithError("not every message reached its receiver");
+            return;
+        }
+        if (relay && acks.count("DISPLAY_ACK") != kMessages) {
+            state.SkipWithError("not every relay message was acknowledged");
+            return;
+        }
+        state.counters["longest_stall_ms"] = floodStall;
+        state.counters["anchor_idle_stall_ms"] = idleStall;
+        state.counters["burst_ms"] = totalMs;
+        state.counters["messages"] = kMessages;
+        link->dispose();
+    }
+}
+BENCHMARK(BM_FloodLongestStall)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}
