@@ -188,15 +188,12 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
 
     QPointer<ConnectionHandler> self(this);
     const QString targetKey = address + QLatin1Char(':') + QString::number(port);
-    if (targetKey != m_pacedTarget) {
-        m_pacedTarget = targetKey;
-        m_unstableLinks = 0;
-    }
-    if (const qint64 wait = pacingWaitMs(); wait > 0) {
+    const Pacing pacing = m_pacing.value(targetKey);
+    if (const qint64 wait = pacingWaitMs(pacing); wait > 0) {
         message(QStringLiteral(">> Waiting %1 s before connecting again: %2 connection(s) in a row ended before the "
                                "target answered")
                     .arg(QString::number(double(wait) / 1000.0, 'f', 1))
-                    .arg(m_unstableLinks));
+                    .arg(pacing.unstableLinks));
         co_await Clock::instance().sleep(int(wait));
         if (!self)
             throw LinkConnectError("The link has been destroyed");
@@ -238,6 +235,7 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
     ++m_linkGeneration;
     m_framer.clear();
     m_decoder.resetState();
+    m_linkTarget = targetKey;
     m_linkUpAtMs = m_lastReceivedMs = Clock::instance().nowMs();
     m_receivedOnLink = false;
     m_silenceProbed = false;
@@ -333,12 +331,13 @@ void ConnectionHandler::reportLinkLost(const QString &reason)
     emit disconnected();
 }
 
-qint64 ConnectionHandler::pacingWaitMs() const
+qint64 ConnectionHandler::pacingWaitMs(const Pacing &pacing)
 {
-    if (m_unstableLinks <= 0)
+    if (pacing.unstableLinks <= 0)
         return 0;
-    const qint64 delay = std::min<qint64>(qint64(kPacingBaseMs) << std::min(m_unstableLinks - 1, 16), kPacingMaxMs);
-    return std::max<qint64>(0, m_linkEndedAtMs + delay - Clock::instance().nowMs());
+    const qint64 delay =
+        std::min<qint64>(qint64(kPacingBaseMs) << std::min(pacing.unstableLinks - 1, 16), kPacingMaxMs);
+    return std::max<qint64>(0, pacing.endedAtMs + delay - Clock::instance().nowMs());
 }
 
 void ConnectionHandler::armSilenceCheck(qint64 ms)
@@ -379,9 +378,14 @@ void ConnectionHandler::cleanup(const QString &statusText)
         // A link that ended by itself: one that stayed up and answered ends the pacing of
         // connects, any other makes the next connect wait longer. (A link the user ended counts
         // neither way.)
-        m_linkEndedAtMs = Clock::instance().nowMs();
-        const bool stable = m_receivedOnLink && m_linkEndedAtMs - m_linkUpAtMs >= kStableLinkMs;
-        m_unstableLinks = stable ? 0 : m_unstableLinks + 1;
+        const qint64 now = Clock::instance().nowMs();
+        if (m_receivedOnLink && now - m_linkUpAtMs >= kStableLinkMs) {
+            m_pacing.remove(m_linkTarget);
+        } else {
+            Pacing &pacing = m_pacing[m_linkTarget];
+            ++pacing.unstableLinks;
+            pacing.endedAtMs = now;
+        }
     }
     m_connected = false;
     m_silenceTimer.reset();

@@ -7,6 +7,7 @@
 #include "link/json_framer.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
@@ -205,8 +206,15 @@ private:
     void checkLiveness();
     // The link is lost: clean-up with "Connection lost" and the disconnect report.
     void reportLinkLost(const QString &reason);
-    // How long a connect to the paced target must still wait (0: none).
-    qint64 pacingWaitMs() const;
+    // How many links to a target in a row ended before they had stayed up and answered, and when
+    // the last of them ended.
+    struct Pacing
+    {
+        int unstableLinks = 0;
+        qint64 endedAtMs = 0;
+    };
+    // How long a connect to a target with this pacing must still wait (0: none).
+    static qint64 pacingWaitMs(const Pacing &pacing);
     void armSilenceCheck(qint64 ms);
     void checkSilence();
     void updateStatus(const QString &text);
@@ -282,13 +290,12 @@ private:
     std::unique_ptr<TimerHandle> m_livenessTimer;
     std::unique_ptr<TimerHandle> m_echoRetryTimer;
     std::unique_ptr<TimerHandle> m_nameRequestTimer;
-    // Pacing: the target of the last connect ("address:port"), how many links to it in a row
-    // ended before they had stayed up and answered, and when the current link came up and the
-    // last one ended.
-    QString m_pacedTarget;
-    int m_unstableLinks = 0;
+    // Pacing, per target ("address:port"); kept per target, so that a caller going round several
+    // addresses does not undo it.
+    QHash<QString, Pacing> m_pacing;
+    // The target of the current link and when it came up.
+    QString m_linkTarget;
     qint64 m_linkUpAtMs = 0;
-    qint64 m_linkEndedAtMs = 0;
     // Silence: when the current link last received anything, whether anything came at all, and
     // whether the silence probe went out since.
     qint64 m_lastReceivedMs = 0;

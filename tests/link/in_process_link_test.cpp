@@ -130,4 +130,26 @@ TEST_F(InProcessLink, ReportsRefusedSilentAndFailingTargets)
     EXPECT_TRUE(rec.logged(QStringLiteral(">> ERROR: Cannot send command: Not connected")));
 }
 
+TEST_F(InProcessLink, ATargetsPacingOutlastsConnectsElsewhere)
+{
+    ScopedVirtualClock clock;
+    const QString other = QStringLiteral("192.168.109.110");
+    InProcessTarget &closing = network.listen(kAddress, kPort);
+    network.listen(other, kPort);
+    connectTo(EventType::airPistol10m);
+    closing.closeClient(); // the link ended before the target answered
+    ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt 1/3")));
+
+    // Another target in between does not undo the first one's pacing.
+    runTask(handler->connectToTarget(other, kPort, TargetType::custom, EventType::airPistol10m));
+    rec.messages.clear();
+    auto back = handler->connectToTarget(kAddress, kPort, TargetType::custom, EventType::airPistol10m);
+    EXPECT_TRUE(rec.loggedStartingWith(QStringLiteral(">> Waiting 1.0 s before connecting again: 1 connection(s)")));
+    EXPECT_FALSE(handler->isConnected());
+    clock->advance(ConnectionHandler::kPacingBaseMs);
+    runTask(std::move(back));
+    EXPECT_TRUE(handler->isConnected());
+    EXPECT_TRUE(closing.hasClient());
+}
+
 } // namespace
