@@ -88,11 +88,11 @@ public:
     static constexpr int kStableLinkMs = 5000;
     static constexpr int kPacingBaseMs = 1000;
     static constexpr int kPacingMaxMs = 30000;
-    // A link that receives nothing for kSilenceProbeMs (the screen's no-response time) asks the
-    // target for its name, which every target answers; when still nothing has arrived at
-    // kSilenceLimitMs (five seconds more, the time the link gives an ECHO request) it is lost.
+    // A link that receives nothing for kSilenceProbeMs (the screen's no-response time after a
+    // connect) asks the target for its name, which every target answers; when still nothing has
+    // arrived after the same time again (kSilenceLimitMs of silence in all) it is lost.
     static constexpr int kSilenceProbeMs = 40000;
-    static constexpr int kSilenceLimitMs = 45000;
+    static constexpr int kSilenceLimitMs = 80000;
     static constexpr qsizetype kBufferLimit = 8192;
     // The work on received messages in one turn of the event loop: messages are routed until
     // kReceiveSliceMs have passed or kShotsPerSlice shots were handed on, the rest waits for the

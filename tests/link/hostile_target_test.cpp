@@ -241,7 +241,7 @@ TEST_P(SilentTarget, IsReportedLostWhenNothingArrivesWithinTheBound)
     EXPECT_EQ(handler->isConnected(), c.answersProbe);
     EXPECT_EQ(rec.disconnects, c.answersProbe ? 0 : 1);
     EXPECT_EQ(handler->status().connected, c.answersProbe);
-    EXPECT_EQ(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 45 s"), !c.answersProbe);
+    EXPECT_EQ(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 80 s"), !c.answersProbe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SilentTarget,

@@ -184,7 +184,7 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundA
     clock->advance(1);
     EXPECT_FALSE(s.linkSupervision()->isConnected());
     EXPECT_TRUE(s.matchFlow()->isPaused());
-    EXPECT_TRUE(logged(">> Connection lost: nothing received from the target for 45 s"));
+    EXPECT_TRUE(logged(">> Connection lost: nothing received from the target for 80 s"));
     EXPECT_TRUE(logged("Timer paused due to connection loss"));
     clock->advance(LinkSupervision::kRecoveryDelayMs);
     EXPECT_EQ(recovery.triggered, 1);
