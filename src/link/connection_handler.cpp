@@ -333,10 +333,11 @@ void ConnectionHandler::reportLinkLost(const QString &reason)
 
 qint64 ConnectionHandler::pacingWaitMs(const Pacing &pacing)
 {
-    if (pacing.unstableLinks <= 0)
+    // After one such link the next connect goes at once (a single drop is mended without delay).
+    if (pacing.unstableLinks <= 1)
         return 0;
     const qint64 delay =
-        std::min<qint64>(qint64(kPacingBaseMs) << std::min(pacing.unstableLinks - 1, 16), kPacingMaxMs);
+        std::min<qint64>(qint64(kPacingBaseMs) << std::min(pacing.unstableLinks - 2, 16), kPacingMaxMs);
     return std::max<qint64>(0, pacing.endedAtMs + delay - Clock::instance().nowMs());
 }
 

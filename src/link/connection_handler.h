@@ -82,9 +82,9 @@ public:
     static constexpr int kReconnectAttempts = 3;
     static constexpr int kReconnectPauseMs = 2000;
     // Pacing of connects to a target whose links keep ending at once (a target that accepts and
-    // closes): before each connect to such a target the handler waits kPacingBaseMs, doubled for
-    // every further link in a row that ended early, up to kPacingMaxMs. Only a link that stayed up
-    // kStableLinkMs and received something from the target ends the pacing.
+    // closes): after the second such link in a row each connect to it waits kPacingBaseMs, doubled
+    // for every further one, up to kPacingMaxMs. Only a link that stayed up kStableLinkMs and
+    // received something from the target ends the pacing.
     static constexpr int kStableLinkMs = 5000;
     static constexpr int kPacingBaseMs = 1000;
     static constexpr int kPacingMaxMs = 30000;

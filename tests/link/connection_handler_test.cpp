@@ -141,7 +141,6 @@ TEST_F(Link, RetriesThreeTimesWhenTheTargetGoesAway)
     target.stopListening();
     target.closeClients();
     ASSERT_TRUE(waitLogged("Reconnection attempt 1/3"));
-    clock->advance(ConnectionHandler::kPacingBaseMs); // the link ended at once: the first attempt waits
     for (int n = 1; n <= 3; ++n) {
         ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt %1/3").arg(n)));
         ASSERT_TRUE(waitUntil([&] { return rec.messages.filter("Reconnection attempt failed: ").size() == n; }));
@@ -178,8 +177,6 @@ TEST_F(Link, ReconnectsToTheTargetLastAskedFor)
     other.stopListening();
     target.stopListening();
     target.closeClients();
-    ASSERT_TRUE(waitLogged("Reconnection attempt 1/3"));
-    clock->advance(ConnectionHandler::kPacingBaseMs); // the link ended at once: the first attempt waits
     ASSERT_TRUE(waitUntil([&] { return rec.messages.filter("Reconnection attempt failed: ").size() == 1; }));
 
     // During the pause the user asks for the other target; the next attempt goes there too.

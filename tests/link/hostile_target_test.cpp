@@ -177,11 +177,11 @@ TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAnd
                                      EventType::airPistol10m));
     for (int step = 0; step < 100; ++step)
         advance(clock.clock(), 100);
-    // 1, 2, 4 and 8 seconds between connects: the first connect and three more in ten seconds.
+    // A retry at once, then 1, 2, 4 and 8 seconds between connects: five connects in ten seconds.
     EXPECT_GE(connections, 3);
     EXPECT_LE(connections, 10);
     EXPECT_LT(rec.messages.size(), 200);
-    EXPECT_TRUE(rec.loggedStartingWith(">> Waiting 4.0 s before connecting again: 3 connection(s) in a row"))
+    EXPECT_TRUE(rec.loggedStartingWith(">> Waiting 4.0 s before connecting again: 4 connection(s) in a row"))
         << rec.messages.join('\n').toStdString();
     storm.close();
 
@@ -196,10 +196,15 @@ TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAnd
     ASSERT_TRUE(waitUntil([&] { return handler->isConnected() && handler->deviceInfo().has_value(); }));
     EXPECT_FALSE(rec.loggedStartingWith(">> Waiting"));
 
-    // One that answered but ended within a second does not: the next reconnect waits.
+    // Links that answered but ended within a second do not: from the second one the reconnect waits.
+    advance(clock.clock(), 1000);
+    const int drops = rec.disconnects;
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return rec.disconnects == drops + 1 && handler->isConnected(); }));
+    EXPECT_FALSE(rec.loggedStartingWith(">> Waiting"));
     advance(clock.clock(), 1000);
     target.closeClients();
-    ASSERT_TRUE(waitUntil([&] { return rec.loggedStartingWith(">> Waiting 1.0 s before connecting again: 1 "); }));
+    ASSERT_TRUE(waitUntil([&] { return rec.loggedStartingWith(">> Waiting 1.0 s before connecting again: 2 "); }));
     EXPECT_FALSE(handler->isConnected());
     advance(clock.clock(), 1000);
     EXPECT_TRUE(waitUntil([&] { return handler->isConnected(); }));

@@ -80,17 +80,16 @@ TEST_F(InProcessLink, ReconnectsWhenTheTargetClosesAndGivesUpWhenItIsGone)
     target.closeClient();
     ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt 1/3")));
     EXPECT_EQ(rec.disconnects, 1);
-    // The link ended at once: the attempt waits a second first.
-    EXPECT_TRUE(rec.logged(QStringLiteral(">> Waiting 1.0 s before connecting again: 1 connection(s) in a row ended "
-                                          "before the target answered")));
-    clock->advance(ConnectionHandler::kPacingBaseMs);
     ASSERT_TRUE(waitUntil([&] { return handler->isConnected() && rec.shots.size() == 1; }));
     EXPECT_TRUE(target.hasClient());
 
     // Switched off for good: three refused attempts 2 s apart, then the end.
     network.stopListening(kAddress, kPort);
     ASSERT_TRUE(waitUntil([&] { return rec.count(QStringLiteral("Reconnection attempt 1/3")) == 2; }));
-    clock->advance(2 * ConnectionHandler::kPacingBaseMs); // the second link in a row that ended at once
+    // The second link in a row that ended at once: the attempt waits a second first.
+    EXPECT_TRUE(rec.logged(QStringLiteral(">> Waiting 1.0 s before connecting again: 2 connection(s) in a row ended "
+                                          "before the target answered")));
+    clock->advance(ConnectionHandler::kPacingBaseMs);
     for (int n = 1; n <= ConnectionHandler::kReconnectAttempts; ++n) {
         ASSERT_TRUE(waitUntil([&] { return rec.count(QStringLiteral("Reconnection attempt failed: Connection refused")) == n; }));
         clock->advance(ConnectionHandler::kReconnectPauseMs);
@@ -137,14 +136,16 @@ TEST_F(InProcessLink, ATargetsPacingOutlastsConnectsElsewhere)
     InProcessTarget &closing = network.listen(kAddress, kPort);
     network.listen(other, kPort);
     connectTo(EventType::airPistol10m);
-    closing.closeClient(); // the link ended before the target answered
+    closing.closeClient(); // the link ended before the target answered; the reconnect goes at once
+    ASSERT_TRUE(waitUntil([&] { return rec.disconnects == 1 && handler->isConnected(); }));
+    closing.closeClient(); // and again
     ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt 1/3")));
 
     // Another target in between does not undo the first one's pacing.
     runTask(handler->connectToTarget(other, kPort, TargetType::custom, EventType::airPistol10m));
     rec.messages.clear();
     auto back = handler->connectToTarget(kAddress, kPort, TargetType::custom, EventType::airPistol10m);
-    EXPECT_TRUE(rec.loggedStartingWith(QStringLiteral(">> Waiting 1.0 s before connecting again: 1 connection(s)")));
+    EXPECT_TRUE(rec.loggedStartingWith(QStringLiteral(">> Waiting 1.0 s before connecting again: 2 connection(s)")));
     EXPECT_FALSE(handler->isConnected());
     clock->advance(ConnectionHandler::kPacingBaseMs);
     runTask(std::move(back));
