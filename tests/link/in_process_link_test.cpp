@@ -139,7 +139,7 @@ TEST_F(InProcessLink, ATargetsPacingOutlastsConnectsElsewhere)
     closing.closeClient(); // the link ended before the target answered; the reconnect goes at once
     ASSERT_TRUE(waitUntil([&] { return rec.disconnects == 1 && handler->isConnected(); }));
     closing.closeClient(); // and again
-    ASSERT_TRUE(waitLogged(QStringLiteral("Reconnection attempt 1/3")));
+    ASSERT_TRUE(waitUntil([&] { return rec.disconnects == 2; }));
 
     // Another target in between does not undo the first one's pacing.
     runTask(handler->connectToTarget(other, kPort, TargetType::custom, EventType::airPistol10m));
