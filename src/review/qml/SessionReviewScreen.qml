@@ -238,6 +238,7 @@ Page {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: screen.exports ? screen.exports.progressText : ""
+                    textFormat: Text.PlainText
                     color: Colors.slate
                     font.pixelSize: Responsive.bodySize
                 }

@@ -56,6 +56,7 @@ Dialog {
             objectName: "txTrainerResultTitle"
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.outcome.title
+            textFormat: Text.PlainText
             color: dialog.toneColor(dialog.outcome.titleTone)
             font.bold: true
             font.pixelSize: Responsive.titleSize
@@ -84,6 +85,7 @@ Dialog {
                         visible: !row.modelData.box
                         width: parent.width
                         text: row.modelData.text
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: row.tone
                         font.bold: row.modelData.bold
@@ -117,6 +119,7 @@ Dialog {
                                 width: parent.width - (figure.visible ? figure.width + parent.spacing : 0)
                                        - (boxIcon.visible ? boxIcon.width + parent.spacing : 0)
                                 text: row.modelData.text
+                                textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 color: row.tone
                                 font.bold: row.modelData.icon !== ""
@@ -127,6 +130,7 @@ Dialog {
                                 visible: text !== ""
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.modelData.figure
+                                textFormat: Text.PlainText
                                 color: row.tone
                                 font.bold: true
                                 font.pixelSize: Responsive.subtitleSize
@@ -139,6 +143,7 @@ Dialog {
                 objectName: "txTrainerResultClosing"
                 width: column.width
                 text: dialog.outcome.closing
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.italic: true
@@ -179,6 +184,7 @@ Dialog {
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: actionButton.text
+                    textFormat: Text.PlainText
                     font: actionButton.font
                     color: dialog.outcome.darkButton ? Colors.white : actionButton.palette.buttonText
                 }

@@ -41,6 +41,7 @@ Rectangle {
                 objectName: "txTrainerStageText"
                 anchors.centerIn: parent
                 text: view.badge.stageText
+                textFormat: Text.PlainText
                 color: parent.tone
                 font.bold: true
                 font.pixelSize: Responsive.captionSize
@@ -63,6 +64,7 @@ Rectangle {
                 objectName: "txTrainerStreakText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: view.badge.streakText
+                textFormat: Text.PlainText
                 color: parent.tone
                 font.weight: Font.DemiBold
                 font.pixelSize: Responsive.smallTextSize
