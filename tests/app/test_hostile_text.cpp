@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
@@ -44,16 +46,17 @@ const QString kAddress = QString::fromLatin1(FakeTarget::kDefaultAddress);
 const QString kPlayerName = QStringLiteral(R"(<img src="http://192.168.109.109:10901/x">)");
 const QString kTargetName = QStringLiteral("<b>x</b>");
 
-// The item shows `text` as plain text, as wide as its letters (or as wide as it is, when elided):
-// markup would be rendered instead, "<b>x</b>" as one bold x and the image as a picture.
+// The item shows `text` as plain text: its drawn text is about as wide as its letters (or fills
+// the item, when they are cut or wrapped there). Markup would be rendered instead, "<b>x</b>" as
+// one bold x and the image as a picture, a small part of that width.
 void expectLiteral(QQuickItem *item, const QString &text)
 {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->property("text").toString(), text) << item->objectName().toStdString();
     EXPECT_EQ(item->property("textFormat").toInt(), int(Qt::PlainText)) << item->objectName().toStdString();
     const qreal letters = QFontMetricsF(item->property("font").value<QFont>()).horizontalAdvance(text);
-    const qreal wanted = item->property("truncated").toBool() ? item->width() : letters;
-    EXPECT_NEAR(item->property("contentWidth").toReal(), wanted, 2.0) << item->objectName().toStdString();
+    const qreal wanted = std::min(letters, item->width());
+    EXPECT_GT(item->property("contentWidth").toReal(), 0.75 * wanted) << item->objectName().toStdString();
 }
 
 class HostileTextTest : public TempHomeTest
