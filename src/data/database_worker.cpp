@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -106,11 +107,15 @@ public:
         m_job->handle = handle;
         std::weak_ptr<WriteJob> weak = m_job;
         QObject *context = m_context;
+        // The worker may be gone when the bound runs out (its caller's frame, and with it the
+        // job, outlive it): then nobody is left to resume.
+        QPointer<QObject> alive(context);
         std::atomic<quint64> *interrupt = m_interrupt;
-        m_job->timer = m_clock.singleShot(m_timeoutMs, [weak, context, interrupt] {
+        m_job->timer = m_clock.singleShot(m_timeoutMs, [weak, alive, interrupt] {
             const std::shared_ptr<WriteJob> job = weak.lock();
-            if (!job || job->resumed)
+            if (!job || job->resumed || !alive)
                 return;
+            QObject *context = alive.data();
             int queued = 0;
             if (!job->stage.compare_exchange_strong(queued, 3) && queued == 1)
                 interrupt->store(job->number);

@@ -3,11 +3,12 @@
 #include "core/app_logger.h"
 #include "core/guarded_zone.h"
 
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 
-#include <algorithm>
 
 AppErrorBoundary::AppErrorBoundary(QQmlEngine *engine) : QObject(engine) {}
 
@@ -95,15 +96,31 @@ void AppErrorBoundary::unwatchPanel(QObject *guard)
 
 namespace {
 
-// Whether an object made from the file at `url` lies in `item`'s tree.
-bool holdsObjectOf(QQuickItem *item, const QUrl &url)
+// Whether an object made from the file at `url` lies in `root`'s tree, visual or not (a Timer or
+// a Connections of the file throws as well). An object declared in the file carries the file's
+// context; the file's own root carries the context it was declared in, but its type is named
+// after the file ("PanelPart_QMLTYPE_3"), so a file that is a single object is found too.
+bool holdsObjectOf(QObject *root, const QUrl &url)
 {
-    if (!item)
-        return false;
-    if (const QQmlContext *context = qmlContext(item); context && context->baseUrl() == url)
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&url](QQuickItem *child) { return holdsObjectOf(child, url); });
+    const QByteArray rootType = QFileInfo(url.path()).completeBaseName().toUtf8() + "_QMLTYPE_";
+    QSet<QObject *> seen;
+    QList<QObject *> todo{root};
+    while (!todo.isEmpty()) {
+        QObject *object = todo.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (const QQmlContext *context = qmlContext(object); context && context->baseUrl() == url)
+            return true;
+        if (QByteArray(object->metaObject()->className()).startsWith(rootType))
+            return true;
+        todo += object->children();
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            for (QQuickItem *child : item->childItems())
+                todo.append(child);
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -118,7 +135,7 @@ QObject *AppErrorBoundary::panelGuardOf(const QUrl &url) const
     }
     // A file the panel is made of (a part of the panel in a file of its own).
     for (const QPointer<QObject> &guard : m_panelGuards) {
-        if (guard && holdsObjectOf(guard->property("item").value<QQuickItem *>(), url))
+        if (guard && holdsObjectOf(guard->property("item").value<QObject *>(), url))
             return guard;
     }
     return nullptr;

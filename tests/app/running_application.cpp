@@ -6,7 +6,9 @@
 #include "app/application_root.h"
 #include "app/application_start.h"
 #include "core/guarded_zone.h"
+#include "data/database_helper.h"
 #include "scoring_screen/home_screen_state.h"
+#include "ui/app_error_boundary.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -14,10 +16,31 @@
 
 void RunningApplicationTest::TearDown()
 {
-    engine.reset();
-    root.reset();
-    window = nullptr;
+    stop();
     TempHomeTest::TearDown();
+}
+
+void RunningApplicationTest::stop()
+{
+    window = nullptr;
+    boundary = nullptr;
+    engine.reset();
+    // A user cannot end the application between a write and its answer, but a test could: the
+    // writes still under way (a match's last save) end before the stores they write go, or their
+    // bounded waits would wake into a store that is gone. The worker runs its jobs in turn, so a
+    // read that comes back means the writes before it are done; a few rounds let a save's later
+    // steps follow.
+    if (root && root->services().database) {
+        for (int round = 0; round < 4; ++round) {
+            try {
+                runTask(root->services().database->verifyPlayerExists(QStringLiteral("-")));
+            } catch (const std::exception &) {
+                // A database that never opened has nothing under way.
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    root.reset();
 }
 
 bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize size)
@@ -26,6 +49,7 @@ bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize 
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     root->attachEngine(*engine);
+    boundary = AppErrorBoundary::forEngine(engine.get());
     GuardedZone::spawn(startApplication(engine.get(), root.get()));
     if (!waitUntil([&] { return !engine->rootObjects().isEmpty(); }, 30000))
         return false;

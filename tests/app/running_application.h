@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 
+class AppErrorBoundary;
 class HomeScreenState;
 
 // The application as main() starts it (its composition root, its asynchronous start and the
 // real window under Xvfb) in a fresh home folder. A test starts it once it has prepared what the
 // application is to find (files, fake targets), and may give the match the scoring screen opens
-// with at start (main's "--scoring-screen=" option).
+// with at start (main's "--scoring-screen=" option). The engine's error boundary is at hand from
+// the start, so a test can ask for the warnings of its road.
 class RunningApplicationTest : public TempHomeTest
 {
 protected:
@@ -30,9 +32,12 @@ protected:
     HomeScreenState *scoringState() const;
     // Saves the window as "<prefix>-<name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
     void picture(const QString &name) const;
+    // Ends the running application (a test may start it again afterwards).
+    void stop();
 
     std::unique_ptr<ApplicationRoot> root;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    AppErrorBoundary *boundary = nullptr;
     QQuickWindow *window = nullptr;
     QString picturePrefix = QStringLiteral("app");
 };

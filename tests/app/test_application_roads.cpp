@@ -67,15 +67,7 @@ bool inTestNetwork(const QString &address)
     return false;
 }
 
-class ApplicationRoadsTest : public RunningApplicationTest
-{
-protected:
-    void TearDown() override
-    {
-        RunningApplicationTest::TearDown();
-        qunsetenv("XDG_DATA_HOME"); // a test may point the data folder elsewhere
-    }
-};
+using ApplicationRoadsTest = RunningApplicationTest;
 
 } // namespace
 
@@ -143,10 +135,7 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
 
 // A match resumed from the session list counts against the whole match: the header shows the
 // shots fired of the match's total, and the finished match's score is out of the match's best.
-// Disabled: it ends in a segmentation fault when run on top of the programme seam (three runs out
-// of three); the resumed total itself is covered by SessionDerived and the session list's tests.
-// Find the crash before enabling it again.
-TEST_F(ApplicationRoadsTest, DISABLED_AResumedMatchCountsItsShotsAndItsScoreAgainstTheWholeMatch)
+TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWholeMatch)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
@@ -220,10 +209,7 @@ TEST_F(ApplicationRoadsTest, DISABLED_AResumedMatchCountsItsShotsAndItsScoreAgai
 
 // The database cannot be used: the error page and the application log say why and what to do,
 // instead of a failed health check or a silent start whose every save fails.
-// Disabled: the application started over a database held by another instance ends in a
-// segmentation fault after its fatal-error line (three runs out of three); find the crash before
-// enabling it again. The diagnosis itself is covered by StorageDiagnosis and StorageFactsTest.
-TEST_F(ApplicationRoadsTest, DISABLED_AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
+TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
 {
     picturePrefix = QStringLiteral("storage");
     struct Case
@@ -242,10 +228,16 @@ TEST_F(ApplicationRoadsTest, DISABLED_AStartWhoseDatabaseCannotBeUsedSaysWhyAndW
          },
          QStringLiteral("in use by another running Tarvex (process %1). Close the other Tarvex window")
              .arg(QCoreApplication::applicationPid())},
-        // A data folder on a file system nobody may write to (even the administrator).
+        // A data folder on a file system nobody may write to (even the administrator). The tests'
+        // standard paths ignore XDG_DATA_HOME: the folder above the data folder leads there.
         {"read-only-folder",
-         [] {
-             qputenv("XDG_DATA_HOME", "/proc/self/fdinfo");
+         [this] {
+             QDir share(appDataPath());
+             share.cdUp();
+             share.cdUp();
+             const QString path = share.absolutePath();
+             EXPECT_TRUE(QDir(path).removeRecursively());
+             EXPECT_TRUE(QFile::link(QStringLiteral("/proc/self/fdinfo"), path));
              return std::unique_ptr<DatabaseHelper>();
          },
          QStringLiteral("cannot be created. Give your account write permission")},
@@ -263,10 +255,8 @@ TEST_F(ApplicationRoadsTest, DISABLED_AStartWhoseDatabaseCannotBeUsedSaysWhyAndW
         picture(QString::fromLatin1(c.name));
         AppLogger::waitForPendingWrites();
         EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(c.expected)) << "the log says it too";
-        engine.reset();
-        root.reset();
+        stop();
         holder.reset();
-        qunsetenv("XDG_DATA_HOME");
     }
 }
 

@@ -8,12 +8,9 @@
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
-#include "test_environment.h"
+#include "running_application.h"
 #include "wait.h"
 
-#include "app/application_root.h"
-#include "app/application_start.h"
-#include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "match/match_flow.h"
@@ -21,9 +18,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -43,35 +38,7 @@ namespace {
 constexpr int kSightingShots = 3;
 constexpr int kMatchShots = 60;
 
-class MainRoadTest : public TempHomeTest
-{
-protected:
-    void TearDown() override
-    {
-        engine.reset();
-        root.reset();
-        TempHomeTest::TearDown();
-    }
-
-    // Saves the window as "road-<name>.png" in TARVEX_SCREENSHOT_DIR, when it is set.
-    void picture(const QString &name)
-    {
-        const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-        if (!folder.isEmpty() && window)
-            window->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/road-") + name + QStringLiteral(".png"));
-    }
-
-    // The scoring screen's state, once the scoring screen shows.
-    HomeScreenState *scoringState()
-    {
-        QQuickItem *screen = findShown(window, QStringLiteral("homeScreen"));
-        return screen ? qvariant_cast<HomeScreenState *>(screen->property("screen")) : nullptr;
-    }
-
-    std::unique_ptr<ApplicationRoot> root;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
-};
+using MainRoadTest = RunningApplicationTest;
 
 } // namespace
 
@@ -83,17 +50,8 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
 
     // The application as main() starts it.
-    root = std::make_unique<ApplicationRoot>();
-    engine = std::make_unique<QQmlApplicationEngine>();
-    engine->addImportPath(QStringLiteral("qrc:/"));
-    root->attachEngine(*engine);
-    GuardedZone::spawn(startApplication(engine.get(), root.get()));
-    ASSERT_TRUE(waitUntil([&] { return !engine->rootObjects().isEmpty(); }, 30000));
-    window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-    ASSERT_NE(window, nullptr);
-    window->resize(1280, 800);
-    window->requestActivate();
-    ASSERT_TRUE(waitUntil([&] { return window->isActive(); }, 5000));
+    picturePrefix = QStringLiteral("road");
+    ASSERT_TRUE(start());
 
     // The safety guidelines, read to the end and accepted.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr; }, 30000));

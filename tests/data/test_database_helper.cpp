@@ -135,6 +135,26 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 1);
 }
 
+// A write still awaited when its owner goes (the application closed while a save was under way)
+// leaves nothing behind that fires later: its bound running out finds nobody to resume.
+TEST_F(DatabaseHelperTest, AWriteAwaitedWhenTheHelperGoesLeavesNothingToFireLater)
+{
+    VirtualClock bound;
+    auto helper = std::make_unique<DatabaseHelper>(dbPath());
+    helper->setWriteTimeoutClock(&bound);
+    EXPECT_EQ(scalar(*helper, "SELECT 1"), 1);
+    bool ran = false;
+    auto write = DatabaseTestAccess(*helper).runWrite([&ran](SqliteDb &db) {
+        db.exec("SELECT 1");
+        ran = true;
+    });
+    helper.reset(); // the write finishes on the worker; its answer is never delivered
+    EXPECT_TRUE(ran);
+    bound.advance(DatabaseHelper::kWriteTimeoutMs); // used to post to the destroyed worker
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(write.isReady()) << "its caller is never resumed into a destroyed owner";
+}
+
 TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
 {
     DatabaseHelper helper(dbPath());

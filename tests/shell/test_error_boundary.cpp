@@ -229,9 +229,8 @@ TEST_F(LiveScreenTest, AnErrorThrownByALivePanelReplacesOnlyThatPanel)
     EXPECT_TRUE(appLog().contains(QStringLiteral("\u274C [APP] [ERROR] Widget error caught")));
 }
 
-// Disabled: fails three runs out of three in the combined landing (the error does not reach the
-// panel's guard there); look at it with the guarded panels before enabling it again.
-TEST_F(ErrorBoundaryTest, DISABLED_AnErrorThrownInAFileThePanelIsMadeOfReplacesOnlyThatPanel)
+// A part of a panel in a file of its own, whose whole file is the one object that throws.
+TEST_F(ErrorBoundaryTest, AnErrorThrownInAFileThePanelIsMadeOfReplacesOnlyThatPanel)
 {
     const QUrl part = writeQml(QStringLiteral("PanelPart.qml"), "import QtQuick\n"
                                                                "Item {\n"

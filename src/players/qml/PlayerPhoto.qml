@@ -9,6 +9,8 @@ Item {
     property string source
     property bool isMale: true
     property real size: Responsive.iconSize * 2
+    // The figure's share of the circle (a badge in a corner wants it smaller).
+    property real figureScale: 0.6
 
     implicitWidth: size
     implicitHeight: size
@@ -23,7 +25,7 @@ Item {
         MaterialIcon {
             anchors.centerIn: parent
             name: photo.isMale ? Icons.man : Icons.woman
-            size: photo.size * 0.6
+            size: photo.size * photo.figureScale
             color: Colors.white
         }
     }

@@ -29,10 +29,12 @@ AbstractButton {
             size: picker.size
             source: picker.photoSource
             isMale: picker.isMale
+            // Clear of the badge, also in a phone's small circle.
+            figureScale: 0.46
         }
 
         Rectangle {
-            readonly property real iconSide: 20
+            readonly property real iconSide: Math.min(20, picker.size * 0.15)
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             width: iconSide + 8

@@ -372,10 +372,14 @@ FocusScope {
                         }
                     }
 
+                    // On a phone the series end above the floating Focus button, which sits over
+                    // the foot of this column.
                     GuardedLoader {
                         objectName: "seriesGridGuard"
+                        readonly property real focusButtonRoom: Responsive.isPhone && focusPill.visible
+                            ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
                         width: parent.width
-                        height: Math.max(0, panelColumn.height - y)
+                        height: Math.max(0, panelColumn.height - y - focusButtonRoom)
                         source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
                         properties: ({ objectName: "seriesGrid", grid: root.sheet.grid })
                     }
@@ -392,6 +396,7 @@ FocusScope {
         dock: Qt.rect(targetArea.x, mainArea.y + targetArea.y, targetArea.width, targetArea.height)
     }
     FocusCycleButton {
+        id: focusPill
         objectName: "focusCycleButtonSlot"
         visible: !root.layout.isFullscreen && !root.certificateShown
         views: root.views
