@@ -90,6 +90,17 @@ QStringList CortivaService::deviceNames() const
     return names;
 }
 
+QVariantMap CortivaService::sessionMetricsView() const
+{
+    return {{QStringLiteral("averageFocus"), m_metrics.averageFocus},
+            {QStringLiteral("lowestFocus"), m_metrics.lowestFocus},
+            {QStringLiteral("highestFocus"), m_metrics.highestFocus},
+            {QStringLiteral("stability"), m_metrics.stability},
+            {QStringLiteral("highFocusSeconds"), m_metrics.highFocusSeconds},
+            {QStringLiteral("blinks"), m_metrics.blinks},
+            {QStringLiteral("durationSeconds"), m_metrics.durationSeconds}};
+}
+
 void CortivaService::setState(ConnectionState state)
 {
     if (m_state == state)

@@ -43,6 +43,8 @@ class CortivaService : public QObject, public FocusSource
     Q_PROPERTY(double distractionLevel READ distractionLevel NOTIFY distractionLevelChanged)
     Q_PROPERTY(int blinkCount READ blinkCount NOTIFY blinkCountChanged)
     Q_PROPERTY(FocusSessionMetrics sessionMetrics READ sessionMetrics NOTIFY sessionMetricsChanged)
+    // The same for the views, by field name.
+    Q_PROPERTY(QVariantMap sessionMetricsView READ sessionMetricsView NOTIFY sessionMetricsChanged)
     Q_PROPERTY(bool focusAlertActive READ focusAlertActive NOTIFY focusAlertActiveChanged)
     Q_PROPERTY(QStringList deviceNames READ deviceNames NOTIFY devicesChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordingChanged)
@@ -67,6 +69,7 @@ public:
     double distractionLevel() const { return m_distraction; }
     int blinkCount() const { return m_blinkCount; }
     FocusSessionMetrics sessionMetrics() const { return m_metrics; }
+    QVariantMap sessionMetricsView() const;
     bool focusAlertActive() const { return m_alertActive; }
     const QList<CortivaDevice> &devices() const { return m_devices; }
     QStringList deviceNames() const;

@@ -16,7 +16,7 @@ Item {
     readonly property CortivaService service: control.part.service
     readonly property bool connected: control.service.connected
     readonly property bool wide: Math.min(Responsive.windowWidth, Responsive.windowHeight) >= 600
-    property real pulse: 1.0
+    property real pulse
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -47,12 +47,12 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Accessible.name: control.connected ? "Cortiva focus " + control.part.focusText : "Cortiva " + control.part.badgeLabel
             focusPolicy: Qt.StrongFocus
-            // On a phone the toolbar has no room to spare: the badge keeps its least width and its
-            // label shrinks to fit.
-            implicitWidth: Responsive.isPhone ? 0.65 * Responsive.buttonWidth
+            // On a phone the toolbar has no room to spare: the badge shows the state's colour round
+            // the headband's icon (its name says the state), and its value once connected.
+            implicitWidth: Responsive.isPhone ? implicitContentWidth + 2 * Responsive.smallPadding
                                               : Math.min(1.2 * Responsive.buttonWidth,
-                                                         Math.max(0.65 * Responsive.buttonWidth, badgeRow.implicitWidth + 2 * Responsive.smallPadding))
-            implicitHeight: Math.max(0.65 * Responsive.buttonHeight, badgeRow.implicitHeight + Responsive.tinyPadding)
+                                                         Math.max(0.65 * Responsive.buttonWidth, implicitContentWidth + 2 * Responsive.smallPadding))
+            implicitHeight: Math.max(0.65 * Responsive.buttonHeight, implicitContentHeight + Responsive.tinyPadding)
             opacity: control.part.badgeBusy ? control.pulse : 1.0
             scale: control.part.badgeBusy ? 0.95 + 0.05 * control.pulse : 1.0
             onClicked: control.tap()
@@ -67,12 +67,16 @@ Item {
                 border.color: Qt.alpha(control.part.badgeColor, 0.8)
                 FocusRing { shown: badge.visualFocus }
             }
-            contentItem: Item {
-                RowLayout {
-                    id: badgeRow
-                    anchors.centerIn: parent
-                    width: Math.min(implicitWidth, parent.width - Responsive.tinyPadding)
-                    spacing: Responsive.tinyPadding
+            contentItem: RowLayout {
+                spacing: Responsive.tinyPadding
+                // On a phone the badge is the headband's icon in the state's colour alone.
+                MaterialIcon {
+                    visible: Responsive.isPhone && !control.connected
+                    Layout.alignment: Qt.AlignHCenter
+                    name: Icons.psychology
+                    color: control.part.badgeTextColor
+                    size: Responsive.smallIconSize
+                }
                     BusyIndicator {
                         visible: control.part.badgeBusy
                         running: visible
@@ -82,6 +86,7 @@ Item {
                     }
                     Label {
                         objectName: "cortivaBadgeLabel"
+                        visible: !Responsive.isPhone || control.connected
                         Layout.fillWidth: true
                         text: control.connected ? control.part.focusText : control.part.badgeLabel
                         textFormat: Text.PlainText
@@ -107,7 +112,6 @@ Item {
                         font.weight: Font.Bold
                         font.pixelSize: Responsive.smallTextSize
                     }
-                }
             }
         }
         Label {
@@ -163,20 +167,25 @@ Item {
             text: "Current focus: " + control.part.focusText + "\nBlinks detected: " + control.service.blinkCount
             textFormat: Text.PlainText
         }
-        footer: DialogButtonBox {
+        footer: RowLayout {
+            spacing: Responsive.smallPadding
+            Item { Layout.fillWidth: true }
             Button {
+                id: cancelDisconnect
                 text: "Cancel"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirmDialog.reject()
             }
             Button {
                 objectName: "confirmDisconnect"
+                Layout.rightMargin: Responsive.mediumPadding
+                Layout.bottomMargin: Responsive.smallPadding
                 text: "Disconnect"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 palette.button: Colors.stopRed
                 palette.buttonText: Colors.white
+                onClicked: confirmDialog.accept()
             }
         }
-        onOpened: confirmDialog.footer.forceActiveFocus(Qt.TabFocusReason)
+        onOpened: cancelDisconnect.forceActiveFocus(Qt.TabFocusReason)
         onAccepted: {
             control.part.headbandDisconnecting()
             control.service.disconnect()

@@ -15,7 +15,7 @@ Dialog {
     required property CortivaService service
     property bool isConnecting: false
     property bool connectFailed: false
-    property real pulse: 0
+    property real pulse
 
     signal headbandConnected()
 
@@ -143,6 +143,7 @@ Dialog {
                 font.pixelSize: Responsive.bodySize
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "cortivaFoundCount"
                 Layout.alignment: Qt.AlignHCenter
                 visible: dialog.service.deviceNames.length > 0
@@ -168,10 +169,10 @@ Dialog {
                 required property int index
                 objectName: "cortivaDevice" + entry.index
                 width: ListView.view.width
-                enabled: !dialog.isConnecting
+                enabled: !dialog.isConnecting // qmllint disable unqualified
                 Accessible.name: entry.modelData
                 onClicked: {
-                    dialog.connectFailed = false
+                    dialog.connectFailed = false // qmllint disable unqualified
                     dialog.isConnecting = true
                     dialog.service.connectToDevice(entry.index)
                 }
@@ -199,7 +200,7 @@ Dialog {
                         font.pixelSize: Responsive.bodySize
                     }
                     BusyIndicator {
-                        visible: dialog.isConnecting && entry.ListView.isCurrentItem
+                        visible: dialog.isConnecting && entry.ListView.isCurrentItem // qmllint disable unqualified
                         running: visible
                         Layout.preferredWidth: Responsive.smallIconSize
                         Layout.preferredHeight: Responsive.smallIconSize

@@ -27,7 +27,7 @@ Item {
         overlay.position; overlay.size
         return overlay.shownPosition(widget.areaWidth, widget.areaHeight)
     }
-    readonly property var metrics: widget.service.sessionMetrics
+    readonly property var metrics: widget.service.sessionMetricsView
 
     x: widget.shown.x
     y: widget.shown.y
@@ -76,6 +76,7 @@ Item {
             Label { text: "Cortiva"; color: Colors.white; font.weight: Font.Bold; font.pixelSize: Responsive.smallTextSize }
             Item { Layout.fillWidth: true }
             Label {
+                textFormat: Text.PlainText
                 objectName: "focusMinimizedValue"
                 text: Math.round(overlay.displayFocus) + "%"
                 color: widget.bandColor(overlay.displayFocus)
@@ -230,6 +231,7 @@ Item {
                                 spacing: 0
                                 Label { text: "Eye Blinks Detected"; color: Colors.grey400; font.pixelSize: Responsive.captionSize }
                                 Label {
+                                    textFormat: Text.PlainText
                                     objectName: "focusBlinkCount"
                                     text: widget.service.blinkCount
                                     color: "#FFC107"
@@ -249,6 +251,7 @@ Item {
                         }
                     }
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "focusAlertCue"
                         visible: widget.part.alertCue.length > 0
                         Layout.fillWidth: true
@@ -291,8 +294,8 @@ Item {
         property color tint
         Layout.fillWidth: true
         spacing: 0
-        Label { text: parent.label; color: Colors.grey400; font.pixelSize: Responsive.captionSize }
-        Label { text: parent.value; color: parent.tint; font.weight: Font.Bold; font.pixelSize: Responsive.bodySize }
+        Label { textFormat: Text.PlainText; text: parent.label; color: Colors.grey400; font.pixelSize: Responsive.captionSize }
+        Label { textFormat: Text.PlainText; text: parent.value; color: parent.tint; font.weight: Font.Bold; font.pixelSize: Responsive.bodySize }
     }
 
     Popup {

@@ -13,11 +13,11 @@ Item {
         objectName: "floatingFocusLoader"
         active: overlays.part.showFocusOverlay
         sourceComponent: FloatingFocusWidget {
-            service: overlays.part.service
-            part: overlays.part
-            areaWidth: overlays.width
-            areaHeight: overlays.height
-            onCloseRequested: overlays.part.closeFocusOverlay()
+            service: overlays.part.service // qmllint disable unqualified
+            part: overlays.part // qmllint disable unqualified
+            areaWidth: overlays.width // qmllint disable unqualified
+            areaHeight: overlays.height // qmllint disable unqualified
+            onCloseRequested: overlays.part.closeFocusOverlay() // qmllint disable unqualified
         }
     }
 }

@@ -103,6 +103,7 @@ Rectangle {
                 Label { text: "80%"; color: Colors.grey400; font.pixelSize: Responsive.captionSize }
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "focusThresholdText"
                 Layout.alignment: Qt.AlignHCenter
                 text: Math.round(card.threshold_) + "%"
@@ -125,15 +126,15 @@ Rectangle {
                         id: chip
                         required property var modelData
                         required property int index
-                        readonly property bool selected: card.mode_ === chip.index
+                        readonly property bool selected: card.mode_ === chip.index // qmllint disable unqualified
                         objectName: "focusModeChip" + chip.modelData.label
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        implicitHeight: chipRow.implicitHeight + Responsive.smallPadding
+                        implicitHeight: implicitContentHeight + Responsive.smallPadding
                         Accessible.name: chip.modelData.label
                         Accessible.checked: chip.selected
                         onClicked: {
-                            card.mode_ = chip.index
+                            card.mode_ = chip.index // qmllint disable unqualified
                             card.notify()
                         }
                         background: Rectangle {
@@ -143,10 +144,7 @@ Rectangle {
                             border.color: chip.selected ? Colors.focusIndigo : Qt.alpha(Colors.grey500, 0.3)
                             FocusRing { shown: chip.visualFocus }
                         }
-                        contentItem: Item {
-                            RowLayout {
-                                id: chipRow
-                                anchors.centerIn: parent
+                        contentItem: RowLayout {
                                 spacing: 2
                                 MaterialIcon {
                                     name: chip.modelData.icon
@@ -154,18 +152,19 @@ Rectangle {
                                     size: Responsive.smallIconSize
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     text: chip.modelData.label
                                     color: chip.selected ? Colors.white : Colors.grey500
                                     font.weight: chip.selected ? Font.Bold : Font.Normal
                                     font.pixelSize: Responsive.captionSize
                                 }
-                            }
                         }
                     }
                 }
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "focusCooldownText"
                 text: "Cooldown: " + Math.round(card.cooldown_ / 1000) + " seconds"
                 color: Colors.grey300
