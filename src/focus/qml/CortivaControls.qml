@@ -49,10 +49,11 @@ Item {
             focusPolicy: Qt.StrongFocus
             // On a phone the toolbar has no room to spare: the badge shows the state's colour round
             // the headband's icon (its name says the state), and its value once connected.
-            implicitWidth: Responsive.isPhone ? implicitContentWidth + 2 * Responsive.smallPadding
+            implicitWidth: Responsive.isPhone ? Responsive.smallIconSize + Responsive.tinyPadding
                                               : Math.min(1.2 * Responsive.buttonWidth,
                                                          Math.max(0.65 * Responsive.buttonWidth, implicitContentWidth + 2 * Responsive.smallPadding))
-            implicitHeight: Math.max(0.65 * Responsive.buttonHeight, implicitContentHeight + Responsive.tinyPadding)
+            implicitHeight: Responsive.isPhone ? Responsive.smallIconSize + Responsive.tinyPadding
+                                               : Math.max(0.65 * Responsive.buttonHeight, implicitContentHeight + Responsive.tinyPadding)
             opacity: control.part.badgeBusy ? control.pulse : 1.0
             scale: control.part.badgeBusy ? 0.95 + 0.05 * control.pulse : 1.0
             onClicked: control.tap()
@@ -78,7 +79,7 @@ Item {
                     size: Responsive.smallIconSize
                 }
                     BusyIndicator {
-                        visible: control.part.badgeBusy
+                        visible: control.part.badgeBusy && !Responsive.isPhone
                         running: visible
                         Layout.preferredWidth: Responsive.smallIconSize
                         Layout.preferredHeight: Responsive.smallIconSize
