@@ -49,9 +49,10 @@ protected:
         return *state;
     }
 
+    // The badge's label, also where a phone shows the state by its colour alone.
     QString badgeText() const
     {
-        QQuickItem *label = item("cortivaBadgeLabel");
+        QQuickItem *label = quick_view::findItem(item("cortivaBadge"), QStringLiteral("cortivaBadgeLabel"));
         return label ? label->property("text").toString() : QString();
     }
 
