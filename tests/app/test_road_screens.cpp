@@ -107,11 +107,8 @@ protected:
         const screen_audit::Scene scene(window);
         const QStringList faults = scene.layoutFaults(mayElide) + scene.lowContrast(inactive);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
-        // The hidden restore dialog's size loop in a phone's window is still open.
         const QString warning = boundary->lastWarning();
-        const bool restoreDialogLoop = warning.contains(QLatin1String("MyApp.qml"))
-            && warning.contains(QLatin1String("QML Dialog: Binding loop detected for property \"implicitHeight\""));
-        EXPECT_TRUE(warning.isEmpty() || restoreDialogLoop) << name.toStdString() << ": " << warning.toStdString();
+        EXPECT_TRUE(warning.isEmpty()) << name.toStdString() << ": " << warning.toStdString();
     }
 
 };

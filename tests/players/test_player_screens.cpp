@@ -560,14 +560,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     choose(smoke, QStringLiteral("Anna Berg"), std::nullopt);
     ASSERT_TRUE(reachMatchSelector(smoke));
     EXPECT_FALSE(dialogOpen(smoke, QStringLiteral("pinDialog")));
-    // The shell's hidden restore dialog has a size loop of its own when the window turns narrow
-    // (see the shell's keyboard test); it is not the player screens'.
-    QStringList problems = smoke.problems();
-    problems.removeIf([](const QString &line) {
-        return line.contains(QLatin1String("MyApp.qml")) &&
-               line.contains(QLatin1String("QML Dialog: Binding loop detected for property \"implicitHeight\""));
-    });
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {
@@ -756,10 +749,5 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     EXPECT_EQ(completed.dob, QDate(2001, 7, 3));
     EXPECT_EQ(runTask(database->getPlayerEvents(QStringLiteral("cara"))).size(), 2);
 
-    QStringList problems = smoke.problems();
-    problems.removeIf([](const QString &line) {
-        return line.contains(QLatin1String("MyApp.qml")) &&
-               line.contains(QLatin1String("QML Dialog: Binding loop detected for property \"implicitHeight\""));
-    });
-    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }

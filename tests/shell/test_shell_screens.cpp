@@ -657,9 +657,6 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         press(smoke, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
         EXPECT_TRUE(waitUntil([&] { return smoke.find(QStringLiteral("helpScreen")) == nullptr; }));
-        // The hidden restore dialog's size loop is the dialog's own, not the keyboard's.
-        QStringList problems = smoke.problems();
-        problems.removeIf([](const QString &line) { return line.contains(QLatin1String("QML Dialog: Binding loop detected for property \"implicitHeight\"")); });
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
     }
 }

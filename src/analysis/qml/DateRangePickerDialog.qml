@@ -19,6 +19,7 @@ Dialog {
     onOpened: grid.forceActiveFocus()
 
     title: "Select date range"
+    header: DialogTitle { text: dialog.title }
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(Overlay.overlay ? Overlay.overlay.width - 2 * Responsive.smallPadding : 360, Responsive.buttonWidth * 3.2)

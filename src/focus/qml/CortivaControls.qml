@@ -162,6 +162,7 @@ Item {
         modal: true
         width: Math.min(360, Responsive.windowWidth - 2 * Responsive.mediumPadding)
         title: "Disconnect Cortiva?"
+        header: DialogTitle { text: confirmDialog.title }
         Label {
             width: confirmDialog.availableWidth
             wrapMode: Text.Wrap

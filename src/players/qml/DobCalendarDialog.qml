@@ -23,6 +23,7 @@ Dialog {
     padding: Responsive.smallPadding
     Material.theme: Material.Light
     title: "Select Date of Birth"
+    header: DialogTitle { text: calendar.title }
 
     onAboutToHide: calendar.dob.closeCalendar()
     onOpened: grid.forceActiveFocus()

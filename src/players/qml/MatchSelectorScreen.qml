@@ -471,6 +471,7 @@ Page {
         width: Math.min(screen.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         modal: true
         title: "Player Options"
+        header: DialogTitle { text: playerOptions.title }
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onOpened: viewProfile.forceActiveFocus(Qt.TabFocusReason)
         // The keyboard goes on from the chip.

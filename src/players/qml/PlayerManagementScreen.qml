@@ -317,6 +317,7 @@ Page {
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "Delete Player"
+        header: DialogTitle { text: deleteDialog.title }
         focus: true
         onOpened: deleteCancel.forceActiveFocus()
         onAboutToHide: screen.list.answerDelete(false)
@@ -378,6 +379,7 @@ Page {
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "Profile Update Required"
+        header: DialogTitle { text: updateDialog.title }
         focus: true
         onOpened: updateContinue.forceActiveFocus()
         onAboutToHide: screen.list.continueUpdate()
@@ -428,6 +430,7 @@ Page {
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: "Exit Tarvex"
+        header: DialogTitle { text: exitDialog.title }
         focus: true
         onOpened: exitCancel.forceActiveFocus()
 

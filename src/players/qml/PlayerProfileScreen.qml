@@ -420,6 +420,7 @@ Page {
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: "Exit Tarvex"
+        header: DialogTitle { text: exitDialog.title }
         // The text wraps inside the width the dialog gives it; its natural width never feeds back.
         contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: exitText.implicitHeight

@@ -23,6 +23,7 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         Material.theme: Material.Dark
+        header: DialogTitle { text: edit.title }
         onAboutToHide: if (dialogs.profile.dialog === edit.kind) dialogs.profile.closeDialog() // qmllint disable unqualified
         Connections {
             target: dialogs.profile // qmllint disable unqualified

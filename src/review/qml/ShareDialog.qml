@@ -38,15 +38,11 @@ Dialog {
         }
     }
 
-    header: Label {
+    header: DialogTitle {
         objectName: "shareDialogTitle"
-        textFormat: Text.PlainText
         text: dialog.title
         padding: Responsive.mediumPadding
         bottomPadding: Responsive.tinyPadding
-        font.pixelSize: Responsive.subtitleSize
-        font.bold: true
-        elide: Text.ElideRight
     }
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id

@@ -17,6 +17,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: dialog.controls.accessDialogOpen
     title: "Connection Settings Access"
+    header: DialogTitle { text: dialog.title }
     onOpened: {
         codeField.text = ""
         codeField.forceActiveFocus(Qt.TabFocusReason)

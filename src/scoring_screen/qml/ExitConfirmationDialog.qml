@@ -17,6 +17,7 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape
     title: "Exit Tarvex"
+    header: DialogTitle { text: dialog.title }
     onOpened: exitButton.forceActiveFocus(Qt.TabFocusReason)
 
     // The text wraps inside the width the dialog gives it; its natural width never feeds back

@@ -15,6 +15,7 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Reset Match"
+    header: DialogTitle { text: dialog.title }
     onOpened: resetButton.forceActiveFocus(Qt.TabFocusReason)
 
     function reset() {

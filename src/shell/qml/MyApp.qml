@@ -338,6 +338,7 @@ Item {
         closePolicy: Popup.CloseOnEscape
         visible: root.app.restoreOfferVisible
         title: "Player Profiles Found"
+        header: DialogTitle { text: restoreDialog.title }
         Material.theme: Material.Dark
         onOpened: restoreButton.forceActiveFocus(Qt.TabFocusReason)
         onClosed: if (root.app.restoreOfferVisible) root.app.skipRestore()
@@ -392,6 +393,7 @@ Item {
         closePolicy: Popup.CloseOnEscape
         visible: root.app.page === MyAppState.Frame && root.app.recoveryNotice !== ""
         title: "Database Recovered"
+        header: DialogTitle { text: recoveryDialog.title }
         Material.theme: Material.Dark
         onClosed: root.app.dismissRecoveryNotice()
         onOpened: recoveryOkButton.forceActiveFocus(Qt.TabFocusReason)
