@@ -13,7 +13,7 @@
 #include "players/player_list_model.h"
 #include "players/pin_step.h"
 #include "players/profile_upgrade_state.h"
-#include "scoring_screen/scoring_screen_launch.h"
+#include "data/player_variant.h"
 #include "ui/shell_settings.h"
 
 #include <QCoroSignal>

@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -78,6 +79,13 @@ QImage roundPhoto(const QString &path, int diameter)
     painter.setClipPath(circle);
     painter.drawImage(0, 0, square);
     return round;
+}
+
+void installProvider(QObject *owner)
+{
+    QQmlEngine *engine = owner ? qmlEngine(owner) : nullptr;
+    if (engine && !engine->imageProvider(QString::fromLatin1(kProviderId)))
+        engine->addImageProvider(QString::fromLatin1(kProviderId), new PlayerPhotoProvider);
 }
 
 } // namespace PlayerPhotos

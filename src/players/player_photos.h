@@ -30,10 +30,14 @@ QString photoSource(const std::optional<QString> &path);
 // image when the path may not be opened or the file cannot be decoded.
 QImage roundPhoto(const QString &path, int diameter);
 
+// Installs the photo provider on the engine that shows `owner`, once per engine (nothing when
+// `owner` has no engine).
+void installProvider(QObject *owner);
+
 } // namespace PlayerPhotos
 
 // Serves "image://playerphoto/<encoded path>" to the views, off the UI thread. Installed on the
-// engine by the player screens' factory.
+// engine by the factories of the screens that show photos (PlayerPhotos::installProvider).
 class PlayerPhotoProvider final : public QQuickImageProvider
 {
 public:

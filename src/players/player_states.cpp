@@ -5,7 +5,6 @@
 #include "players/player_management_state.h"
 #include "players/player_photos.h"
 #include "players/security_settings_state.h"
-#include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -19,14 +18,6 @@ State *ownedBy(State *state, QObject *owner)
     if (owner)
         QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
-}
-
-// The photo provider on the engine that shows `owner`, installed once per engine.
-void installPhotoProvider(QObject *owner)
-{
-    QQmlEngine *engine = owner ? qmlEngine(owner) : nullptr;
-    if (engine && !engine->imageProvider(QString::fromLatin1(PlayerPhotos::kProviderId)))
-        engine->addImageProvider(QString::fromLatin1(PlayerPhotos::kProviderId), new PlayerPhotoProvider);
 }
 
 // Owned by the state it serves: the toolkit's file dialog over the owner's window.
@@ -68,7 +59,7 @@ auto withPicker(ImagePicker *given, QObject *owner, Make make)
 
 PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
 {
-    installPhotoProvider(owner);
+    PlayerPhotos::installProvider(owner);
     auto *state = withPicker(m_services.imagePicker, owner, [&](ImagePicker *picker) {
         return new PlayerManagementState({.directory = m_services.directory,
                                           .settings = m_services.settings,
@@ -82,7 +73,7 @@ PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
 
 PlayerProfileState *PlayerStates::createPlayerProfileState(QObject *owner, const QString &playerId, bool pinVerified)
 {
-    installPhotoProvider(owner);
+    PlayerPhotos::installProvider(owner);
     auto *state = withPicker(m_services.imagePicker, owner, [&](ImagePicker *picker) {
         return new PlayerProfileState({.directory = m_services.directory,
                                        .clock = m_services.clock,
@@ -100,7 +91,7 @@ ProfileMergeState *PlayerStates::createProfileMergeState(QObject *owner, PlayerP
 
 ProfileMergeState *PlayerStates::createMergeState(QObject *owner, const std::optional<Player> &kept)
 {
-    installPhotoProvider(owner);
+    PlayerPhotos::installProvider(owner);
     auto *state = new ProfileMergeState({.directory = m_services.directory, .clock = m_services.clock, .limiter = m_limiter.get()},
                                         kept.value_or(Player(QString(), 0, true, true, QString())), owner);
     return ownedBy(state, owner);
@@ -116,18 +107,9 @@ ProfileMergeState *PlayerStates::createSelectionMergeState(QObject *owner, Playe
     return createMergeState(owner, list ? list->selectionMergePlayer() : std::nullopt);
 }
 
-MatchSelectorState *PlayerStates::createMatchSelectorState(QObject *owner, const QVariant &player)
-{
-    installPhotoProvider(owner);
-    auto *state = new MatchSelectorState(
-        {.directory = m_services.directory, .reviews = m_services.reviews, .analysis = m_services.analysis},
-        playerFromVariant(player), owner);
-    return ownedBy(state, owner);
-}
-
 ProfileUpgradeState *PlayerStates::createProfileUpgradeState(QObject *owner, PlayerManagementState *list)
 {
-    installPhotoProvider(owner);
+    PlayerPhotos::installProvider(owner);
     const std::optional<Player> player = list ? list->upgradePlayer() : std::nullopt;
     auto *state = new ProfileUpgradeState({.directory = m_services.directory, .clock = m_services.clock},
                                           player.value_or(Player(QString(), 0, true, true, QString())), owner);

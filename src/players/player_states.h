@@ -1,6 +1,5 @@
 #pragma once
 
-#include "players/match_selector_state.h"
 #include "players/player_management_state.h"
 #include "players/player_profile_state.h"
 #include "players/profile_merge_state.h"
@@ -12,10 +11,8 @@
 
 #include <memory>
 
-class AnalysisStates;
 class Clock;
 class ImagePicker;
-class ReviewStates;
 class AttemptRecords;
 class PinAttemptLimiter;
 class PlayerDirectory;
@@ -38,9 +35,6 @@ public:
         Clock *clock = nullptr;
         // Nothing: the toolkit's file dialog over the owner's window.
         ImagePicker *imagePicker = nullptr;
-        // What the match selector opens on top of itself (none: those buttons do nothing).
-        ReviewStates *reviews = nullptr;
-        AnalysisStates *analysis = nullptr;
         // Where wrong PINs are counted (none: in memory, for as long as these states live).
         AttemptRecords *attempts = nullptr;
     };
@@ -62,9 +56,6 @@ public:
     Q_INVOKABLE ProfileUpgradeState *createProfileUpgradeState(QObject *owner, PlayerManagementState *list);
     // The merge wizard the list's event picker opens for the player being selected.
     Q_INVOKABLE ProfileMergeState *createSelectionMergeState(QObject *owner, PlayerManagementState *list);
-    // The match selector for `player` (a player value the views carry; invalid: the most recently
-    // active player is shown).
-    Q_INVOKABLE MatchSelectorState *createMatchSelectorState(QObject *owner, const QVariant &player);
 
 private:
     ProfileMergeState *createMergeState(QObject *owner, const std::optional<Player> &kept);

@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/player.h"
+#include "data/player_variant.h"
 #include "data/session.h"
 
 #include <QMetaType>
@@ -21,10 +22,4 @@ struct ScoringScreenLaunch
     static std::optional<ScoringScreenLaunch> fromVariant(const QVariant &value);
 };
 
-// A player carried the same way (an invalid value for none), for the screens a player is handed
-// to: the match selector and the academy hub.
-QVariant playerVariant(const std::optional<Player> &player);
-std::optional<Player> playerFromVariant(const QVariant &value);
-
 Q_DECLARE_METATYPE(ScoringScreenLaunch)
-Q_DECLARE_METATYPE(Player)

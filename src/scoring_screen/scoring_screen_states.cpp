@@ -133,15 +133,3 @@ std::optional<ScoringScreenLaunch> ScoringScreenLaunch::fromVariant(const QVaria
     // Read in place: the values have no default state that value<T>() could fall back to.
     return *static_cast<const ScoringScreenLaunch *>(value.constData());
 }
-
-QVariant playerVariant(const std::optional<Player> &player)
-{
-    return player ? QVariant::fromValue(*player) : QVariant();
-}
-
-std::optional<Player> playerFromVariant(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<Player>())
-        return std::nullopt;
-    return *static_cast<const Player *>(value.constData());
-}

@@ -20,8 +20,10 @@
 
 #include <QtQml/QQmlExtensionPlugin>
 
-// The simulations' views, which the window's navigation opens: imported here, beside the factory
-// the views reach them through, so every program that shows the window has them.
+// The match selector's and the simulations' views, which the window's navigation opens: imported
+// here, beside the factories the views reach them through, so every program that shows the window
+// has them.
+Q_IMPORT_QML_PLUGIN(Tarvex_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_SimulationsPlugin)
 
 namespace {
@@ -64,9 +66,12 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         .directory = m_playerDirectory.get(),
         .settings = m_services.settings,
         .clock = clock,
+        .attempts = m_services.attempts,
+    });
+    m_navigation = std::make_unique<NavigationStates>(NavigationStates::Services{
+        .directory = m_playerDirectory.get(),
         .reviews = m_reviews.get(),
         .analysis = m_analysis.get(),
-        .attempts = m_services.attempts,
     });
 }
 

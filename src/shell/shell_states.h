@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/navigation_states.h"
 #include "players/player_states.h"
 #include "shell/app_services.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -37,6 +38,8 @@ class ShellStates : public QObject
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
+    // The factory of the match selector's state.
+    Q_PROPERTY(NavigationStates *navigation READ navigation CONSTANT)
     // The factory of the scoring screen's state.
     Q_PROPERTY(ScoringScreenStates *scoring READ scoring CONSTANT)
     // The factories of the match simulations' screens.
@@ -48,6 +51,7 @@ public:
 
     const AppServices &services() const { return m_services; }
     PlayerStates *players() const { return m_players.get(); }
+    NavigationStates *navigation() const { return m_navigation.get(); }
     ScoringScreenStates *scoring() const { return m_services.scoringScreens; }
     SimulationStates *simulations() const { return m_services.simulations; }
 
@@ -70,4 +74,5 @@ private:
     std::unique_ptr<ReviewStates> m_reviews;
     std::unique_ptr<AnalysisStates> m_analysis;
     std::unique_ptr<PlayerStates> m_players;
+    std::unique_ptr<NavigationStates> m_navigation;
 };

@@ -178,15 +178,6 @@ TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
             screenshot(smoke, QStringLiteral("security-") + at);
             EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
         }
-        {
-            QmlSmoke smoke;
-            MatchSelectorState *selector = states->createMatchSelectorState(nullptr, playerVariant(directory.players[0]));
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorScreen.qml")), size,
-                                       {{QStringLiteral("selector"), QVariant::fromValue(selector)}});
-            selector->setParent(view ? view : smoke.window());
-            ASSERT_NE(view, nullptr);
-            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
-        }
     }
 }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Analysis
+import Tarvex.Navigation
 import Tarvex.Players
 import Tarvex.Review
 import Tarvex.ScoringScreen
@@ -181,7 +182,7 @@ Item {
         MatchSelectorScreen {
             id: selectorView
             required property var player
-            selector: root.states.players.createMatchSelectorState(selectorView, player) // qmllint disable unqualified
+            selector: root.states.navigation.createMatchSelectorState(selectorView, player) // qmllint disable unqualified
             onScoringScreenRequested: (launch) => root.navigator.replace(null, scoringScreen, { launch: launch }) // qmllint disable unqualified
             onAcademyRequested: root.navigator.replace(null, academyHub, { player: selectorView.selector.playerValue() }) // qmllint disable unqualified
             onPlayerListRequested: root.navigator.replace(null, playerList) // qmllint disable unqualified

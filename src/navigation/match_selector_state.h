@@ -66,7 +66,7 @@ class MatchSelectorState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by PlayerStates")
+    QML_UNCREATABLE("Made by NavigationStates")
     Q_MOC_INCLUDE("analysis/analysis_dashboard_state.h")
     Q_MOC_INCLUDE("review/session_resume_state.h")
 

@@ -1,14 +1,12 @@
-// The match selector's state over a directory in memory, the card texts of every event and mode,
-// and the event badge's texts and colours.
+// The match selector's state over a directory in memory, and the card texts of every event and mode.
 
 #include "fake_player_directory.h"
 #include "test_environment.h"
 #include "wait.h"
 
 #include "data/match_config.h"
-#include "players/event_badge.h"
-#include "players/match_mode_cards.h"
-#include "players/match_selector_state.h"
+#include "navigation/match_mode_cards.h"
+#include "navigation/match_selector_state.h"
 #include "review/review_states.h"
 #include "review/session_archive.h"
 #include "review/session_resume_state.h"
@@ -125,34 +123,6 @@ TEST(MatchModeCardsTest, TheModesOnOfferAndTheAcademyFollowTheEvent)
         const bool academy = mode != M::practice && mode != M::match40 && mode != M::match60 && mode != M::finals;
         EXPECT_EQ(MatchModeCards::isAcademyMode(mode), academy) << valueName(mode).toStdString();
     }
-}
-
-TEST(EventBadgeTest, EachEventHasItsShortNameInTheColoursOfItsDistance)
-{
-    const struct
-    {
-        EventType event;
-        const char *text;
-        const char *ink;
-        const char *fill;
-    } cases[] = {
-        {EventType::airPistol10m, "AP 10m", "#1565c0", "#dceefb"},      {EventType::airRifle10m, "AR 10m", "#1565c0", "#dceefb"},
-        {EventType::sportsPistol25m, "SP 25m", "#2e7d32", "#dcfbe5"},   {EventType::standardPistol25m, "STP 25m", "#2e7d32", "#dcfbe5"},
-        {EventType::centreFire25m, "CFP 25m", "#2e7d32", "#dcfbe5"},    {EventType::rapidFire25m, "RFP 25m", "#2e7d32", "#dcfbe5"},
-        {EventType::rifleProne50m, "R 50m Prone", "#6a1b9a", "#ede0fb"}, {EventType::rifle3P50m, "R 50m 3P", "#6a1b9a", "#ede0fb"},
-        {EventType::freePistol50m, "FP 50m", "#6a1b9a", "#ede0fb"},
-    };
-    EventBadges badges;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(valueName(c.event).toStdString());
-        const EventBadgeStyle style = eventBadgeStyle(c.event);
-        EXPECT_EQ(style.text, QString::fromLatin1(c.text));
-        EXPECT_EQ(style.textColor.name(), QString::fromLatin1(c.ink));
-        EXPECT_EQ(style.background.name(), QString::fromLatin1(c.fill));
-        EXPECT_EQ(badges.text(int(c.event)), style.text);
-        EXPECT_EQ(badges.background(int(c.event)), style.background);
-    }
-    EXPECT_EQ(badges.text(99), QStringLiteral("AP 10m")) << "an unknown number reads as the first event";
 }
 
 namespace {

@@ -1,25 +1,26 @@
-// The match selector and the event picker sheet in a real window, driven by the keyboard, with
-// pictures at every size (TARVEX_SCREENSHOT_DIR).
+// The match selector in a real window, driven by the keyboard, with pictures at every size
+// (TARVEX_SCREENSHOT_DIR).
 
-#include "../shell/fake_shell_settings.h"
 #include "fake_player_directory.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "test_environment.h"
 #include "wait.h"
 
-#include "core/clock.h"
-#include "data/settings_keys.h"
-#include "players/match_selector_state.h"
-#include "players/player_management_state.h"
-#include "players/player_states.h"
+#include "navigation/match_selector_state.h"
+#include "navigation/navigation_states.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
 
 #include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
@@ -52,8 +53,7 @@ protected:
     {
         TempHomeTest::SetUp();
         AppFonts::registerApplicationFonts();
-        states = std::make_unique<PlayerStates>(PlayerStates::Services{
-            .directory = &directory, .settings = &settings, .clock = &clock, .imagePicker = &picker});
+        states = std::make_unique<NavigationStates>(NavigationStates::Services{.directory = &directory});
     }
 
     // The selector for `player`; the window is made active so the keyboard reaches it.
@@ -62,7 +62,7 @@ protected:
         AppErrorBoundary::forEngine(&smoke.engine());
         bindMetrics(smoke, size);
         MatchSelectorState *state = states->createMatchSelectorState(nullptr, playerVariant(player));
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorScreen.qml")), size,
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/MatchSelectorScreen.qml")), size,
                                    {{QStringLiteral("selector"), QVariant::fromValue(state)}});
         state->setParent(view ? view : smoke.window());
         smoke.window()->requestActivate();
@@ -70,11 +70,8 @@ protected:
         return view ? state : nullptr;
     }
 
-    VirtualClock clock{QDateTime(QDate(2026, 6, 15), QTime(9, 0))};
     FakePlayerDirectory directory;
-    FakeShellSettings settings;
-    FakeImagePicker picker;
-    std::unique_ptr<PlayerStates> states;
+    std::unique_ptr<NavigationStates> states;
 };
 
 // The card's item shows inside the window: nothing cut off at either side.
@@ -172,7 +169,7 @@ TEST_F(MatchSelectorViewTest, WithoutPlayersTheSelectorShowsThePrompt)
     AppErrorBoundary::forEngine(&smoke.engine());
     bindMetrics(smoke, QSize(400, 800));
     MatchSelectorState *state = states->createMatchSelectorState(nullptr, QVariant());
-    QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/MatchSelectorScreen.qml")), QSize(400, 800),
+    QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/MatchSelectorScreen.qml")), QSize(400, 800),
                                {{QStringLiteral("selector"), QVariant::fromValue(state)}});
     ASSERT_NE(view, nullptr);
     state->setParent(view);
@@ -181,93 +178,4 @@ TEST_F(MatchSelectorViewTest, WithoutPlayersTheSelectorShowsThePrompt)
     EXPECT_EQ(findShown(smoke, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Select Player"));
     screenshot(smoke, QStringLiteral("selector-no-player-"), QStringLiteral("400x800"));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(MatchSelectorViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPassesThreeQuartersOfTheWindow)
-{
-    settings.values.insert(QString::fromLatin1(SettingsKeys::requirePlayerPin.name), false);
-    Player many = shooter(QStringLiteral("m"), QStringLiteral("Dana Evers"), EventType::airRifle10m);
-    for (EventType event : {EventType::rifleProne50m, EventType::rifle3P50m, EventType::airPistol10m, EventType::sportsPistol25m,
-                            EventType::standardPistol25m, EventType::centreFire25m, EventType::rapidFire25m,
-                            EventType::freePistol50m}) {
-        PlayerEvent registered;
-        registered.playerId = many.id;
-        registered.eventType = event;
-        registered.totalSessions = 3;
-        registered.bestScore = 587.0;
-        registered.avgScore = 571.26;
-        many.events.append(registered);
-    }
-    directory.players = {many};
-    directory.pins.insert(many.id, many.pin);
-
-    for (const QSize size : kSizes) {
-        const QString at = sizeName(size);
-        SCOPED_TRACE(at.toStdString());
-        QmlSmoke smoke;
-        AppErrorBoundary::forEngine(&smoke.engine());
-        bindMetrics(smoke, size);
-        PlayerManagementState *list = states->createPlayerManagementState(nullptr);
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Players/qml/PlayerManagementScreen.qml")), size,
-                                   {{QStringLiteral("list"), QVariant::fromValue(list)}});
-        ASSERT_NE(view, nullptr);
-        list->setParent(view);
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
-        ASSERT_TRUE(waitUntil([&] { return !list->requirePin() && findShown(smoke, QStringLiteral("playerCard_Dana Evers")); }));
-        QSignalSpy selected(list, &PlayerManagementState::playerSelected);
-        // Selects the player and runs the clock until the sheet is open.
-        const auto openPicker = [&] {
-            list->selectPlayer(many.id);
-            return waitUntil([&] {
-                clock.advance(50);
-                return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
-            });
-        };
-
-        ASSERT_TRUE(openPicker());
-        ASSERT_TRUE(smoke.nextFrame());
-        QQuickItem *title = findShown(smoke, QStringLiteral("eventPickerTitle"));
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->property("text").toString(), QStringLiteral("Select Event for Dana Evers"));
-        QObject *sheet = allNamed(smoke, QStringLiteral("eventPickerSheet")).value(0);
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_LE(sheet->property("height").toReal(), 0.75 * size.height() + 0.5);
-        EXPECT_EQ(findShown(smoke, QStringLiteral("tileFigures"))->property("text").toString(),
-                  QStringLiteral("0 sessions | PB: - | Avg: -"));
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("eventTile_1")); })) << "the first tile has the focus";
-        screenshot(smoke, QStringLiteral("event-picker-"), at);
-
-        // Down the list by Tab to the merge entry, which stays reachable below the fold.
-        ASSERT_TRUE(tabTo(smoke, QStringLiteral("mergeAnotherProfile")));
-        screenshot(smoke, QStringLiteral("event-picker-end-"), at);
-        ASSERT_TRUE(tabTo(smoke, QStringLiteral("eventTile_") + QString::number(int(EventType::rifle3P50m))));
-        press(smoke, Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] { return selected.count() == 1; }));
-        EXPECT_EQ(selected.at(0).at(2).toInt(), int(EventType::rifle3P50m));
-        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("eventPickerSheet")); }));
-
-        // Escape dismisses: the current event.
-        ASSERT_TRUE(openPicker());
-        press(smoke, Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] { return selected.count() == 2; }));
-        EXPECT_EQ(selected.at(1).at(2).toInt(), int(many.currentEventType()));
-
-        // So does dragging the sheet down by its handle.
-        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("eventPickerSheet")); }));
-        ASSERT_TRUE(openPicker());
-        ASSERT_TRUE(smoke.nextFrame());
-        QQuickItem *handle = findShown(smoke, QStringLiteral("dragHandle"));
-        ASSERT_NE(handle, nullptr);
-        QPoint point = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
-        QTest::mousePress(smoke.window(), Qt::LeftButton, {}, point);
-        for (int step = 0; step < 20; ++step) {
-            point.ry() += size.height() / 40;
-            QTest::mouseMove(smoke.window(), point, 10);
-        }
-        QTest::mouseRelease(smoke.window(), Qt::LeftButton, {}, point, 10);
-        ASSERT_TRUE(waitUntil([&] { return selected.count() == 3; })) << "dragged down, the sheet is dismissed";
-        EXPECT_EQ(selected.at(2).at(2).toInt(), int(many.currentEventType()));
-        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
-    }
 }

@@ -1,10 +1,10 @@
-#include "players/match_selector_state.h"
+#include "navigation/match_selector_state.h"
 
 #include "analysis/analysis_states.h"
 #include "core/guarded_zone.h"
 #include "data/match_config.h"
-#include "players/log_category.h"
-#include "players/match_mode_cards.h"
+#include "navigation/log_category.h"
+#include "navigation/match_mode_cards.h"
 #include "players/player_directory.h"
 #include "players/player_photos.h"
 #include "review/review_states.h"
@@ -118,7 +118,7 @@ QCoro::Task<> MatchSelectorState::loadLastActivePlayer(MatchSelectorState *self,
         self->setPlayer(players.first());
     } catch (...) {
         const QString error = GuardedZone::errorText(std::current_exception());
-        qCInfo(lcPlayers).noquote() << QStringLiteral("Error loading last active player: ") + error;
+        qCInfo(lcNavigation).noquote() << QStringLiteral("Error loading last active player: ") + error;
         if (*shown)
             emit self->notice(QStringLiteral("Error loading last active player: ") + error, true);
     }

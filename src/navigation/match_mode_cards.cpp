@@ -1,4 +1,4 @@
-#include "players/match_mode_cards.h"
+#include "navigation/match_mode_cards.h"
 
 #include "data/player.h"
 
