@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wait.h"
+
 #include <QList>
 #include <QObject>
 #include <QQmlError>
@@ -36,7 +38,7 @@ public:
     void settle(int ms = 100);
     // Waits until the window has drawn a frame after this call (so every binding, polish and
     // layout of what came before is done); false when none came within `timeoutMs`.
-    bool nextFrame(int timeoutMs = 10000);
+    bool nextFrame(int timeoutMs = kPatienceMs);
     // The first object with this objectName below the root (or nullptr).
     QObject *find(const QString &objectName) const;
     // The first shown item with this objectName in the window's visual tree (or nullptr). A view's

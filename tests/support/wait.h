@@ -10,8 +10,14 @@
 #include <optional>
 #include <type_traits>
 
+// How long a wait for something that is to happen may take before the test gives up. It returns
+// as soon as the thing happens, so the limit costs nothing on a quick machine; it is sized for a
+// loaded two-core machine running the sanitizers, where a megabyte firmware transfer over loopback
+// has taken longer than five seconds.
+inline constexpr int kPatienceMs = 60'000;
+
 // Processes events until `condition` holds or `timeoutMs` passes; returns whether it held.
-inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kPatienceMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
