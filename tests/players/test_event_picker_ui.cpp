@@ -51,7 +51,13 @@ TEST_F(EventPickerViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPas
     Player many(QStringLiteral("Dana Evers"), 24, false, true, QStringLiteral("4827"));
     many.id = QStringLiteral("m");
     many.eventType = EventType::airRifle10m;
+    // A complete profile: the selection asks an incomplete one for its missing fields first.
     many.dob = QDate(2002, 3, 9);
+    many.mobile = QStringLiteral("+49 170 1234567");
+    many.email = QStringLiteral("x@club.de");
+    many.club = QStringLiteral("SV Nord");
+    many.state = QStringLiteral("Hamburg");
+    many.country = QStringLiteral("Germany");
     PlayerEvent current;
     current.playerId = many.id;
     current.eventType = EventType::airRifle10m;
