@@ -259,8 +259,7 @@ QString CatchMeSession::toString() const
 CatchMeShotResult CatchMeShotResult::error()
 {
     CatchMeShotResult result;
-    result.gameOver = true;
-    result.sessionEnded = true;
+    result.failed = true;
     return result;
 }
 

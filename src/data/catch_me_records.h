@@ -125,8 +125,11 @@ struct CatchMeShotResult
     bool gameOver = false;
     bool reached = false;
     bool sessionEnded = false;
+    // The shot could not be counted (no attempt, a failed write): not a sporting outcome, so
+    // neither gameOver nor sessionEnded is set by it.
+    bool failed = false;
 
-    // The result after a processing error: every number 0, gameOver and sessionEnded set.
+    // The result after a processing error: every number 0 and only `failed` set.
     static CatchMeShotResult error();
 
     // "CatchMeShotResult(score: 9.0, total: 310.0/560.0, remaining: 28, needAvg: 7.81,

@@ -242,6 +242,12 @@ StageProgress<Stage> StageProgress<Stage>::readRow(const QVariantMap &row, const
     note(std::exchange(bad, false), "bestStreakPerStage");
     p.bestStreakAchievedAt = stagemaps::parseDates<Stage>(row.value(QStringLiteral("bestStreakDates")), std::nullopt, &bad);
     note(bad, "bestStreakDates");
+    // The stage a player has reached, and every stage below it, stays open whatever became of
+    // the unlock dates: a damaged map must not lock the player out of the current stage.
+    for (Stage stage : allStages<Stage>()) {
+        if (int(stage) <= int(p.currentStage) && !p.isStageUnlocked(stage))
+            p.stageUnlockedAt[stage] = now;
+    }
     if (!malformed.isEmpty()) {
         qCWarning(lcData).noquote() << QStringLiteral("Progress row %1: unreadable %2, read with the defaults")
                                            .arg(p.id, malformed.join(QStringLiteral(", ")));

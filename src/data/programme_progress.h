@@ -80,7 +80,8 @@ protected:
     // or not an integer, or one of the three times is missing or not a date. An unknown event
     // reads as airPistol10m, an unknown stage as beginner. The four per-stage columns never fail:
     // stage counts fall back to 0 for every stage, unlock dates to beginner unlocked at `now`
-    // (the time of reading) and no other date, best-streak dates to no date at all.
+    // (the time of reading) and no other date, best-streak dates to no date at all. The current
+    // stage and those below it are unlocked at `now` when the dates left them locked.
     static StageProgress readRow(const QVariantMap &row, const QDateTime &now);
     // The process clock's now.
     static QDateTime currentTime();

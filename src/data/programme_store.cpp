@@ -122,6 +122,11 @@ QCoro::Task<> ProgrammeStore::insertTXSpreadProgress(TXSpreadProgress progress)
     return m_rows.insertProgress(ProgrammeTables::txSpread, progress.toMap());
 }
 
+QCoro::Task<bool> ProgrammeStore::createTXSpreadProgress(TXSpreadProgress progress)
+{
+    return m_rows.createProgress(ProgrammeTables::txSpread, progress.toMap());
+}
+
 QCoro::Task<> ProgrammeStore::updateTXSpreadProgress(TXSpreadProgress progress)
 {
     return m_rows.updateProgress(ProgrammeTables::txSpread, progress.toMap());
@@ -147,6 +152,11 @@ QCoro::Task<std::optional<CatchMeProgress>> ProgrammeStore::getCatchMeProgress(Q
 QCoro::Task<> ProgrammeStore::insertCatchMeProgress(CatchMeProgress progress)
 {
     return m_rows.insertProgress(ProgrammeTables::catchMe, progress.toMap());
+}
+
+QCoro::Task<bool> ProgrammeStore::createCatchMeProgress(CatchMeProgress progress)
+{
+    return m_rows.createProgress(ProgrammeTables::catchMe, progress.toMap());
 }
 
 QCoro::Task<> ProgrammeStore::updateCatchMeProgress(CatchMeProgress progress)

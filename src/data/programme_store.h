@@ -56,12 +56,16 @@ public:
 
     QCoro::Task<std::optional<TXSpreadProgress>> getTXSpreadProgress(QString playerId, EventType eventType);
     QCoro::Task<> insertTXSpreadProgress(TXSpreadProgress progress);
+    // As createTXTrainerProgress: never replaces a stored row; false when one is there.
+    QCoro::Task<bool> createTXSpreadProgress(TXSpreadProgress progress);
     QCoro::Task<> updateTXSpreadProgress(TXSpreadProgress progress);
     QCoro::Task<> insertTXSpreadSession(TXSpreadSession attempt);
     QCoro::Task<> updateTXSpreadSession(TXSpreadSession attempt);
 
     QCoro::Task<std::optional<CatchMeProgress>> getCatchMeProgress(QString playerId, EventType eventType);
     QCoro::Task<> insertCatchMeProgress(CatchMeProgress progress);
+    // As createTXTrainerProgress: never replaces a stored row; false when one is there.
+    QCoro::Task<bool> createCatchMeProgress(CatchMeProgress progress);
     QCoro::Task<> updateCatchMeProgress(CatchMeProgress progress);
     QCoro::Task<> insertCatchMeSession(CatchMeSession attempt);
     QCoro::Task<> updateCatchMeSession(CatchMeSession attempt);

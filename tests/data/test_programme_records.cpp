@@ -222,7 +222,8 @@ TEST(ProgrammeProgressTest, RowsRoundTripThroughEachRecord)
 }
 
 // What the per-stage columns read as when they are empty, partial or damaged; a damaged column
-// never fails the read.
+// never fails the read, and damaged unlock dates never lock the row's current stage (pro here) or
+// a stage below it.
 TEST(ProgrammeProgressTest, PerStageColumnsFallBackAsTheRowFormatSays)
 {
     ScopedVirtualClock clock(kStart);
@@ -235,7 +236,7 @@ TEST(ProgrammeProgressTest, PerStageColumnsFallBackAsTheRowFormatSays)
         std::array<std::optional<QDateTime>, 4> dates; // for the date columns
     };
     const std::array<int, 4> zeros{0, 0, 0, 0};
-    const std::array<std::optional<QDateTime>, 4> beginnerNow{kStart, {}, {}, {}};
+    const std::array<std::optional<QDateTime>, 4> toProNow{kStart, kStart, kStart, {}};
     const std::array<std::optional<QDateTime>, 4> none{};
     const Case cases[] = {
         {"stageWins", QString(), zeros, {}},
@@ -247,12 +248,12 @@ TEST(ProgrammeProgressTest, PerStageColumnsFallBackAsTheRowFormatSays)
         {"stageWins", QStringLiteral(R"({"beginner":2,"amateur":null,"pro":1,"other":9})"), {2, 0, 1, 0}, {}},
         {"stageWins", QVariant(), zeros, {}},
         {"bestStreakPerStage", qint64(5), zeros, {}},
-        {"stageUnlockDates", QString(), {}, beginnerNow},
-        {"stageUnlockDates", QStringLiteral("{}"), {}, beginnerNow},
-        {"stageUnlockDates", QStringLiteral("{broken"), {}, beginnerNow},
-        {"stageUnlockDates", QStringLiteral(R"({"amateur":"2026-01-05T09:00:00.000"})"), {}, {kStart, jan5, {}, {}}},
-        {"stageUnlockDates", QStringLiteral(R"({"amateur":"2026-01-05T09:00:00.000","pro":5})"), {}, beginnerNow},
-        {"stageUnlockDates", QStringLiteral(R"({"amateur":"yesterday"})"), {}, beginnerNow},
+        {"stageUnlockDates", QString(), {}, toProNow},
+        {"stageUnlockDates", QStringLiteral("{}"), {}, toProNow},
+        {"stageUnlockDates", QStringLiteral("{broken"), {}, toProNow},
+        {"stageUnlockDates", QStringLiteral(R"({"amateur":"2026-01-05T09:00:00.000"})"), {}, {kStart, jan5, kStart, {}}},
+        {"stageUnlockDates", QStringLiteral(R"({"amateur":"2026-01-05T09:00:00.000","pro":5})"), {}, toProNow},
+        {"stageUnlockDates", QStringLiteral(R"({"amateur":"yesterday"})"), {}, toProNow},
         {"bestStreakDates", QString(), {}, none},
         {"bestStreakDates", QStringLiteral("{}"), {}, none},
         {"bestStreakDates", QStringLiteral(R"({"beginner":"2026-01-05T09:00:00.000"})"), {}, {jan5, {}, {}, {}}},
@@ -730,7 +731,8 @@ TEST(CatchMeSessionTest, RowWritesShortestScoresAndPositionsAndReadsBack)
 TEST(CatchMeSessionTest, ShotResults)
 {
     const CatchMeShotResult error = CatchMeShotResult::error();
-    EXPECT_EQ(error, (CatchMeShotResult{0, 0, 0, 0, 0, true, false, true}));
+    // A failure to count is not an elimination: only the error flag is set.
+    EXPECT_EQ(error, (CatchMeShotResult{0, 0, 0, 0, 0, false, false, false, true}));
     const CatchMeShotResult result{9.0, 310.5, 560.0, 249.5 / 28.0, 28, false, false, false};
     EXPECT_EQ(result.toString(), QStringLiteral("CatchMeShotResult(score: 9.0, total: 310.5/560.0, remaining: 28, "
                                                 "needAvg: 8.91, gameOver: false, reached: false)"));

@@ -327,8 +327,9 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->currentStage, TXSpreadStage::champion);
     EXPECT_EQ(damaged->getWinsForStage(TXSpreadStage::pro), 0);
-    EXPECT_TRUE(damaged->isStageUnlocked(TXSpreadStage::beginner));
-    EXPECT_FALSE(damaged->isStageUnlocked(TXSpreadStage::champion));
+    // The stage reached stays open, with every stage below it.
+    for (TXSpreadStage stage : allStages<TXSpreadStage>())
+        EXPECT_TRUE(damaged->isStageUnlocked(stage)) << valueName(stage).toStdString();
     EXPECT_TRUE(sawLine(QStringLiteral("unreadable stageWins, stageUnlockDates")));
 
     exec(QStringLiteral("INSERT INTO tx_trainer_sessions (id, sessionId, playerId, eventType, stage, totalShots, "
