@@ -38,6 +38,7 @@
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
+#include "simulations/shadow_match/shadow_match_programme.h"
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/random_source.h"
@@ -72,11 +73,15 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
-      m_screenParts(std::make_unique<ScreenPartRegistry>())
+      m_screenParts(std::make_unique<ScreenPartRegistry>()),
+      m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
+      m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
+      m_shadowMatch(std::make_unique<ShadowMatchService>())
 {
     // The programmes and simulations, each registered for its mode. A programme's own folder
     // replaces its stand-in with one line here.
     addStandInProgrammes(*m_programmes);
+    addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
@@ -159,9 +164,6 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.pdfSaver = m_pdfSaver.get();
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
-    m_random = std::make_unique<RandomSource>(RandomSource::fromEntropy());
-    m_competitionData = std::make_unique<CompetitionDataService>(*m_random);
-    m_shadowMatch = std::make_unique<ShadowMatchService>();
     m_simulations = std::make_unique<SimulationStates>(SimulationStates::Services{
         .data = *m_competitionData,
         .shadowMatch = *m_shadowMatch,

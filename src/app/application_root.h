@@ -64,6 +64,9 @@ public:
     AppServices &services() { return m_services; }
     // The factories of the shell's screen states over these services (the window's `states`).
     ShellStates &states();
+    // The save dialog behind the reports' save step (null before attachEngine), for tests that
+    // answer it.
+    QuickSaveLocationChooser *saveChooser() const { return m_saveChooser.get(); }
 
 private:
     AnnouncementService &announcer();

@@ -71,7 +71,13 @@ void ProgrammeModes::setCatchMeTargetReached(bool reached)
     assign(this, m_catchMeTargetReached, reached, &ProgrammeModes::catchMeTargetReachedChanged);
 }
 
-void ProgrammeModes::setShadowMatchActive(bool active)
+void ProgrammeModes::setOpponentShotsBySeries(const std::optional<QList<QList<Shot>>> &shots)
 {
-    assign(this, m_shadowMatchActive, active, &ProgrammeModes::shadowMatchActiveChanged);
+    m_opponentShots = shots;
+    emit opponentShotsChanged();
+}
+
+void ProgrammeModes::showResult(const QVariant &result)
+{
+    QMetaObject::invokeMethod(this, [this, result] { emit resultReady(result); }, Qt::QueuedConnection);
 }

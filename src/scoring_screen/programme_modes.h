@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/enums.h"
+#include "data/shot.h"
 #include "match/programme.h"
 
 #include <QObject>
+#include <QList>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -100,9 +103,15 @@ public:
     void setTXTrainerSession(const std::optional<TXTrainerFigures> &session);
     bool catchMeTargetReached() const { return m_catchMeTargetReached; }
     void setCatchMeTargetReached(bool reached);
-    // Rozozi Deziv's active flag.
-    bool shadowMatchActive() const { return m_shadowMatchActive; }
-    void setShadowMatchActive(bool active);
+    // An opponent's revealed shots, one list per series page, drawn over the shooter's on the
+    // target pages (the duel); none in every other programme.
+    const std::optional<QList<QList<Shot>>> &opponentShotsBySeries() const { return m_opponentShots; }
+    void setOpponentShotsBySeries(const std::optional<QList<QList<Shot>>> &shots);
+    // The target pages move to the first series page (the duel's first reveal).
+    void requestFirstSeriesPage() { emit firstSeriesPageRequested(); }
+    // The programme's result replaces the scoring screen: `resultReady` follows from the event
+    // loop, once the programme's moment has returned to the match flow.
+    void showResult(const QVariant &result);
 
     // Rediz Id plays its virtual shots or waits at its Challenge Set prompt.
     bool virtualPlaybackActive() const { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
@@ -122,7 +131,11 @@ signals:
     void catchMeSessionChanged();
     void txTrainerSessionChanged();
     void catchMeTargetReachedChanged();
-    void shadowMatchActiveChanged();
+    void opponentShotsChanged();
+    void firstSeriesPageRequested();
+    // A simulation's result (a value its result screen reads), for the view that replaces the
+    // scoring screen with that result screen.
+    void resultReady(const QVariant &result);
 
 private:
     std::optional<MatchMode> m_mode;
@@ -137,5 +150,5 @@ private:
     std::optional<CatchMeFigures> m_catchMe;
     std::optional<TXTrainerFigures> m_txTrainer;
     bool m_catchMeTargetReached = false;
-    bool m_shadowMatchActive = false;
+    std::optional<QList<QList<Shot>>> m_opponentShots;
 };

@@ -85,9 +85,14 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, ScreenLayout &layout, Scree
             m_autoZoomTimer->cancel();
     });
     connect(&layout, &ScreenLayout::currentSeriesPageRequested, this, &ScoreSheet::moveToCurrentSeries);
-    connect(&layout, &ScreenLayout::firstTargetPageRequested, this, [this] {
+    const auto toFirstSeriesPage = [this] {
         m_display->setCurrentPage(FrameLayout::pageOfSeries(0, m_display->hasSightingPage()));
-    });
+    };
+    connect(&layout, &ScreenLayout::firstTargetPageRequested, this, toFirstSeriesPage);
+    // A programme's requests: the duel's first reveal moves the pages to the first series, and
+    // its revealed shots are drawn on them.
+    connect(&m_c.programme, &ProgrammeModes::firstSeriesPageRequested, this, toFirstSeriesPage);
+    connect(&m_c.programme, &ProgrammeModes::opponentShotsChanged, this, [this] { refreshDisplay(); });
 
     // The display's requests.
     connect(m_display, &TargetDisplayState::seriesChangeRequested, this, &ScoreSheet::onSeriesChanged);
@@ -154,6 +159,7 @@ void ScoreSheet::refreshDisplay()
     inputs.canToggleShotColumn = !fullscreen;
     inputs.hideSeriesHeader = !fullscreen && m_layout.barsHidden();
     inputs.focusConnected = m_c.modes.headbandConnected();
+    inputs.opponentShotsBySeries = m_c.programme.opponentShotsBySeries();
     m_display->setInputs(std::move(inputs));
 }
 

@@ -25,7 +25,6 @@ ScoringHeader::ScoringHeader(const ScreenContext &context, QObject *parent) : QO
     connect(programme, &ProgrammeModes::catchMeSessionChanged, this, refresh);
     connect(programme, &ProgrammeModes::txTrainerSessionChanged, this, refresh);
     connect(programme, &ProgrammeModes::catchMeTargetReachedChanged, this, refresh);
-    connect(programme, &ProgrammeModes::shadowMatchActiveChanged, this, refresh);
     m_view = computeView();
 }
 
@@ -87,7 +86,6 @@ ScoringHeader::View ScoringHeader::computeView() const
     computeScore(view);
     const ProgrammeModes &programmes = m_c.programme;
     view.catchMeTrackerVisible = programmes.isCatchMeMode() && programmes.catchMeSession().has_value();
-    view.shadowGapVisible = programmes.isShadowMatchMode() && programmes.shadowMatchActive();
     view.txTrainerStatusVisible = programmes.isTXTrainerMode() && programmes.txTrainerSession().has_value();
     return view;
 }
@@ -142,7 +140,7 @@ void ScoringHeader::publish()
     if (v.scoreLine != old.scoreLine || v.scoreTone != old.scoreTone || v.compactScoreLine != old.compactScoreLine
         || v.scoreCaption != old.scoreCaption || v.captionTone != old.captionTone || v.captionBold != old.captionBold)
         emit scoreChanged();
-    if (v.catchMeTrackerVisible != old.catchMeTrackerVisible || v.shadowGapVisible != old.shadowGapVisible
+    if (v.catchMeTrackerVisible != old.catchMeTrackerVisible
         || v.txTrainerStatusVisible != old.txTrainerStatusVisible)
         emit programmePanelsChanged();
 }

@@ -34,9 +34,8 @@ class ScoringHeader : public QObject
     Q_PROPERTY(QString scoreCaption READ scoreCaption NOTIFY scoreChanged)
     Q_PROPERTY(Tone captionTone READ captionTone NOTIFY scoreChanged)
     Q_PROPERTY(bool captionBold READ captionBold NOTIFY scoreChanged)
-    // The live panels of Rediz Id and Rozozi Deziv under the header.
+    // Rediz Id's live panel under the header.
     Q_PROPERTY(bool catchMeTrackerVisible READ catchMeTrackerVisible NOTIFY programmePanelsChanged)
-    Q_PROPERTY(bool shadowGapVisible READ shadowGapVisible NOTIFY programmePanelsChanged)
     // TX Trainer's status under the name, while its programme holds a session.
     Q_PROPERTY(bool txTrainerStatusVisible READ txTrainerStatusVisible NOTIFY programmePanelsChanged)
 
@@ -67,7 +66,6 @@ public:
     Tone captionTone() const { return m_view.captionTone; }
     bool captionBold() const { return m_view.captionBold; }
     bool catchMeTrackerVisible() const { return m_view.catchMeTrackerVisible; }
-    bool shadowGapVisible() const { return m_view.shadowGapVisible; }
     bool txTrainerStatusVisible() const { return m_view.txTrainerStatusVisible; }
 
 signals:
@@ -90,7 +88,6 @@ private:
         Tone captionTone = Tone::Secondary;
         bool captionBold = false;
         bool catchMeTrackerVisible = false;
-        bool shadowGapVisible = false;
         bool txTrainerStatusVisible = false;
     };
 

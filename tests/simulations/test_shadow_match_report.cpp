@@ -43,24 +43,41 @@ Shot at(double x, double y, double decimal, bool inner = false)
     return s;
 }
 
-ShadowMatchResult pistolWin()
+// A duel's result with the outcome its totals give; `userName` empty stands for "YOU".
+ShadowMatchResult duel(EventType event, double userTotal, double opponentTotal, int userInnerTens, const QString &userName,
+                       const QList<double> &userSeries, const QList<double> &opponentSeries)
 {
     ShadowMatchResult r;
-    r.userWon = true;
-    r.userTotal = 571;
-    r.opponentTotal = 566;
-    r.userInnerTens = 15;
-    r.isIntegerScoring = true;
-    r.userName = "Lina Ferro";
+    r.eventType = event;
+    r.isIntegerScoring = event == EventType::airPistol10m;
+    r.eventName = r.isIntegerScoring ? "10m Air Pistol" : "10m Air Rifle";
+    r.userTotal = userTotal;
+    r.opponentTotal = opponentTotal;
+    r.isTie = ShadowMatchResult::isTieOf(userTotal, opponentTotal);
+    r.userWon = !r.isTie && userTotal > opponentTotal;
+    r.userInnerTens = userInnerTens;
+    r.userName = userName;
+    r.userSeriesScores = userSeries;
+    r.opponentSeriesScores = opponentSeries;
+    return r;
+}
+
+CompetitorResult athlete(const char *name, const char *nation, int rank, const char *total)
+{
+    CompetitorResult c;
+    c.name = name;
+    c.nation = nation;
+    c.rank = rank;
+    c.total = total;
+    return c;
+}
+
+ShadowMatchResult pistolWin()
+{
+    ShadowMatchResult r = duel(EventType::airPistol10m, 571, 566, 15, "Lina Ferro", {96, 95, 94, 95, 96, 95},
+                               {94, 95, 93, 95, 94, 95});
     r.userCountry = "ITA";
-    r.eventName = "10m Air Pistol";
-    r.eventType = EventType::airPistol10m;
-    r.opponent.name = "Orin Vell Dask";
-    r.opponent.nation = "NOR";
-    r.opponent.rank = 12;
-    r.opponent.total = "566-11x";
-    r.userSeriesScores = {96, 95, 94, 95, 96, 95};
-    r.opponentSeriesScores = {94, 95, 93, 95, 94, 95};
+    r.opponent = athlete("Orin Vell Dask", "NOR", 12, "566-11x");
     QList<QList<Shot>> user, opponent;
     for (int s = 0; s < 6; ++s) {
         QList<Shot> u, o;
@@ -76,22 +93,11 @@ ShadowMatchResult pistolWin()
     return r;
 }
 
+// Equal totals but for a remainder of adding up decimals, without shot lists.
 ShadowMatchResult rifleTie()
 {
-    ShadowMatchResult r;
-    r.isTie = true;
-    r.userTotal = 630.0;
-    r.opponentTotal = 630.0000000001;
-    r.userInnerTens = 45;
-    r.userName = "";
-    r.eventName = "10m Air Rifle";
-    r.eventType = EventType::airRifle10m;
-    r.opponent.name = "Ada Lune";
-    r.opponent.nation = "FIN";
-    r.opponent.rank = 3;
-    r.opponent.total = "630.0-44x";
-    r.userSeriesScores = {104.8, 105.2};
-    r.opponentSeriesScores = {104.8, 105.3};
+    ShadowMatchResult r = duel(EventType::airRifle10m, 630.0, 630.0000000001, 45, "", {104.8, 105.2}, {104.8, 105.3});
+    r.opponent = athlete("Ada Lune", "FIN", 3, "630.0-44x");
     return r;
 }
 

@@ -24,6 +24,8 @@ FocusScope {
     // The review options' screens.
     signal sessionReviewRequested()
     signal performanceHistoryRequested()
+    // A simulation's result, whose screen takes this screen's place.
+    signal programmeResultReady(var result)
 
     readonly property ScreenLayout layout: screen.layout
     readonly property ScreenViews views: screen.views
@@ -553,6 +555,10 @@ FocusScope {
     Notice {
         id: hintNotice
         objectName: "barsHint"
+    }
+    Connections {
+        target: root.screen.programme
+        function onResultReady(result) { root.programmeResultReady(result) }
     }
     Connections {
         target: root.views

@@ -184,11 +184,5 @@ Rectangle {
             shown: panel.header.catchMeTrackerVisible
             panelName: "Rediz Id tracker"
         }
-        PanelSlot {
-            objectName: "shadowMatchGapSlot"
-            width: parent.width
-            shown: panel.header.shadowGapVisible
-            panelName: "Rozozi Deziv gap"
-        }
     }
 }

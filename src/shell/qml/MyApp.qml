@@ -272,7 +272,8 @@ Item {
             id: resultView
             required property var duelResult
             result: root.states.simulations.createShadowMatchResultState(resultView, duelResult) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            // A match opened at start has nothing beneath it: the player list follows.
+            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
 
@@ -294,6 +295,9 @@ Item {
         contactRows: scoringScreenView.contacts.contactRows
         onContactActivated: index => scoringScreenView.contacts.openContact(index)
         onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
+        // A simulation's result screen takes the scoring screen's place: leaving it returns to
+        // what lay beneath the match (the academy).
+        onProgrammeResultReady: (result) => root.navigator.replace(scoringScreenView, shadowMatchResult, { duelResult: result }) // qmllint disable unqualified
         onSessionReviewRequested: {
             const review = root.states.createRunningMatchReviewState(scoringScreenView.screen, null) // qmllint disable unqualified
             if (review)

@@ -35,6 +35,7 @@ bool ShadowMatchDuel::start()
     if (!m_service.startSession(m_config.eventType.value_or(EventType::airPistol10m), opponent))
         return false;
     m_started = true;
+    emit startedChanged();
     AppLogger::log(QStringLiteral("Rozozi Deziv initialized: vs %1 (%2)").arg(opponent.name, opponent.nation), {.tag = kTag});
     emit opponentShotsChanged();
     return true;
@@ -132,6 +133,9 @@ void ShadowMatchDuel::dispose()
         return;
     m_disposed = true;
     m_revealTimer.reset();
-    if (m_started)
-        m_service.clearSession();
+    if (!m_started)
+        return;
+    m_service.clearSession();
+    m_started = false;
+    emit startedChanged();
 }

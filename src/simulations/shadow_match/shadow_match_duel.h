@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,12 @@ class TimerHandle;
 class ShadowMatchDuel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the scoring screen's programme")
+    Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_gap.h")
+    // The gap bar's values; shown while this duel runs.
+    Q_PROPERTY(ShadowMatchGapState *gap READ gap CONSTANT)
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
 
 public:
     static constexpr int kRevealDelayMs = 2000;
@@ -56,6 +63,7 @@ public:
     ShadowMatchGapState *gap() const { return m_gap.get(); }
 
 signals:
+    void startedChanged();
     // The athlete's first shot is shown: the target pages move to the first series.
     void firstShotRevealed();
     void opponentShotsChanged();

@@ -1,12 +1,10 @@
 #include "simulations/shadow_match/shadow_match_result_state.h"
 
-#include "core/app_logger.h"
 #include "core/text_format.h"
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 #include "simulations/shared/simulation_palette.h"
 
 #include <QDate>
-#include <QPointer>
 
 namespace {
 
@@ -16,10 +14,8 @@ QColor white() { return QColor(Qt::white); }
 } // namespace
 
 ShadowMatchResultState::ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
-    : QObject(parent),
+    : SimulationResultState(saver, std::move(today), QStringLiteral("ShadowMatch"), QStringLiteral("Rozozi Deziv"), parent),
       m_result(std::move(result)),
-      m_saver(saver),
-      m_today(std::move(today)),
       m_series(new SimulationRowsModel({"number", "user", "userColor", "userBold", "opponent", "opponentColor", "opponentBold",
                                         "winner", "winnerColor"},
                                        this))
@@ -124,28 +120,8 @@ QString ShadowMatchResultState::totalWinner() const
     return m_result.opponentShortName();
 }
 
-void ShadowMatchResultState::exportPdf()
+QCoro::Task<> ShadowMatchResultState::shareReport(PdfSaver &saver, QDate today)
 {
-    if (m_exporting)
-        return;
-    m_exporting = true;
-    emit exportingChanged();
-    runExport();
-}
-
-QCoro::Task<> ShadowMatchResultState::runExport()
-{
-    QPointer<ShadowMatchResultState> self(this);
-    try {
-        auto sharing = ShadowMatchPdfGenerator::shareHeadToHeadPdf(m_result, m_saver, m_today());
-        co_await std::move(sharing);
-    } catch (const std::exception &e) {
-        AppLogger::log(QStringLiteral("Failed to export the Rozozi Deziv report: ") + QString::fromUtf8(e.what()),
-                       {.tag = QStringLiteral("ShadowMatch"), .level = LogLevel::error});
-    }
-    if (!self)
-        co_return;
-    m_exporting = false;
-    emit exportingChanged();
-    emit exportFinished();
+    auto sharing = ShadowMatchPdfGenerator::shareHeadToHeadPdf(m_result, saver, today);
+    co_await std::move(sharing);
 }

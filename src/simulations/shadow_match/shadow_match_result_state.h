@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulations/shadow_match/shadow_match_result.h"
+#include "simulations/shared/simulation_result_state.h"
 #include "simulations/shared/simulation_rows_model.h"
 
 #include <QColor>
@@ -16,7 +17,7 @@ class PdfSaver;
 
 // The result screen of a finished duel: the banner, the score card and the series table as texts
 // and outcome colours, the report's export.
-class ShadowMatchResultState : public QObject
+class ShadowMatchResultState : public SimulationResultState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,7 +40,6 @@ class ShadowMatchResultState : public QObject
     Q_PROPERTY(SimulationRowsModel *series READ series CONSTANT)
     Q_PROPERTY(QString totalWinner READ totalWinner CONSTANT)
     Q_PROPERTY(QColor totalWinnerColor READ totalWinnerColor CONSTANT)
-    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
 
 public:
     enum class Outcome { win, tie, loss };
@@ -68,22 +68,11 @@ public:
     SimulationRowsModel *series() const { return m_series; }
     QString totalWinner() const;
     QColor totalWinnerColor() const { return outcomeColor(); }
-    bool exporting() const { return m_exporting; }
 
-    // Builds the report and offers it to the save dialog; nothing is shown about it.
-    Q_INVOKABLE void exportPdf();
-
-signals:
-    void exportingChanged();
-    // The report's save step has returned (saved, cancelled or failed).
-    void exportFinished();
+protected:
+    QCoro::Task<> shareReport(PdfSaver &saver, QDate today) override;
 
 private:
-    QCoro::Task<> runExport();
-
     ShadowMatchResult m_result;
-    PdfSaver &m_saver;
-    std::function<QDate()> m_today;
     SimulationRowsModel *m_series;
-    bool m_exporting = false;
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -85,6 +86,13 @@ QString optionalText(const json &object, const char *key)
 {
     const json *value = present(object, key);
     return value ? textValue(*value, key) : QString();
+}
+
+// Keys a record must hold as texts but whose values are not kept.
+void checkTexts(const json &object, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        requiredText(object, key);
 }
 
 const json &requiredArray(const json &object, const char *key)
@@ -214,27 +222,21 @@ QualificationData qualificationData(const json &object)
 CompetitionEvent competitionEvent(const json &object)
 {
     requireObject(object);
-    CompetitionEvent event;
-    event.code = requiredText(object, "code");
-    event.name = requiredText(object, "name");
-    requiredText(object, "distance");
-    requiredText(object, "discipline");
-    requiredText(object, "gender");
-    if (const json *qualification = present(object, "qualification"))
-        event.qualification = qualificationData(*qualification);
-    return event;
+    checkTexts(object, {"distance", "discipline", "gender"});
+    const json *qualification = present(object, "qualification");
+    return {.code = requiredText(object, "code"),
+            .name = requiredText(object, "name"),
+            .qualification = qualification ? std::optional(qualificationData(*qualification)) : std::nullopt};
 }
 
 CompetitionInfo competitionInfo(const json &object)
 {
     requireObject(object);
-    CompetitionInfo info;
-    info.name = requiredText(object, "name");
-    info.city = requiredText(object, "city");
-    info.country = requiredText(object, "country");
-    info.startDate = requiredText(object, "start_date");
-    requiredText(object, "end_date");
-    return info;
+    checkTexts(object, {"end_date"});
+    return {.name = requiredText(object, "name"),
+            .city = requiredText(object, "city"),
+            .country = requiredText(object, "country"),
+            .startDate = requiredText(object, "start_date")};
 }
 
 CompetitionData competitionData(const json &object)
@@ -249,29 +251,25 @@ CompetitionData competitionData(const json &object)
 FinalsEntry finalsEntry(const json &object)
 {
     requireObject(object);
-    FinalsEntry entry;
-    entry.name = requiredText(object, "name");
-    entry.nation = requiredText(object, "nation");
-    entry.rank = requiredInteger(object, "rank");
-    entry.totalNumeric = requiredNumber(object, "total_numeric");
     optionalInteger(object, "num_shots");
     numberList(object, "series");
-    entry.shots = optionalShots(object);
-    entry.competition = optionalText(object, "competition");
-    entry.city = optionalText(object, "city");
     optionalText(object, "country");
-    entry.date = optionalText(object, "date");
-    return entry;
+    return {.name = requiredText(object, "name"),
+            .nation = requiredText(object, "nation"),
+            .rank = requiredInteger(object, "rank"),
+            .totalNumeric = requiredNumber(object, "total_numeric"),
+            .shots = optionalShots(object),
+            .competition = optionalText(object, "competition"),
+            .city = optionalText(object, "city"),
+            .date = optionalText(object, "date")};
 }
 
 DifficultyLevel difficultyLevel(const json &object)
 {
     requireObject(object);
-    DifficultyLevel level;
-    level.level = requiredText(object, "level");
-    level.minScore = requiredInteger(object, "min_score");
-    level.maxScore = optionalInteger(object, "max_score");
-    return level;
+    return {.level = requiredText(object, "level"),
+            .minScore = requiredInteger(object, "min_score"),
+            .maxScore = optionalInteger(object, "max_score")};
 }
 
 DifficultyAthlete difficultyAthlete(const json &object)

@@ -44,3 +44,10 @@ ShooterTotals shooterTotals(const QList<Series> &series, bool integerScoring)
     }
     return out;
 }
+
+MatchCompleteView simulationMatchCompleteView()
+{
+    return {.overlay = false,
+            .certificateTimer = false,
+            .skippedLine = QStringLiteral("Competition mode: Skipping match complete overlay")};
+}

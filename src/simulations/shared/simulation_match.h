@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/series.h"
+#include "match/programme.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,10 @@ QString simulationEventCode(const Player &player);
 // otherwise: a simulation is always a 10 m match (a 60-shot qualification, or the 10 m final's
 // 24 shots in series of 5, 5, then 2 for VO Doridu), and its series must fit that layout.
 MatchConfig simulationMatchConfig(MatchMode mode, const std::optional<Player> &player, const QString &code);
+
+// The match-complete view of every simulation: its result screen takes the place of the overlay,
+// and no certificate follows.
+MatchCompleteView simulationMatchCompleteView();
 
 // The shooter's result over the match shots of a match: a shot counts its integer score under
 // integer scoring (10 m air pistol), its decimal score otherwise.
