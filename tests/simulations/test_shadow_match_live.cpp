@@ -8,7 +8,7 @@
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
-#include "review/pdf_saver.h"
+#include "reports/pdf_saver.h"
 #include "rules/target_scorer.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
