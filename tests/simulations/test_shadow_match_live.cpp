@@ -28,6 +28,7 @@
 #include "../match/match_test_support.h"
 #include "fake_save_location_chooser.h"
 #include "fake_target.h"
+#include "screen_services.h"
 
 #include <QSignalSpy>
 
@@ -101,7 +102,7 @@ protected:
     {
         state = std::make_unique<HomeScreenState>(
             std::move(config), std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &transports, .programmes = &registry});
+            withStandIns({.store = &store, .transports = &transports, .programmes = &registry}));
         state->initState();
         return *state;
     }

@@ -95,7 +95,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize }
+                            Value { Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
                             Value {
                                 Layout.fillWidth: true
                                 visible: page.result.userCountry !== ""
@@ -111,6 +111,9 @@ Page {
                                 font.family: "Iceland"
                                 font.bold: true
                                 font.pixelSize: 1.3 * Responsive.subtitleSize
+                                // A total with many inner tens shrinks to the column rather than lose its tens.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Responsive.smallTextSize
                             }
                         }
                         ColumnLayout {
@@ -136,7 +139,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize }
+                            Value { Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
                             Value { Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; font.pixelSize: Responsive.smallTextSize }
                             Value {
                                 objectName: "opponentTotal"
@@ -146,6 +149,9 @@ Page {
                                 font.family: "Iceland"
                                 font.bold: true
                                 font.pixelSize: 1.3 * Responsive.subtitleSize
+                                // A total with many inner tens shrinks to the column rather than lose its tens.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: Responsive.smallTextSize
                             }
                         }
                     }
