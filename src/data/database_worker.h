@@ -96,6 +96,7 @@ private:
     // class (tests/support/database_test_access.h) run work on the connection.
     friend class DatabaseTestAccess;
     friend class FocusStore;
+    friend class PlayerImportStore;
     friend class PlayerStore;
     friend class ProgrammeRowStore;
     friend class SavedDeviceStore;

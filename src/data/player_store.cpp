@@ -187,13 +187,7 @@ QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
         QVariantMap row = player.toMap();
         for (const char *key : {"undo_system_enabled", "undo_system_enabled_date", "undo_system_reason"})
             row.remove(QString::fromLatin1(key));
-        row.insert(QStringLiteral("createdAt"), now);
-        row.insert(QStringLiteral("updatedAt"), now);
-        row.insert(QStringLiteral("lastActive"), now);
-        row.insert(QStringLiteral("totalSessions"), 0);
-        row.insert(QStringLiteral("bestScore"), 0.0);
-        row.insert(QStringLiteral("averageScore"), 0.0);
-        row.insert(QStringLiteral("totalTrainingTime"), 0);
+        StoreSupport::setNewPlayerValues(row, now);
 
         qCInfo(lcData).noquote() << QStringLiteral("Inserting player with data:");
         for (const QString &key : Player::mapKeys()) {
@@ -298,6 +292,15 @@ QCoro::Task<QList<PlayerEvent>> PlayerStore::getPlayerEvents(QString playerId)
         qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         co_return {};
     }
+}
+
+QCoro::Task<QList<PlayerEvent>> PlayerStore::readPlayerEvents(QString playerId)
+{
+    auto pending = m_worker.run([playerId](SqliteDb &db) {
+        return eventsFromRows(
+            db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
+    });
+    co_return co_await std::move(pending);
 }
 
 QCoro::Task<> PlayerStore::updatePlayer(Player player)

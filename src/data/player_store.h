@@ -34,6 +34,9 @@ public:
     QCoro::Task<QList<Player>> loadAllPlayers();
     QCoro::Task<std::optional<Player>> getPlayerById(QString id);
     QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId);
+    // As getPlayerEvents, but a failure of the read reaches the caller instead of reading as a
+    // player without events.
+    QCoro::Task<QList<PlayerEvent>> readPlayerEvents(QString playerId);
     QCoro::Task<> updatePlayer(Player player);
     // The profile fields to set; those left empty keep their value.
     struct PlayerProfileChanges

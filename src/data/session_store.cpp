@@ -156,11 +156,13 @@ void SessionStore::keepWritten(const QString &sessionId, SessionRows::WrittenSes
     m_written.append({sessionId, std::move(written)});
 }
 
-SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
+QString SessionStore::writeSessionRow(SqliteDb &db, const Session &session, const std::optional<EventType> &event)
 {
-    // The event: the player's stored event, repaired from the legacy flag when missing.
-    QString eventType = QStringLiteral("airPistol10m");
-    const auto players = db.query(QStringLiteral("SELECT eventType, isAirPistol FROM players WHERE id = ?"), {session.playerId});
+    // The event: the session's own when given, else the player's stored event, repaired from the
+    // legacy flag when missing.
+    QString eventType = event ? valueName(*event) : QStringLiteral("airPistol10m");
+    const auto players = event ? QList<SqlRow>()
+                               : db.query(QStringLiteral("SELECT eventType, isAirPistol FROM players WHERE id = ?"), {session.playerId});
     if (!players.isEmpty()) {
         const SqlRow &player = players.first();
         const QVariant stored = player.value(QStringLiteral("eventType"));
@@ -191,6 +193,12 @@ SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, con
                   session.status, session.totalScore, session.totalDecimalScore, start, session.elapsedTime,
                   session.remainingTime, session.shotsRemaining, storedForm(session.currentPhase), session.isPaused ? 1 : 0,
                   now, start, now});
+    return eventType;
+}
+
+SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, const Session &session)
+{
+    const QString eventType = writeSessionRow(db, session);
 
     // Its series and shots: what changed since the last committed save, or all of them.
     const std::optional<EventType> event = eventTypeFromName(eventType);

@@ -46,4 +46,15 @@ QString rowText(const SqlRow &row)
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
+void setNewPlayerValues(QVariantMap &row, const QString &now)
+{
+    row.insert(QStringLiteral("createdAt"), now);
+    row.insert(QStringLiteral("updatedAt"), now);
+    row.insert(QStringLiteral("lastActive"), now);
+    row.insert(QStringLiteral("totalSessions"), 0);
+    row.insert(QStringLiteral("bestScore"), 0.0);
+    row.insert(QStringLiteral("averageScore"), 0.0);
+    row.insert(QStringLiteral("totalTrainingTime"), 0);
+}
+
 } // namespace StoreSupport

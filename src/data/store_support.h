@@ -25,6 +25,10 @@ QString errorText(const std::exception &error);
 // statement never comes from outside the fixed layout.
 QVariantMap layoutColumnsOnly(const QString &table, const QVariantMap &values);
 
+// Gives a players row the values of a player stored for the first time: creation, update and
+// last-activity times of `now`, and zero totals.
+void setNewPlayerValues(QVariantMap &row, const QString &now);
+
 // A row as debug text: "{key: value, ...}" with the PIN left out.
 QString rowText(const SqlRow &row);
 

@@ -1,5 +1,6 @@
 #include "platform/quick_dialog_support.h"
 
+#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -28,4 +29,16 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
         throw std::runtime_error(component.errorString().trimmed().toStdString());
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
+}
+
+QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open)
+{
+    DialogOutcome outcome;
+    QObject::connect(dialog, SIGNAL(accepted()), &outcome, SLOT(accept()));
+    QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
+    open = dialog;
+    QMetaObject::invokeMethod(dialog, "open");
+    const int result = co_await qCoro(&outcome, &DialogOutcome::finished);
+    open = nullptr;
+    co_return result == 1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 class QQmlEngine;
 class QWindow;
@@ -29,3 +31,7 @@ QWindow *dialogParentWindow();
 // Makes an object from inline QML in `engine`; raises std::runtime_error with the component's
 // errors when it cannot be made. The caller owns the object.
 QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
+
+// Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it
+// closes: true when accepted.
+QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open);

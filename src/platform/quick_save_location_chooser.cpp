@@ -44,14 +44,7 @@ QuickSaveLocationChooser::~QuickSaveLocationChooser() = default;
 
 QCoro::Task<bool> QuickSaveLocationChooser::run(QObject *dialog)
 {
-    DialogOutcome outcome;
-    QObject::connect(dialog, SIGNAL(accepted()), &outcome, SLOT(accept()));
-    QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
-    m_open = dialog;
-    QMetaObject::invokeMethod(dialog, "open");
-    const int result = co_await qCoro(&outcome, &DialogOutcome::finished);
-    m_open = nullptr;
-    co_return result == 1;
+    return runQuickDialog(dialog, m_open);
 }
 
 QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation(SaveLocationRequest request)

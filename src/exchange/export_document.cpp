@@ -1,0 +1,159 @@
+#include "exchange/export_document.h"
+
+#include "core/text_format.h"
+#include "data/json_variant.h"
+
+#include <QRegularExpression>
+
+using nlohmann::ordered_json;
+
+namespace ExportDocument {
+
+namespace {
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+ordered_json timeOrNull(const std::optional<QDateTime> &time)
+{
+    if (!time || !time->isValid())
+        return nullptr;
+    return text(isoLocalText(*time));
+}
+
+} // namespace
+
+ordered_json shotObject(const Shot &shot)
+{
+    ordered_json object = ordered_json::object();
+    object["x"] = shot.x;
+    object["y"] = shot.y;
+    object["score"] = shot.score;
+    object["decimalScore"] = shot.decimalScore;
+    object["timestamp"] = text(isoLocalText(shot.timestamp));
+    object["isInnerTen"] = shot.isInnerTen;
+    object["type"] = text(storedForm(shot.type));
+    object["index"] = shot.shotIndex;
+    return object;
+}
+
+bool isSeriesComplete(const Series &series, MatchMode mode)
+{
+    return series.shots.size() >= (mode == MatchMode::finals ? 5 : 10);
+}
+
+ordered_json seriesObject(const Series &series, MatchMode mode)
+{
+    ordered_json shots = ordered_json::array();
+    for (const Shot &shot : series.shots)
+        shots.push_back(shotObject(shot));
+    ordered_json sightings = ordered_json::array();
+    for (const Shot &shot : series.sightingShots)
+        sightings.push_back(shotObject(shot));
+
+    ordered_json object = ordered_json::object();
+    object["id"] = text(series.id);
+    object["sessionId"] = text(series.sessionId);
+    object["index"] = series.seriesIndex;
+    object["totalScore"] = series.totalScore;
+    object["decimalTotalScore"] = series.decimalTotalScore;
+    object["isComplete"] = isSeriesComplete(series, mode);
+    object["startTime"] = timeOrNull(series.startTime);
+    object["endTime"] = timeOrNull(series.endTime);
+    object["shots"] = std::move(shots);
+    object["sightingShots"] = std::move(sightings);
+    return object;
+}
+
+ordered_json sessionObject(const Session &session)
+{
+    ordered_json series = ordered_json::array();
+    for (const Series &one : session.series)
+        series.push_back(seriesObject(one, session.matchType));
+
+    ordered_json object = ordered_json::object();
+    object["id"] = text(session.id);
+    object["playerId"] = text(session.playerId);
+    object["matchType"] = text(storedForm(session.matchType));
+    object["targetType"] = text(storedForm(session.targetType));
+    object["status"] = text(session.status);
+    object["totalScore"] = session.totalScore;
+    object["totalDecimalScore"] = session.totalDecimalScore;
+    object["startTime"] = text(isoLocalText(session.startTime));
+    object["lastUpdated"] = text(isoLocalText(session.lastUpdated));
+    object["duration"] = session.elapsedTime;
+    object["includedPrepTime"] = session.includedPrepTime;
+    object["includedSightingTime"] = session.includedSightingTime;
+    object["currentPhase"] = text(storedForm(session.currentPhase));
+    object["remainingTime"] = session.remainingTime;
+    object["shotsRemaining"] = session.shotsRemaining;
+    object["isPaused"] = session.isPaused;
+    object["series"] = std::move(series);
+    return object;
+}
+
+ordered_json playerEventObject(const PlayerEvent &event)
+{
+    ordered_json object = ordered_json::object();
+    object["eventType"] = text(valueName(event.eventType));
+    object["isPrimary"] = event.isPrimary;
+    object["bestScore"] = event.bestScore;
+    object["avgScore"] = event.avgScore;
+    object["totalSessions"] = event.totalSessions;
+    object["lastUsedAt"] = timeOrNull(event.lastUsedAt);
+    return object;
+}
+
+ordered_json playerObject(const Player &player, const std::optional<QString> &photoPath)
+{
+    QVariantMap row = player.toMap();
+    row.insert(QStringLiteral("photoPath"), photoPath ? QVariant(*photoPath) : QVariant());
+    ordered_json object = ordered_json::object();
+    for (const QString &key : Player::mapKeys())
+        object[text(key)] = jsonFromVariant(row.value(key));
+    return object;
+}
+
+ordered_json document(const Records &records, const QDateTime &exportedAt)
+{
+    ordered_json events = ordered_json::array();
+    for (const PlayerEvent &event : records.events)
+        events.push_back(playerEventObject(event));
+    ordered_json sessions = ordered_json::array();
+    for (const Session &session : records.sessions)
+        sessions.push_back(sessionObject(session));
+
+    ordered_json object = ordered_json::object();
+    object["exportVersion"] = kVersion;
+    object["exportDate"] = text(isoLocalText(exportedAt));
+    object["player"] = playerObject(records.player, records.photoPath);
+    object["playerEvents"] = std::move(events);
+    object["sessions"] = std::move(sessions);
+    return object;
+}
+
+QByteArray bytes(const ordered_json &document)
+{
+    // Compact; text that is not valid UTF-8 is replaced rather than failing the whole file.
+    const std::string dumped = document.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    return QByteArray(dumped.data(), qsizetype(dumped.size()));
+}
+
+QString photoSideFileName(const QString &playerId)
+{
+    return QStringLiteral("player_") + sanitizeFileNameComponent(playerId, 64) + QStringLiteral("_photo.jpg");
+}
+
+QString fileName(const Player &player, const QDate &today)
+{
+    static const QRegularExpression kNotNameCharacters(QStringLiteral("[^A-Za-z0-9_\\s]+"));
+    QString name = player.name;
+    name.replace(kNotNameCharacters, QStringLiteral("_"));
+    const QString stem = cutToUtf8Bytes(name, 120) + QLatin1Char('_') + player.eventDisplay(today) + QLatin1Char('_')
+                       + sanitizeFileNameComponent(player.id, 64);
+    return sanitizeFileNameComponent(stem, 240) + QString::fromLatin1(kExtension);
+}
+
+} // namespace ExportDocument

@@ -1,0 +1,84 @@
+#include "platform/quick_file_picker.h"
+
+#include "platform/quick_dialog_support.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kOpenFilesDialog = R"(
+import QtQuick
+import QtQuick.Dialogs
+FileDialog {
+    fileMode: FileDialog.OpenFiles
+}
+)";
+
+const QByteArray kFolderDialog = R"(
+import QtQuick
+import QtQuick.Dialogs
+FolderDialog {
+}
+)";
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+QuickFilePicker::QuickFilePicker(QQmlEngine &engine) : m_engine(engine) {}
+
+QCoro::Task<bool> QuickFilePicker::run(QObject *dialog)
+{
+    return runQuickDialog(dialog, m_open);
+}
+
+QObject *QuickFilePicker::makeDialog(const QByteArray &qml, const QString &title, const QString &startFolder)
+{
+    QWindow *parent = dialogParentWindow();
+    if (!parent)
+        throw FilePickerError("There is no window to show the dialog in");
+    QObject *dialog = nullptr;
+    try {
+        dialog = createQmlObject(m_engine, qml);
+    } catch (const std::exception &error) {
+        throw FilePickerError(std::string("The dialog could not be made: ") + error.what());
+    }
+    dialog->setProperty("parentWindow", QVariant::fromValue(parent));
+    dialog->setProperty("title", title);
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(startFolder.isEmpty() ? QDir::homePath() : startFolder));
+    return dialog;
+}
+
+QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString startFolder)
+{
+    std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFilesDialog, title, startFolder));
+    QStringList paths;
+    if (!co_await run(dialog.get()))
+        co_return paths;
+    const QList<QUrl> chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
+    for (const QUrl &url : chosen) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    co_return paths;
+}
+
+QCoro::Task<std::optional<QString>> QuickFilePicker::pickFolder(QString title, QString startFolder)
+{
+    std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kFolderDialog, title, startFolder));
+    if (!co_await run(dialog.get()))
+        co_return std::nullopt;
+    const QUrl chosen = dialog->property("selectedFolder").toUrl();
+    if (!chosen.isLocalFile())
+        throw FilePickerError(("Not a local folder: " + chosen.toDisplayString()).toStdString());
+    co_return chosen.toLocalFile();
+}

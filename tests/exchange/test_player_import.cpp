@@ -1,0 +1,211 @@
+// Importing player files into a real database file: hostile and damaged files are refused or
+// partly imported with the right result text and nothing else changed.
+
+#include "exchange_test_support.h"
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json shotJson(int index)
+{
+    return {{"x", 1.5}, {"y", -2.25}, {"score", 10}, {"decimalScore", 10.2}, {"timestamp", "2026-02-01T10:00:00.000"},
+            {"isInnerTen", false}, {"type", "ShotType.match"}, {"index", index}};
+}
+
+ordered_json sessionJson(const std::string &id, int shots = 2)
+{
+    ordered_json list = ordered_json::array();
+    for (int i = 0; i < shots; ++i)
+        list.push_back(shotJson(i));
+    return {{"id", id}, {"playerId", "whoever"}, {"matchType", "MatchMode.practice"}, {"targetType", "TargetType.airPistol"},
+            {"status", "complete"}, {"totalScore", 20.0}, {"totalDecimalScore", 20.4},
+            {"startTime", "2026-02-01T10:00:00.000"}, {"lastUpdated", "2026-02-01T10:05:00.000"}, {"duration", 300},
+            {"series", ordered_json::array({{{"id", id + "-s0"}, {"sessionId", id}, {"index", 0}, {"totalScore", 20},
+                                             {"decimalTotalScore", 20.4}, {"shots", list}, {"sightingShots", ordered_json::array()}}})}};
+}
+
+ordered_json playerFile(const std::string &id = "5001", const std::string &pin = "1234")
+{
+    return {{"exportVersion", "2.0"},
+            {"exportDate", "2026-02-02T10:00:00.000"},
+            {"player", {{"id", id}, {"name", "Imported " + id}, {"age", 30}, {"isAirPistol", 1}, {"eventType", "airPistol10m"},
+                        {"gender", "male"}, {"photoPath", nullptr}, {"pin", pin}}},
+            {"playerEvents", ordered_json::array()},
+            {"sessions", ordered_json::array({sessionJson("sess-a-" + id), sessionJson("sess-b-" + id)})}};
+}
+
+class PlayerImport : public ExchangeTest
+{
+protected:
+    QString put(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = homePath() + QStringLiteral("/Downloads/") + name;
+        writeFile(path, bytes);
+        return path;
+    }
+    QString put(const QString &name, const ordered_json &document) { return put(name, QByteArray::fromStdString(document.dump())); }
+
+    ExchangeResults importFiles(const QStringList &paths)
+    {
+        picker.files = paths;
+        return awaitTask(service->importMultiplePlayers());
+    }
+
+    qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
+};
+
+TEST_F(PlayerImport, RefusesOrPartlyImportsHostileFilesLeavingNothingElseChanged)
+{
+    struct Case
+    {
+        const char *what;
+        QString name;
+        QByteArray bytes;
+        QString expected; // the whole result, or its start when it ends in "…"
+        int playersAfter;
+        int sessionsAfter;
+    };
+    auto with = [](auto change) {
+        ordered_json file = playerFile();
+        change(file);
+        return QByteArray::fromStdString(file.dump());
+    };
+    const QString imported = QStringLiteral("Player Imported 5001 imported successfully.");
+    const QList<Case> cases = {
+        {"not JSON", QStringLiteral("a.txplayer"), "{\"player\": ", QStringLiteral("Error: The file is not valid JSON"), 0, 0},
+        {"not an object", QStringLiteral("a.json"), "[1, 2]", QStringLiteral("Error: The file does not hold a JSON object"), 0, 0},
+        {"no player", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f.erase("player"); }),
+         QStringLiteral("Error: The file holds no player"), 0, 0},
+        {"no PIN", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"].erase("pin"); }),
+         QStringLiteral("Error importing player data: PIN is mandatory for all players"), 0, 0},
+        {"letters as PIN", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"]["pin"] = "abcd"; }),
+         QStringLiteral("Error importing player data: The PIN must be four digits"), 0, 0},
+        {"five digits as PIN", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"]["pin"] = "12345"; }),
+         QStringLiteral("Error importing player data: The PIN must be four digits"), 0, 0},
+        {"id with a slash", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"]["id"] = "../5001"; }),
+         QStringLiteral("Error: The player id is not acceptable: only letters, digits, \"_\" and \"-\", at most 64"), 0, 0},
+        {"no sessions list", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f.erase("sessions"); }),
+         QStringLiteral("Error importing player data: The file holds no list of sessions"), 0, 0},
+        {"photo path leading out", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"]["photoPath"] = "../x"; }),
+         imported + QStringLiteral(" Photo not imported: \"../x\" is not a photo file of this player."), 1, 2},
+        {"absolute photo path", QStringLiteral("a.txplayer"), with([](ordered_json &f) { f["player"]["photoPath"] = "/etc/passwd"; }),
+         imported + QStringLiteral(" Photo not imported: \"/etc/passwd\" is not a photo file of this player."), 1, 2},
+        {"session without start", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["sessions"][1].erase("startTime"); }), imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"whole numbers where reals go", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) {
+             f["sessions"][0]["totalScore"] = 20;
+             f["sessions"][0]["series"][0]["shots"][0]["x"] = 0;
+             f["sessions"][0]["series"][0]["shots"][0]["decimalScore"] = 10;
+         }),
+         imported, 1, 2},
+        {"a fraction where a whole number goes", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["sessions"][0]["series"][0]["shots"][0]["score"] = 9.5; }),
+         imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"upper-case ending", QStringLiteral("TEAM.TXPLAYER"), with([](ordered_json &) {}), imported, 1, 2},
+        {"another type", QStringLiteral("a.csv"), with([](ordered_json &) {}),
+         QStringLiteral("Invalid file type. Only .txplayer and .json files are supported."), 0, 0},
+    };
+    writeFile(homePath() + QStringLiteral("/Downloads/x"), "not to be copied");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM shots"));
+        exec(QStringLiteral("DELETE FROM series"));
+        exec(QStringLiteral("DELETE FROM sessions"));
+        exec(QStringLiteral("DELETE FROM player_events"));
+        exec(QStringLiteral("DELETE FROM players"));
+        const ExchangeResults results = importFiles({put(c.name, c.bytes)});
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].key, c.name);
+        EXPECT_EQ(results[0].text, c.expected);
+        EXPECT_EQ(rows("players"), c.playersAfter);
+        EXPECT_EQ(rows("sessions"), c.sessionsAfter);
+        if (c.playersAfter == 1) {
+            EXPECT_TRUE(query(QStringLiteral("SELECT photoPath FROM players")).first().value(QStringLiteral("photoPath")).isNull());
+        }
+    }
+    EXPECT_FALSE(QDir(appDataPath() + QStringLiteral("/player_photos")).exists());
+}
+
+TEST_F(PlayerImport, TheSameFileTwiceImportsOnceAndNothingPickedSaysSo)
+{
+    const QString path = put(QStringLiteral("one.txplayer"), playerFile());
+    const QString copy = put(QStringLiteral("two.txplayer"), playerFile());
+    const ExchangeResults results = importFiles({path, copy});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results[0].text, QStringLiteral("Player Imported 5001 imported successfully."));
+    EXPECT_EQ(results[1].text, QStringLiteral("Player with ID 5001 already exists. Use the \"Import with options\" "
+                                              "function to handle duplicates."));
+    EXPECT_EQ(rows("sessions"), 2);
+    EXPECT_EQ(picker.fileRequests.last().title, QStringLiteral("Select Player Data Files"));
+
+    EXPECT_EQ(importFiles({}), (ExchangeResults{{QStringLiteral("error"), QStringLiteral("No files selected")}}));
+}
+
+TEST_F(PlayerImport, StoresALegacyPinHashedAndAStoredHashAsItIs)
+{
+    importFiles({put(QStringLiteral("a.txplayer"), playerFile("7001", "4321")),
+                 put(QStringLiteral("b.txplayer"), playerFile("7002", kFixedPinHash.toStdString()))});
+    const QString legacy = query(QStringLiteral("SELECT pin FROM players WHERE id = '7001'")).first().value(QStringLiteral("pin")).toString();
+    EXPECT_TRUE(PinHasher::isHash(legacy));
+    EXPECT_TRUE(PinHasher::verify(legacy, QStringLiteral("4321")).matches);
+    EXPECT_EQ(query(QStringLiteral("SELECT pin FROM players WHERE id = '7002'")).first().value(QStringLiteral("pin")).toString(),
+              kFixedPinHash);
+}
+
+TEST_F(PlayerImport, NeverMovesAnotherPlayersSessionsToTheImportedPlayer)
+{
+    importFiles({put(QStringLiteral("owner.txplayer"), playerFile("8001"))});
+    // A file of another player that holds a session (and series) id of the first.
+    ordered_json other = playerFile("8002");
+    other["sessions"][0] = sessionJson("sess-a-8001", 3);
+    const ExchangeResults results = importFiles({put(QStringLiteral("other.txplayer"), other)});
+    EXPECT_EQ(results[0].text, QStringLiteral("Player Imported 8002 imported successfully. 1 session of another player's ids "
+                                              "stored under new ids."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = '8001'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = '8002'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId = 'sess-a-8001-s0'")), 2);
+}
+
+TEST_F(PlayerImport, ReplacePolicyRewritesThePlayerAndKeepsItsOtherSessions)
+{
+    importFiles({put(QStringLiteral("first.txplayer"), playerFile("9001"))});
+    ordered_json again = playerFile("9001");
+    again["player"]["name"] = "Renamed";
+    again["sessions"] = ordered_json::array({sessionJson("sess-a-9001", 5)});
+    const QString path = put(QStringLiteral("again.txplayer"), again);
+
+    EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(path)), QStringLiteral("Player Renamed imported successfully."));
+    EXPECT_EQ(rows("players"), 1);
+    EXPECT_EQ(rows("sessions"), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId = 'sess-a-9001-s0'")), 5);
+    EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(put(QStringLiteral("bad.txplayer"), QByteArray("nonsense")))),
+              QStringLiteral("Error parsing file. The file format is invalid or corrupted."));
+}
+
+TEST_F(PlayerImport, AFailedWriteStoresNothingOfThePlayer)
+{
+    injectFaults(QStringLiteral("shots"), 1);
+    const ExchangeResults results = importFiles({put(QStringLiteral("a.txplayer"), playerFile())});
+    EXPECT_TRUE(results[0].text.startsWith(QStringLiteral("Error importing player data: "))) << qPrintable(results[0].text);
+    EXPECT_EQ(rows("players"), 0);
+    EXPECT_EQ(rows("player_events"), 0);
+    EXPECT_EQ(rows("sessions"), 0);
+}
+
+TEST_F(PlayerImport, TakesThePhotoSideFileOnlyFromItsOwnName)
+{
+    ordered_json file = playerFile("6001");
+    file["player"]["photoPath"] = "player_6001_photo.jpg";
+    writeFile(workFolder() + QStringLiteral("/player_6001_photo.jpg"), "photo bytes");
+    EXPECT_EQ(importFiles({put(QStringLiteral("p.txplayer"), file)})[0].text,
+              QStringLiteral("Player Imported 6001 imported successfully."));
+    const QString stored = query(QStringLiteral("SELECT photoPath FROM players")).first().value(QStringLiteral("photoPath")).toString();
+    EXPECT_TRUE(stored.startsWith(appDataPath() + QStringLiteral("/player_photos/player_6001_photo_"))) << qPrintable(stored);
+    EXPECT_EQ(readFile(stored), QByteArray("photo bytes"));
+}
+
+} // namespace
