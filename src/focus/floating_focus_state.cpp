@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+int focusBand(double focus)
+{
+    return focus >= 70.0 ? 3 : focus >= 50.0 ? 2 : focus >= 30.0 ? 1 : 0;
+}
+
 FloatingFocusState::FloatingFocusState(QObject *parent) : QObject(parent) {}
 
 void FloatingFocusState::setMinimized(bool on)

@@ -5,6 +5,10 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+// The band a focus value stands in, lowest first: 0 below 30, 1 from 30, 2 from 50, 3 from 70.
+// The views colour each band (Colors.focusBands).
+int focusBand(double focus);
+
 // The floating focus overlay's own state, alive as long as the overlay is shown: where it was
 // dragged (unbounded; the drawn place is kept inside the window), its size, whether it is a bar,
 // and the focus and distraction shown, eased a tenth of the way toward the latest readings on
@@ -20,6 +24,8 @@ class FloatingFocusState : public QObject
     Q_PROPERTY(bool resizing READ resizing WRITE setResizing NOTIFY resizingChanged)
     Q_PROPERTY(double displayFocus READ displayFocus NOTIFY displayChanged)
     Q_PROPERTY(double displayDistraction READ displayDistraction NOTIFY displayChanged)
+    // The band of the focus shown.
+    Q_PROPERTY(int displayBand READ displayBand NOTIFY displayChanged)
 
 public:
     static constexpr double kMinimizedWidth = 200;
@@ -40,6 +46,7 @@ public:
     void setResizing(bool on);
     double displayFocus() const { return m_displayFocus; }
     double displayDistraction() const { return m_displayDistraction; }
+    int displayBand() const { return focusBand(m_displayFocus); }
 
     // The start place and size the screen gives.
     Q_INVOKABLE void place(double x, double y, double width, double height);

@@ -18,35 +18,27 @@ namespace {
 struct Badge
 {
     const char *label;
-    QColor color;
-    QColor text;
+    const char *tone;
     bool busy;
 };
-
-const QColor kSlate(0x64, 0x74, 0x8B);
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kAmber(0xFF, 0xC1, 0x07);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kGreen(0x4C, 0xAF, 0x50);
 
 Badge badgeFor(CortivaConnectionState state)
 {
     switch (state) {
     case CortivaConnectionState::disconnected:
-        return {"SCAN", kSlate, Qt::white, false};
+        return {"SCAN", "idle", false};
     case CortivaConnectionState::scanning:
-        return {"SCANNING...", kBlue, Qt::white, true};
+        return {"SCANNING...", "busy", true};
     case CortivaConnectionState::deviceFound:
-        return {"CONNECT", kAmber, Qt::black, false};
+        return {"CONNECT", "found", false};
     case CortivaConnectionState::connecting:
-        return {"CONNECTING...", kBlue, Qt::white, true};
+        return {"CONNECTING...", "busy", true};
     case CortivaConnectionState::error:
-        return {"ERROR", kRed, Qt::white, false};
+        return {"ERROR", "error", false};
     case CortivaConnectionState::connected:
         break;
     }
-    return {"", kGreen, Qt::white, false};
+    return {"", "focus", false};
 }
 
 // What a voice alert says.
@@ -77,11 +69,7 @@ HeadbandScreenState::HeadbandScreenState(CortivaService &service, const ScreenCo
 HeadbandScreenState::~HeadbandScreenState() = default;
 
 QString HeadbandScreenState::badgeLabel() const { return QString::fromLatin1(badgeFor(m_service.connectionState()).label); }
-QColor HeadbandScreenState::badgeColor() const
-{
-    return m_service.isConnected() ? focusColor() : badgeFor(m_service.connectionState()).color;
-}
-QColor HeadbandScreenState::badgeTextColor() const { return badgeFor(m_service.connectionState()).text; }
+QString HeadbandScreenState::badgeTone() const { return QString::fromLatin1(badgeFor(m_service.connectionState()).tone); }
 bool HeadbandScreenState::badgeBusy() const { return badgeFor(m_service.connectionState()).busy; }
 
 bool HeadbandScreenState::opensScanDialog() const
@@ -102,18 +90,7 @@ QString HeadbandScreenState::focusText() const
     return QString::number(std::lround(m_service.currentFocus())) + QLatin1Char('%');
 }
 
-QColor HeadbandScreenState::focusColor() const { return focusBandColor(m_service.currentFocus()); }
-
-QColor HeadbandScreenState::focusBandColor(double focus)
-{
-    if (focus >= 70.0)
-        return kGreen;
-    if (focus >= 50.0)
-        return kAmber;
-    if (focus >= 30.0)
-        return kOrange;
-    return kRed;
-}
+int HeadbandScreenState::focusBand() const { return ::focusBand(m_service.currentFocus()); }
 
 void HeadbandScreenState::setShowOverlay(bool on)
 {

@@ -4,7 +4,6 @@
 #include "focus/cortiva_service.h"
 #include "scoring_screen/screen_part.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +17,7 @@ class TimerHandle;
 struct ScreenContext;
 
 // The headband's place on a scoring screen, as its toolbar control, scan dialog and floating
-// overlay see it: the badge's texts and colours by the link's state, the overlay's flag, the
+// overlay see it: the badge's text and tone by the link's state, the overlay's flag, the
 // recording of the session's samples while connected, the series in progress handed to the
 // service, the alerts given, and the alert settings kept in the player's profile.
 class HeadbandScreenState : public QObject
@@ -29,13 +28,14 @@ class HeadbandScreenState : public QObject
     Q_PROPERTY(CortivaService *service READ service CONSTANT)
     Q_PROPERTY(bool showFocusOverlay READ showFocusOverlay NOTIFY showFocusOverlayChanged)
     Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY badgeChanged)
-    Q_PROPERTY(QColor badgeColor READ badgeColor NOTIFY badgeChanged)
-    Q_PROPERTY(QColor badgeTextColor READ badgeTextColor NOTIFY badgeChanged)
+    // The badge's colour, by name: "idle", "busy", "found", "error", or "focus" once connected
+    // (then the focus band's colour, Colors.headbandTone).
+    Q_PROPERTY(QString badgeTone READ badgeTone NOTIFY badgeChanged)
     Q_PROPERTY(bool badgeBusy READ badgeBusy NOTIFY badgeChanged)
     // The state's badge takes a tap: a scan dialog opens (not while busy or connected).
     Q_PROPERTY(bool opensScanDialog READ opensScanDialog NOTIFY badgeChanged)
     Q_PROPERTY(QString focusText READ focusText NOTIFY focusChanged)
-    Q_PROPERTY(QColor focusColor READ focusColor NOTIFY focusChanged)
+    Q_PROPERTY(int focusBand READ focusBand NOTIFY focusChanged)
     Q_PROPERTY(bool alertEnabled READ alertEnabled NOTIFY alertSettingsChanged)
     Q_PROPERTY(double alertThreshold READ alertThreshold NOTIFY alertSettingsChanged)
     Q_PROPERTY(int alertMode READ alertMode NOTIFY alertSettingsChanged)
@@ -54,12 +54,11 @@ public:
     CortivaService *service() const { return &m_service; }
     bool showFocusOverlay() const { return m_showOverlay; }
     QString badgeLabel() const;
-    QColor badgeColor() const;
-    QColor badgeTextColor() const;
+    QString badgeTone() const;
     bool badgeBusy() const;
     bool opensScanDialog() const;
     QString focusText() const;
-    QColor focusColor() const;
+    int focusBand() const;
     bool alertEnabled() const { return m_service.focusAlertEnabled(); }
     double alertThreshold() const { return m_service.focusAlertThreshold(); }
     int alertMode() const { return int(m_service.focusAlertMode()); }
@@ -77,9 +76,6 @@ public:
 
     // The screen's disposal: a pending profile write goes out at once.
     void screenDisposed();
-
-    // The focus band colour of a value: green from 70, amber from 50, orange from 30, else red.
-    static QColor focusBandColor(double focus);
 
 signals:
     void showFocusOverlayChanged();

@@ -282,6 +282,19 @@ TEST(FloatingFocusStateTest, TheShownValuesEaseATenthOfTheWayAndRestWithinOne)
     EXPECT_GT(50 - shown[shown.size() - 2], 1.0) << "it stops at the first value within 1.0";
 }
 
+TEST(FloatingFocusStateTest, EachFocusValueFallsInOneBandFromItsLowerEdgeUp)
+{
+    const struct { double focus; int band; } cases[] = {
+        {0, 0}, {29.9, 0}, {30, 1}, {49.99, 1}, {50, 2}, {69.6, 2}, {70, 3}, {100, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(focusBand(c.focus), c.band) << c.focus;
+    FloatingFocusState overlay;
+    overlay.setTargets(100, 0);
+    while (overlay.displayFocus() < 30)
+        overlay.tick();
+    EXPECT_EQ(overlay.displayBand(), 1) << "the band follows the value shown, not the target";
+}
+
 TEST(FloatingFocusStateTest, TheOverlayIsDrawnInsideTheWindowWhateverItsStoredPlaceAndSize)
 {
     FloatingFocusState overlay;

@@ -103,8 +103,8 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         ble.send(69.6, 20, true);
         ASSERT_TRUE(waitUntil([&] { return badgeText() == QStringLiteral("70%"); }));
         EXPECT_EQ(item("cortivaBadge")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
-                  HeadbandScreenState::focusBandColor(69.6));
-        EXPECT_EQ(HeadbandScreenState::focusBandColor(69.6), HeadbandScreenState::focusBandColor(50.0)) << "amber";
+                  QColor(0xFF, 0xC1, 0x07))
+            << "connected, the badge takes the amber of the band from 50";
         EXPECT_TRUE(shows("cortivaBlinks"));
 
         // The overlay stands inside the window, even on a phone narrower than its stored place.

@@ -17,6 +17,8 @@ Item {
     readonly property bool connected: control.service.connected
     readonly property bool wide: Math.min(Responsive.windowWidth, Responsive.windowHeight) >= 600
     property real pulse
+    readonly property color badgeColor: Colors.headbandTone(control.part.badgeTone, control.part.focusBand)
+    readonly property color badgeTextColor: Colors.headbandToneText(control.part.badgeTone)
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -63,9 +65,9 @@ Item {
 
             background: Rectangle {
                 radius: height / 2
-                color: control.part.badgeColor
+                color: control.badgeColor
                 border.width: control.part.badgeBusy ? 2 : 1
-                border.color: Qt.alpha(control.part.badgeColor, 0.8)
+                border.color: Qt.alpha(control.badgeColor, 0.8)
                 FocusRing { shown: badge.visualFocus }
             }
             contentItem: RowLayout {
@@ -75,7 +77,7 @@ Item {
                     visible: Responsive.isPhone && !control.connected
                     Layout.alignment: Qt.AlignHCenter
                     name: Icons.psychology
-                    color: control.part.badgeTextColor
+                    color: control.badgeTextColor
                     size: Responsive.smallIconSize
                 }
                     BusyIndicator {
@@ -91,7 +93,7 @@ Item {
                         Layout.fillWidth: true
                         text: control.connected ? control.part.focusText : control.part.badgeLabel
                         textFormat: Text.PlainText
-                        color: control.part.badgeTextColor
+                        color: control.badgeTextColor
                         font.weight: Font.Bold
                         font.pixelSize: Responsive.smallTextSize
                         fontSizeMode: Text.HorizontalFit

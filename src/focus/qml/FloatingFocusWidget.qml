@@ -36,9 +36,6 @@ Item {
     Behavior on width { NumberAnimation { duration: 150 } }
     Behavior on height { NumberAnimation { duration: 150 } }
 
-    function bandColor(value) {
-        return value >= 70 ? Colors.startGreen : value >= 50 ? "#FFC107" : value >= 30 ? Colors.warningOrange : Colors.stopRed
-    }
     function durationText(seconds) {
         return Math.floor(seconds / 60) + "m " + (seconds % 60) + "s"
     }
@@ -79,7 +76,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "focusMinimizedValue"
                 text: Math.round(overlay.displayFocus) + "%"
-                color: widget.bandColor(overlay.displayFocus)
+                color: Colors.focusBands[overlay.displayBand]
                 font.weight: Font.Bold
                 font.pixelSize: Responsive.bodySize
             }
@@ -202,7 +199,7 @@ Item {
                                 MetricItem { label: "Lowest"; value: widget.metrics.lowestFocus.toFixed(1) + "%"; tint: Colors.stopRed }
                                 MetricItem { label: "Average"; value: widget.metrics.averageFocus.toFixed(1) + "%"; tint: Colors.infoBlue }
                                 MetricItem { label: "Stability"; value: widget.metrics.stability.toFixed(1) + "%"; tint: Colors.focusPurple }
-                                MetricItem { label: "High Focus"; value: widget.metrics.highFocusSeconds + "s"; tint: "#FFC107" }
+                                MetricItem { label: "High Focus"; value: widget.metrics.highFocusSeconds + "s"; tint: Colors.focusAmber }
                                 MetricItem { label: "Duration"; value: widget.durationText(widget.metrics.durationSeconds); tint: "#00BCD4" }
                             }
                         }
@@ -223,8 +220,8 @@ Item {
                                 Layout.preferredWidth: Responsive.iconSize * 1.3
                                 Layout.preferredHeight: Responsive.iconSize * 1.3
                                 radius: 6
-                                color: Qt.alpha("#FFC107", 0.2)
-                                MaterialIcon { anchors.centerIn: parent; name: Icons.visibility; color: "#FFC107"; size: Responsive.smallIconSize }
+                                color: Qt.alpha(Colors.focusAmber, 0.2)
+                                MaterialIcon { anchors.centerIn: parent; name: Icons.visibility; color: Colors.focusAmber; size: Responsive.smallIconSize }
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
@@ -234,7 +231,7 @@ Item {
                                     textFormat: Text.PlainText
                                     objectName: "focusBlinkCount"
                                     text: widget.service.blinkCount
-                                    color: "#FFC107"
+                                    color: Colors.focusAmber
                                     font.weight: Font.Bold
                                     font.pixelSize: Responsive.titleSize
                                 }

@@ -25,6 +25,23 @@ QtObject {
     // The focus headband's cards: purple without focus data, indigo with it.
     readonly property color focusPurple: "#9C27B0"
     readonly property color focusIndigo: "#3F51B5"
+    // Its focus bands, lowest first (below 30, from 30, from 50, from 70), and its badge's tones
+    // by the link's state ("idle", "busy", "found", "error"; "focus" takes the band's colour).
+    readonly property color focusAmber: "#FFC107"
+    readonly property var focusBands: [stopRed, warningOrange, focusAmber, startGreen]
+    function headbandTone(tone: string, band: int): color {
+        switch (tone) {
+        case "idle": return "#64748B"
+        case "busy": return "#2196F3"
+        case "found": return focusAmber
+        case "error": return stopRed
+        default: return focusBands[band]
+        }
+    }
+    // The text on a tone: dark on the amber of a headband found, white on the others.
+    function headbandToneText(tone: string): color {
+        return tone === "found" ? "black" : white
+    }
 
     // Greys of the Material palette.
     readonly property color grey300: "#E0E0E0"
