@@ -115,6 +115,11 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
+qint64 SystemClock::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 std::unique_ptr<TimerHandle> SystemClock::singleShot(int ms, std::function<void()> callback)
 {
     return std::make_unique<QtTimerHandle>(ms, false, std::move(callback));

@@ -29,7 +29,9 @@ public:
     static void setInstance(Clock *clock);
 
     virtual QDateTime now() const = 0;
-    qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
+    // The same instant in milliseconds since the epoch. The clocks answer it without making a
+    // local date and time, which costs microseconds: hot paths (a reading, a shot) read this.
+    virtual qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
 
     // Runs `callback` once after `ms` milliseconds on the calling thread's event loop.
     [[nodiscard]] virtual std::unique_ptr<TimerHandle> singleShot(int ms, std::function<void()> callback) = 0;
@@ -44,6 +46,7 @@ class SystemClock final : public Clock
 {
 public:
     QDateTime now() const override;
+    qint64 nowMs() const override;
     std::unique_ptr<TimerHandle> singleShot(int ms, std::function<void()> callback) override;
     std::unique_ptr<TimerHandle> periodic(int ms, std::function<void()> callback) override;
 };
@@ -57,6 +60,7 @@ public:
     ~VirtualClock() override;
 
     QDateTime now() const override;
+    qint64 nowMs() const override { return m_nowMs; }
     std::unique_ptr<TimerHandle> singleShot(int ms, std::function<void()> callback) override;
     std::unique_ptr<TimerHandle> periodic(int ms, std::function<void()> callback) override;
 

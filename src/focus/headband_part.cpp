@@ -2,6 +2,7 @@
 
 #include "announce/announcement_service.h"
 #include "core/clock.h"
+#include "focus/floating_focus_state.h"
 #include "focus/log_category.h"
 #include "scoring_screen/screen_context.h"
 

@@ -338,3 +338,23 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
     EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());
     EXPECT_EQ(given.stepProbe, nullptr);
 }
+
+// This machine has no Bluetooth adapter: the headband's real backend, as the application makes
+// it, ends the scan the toolbar's badge starts in the error state, and the badge says so.
+TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorStateOnTheToolbar)
+{
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match60:airRifle10m"))));
+    QQuickItem *badge = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (badge = findShown(window, QStringLiteral("cortivaBadge"))) != nullptr; }, 30000));
+    const auto label = [&] {
+        QQuickItem *text = findItem(badge, QStringLiteral("cortivaBadgeLabel"));
+        return text ? text->property("text").toString() : QString();
+    };
+    EXPECT_EQ(label(), QStringLiteral("SCAN"));
+
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("ERROR"); }, 30000)) << label().toStdString();
+    picture(QStringLiteral("headband-no-adapter"));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
