@@ -30,6 +30,7 @@
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "ui/app_error_boundary.h"
 
 #include <QDirIterator>
 #include <QQuickItem>
@@ -355,6 +356,18 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());
     EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("ERROR"); }, 30000)) << label().toStdString();
+    // The scan dialog it opened says nothing was found, once its opening has ended.
+    ASSERT_TRUE(waitUntil([&] {
+        for (QObject *object : allNamed(window, QStringLiteral("cortivaNoDevices"))) {
+            auto *item = qobject_cast<QQuickItem *>(object);
+            bool opaque = item && item->isVisible();
+            for (QQuickItem *up = item; opaque && up; up = up->parentItem())
+                opaque = up->opacity() == 1.0;
+            if (opaque)
+                return true;
+        }
+        return false;
+    }));
     picture(QStringLiteral("headband-no-adapter"));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
