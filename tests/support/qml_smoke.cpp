@@ -1,5 +1,7 @@
 #include "qml_smoke.h"
 
+#include "quick_view_support.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -8,6 +10,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QThread>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -95,7 +98,9 @@ QObject *QmlSmoke::adopt(QObject *root, QSize size)
     }
     if (m_window) {
         m_window->show();
-        settle();
+        // Shown means exposed and drawn once: every binding, polish and layout of the load is done.
+        if (!QTest::qWaitForWindowExposed(m_window, kPatienceMs) || !nextFrame())
+            m_problems.append(QStringLiteral("the window was never drawn"));
     }
     return root;
 }
@@ -112,11 +117,7 @@ void QmlSmoke::settle(int ms)
 
 bool QmlSmoke::nextFrame(int timeoutMs)
 {
-    if (!m_window)
-        return false;
-    QSignalSpy swapped(m_window, &QQuickWindow::frameSwapped);
-    m_window->update();
-    return swapped.wait(timeoutMs);
+    return quick_view::nextFrame(m_window, timeoutMs);
 }
 
 QObject *QmlSmoke::find(const QString &objectName) const

@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QSize>
 #include <QString>
 #include <QtTest/QTest>
@@ -89,8 +90,68 @@ inline void screenshot(QmlSmoke &smoke, const QString &prefix, const QString &na
     const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
     if (folder.isEmpty() || !smoke.window())
         return;
-    smoke.settle(400);
+    // The picture shows a drawn scene: everything before this call has been laid out and rendered.
+    smoke.nextFrame();
     smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + prefix + name + QStringLiteral(".png"));
+}
+
+// Waits until the window has drawn a frame after this call; false when none came within the limit.
+inline bool nextFrame(QQuickWindow *window, int timeoutMs = kPatienceMs)
+{
+    if (!window)
+        return false;
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(timeoutMs);
+}
+
+// Where every shown item stands and how it looks, to tell a scene at rest from one still moving.
+inline QList<qreal> sceneGeometry(QQuickWindow *window)
+{
+    QList<qreal> values;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        values << item->x() << item->y() << item->width() << item->height() << item->opacity() << item->scale()
+               << item->rotation();
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(window->contentItem());
+    return values;
+}
+
+// Waits until every shown item of the window (popups included) stands still on two frames in a row:
+// transitions, folds and fades have ended. False when the scene kept moving until the limit.
+inline bool atRest(QQuickWindow *window, int timeoutMs = kPatienceMs)
+{
+    QList<qreal> last = sceneGeometry(window);
+    return waitUntil([&] {
+        if (!nextFrame(window))
+            return false;
+        QList<qreal> now = sceneGeometry(window);
+        const bool same = now == last;
+        last = std::move(now);
+        return same;
+    }, timeoutMs);
+}
+inline bool atRest(QmlSmoke &smoke, int timeoutMs = kPatienceMs) { return atRest(smoke.window(), timeoutMs); }
+
+// Waits until `value` reads the same on two frames in a row: the layout it follows has come to
+// rest. Returns that value, or an invalid one when it kept changing until the limit.
+inline QVariant steady(QmlSmoke &smoke, const std::function<QVariant()> &value, int timeoutMs = kPatienceMs)
+{
+    QVariant last = value();
+    QVariant now;
+    const bool rested = waitUntil([&] {
+        if (!smoke.nextFrame())
+            return false;
+        now = value();
+        const bool same = now == last;
+        last = now;
+        return same;
+    }, timeoutMs);
+    return rested ? now : QVariant();
 }
 
 // The item that has the keyboard focus.
