@@ -339,8 +339,7 @@ TEST_F(ReviewScreensTest, TheSeriesPagesDrawTheirSeriesAndListTheirShots)
     ASSERT_NE(target, nullptr);
     ASSERT_NE(target->painter(), nullptr);
     EXPECT_EQ(target->painter()->shots.size(), 5);
-    smoke.settle(350);
-    EXPECT_GT(target->faceRenders(), 0) << "the picture was drawn";
+    EXPECT_TRUE(waitUntil([&] { return target->faceRenders() > 0; })) << "the picture was drawn";
     QQuickItem *rows = findItem(card, QStringLiteral("shotTable"));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->property("count").toInt(), 5);
@@ -439,7 +438,7 @@ TEST_F(ReviewScreensTest, TheReviewsActionsShowWithTheirDialogAndNoticesAtEveryS
             click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
         }
         QObject *notice = reviewNotice(smoke);
-        ASSERT_TRUE(waitUntil([&] { return notice->property("text").toString() == QStringLiteral("PDF export cancelled"); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return notice->property("text").toString() == QStringLiteral("PDF export cancelled"); }));
         screenshot(smoke, QStringLiteral("review-"), QStringLiteral("notice-") + at);
 
         review->goToPage(review->totalPages() - 1);
@@ -492,7 +491,7 @@ TEST_F(ReviewScreensTest, EachReportIsSavedFromItsButtonAndACancelIsToldAsOne)
         const QString path = folder.filePath(QString::fromLatin1(c.file));
         chooser.answer = path;
         click(smoke, findShown(smoke, button));
-        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.saved); }, 20000)) << log.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.saved); })) << log.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(log.texts, (QStringList{c.wait, c.saved}));
         EXPECT_EQ(log.tones, (QList<int>{success, success}));
         // The report itself, read back: the player's name is on it.
@@ -507,7 +506,7 @@ TEST_F(ReviewScreensTest, EachReportIsSavedFromItsButtonAndACancelIsToldAsOne)
         chooser.answer = std::nullopt;
         const int before = int(QDir(folder.path()).entryList(QDir::Files).size());
         click(smoke, findShown(smoke, button));
-        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.cancelled); }, 20000)) << log.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return log.texts.contains(c.cancelled); })) << log.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(log.texts, (QStringList{c.wait, c.cancelled}));
         EXPECT_EQ(log.tones, (QList<int>{success, warning}));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), before);
@@ -601,7 +600,7 @@ TEST_F(ReviewScreensTest, TheReportOfANineHundredNinetyNineShotPracticeIsSavedOr
     chooser.answer = path;
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("exportPdfButton")) && pagesAtRest(smoke, *review); }));
     click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
-    EXPECT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("reportProgress")) != nullptr; }, 10000))
+    EXPECT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("reportProgress")) != nullptr; }))
         << "the progress shows while the report is made";
     QList<double> seen;
     ASSERT_TRUE(waitUntil([&] {
@@ -629,7 +628,7 @@ TEST_F(ReviewScreensTest, TheReportOfANineHundredNinetyNineShotPracticeIsSavedOr
     const qsizetype asked = chooser.requests.size();
     chooser.answer = folder.filePath(QStringLiteral("cancelled.pdf"));
     click(smoke, findShown(smoke, QStringLiteral("exportPdfButton")));
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("cancelReportButton")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("cancelReportButton")) != nullptr; }));
     click(smoke, findShown(smoke, QStringLiteral("cancelReportButton")));
     ASSERT_TRUE(waitUntil([&] { return log.texts.contains(QStringLiteral("PDF export cancelled")); }, 120000))
         << log.texts.join(QLatin1Char('|')).toStdString();

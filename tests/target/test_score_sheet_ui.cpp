@@ -70,7 +70,6 @@ void tap(QmlSmoke &smoke, const QString &name)
     ASSERT_NE(item, nullptr) << name.toStdString();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    smoke.settle(50);
 }
 
 // Items of the window that stick out of it (cut off) and are shown.
@@ -138,7 +137,6 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
         QmlSmoke smoke;
         smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), size,
                    {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
-        smoke.settle();
         ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
         EXPECT_EQ(smoke.find(QStringLiteral("view"))->property("count").toInt(), 7);
         EXPECT_EQ(textOf(smoke, QStringLiteral("sightingTotal")), QStringLiteral("28.1"));
@@ -156,9 +154,8 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
     QmlSmoke smoke;
     smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), QSize(1280, 800),
                {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
-    smoke.settle();
     tap(smoke, QStringLiteral("cell_0_0"));
-    EXPECT_TRUE(grid.isRevealed(QStringLiteral("0_0")));
+    EXPECT_TRUE(waitUntil([&] { return grid.isRevealed(QStringLiteral("0_0")); }));
     EXPECT_FALSE(grid.isRevealed(QStringLiteral("sighting_0")));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
@@ -185,10 +182,13 @@ TEST_F(ScoreSheetUi, TargetDisplayOnEveryFace)
             QmlSmoke smoke;
             smoke.load(hostFile(dir, QStringLiteral("TargetDisplay"), QStringLiteral("display")), size,
                        {{QStringLiteral("subject"), QVariant::fromValue(&display)}});
-            smoke.settle(300);
             ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
-            EXPECT_EQ(smoke.find(QStringLiteral("pageView"))->property("count").toInt(), 7);
-            EXPECT_EQ(smoke.find(QStringLiteral("pageView"))->property("currentIndex").toInt(), 2);
+            QObject *pageView = smoke.find(QStringLiteral("pageView"));
+            EXPECT_EQ(pageView->property("count").toInt(), 7);
+            // The view is put on the current series once it has laid out its pages.
+            EXPECT_TRUE(waitUntil([&] { return pageView->property("currentIndex").toInt() == 2; }))
+                << pageView->property("currentIndex").toInt();
+            ASSERT_TRUE(smoke.nextFrame());
             EXPECT_EQ(textOf(smoke, QStringLiteral("seriesTitle")), QStringLiteral("Series 2"));
             auto *page = qobject_cast<TargetPageItem *>(findItem(smoke, QStringLiteral("page2")));
             ASSERT_NE(page, nullptr);
@@ -215,16 +215,18 @@ TEST_F(ScoreSheetUi, TargetDisplayDoubleTapAndSightingPage)
     QmlSmoke smoke;
     smoke.load(hostFile(dir, QStringLiteral("TargetDisplay"), QStringLiteral("display")), QSize(1280, 800),
                {{QStringLiteral("subject"), QVariant::fromValue(&display)}});
-    smoke.settle();
     display.setCurrentPage(0);
-    smoke.settle(400);
-    EXPECT_EQ(textOf(smoke, QStringLiteral("seriesTitle")), QStringLiteral("Sighting Shots"));
+    EXPECT_TRUE(waitUntil([&] { return textOf(smoke, QStringLiteral("seriesTitle")) == QStringLiteral("Sighting Shots"); }))
+        << textOf(smoke, QStringLiteral("seriesTitle")).toStdString();
+    auto *pageView = smoke.find(QStringLiteral("pageView"));
+    // The page has come to rest before the double tap.
+    ASSERT_TRUE(waitUntil([&] { return !pageView->property("moving").toBool(); }));
+    ASSERT_TRUE(smoke.nextFrame());
     EXPECT_EQ(textOf(smoke, QStringLiteral("statValueTotal")), QStringLiteral("28.1 (27)"));
     auto *pages = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("pageView")));
     const QPoint centre = pages->mapToScene(QPointF(pages->width() / 2, pages->height() / 2)).toPoint();
     QTest::mouseDClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre);
-    smoke.settle(50);
-    EXPECT_DOUBLE_EQ(display.zoom(), 5.0);
+    EXPECT_TRUE(waitUntil([&] { return display.zoom() == 5.0; })) << display.zoom();
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
@@ -257,7 +259,6 @@ TEST_F(ScoreSheetUi, RapidFireLayoutAndColumn)
                    " anchors.left: column.right; anchors.right: parent.right; height: parent.height }\n}\n");
         file.close();
         views.load(QUrl::fromLocalFile(path), size, {{QStringLiteral("subject"), QVariant::fromValue(&layout)}});
-        views.settle();
         ASSERT_TRUE(views.problems().isEmpty()) << views.problems().join('\n').toStdString();
         EXPECT_EQ(textOf(views, QStringLiteral("seriesTotal")), QStringLiteral("35.2"));
         EXPECT_EQ(textOf(views, QStringLiteral("shotCount")), QStringLiteral(" (4/5)"));

@@ -47,7 +47,7 @@ TEST(TargetFaceItem, DrawsThePainterOverItsKeptFace)
 
     QList<Shot> shots{shotAt(-20, 10)};
     item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 1.5));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     const QImage first = paintItem(*item);
     QImage expected(320, 320, QImage::Format_ARGB32);
     expected.fill(Qt::transparent);
@@ -62,7 +62,7 @@ TEST(TargetFaceItem, DrawsThePainterOverItsKeptFace)
     // A new shot: the face is reused.
     shots.append(shotAt(5, -5));
     item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 1.5));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     const QImage second = paintItem(*item);
     EXPECT_NE(second, first);
     EXPECT_EQ(item->faceRenders(), rendersAfterFirst);
@@ -70,7 +70,7 @@ TEST(TargetFaceItem, DrawsThePainterOverItsKeptFace)
     // Another zoom: the face is drawn again. The group overlay is drawn over the shots.
     item->setPainter(TargetPainterFactory::createPainter(EventType::airPistol10m, shots, 3.0));
     item->setGroupAnalysis(GroupAnalysisPainter(shots, TargetFace::airPistol, 3.0));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     paintItem(*item);
     EXPECT_GT(item->faceRenders(), rendersAfterFirst);
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
