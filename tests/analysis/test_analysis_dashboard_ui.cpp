@@ -17,6 +17,7 @@
 #include "database_test_access.h"
 #include "fake_save_location_chooser.h"
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -25,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -84,11 +86,7 @@ QQuickItem *shown(QmlSmoke &smoke, const QString &name)
 
 void screenshot(QmlSmoke &smoke, const QString &name)
 {
-    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    smoke.settle(300);
-    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/analysis-") + name + QStringLiteral(".png"));
+    quick_view::screenshot(smoke, QStringLiteral("analysis-"), name);
 }
 
 bool focusIsIn(QmlSmoke &smoke, const QString &name)
@@ -181,10 +179,10 @@ TEST_F(DashboardUiTest, TheDashboardShowsEverySectionAtEverySizeWithoutAWarning)
     for (const QSize size : kSizes) {
         QmlSmoke smoke;
         AnalysisDashboardState *state = load(smoke, size);
-        ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }));
         // The shot charts follow from a worker.
-        ASSERT_TRUE(waitUntil([&] { return !state->chartLayers(ChartKind::heatmap, 12).isEmpty(); }, 20000));
-        smoke.settle(200);
+        ASSERT_TRUE(waitUntil([&] { return !state->chartLayers(ChartKind::heatmap, 12).isEmpty(); }));
+        ASSERT_TRUE(smoke.nextFrame());
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
         ASSERT_TRUE(shown(smoke, QStringLiteral("dataBody")));
         EXPECT_TRUE(shown(smoke, QStringLiteral("exportReport")));
@@ -198,9 +196,11 @@ TEST_F(DashboardUiTest, TheDashboardShowsEverySectionAtEverySizeWithoutAWarning)
                 QMetaObject::invokeMethod(card, "toggle");
         }
         state->comparison()->selectLastN(5);
-        smoke.settle(400);
         QQuickItem *body = shown(smoke, QStringLiteral("dataBody"));
-        const double height = body->property("contentHeight").toDouble();
+        ASSERT_NE(body, nullptr);
+        // The opened sections have grown to their full height.
+        const double height = quick_view::steady(smoke, [&] { return body->property("contentHeight"); }).toDouble();
+        ASSERT_GT(height, 0);
         int page = 0;
         for (double y = body->height(); y < height; y += body->height() * 0.9) {
             body->setProperty("contentY", std::min(y, height - body->height()));
@@ -214,16 +214,14 @@ TEST_F(DashboardUiTest, TheErrorAndEmptyBodiesShowTheirTexts)
 {
     QmlSmoke smoke;
     AnalysisDashboardState *state = load(smoke, kSizes[1]);
-    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Empty; }, 10000));
-    smoke.settle(100);
-    EXPECT_TRUE(shown(smoke, QStringLiteral("emptyBody")));
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Empty; }));
+    EXPECT_TRUE(waitUntil([&] { return shown(smoke, QStringLiteral("emptyBody")) != nullptr; }));
     EXPECT_FALSE(shown(smoke, QStringLiteral("exportReport")));
     screenshot(smoke, QStringLiteral("empty"));
     runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) { d.execute(QStringLiteral("DROP TABLE sessions")); }));
     press(smoke, Qt::Key_F5);
-    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Error; }, 10000));
-    smoke.settle(100);
-    EXPECT_TRUE(shown(smoke, QStringLiteral("retryButton")));
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Error; }));
+    EXPECT_TRUE(waitUntil([&] { return shown(smoke, QStringLiteral("retryButton")) != nullptr; }));
     EXPECT_FALSE(shown(smoke, QStringLiteral("errorText"))->property("text").toString().isEmpty());
     screenshot(smoke, QStringLiteral("error"));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
@@ -235,8 +233,10 @@ TEST_F(DashboardUiTest, PullingThePageDownPastItsTopReloadsIt)
         save(s);
     QmlSmoke smoke;
     AnalysisDashboardState *state = load(smoke, kSizes[1]);
-    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 10000));
-    smoke.settle(200);
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }));
+    QPointer<QQuickItem> body = shown(smoke, QStringLiteral("dataBody"));
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(quick_view::steady(smoke, [&] { return body->property("contentHeight"); }).isValid());
     QSignalSpy bodies(state, &AnalysisDashboardState::bodyChanged);
 
     // A short drag is a scroll, not a refresh.
@@ -248,12 +248,13 @@ TEST_F(DashboardUiTest, PullingThePageDownPastItsTopReloadsIt)
             QCoreApplication::processEvents();
         }
         QTest::mouseRelease(smoke.window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, distance), 10);
-        smoke.settle(100);
+        // The page has sprung back to its top.
+        ASSERT_TRUE(waitUntil([&] { return !body || !body->property("moving").toBool(); }));
     };
     drag(40);
     EXPECT_EQ(bodies.count(), 0);
     drag(400);
-    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
@@ -262,9 +263,9 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     saveHistory();
     QmlSmoke smoke;
     AnalysisDashboardState *state = load(smoke, kSizes[1]);
-    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }));
     smoke.window()->requestActivate();
-    smoke.settle(200);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window()));
     const auto loaded = [&] { return waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000); };
 
     // A time chip, then the refresh key.
@@ -274,7 +275,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     EXPECT_EQ(state->timeFilter(), TimeFilter::days30);
     QSignalSpy bodies(state, &AnalysisDashboardState::bodyChanged);
     press(smoke, Qt::Key_F5);
-    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }));
 
     // The custom range: open, pick two days with the arrows, confirm.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip3")));
@@ -326,7 +327,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     // The comparison: open its section, pick the last five, tick off the first row.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("compareSection")));
     press(smoke, Qt::Key_Space);
-    smoke.settle(300);
+    ASSERT_TRUE(waitUntil([&] { return shown(smoke, QStringLiteral("quickPick5")) != nullptr; }));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("quickPick5")));
     press(smoke, Qt::Key_Space);
     EXPECT_EQ(state->comparison()->selectedCount(), 5);
@@ -339,12 +340,12 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     chooser.answer = folder.filePath(QStringLiteral("comparison.pdf"));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportComparison")));
     press(smoke, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("comparison.pdf"))); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return !state->reportRunning(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("comparison.pdf"))); }));
+    ASSERT_TRUE(waitUntil([&] { return !state->reportRunning(); }));
     chooser.answer = folder.filePath(QStringLiteral("full.pdf"));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportReport")));
     press(smoke, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("full.pdf"))); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("full.pdf"))); }));
     ASSERT_EQ(chooser.requests.size(), 2);
     EXPECT_EQ(chooser.requests[0].suggestedName, QStringLiteral("AnnaBerg-Comparison-") + clock.now().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));
     EXPECT_EQ(chooser.requests[1].suggestedName, QStringLiteral("AnnaBerg-Analysis-") + clock.now().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".pdf"));

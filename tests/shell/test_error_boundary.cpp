@@ -113,8 +113,7 @@ TEST_F(ErrorBoundaryTest, AThrowingViewReplacesTheWindowAndTryAgainRebuildsTheRo
 
     ASSERT_TRUE(waitUntil([&] { return boundary->hasError(); }));
     EXPECT_TRUE(boundary->summary().contains(QStringLiteral("kaboom"))) << boundary->summary().toStdString();
-    smoke.settle(50);
-    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
+    EXPECT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("boundaryErrorPage"))); }));
     EXPECT_TRUE(appLog().contains(QStringLiteral("[APP] [ERROR] Error boundary caught a toolkit error")));
 
     // "Try Again" with a healthy root: the root view is built from scratch and the page goes away.

@@ -6,6 +6,7 @@
 #include "database_test_access.h"
 #include "fake_shell_settings.h"
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -81,11 +82,7 @@ void click(QmlSmoke &smoke, QObject *object)
 
 void screenshot(QmlSmoke &smoke, const QString &name)
 {
-    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !smoke.window())
-        return;
-    smoke.settle(300);
-    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/startup-") + name + QStringLiteral(".png"));
+    quick_view::screenshot(smoke, QStringLiteral("startup-"), name);
 }
 
 // The start-up's database with its recovery held until the test releases it; everything else
@@ -212,7 +209,7 @@ TEST_F(ShellScreensTest, TheShellScreensLoadWithoutWarningsAtEverySize)
             ASSERT_NE(root, nullptr) << view.toStdString();
             if (view == QLatin1String("StartupErrorPage.qml"))
                 root->setProperty("message", QStringLiteral("AppDatabaseException: Database health check failed"));
-            smoke.settle(150);
+            ASSERT_TRUE(smoke.nextFrame());
             EXPECT_TRUE(smoke.problems().isEmpty()) << view.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
             const QString base = view.section(QLatin1Char('.'), 0, 0);
             if (base == QLatin1String("SafetyGuidelinesScreen"))
@@ -244,8 +241,8 @@ TEST_F(ShellScreensTest, TheHelpScreenFiltersAndOpensCards)
         QObject *contact = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (contact = findItem(smoke.window()->contentItem(), QStringLiteral("helpTopic_Contact Support"))) != nullptr; }));
         click(smoke, contact);
-        smoke.settle(150);
-        ASSERT_TRUE(help->data(help->index(6), HelpScreenState::ExpandedRole).toBool()) << "the tap opened the card";
+        ASSERT_TRUE(waitUntil([&] { return help->data(help->index(6), HelpScreenState::ExpandedRole).toBool(); }))
+            << "the tap opened the card";
         ASSERT_TRUE(waitUntil([&] { return isShown(findItem(smoke.window()->contentItem(), QStringLiteral("helpContactRow_0"))); }));
         screenshot(smoke, QStringLiteral("help-troubleshooting-") + sizeName(size));
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
@@ -259,7 +256,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         loadApp(smoke);
         MyAppState *app = appState(smoke);
         ASSERT_NE(app, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000))
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }))
             << app->errorMessage().toStdString();
         EXPECT_EQ(app->pageName(), QStringLiteral("frame"));
         screenshot(smoke, QStringLiteral("first-start"));
@@ -275,15 +272,10 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         QObject *rules = smoke.find(QStringLiteral("safetyRules"));
         ASSERT_NE(rules, nullptr);
         auto extent = [rules] { return rules->property("contentHeight").toDouble() - rules->property("height").toDouble(); };
-        // Wait until the layout has settled: the extent is positive and the same twice in a row.
-        double maxExtent = 0;
-        ASSERT_TRUE(waitUntil([&] {
-            smoke.settle(50);
-            const double now = extent();
-            const bool settled = now > 0 && now == maxExtent;
-            maxExtent = now;
-            return settled;
-        }, 10000)) << "the rules need scrolling at 1280x800";
+        // Wait until the layout has come to rest: the extent is the same on two frames in a row.
+        ASSERT_TRUE(waitUntil([&] { return extent() > 0; })) << "the rules need scrolling at 1280x800";
+        const double maxExtent = quick_view::steady(smoke, [&] { return QVariant(extent()); }).toDouble();
+        ASSERT_GT(maxExtent, 0);
         rules->setProperty("contentY", 0.89 * maxExtent - 1);
         EXPECT_FALSE(box->property("enabled").toBool());
         rules->setProperty("contentY", 0.9 * maxExtent + 0.5);
@@ -311,7 +303,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
     // The next start goes straight to the player list.
     QmlSmoke next;
     loadApp(next);
-    ASSERT_TRUE(waitUntil([&] { return isShown(next.find(QStringLiteral("playerManagementScreen"))); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return isShown(next.find(QStringLiteral("playerManagementScreen"))); }));
     EXPECT_EQ(next.find(QStringLiteral("safetyGuidelinesScreen")), nullptr);
 }
 
@@ -333,14 +325,14 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     loadApp(smoke);
     MyAppState *app = appState(smoke);
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return held.waiting(); }, 15000)) << app->pageName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return held.waiting(); })) << app->pageName().toStdString();
     EXPECT_EQ(app->pageName(), QStringLiteral("error"));
     EXPECT_EQ(app->errorMessage(), QStringLiteral("AppDatabaseException: Database health check failed"));
     ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("startupErrorPage"))); }));
     EXPECT_EQ(smoke.find(QStringLiteral("startupErrorMessage"))->property("text").toString(), app->errorMessage());
 
     held.release();
-    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000)) << app->errorMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); })) << app->errorMessage().toStdString();
     EXPECT_TRUE(app->errorMessage().isEmpty());
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
 
@@ -379,7 +371,7 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     ASSERT_TRUE(waitUntil([&] {
         dialog = smoke.find(QStringLiteral("recoveryDialog"));
         return dialog && dialog->property("opened").toBool();
-    }, 15000));
+    }));
     const QString text = smoke.find(QStringLiteral("recoveryDialogText"))->property("text").toString();
     EXPECT_TRUE(text.contains(QStringLiteral("Recovered: 1 player and 0 sessions."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Could not be read: 1 record."))) << text.toStdString();
@@ -412,7 +404,7 @@ TEST_F(ShellScreensTest, ATableOfUnreadablePlayerRowsStillGetsTheRestoreOffer)
     loadApp(smoke);
     MyAppState *app = appState(smoke);
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); }));
     EXPECT_TRUE(app->restoreOfferVisible());
     EXPECT_EQ(backups.backupsTriggered, 0);
 }
@@ -427,7 +419,7 @@ TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStar
     QmlSmoke smoke;
     loadApp(smoke);
     AppErrorBoundary *boundary = AppErrorBoundary::forEngine(&smoke.engine());
-    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }));
     EXPECT_EQ(stepLog(), QStringList{QString::fromLatin1(kStartupLogHeader)} + oneRun);
     QPointer<QObject> firstRoot = smoke.find(QStringLiteral("myApp"));
 
@@ -444,7 +436,7 @@ TEST_F(ShellScreensTest, TryAgainAfterAToolkitErrorRebuildsTheRootAndRunsTheStar
     })) << "the error page replaces the root view";
 
     click(smoke, smoke.find(QStringLiteral("tryAgainButton")));
-    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }));
     EXPECT_FALSE(isShown(smoke.find(QStringLiteral("boundaryErrorPage"))));
     EXPECT_EQ(stepLog(), QStringList{QString::fromLatin1(kStartupLogHeader)} + oneRun + oneRun);
 }
@@ -461,7 +453,7 @@ TEST_F(ShellScreensTest, ARestoreFromBackupsReplacesTheGuidelinesWithThePlayerLi
     ASSERT_TRUE(waitUntil([&] {
         dialog = smoke.find(QStringLiteral("restoreDialog"));
         return dialog && dialog->property("visible").toBool() && dialog->property("opened").toBool();
-    }, 15000));
+    }));
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Player Profiles Found"));
     QObject *text = smoke.find(QStringLiteral("restoreDialogText"));
     ASSERT_NE(text, nullptr);
@@ -482,8 +474,7 @@ namespace {
 
 void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(smoke.window(), key, modifiers);
-    smoke.settle(20);
+    quick_view::press(smoke, key, modifiers);
 }
 
 QQuickItem *focusedItem(QmlSmoke &smoke)
@@ -526,7 +517,7 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window()));
         MyAppState *app = appState(smoke);
         ASSERT_NE(app, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }, 15000))
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }))
             << app->pageName().toStdString() << " " << app->errorMessage().toStdString();
         auto *rules = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("safetyRules")));
         auto *box = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("acceptGuidelinesBox")));
@@ -538,7 +529,7 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         EXPECT_TRUE(ringShown(rules));
         const auto offset = [rules] { return rules->property("contentY").toDouble(); };
         const auto extent = [rules] { return rules->property("contentHeight").toDouble() - rules->height(); };
-        smoke.settle(300);
+        ASSERT_TRUE(quick_view::steady(smoke, [&] { return QVariant(extent()); }).isValid()) << "the rules are laid out";
         screenshot(smoke, QStringLiteral("keyboard-rules-") + sizeName(size));
         if (extent() > 1) {
             EXPECT_FALSE(box->isEnabled());
@@ -613,7 +604,6 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         EXPECT_EQ(current(), 1);
         press(smoke, Qt::Key_Return);
         EXPECT_TRUE(expanded(1));
-        smoke.settle(150);
         screenshot(smoke, QStringLiteral("keyboard-help-") + sizeName(size));
         press(smoke, Qt::Key_Space);
         EXPECT_FALSE(expanded(1));
@@ -647,7 +637,7 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         press(smoke, Qt::Key_End);
         press(smoke, Qt::Key_Return);
         ASSERT_TRUE(expanded(help->count() - 1));
-        smoke.settle(150);
+        ASSERT_TRUE(waitUntil([&] { return isShown(findItem(smoke.window()->contentItem(), QStringLiteral("helpContactRow_0"))); }));
         press(smoke, Qt::Key_Tab);
         EXPECT_TRUE(hasFocus(smoke, QStringLiteral("helpContactRow_0")));
         EXPECT_TRUE(ringShown(focusedItem(smoke)));
