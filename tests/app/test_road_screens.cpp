@@ -83,14 +83,14 @@ protected:
                     || (o->inherits("QQuickPopup") && o->property("opened").toBool() != o->property("visible").toBool()))
                     return false;
             return true;
-        }, 10000);
+        });
         // The target status box pulses while data arrives.
         waitUntil([&] {
             QQuickItem *box = findShown(window, QStringLiteral("targetStatusBox"));
             return !box || box->opacity() == 1.0;
-        }, 10000);
-        // The bars' fold and the controls' own animations end within this.
-        QTest::qWait(450);
+        });
+        // The bars' fold and the controls' own animations have ended.
+        EXPECT_TRUE(quick_view::atRest(window)) << "the scene kept moving";
     }
 
     // What is wrong at this stop of the road; a picture of it when TARVEX_SCREENSHOT_DIR is set.
@@ -134,7 +134,7 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
     // The empty player list, the add-player dialog filled in, its calendar and its event list.
     QObject *list = stateOf(QStringLiteral("playerManagementScreen"), "list");
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }));
     audit(QStringLiteral("player-list"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
     press(window, Qt::Key_Return);
@@ -169,7 +169,7 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
     ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
     audit(QStringLiteral("add-player-filled"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
 
     // Chosen with the PIN.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
@@ -193,7 +193,7 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
     auto *state = qobject_cast<HomeScreenState *>(stateOf(QStringLiteral("homeScreen"), "screen"));
     ASSERT_NE(state, nullptr);
     MatchFlow &flow = *state->matchFlow();
-    ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }));
     ASSERT_TRUE(target.waitForClient());
     audit(QStringLiteral("scoring-ready"));
     for (int i = 0; i < 3; ++i) {
@@ -214,7 +214,7 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
         if (i == 9)
             audit(QStringLiteral("scoring-match"));
     }
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     audit(QStringLiteral("match-complete"));
 
     // In the other theme as well; the certificate, from which Escape goes back to the completed
