@@ -4,6 +4,7 @@
 #include "platform/recording_speech_engine.h"
 
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "qt_printers.h"
 #include "wait.h"
 
@@ -41,7 +42,7 @@ void scrollIntoView(QmlSmoke &smoke, QQuickItem *item)
     const qreal overshoot = item->mapToItem(flickable, QPointF(0, item->height())).y() - flickable->height();
     if (overshoot > 0) {
         flickable->setProperty("contentY", flickable->property("contentY").toReal() + overshoot);
-        smoke.settle(50);
+        smoke.nextFrame();
     }
 }
 
@@ -53,7 +54,8 @@ void click(QmlSmoke &smoke, const QString &objectName)
     scrollIntoView(smoke, item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(smoke.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    smoke.settle(50);
+    // What the click opened or folded has come to rest: the next item stands where it is drawn.
+    ASSERT_TRUE(quick_view::atRest(smoke)) << "the sheet kept moving after " << objectName.toStdString();
 }
 
 QByteArray sheetHost()
@@ -112,7 +114,7 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
     QObject *root = smoke.loadData(sheetHost());
     ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
     root->setProperty("panelState", QVariant::fromValue(&panel));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     click(smoke, "section_Rhythm Timing Settings");
     click(smoke, "section_Follow Through Settings");
     smoke.window()->grabWindow().save(screenshotPath("training_controls_disconnected.png"));
@@ -140,7 +142,7 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
     QObject *root = smoke.loadData(sheetHost());
     ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
     root->setProperty("panelState", QVariant::fromValue(&panel));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     click(smoke, "section_Rhythm Timing Settings");
     click(smoke, "startRhythm");
     EXPECT_EQ(sink.sent, QStringList{R"({"TABATA_WARN_ON":1,"TABATA_WARN_OFF":1,"TABATA_ON":12,"TABATA_REST":25,"TABATA_ENABLE":1})"});
@@ -154,14 +156,12 @@ TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
     QTest::keyClick(smoke.window(), Qt::Key_Backspace);
     QTest::keyClick(smoke.window(), Qt::Key_Backspace);
     QTest::keyClick(smoke.window(), Qt::Key_8);
-    smoke.settle(50);
-    EXPECT_EQ(panel.fieldText("rhythmFire"), "8");
+    EXPECT_TRUE(waitUntil([&] { return panel.fieldText("rhythmFire") == "8"; })) << panel.fieldText("rhythmFire").toStdString();
 
     click(smoke, "section_Rhythm Timing Settings"); // collapse
     click(smoke, "section_Stamina Training Settings");
     click(smoke, "staminaMode_progressive");
     EXPECT_EQ(panel.selectedStaminaMode(), StaminaMode::progressive);
-    smoke.settle(200);
     smoke.window()->grabWindow().save(screenshotPath("training_controls.png"));
     click(smoke, "section_Stamina Training Settings"); // collapse
     click(smoke, "section_Rhythm Timing Settings");
@@ -230,10 +230,12 @@ ApplicationWindow {
 })");
     ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
     root->setProperty("controlsState", QVariant::fromValue(&controls));
-    smoke.settle();
+    ASSERT_TRUE(smoke.nextFrame());
     click(smoke, "announcementControls");
-    smoke.settle(300);
-    EXPECT_TRUE(controls.menuLive());
+    EXPECT_TRUE(waitUntil([&] { return controls.menuLive(); }));
+    QObject *menu = smoke.find("announcementMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
     smoke.window()->grabWindow().save(screenshotPath("announcement_controls.png"));
 
     // An engine error while the menu is open shows in its last entry at once.
@@ -241,8 +243,8 @@ ApplicationWindow {
     ASSERT_NE(errorLine, nullptr);
     EXPECT_EQ(errorLine->property("text").toString(), "");
     engine->failSpeaking("audio device lost");
-    smoke.settle(50);
-    EXPECT_EQ(errorLine->property("text").toString(), "Last Error: audio device lost");
+    EXPECT_TRUE(waitUntil([&] { return errorLine->property("text").toString() == "Last Error: audio device lost"; }))
+        << errorLine->property("text").toString().toStdString();
 
     click(smoke, "scoresSwitch");
     EXPECT_FALSE(service.announceScores());
@@ -255,22 +257,20 @@ ApplicationWindow {
     EXPECT_EQ(controls.rateLabel(), "10%");
 
     // The test entry speaks the sample and closes the menu.
-    QObject *menu = smoke.find("announcementMenu");
-    ASSERT_NE(menu, nullptr);
     click(smoke, "testVoice");
-    smoke.settle(600);
-    EXPECT_EQ(engine->spoken().last(), "9.8 at 3 o'clock. Excellent shot!");
-    EXPECT_FALSE(menu->property("visible").toBool());
+    EXPECT_TRUE(waitUntil([&] { return !engine->spoken().isEmpty() && engine->spoken().last() == "9.8 at 3 o'clock. Excellent shot!"; }))
+        << engine->spoken().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); })) << "the menu closes";
 
     click(smoke, "announcementControls");
-    smoke.settle(300);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
     click(smoke, "enableSwitch");
     EXPECT_EQ(toggles, QList<bool>{false});
     EXPECT_EQ(controls.iconName(), "volume_off");
     EXPECT_EQ(controls.iconColor(), QColor(0xFF9E9E9E));
     // Let the menu's exit transition finish before the window goes.
     QMetaObject::invokeMethod(menu, "close");
-    smoke.settle(600);
+    EXPECT_TRUE(waitUntil([&] { return !menu->property("visible").toBool(); }));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
