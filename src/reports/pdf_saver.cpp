@@ -37,18 +37,24 @@ void PdfSaver::writeWhole(const QString &path, const QByteArray &bytes)
 
 QCoro::Task<std::optional<QString>> PdfSaver::save(QByteArray bytes, QString fileName)
 {
+    return save(std::move(bytes), std::move(fileName),
+                Kind{.title = QString::fromLatin1(kDialogTitle), .typeLabel = QStringLiteral("PDF"), .extension = QStringLiteral("pdf")});
+}
+
+QCoro::Task<std::optional<QString>> PdfSaver::save(QByteArray bytes, QString fileName, Kind kind)
+{
     SaveLocationRequest request;
-    request.title = QString::fromLatin1(kDialogTitle);
+    request.title = kind.title;
     request.suggestedName = safeFileName(fileName);
     request.initialFolder = downloadsFolderFromEnvironment(m_environment).value_or(QString());
-    request.typeLabel = QStringLiteral("PDF");
-    request.extension = QStringLiteral("pdf");
+    request.typeLabel = kind.typeLabel;
+    request.extension = kind.extension;
     request.confirmOverwrite = true;
 
     const std::optional<QString> path = co_await m_chooser.chooseSaveLocation(request);
     if (!path)
         co_return std::nullopt;
     writeWhole(*path, bytes);
-    qCInfo(lcReports).noquote() << "PDF saved to:" << *path;
+    qCInfo(lcReports).noquote() << kind.typeLabel << "saved to:" << *path;
     co_return path;
 }

@@ -34,6 +34,15 @@ public:
     // SaveLocationError.
     QCoro::Task<std::optional<QString>> save(QByteArray bytes, QString fileName);
 
+    // The same for a file of another kind: the dialog's title and the one type it offers.
+    struct Kind
+    {
+        QString title;
+        QString typeLabel; // "CSV"
+        QString extension; // "csv"
+    };
+    QCoro::Task<std::optional<QString>> save(QByteArray bytes, QString fileName, Kind kind);
+
     // The suggested name made safe as above; ordinary names come back unchanged.
     static QString safeFileName(const QString &fileName);
     // Writes `bytes` to `path` through a temporary file renamed into place; raises PdfSaveError.

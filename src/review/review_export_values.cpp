@@ -19,5 +19,15 @@ ReviewExports::Values reviewExportValues(const SessionReviewState &review, const
     report.targetType = input.targetType;
     report.useDecimal = input.useDecimal;
     report.webAddress = webAddress;
-    return {std::move(report), input.player ? input.player->eventDisplay() : QString(), review.totalPages()};
+    const QString unknown = QStringLiteral("Unknown");
+    CsvMatchInfo csv{.matchType = input.matchTypeName,
+                     .playerName = input.player ? input.player->name : unknown,
+                     .playerCategory = input.player ? input.player->categoryDisplay() : unknown,
+                     .matchDurationSeconds = review.actualDurationSeconds(),
+                     .requiredShots = input.requiredShots,
+                     .prepTimeIncluded = input.includedPrepTime,
+                     .sightingTimeIncluded = input.includedSightingTime,
+                     .prepTimeSeconds = input.prepTime,
+                     .sightingTimeSeconds = input.sightingTime};
+    return {std::move(report), input.player ? input.player->eventDisplay() : QString(), review.totalPages(), std::move(csv)};
 }

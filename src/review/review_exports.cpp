@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/one_showing.h"
+#include "reports/pdf_saver.h"
 #include "review/pie_chart_report.h"
 #include "review/quick_page_capture.h"
 #include "review/screen_to_pdf.h"
@@ -92,6 +93,56 @@ QVariantList ReviewExports::shareEntries() const
     return {entry("share", "General Share", ShareChoice::General), entry("chat", "WhatsApp", ShareChoice::WhatsApp),
             entry("facebook", "Facebook", ShareChoice::Facebook), entry("photoCamera", "Instagram", ShareChoice::Instagram),
             entry("image", "Share as Image", ShareChoice::Image)};
+}
+
+void ReviewExports::exportCSV()
+{
+    GuardedZone::spawn(runExportCsv());
+}
+
+void ReviewExports::dismissCsvSaved()
+{
+    if (m_csvSavedPath.isEmpty())
+        return;
+    m_csvSavedPath.clear();
+    emit csvSavedPathChanged();
+}
+
+QCoro::Task<> ReviewExports::runExportCsv()
+{
+    return runCsvTask(this);
+}
+
+QCoro::Task<> ReviewExports::runCsvTask(QPointer<ReviewExports> self)
+{
+    self->tell(QStringLiteral("Generating CSV export, please wait..."), NoticeTone::Success);
+    const Values values = self->m_values;
+    PdfSaver *saver = self->m_services.saver;
+    std::optional<QString> path;
+    try {
+        if (!saver)
+            throw std::runtime_error("no save step");
+        const QString text = CsvExport::generateCsvContent(values.report.series, values.report.startTime, values.csv);
+        const QString name = CsvExport::fileName(values.report.startTime, values.report.label, values.eventText,
+                                                 values.report.player ? values.report.player->name : QString());
+        path = co_await saver->save(CsvExport::fileBytes(text), name,
+                                    {.title = QStringLiteral("Export CSV"), .typeLabel = QStringLiteral("CSV"),
+                                     .extension = QStringLiteral("csv")});
+    } catch (...) {
+        if (self)
+            self->tell(errorNotice(QStringLiteral("Error exporting CSV: "), std::current_exception()), NoticeTone::Error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A cancelled dialog wrote nothing and is no failure.
+    if (!path) {
+        self->tell(QStringLiteral("CSV export cancelled"), NoticeTone::Warning);
+        co_return;
+    }
+    self->m_csvSavedPath = *path;
+    emit self->csvSavedPathChanged();
+    self->tell(QStringLiteral("CSV exported successfully!"), NoticeTone::Success);
 }
 
 void ReviewExports::exportPDF()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "review/csv_export.h"
 #include "review/page_capture_source.h"
 #include "review/report_values.h"
 
@@ -18,8 +19,8 @@ class TimerHandle;
 class ScreenToPDF;
 class SocialMediaShare;
 
-// The session review's actions that make something leave the application: the multi-page,
-// single-page and pie-chart reports and the share of the review's pages. Each action shows a
+// The session review's actions that make something leave the application: the CSV file, the
+// multi-page, single-page and pie-chart reports and the share of the review's pages. Each action shows a
 // "please wait" notice, does its work and tells how it went in a notice; once the review is closed
 // (this object gone) an action still running shows nothing more. A cancelled save dialog is told
 // as a cancel, never as a success.
@@ -41,6 +42,9 @@ class ReviewExports : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    // Where the last CSV export was saved, while its "CSV Export Successful" dialog is to show
+    // (empty otherwise); dismissCsvSaved closes it.
+    Q_PROPERTY(QString csvSavedPath READ csvSavedPath NOTIFY csvSavedPathChanged)
 
 public:
     static constexpr int kProgressPollMs = 100;
@@ -68,12 +72,14 @@ public:
     };
 
     // What the actions read of the review: the report values (with the footer's web address), the
-    // player's compact event label ("" without a player) and the number of review pages.
+    // player's compact event label ("" without a player), the number of review pages and the CSV
+    // file's header values.
     struct Values
     {
         SessionReportInput report;
         QString eventText;
         int totalPages = 0;
+        CsvMatchInfo csv;
     };
 
     ReviewExports(Values values, Services services, QObject *parent = nullptr);
@@ -85,6 +91,8 @@ public:
     // with the `currentIndex` the capture moves.
     Q_INVOKABLE void attachPages(QQuickItem *region, QObject *pageView);
 
+    Q_INVOKABLE void exportCSV();
+    Q_INVOKABLE void dismissCsvSaved();
     Q_INVOKABLE void exportPDF();
     Q_INVOKABLE void exportSinglePagePDF();
     Q_INVOKABLE void exportPieChartPDF();
@@ -95,12 +103,14 @@ public:
     Q_INVOKABLE void cancelReports();
 
     // The same actions as tasks that complete when the action is done.
+    QCoro::Task<> runExportCsv();
     QCoro::Task<> runExportPdf();
     QCoro::Task<> runExportSinglePagePdf();
     QCoro::Task<> runExportPieChartPdf();
     QCoro::Task<> runShare();
 
     bool shareDialogOpen() const { return m_shareDialogOpen; }
+    QString csvSavedPath() const { return m_csvSavedPath; }
     bool busy() const { return !m_reports.isEmpty(); }
     double progress() const { return m_shownProgress; }
     QString progressText() const;
@@ -115,6 +125,7 @@ signals:
     void notice(const QString &text, ReviewExports::NoticeTone tone);
     void shareDialogOpenChanged();
     void progressChanged();
+    void csvSavedPathChanged();
 
 private:
     using Generate = QCoro::Task<std::optional<QString>> (*)(PdfSaver &, SessionReportInput, std::shared_ptr<ReportProgress>);
@@ -125,6 +136,7 @@ private:
     void reportEnded(const std::shared_ptr<ReportProgress> &progress);
     void readProgress();
     static QCoro::Task<> runShareTask(QPointer<ReviewExports> self);
+    static QCoro::Task<> runCsvTask(QPointer<ReviewExports> self);
     void closeShareDialog(int choice);
     void tell(const QString &text, NoticeTone tone);
 
@@ -133,6 +145,7 @@ private:
     std::unique_ptr<PageCaptureSource> m_ownPages;
     PageCaptureSource *m_pages = nullptr;
     bool m_shareDialogOpen = false;
+    QString m_csvSavedPath;
     // The share dialog's showing that a share waits on, while it is open.
     OneShowing *m_shareShowing = nullptr;
     // The reports being made, the latest last, and the progress shown of the latest.

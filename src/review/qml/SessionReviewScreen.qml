@@ -138,7 +138,8 @@ Page {
         { name: "exportSinglePagePdf", glyph: Icons.description, tip: "Export Single-Page PDF",
           run: () => screen.exports.exportSinglePagePDF() },
         { name: "exportPieChart", glyph: Icons.pieChart, tip: "Export Pie Chart Analysis",
-          run: () => screen.exports.exportPieChartPDF() }
+          run: () => screen.exports.exportPieChartPDF() },
+        { name: "exportCsv", glyph: Icons.fileDownload, tip: "Export CSV", run: () => screen.exports.exportCSV() }
     ]
 
     ListView {
@@ -210,6 +211,61 @@ Page {
 
     ShareDialog {
         exports: screen.exports
+    }
+
+    // Where the CSV file went; OK (or Escape) closes it.
+    Dialog {
+        id: csvSavedDialog
+        objectName: "csvSavedDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        visible: screen.exports !== null && screen.exports.csvSavedPath !== ""
+        title: "CSV Export Successful"
+        header: DialogTitle { text: csvSavedDialog.title }
+        Material.theme: Material.Light
+        onOpened: csvOkButton.forceActiveFocus(Qt.TabFocusReason)
+        onClosed: if (screen.exports) screen.exports.dismissCsvSaved()
+
+        // The texts wrap inside the dialog's width; their natural width never feeds its size.
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: csvSavedColumn.implicitHeight
+            Column {
+                id: csvSavedColumn
+                width: parent.width
+                spacing: Responsive.smallPadding
+                Label {
+                    width: parent.width
+                    text: "CSV file has been exported successfully."
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Responsive.bodySize
+                }
+                Label {
+                    objectName: "csvSavedPath"
+                    width: parent.width
+                    text: "File: " + (screen.exports ? screen.exports.csvSavedPath : "")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WrapAnywhere
+                    font.pixelSize: Responsive.smallTextSize
+                    color: Colors.slate
+                }
+            }
+        }
+
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: Responsive.tinyPadding
+            Button {
+                id: csvOkButton
+                objectName: "csvSavedOkButton"
+                FocusRing { shown: csvOkButton.visualFocus; inside: true }
+                text: "OK"
+                highlighted: true
+                onClicked: screen.exports.dismissCsvSaved()
+            }
+        }
     }
 
     ReviewNotice {

@@ -142,4 +142,7 @@ QtObject {
     readonly property string recordVoiceOver: "\ue91f"
     readonly property string settings: "\ue8b8"
     readonly property string vibration: "\ue62d"
+
+    // The session review's CSV export.
+    readonly property string fileDownload: "\ue2c4"
 }
