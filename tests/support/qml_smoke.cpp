@@ -47,6 +47,9 @@ QmlSmoke::~QmlSmoke()
     qInstallMessageHandler(m_previousHandler);
     g_sink = nullptr;
     m_ownWindow.reset();
+    // A window the component made is ours as well: left alive, it would go on animating over an
+    // engine and a state that are gone.
+    delete m_root.data();
     m_engine.reset();
 }
 

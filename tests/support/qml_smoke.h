@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQmlError>
 #include <QSize>
 #include <QStringList>
@@ -52,7 +53,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_ownWindow;
     QQuickWindow *m_window = nullptr;
-    QObject *m_root = nullptr;
+    QPointer<QObject> m_root;
     QStringList m_problems;
     QtMessageHandler m_previousHandler = nullptr;
 };
