@@ -29,14 +29,6 @@
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
-
 using namespace quick_view;
 
 namespace {
@@ -74,23 +66,26 @@ protected:
         return view->property(property).value<QObject *>();
     }
 
-    // The navigator has stopped moving and every popup has ended its transition.
+    // The navigator has stopped moving, no popup is in its transition, no tooltip is left over
+    // from a control that has let it go (it fades out) and the target status box is not pulsing.
+    bool still() const
+    {
+        for (QObject *o : window->findChildren<QObject *>())
+            if ((o->inherits("QQuickStackView") && o->property("busy").toBool())
+                || (o->inherits("QQuickPopup") && o->property("opened").toBool() != o->property("visible").toBool()))
+                return false;
+        if (!screen_audit::Scene(window).strayToolTips().isEmpty())
+            return false;
+        QQuickItem *box = findShown(window, QStringLiteral("targetStatusBox"));
+        return !box || box->opacity() == 1.0;
+    }
+
+    // Every fold, fade and transition has ended, and none began while the scene came to rest (a
+    // notice's own timer can close it at any moment: its fade is then waited for as well).
     void settle()
     {
-        waitUntil([&] {
-            for (QObject *o : window->findChildren<QObject *>())
-                if ((o->inherits("QQuickStackView") && o->property("busy").toBool())
-                    || (o->inherits("QQuickPopup") && o->property("opened").toBool() != o->property("visible").toBool()))
-                    return false;
-            return true;
-        });
-        // The target status box pulses while data arrives.
-        waitUntil([&] {
-            QQuickItem *box = findShown(window, QStringLiteral("targetStatusBox"));
-            return !box || box->opacity() == 1.0;
-        });
-        // The bars' fold and the controls' own animations have ended.
-        EXPECT_TRUE(quick_view::atRest(window)) << "the scene kept moving";
+        EXPECT_TRUE(waitUntil([&] { return still() && quick_view::atRest(window) && still(); }))
+            << "the scene kept moving";
     }
 
     // What is wrong at this stop of the road; a picture of it when TARVEX_SCREENSHOT_DIR is set.
@@ -100,11 +95,12 @@ protected:
                const std::function<bool(const QQuickItem *)> &inactive = {})
     {
         settle();
+        // Read before the picture: no event runs between the settled check and this reading.
+        const screen_audit::Scene scene(window);
         const QString name = stop + QLatin1Char('-') + sizeName(window->size());
         const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             window->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/stop-") + name + QStringLiteral(".png"));
-        const screen_audit::Scene scene(window);
         const QStringList faults = scene.layoutFaults(mayElide) + scene.lowContrast(inactive);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         const QString warning = boundary->lastWarning();
