@@ -5,7 +5,9 @@
 #   textFormat: Text.PlainText
 # on every Text and Label that shows a value (from data, a file, the target or a property), or
 # another format where the markup is the project's own. A Dialog's own title label renders markup
-# too: a Dialog with a bound title needs a header of its own (header: DialogTitle { ... }).
+# too, and works out its size lazily inside the dialog's own size binding (a binding loop that
+# shows at some sizes only): every Dialog with a title, bound or literal, needs a header of its
+# own (header: DialogTitle { ... }).
 #
 # check-plain-text.pl PATH...            checks the .qml files under each path
 # check-plain-text.pl --self-test FILE   passes when exactly the lines of FILE that end in the
@@ -80,7 +82,7 @@ sub offending_lines {
     my $code = blank_out($text);
     my @lines;
     # A Text or Label needs a textFormat for a bound text; a Dialog needs a header of its own (a
-    # DialogTitle) for a bound title.
+    # DialogTitle) for any title.
     while ($code =~ /(?<![.\w])(Text|Label|Dialog)\s*\{/g) {
         my $type = $1;
         my $start = $-[0];
@@ -92,7 +94,7 @@ sub offending_lines {
         next if $own =~ /(?:^|[\s;])$remedy\s*:/;
         next unless $own =~ /(?:^|[\s;])$property\s*:/g;
         my $at = $open + 1 + $+[0];
-        next if literal_binding($code, $at);
+        next if $type ne 'Dialog' && literal_binding($code, $at);
         push @lines, 1 + (substr($code, 0, $start) =~ tr/\n//);
     }
     return sort { $a <=> $b } @lines;
@@ -122,12 +124,12 @@ find(sub { push @files, $File::Find::name if /\.qml$/ }, @ARGV);
 my $count = 0;
 for my $file (sort @files) {
     for my $line (offending_lines($file)) {
-        print "$file:$line: a bound text shown as rich text (say textFormat: Text.PlainText; a Dialog: header: DialogTitle)\n";
+        print "$file:$line: a bound text shown as rich text (say textFormat: Text.PlainText), or a titled Dialog without header: DialogTitle\n";
         $count++;
     }
 }
 if ($count) {
-    print "$count element(s) would render data as rich text\n";
+    print "$count element(s) would render data as rich text or size a dialog's title in a loop\n";
     exit 1;
 }
 print "every Text, Label and Dialog with a bound text says how it is read\n";
