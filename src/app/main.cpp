@@ -19,14 +19,6 @@
 
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
-
 namespace {
 
 // "--scoring-screen=<mode>[:<event>]" opens the scoring screen with that match at start.
