@@ -145,4 +145,8 @@ QtObject {
 
     // The session review's CSV export.
     readonly property string fileDownload: "\ue2c4"
+
+    // The calibration wizard.
+    readonly property string speed: "\ue9e4"
+    readonly property string zoomOut: "\ue900"
 }

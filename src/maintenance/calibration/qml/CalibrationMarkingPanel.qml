@@ -1,0 +1,152 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Maintenance
+import Tarvex.Ui
+
+// Step 3 of 4, beside the picture: the shot being marked, its positions and error, the fine
+// adjustment, and the way between shots.
+ColumnLayout {
+    id: panel
+    objectName: "markingPanel"
+
+    required property CalibrationWizardState wizard
+    signal confirmRequested()
+
+    spacing: Responsive.smallPadding
+
+    component Dot: Rectangle {
+        implicitWidth: Responsive.smallPadding * 1.5
+        implicitHeight: implicitWidth
+        radius: width / 2
+    }
+    // Moves the mark once per press, and every 100 ms while held.
+    component NudgeButton: RoundButton {
+        id: nudge
+        required property CalibrationWizardState wizard
+        property string glyph
+        property real dx
+        property real dy
+        enabled: nudge.wizard.currentIsMarked
+        autoRepeat: true
+        autoRepeatInterval: 100
+        focusPolicy: Qt.TabFocus
+        contentItem: MaterialIcon { name: nudge.glyph; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+        onClicked: nudge.wizard.nudgeMark(nudge.dx, nudge.dy)
+        FocusRing { shown: nudge.visualFocus }
+    }
+
+    Label {
+        objectName: "markingHeading"
+        Layout.fillWidth: true
+        text: panel.wizard.markingHeading
+        textFormat: Text.PlainText
+        font.pixelSize: Responsive.subtitleSize
+        font.bold: true
+    }
+    RowLayout {
+        spacing: Responsive.smallPadding
+        Label { text: panel.wizard.currentLabel; textFormat: Text.PlainText; color: Colors.grey600; font.pixelSize: Responsive.bodySize }
+        Rectangle {
+            visible: panel.wizard.currentIsDoppler
+            implicitWidth: dopplerTag.implicitWidth + Responsive.smallPadding
+            implicitHeight: dopplerTag.implicitHeight + Responsive.tinyPadding
+            radius: height / 2
+            color: Colors.focusPurple
+            Label { id: dopplerTag; anchors.centerIn: parent; text: "DOPPLER"; color: Colors.white; font.pixelSize: Responsive.captionSize; font.bold: true }
+        }
+    }
+    RowLayout {
+        spacing: Responsive.smallPadding
+        Dot { color: panel.wizard.currentIsDoppler ? Colors.warningOrange : Colors.stopRed }
+        Label { objectName: "electronicText"; text: "Electronic: " + panel.wizard.electronicText; textFormat: Text.PlainText; font.pixelSize: Responsive.smallTextSize }
+    }
+    RowLayout {
+        spacing: Responsive.smallPadding
+        Dot { color: panel.wizard.currentIsDoppler ? Colors.startGreen : Colors.infoBlue }
+        Label {
+            objectName: "markedText"
+            text: "Marked: " + panel.wizard.markedText
+            textFormat: Text.PlainText
+            color: panel.wizard.currentIsMarked ? Colors.textDark : Colors.grey500
+            font.pixelSize: Responsive.smallTextSize
+        }
+    }
+    Label {
+        objectName: "errorText"
+        visible: panel.wizard.currentIsMarked
+        text: panel.wizard.errorText
+        textFormat: Text.PlainText
+        font.pixelSize: Responsive.smallTextSize
+        font.bold: true
+    }
+    Label { text: "Fine Adjust (0.1mm per press)"; font.pixelSize: Responsive.smallTextSize; color: Colors.grey600 }
+    GridLayout {
+        Layout.alignment: Qt.AlignHCenter
+        columns: 3
+        rowSpacing: 0
+        columnSpacing: 0
+        Item { implicitWidth: 1; implicitHeight: 1 }
+        NudgeButton { wizard: panel.wizard; objectName: "nudgeUp"; glyph: Icons.arrowUpward; dx: 0; dy: -0.1 }
+        Item { implicitWidth: 1; implicitHeight: 1 }
+        NudgeButton { wizard: panel.wizard; objectName: "nudgeLeft"; glyph: Icons.arrowBack; dx: -0.1; dy: 0 }
+        Item { implicitWidth: 1; implicitHeight: 1 }
+        NudgeButton { wizard: panel.wizard; objectName: "nudgeRight"; glyph: Icons.arrowForward; dx: 0.1; dy: 0 }
+        Item { implicitWidth: 1; implicitHeight: 1 }
+        NudgeButton { wizard: panel.wizard; objectName: "nudgeDown"; glyph: Icons.arrowDownward; dx: 0; dy: 0.1 }
+        Item { implicitWidth: 1; implicitHeight: 1 }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        Button {
+            id: previous
+            objectName: "previousShotButton"
+            flat: true
+            enabled: panel.wizard.canGoPrevious
+            text: "Previous Shot"
+            FocusRing { shown: previous.visualFocus }
+            onClicked: panel.wizard.previousShot()
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: panel.wizard.positionText
+            textFormat: Text.PlainText
+            font.pixelSize: Responsive.smallTextSize
+        }
+        Button {
+            id: next
+            objectName: "nextShotButton"
+            flat: true
+            enabled: panel.wizard.canGoNext
+            text: "Next Shot"
+            FocusRing { shown: next.visualFocus }
+            onClicked: panel.wizard.nextShot()
+        }
+    }
+    Item { Layout.fillHeight: true }
+    GridLayout {
+        Layout.fillWidth: true
+        columns: panel.width < 300 ? 1 : 2
+        columnSpacing: Responsive.smallPadding
+        Button {
+            id: redo
+            objectName: "redoShotsButton"
+            Layout.fillWidth: true
+            flat: true
+            text: "Redo Shots"
+            FocusRing { shown: redo.visualFocus }
+            onClicked: panel.wizard.redoShots()
+        }
+        Button {
+            id: confirm
+            objectName: "confirmMarkingsButton"
+            Layout.fillWidth: true
+            highlighted: true
+            enabled: panel.wizard.allMarked
+            text: "Confirm Markings"
+            FocusRing { shown: confirm.visualFocus }
+            onClicked: if (panel.wizard.confirmMarkings()) panel.confirmRequested()
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Maintenance
+import Tarvex.Ui
+
+// Step 2 of 4, beside the picture: which zone to fire at, and the shots received so far.
+ColumnLayout {
+    id: panel
+    objectName: "shootingPanel"
+
+    required property CalibrationWizardState wizard
+    readonly property color phaseColor: panel.wizard.nextIsDoppler ? Colors.focusPurple : Colors.warningOrange
+
+    spacing: Responsive.smallPadding
+
+    Rectangle {
+        objectName: "phaseTag"
+        visible: panel.wizard.phaseTag !== ""
+        implicitWidth: phaseLabel.implicitWidth + 2 * Responsive.smallPadding
+        implicitHeight: phaseLabel.implicitHeight + Responsive.smallPadding
+        radius: height / 2
+        color: panel.phaseColor
+        Label {
+            id: phaseLabel
+            anchors.centerIn: parent
+            text: panel.wizard.phaseTag
+            textFormat: Text.PlainText
+            color: Colors.white
+            font.pixelSize: Responsive.smallTextSize
+            font.bold: true
+        }
+    }
+    Label {
+        objectName: "shootingHeading"
+        Layout.fillWidth: true
+        text: panel.wizard.shootingHeading
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: Responsive.subtitleSize
+        font.bold: true
+    }
+    Label {
+        objectName: "aimText"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: panel.wizard.aimText
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: panel.phaseColor
+        font.pixelSize: Responsive.bodySize
+        font.bold: true
+    }
+    Label {
+        Layout.fillWidth: true
+        text: panel.wizard.aimHint
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: Responsive.smallTextSize
+    }
+    Label { text: "Shots received:"; font.pixelSize: Responsive.bodySize; font.bold: true }
+    ListView {
+        id: rows
+        objectName: "shotRows"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.minimumHeight: Responsive.buttonHeight * 2
+        clip: true
+        model: panel.wizard.shotRows
+        delegate: RowLayout {
+            id: row
+            required property var modelData
+            width: ListView.view ? ListView.view.width : 0
+            spacing: Responsive.tinyPadding
+            MaterialIcon {
+                name: row.modelData.received ? Icons.checkCircle : Icons.radioButtonUnchecked
+                color: !row.modelData.received ? Colors.grey500 : row.modelData.isDoppler ? Colors.focusPurple : Colors.checkGreen
+                size: Responsive.smallIconSize
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.modelData.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: row.modelData.received ? Colors.textDark : Colors.grey500
+                font.pixelSize: Responsive.smallTextSize
+            }
+        }
+    }
+    GridLayout {
+        Layout.fillWidth: true
+        columns: panel.width < 300 ? 1 : 2
+        columnSpacing: Responsive.smallPadding
+        Button {
+            id: resetAll
+            objectName: "resetAllButton"
+            Layout.fillWidth: true
+            flat: true
+            text: "Reset All"
+            FocusRing { shown: resetAll.visualFocus }
+            onClicked: panel.wizard.resetAllShots()
+        }
+        Button {
+            id: toMarking
+            objectName: "nextMarkHolesButton"
+            Layout.fillWidth: true
+            highlighted: true
+            enabled: panel.wizard.allShotsReceived
+            text: "Next: Mark Holes"
+            FocusRing { shown: toMarking.visualFocus }
+            onClicked: panel.wizard.goToMarking()
+        }
+    }
+}

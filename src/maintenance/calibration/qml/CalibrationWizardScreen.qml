@@ -1,0 +1,248 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Maintenance
+import Tarvex.Ui
+
+// "Target Calibration": the wizard's four steps under one title bar. Steps 2 to 4 put the target
+// picture beside a side panel (above it on a narrow window). The back control and Escape close
+// the wizard without sending anything; whoever opened it shows the notice it closes with.
+Page {
+    id: page
+    objectName: "calibrationWizardScreen"
+
+    required property CalibrationWizardState wizard
+    signal closed(string notice)
+
+    readonly property bool narrow: width < 600
+
+    background: Rectangle { color: Colors.white }
+    Keys.onEscapePressed: page.wizard.cancel()
+
+    Connections {
+        target: page.wizard
+        function onCloseRequested(notice: string) { page.closed(notice) }
+        function onNotice(text: string, durationMs: int, isError: bool) { notice.show(text, isError, durationMs) }
+    }
+
+    header: ToolBar {
+        Material.background: Colors.slate
+        Material.foreground: Colors.white
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                id: backButton
+                objectName: "calibrationBackButton"
+                FocusRing { shown: backButton.visualFocus; inside: true }
+                contentItem: MaterialIcon {
+                    name: Icons.arrowBack
+                    size: Responsive.smallIconSize
+                    color: Colors.white
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: page.wizard.cancel()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Target Calibration"
+                color: Colors.white
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+                elide: Text.ElideRight
+            }
+            Label {
+                objectName: "stepText"
+                Layout.rightMargin: Responsive.mediumPadding
+                text: page.wizard.stepText
+                textFormat: Text.PlainText
+                color: Colors.white
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+    }
+
+    CalibrationPreparationStep {
+        anchors.fill: parent
+        visible: page.wizard.step === 0
+        wizard: page.wizard
+        onResetRequested: page.openDialog(resetLoader)
+    }
+
+    // Steps 2 to 4: the picture and the side panel.
+    GridLayout {
+        anchors.fill: parent
+        visible: page.wizard.step > 0
+        columns: page.narrow ? 1 : 2
+        columnSpacing: 0
+        rowSpacing: 0
+
+        CalibrationTargetView {
+            id: targetView
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: page.narrow ? page.width : page.width * 3 / 5
+            Layout.preferredHeight: page.narrow ? page.height * 0.55 : page.height
+            Layout.margins: Responsive.smallPadding
+            wizard: page.wizard
+            marking: page.wizard.step === 2
+            showZoneHighlight: page.wizard.step === 1 && !page.wizard.allShotsReceived
+            highlightZoneIndex: page.wizard.step === 1 && !page.wizard.allShotsReceived ? page.wizard.nextShotIndex : -1
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: page.narrow ? page.width : page.width * 2 / 5
+            Layout.preferredHeight: page.narrow ? page.height * 0.45 : page.height
+            color: Colors.disclaimerTop
+
+            Loader {
+                anchors.fill: parent
+                anchors.margins: Responsive.mediumPadding
+                sourceComponent: page.wizard.step === 1 ? shooting : page.wizard.step === 2 ? marking
+                                 : page.wizard.step === 3 ? review : null
+            }
+        }
+    }
+
+    Component {
+        id: shooting
+        CalibrationShootingPanel { wizard: page.wizard } // qmllint disable unqualified
+    }
+    Component {
+        id: marking
+        CalibrationMarkingPanel { wizard: page.wizard; onConfirmRequested: page.openDialog(confirmLoader) } // qmllint disable unqualified
+    }
+    Component {
+        id: review
+        CalibrationReviewPanel { wizard: page.wizard } // qmllint disable unqualified
+    }
+
+    // The text wraps inside the width the dialog gives it; its natural width never feeds back
+    // into the dialog's size (a binding loop in narrow windows).
+    component WizardDialog: Dialog {
+        id: dialog
+        property alias text: body.text
+        parent: Overlay.overlay
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
+        modal: true
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: body.implicitHeight
+            Label {
+                id: body
+                width: parent.width
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Responsive.bodySize
+            }
+        }
+    }
+    component DialogButton: Button {
+        id: button
+        property color tone: Colors.textDark
+        flat: true
+        font.capitalization: Font.MixedCase
+        FocusRing { shown: button.visualFocus; inside: true }
+        contentItem: Label {
+            text: button.text
+            font: button.font
+            color: button.tone
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+    component DialogRow: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: Responsive.tinyPadding
+        spacing: Responsive.tinyPadding
+    }
+
+    // The dialogs are made when they open: none is laid out while the window changes size.
+    function openDialog(loader: Loader) {
+        loader.active = true;
+        (loader.item as Dialog).open();
+    }
+    Loader {
+        id: resetLoader
+        active: false
+        sourceComponent: WizardDialog {
+            id: resetDialog
+            objectName: "resetCalibrationDialog"
+            title: "Reset Calibration"
+            closePolicy: Popup.CloseOnEscape
+            text: "This will reset all calibration offsets to zero and Doppler to default.\nAre you sure?"
+            onOpened: confirmReset.forceActiveFocus(Qt.TabFocusReason)
+            footer: DialogRow {
+                DialogButton {
+                    id: confirmReset
+                    objectName: "confirmResetButton"
+                    text: "Reset"
+                    tone: Colors.danger
+                    onClicked: {
+                        page.wizard.resetToFactory() // qmllint disable unqualified
+                        resetDialog.close()
+                    }
+                }
+                DialogButton { text: "Cancel"; onClicked: resetDialog.close() }
+            }
+            onClosed: resetLoader.active = false // qmllint disable unqualified
+        }
+    }
+
+    Loader {
+        id: confirmLoader
+        active: false
+        sourceComponent: WizardDialog {
+            id: confirmDialog
+            objectName: "confirmMarkingsDialog"
+            title: "Confirm Markings"
+            closePolicy: Popup.CloseOnEscape
+            text: "Are you sure all holes are marked correctly?\nThis will calculate the calibration corrections."
+            onOpened: calculate.forceActiveFocus(Qt.TabFocusReason)
+            footer: DialogRow {
+                DialogButton {
+                    id: calculate
+                    objectName: "calculateButton"
+                    text: "Calculate"
+                    onClicked: {
+                        page.wizard.calculateAndShowResults() // qmllint disable unqualified
+                        confirmDialog.close()
+                    }
+                }
+                DialogButton { text: "Review Again"; onClicked: confirmDialog.close() }
+            }
+            onClosed: confirmLoader.active = false // qmllint disable unqualified
+        }
+    }
+
+    Loader {
+        active: page.wizard.disconnectDialogOpen
+        sourceComponent: WizardDialog {
+                objectName: "calibrationDisconnectDialog"
+            title: "Target Disconnected"
+            closePolicy: Popup.NoAutoClose
+            visible: true
+            text: "The target has lost connection during calibration.\n\nReconnect the target and restart calibration, or exit."
+            onOpened: backToPreparation.forceActiveFocus(Qt.TabFocusReason)
+            footer: DialogRow {
+                DialogButton {
+                    objectName: "exitCalibrationButton"
+                    text: "Exit"
+                    tone: Colors.danger
+                    onClicked: page.wizard.exitAfterDisconnect() // qmllint disable unqualified
+                }
+                DialogButton {
+                    id: backToPreparation
+                    objectName: "backToPreparationButton"
+                    text: "Back to Preparation"
+                    onClicked: page.wizard.backToPreparation() // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    Notice { id: notice }
+}

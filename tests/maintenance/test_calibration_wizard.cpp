@@ -1,0 +1,403 @@
+// The calibration wizard against the fake target on the wire: the reset it sends, the shots it
+// collects, the marks placed from the keyboard on its marking view, the corrections it writes
+// (asserted as the bytes the target received), and what it does when the link goes. With
+// TARVEX_SCREENSHOT_DIR set, every step is saved as a picture at each size.
+
+#include "maintenance/calibration/calibration_target_item.h"
+#include "maintenance/calibration/calibration_wizard_state.h"
+
+#include "debug_console_sink.h"
+#include "fake_target.h"
+#include "qml_smoke.h"
+#include "quick_view_support.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include "link/connection_handler.h"
+#include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
+
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_MaintenancePlugin)
+
+using namespace quick_view;
+
+namespace {
+
+const QByteArray kHost = R"QML(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+import Tarvex.Maintenance
+ApplicationWindow {
+    id: window
+    property CalibrationWizardState wizard: null
+    property string closedWith: "(open)"
+    visible: true
+    Binding { target: Responsive; property: "windowWidth"; value: window.width }
+    Binding { target: Responsive; property: "windowHeight"; value: window.height }
+    Loader {
+        anchors.fill: parent
+        active: window.wizard !== null
+        sourceComponent: CalibrationWizardScreen {
+            wizard: window.wizard
+            onClosed: notice => window.closedWith = notice
+        }
+    }
+}
+)QML";
+
+// The aim zone of each shot of the sequence, with the white-ring zones at `whiteRadius`.
+QPointF zone(int index, double whiteRadius = 55)
+{
+    const QPointF zones[] = {{-30, -30}, {30, -30}, {30, 30}, {-30, 30}, {0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    return index < 5 ? zones[index] : zones[index] * whiteRadius;
+}
+
+// Every shot is reported 1.5 mm right and 2 mm high of its hole, which is in the middle of its
+// zone (the keyboard's cross reaches each hole in 0.5 mm steps).
+const QPointF kReportBias(1.5, -2.0);
+
+class CalibrationWizardTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_previousSink = setDebugConsoleSink([](const QString &) {});
+        ASSERT_TRUE(target.listen());
+        target.answerIdentification(echoFields);
+    }
+    void TearDown() override
+    {
+        smoke.reset();
+        wizard.reset();
+        handler.reset();
+        setDebugConsoleSink(m_previousSink);
+        TempHomeTest::TearDown();
+    }
+
+    // The link up and identified, then the wizard made as the console makes it.
+    void open(EventType event = EventType::airPistol10m, bool isConnected = true)
+    {
+        handler = std::make_unique<ConnectionHandler>(transports);
+        handler->setDeviceDetectionService(&detection);
+        runTask(handler->connectToTarget(target.address().toString(), target.port(), TargetType::airPistol, event));
+        ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
+        target.clearReceived();
+        wizard = std::make_unique<CalibrationWizardState>(event, handler.get(), isConnected);
+    }
+
+    void show(QSize size)
+    {
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(kHost, size);
+        ASSERT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
+        root->setProperty("wizard", QVariant::fromValue(wizard.get()));
+        smoke->window()->requestActivate();
+        ASSERT_TRUE(waitUntil([&] { return smoke->window()->isActive(); }));
+        ASSERT_TRUE(smoke->nextFrame());
+        m_size = size;
+    }
+
+    void picture(const QString &name)
+    {
+        ASSERT_TRUE(smoke->nextFrame());
+        screenshot(*smoke, QStringLiteral("calibration_") + sizeName(m_size) + QLatin1Char('_'), name);
+    }
+
+    // Fires `count` shots of the sequence from the target, starting at `from`, and waits until
+    // the link has handed them on.
+    void fire(int count, int from = 0, double whiteRadius = 55)
+    {
+        int handed = 0;
+        auto connection = QObject::connect(handler.get(), &ConnectionHandler::shot, [&] { ++handed; });
+        for (int i = from; i < from + count; ++i) {
+            const QPointF at = zone(i % 9, whiteRadius) + kReportBias;
+            target.sendShot(at.x(), -at.y()); // the target's y points up
+        }
+        EXPECT_TRUE(waitUntil([&] { return handed == count; }));
+        QObject::disconnect(connection);
+    }
+
+    // Every whole object the target received since the last clear, as compact text.
+    QStringList wire() const
+    {
+        QStringList objects;
+        for (const FakeTarget::Received &message : target.receivedMessages())
+            objects << QString::fromUtf8(message.data);
+        return objects;
+    }
+
+    QString shown(const QString &name) { return findShown(*smoke, name) ? findShown(*smoke, name)->property("text").toString() : QString(); }
+
+    // Marks the current shot from the keyboard: its hole is 1.5 mm left of and 2 mm below the
+    // reported point, where the cross starts.
+    void markFromTheKeyboard()
+    {
+        QQuickItem *picture = findShown(*smoke, QStringLiteral("markingTarget"));
+        ASSERT_TRUE(picture);
+        picture->forceActiveFocus();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                            Qt::Key_Down, Qt::Key_Return})
+            press(smoke->window(), key);
+    }
+
+    QByteArray echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3","DOPPLER":61.5)");
+    FakeTarget target;
+    DeviceDetectionService detection;
+    TcpLinkTransportFactory transports;
+    std::unique_ptr<ConnectionHandler> handler;
+    std::unique_ptr<CalibrationWizardState> wizard;
+    std::unique_ptr<QmlSmoke> smoke;
+
+private:
+    DebugConsoleSink m_previousSink;
+    QSize m_size;
+};
+
+} // namespace
+
+TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
+{
+    for (const QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_NO_FATAL_FAILURE(show(size));
+        EXPECT_EQ(shown(QStringLiteral("stepText")), "Step 1 of 4");
+        wizard->setIncludeDoppler(true);
+        EXPECT_EQ(wizard->currentDopplerText(), "Current DOPPLER: 61.5") << "the target's own value";
+        picture(QStringLiteral("1-preparation-doppler"));
+        wizard->setIncludeDoppler(false);
+
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("startCalibrationButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_TRUE(target.waitForMessages(3));
+        EXPECT_EQ(wire(), QStringList({R"({"INIT":1})", R"({"CAL_X":0})", R"({"CAL_Y":0})"}));
+        target.clearReceived();
+        EXPECT_EQ(wizard->step(), 1);
+        EXPECT_EQ(shown(QStringLiteral("aimText")), "Aim at TOP-LEFT area");
+        picture(QStringLiteral("2-shooting-first"));
+
+        // Five shots and a sixth, which the wizard ignores (the scoring screen still gets it).
+        fire(2);
+        EXPECT_EQ(shown(QStringLiteral("shootingHeading")), "Shot 3 of 5");
+        EXPECT_EQ(shown(QStringLiteral("aimText")), "Aim at BOTTOM-RIGHT area");
+        picture(QStringLiteral("2-shooting"));
+        ASSERT_FALSE(findShown(*smoke, QStringLiteral("nextMarkHolesButton"))->isEnabled());
+        fire(4, 2);
+        EXPECT_EQ(wizard->shots().size(), 5);
+        EXPECT_EQ(wizard->shotRows().size(), 5);
+        EXPECT_EQ(shown(QStringLiteral("shootingHeading")), "All 5 shots received!");
+        EXPECT_EQ(wizard->shotRows().at(4).toMap().value("text").toString(), "5. Center: (1.5, -2.0)");
+        picture(QStringLiteral("2-shooting-done"));
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("nextMarkHolesButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_EQ(wizard->step(), 2);
+
+        // Each hole marked with the cross; the fine buttons wait for a mark.
+        ASSERT_TRUE(smoke->nextFrame());
+        EXPECT_FALSE(findShown(*smoke, QStringLiteral("nudgeUp"))->isEnabled());
+        EXPECT_EQ(shown(QStringLiteral("markedText")), "Marked: Tap on target to mark");
+        for (int i = 0; i < 5; ++i) {
+            markFromTheKeyboard();
+            ASSERT_TRUE(wizard->currentIsMarked()) << i;
+            if (i == 0) {
+                EXPECT_EQ(shown(QStringLiteral("markedText")), "Marked: X=-30.0  Y=-30.0");
+                EXPECT_EQ(shown(QStringLiteral("errorText")), "Error: 2.50 mm");
+                ASSERT_TRUE(smoke->nextFrame());
+                EXPECT_TRUE(findShown(*smoke, QStringLiteral("nudgeUp"))->isEnabled());
+                picture(QStringLiteral("3-marking"));
+                // Zoomed by the wheel's way: the marks keep their millimetres.
+                wizard->zoomIn();
+                wizard->zoomIn();
+                picture(QStringLiteral("3-marking-zoomed"));
+                EXPECT_EQ(shown(QStringLiteral("zoomText")), "150%");
+            }
+            if (i < 4)
+                wizard->nextShot();
+        }
+        EXPECT_FALSE(wizard->canGoNext());
+        ASSERT_TRUE(smoke->nextFrame());
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("confirmMarkingsButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(*smoke, QStringLiteral("confirmMarkingsDialog")); }));
+        picture(QStringLiteral("3-confirm"));
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("calculateButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return wizard->step() == 3; }));
+
+        // Every shot off by the same vector: one global offset, in tenths with y up.
+        ASSERT_TRUE(wizard->result());
+        EXPECT_EQ(wizard->result()->calX, -15);
+        EXPECT_EQ(wizard->result()->calY, -20);
+        EXPECT_FALSE(wizard->result()->sensorSpecific);
+        ASSERT_TRUE(smoke->nextFrame());
+        EXPECT_EQ(findShown(*smoke, QStringLiteral("correction_CAL_X"))->property("value").toString(), "-15 (-1.5 mm)");
+        EXPECT_EQ(findShown(*smoke, QStringLiteral("correction_CAL_Y"))->property("value").toString(), "-20 (-2.0 mm)");
+        EXPECT_EQ(findShown(*smoke, QStringLiteral("correction_NORTH_X")), nullptr);
+        picture(QStringLiteral("4-review"));
+
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("applyCalibrationButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_TRUE(target.waitForMessages(2));
+        ASSERT_TRUE(waitUntil([&] { return smoke->window()->property("closedWith").toString() != "(open)"; }));
+        EXPECT_EQ(smoke->window()->property("closedWith").toString(), "Sensor calibration applied");
+        EXPECT_EQ(wire(), QStringList({R"({"CAL_X":-15})", R"({"CAL_Y":-20})"})) << "exactly two commands";
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(QLatin1Char('\n')).toStdString();
+        smoke.reset();
+        wizard.reset();
+        handler.reset();
+        target.clearReceived();
+    }
+}
+
+TEST_F(CalibrationWizardTest, PerSensorAndDopplerCorrectionsGoOutInOrderWithOneDecimal)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray doppler;       // the target's ECHO value
+        double radialError;       // how far out the white-ring shots read, mm at 100 mm
+        QStringList dopplerWire;  // what follows the per-sensor values
+    };
+    const Case cases[] = {
+        {"57.26 is sent as 57.3", "55", 2.26, {R"({"DOPPLER":57.3})"}},
+        {"70 is sent as 70.0", "69", 1.0, {R"({"DOPPLER":70.0})"}},
+        {"a change of 0.3 is not sent", "55", 0.3, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3","DOPPLER":)") + c.doppler;
+        target.answerIdentification(echoFields);
+        ASSERT_NO_FATAL_FAILURE(open());
+        wizard->setIncludeDoppler(true);
+        wizard->startCalibration();
+        ASSERT_TRUE(target.waitForMessages(3));
+        target.clearReceived();
+        // The white-ring shots read `radialError` out at 100 mm.
+        fire(9, 0, 100 + c.radialError);
+        wizard->goToMarking();
+        ASSERT_EQ(wizard->step(), 2);
+        // Every hole in the middle of its zone, but the north corner's 2 mm off after the bias.
+        for (int i = 0; i < 9; ++i) {
+            const QPointF hole = zone(i, 100) + (i == 0 ? QPointF(-2, 2) : QPointF());
+            wizard->markCurrentShot(hole.x(), hole.y());
+            wizard->nextShot();
+        }
+        ASSERT_TRUE(wizard->allMarked());
+        wizard->calculateAndShowResults();
+        ASSERT_TRUE(wizard->result());
+        const CalibrationResult result = *wizard->result();
+        EXPECT_TRUE(result.sensorSpecific);
+        EXPECT_TRUE(result.hasDoppler);
+        QSignalSpy closed(wizard.get(), &CalibrationWizardState::closeRequested);
+        wizard->applyCalibration();
+        const QStringList expected = QStringList{
+            QStringLiteral(R"({"CAL_X":%1})").arg(result.calX), QStringLiteral(R"({"CAL_Y":%1})").arg(result.calY),
+            QStringLiteral(R"({"NORTH_X":%1})").arg(result.northX), QStringLiteral(R"({"NORTH_Y":%1})").arg(result.northY),
+            QStringLiteral(R"({"EAST_X":0})"), QStringLiteral(R"({"EAST_Y":0})"), QStringLiteral(R"({"SOUTH_X":0})"),
+            QStringLiteral(R"({"SOUTH_Y":0})"), QStringLiteral(R"({"WEST_X":0})"), QStringLiteral(R"({"WEST_Y":0})")}
+            + c.dopplerWire;
+        ASSERT_TRUE(target.waitForMessages(expected.size()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wire(), expected);
+        EXPECT_NE(result.northX, 0) << "the north sensor is corrected";
+        ASSERT_EQ(closed.size(), 1);
+        EXPECT_EQ(closed.at(0).at(0).toString(), "Sensor and Doppler calibration applied");
+        wizard.reset();
+        handler.reset();
+        target.clearReceived();
+    }
+}
+
+TEST_F(CalibrationWizardTest, ALostLinkNeverEndsInAClaimAndKeepsTheMarks)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
+    // Nothing opens while the operator is still preparing.
+    wizard->startCalibration();
+    ASSERT_TRUE(target.waitForMessages(3));
+    target.clearReceived();
+    fire(5);
+    wizard->goToMarking();
+    for (int i = 0; i < 5; ++i) {
+        wizard->nudgeMark(0.3, 0); // a nudge from the reported point marks it
+        wizard->nextShot();
+    }
+    ASSERT_TRUE(wizard->confirmMarkings());
+    wizard->calculateAndShowResults();
+    ASSERT_EQ(wizard->step(), 3);
+
+    QSignalSpy closed(wizard.get(), &CalibrationWizardState::closeRequested);
+    target.stopListening(); // the link stays down: its reconnects are refused
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return !handler->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(*smoke, QStringLiteral("calibrationDisconnectDialog")); }));
+    picture(QStringLiteral("4-disconnected"));
+    wizard->applyCalibration();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(closed.isEmpty()) << "nothing claimed";
+    EXPECT_EQ(wizard->step(), 3);
+    EXPECT_TRUE(wizard->allMarked()) << "the marking work is kept";
+    EXPECT_TRUE(wizard->applyError().contains("not applied"));
+    EXPECT_TRUE(target.receivedMessages().isEmpty());
+
+    // Back to the start: the shots go, the choice of doppler stays.
+    ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("backToPreparationButton")));
+    press(smoke->window(), Qt::Key_Space);
+    EXPECT_EQ(wizard->step(), 0);
+    EXPECT_TRUE(wizard->shots().isEmpty());
+    EXPECT_FALSE(wizard->hasResult());
+}
+
+TEST_F(CalibrationWizardTest, WithoutTheConnectedFlagNothingStartsAndNoDialogOpensInPreparation)
+{
+    echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3")");
+    target.answerIdentification(echoFields);
+    ASSERT_NO_FATAL_FAILURE(open(EventType::airPistol10m, false));
+    EXPECT_EQ(wizard->currentDopplerText(), "Current DOPPLER: 55.0") << "no value from the target: the 10 m default";
+    EXPECT_EQ(CalibrationWizardState(EventType::standardPistol25m, nullptr, true).currentDopplerText(),
+              "Current DOPPLER: 70.0");
+    ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
+    EXPECT_FALSE(findShown(*smoke, QStringLiteral("startCalibrationButton"))->isEnabled());
+    wizard->startCalibration();
+    wizard->resetToFactory();
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return !handler->isConnected(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard->step(), 0);
+    EXPECT_FALSE(wizard->disconnectDialogOpen());
+    EXPECT_TRUE(target.receivedMessages().isEmpty());
+}
+
+TEST(CalibrationTargetItem, ATapBecomesMillimetresAtTheFacesScale)
+{
+    // Air rifle at side 480: 10 px per mm at zoom 1, 15 at 1.5.
+    CalibrationWizardState wizard(EventType::airRifle10m, nullptr, false);
+    CalibrationTargetItem item;
+    item.setSize(QSizeF(480, 480));
+    item.setWizard(&wizard);
+    EXPECT_EQ(item.toMillimetres(QPointF(240, 240)), QPointF(0, 0));
+    EXPECT_EQ(item.toMillimetres(QPointF(250, 240)), QPointF(1.0, 0));
+    wizard.zoomIn();
+    wizard.zoomIn();
+    EXPECT_EQ(item.toMillimetres(QPointF(270, 225)), QPointF(2.0, -1.0));
+    // The zoom's limits.
+    for (int i = 0; i < 20; ++i)
+        wizard.zoomIn();
+    EXPECT_EQ(wizard.zoomText(), "400%");
+    EXPECT_FALSE(wizard.canZoomIn());
+    for (int i = 0; i < 20; ++i)
+        wizard.zoomOut();
+    EXPECT_EQ(wizard.zoomText(), "50%");
+    EXPECT_FALSE(wizard.canZoomOut());
+}
