@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,8 @@ public:
             if (m_synced && !m_presented) {
                 m_presentedAt = Clock::now();
                 m_presented = true;
+                // Wakes a UI thread blocked in waitIdle() (the threaded render loop swaps on its own thread).
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
             }
         }, Qt::DirectConnection);
     }
@@ -60,6 +63,23 @@ public:
             if (!m_heldBeforeSync)
                 m_window.update();
         }
+        if (!m_presented)
+            return std::nullopt;
+        return m_presentedAt;
+    }
+
+    // The same without asking for frames and without spinning: the UI thread sleeps until an
+    // event comes, so its CPU time is what the scene itself costs. A scene that never asks for
+    // a frame after its content changed times out here.
+    std::optional<Clock::time_point> waitIdle(int timeoutMs)
+    {
+        bool timedOut = false;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [&timedOut] { timedOut = true; });
+        timeout.start(timeoutMs);
+        while (!m_presented && !timedOut)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (!m_presented)
             return std::nullopt;
         return m_presentedAt;

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_states.h"
 #include "core/clock.h"
+#include "maintenance/calibration/calibration_wizard_state.h"
 #include "match/match_flow.h"
 #include "players/player_photos.h"
 #include "players/player_directory.h"
@@ -10,6 +11,7 @@
 #include "review/session_archive.h"
 #include "review/session_review_state.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
 #include "shell/contact_info_state.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
@@ -25,6 +27,7 @@
 // has them.
 Q_IMPORT_QML_PLUGIN(Tarvex_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_SimulationsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_MaintenancePlugin)
 
 namespace {
 
@@ -117,5 +120,16 @@ AnalysisDashboardState *ShellStates::createScoringScreenAnalysisState(HomeScreen
         return nullptr;
     return ownedBy(m_analysis->createForScoringScreen(*player, screen->matchFlow()->config().mode,
                                                       PlayerPhotos::photoSource(player->photoPath), owner),
+                   owner);
+}
+
+CalibrationWizardState *ShellStates::createCalibrationWizardState(HomeScreenState *screen, QObject *owner) const
+{
+    if (!screen || screen->matchFlow()->config().mode != MatchMode::practice)
+        return nullptr;
+    LinkSupervision *link = screen->linkSupervision();
+    return ownedBy(new CalibrationWizardState(screen->matchFlow()->config().eventType.value_or(EventType::airPistol10m),
+                                              link->connectionHandler(),
+                                              link->isConnected(), owner),
                    owner);
 }

@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AnalysisDashboardState;
+class CalibrationWizardState;
 class AnalysisStates;
 class ContactInfoState;
 class HelpScreenState;
@@ -65,6 +66,9 @@ public:
     // player or without a database).
     Q_INVOKABLE SessionReviewState *createRunningMatchReviewState(HomeScreenState *screen, QObject *owner) const;
     Q_INVOKABLE AnalysisDashboardState *createScoringScreenAnalysisState(HomeScreenState *screen, QObject *owner) const;
+    // The calibration wizard over the screen's link, with its event and its connected flag of this
+    // moment; practice sessions only (null otherwise).
+    Q_INVOKABLE CalibrationWizardState *createCalibrationWizardState(HomeScreenState *screen, QObject *owner) const;
 
 private:
     AppServices m_services;

@@ -363,3 +363,36 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
     picture(QStringLiteral("headband-no-adapter"));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
+
+// The calibration wizard as the command console opens it over a practice: it shows with the
+// target connected, its reset reaches the target, and closing it returns to the scoring screen.
+TEST_F(ApplicationRoadsTest, TheCalibrationWizardOpensOverAPracticeAndResetsTheTarget)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("calibration");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 15000));
+    QQuickItem *home = quick_view::findShown(window, QStringLiteral("homeScreen"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(home, "calibrationWizardRequested"));
+    ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("calibrationWizardScreen")) != nullptr; }, 10000));
+    QQuickItem *connectedItem = quick_view::findShown(window, QStringLiteral("startCalibrationButton"));
+    ASSERT_TRUE(connectedItem);
+    EXPECT_TRUE(connectedItem->isEnabled()) << "the screen's connected flag arrived";
+    picture(QStringLiteral("preparation"));
+
+    target.clearReceived();
+    ASSERT_TRUE(quick_view::tabTo(window, QStringLiteral("startCalibrationButton")));
+    quick_view::press(window, Qt::Key_Space);
+    ASSERT_TRUE(target.waitForReceived(R"({"CAL_Y":0})"));
+    EXPECT_TRUE(target.receivedBytes().contains(R"({"INIT":1}{"CAL_X":0}{"CAL_Y":0})"));
+
+    quick_view::press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return quick_view::allNamed(window, QStringLiteral("calibrationWizardScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("homeScreen")) != nullptr; }));
+}

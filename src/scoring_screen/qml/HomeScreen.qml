@@ -21,6 +21,8 @@ FocusScope {
     property var contactRows: []
     signal contactActivated(int index)
     signal helpRequested()
+    // The command console's calibration wizard (practice sessions only: the shell opens it then).
+    signal calibrationWizardRequested()
     // The review options' screens.
     signal sessionReviewRequested()
     signal performanceHistoryRequested()

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Analysis
+import Tarvex.Maintenance
 import Tarvex.Navigation
 import Tarvex.Players
 import Tarvex.Review
@@ -309,6 +310,23 @@ Item {
             if (dashboard)
                 root.navigator.push(scoringAnalysis, { dashboard: dashboard }) // qmllint disable unqualified
         }
+        onCalibrationWizardRequested: {
+            const wizard = root.states.createCalibrationWizardState(scoringScreenView.screen, null) // qmllint disable unqualified
+            if (wizard)
+                root.navigator.push(calibrationWizard, { wizard: wizard }) // qmllint disable unqualified
+        }
+    }
+
+    // The wizard closes with a notice ("Sensor calibration applied"), shown over the scoring screen.
+    Component {
+        id: calibrationWizard
+        CalibrationWizardScreen {
+            onClosed: notice => {
+                root.navigator.pop() // qmllint disable unqualified
+                if (notice !== "")
+                    calibrationNotice.show(notice, false) // qmllint disable unqualified
+            }
+        }
     }
 
     Component {
@@ -429,4 +447,6 @@ Item {
             }
         }
     }
+
+    Notice { id: calibrationNotice }
 }
