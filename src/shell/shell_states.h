@@ -32,6 +32,7 @@ class ShellStates : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("maintenance/calibration/calibration_wizard_state.h")
     Q_MOC_INCLUDE("analysis/analysis_dashboard_state.h")
     Q_MOC_INCLUDE("review/session_review_state.h")
     Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")

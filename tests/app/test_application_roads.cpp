@@ -384,6 +384,10 @@ TEST_F(ApplicationRoadsTest, TheCalibrationWizardOpensOverAPracticeAndResetsTheT
     QQuickItem *connectedItem = quick_view::findShown(window, QStringLiteral("startCalibrationButton"));
     ASSERT_TRUE(connectedItem);
     EXPECT_TRUE(connectedItem->isEnabled()) << "the screen's connected flag arrived";
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *navigator = quick_view::findShown(window, QStringLiteral("navigator"));
+        return navigator && !navigator->property("busy").toBool();
+    }));
     picture(QStringLiteral("preparation"));
 
     target.clearReceived();

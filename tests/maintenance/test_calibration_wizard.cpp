@@ -34,6 +34,7 @@ namespace {
 const QByteArray kHost = R"QML(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tarvex.Ui
 import Tarvex.Maintenance
 ApplicationWindow {
@@ -41,6 +42,7 @@ ApplicationWindow {
     property CalibrationWizardState wizard: null
     property string closedWith: "(open)"
     visible: true
+    Material.theme: Material.Dark // as the application's dark theme hosts it
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
     Binding { target: Responsive; property: "windowHeight"; value: window.height }
     Loader {

@@ -17,6 +17,8 @@ Page {
 
     readonly property bool narrow: width < 600
 
+    // A light page whatever the application's theme: the picture and the panels are drawn light.
+    Material.theme: Material.Light
     background: Rectangle { color: Colors.white }
     Keys.onEscapePressed: page.wizard.cancel()
 
@@ -125,6 +127,7 @@ Page {
         id: dialog
         property alias text: body.text
         parent: Overlay.overlay
+        Material.theme: Material.Light // the overlay carries the application's theme, the page does not
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
@@ -148,6 +151,7 @@ Page {
         FocusRing { shown: button.visualFocus; inside: true }
         contentItem: Label {
             text: button.text
+            textFormat: Text.PlainText
             font: button.font
             color: button.tone
             horizontalAlignment: Text.AlignHCenter
