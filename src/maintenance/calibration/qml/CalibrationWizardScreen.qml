@@ -128,6 +128,7 @@ Page {
         property alias text: body.text
         parent: Overlay.overlay
         Material.theme: Material.Light // the overlay carries the application's theme, the page does not
+        header: DialogTitle { text: dialog.title }
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
         width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
