@@ -43,6 +43,8 @@
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/random_source.h"
 #include "simulations/simulation_states.h"
+#include "simulations/tx_finals/tx_finals_programme.h"
+#include "simulations/tx_finals/tx_finals_service.h"
 #include "ui/shell_settings.h"
 #include "ui/theme_service.h"
 
@@ -76,12 +78,14 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
-      m_shadowMatch(std::make_unique<ShadowMatchService>())
+      m_shadowMatch(std::make_unique<ShadowMatchService>()),
+      m_txFinals(std::make_unique<TXFinalsService>())
 {
     // The programmes and simulations, each registered for its mode. A programme's own folder
     // replaces its stand-in with one line here.
     addStandInProgrammes(*m_programmes);
     addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
+    addTXFinalsProgramme(*m_programmes, *m_txFinals);
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });

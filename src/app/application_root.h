@@ -40,6 +40,7 @@ class CompetitionDataService;
 class RandomSource;
 class ShadowMatchService;
 class SimulationStates;
+class TXFinalsService;
 class StartupDatabaseAdapter;
 class TcpLinkTransportFactory;
 class ThemeService;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<CompetitionDataService> m_competitionData;
     std::unique_ptr<ShadowMatchService> m_shadowMatch;
+    std::unique_ptr<TXFinalsService> m_txFinals;
     std::unique_ptr<SimulationStates> m_simulations;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;

@@ -3,6 +3,8 @@
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shadow_match/shadow_match_result_state.h"
 #include "simulations/shadow_match/shadow_match_setup_state.h"
+#include "simulations/tx_finals/tx_finals_result_state.h"
+#include "simulations/tx_finals/tx_finals_setup_state.h"
 
 SimulationStates::SimulationStates(Services services, QObject *parent) : QObject(parent), m_services(std::move(services)) {}
 
@@ -28,4 +30,26 @@ ShadowMatchResultState *SimulationStates::createShadowMatchResultState(QObject *
     if (!result.canConvert<ShadowMatchResult>())
         return nullptr;
     return new ShadowMatchResultState(result.value<ShadowMatchResult>(), m_services.pdfSaver, m_services.today, owner);
+}
+
+TXFinalsSetupState *SimulationStates::createTXFinalsSetupState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> p = playerFromVariant(player);
+    return p ? new TXFinalsSetupState(m_services.data, *p, owner) : nullptr;
+}
+
+TXFinalsResultState *SimulationStates::createTXFinalsResultState(QObject *owner, const QVariant &result) const
+{
+    if (!result.canConvert<TXFinalsResult>())
+        return nullptr;
+    return new TXFinalsResultState(result.value<TXFinalsResult>(), m_services.pdfSaver, m_services.today, owner);
+}
+
+QString SimulationStates::resultKind(const QVariant &result) const
+{
+    if (result.canConvert<ShadowMatchResult>())
+        return QStringLiteral("shadowMatch");
+    if (result.canConvert<TXFinalsResult>())
+        return QStringLiteral("txFinals");
+    return {};
 }

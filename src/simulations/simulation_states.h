@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulations/shadow_match/shadow_match_result.h"
+#include "simulations/tx_finals/tx_finals_service.h"
 
 #include <QDate>
 #include <QObject>
@@ -15,6 +16,8 @@ class RandomSource;
 class ShadowMatchResultState;
 class ShadowMatchService;
 class ShadowMatchSetupState;
+class TXFinalsResultState;
+class TXFinalsSetupState;
 
 // The factories of the simulation screens' states, over the services the composition root made:
 // the recorded competitions, the duel's service, the random draws and the report's save step.
@@ -25,6 +28,8 @@ class SimulationStates : public QObject
     QML_UNCREATABLE("Made by the composition root")
     Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_result_state.h")
     Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_setup_state.h")
+    Q_MOC_INCLUDE("simulations/tx_finals/tx_finals_result_state.h")
+    Q_MOC_INCLUDE("simulations/tx_finals/tx_finals_setup_state.h")
 
 public:
     struct Services
@@ -45,6 +50,14 @@ public:
     // The result screen of a finished duel (a ShadowMatchResult in a QVariant); null without one.
     Q_INVOKABLE ShadowMatchResultState *createShadowMatchResultState(QObject *owner, const QVariant &result) const;
 
+    // The recorded final's setup for a player; null without one.
+    Q_INVOKABLE TXFinalsSetupState *createTXFinalsSetupState(QObject *owner, const QVariant &player) const;
+    // The result screen of a finished final (a TXFinalsResult in a QVariant); null without one.
+    Q_INVOKABLE TXFinalsResultState *createTXFinalsResultState(QObject *owner, const QVariant &result) const;
+    // Which simulation a result handed on by the scoring screen belongs to: "shadowMatch",
+    // "txFinals", or empty.
+    Q_INVOKABLE QString resultKind(const QVariant &result) const;
+
     const Services &services() const { return m_services; }
 
 private:
@@ -52,3 +65,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(ShadowMatchResult)
+Q_DECLARE_METATYPE(TXFinalsResult)

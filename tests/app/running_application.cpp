@@ -10,9 +10,36 @@
 #include "scoring_screen/home_screen_state.h"
 #include "ui/app_error_boundary.h"
 
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+bool inTestNetwork(const QString &address)
+{
+    if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS"))
+        return false;
+    for (const QHostAddress &local : QNetworkInterface::allAddresses()) {
+        if (local.toString() == address)
+            return true;
+    }
+    return false;
+}
+
+Player completeShooter(const QString &id, const QString &name, EventType event)
+{
+    Player p(name, 30, event == EventType::airPistol10m, true, QStringLiteral("4827"));
+    p.id = id;
+    p.eventType = event;
+    p.dob = QDate(1996, 4, 2);
+    p.mobile = QStringLiteral("+49 170 1234567");
+    p.email = QStringLiteral("anna@club.de");
+    p.club = QStringLiteral("SV Nord");
+    p.state = QStringLiteral("Hamburg");
+    p.country = QStringLiteral("Germany");
+    return p;
+}
 
 void RunningApplicationTest::TearDown()
 {

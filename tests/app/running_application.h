@@ -4,6 +4,7 @@
 
 #include "app/application_root.h"
 #include "data/match_config.h"
+#include "data/player.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -15,6 +16,13 @@
 
 class AppErrorBoundary;
 class HomeScreenState;
+
+// True inside scripts/netns-run.sh when `address` is one of this machine's own addresses there.
+bool inTestNetwork(const QString &address);
+
+// A shooter of `event` with PIN 4827 and a complete profile, so that no one-time completion comes
+// between the PIN and the match selector.
+Player completeShooter(const QString &id, const QString &name, EventType event);
 
 // The application as main() starts it (its composition root, its asynchronous start and the
 // real window under Xvfb) in a fresh home folder. A test starts it once it has prepared what the

@@ -4,7 +4,6 @@
 // a simulation's setup, its match on the scoring screen, its result screen and saved report, and
 // back to the academy.
 
-#include "../review/review_fixtures.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "poppler_support.h"
@@ -22,7 +21,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkInterface>
 #include <QQuickItem>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -33,18 +31,6 @@ using namespace quick_view;
 
 namespace {
 
-bool inTestNetwork()
-{
-    if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS"))
-        return false;
-    const QString address = QString::fromLatin1(FakeTarget::kDefaultAddress);
-    for (const QHostAddress &local : QNetworkInterface::allAddresses()) {
-        if (local.toString() == address)
-            return true;
-    }
-    return false;
-}
-
 class AcademyRoadsTest : public RunningApplicationTest
 {
 protected:
@@ -52,14 +38,7 @@ protected:
     // before: the application starts at the player list.
     void prepareShooter()
     {
-        // A complete profile: no one-time completion comes between the PIN and the selector.
-        Player anna = review_fixtures::player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-        anna.dob = QDate(1996, 4, 2);
-        anna.mobile = QStringLiteral("+49 170 1234567");
-        anna.email = QStringLiteral("anna@club.de");
-        anna.club = QStringLiteral("SV Nord");
-        anna.state = QStringLiteral("Hamburg");
-        anna.country = QStringLiteral("Germany");
+        const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
         {
             DatabaseHelper database;
             runTask(database.insertPlayer(anna));
@@ -104,7 +83,7 @@ protected:
 
 TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsReportAndBack)
 {
-    if (!inTestNetwork())
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("duel");
     FakeTarget target;

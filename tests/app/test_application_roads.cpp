@@ -49,17 +49,6 @@ using namespace quick_view;
 
 namespace {
 
-bool inTestNetwork(const QString &address)
-{
-    if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS"))
-        return false;
-    for (const QHostAddress &local : QNetworkInterface::allAddresses()) {
-        if (local.toString() == address)
-            return true;
-    }
-    return false;
-}
-
 using ApplicationRoadsTest = RunningApplicationTest;
 
 } // namespace
@@ -138,13 +127,7 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
 
     // A 10 m rifle shooter with half of a 60-shot match stored, the guidelines accepted before.
-    Player anna = review_fixtures::player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-    anna.dob = QDate(1996, 4, 2);
-    anna.mobile = QStringLiteral("+49 170 1234567");
-    anna.email = QStringLiteral("anna@club.de");
-    anna.club = QStringLiteral("SV Nord");
-    anna.state = QStringLiteral("Hamburg");
-    anna.country = QStringLiteral("Germany");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
     QList<Series> series = review_fixtures::filledSeries(3, 10);
     for (int i = 3; i < 6; ++i)
         series << review_fixtures::series(i, {});

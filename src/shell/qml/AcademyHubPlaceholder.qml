@@ -18,6 +18,7 @@ Page {
 
     signal backRequested()
     signal shadowMatchRequested()
+    signal txFinalsRequested()
 
     Keys.onEscapePressed: page.backRequested()
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
@@ -81,10 +82,24 @@ Page {
             font.bold: true
             Material.background: Colors.infoBlue
             Material.foreground: Colors.white
-            KeyNavigation.tab: backButton
+            KeyNavigation.tab: txFinalsButton
             FocusRing { shown: shadowMatchButton.visualFocus }
             onClicked: page.shadowMatchRequested()
             Keys.onReturnPressed: page.shadowMatchRequested()
+        }
+        Button {
+            id: txFinalsButton
+            objectName: "txFinalsButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.shadowMatchAvailable
+            text: "VO Doridu"
+            font.bold: true
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: backButton
+            FocusRing { shown: txFinalsButton.visualFocus }
+            onClicked: page.txFinalsRequested()
+            Keys.onReturnPressed: page.txFinalsRequested()
         }
     }
 }

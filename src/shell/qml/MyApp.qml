@@ -245,6 +245,7 @@ Item {
             shadowMatchAvailable: root.states.simulations.shadowMatchAvailable(player) // qmllint disable unqualified
             onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
             onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
+            onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
         }
     }
 
@@ -271,9 +272,38 @@ Item {
         id: shadowMatchResult
         ShadowMatchResultScreen {
             id: resultView
-            required property var duelResult
-            result: root.states.simulations.createShadowMatchResultState(resultView, duelResult) // qmllint disable unqualified
+            required property var simulationResult
+            result: root.states.simulations.createShadowMatchResultState(resultView, simulationResult) // qmllint disable unqualified
             // A match opened at start has nothing beneath it: the player list follows.
+            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
+        }
+    }
+
+    // The recorded final's setup, pushed on the hub; its start puts the scoring screen in its
+    // place.
+    Component {
+        id: txFinalsSetup
+        TXFinalsSetupScreen {
+            id: finalsSetupView
+            required property var player
+            setup: root.states.simulations.createTXFinalsSetupState(finalsSetupView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: finalsSetupView.setup
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(finalsSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    // The final's result in the place of its scoring screen; leaving it returns to the hub.
+    Component {
+        id: txFinalsResult
+        TXFinalsResultScreen {
+            id: finalsResultView
+            required property var simulationResult
+            result: root.states.simulations.createTXFinalsResultState(finalsResultView, simulationResult) // qmllint disable unqualified
             onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
@@ -298,7 +328,12 @@ Item {
         onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
         // A simulation's result screen takes the scoring screen's place: leaving it returns to
         // what lay beneath the match (the academy).
-        onProgrammeResultReady: (result) => root.navigator.replace(scoringScreenView, shadowMatchResult, { duelResult: result }) // qmllint disable unqualified
+        onProgrammeResultReady: (result) => {
+            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult } // qmllint disable unqualified
+            const screen = screens[root.states.simulations.resultKind(result)] // qmllint disable unqualified
+            if (screen)
+                root.navigator.replace(scoringScreenView, screen, { simulationResult: result }) // qmllint disable unqualified
+        }
         onSessionReviewRequested: {
             const review = root.states.createRunningMatchReviewState(scoringScreenView.screen, null) // qmllint disable unqualified
             if (review)

@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Simulations
+
+// Choosing the recorded final to enter: a tier, then one of its finals, then the preview of its
+// seven finalists and "ENTER FINALS". The back arrow or Escape goes one view back, and leaves the
+// screen from the tier view.
+Page {
+    id: page
+    objectName: "txFinalsSetupScreen"
+
+    required property TXFinalsSetupState setup
+    signal backRequested()
+
+    Material.theme: Material.Dark
+    background: Rectangle { color: "#121212" }
+    Keys.onEscapePressed: page.goBack()
+    Component.onCompleted: {
+        page.setup.load()
+        backButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function goBack() {
+        if (!page.setup.goBack())
+            page.backRequested()
+        else
+            backButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    component PlainText: Text {
+        textFormat: Text.PlainText
+        color: Colors.white
+        elide: Text.ElideRight
+        font.pixelSize: Responsive.bodySize
+    }
+
+    // A card of the tier and competition lists: a focusable, clickable frame.
+    component ChoiceCard: ItemDelegate {
+        id: card
+        property color tint: Colors.white70
+        signal chosen()
+        Layout.fillWidth: true
+        padding: Responsive.smallPadding
+        background: Rectangle {
+            radius: Responsive.cardRadius
+            color: "#1E1E1E"
+            border.color: card.tint
+            border.width: card.visualFocus ? 2 : 1
+        }
+        FocusRing { shown: card.visualFocus }
+        onClicked: card.chosen()
+        Keys.onReturnPressed: card.chosen()
+    }
+
+    header: ToolBar {
+        Material.background: "#212121"
+        Material.foreground: Colors.white
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                id: backButton
+                objectName: "setupBackButton"
+                Accessible.name: "Back"
+                FocusRing { shown: backButton.visualFocus; inside: true }
+                contentItem: MaterialIcon {
+                    name: Icons.arrowBack
+                    size: Responsive.smallIconSize
+                    color: Colors.white
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: page.goBack()
+            }
+            PlainText {
+                objectName: "setupTitle"
+                Layout.fillWidth: true
+                text: page.setup.title
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: page.setup.loading
+        visible: running
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        visible: !page.setup.loading
+        contentHeight: content.implicitHeight + 2 * Responsive.mediumPadding
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: content
+            x: Math.max(Responsive.mediumPadding, (flick.width - width) / 2)
+            y: Responsive.mediumPadding
+            width: Math.min(flick.width - 2 * Responsive.mediumPadding, 960)
+            spacing: Responsive.smallPadding
+
+            // The tiers.
+            Rectangle {
+                Layout.fillWidth: true
+                visible: page.setup.view === TXFinalsSetupState.TierSelection
+                implicitHeight: intro.implicitHeight + 2 * Responsive.mediumPadding
+                radius: Responsive.cardRadius
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#B71C1C" }
+                    GradientStop { position: 1; color: "#7F0000" }
+                }
+                ColumnLayout {
+                    id: intro
+                    anchors.fill: parent
+                    anchors.margins: Responsive.mediumPadding
+                    spacing: Responsive.tinyPadding
+                    RowLayout {
+                        spacing: Responsive.smallPadding
+                        MaterialIcon { name: Icons.emojiEvents; size: Responsive.iconSize; color: Colors.white }
+                        PlainText { text: "VO Doridu"; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+                    }
+                    PlainText {
+                        Layout.fillWidth: true
+                        text: "Enter an ISSF Finals with 7 real finalists. Full elimination format: 2 series of 5 shots, then single-shot elimination rounds. Survive or be eliminated — can you win gold?"
+                        color: Colors.white90
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideNone
+                    }
+                }
+            }
+            GridLayout {
+                Layout.fillWidth: true
+                visible: page.setup.view === TXFinalsSetupState.TierSelection
+                // Side by side on a window wider than 800, one below the other otherwise.
+                columns: page.width > 800 ? Math.max(1, page.setup.tiers.count) : 1
+                columnSpacing: Responsive.smallPadding
+                rowSpacing: Responsive.smallPadding
+                Repeater {
+                    model: page.setup.tiers
+                    delegate: ChoiceCard {
+                        id: tierCard
+                        required property int index
+                        required property string iconName
+                        required property string title
+                        required property string subtitle
+                        required property string countText
+                        required property color tint
+                        objectName: "tierCard_" + index
+                        Layout.preferredWidth: 1
+                        onChosen: page.setup.selectTier(tierCard.index)
+                        contentItem: ColumnLayout {
+                            spacing: Responsive.tinyPadding
+                            RowLayout {
+                                MaterialIcon { name: Icons[tierCard.iconName]; size: Responsive.iconSize; color: tierCard.tint }
+                                PlainText { Layout.fillWidth: true; text: tierCard.title; color: tierCard.tint; font.bold: true }
+                            }
+                            PlainText { Layout.fillWidth: true; text: tierCard.subtitle; color: Colors.white70; wrapMode: Text.Wrap; elide: Text.ElideNone; font.pixelSize: Responsive.captionSize }
+                            PlainText { Layout.alignment: Qt.AlignRight; text: tierCard.countText; color: Colors.white70; font.pixelSize: Responsive.captionSize }
+                        }
+                    }
+                }
+            }
+
+            // The finals of the tier.
+            PlainText {
+                visible: page.setup.view === TXFinalsSetupState.CompetitionList && page.setup.competitions.count === 0
+                Layout.alignment: Qt.AlignHCenter
+                text: "No competitions available in this tier."
+                color: Colors.white70
+            }
+            Repeater {
+                model: page.setup.view === TXFinalsSetupState.CompetitionList ? page.setup.competitions : null
+                delegate: ChoiceCard {
+                    id: competitionCard
+                    required property int index
+                    required property string name
+                    required property string line
+                    required property string winner
+                    objectName: "competitionCard_" + index
+                    onChosen: page.setup.selectCompetition(competitionCard.index)
+                    contentItem: ColumnLayout {
+                        spacing: 0
+                        PlainText { Layout.fillWidth: true; text: competitionCard.name; font.bold: true }
+                        PlainText { Layout.fillWidth: true; text: competitionCard.line; color: Colors.white70; font.pixelSize: Responsive.captionSize }
+                        PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: "#FFE082"; font.pixelSize: Responsive.captionSize }
+                    }
+                }
+            }
+
+            // The finalists of the chosen final.
+            PlainText {
+                visible: page.setup.view === TXFinalsSetupState.FinalistPreview
+                text: "YOUR 7 OPPONENTS"
+                color: Colors.white70
+                font.bold: true
+                font.letterSpacing: 1.2
+            }
+            PlainText {
+                visible: page.setup.view === TXFinalsSetupState.FinalistPreview && page.setup.finalists.count === 0
+                text: "No finalists available for this competition."
+                color: Colors.white70
+            }
+            Repeater {
+                model: page.setup.view === TXFinalsSetupState.FinalistPreview ? page.setup.finalists : null
+                delegate: RowLayout {
+                    id: finalist
+                    required property int position
+                    required property string nation
+                    required property string name
+                    required property string total
+                    Layout.fillWidth: true
+                    spacing: Responsive.smallPadding
+                    Rectangle {
+                        implicitWidth: 1.8 * Responsive.bodySize
+                        implicitHeight: implicitWidth
+                        radius: width / 2
+                        color: "#1E1E1E"
+                        border.width: finalist.position <= 3 ? 2 : 1
+                        border.color: finalist.position === 1 ? "#FBBF24" : finalist.position === 2 ? "#C0C0C0" : finalist.position === 3 ? "#CD7F32" : Colors.whiteEdge
+                        PlainText { anchors.centerIn: parent; text: finalist.position; font.pixelSize: Responsive.captionSize }
+                    }
+                    PlainText { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: finalist.nation; color: Colors.white70; font.bold: true }
+                    PlainText { Layout.fillWidth: true; text: finalist.name }
+                    PlainText { text: finalist.total; font.family: "Iceland"; font.bold: true }
+                }
+            }
+            Button {
+                id: startButton
+                objectName: "enterFinalsButton"
+                Layout.fillWidth: true
+                visible: page.setup.view === TXFinalsSetupState.FinalistPreview
+                enabled: page.setup.canStart
+                text: "ENTER FINALS"
+                font.bold: true
+                font.letterSpacing: 1.2
+                Material.background: enabled ? "#D32F2F" : Colors.grey600
+                Material.foreground: Colors.white
+                FocusRing { shown: startButton.visualFocus }
+                onClicked: page.setup.startFinals()
+                Keys.onReturnPressed: page.setup.startFinals()
+            }
+        }
+    }
+}
