@@ -24,6 +24,7 @@
 #include "../match/finals_test_support.h"
 #include "../match/match_test_support.h"
 #include "fake_target.h"
+#include "screen_services.h"
 
 #include <QSignalSpy>
 
@@ -103,7 +104,7 @@ protected:
         config.txFinalsOpponents = finalists;
         state = std::make_unique<HomeScreenState>(
             config, std::nullopt,
-            HomeScreenState::Services{.store = &store, .transports = &transports, .announcer = announcer.get(), .programmes = &registry});
+            withStandIns({.store = &store, .transports = &transports, .announcer = announcer.get(), .programmes = &registry}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         link.setIpAddress(QStringLiteral("127.0.0.1"));
@@ -119,8 +120,11 @@ protected:
         });
     }
 
-    // Runs the final second by second, firing one shot whenever the final lets the shooter fire,
-    // until it is complete. `onDialog` runs once for each dialog that opened.
+    // Runs the final second by second, firing one shot a second while a firing time runs (a
+    // first-stage series' 250 s, or an elimination shot's 50 s), until it is complete. The range's
+    // START lights the fire command only for the first shot of a series, so the shooter goes on
+    // firing by the running series time, not by that command. `onDialog` runs once for each
+    // dialog that opened.
     void shootTheFinal(const std::function<void(const Shown &)> &onDialog)
     {
         FinalsController &controller = *state->finals()->finalsController();
@@ -129,7 +133,8 @@ protected:
         for (int second = 0; second < 2000 && !controller.isComplete(); ++second) {
             clock->advance(1000);
             deliver();
-            if (controller.currentPhase() != FinalsPhase::sighting && controller.isFireCommand() && !controller.isBreak()) {
+            const QString timer = controller.activeTimerType();
+            if (!controller.isBreak() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
                 const int before = flow.matchShotsFired();
                 target.sendShot(kShot.x(), kShot.y());
                 ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "second " << second;
@@ -211,7 +216,9 @@ TEST_F(TXFinalsLiveTest, AShooterOutAfterTheTwentySecondShotFinishesThirdWithOne
     const TXFinalsResult result = results[0][0].value<TXFinalsResult>();
     EXPECT_EQ(result.placement, 3);
     EXPECT_EQ(result.medalText(), QStringLiteral("BRONZE"));
-    EXPECT_NEAR(result.userTotal, d * 24, 0.051) << "the shooter's own shots all count";
+    // The result is built when the shooter asks for it after going out: the 22 shots fired by
+    // then, none of the two the final's controller still takes afterwards.
+    EXPECT_NEAR(result.userTotal, d * 22, 0.051);
     EXPECT_EQ(result.competitionName, QStringLiteral("World Cup"));
     EXPECT_EQ(result.city, QStringLiteral("Lima"));
     EXPECT_EQ(result.standings.size(), 8);
