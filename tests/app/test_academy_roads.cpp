@@ -164,3 +164,40 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchResultScreen")).isEmpty(); }, 10000));
 }
+
+TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupByTheKeyboardOpensTheScoringScreenWithTheFinalsPanel)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("final");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    prepareShooter();
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openAcademy());
+
+    // Tier, final and its seven finalists by the keyboard; "ENTER FINALS" puts the scoring screen
+    // in the setup's place.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("txFinalsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("tierCard_0")) != nullptr; }, 20000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("tierCard_0")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("competitionCard_0")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("competitionCard_0")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("enterFinalsButton")) != nullptr; }));
+    const QString competition = findShown(window, QStringLiteral("setupTitle"))->property("text").toString();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("enterFinalsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    HomeScreenState &state = *scoringState();
+    EXPECT_EQ(state.matchFlow()->config().mode, MatchMode::txFinalsComp);
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsSetupScreen")).isEmpty(); }));
+    ASSERT_NE(findShown(window, QStringLiteral("txFinalsStandingsPanel")), nullptr) << "the final's panel joined the screen";
+    // The final played is the one chosen.
+    const QList<FinalsEntry> finalists = state.matchFlow()->config().txFinalsOpponents.value_or(QList<FinalsEntry>());
+    ASSERT_EQ(finalists.size(), 7);
+    EXPECT_EQ(finalists.first().competition + QStringLiteral(" \u2014 ") + finalists.first().city, competition);
+}

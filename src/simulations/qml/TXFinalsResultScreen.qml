@@ -43,11 +43,11 @@ Page {
         property bool bold: false
         property bool struck: false
         spacing: Responsive.tinyPadding
-        Cell { id: c1; Layout.preferredWidth: 30 * page.scale; horizontalAlignment: Text.AlignHCenter; color: boardRow.rowColor; font.bold: boardRow.bold }
-        Cell { id: c2; Layout.preferredWidth: 40 * page.scale; color: boardRow.nationColor; font.bold: boardRow.bold }
+        Cell { id: c1; Layout.preferredWidth: 30 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; color: boardRow.rowColor; font.bold: boardRow.bold }
+        Cell { id: c2; Layout.preferredWidth: 40 * Responsive.scaleFactor; color: boardRow.nationColor; font.bold: boardRow.bold }
         Cell { id: c3; Layout.fillWidth: true; color: boardRow.rowColor; font.bold: boardRow.bold; font.strikeout: boardRow.struck }
-        Cell { id: c4; Layout.preferredWidth: 60 * page.scale; horizontalAlignment: Text.AlignRight; color: boardRow.rowColor; font.bold: boardRow.bold; font.family: "Iceland" }
-        Cell { id: c5; Layout.preferredWidth: 70 * page.scale; horizontalAlignment: Text.AlignHCenter; color: boardRow.statusColor; font.bold: true }
+        Cell { id: c4; Layout.preferredWidth: 60 * Responsive.scaleFactor; horizontalAlignment: Text.AlignRight; color: boardRow.rowColor; font.bold: boardRow.bold; font.family: "Iceland" }
+        Cell { id: c5; Layout.preferredWidth: 70 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; color: boardRow.statusColor; font.bold: true }
     }
 
     component StatCard: Rectangle {

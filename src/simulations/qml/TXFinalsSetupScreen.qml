@@ -43,6 +43,8 @@ Page {
         property color tint: Colors.white70
         signal chosen()
         Layout.fillWidth: true
+        // A delegate takes no focus by itself; these cards are the screen's choices.
+        focusPolicy: Qt.StrongFocus
         padding: Responsive.smallPadding
         background: Rectangle {
             radius: Responsive.cardRadius
@@ -152,9 +154,9 @@ Page {
                         required property string subtitle
                         required property string countText
                         required property color tint
-                        objectName: "tierCard_" + index
+                        objectName: "tierCard_" + tierCard.index
                         Layout.preferredWidth: 1
-                        onChosen: page.setup.selectTier(tierCard.index)
+                        onChosen: page.setup.selectTier(tierCard.index) // qmllint disable unqualified
                         contentItem: ColumnLayout {
                             spacing: Responsive.tinyPadding
                             RowLayout {
@@ -183,8 +185,8 @@ Page {
                     required property string name
                     required property string line
                     required property string winner
-                    objectName: "competitionCard_" + index
-                    onChosen: page.setup.selectCompetition(competitionCard.index)
+                    objectName: "competitionCard_" + competitionCard.index
+                    onChosen: page.setup.selectCompetition(competitionCard.index) // qmllint disable unqualified
                     contentItem: ColumnLayout {
                         spacing: 0
                         PlainText { Layout.fillWidth: true; text: competitionCard.name; font.bold: true }

@@ -21,6 +21,39 @@ Item {
 
     readonly property color amber: "#FFC107"
 
+    // One row of the standings (outside the dialog's deferred content, for its ids).
+    Component {
+        id: standingRow
+        Rectangle {
+            id: row
+            required property int rank
+            required property string nation
+            required property string name
+            required property string total
+            required property string round
+            required property bool isUser
+            required property bool isEliminated
+            readonly property color textColor: row.isEliminated ? Colors.grey500 : row.isUser ? panel.amber : Colors.white // qmllint disable unqualified
+            width: ListView.view.width
+            implicitHeight: line.implicitHeight + Responsive.tinyPadding
+            radius: Responsive.cardRadius / 4
+            color: row.isUser ? Qt.rgba(1, 0.76, 0.03, 0.15) : row.isEliminated ? Colors.whiteGlass : "transparent"
+            border.color: row.isUser ? panel.amber : "transparent" // qmllint disable unqualified
+            RowLayout {
+                id: line
+                anchors.fill: parent
+                anchors.leftMargin: Responsive.tinyPadding
+                anchors.rightMargin: Responsive.tinyPadding
+                spacing: Responsive.tinyPadding
+                Text { Layout.preferredWidth: 1.5 * Responsive.bodySize; text: row.rank; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
+                Text { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
+                Text { Layout.fillWidth: true; text: row.name; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.bold: row.isUser; font.strikeout: row.isEliminated; font.pixelSize: Responsive.captionSize }
+                Text { visible: row.round !== ""; text: row.round; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
+                Text { text: row.total; textFormat: Text.PlainText; color: row.textColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize }
+            }
+        }
+    }
+
     Dialog {
         id: dialog
         objectName: "txFinalsStandingsDialog"
@@ -62,11 +95,10 @@ Item {
             Rectangle {
                 Layout.fillWidth: true
                 visible: panel.programme.bannerText !== ""
-                implicitHeight: banner.implicitHeight + Responsive.smallPadding
+                implicitHeight: children[0].implicitHeight + Responsive.smallPadding
                 radius: Responsive.cardRadius / 2
                 color: Qt.rgba(panel.programme.bannerColor.r, panel.programme.bannerColor.g, panel.programme.bannerColor.b, 0.18)
                 Text {
-                    id: banner
                     objectName: "standingsBanner"
                     anchors.centerIn: parent
                     width: parent.width - Responsive.smallPadding
@@ -80,41 +112,13 @@ Item {
                 }
             }
             ListView {
-                id: rows
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredHeight: contentHeight
                 clip: true
                 interactive: contentHeight > height
                 model: panel.programme.standings
-                delegate: Rectangle {
-                    id: row
-                    required property int rank
-                    required property string nation
-                    required property string name
-                    required property string total
-                    required property string round
-                    required property bool isUser
-                    required property bool isEliminated
-                    readonly property color textColor: row.isEliminated ? Colors.grey500 : row.isUser ? panel.amber : Colors.white // qmllint disable unqualified
-                    width: ListView.view.width
-                    implicitHeight: line.implicitHeight + Responsive.tinyPadding
-                    radius: Responsive.cardRadius / 4
-                    color: row.isUser ? Qt.rgba(1, 0.76, 0.03, 0.15) : row.isEliminated ? Colors.whiteGlass : "transparent"
-                    border.color: row.isUser ? panel.amber : "transparent" // qmllint disable unqualified
-                    RowLayout {
-                        id: line
-                        anchors.fill: parent
-                        anchors.leftMargin: Responsive.tinyPadding
-                        anchors.rightMargin: Responsive.tinyPadding
-                        spacing: Responsive.tinyPadding
-                        Text { Layout.preferredWidth: 1.5 * Responsive.bodySize; text: row.rank; color: row.textColor; font.pixelSize: Responsive.captionSize }
-                        Text { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
-                        Text { Layout.fillWidth: true; text: row.name; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.bold: row.isUser; font.strikeout: row.isEliminated; font.pixelSize: Responsive.captionSize }
-                        Text { visible: row.round !== ""; text: row.round; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
-                        Text { text: row.total; textFormat: Text.PlainText; color: row.textColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize }
-                    }
-                }
+                delegate: standingRow
             }
             Text {
                 objectName: "autoContinueLine"

@@ -36,6 +36,8 @@ public:
         PdfBlockPtr content;
         QColor fill = Qt::transparent;
         bool atBottom = false;
+        // The columns the cell covers (a stage's heading over its groups).
+        int span = 1;
     };
 
     ResultsGrid(std::vector<qreal> widths, QMarginsF headingPadding, QMarginsF padding)
@@ -62,9 +64,10 @@ public:
             const qreal height = rowHeight(row, widths);
             const QMarginsF padding = row.heading ? m_headingPadding : m_padding;
             qreal x = rect.left();
-            for (size_t c = 0; c < row.cells.size(); ++c) {
-                const QRectF box(x, y, widths[c], height);
-                const Cell &cell = row.cells[c];
+            size_t column = 0;
+            for (const Cell &cell : row.cells) {
+                const qreal w = spanWidth(widths, column, cell.span);
+                const QRectF box(x, y, w, height);
                 if (cell.fill.alpha() > 0)
                     painter.fillRect(box, cell.fill);
                 if (cell.content) {
@@ -73,7 +76,8 @@ public:
                     const qreal top = cell.atBottom ? inner.bottom() - h : row.heading ? inner.top() + (inner.height() - h) / 2 : inner.top();
                     cell.content->paint(painter, QRectF(inner.left(), top, inner.width(), h));
                 }
-                x += widths[c];
+                x += w;
+                column += size_t(std::max(1, cell.span));
             }
             y += height;
         }
@@ -83,14 +87,18 @@ public:
         qreal lineY = rect.top();
         painter.drawLine(QPointF(rect.left(), lineY), QPointF(rect.right(), lineY));
         for (const Row &row : m_rows) {
-            lineY += rowHeight(row, widths);
+            const qreal bottom = lineY + rowHeight(row, widths);
+            // Column lines at the cells' edges: none inside a spanning cell.
+            qreal lineX = rect.left();
+            painter.drawLine(QPointF(lineX, lineY), QPointF(lineX, bottom));
+            size_t column = 0;
+            for (const Cell &cell : row.cells) {
+                lineX += spanWidth(widths, column, cell.span);
+                column += size_t(std::max(1, cell.span));
+                painter.drawLine(QPointF(lineX, lineY), QPointF(lineX, bottom));
+            }
+            lineY = bottom;
             painter.drawLine(QPointF(rect.left(), lineY), QPointF(rect.right(), lineY));
-        }
-        qreal lineX = rect.left();
-        painter.drawLine(QPointF(lineX, rect.top()), QPointF(lineX, lineY));
-        for (qreal w : widths) {
-            lineX += w;
-            painter.drawLine(QPointF(lineX, rect.top()), QPointF(lineX, lineY));
         }
         painter.restore();
     }
@@ -102,14 +110,24 @@ private:
         bool heading = false;
     };
 
+    static qreal spanWidth(const std::vector<qreal> &widths, size_t column, int span)
+    {
+        qreal w = 0;
+        for (size_t c = column; c < column + size_t(std::max(1, span)) && c < widths.size(); ++c)
+            w += widths[c];
+        return w;
+    }
+
     qreal rowHeight(const Row &row, const std::vector<qreal> &widths) const
     {
         const QMarginsF padding = row.heading ? m_headingPadding : m_padding;
         qreal height = 0;
-        for (size_t c = 0; c < row.cells.size() && c < widths.size(); ++c) {
-            const qreal inner = widths[c] - padding.left() - padding.right();
-            if (row.cells[c].content)
-                height = std::max(height, row.cells[c].content->heightFor(inner));
+        size_t column = 0;
+        for (const Cell &cell : row.cells) {
+            const qreal inner = spanWidth(widths, column, cell.span) - padding.left() - padding.right();
+            column += size_t(std::max(1, cell.span));
+            if (cell.content)
+                height = std::max(height, cell.content->heightFor(inner));
         }
         return height + padding.top() + padding.bottom();
     }
@@ -168,10 +186,14 @@ PdfBlockPtr resultsTable(const TXFinalsResult &r)
                                               QMarginsF(2, 3, 2, 3), QMarginsF(2, 2, 2, 2));
     const PdfTextStyle heading = style(7, true);
     const QColor fill = Frame::kHeadingFill;
+    // Each stage's heading spans its groups: the two series of stage 1 and the seven of stage 2.
     std::vector<ResultsGrid::Cell> head;
-    for (const char *text : {"Rank", "Name", "NOC\nCode", "", "Stage 1", "", "", "Stage 2 - Elimination", "", "", "", "",
-                             "Total", "Remarks"})
+    const std::pair<const char *, int> headings[] = {{"Rank", 1}, {"Name", 1}, {"NOC\nCode", 1}, {"Stage 1", 2},
+                                                     {"Stage 2 - Elimination", 7}, {"Total", 1}, {"Remarks", 1}};
+    for (const auto &[text, span] : headings) {
         head.push_back(cell(QString::fromLatin1(text), heading, fill));
+        head.back().span = span;
+    }
     grid->addRow(std::move(head), true);
 
     QList<TXFinalsStanding> rows = r.standings;
