@@ -11,17 +11,22 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "core/clock.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
+#include "match/finals_controller.h"
 #include "match/match_flow.h"
 #include "platform/quick_save_location_chooser.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/programme_modes.h"
+#include "simulations/tx_finals/tx_finals_live.h"
 
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -63,8 +68,20 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
         ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
+    }
+
+    // Waits until the screen named `name` shows, alone, with the keyboard focus in it: until a
+    // pushed screen's transition has ended the screen beneath it still holds the focus, and Tab
+    // presses would go round that screen's own controls.
+    void waitForScreen(const QString &name, const QString &beneath = QString())
+    {
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; }, 20000)) << name.toStdString();
+        if (!beneath.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, beneath) == nullptr; })) << beneath.toStdString() << " still shown";
+        }
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, name); })) << "no focus in " << name.toStdString();
     }
 
     // The window at a phone's, a desktop's and a TV's size, each saved as "<name>-<w>x<h>", then
@@ -77,6 +94,38 @@ protected:
             picture(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
         }
     }
+
+    // Presses the result screen's "PDF" button, checks the save dialog's title and suggested name,
+    // accepts it, and reads back the saved report.
+    std::unique_ptr<Poppler::Document> saveReport(const QString &fileName)
+    {
+        if (!tabTo(window, QStringLiteral("exportPdfButton"))) {
+            ADD_FAILURE() << "Tab never reached the PDF button";
+            return nullptr;
+        }
+        press(window, Qt::Key_Return);
+        QuickSaveLocationChooser &chooser = *root->saveChooser();
+        if (!waitUntil([&] { return chooser.openDialog() != nullptr; }, 10000)) {
+            ADD_FAILURE() << "no save dialog";
+            return nullptr;
+        }
+        QObject *dialog = chooser.openDialog();
+        EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Save PDF Report"));
+        EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), fileName);
+        const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
+        EXPECT_TRUE(path.startsWith(homePath())) << path.toStdString();
+        QMetaObject::invokeMethod(dialog, "accept");
+        QFile saved(path);
+        if (!waitUntil([&] { return saved.exists() && saved.size() > 0; }, 15000) || !saved.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no report saved at " << path.toStdString();
+            return nullptr;
+        }
+        return readPdf(saved.readAll());
+    }
+
+    // A test that runs the application on the virtual clock makes it here: it outlives the
+    // application, which the fixture's tear-down ends.
+    std::optional<ScopedVirtualClock> clock;
 };
 
 } // namespace
@@ -97,6 +146,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     // scoring screen in the setup's place.
     ASSERT_TRUE(tabTo(window, QStringLiteral("shadowMatchButton")));
     press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("shadowMatchSetupScreen"), QStringLiteral("academyHubPlaceholder")));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }, 20000));
     const QString athlete = findShown(window, QStringLiteral("opponentName"))->property("text").toString();
     ASSERT_FALSE(athlete.isEmpty());
@@ -132,7 +182,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     }
 
     // The result screen takes the scoring screen's place, the academy beneath it.
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shadowMatchResultScreen")) != nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("shadowMatchResultScreen")));
     ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
     const QString title = findShown(window, QStringLiteral("resultTitle"))->property("text").toString();
     EXPECT_TRUE(QStringList({QStringLiteral("YOU WIN!"), QStringLiteral("YOU LOSE"), QStringLiteral("TIED!")}).contains(title)) << title.toStdString();
@@ -140,36 +190,29 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
 
     // "Export PDF" asks where to save the report, under its name; the saved file has the summary
     // and the three pages of pictures.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("exportPdfButton")));
-    press(window, Qt::Key_Return);
-    QuickSaveLocationChooser &chooser = *root->saveChooser();
-    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }, 10000));
-    QObject *dialog = chooser.openDialog();
-    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Save PDF Report"));
-    EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(),
-              QStringLiteral("ShadowMatch_vs_%1.pdf").arg(QString(athlete).replace(QLatin1Char(' '), QLatin1Char('_'))));
-    const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
-    EXPECT_TRUE(path.startsWith(homePath())) << path.toStdString();
-    QMetaObject::invokeMethod(dialog, "accept");
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path) && QFileInfo(path).size() > 0; }, 15000));
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const auto pdf = readPdf(saved.readAll());
+    const auto pdf = saveReport(QStringLiteral("ShadowMatch_vs_%1.pdf").arg(QString(athlete).replace(QLatin1Char(' '), QLatin1Char('_'))));
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->numPages(), 4);
 
     // "Back to Academy" returns to the academy.
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchResultScreen")).isEmpty(); }, 10000));
 }
 
-TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupByTheKeyboardOpensTheScoringScreenWithTheFinalsPanel)
+
+TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResultItsReportAndBack)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("final");
+    // The final's half hour runs on the virtual clock: time moves with the test's real time on
+    // the way to the final and after it, and second by second under the test's hand during it.
+    clock.emplace(QDateTime::currentDateTime());
+    QTimer timeLapse;
+    QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] { clock->clock().advance(10); });
+    timeLapse.start(10);
     FakeTarget target;
     ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
@@ -181,6 +224,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupByTheKeyboardOpensTheScoringS
     // in the setup's place.
     ASSERT_TRUE(tabTo(window, QStringLiteral("txFinalsButton")));
     press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubPlaceholder")));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("tierCard_0")) != nullptr; }, 20000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("tierCard_0")));
     press(window, Qt::Key_Return);
@@ -193,11 +237,74 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupByTheKeyboardOpensTheScoringS
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
     HomeScreenState &state = *scoringState();
-    EXPECT_EQ(state.matchFlow()->config().mode, MatchMode::txFinalsComp);
+    MatchFlow &flow = *state.matchFlow();
+    EXPECT_EQ(flow.config().mode, MatchMode::txFinalsComp);
     EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsSetupScreen")).isEmpty(); }));
     ASSERT_NE(findShown(window, QStringLiteral("txFinalsStandingsPanel")), nullptr) << "the final's panel joined the screen";
     // The final played is the one chosen.
-    const QList<FinalsEntry> finalists = state.matchFlow()->config().txFinalsOpponents.value_or(QList<FinalsEntry>());
+    const QList<FinalsEntry> finalists = flow.config().txFinalsOpponents.value_or(QList<FinalsEntry>());
     ASSERT_EQ(finalists.size(), 7);
     EXPECT_EQ(finalists.first().competition + QStringLiteral(" \u2014 ") + finalists.first().city, competition);
+    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(target.waitForClient());
+
+    // The final, second by second: a centre shot a second while a series' or a shot's firing
+    // time runs. The first standings are looked at and continued by the keyboard, the first
+    // elimination's looked at; the others close when their break ends.
+    timeLapse.stop();
+    auto *live = qobject_cast<TXFinalsLive *>(state.programme()->state());
+    ASSERT_NE(live, nullptr);
+    FinalsController &controller = *state.finals()->finalsController();
+    int dialogs = 0;
+    bool dialogSeen = false;
+    for (int second = 0; second < 2000 && findShown(window, QStringLiteral("txFinalsResultScreen")) == nullptr; ++second) {
+        clock->clock().advance(1000);
+        QCoreApplication::processEvents();
+        if (findShown(window, QStringLiteral("homeScreen")) == nullptr)
+            continue; // the result is on its way
+        if (live->dialogOpen() && !dialogSeen) {
+            dialogSeen = true;
+            ++dialogs;
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("standingsContinueButton")); }));
+            if (dialogs == 1 || dialogs == 3) {
+                ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("standings-%1").arg(dialogs)));
+            }
+            if (dialogs == 1) {
+                press(window, Qt::Key_Return);
+                ASSERT_FALSE(live->dialogOpen());
+            }
+        }
+        dialogSeen = live->dialogOpen();
+        const QString timer = controller.activeTimerType();
+        if (!controller.isBreak() && !controller.isComplete() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
+            const int before = flow.matchShotsFired();
+            target.sendShot(0.1, 0.1);
+            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "second " << second;
+        }
+    }
+    EXPECT_EQ(dialogs, 8) << "one after each of series 1 to 8";
+
+    // The shooter's 24 centre shots won: the result screen in the scoring screen's place.
+    timeLapse.start(10);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsResultScreen")));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+    EXPECT_EQ(findShown(window, QStringLiteral("placementBadge"))->property("text").toString(), QStringLiteral("GOLD"));
+    EXPECT_EQ(findShown(window, QStringLiteral("competitionLine"))->property("text").toString(), competition);
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
+
+    // "PDF" asks where to save the report under its name; the saved sheet is one page with the
+    // shooter's row among the finalists.
+    const auto pdf = saveReport(QStringLiteral("TXFinals_10m_Air_Rifle.pdf"));
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->numPages(), 1);
+    const QString text = pdfText(*pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Anna Berg")));
+    for (const FinalsEntry &f : finalists)
+        EXPECT_TRUE(text.contains(f.name)) << f.name.toStdString();
+
+    // "Back to Academy" returns to the academy.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }, 10000));
 }

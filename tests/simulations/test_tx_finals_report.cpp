@@ -5,6 +5,8 @@
 #include "poppler_support.h"
 #include "simulations/tx_finals/tx_finals_pdf_generator.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +29,22 @@ TXFinalsStanding standing(int rank, const QString &name, const QString &nation, 
     return s;
 }
 
+// The colour of the page just left of the first word `word` on it (inside its cell's padding),
+// the page drawn at 144 dpi.
+QColor besideWord(Poppler::Document &pdf, const QString &word)
+{
+    const std::unique_ptr<Poppler::Page> page(pdf.page(0));
+    const QImage image = page->renderToImage(144, 144);
+    for (const auto &box : page->textList()) {
+        if (box->text() == word) {
+            const QRectF r = box->boundingBox();
+            return image.pixelColor(int((r.left() - 1) * 2), int(r.center().y() * 2));
+        }
+    }
+    ADD_FAILURE() << word.toStdString() << " not on the page";
+    return {};
+}
+
 QList<double> repeated(double value, int count) { return QList<double>(count, value); }
 
 // A final the shooter finished third in, out in round 6; a finalist third by total was out in
@@ -43,6 +61,9 @@ TXFinalsResult final(const QString &city)
                    standing(1, QStringLiteral("Juno Vale"), QStringLiteral("FIN"), repeated(10.6, 24)),
                    standing(3, QStringLiteral("Ada Berg"), QStringLiteral("GER"), repeated(10.2, 22), true, 6),
                    standing(4, QStringLiteral("Tove Lund"), QStringLiteral("SWE"), {10.0, 10.1, 10.2, 10.3, 10.4, 9.9, 9.8, 9.7, 9.6, 9.5, 10.7, 10.8}, false, 5)};
+    // The four out first: a finalist's row holds all its recorded shots, however early it went.
+    for (int rank = 5; rank <= 8; ++rank)
+        r.standings << standing(rank, QStringLiteral("Finalist %1").arg(rank), QStringLiteral("ITA"), repeated(9.9, 24), false, 9 - rank);
     return r;
 }
 
@@ -69,6 +90,9 @@ TEST(TXFinalsReport, OnePageWithTheStandingsInRankOrderTheirRunningTotalsAndRema
     // group, whose total is the sum of all 12 (121.0) with its last two shots beneath.
     for (const char *total : {"53.0", "106.0", "254.4", "224.4", "99.5", "121.0", "10.7", "10.8"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(total))) << total;
+    // The shooter's own row stands out on its pale yellow; the finalists' rows stay white.
+    EXPECT_EQ(besideWord(*pdf, QStringLiteral("Ada")), QColor(0xFF, 0xF9, 0xC4));
+    EXPECT_EQ(besideWord(*pdf, QStringLiteral("Juno")), QColor(Qt::white));
 }
 
 TEST(TXFinalsReport, AnEmptyCityLeavesTheDashAndTheFileNameFollowsTheEvent)

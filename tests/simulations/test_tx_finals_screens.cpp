@@ -132,7 +132,7 @@ TEST_F(TXFinalsScreens, TheSetupWalksTierFinalAndFinalistsAndLaunchesTheFinalCho
     EXPECT_EQ(setup.title(), QStringLiteral("INTERNATIONAL"));
     ASSERT_EQ(setup.competitions()->count(), 2);
     EXPECT_EQ(setup.competitions()->value(0, "line").toString(), QString::fromUtf8("Lima \u00B7 Jul 2024")) << "newest first";
-    EXPECT_EQ(setup.competitions()->value(0, "winner").toString(), QString::fromUtf8("\U0001F947 Finalist 1 (FIN) \u2014 249.0"));
+    EXPECT_EQ(setup.competitions()->value(0, "winner").toString(), QString::fromUtf8("Finalist 1 (FIN) \u2014 249.0"));
 
     // The second card, a final of the same name in another city: its own finalists are played.
     QSignalSpy launches(&setup, &TXFinalsSetupState::launchRequested);

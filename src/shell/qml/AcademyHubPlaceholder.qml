@@ -21,6 +21,9 @@ Page {
     signal txFinalsRequested()
 
     Keys.onEscapePressed: page.backRequested()
+    // Pushed in a stack, the screen is shown only once its transition has ended: the focus
+    // comes to it then (before, the screen beneath would keep it).
+    StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     header: ToolBar {

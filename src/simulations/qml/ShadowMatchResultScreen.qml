@@ -17,6 +17,9 @@ Page {
     Material.theme: Material.Dark
     background: Rectangle { color: "#121212" }
     Keys.onEscapePressed: page.backRequested()
+    // Pushed in a stack, the screen is shown only once its transition has ended: the focus
+    // comes to it then (before, the screen beneath would keep it).
+    StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     component Value: Text {

@@ -18,6 +18,9 @@ Page {
     Material.theme: Material.Dark
     background: Rectangle { color: "#0F172A" }
     Keys.onEscapePressed: page.backRequested()
+    // Pushed in a stack, the screen is shown only once its transition has ended: the focus
+    // comes to it then (before, the screen beneath would keep it).
+    StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     readonly property color gold: "#FBBF24"
@@ -75,9 +78,13 @@ Page {
         }
     }
 
+    // A results board of a readable width, centred on a wide screen.
     ColumnLayout {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.margins: Responsive.smallPadding
+        width: Math.min(parent.width - 2 * Responsive.smallPadding, 960)
         spacing: Responsive.smallPadding
 
         ColumnLayout {

@@ -18,6 +18,9 @@ Page {
     Material.theme: Material.Dark
     background: Rectangle { color: "#121212" }
     Keys.onEscapePressed: page.goBack()
+    // Pushed in a stack, the screen is shown only once its transition has ended: the focus
+    // comes to it then (before, the screen beneath would keep it).
+    StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
     Component.onCompleted: {
         page.setup.load()
         backButton.forceActiveFocus(Qt.TabFocusReason)
@@ -191,7 +194,12 @@ Page {
                         spacing: 0
                         PlainText { Layout.fillWidth: true; text: competitionCard.name; font.bold: true }
                         PlainText { Layout.fillWidth: true; text: competitionCard.line; color: Colors.white70; font.pixelSize: Responsive.captionSize }
-                        PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: "#FFE082"; font.pixelSize: Responsive.captionSize }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: Responsive.tinyPadding
+                            MaterialIcon { name: Icons.militaryTech; size: Responsive.captionSize; color: "#FBBF24" }
+                            PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: "#FFE082"; font.pixelSize: Responsive.captionSize }
+                        }
                     }
                 }
             }

@@ -46,7 +46,8 @@ Item {
                 anchors.rightMargin: Responsive.tinyPadding
                 spacing: Responsive.tinyPadding
                 Text { Layout.preferredWidth: 1.5 * Responsive.bodySize; text: row.rank; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
-                Text { Layout.preferredWidth: 2.5 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
+                // A finalist's NOC code, or the shooter's country cut to the column.
+                Text { Layout.preferredWidth: 3 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.pixelSize: Responsive.captionSize }
                 Text { Layout.fillWidth: true; text: row.name; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.bold: row.isUser; font.strikeout: row.isEliminated; font.pixelSize: Responsive.captionSize }
                 Text { visible: row.round !== ""; text: row.round; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
                 Text { text: row.total; textFormat: Text.PlainText; color: row.textColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize }

@@ -138,6 +138,40 @@ private:
     std::vector<Row> m_rows;
 };
 
+// Lines one under another at a pitch of 1.1 times their size. A text's own line is half as tall
+// again (the font's full ascent, descent and leading), which puts the eight rows of a final, each
+// a running total over five shots, past the page; figures need none of that room between lines.
+class CompactLines final : public PdfBlock
+{
+public:
+    void add(const QString &text, const PdfTextStyle &style) { m_lines.push_back({PdfText(text, style), 1.1 * style.size}); }
+
+    qreal heightFor(qreal width) const override
+    {
+        qreal height = 0;
+        for (size_t i = 0; i + 1 < m_lines.size(); ++i)
+            height += m_lines[i].pitch;
+        return m_lines.empty() ? 0 : height + m_lines.back().text.heightFor(width);
+    }
+
+    void paint(QPainter &painter, const QRectF &rect) const override
+    {
+        qreal y = rect.top();
+        for (const Line &line : m_lines) {
+            line.text.paint(painter, QRectF(rect.left(), y, rect.width(), line.text.heightFor(rect.width())));
+            y += line.pitch;
+        }
+    }
+
+private:
+    struct Line
+    {
+        PdfText text;
+        qreal pitch;
+    };
+    std::vector<Line> m_lines;
+};
+
 ResultsGrid::Cell cell(const QString &text, const PdfTextStyle &s, QColor fill = Qt::transparent)
 {
     return {pdfText(text, s), fill, false};
@@ -152,15 +186,13 @@ void addGroupCells(std::vector<ResultsGrid::Cell> &cells, const QList<double> &s
             cells.push_back({nullptr, fill, true});
             continue;
         }
-        std::vector<PdfBlockPtr> lines;
-        QStringList shotLines;
-        for (int n = first; n < first + count && n <= shots.size(); ++n) {
+        auto lines = std::make_unique<CompactLines>();
+        for (int n = first; n < first + count && n <= shots.size(); ++n)
             running += shots.at(n - 1);
-            shotLines << fixedText(shots.at(n - 1), 1);
-        }
-        lines.push_back(pdfText(fixedText(running, 1), rowStyle.withAlignment(Qt::AlignHCenter)));
-        lines.push_back(pdfText(shotLines.join(QLatin1Char('\n')), style(6.5)));
-        cells.push_back({std::make_unique<PdfColumn>(std::move(lines)), fill, true});
+        lines->add(fixedText(running, 1), rowStyle.withAlignment(Qt::AlignHCenter));
+        for (int n = first; n < first + count && n <= shots.size(); ++n)
+            lines->add(fixedText(shots.at(n - 1), 1), style(6.5));
+        cells.push_back({std::move(lines), fill, true});
     }
 }
 

@@ -132,7 +132,9 @@ void TXFinalsSetupState::selectTier(int index)
     for (const FinalsCompetitionInfo &info : m_byTier.value(*m_tier)) {
         rows << QVariantMap{{"name", info.name},
                             {"line", info.city + QStringLiteral(" \u00B7 ") + monthYear(info.date)},
-                            {"winner", QStringLiteral("\U0001F947 %1 (%2) \u2014 %3")
+                            // The view puts a gold medal before it (drawn: an emoji needs a font
+                            // the machine may lack).
+                            {"winner", QStringLiteral("%1 (%2) \u2014 %3")
                                            .arg(info.winnerName, info.winnerNation, fixedText(info.winnerScore, 1))}};
     }
     m_competitionRows->setRows(rows);

@@ -21,7 +21,7 @@ class TXFinalsSetupState : public QObject
     Q_PROPERTY(QString title READ title NOTIFY viewChanged)
     // tier, iconName, title, subtitle, countText, tint (tiers with competitions only)
     Q_PROPERTY(SimulationRowsModel *tiers READ tiers CONSTANT)
-    // name, line, winner
+    // name, line, winner ("<name> (<nation>) — <score>", shown after a gold medal)
     Q_PROPERTY(SimulationRowsModel *competitions READ competitions CONSTANT)
     // position, nation, name, total
     Q_PROPERTY(SimulationRowsModel *finalists READ finalists CONSTANT)
