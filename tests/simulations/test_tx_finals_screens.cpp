@@ -290,6 +290,8 @@ TEST_F(TXFinalsScreens, TheStandingsDialogOpensInTheBreakAndContinuesByTheKeyboa
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_EQ(findShown(smoke, "standingsTitle")->property("text").toString(), QStringLiteral("Standings after Series 1"));
         screenshot(smoke, "tx-finals-standings-", sizeName(size));
+        // The button takes the focus once the dialog's opening has ended.
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, "standingsContinueButton"); }));
         press(smoke.window(), Qt::Key_Return);
         EXPECT_FALSE(live.dialogOpen());
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "standingsContinueButton") == nullptr; }));
