@@ -146,13 +146,30 @@ QString photoSideFileName(const QString &playerId)
     return QStringLiteral("player_") + sanitizeFileNameComponent(playerId, 64) + QStringLiteral("_photo.jpg");
 }
 
-QString fileName(const Player &player, const QDate &today)
+namespace {
+
+// The player's name with every run of characters other than ASCII letters, digits, "_" and white
+// space made one "_", cut to a length a file name can hold.
+QString namePart(const QString &playerName)
 {
     static const QRegularExpression kNotNameCharacters(QStringLiteral("[^A-Za-z0-9_\\s]+"));
-    QString name = player.name;
+    QString name = playerName;
     name.replace(kNotNameCharacters, QStringLiteral("_"));
-    const QString stem = cutToUtf8Bytes(name, 120) + QLatin1Char('_') + player.eventDisplay(today) + QLatin1Char('_')
+    return cutToUtf8Bytes(name, 120);
+}
+
+} // namespace
+
+QString fileName(const Player &player, const QDate &today)
+{
+    const QString stem = namePart(player.name) + QLatin1Char('_') + player.eventDisplay(today) + QLatin1Char('_')
                        + sanitizeFileNameComponent(player.id, 64);
+    return sanitizeFileNameComponent(stem, 240) + QString::fromLatin1(kExtension);
+}
+
+QString backupFileName(const Player &player)
+{
+    const QString stem = namePart(player.name) + QLatin1Char('_') + sanitizeFileNameComponent(player.id, 64);
     return sanitizeFileNameComponent(stem, 240) + QString::fromLatin1(kExtension);
 }
 

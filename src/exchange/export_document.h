@@ -54,5 +54,7 @@ QString photoSideFileName(const QString &playerId);
 // "<name>_<event display>_<id>.txplayer": every run of characters other than ASCII letters, digits,
 // "_" and white space in the name becomes one "_"; the id is made safe for a file name.
 QString fileName(const Player &player, const QDate &today);
+// "<name>_<id>.txplayer", the automatic backup's file: the name and id as in fileName.
+QString backupFileName(const Player &player);
 
 } // namespace ExportDocument

@@ -322,7 +322,8 @@ std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playe
     return std::nullopt;
 }
 
-QCoro::Task<QString> PlayerDataService::importPrepared(Prepared prepared, Duplicates policy)
+QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importPrepared(Prepared prepared, Duplicates policy,
+                                                                             bool photoBesideFirst)
 {
     ImportDocument::Reading &reading = *prepared.reading;
     PlayerImport &import = reading.import;
@@ -333,7 +334,10 @@ QCoro::Task<QString> PlayerDataService::importPrepared(Prepared prepared, Duplic
         QStringList folders;
         if (const std::optional<QString> work = exportDirectory())
             folders << *work;
-        folders << prepared.folder;
+        if (photoBesideFirst)
+            folders.prepend(prepared.folder);
+        else
+            folders << prepared.folder;
         photo = copyImportedPhoto(import.player.id, *reading.photoSideFile, folders, &photoNote);
     }
     import.player.photoPath = photo;
@@ -346,7 +350,7 @@ QCoro::Task<QString> PlayerDataService::importPrepared(Prepared prepared, Duplic
         if (photo)
             QFile::remove(*photo);
         qCInfo(lcExchange).noquote() << "Error in _importPlayerData:" << e.what();
-        co_return QStringLiteral("Error importing player data: ") + errorText(e);
+        co_return ImportResult{false, QStringLiteral("Error importing player data: ") + errorText(e)};
     }
 
     QString result = QStringLiteral("Player ") + name + QStringLiteral(" imported successfully.");
@@ -361,7 +365,7 @@ QCoro::Task<QString> PlayerDataService::importPrepared(Prepared prepared, Duplic
         result += QLatin1Char(' ') + photoNote + QLatin1Char('.');
     if (!prepared.orvanePin.isEmpty())
         result += QStringLiteral(" PIN: %1 (shown only now; change it in the profile).").arg(prepared.orvanePin);
-    co_return result;
+    co_return ImportResult{true, result};
 }
 
 QCoro::Task<ExchangeResults> PlayerDataService::importMultiplePlayers()
@@ -424,7 +428,7 @@ QCoro::Task<ExchangeResults> PlayerDataService::importMultiplePlayers()
                 continue;
             }
             auto importing = importPrepared(std::move(prepared), Duplicates::keepBoth);
-            record(name, co_await std::move(importing));
+            record(name, (co_await std::move(importing)).text);
         } catch (const std::exception &e) {
             record(name, QStringLiteral("Error: ") + errorText(e));
         }
@@ -435,18 +439,24 @@ QCoro::Task<ExchangeResults> PlayerDataService::importMultiplePlayers()
 
 QCoro::Task<QString> PlayerDataService::importPlayerWithDuplicateHandling(QString path)
 {
+    auto importing = importReplacing(std::move(path));
+    co_return (co_await std::move(importing)).text;
+}
+
+QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importReplacing(QString path, bool photoBesideFirst)
+{
     try {
         if (!QFileInfo(path).isReadable())
-            co_return QStringLiteral("Error reading file. The file may be corrupted or inaccessible. Error: cannot read ") + path;
+            co_return ImportResult{false, QStringLiteral("Error reading file. The file may be corrupted or inaccessible. Error: cannot read ") + path};
         auto preparing = prepare(path);
         Prepared prepared = co_await std::move(preparing);
         if (!prepared.reading && !prepared.failedInStep)
-            co_return QStringLiteral("Error parsing file. The file format is invalid or corrupted.");
+            co_return ImportResult{false, QStringLiteral("Error parsing file. The file format is invalid or corrupted.")};
         if (!prepared.reading)
-            co_return QStringLiteral("Error importing player data: ") + prepared.failure;
-        auto importing = importPrepared(std::move(prepared), Duplicates::replace);
+            co_return ImportResult{false, QStringLiteral("Error importing player data: ") + prepared.failure};
+        auto importing = importPrepared(std::move(prepared), Duplicates::replace, photoBesideFirst);
         co_return co_await std::move(importing);
     } catch (const std::exception &e) {
-        co_return QStringLiteral("Error importing player: ") + errorText(e);
+        co_return ImportResult{false, QStringLiteral("Error importing player: ") + errorText(e)};
     }
 }

@@ -77,6 +77,15 @@ public:
     QCoro::Task<ExchangeResults> importMultiplePlayers();
     // One file imported over a stored player with the same id.
     QCoro::Task<QString> importPlayerWithDuplicateHandling(QString path);
+    // What one import did: whether the player was stored, and the result text the user reads.
+    struct ImportResult
+    {
+        bool imported = false;
+        QString text;
+    };
+    // As importPlayerWithDuplicateHandling, with the outcome apart from its text. With
+    // `photoBesideFirst` the photo side file is looked for beside the file before the work folder.
+    QCoro::Task<ImportResult> importReplacing(QString path, bool photoBesideFirst = false);
     // Hands an exported file to the share facility; a missing file or a failure is only logged.
     QCoro::Task<> sharePlayerFile(QString path);
     QCoro::Task<> initializeExportDirectory();
@@ -98,7 +107,7 @@ private:
     struct Prepared;
     // Reads, decodes and checks one file off the UI thread.
     QCoro::Task<Prepared> prepare(QString path);
-    QCoro::Task<QString> importPrepared(Prepared prepared, Duplicates policy);
+    QCoro::Task<ImportResult> importPrepared(Prepared prepared, Duplicates policy, bool photoBesideFirst = false);
     QCoro::Task<QString> writeExport(Player player, QString path);
     void moveSideFile(const QString &playerId, const QString &folder) const;
     std::optional<QString> copyImportedPhoto(const QString &playerId, const QString &sideFile,

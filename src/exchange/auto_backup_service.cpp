@@ -1,0 +1,247 @@
+#include "exchange/auto_backup_service.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "data/player_store.h"
+#include "data/settings_service.h"
+#include "exchange/export_document.h"
+#include "exchange/log_category.h"
+#include "exchange/player_data_service.h"
+
+#include <QCoroFuture>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
+void logBackup(const QString &message)
+{
+    AppLogger::log(message, {.tag = QStringLiteral("AutoBackup")});
+}
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// Copies the player's stored photo beside the backup, owner-only, replacing the previous copy.
+void copyPhoto(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (source.size() > PlayerDataService::kMaxPhotoBytes)
+        throw std::runtime_error(QStringLiteral("the photo %1 is too large").arg(from).toStdString());
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot read the photo %1: %2").arg(from, source.errorString()).toStdString());
+    writePrivateFile(to, source.readAll());
+}
+
+// The "exportDate" of a backup file; invalid when it cannot be read.
+QDateTime readExportDate(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > PlayerDataService::kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (!document.is_object())
+        return {};
+    const auto date = document.find("exportDate");
+    if (date == document.end() || !date->is_string())
+        return {};
+    return QDateTime::fromString(QString::fromStdString(date->get<std::string>()), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+void writePrivateFile(const QString &path, const std::function<void(QIODevice &)> &writeContent)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    if (!file.setPermissions(kOwnerOnlyFile))
+        throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
+    writeContent(file);
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void writePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    writePrivateFile(path, [&bytes](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw std::runtime_error(device.errorString().toStdString());
+    });
+}
+
+AutoBackupService::AutoBackupService(Services services) : m_services(std::move(services)) {}
+
+std::optional<QString> AutoBackupService::backupDirectory() const
+{
+    QString home = m_services.environment.value(QStringLiteral("HOME"));
+    if (home.isEmpty())
+        home = m_services.environment.value(QStringLiteral("USERPROFILE"));
+    if (home.isEmpty())
+        return std::nullopt;
+    const QString folder = home + QStringLiteral("/Documents/Tarvex/auto_backups");
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerOnlyFolder)) {
+        logBackup(QStringLiteral("Failed to resolve backup directory: cannot create ") + folder);
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool AutoBackupService::isDue() const
+{
+    const std::optional<QDateTime> last = m_services.settings.getLastAutoBackupTime();
+    if (!last)
+        return true;
+    const qint64 since = last->msecsTo(m_services.clock.now());
+    // A time ahead of now (the clock was set back) is no reason to wait.
+    return since < 0 || since >= std::chrono::milliseconds(kInterval).count();
+}
+
+QCoro::Task<> AutoBackupService::triggerBackupIfNeeded()
+{
+    if (m_running || !isDue())
+        co_return;
+    QList<Player> players;
+    try {
+        auto reading = m_services.players.loadAllPlayers();
+        players = co_await std::move(reading);
+    } catch (const std::exception &e) {
+        logBackup(QStringLiteral("Auto-backup failed: cannot read the players: ") + errorText(e));
+        co_return;
+    }
+    auto backing = triggerBackupIfNeeded(std::move(players));
+    co_await std::move(backing);
+}
+
+QCoro::Task<> AutoBackupService::triggerBackupIfNeeded(QList<Player> players)
+{
+    if (players.isEmpty())
+        co_return;
+    if (m_running) {
+        logBackup(QStringLiteral("Auto-backup skipped: a backup is already running"));
+        co_return;
+    }
+    if (!isDue())
+        co_return;
+    const std::optional<QString> folder = backupDirectory();
+    if (!folder) {
+        logBackup(QStringLiteral("Auto-backup failed: no backup folder (no home folder, or it cannot be written)"));
+        co_return;
+    }
+    m_running = true;
+    try {
+        auto backing = performBackup(*folder, std::move(players));
+        co_await std::move(backing);
+    } catch (const std::exception &e) {
+        logBackup(QStringLiteral("Auto-backup failed: ") + errorText(e));
+    }
+    m_running = false;
+}
+
+QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> players)
+{
+    int written = 0;
+    for (const Player &player : std::as_const(players)) {
+        try {
+            // Read on the database worker and built on a pool thread; a read error raises here
+            // and the player's previous backup stays.
+            auto building = m_services.data.createPlayerExportData(player);
+            const QByteArray bytes = co_await std::move(building);
+            const QString path = QDir(folder).filePath(ExportDocument::backupFileName(player));
+            std::optional<QString> photo;
+            if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile())
+                photo = *player.photoPath;
+            const QString photoTarget = QDir(folder).filePath(ExportDocument::photoSideFileName(player.id));
+            QFuture<void> writing = QtConcurrent::run([path, bytes, photo, photoTarget] {
+                writePrivateFile(path, bytes);
+                if (photo)
+                    copyPhoto(*photo, photoTarget);
+            });
+            co_await std::move(writing);
+            ++written;
+        } catch (const std::exception &e) {
+            logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + errorText(e));
+        }
+    }
+    if (written == 0) {
+        logBackup(QStringLiteral("Auto-backup failed: no player could be backed up"));
+        co_return;
+    }
+    m_services.settings.setLastAutoBackupTime(m_services.clock.now());
+    QString line = QStringLiteral("Auto-backup completed for %1 player(s)").arg(written);
+    if (written < players.size())
+        line += QStringLiteral("; %1 failed").arg(players.size() - written);
+    logBackup(line);
+}
+
+QCoro::Task<QStringList> AutoBackupService::findBackupFiles()
+{
+    const std::optional<QString> folder = backupDirectory();
+    if (!folder)
+        co_return QStringList();
+    QStringList files;
+    const QFileInfoList entries = QDir(*folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isSymLink() && entry.fileName().endsWith(QString::fromLatin1(ExportDocument::kExtension), Qt::CaseInsensitive))
+            files << entry.absoluteFilePath();
+    }
+    co_return files;
+}
+
+QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStringList files)
+{
+    // Oldest "exportDate" first (unreadable dates first of all), so that of several files of one
+    // player, e.g. from before and after a change of name, the newest is imported last.
+    QFuture<QStringList> ordering = QtConcurrent::run([files] {
+        QList<std::pair<QDateTime, QString>> keyed;
+        for (const QString &path : files)
+            keyed.append({readExportDate(path), path});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+            if (!a.first.isValid() || !b.first.isValid())
+                return !a.first.isValid() && b.first.isValid();
+            return a.first < b.first;
+        });
+        QStringList ordered;
+        for (const auto &entry : keyed)
+            ordered << entry.second;
+        return ordered;
+    });
+    const QStringList ordered = co_await std::move(ordering);
+
+    BackupRestoreReport report;
+    for (const QString &path : ordered) {
+        BackupRestoreReport::File file{path, false, QString()};
+        try {
+            // The photo beside the backup is looked for there first; the import checks it and
+            // names the copy itself.
+            auto importing = m_services.data.importReplacing(path, true);
+            const PlayerDataService::ImportResult result = co_await std::move(importing);
+            file.restored = result.imported;
+            file.text = result.text;
+        } catch (const std::exception &e) {
+            file.text = errorText(e);
+        }
+        qCInfo(lcExchange).noquote() << "Restore result for" << path << ":" << file.text;
+        if (file.restored)
+            ++report.restored;
+        else
+            logBackup(QStringLiteral("Failed to restore from ") + path + QStringLiteral(": ") + file.text);
+        report.files.append(file);
+    }
+    co_return report;
+}

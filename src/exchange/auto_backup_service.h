@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/player.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class Clock;
+class PlayerDataService;
+class PlayerStore;
+class QIODevice;
+class SettingsService;
+
+// Writes a file only its owner can read (0600) through a temporary file renamed into place: a
+// failed or killed write leaves the file that was there before. `writeContent` writes the content
+// to the device it is given and raises on failure.
+void writePrivateFile(const QString &path, const std::function<void(QIODevice &)> &writeContent);
+void writePrivateFile(const QString &path, const QByteArray &bytes);
+
+// What a restore did with each backup file, in the order the files were imported.
+struct BackupRestoreReport
+{
+    struct File
+    {
+        QString path;
+        bool restored = false;
+        QString text; // the import's result text, or why the file was not imported
+    };
+    QList<File> files;
+    int restored = 0;
+};
+
+// Copies every player into "Documents/Tarvex/auto_backups" in the user's home, one ".txplayer"
+// file per player with the photo beside it, at most once every 30 minutes; the folder survives a
+// reinstallation, and a new installation restores from it.
+//
+// The documents are read from the database worker and built and written on pool threads, so the
+// user-interface thread only starts the work. A backup that cannot be written keeps the file it
+// would have replaced; a player whose records cannot be read fails alone. The last backup time is
+// stored only when a backup wrote something, and a time in the future (a clock set back) counts as
+// due. A trigger that comes while a backup runs is skipped. Every problem is an "AutoBackup" log
+// line: nothing here raises towards the caller.
+class AutoBackupService
+{
+public:
+    static constexpr std::chrono::minutes kInterval{30};
+
+    struct Services
+    {
+        PlayerStore &players;
+        PlayerDataService &data;
+        SettingsService &settings;
+        Clock &clock;
+        // HOME (or USERPROFILE) decides the backup folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    };
+
+    explicit AutoBackupService(Services services);
+
+    // Backs every stored player up when the interval has passed; the players are read only then.
+    QCoro::Task<> triggerBackupIfNeeded();
+    // Backs the given players up when the interval has passed.
+    QCoro::Task<> triggerBackupIfNeeded(QList<Player> players);
+    // The backup files in the backup folder (any case of ".txplayer"), by name.
+    QCoro::Task<QStringList> findBackupFiles();
+    // Imports the files over stored players with the same id; the files of one player id are
+    // imported oldest "exportDate" first, so the newest decides. A photo beside a file comes with it.
+    QCoro::Task<BackupRestoreReport> restoreFromBackupFiles(QStringList files);
+
+    // The backup folder, created (owner-only) when missing; none without a home folder or when it
+    // cannot be made.
+    std::optional<QString> backupDirectory() const;
+    bool isRunning() const { return m_running; }
+
+private:
+    bool isDue() const;
+    QCoro::Task<> performBackup(QString folder, QList<Player> players);
+
+    Services m_services;
+    bool m_running = false;
+};

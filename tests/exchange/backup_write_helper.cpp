@@ -1,0 +1,30 @@
+// Starts an owner-only file write, reports when half the new content is in the file being
+// written, and waits to be killed: the backup test kills it there.
+
+#include "exchange/auto_backup_service.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QIODevice>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    writePrivateFile(QString::fromLocal8Bit(argv[1]), [](QIODevice &device) {
+        const QByteArray half(1 << 20, 'x');
+        device.write(half);
+        if (auto *file = qobject_cast<QFileDevice *>(&device))
+            file->flush();
+        std::puts("half written");
+        std::fflush(stdout);
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+    return 0;
+}
