@@ -1,5 +1,7 @@
 #include "app/application_root.h"
 
+#include "app/automatic_backup.h"
+
 #include "announce/announcement_service.h"
 #include "core/clock.h"
 #include "data/attempt_records.h"
@@ -56,7 +58,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_attempts(std::make_unique<SettingsAttemptRecords>()),
       m_database(std::make_unique<DatabaseHelper>()),
       m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(*m_database)),
-      m_dataExchange(std::make_unique<NoBackupDataExchange>()),
       m_theme(std::make_unique<ThemeService>(m_settings.get())),
       m_deviceDetection(std::make_unique<DeviceDetectionService>()),
       m_linkTransports(std::make_unique<TcpLinkTransportFactory>()),
@@ -90,14 +91,16 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
 
+    m_dataExchange = std::make_unique<AutomaticBackup>(*m_database, *m_settingsService, Clock::instance());
+
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
         ScoringScreenStates::Services{
             .store = m_matchStore.get(),
             .transports = m_linkTransports.get(),
             .announcer = [this]() -> AnnouncementService & { return announcer(); },
-            // No automatic backup yet: it comes with its part.
             .focus = m_headband.get(),
-            .backup = &PlayerBackup::none(),
+            // Started whenever the application goes to the background.
+            .backup = m_dataExchange.get(),
             .detection = m_deviceDetection.get(),
             .settings = m_settingsService.get(),
             .playerStore = m_playerSettingsStore.get(),

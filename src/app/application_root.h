@@ -6,6 +6,7 @@
 #include <memory>
 
 class AnnouncementService;
+class AutomaticBackup;
 class CortivaService;
 class QtBleCentral;
 class StoreFocusSampleWriter;
@@ -33,7 +34,6 @@ class NetworkScanService;
 class SavedDeviceRepository;
 class SavedDeviceStore;
 class OtaService;
-class NoBackupDataExchange;
 class QSettingsShellSettings;
 class ShellStates;
 class CompetitionDataService;
@@ -77,7 +77,8 @@ private:
     std::unique_ptr<SettingsAttemptRecords> m_attempts;
     std::unique_ptr<DatabaseHelper> m_database;
     std::unique_ptr<StartupDatabaseAdapter> m_startupDatabase;
-    std::unique_ptr<NoBackupDataExchange> m_dataExchange; // until the player data exchange arrives
+    // The automatic player backup: start-up's player data exchange and the match flow's backup.
+    std::unique_ptr<AutomaticBackup> m_dataExchange;
     std::unique_ptr<ThemeService> m_theme;
     std::unique_ptr<DeviceDetectionService> m_deviceDetection;
     std::unique_ptr<TcpLinkTransportFactory> m_linkTransports;

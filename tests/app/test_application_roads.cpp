@@ -32,7 +32,9 @@
 #include "scoring_screen/scoring_screen_states.h"
 #include "ui/app_error_boundary.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
 #include <QQuickItem>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -382,4 +384,57 @@ TEST_F(ApplicationRoadsTest, TheCalibrationWizardOpensOverAPracticeAndResetsTheT
     quick_view::press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return quick_view::allNamed(window, QStringLiteral("calibrationWizardScreen")).isEmpty(); }, 10000));
     ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("homeScreen")) != nullptr; }));
+}
+
+// A new installation finds the backups an earlier one left in the Documents folder, offers them
+// and restores them, the photo beside the backup included; the next start, with players, backs
+// them up again, owner-only.
+TEST_F(ApplicationRoadsTest, ANewInstallationRestoresTheBackupsAndTheNextStartBacksThemUpAgain)
+{
+    const QString backups = homePath() + QStringLiteral("/Documents/Tarvex/auto_backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const QString file = backups + QStringLiteral("/Terror_7001.txplayer");
+    QByteArray photo;
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        QBuffer buffer(&photo);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG"));
+    }
+    for (const auto &[path, bytes] : {std::pair{file, QByteArray(
+                                          R"({"exportVersion":"2.0","exportDate":"2026-02-02T10:00:00.000","player":{"id":"7001",)"
+                                          R"("name":"Terror","age":30,"isAirPistol":1,"eventType":"airPistol10m","gender":"male",)"
+                                          R"("photoPath":"player_7001_photo.jpg","pin":"1234"},"playerEvents":[],"sessions":[]})")},
+                                      std::pair{backups + QStringLiteral("/player_7001_photo.jpg"), photo}}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("restoreButton")) != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("restoreButton")); }));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
+    const std::optional<Player> restored = runTask(root->services().database->getPlayerById(QStringLiteral("7001")));
+    ASSERT_TRUE(restored && restored->photoPath);
+    QFile copy(*restored->photoPath);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), photo);
+    EXPECT_FALSE(settings.getLastAutoBackupTime()) << "a restore is no backup";
+    stop();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return SettingsService().getLastAutoBackupTime().has_value(); }, 30000));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("2026-02-02T10:00:00.000")) << "the backup of this start replaced the old one";
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
