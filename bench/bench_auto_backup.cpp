@@ -1,0 +1,189 @@
+// The automatic backup of 20 players with 200 sessions each while a practice match on the same
+// database takes a shot every 100 ms: the shot road's time from the shot to its committed save,
+// its 50th and 99th percentile while the backup runs against the anchor of the same shots with
+// no backup, measured in the same run. The backup reads on the database's thread and builds and
+// writes on pool threads; the delta is what it costs a live match.
+
+#include "bench_main.h"
+
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/player_import_store.h"
+#include "data/settings_service.h"
+#include "exchange/auto_backup_service.h"
+#include "exchange/player_data_service.h"
+#include "fake_file_picker.h"
+#include "fake_save_location_chooser.h"
+#include "match/match_flow.h"
+#include "match/match_store.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kPlayers = 20;
+constexpr int kSessions = 200;
+constexpr int kShotsPerSession = 30;
+constexpr int kShotGapMs = 100;
+constexpr int kAnchorShots = 100;
+
+void processUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+}
+
+void processFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+}
+
+Session historySession(const QString &playerId, int n)
+{
+    Session session;
+    session.id = playerId + QStringLiteral("-session-%1").arg(n);
+    session.playerId = playerId;
+    session.matchType = MatchMode::match60;
+    session.status = QStringLiteral("complete");
+    session.totalScore = 300;
+    session.totalDecimalScore = 303.0;
+    session.startTime = QDateTime(QDate(2024, 1, 1), QTime(10, 0)).addDays(n);
+    for (int s = 0; s < kShotsPerSession / 10; ++s) {
+        Series series(s, session.id + QStringLiteral("_%1").arg(s), session.id);
+        for (int i = 0; i < 10; ++i) {
+            Shot shot;
+            shot.x = 1.25 + i % 7;
+            shot.y = -0.5 - i % 5;
+            shot.score = 10;
+            shot.decimalScore = 10.1;
+            shot.timestamp = session.startTime.addSecs((s * 10 + i) * 30);
+            shot.shotIndex = i;
+            series.shots << shot;
+        }
+        series.totalScore = 100;
+        series.decimalTotalScore = 101.0;
+        session.series << series;
+    }
+    return session;
+}
+
+Shot liveShot(int i)
+{
+    Shot shot;
+    shot.x = 0.1 * (i % 9);
+    shot.y = 0.1 * (i % 5);
+    shot.score = 10;
+    shot.decimalScore = 10.2;
+    shot.timestamp = QDateTime::currentDateTime();
+    return shot;
+}
+
+double percentile(std::vector<double> values, int p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * size_t(p) / 100)];
+}
+
+void BM_BackupWhileShooting(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    DatabaseHelper database(folder.filePath(QStringLiteral("tarvex.db")));
+    QList<Player> players;
+    for (int p = 0; p < kPlayers; ++p) {
+        Player player(QStringLiteral("Shooter %1").arg(p), 30, true, true, QStringLiteral("1234"));
+        player.id = QStringLiteral("p%1").arg(p);
+        player.eventType = EventType::airPistol10m;
+        QCoro::waitFor(database.insertPlayer(player));
+        for (int n = 0; n < kSessions; ++n)
+            QCoro::waitFor(database.saveSession(historySession(player.id, n)));
+        players << player;
+    }
+    PlayerImportStore imports(database.worker());
+    FakeSaveLocationChooser saveDialog;
+    FakeFilePicker picker;
+    PlayerDataService data({.players = database.players(), .sessions = database.sessions(), .imports = imports,
+                            .saveDialog = saveDialog, .filePicker = picker, .clock = Clock::instance()});
+    SettingsService settings;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    AutoBackupService backup({.players = database.players(), .data = data, .settings = settings,
+                              .clock = Clock::instance(), .environment = environment});
+
+    DatabaseMatchStore store(database);
+    MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
+    config.eventType = EventType::airRifle10m;
+    config.player = players.first();
+    // The scoring screen's shot road: its match flow over the application's database.
+    MatchFlow flow(config, MatchFlow::Services{.store = &store});
+    flow.initializeMatch();
+    int shotNumber = 0;
+    // One shot of the scoring screen, from its filing to its committed save, in milliseconds.
+    auto shoot = [&] {
+        const auto start = SteadyClock::now();
+        flow.handleShot(liveShot(++shotNumber));
+        processUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); });
+        return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    };
+    shoot();
+
+    std::vector<double> anchor, during;
+    double backupMs = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < kAnchorShots; ++i) {
+            const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
+            anchor.push_back(shoot());
+            processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+        }
+        bool done = false;
+        const auto started = SteadyClock::now();
+        auto run = [&]() -> QCoro::Task<> {
+            co_await backup.triggerBackupIfNeeded(players);
+            backupMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+            done = true;
+        };
+        QCoro::Task<> running = run();
+        while (!done) {
+            const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
+            during.push_back(shoot());
+            processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+        }
+    }
+    // Readiness: every player's backup is there, and the last holds its whole history.
+    const QString backups = folder.path() + QStringLiteral("/Documents/Tarvex/auto_backups");
+    const QStringList files = QDir(backups).entryList({QStringLiteral("*.txplayer")}, QDir::Files);
+    QFile last(QDir(backups).filePath(QStringLiteral("Shooter 19_p19.txplayer")));
+    const QByteArray bytes = last.open(QIODevice::ReadOnly) ? last.readAll() : QByteArray();
+    if (files.size() != kPlayers || bytes.count("\"sessionId\"") < kSessions * (kShotsPerSession / 10)) {
+        state.SkipWithError("the backup does not hold every player's history");
+        return;
+    }
+    state.counters["backup_ms"] = backupMs;
+    state.counters["shots_during"] = double(during.size());
+    state.counters["anchor_p50_ms"] = percentile(anchor, 50);
+    state.counters["anchor_p99_ms"] = percentile(anchor, 99);
+    state.counters["during_p50_ms"] = percentile(during, 50);
+    state.counters["during_p99_ms"] = percentile(during, 99);
+    state.counters["p99_delta_ms"] = percentile(during, 99) - percentile(anchor, 99);
+}
+BENCHMARK(BM_BackupWhileShooting)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}
