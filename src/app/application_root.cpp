@@ -27,6 +27,12 @@
 #include "platform/quick_save_location_chooser.h"
 #include "platform/url_launcher.h"
 #include "platform/user_folders.h"
+#include "programmes/rediz_id/catch_me_programme.h"
+#include "programmes/rediz_id/catch_me_service.h"
+#include "programmes/shared/programme_random.h"
+#include "programmes/shared/programme_states.h"
+#include "programmes/tx_spread/tx_spread_programme.h"
+#include "programmes/tx_spread/tx_spread_service.h"
 #include "reports/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
@@ -75,6 +81,10 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
+      m_programmeRandom(std::make_unique<ProgrammeRandom>(ProgrammeRandom::fromEntropy())),
+      m_txSpread(std::make_unique<TXSpreadService>(m_database->programmes())),
+      m_catchMe(std::make_unique<CatchMeService>(m_database->programmes(), *m_programmeRandom)),
+      m_programmeStates(std::make_unique<ProgrammeStates>(ProgrammeStates::Services{*m_txSpread, *m_catchMe})),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
@@ -87,6 +97,8 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addStandInProgrammes(*m_programmes);
     addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
     addTXFinalsProgramme(*m_programmes, *m_txFinals);
+    addTXSpreadProgramme(*m_programmes, *m_txSpread);
+    addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
@@ -138,6 +150,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
         .savedDevices = m_savedDevices.get(),
         .scoringScreens = m_scoringScreens.get(),
         .attempts = m_attempts.get(),
+        .programmes = m_programmeStates.get(),
     };
 }
 

@@ -39,6 +39,10 @@ class ShellStates;
 class CompetitionDataService;
 class RandomSource;
 class ShadowMatchService;
+class CatchMeService;
+class ProgrammeRandom;
+class ProgrammeStates;
+class TXSpreadService;
 class SimulationStates;
 class TXFinalsService;
 class StartupDatabaseAdapter;
@@ -100,6 +104,12 @@ private:
     std::unique_ptr<QtBleCentral> m_bleCentral;
     std::unique_ptr<StoreFocusSampleWriter> m_focusWriter;
     std::unique_ptr<CortivaService> m_headband;
+    // The staged programmes' services, shared by their screens and their scoring-screen parts,
+    // with the random source of their draws; the factories of their screens.
+    std::unique_ptr<ProgrammeRandom> m_programmeRandom;
+    std::unique_ptr<TXSpreadService> m_txSpread;
+    std::unique_ptr<CatchMeService> m_catchMe;
+    std::unique_ptr<ProgrammeStates> m_programmeStates;
     // The programmes and simulations by mode, one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;
     // The parts that join every scoring screen, one registration each (application_root.cpp).

@@ -142,6 +142,9 @@ public:
     void startSeriesAtNextShot(int index);
     QCoro::Task<> handleMatchComplete();
     void showMatchComplete();
+    // A programme shows its own result: the match-complete overlay goes and its certificate
+    // timer is cancelled.
+    void dismissMatchComplete();
     void navigateToCertificate();
 
     // --- The match clock and its phases (match_flow_clock.cpp) --------------------------------

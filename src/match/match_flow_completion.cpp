@@ -192,3 +192,9 @@ void MatchFlow::navigateToCertificate()
     request.matchStartTime = m_matchStartTime;
     emit certificateRequested(request);
 }
+
+void MatchFlow::dismissMatchComplete()
+{
+    m_certificateTimer.reset();
+    setShowMatchCompleteView(false);
+}

@@ -402,6 +402,12 @@ void HomeScreenState::closeTrainingControls(TrainingControlsModalState *panel)
         panel->deleteLater();
 }
 
+void HomeScreenState::leaveScreen()
+{
+    m_leaveToPrevious = true;
+    changeMode();
+}
+
 void HomeScreenState::changeMode()
 {
     QPointer<HomeScreenState> self(this);
@@ -486,7 +492,10 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         if (!self)
             co_return;
         try {
-            m_services.navigation->showMatchSelector(m_config.player);
+            if (m_leaveToPrevious)
+                m_services.navigation->closeScoringScreen(m_config.player);
+            else
+                m_services.navigation->showMatchSelector(m_config.player);
         } catch (const std::exception &e) {
             AppLogger::log(QStringLiteral("Error during navigation: ") + QString::fromUtf8(e.what()),
                            {.tag = kTag, .level = LogLevel::error});

@@ -264,6 +264,9 @@ public:
     // The mode change: saves (at most 3 seconds), disconnects, stops everything and goes to the
     // match selection. Never throws; `modeChanging` is the saving dialog.
     Q_INVOKABLE void changeMode();
+    // The same steps, ending on the screen the match was opened from (a programme's stage
+    // screen's hub) instead of the match selection.
+    Q_INVOKABLE void leaveScreen();
     // The training panel for the current player (else the session's), opened and connected to
     // the target; the view shows it and hands it back to closeTrainingControls() when it closes.
     Q_INVOKABLE TrainingControlsModalState *openTrainingControls(QObject *owner);
@@ -343,6 +346,8 @@ private:
     bool m_modeChanging = false;
     bool m_exiting = false;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
+    // The mode change ends on the screen beneath rather than on the match selection.
+    bool m_leaveToPrevious = false;
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;
     bool m_disposing = false;

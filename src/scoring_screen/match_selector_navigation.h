@@ -14,6 +14,9 @@ public:
     virtual ~MatchSelectorNavigation() = default;
 
     virtual void showMatchSelector(const std::optional<Player> &player) { (void)player; }
+    // The scoring screen goes and uncovers the screen it was opened over (a programme's hub);
+    // with none beneath, the match selection takes its place.
+    virtual void closeScoringScreen(const std::optional<Player> &player) { showMatchSelector(player); }
 
     static MatchSelectorNavigation &none();
 };

@@ -103,11 +103,15 @@ public:
 
     // A scoring screen's mode change: the match selector is to replace it.
     void showMatchSelector(const std::optional<Player> &player) override;
+    void closeScoringScreen(const std::optional<Player> &player) override;
 
 signals:
     // The match selector is to replace the scoring screen, for `player` (a player value as
     // playerVariant makes it; invalid when the match had no player).
     void matchSelectorRequested(const QVariant &player);
+    // The scoring screen is to go, uncovering the screen beneath it (the match selector for
+    // `player` when there is none).
+    void scoringScreenCloseRequested(const QVariant &player);
 
 private:
     Services m_services;

@@ -13,6 +13,7 @@ class LinkTransportFactory;
 class NetworkScanService;
 class PdfSaver;
 class PlayerDataExchange;
+class ProgrammeStates;
 class SavedDeviceRepository;
 class ScoringScreenStates;
 class ScreenToPDF;
@@ -54,6 +55,9 @@ struct AppServices
     AttemptRecords *attempts = nullptr;
     // The factories of the match simulations' screens (made with the save step).
     SimulationStates *simulations = nullptr;
+    // The factories of the staged programmes' screens (over the services the scoring screen's
+    // programmes run on).
+    ProgrammeStates *programmes = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();
 };

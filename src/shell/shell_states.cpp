@@ -22,12 +22,13 @@
 
 #include <QtQml/QQmlExtensionPlugin>
 
-// The match selector's and the simulations' views, which the window's navigation opens: imported
+// The match selector's, the simulations' and the programmes' views, which the window's navigation opens: imported
 // here, beside the factories the views reach them through, so every program that shows the window
 // has them.
 Q_IMPORT_QML_PLUGIN(Tarvex_NavigationPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_SimulationsPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_MaintenancePlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ProgrammesPlugin)
 
 namespace {
 

@@ -22,6 +22,7 @@ class SessionArchive;
 class PlayerDirectory;
 class MyAppState;
 class SafetyGuidelinesState;
+class ProgrammeStates;
 class SimulationStates;
 
 // The factories of the shell's screen states, over the composition root's services. The window
@@ -37,6 +38,7 @@ class ShellStates : public QObject
     Q_MOC_INCLUDE("review/session_review_state.h")
     Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")
     Q_MOC_INCLUDE("simulations/simulation_states.h")
+    Q_MOC_INCLUDE("programmes/shared/programme_states.h")
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
@@ -46,6 +48,8 @@ class ShellStates : public QObject
     Q_PROPERTY(ScoringScreenStates *scoring READ scoring CONSTANT)
     // The factories of the match simulations' screens.
     Q_PROPERTY(SimulationStates *simulations READ simulations CONSTANT)
+    // The factories of the staged programmes' screens.
+    Q_PROPERTY(ProgrammeStates *programmes READ programmes CONSTANT)
 
 public:
     explicit ShellStates(AppServices services, QObject *parent = nullptr);
@@ -56,6 +60,7 @@ public:
     NavigationStates *navigation() const { return m_navigation.get(); }
     ScoringScreenStates *scoring() const { return m_services.scoringScreens; }
     SimulationStates *simulations() const { return m_services.simulations; }
+    ProgrammeStates *programmes() const { return m_services.programmes; }
 
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;
     Q_INVOKABLE SafetyGuidelinesState *createSafetyGuidelinesState(QObject *owner) const;

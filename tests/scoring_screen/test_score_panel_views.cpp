@@ -264,7 +264,6 @@ TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntil
         EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
         EXPECT_FALSE(s.matchFlow()->isPaused());
         EXPECT_EQ(text("scoreCaption"), QStringLiteral("Target: 628.0"));
-        EXPECT_TRUE(item("catchMeTrackerSlot")->isVisible());
         expectNoProblems();
     }
 }

@@ -1,10 +1,23 @@
-# What the programmes share: the serial queue of their judgements, the stage ladder, the loading
-# of a player's progress, the stage colours and the random source of their draws.
+# What the programmes share: the serial queue of their judgements, the stage ladder, the result
+# dialog's rows, the stage colours, the random source of their draws, the stage screens' common
+# state and the factory of the programmes' screens.
 list(APPEND TARVEX_PROGRAMMES_SOURCES
   shared/serial_queue.cpp shared/serial_queue.h
   shared/stage_colors.h
   shared/stage_ladder.h
   shared/certificate_issuing.h
+  shared/attempt_programme.cpp shared/attempt_programme.h
   shared/progress_loading.h
+  shared/programme_states.cpp shared/programme_states.h
+  shared/stage_screen_state.cpp shared/stage_screen_state.h
+  shared/result_rows.h
   shared/programme_random.cpp shared/programme_random.h
 )
+list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
+list(APPEND TARVEX_PROGRAMMES_QML
+  shared/qml/ProBadge.qml
+  shared/qml/ProgrammeStageFrame.qml
+  shared/qml/StageCardFrame.qml
+  shared/qml/StageColors.qml
+)
+set_source_files_properties(shared/qml/StageColors.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -5,8 +5,8 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The scoring header at the top of the score column: the display switches, who shoots and how far
-// the match has come, and the match's key figure; under them the live panels of Rediz Id and
-// Rozozi Deziv. A thin border closes it.
+// the match has come, and the match's key figure; under them the live panel of Rozozi Deziv (Rediz
+// Id's tracker comes with its programme's panel, just below). A thin border closes it.
 Rectangle {
     id: panel
     required property ScoringHeader header
@@ -176,13 +176,6 @@ Rectangle {
                     font.pixelSize: Responsive.captionSize
                 }
             }
-        }
-
-        PanelSlot {
-            objectName: "catchMeTrackerSlot"
-            width: parent.width
-            shown: panel.header.catchMeTrackerVisible
-            panelName: "Rediz Id tracker"
         }
     }
 }

@@ -4,9 +4,10 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 
-// Holds the place of the academy hub until the academy arrives: it opens the simulations that
-// exist so far (Rozozi Deziv, for 10 m air pistol and air rifle shooters). Its back action (the
-// arrow, Escape) opens the match selector again for the same player.
+// Holds the place of the academy hub until the academy arrives: it opens the programmes and
+// simulations that exist so far (TX Spread, Rediz Id and Rozozi Deziv, for 10 m air pistol and
+// air rifle shooters). Its back action (the arrow, Escape) opens the match selector again for the
+// same player.
 Page {
     id: page
     objectName: "academyHubPlaceholder"
@@ -15,10 +16,14 @@ Page {
 
     // Whether the player's event has the duel against a recorded athlete.
     property bool shadowMatchAvailable: false
+    // Whether the player's event has the staged programmes.
+    property bool programmesAvailable: false
 
     signal backRequested()
     signal shadowMatchRequested()
     signal txFinalsRequested()
+    signal txSpreadRequested()
+    signal catchMeRequested()
 
     Keys.onEscapePressed: page.backRequested()
     // Pushed in a stack, the screen is shown only once its transition has ended: the focus
@@ -35,7 +40,7 @@ Page {
                 id: backButton
                 objectName: "academyBackButton"
                 Accessible.name: "Back"
-                KeyNavigation.tab: shadowMatchButton.visible ? shadowMatchButton : null
+                KeyNavigation.tab: txSpreadButton.visible ? txSpreadButton : shadowMatchButton.visible ? shadowMatchButton : null
                 FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack
@@ -69,12 +74,41 @@ Page {
         }
         Label {
             Layout.fillWidth: true
-            text: page.shadowMatchAvailable ? "The academy programmes open here. Race a recorded athlete shot by shot:"
-                                            : "The academy programmes open here. The simulations are shot on 10m Air Pistol and 10m Air Rifle."
+            text: page.shadowMatchAvailable || page.programmesAvailable
+                  ? "The academy programmes open here: keep your group tight, chase a target, or race a recorded athlete shot by shot:"
+                  : "The academy programmes open here. The programmes and simulations are shot on 10m Air Pistol and 10m Air Rifle."
             textFormat: Text.PlainText
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            id: txSpreadButton
+            objectName: "txSpreadButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.programmesAvailable
+            text: "TX Spread"
+            font.bold: true
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: catchMeButton
+            FocusRing { shown: txSpreadButton.visualFocus }
+            onClicked: page.txSpreadRequested()
+            Keys.onReturnPressed: page.txSpreadRequested()
+        }
+        Button {
+            id: catchMeButton
+            objectName: "catchMeButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.programmesAvailable
+            text: "Rediz Id"
+            font.bold: true
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: shadowMatchButton.visible ? shadowMatchButton : backButton
+            FocusRing { shown: catchMeButton.visualFocus }
+            onClicked: page.catchMeRequested()
+            Keys.onReturnPressed: page.catchMeRequested()
         }
         Button {
             id: shadowMatchButton

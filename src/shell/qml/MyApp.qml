@@ -10,6 +10,7 @@ import Tarvex.ScoringScreen
 import Tarvex.Shell
 import Tarvex.Ui
 import Tarvex.Simulations
+import Tarvex.Programmes
 
 // The root view: the loading page while the start-up sequence runs, the error page when it failed,
 // then the application frame with its navigator and first screen.
@@ -26,6 +27,13 @@ Item {
     Connections {
         target: root.states.scoring
         function onMatchSelectorRequested(player) { navigator.replace(null, matchSelector, { player: player }) }
+        // A programme's match leaves to the screen it was opened from.
+        function onScoringScreenCloseRequested(player) {
+            if (navigator.depth > 1)
+                navigator.pop()
+            else
+                navigator.replace(null, matchSelector, { player: player })
+        }
     }
 
     Connections {
@@ -243,9 +251,45 @@ Item {
             id: hubView
             required property var player
             shadowMatchAvailable: root.states.simulations.shadowMatchAvailable(player) // qmllint disable unqualified
+            programmesAvailable: root.states.programmes.programmesAvailable(player) // qmllint disable unqualified
+            onTxSpreadRequested: root.navigator.push(txSpreadScreen, { player: hubView.player }) // qmllint disable unqualified
+            onCatchMeRequested: root.navigator.push(catchMeScreen, { player: hubView.player }) // qmllint disable unqualified
             onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
             onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
             onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
+        }
+    }
+
+    // The programmes' stage screens, pushed on the hub; a start puts the scoring screen in their
+    // place, so the hub lies beneath the match.
+    Component {
+        id: txSpreadScreen
+        TXSpreadScreen {
+            id: txSpreadView
+            required property var player
+            spread: root.states.programmes.createTXSpreadScreenState(txSpreadView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: txSpreadView.spread
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(txSpreadView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+    Component {
+        id: catchMeScreen
+        CatchMeScreen {
+            id: catchMeView
+            required property var player
+            chase: root.states.programmes.createCatchMeScreenState(catchMeView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: catchMeView.chase
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(catchMeView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
         }
     }
 

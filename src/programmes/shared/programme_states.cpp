@@ -1,0 +1,36 @@
+#include "programmes/shared/programme_states.h"
+
+#include "programmes/rediz_id/catch_me_screen_state.h"
+#include "programmes/tx_spread/tx_spread_screen_state.h"
+#include "scoring_screen/scoring_screen_launch.h"
+
+ProgrammeStates::ProgrammeStates(Services services, QObject *parent) : QObject(parent), m_services(services) {}
+
+bool ProgrammeStates::programmesAvailable(const QVariant &player) const
+{
+    const std::optional<Player> value = playerFromVariant(player);
+    if (!value)
+        return false;
+    const EventType event = value->currentEventType();
+    return event == EventType::airPistol10m || event == EventType::airRifle10m;
+}
+
+TXSpreadScreenState *ProgrammeStates::createTXSpreadScreenState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> value = playerFromVariant(player);
+    if (!value)
+        return nullptr;
+    auto *state = new TXSpreadScreenState(m_services.txSpread, *value, owner);
+    state->load();
+    return state;
+}
+
+CatchMeScreenState *ProgrammeStates::createCatchMeScreenState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> value = playerFromVariant(player);
+    if (!value)
+        return nullptr;
+    auto *state = new CatchMeScreenState(m_services.catchMe, *value, owner);
+    state->load();
+    return state;
+}

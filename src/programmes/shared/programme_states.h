@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class CatchMeScreenState;
+class CatchMeService;
+class TXSpreadScreenState;
+class TXSpreadService;
+
+// The factories of the programmes' screens, over the services the composition root made (the
+// same ones the scoring screen's programmes run on). A state made for `owner` (the view that
+// shows it) lives as long as the view and starts loading at once.
+class ProgrammeStates : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("programmes/tx_spread/tx_spread_screen_state.h")
+    Q_MOC_INCLUDE("programmes/rediz_id/catch_me_screen_state.h")
+
+public:
+    struct Services
+    {
+        TXSpreadService &txSpread;
+        CatchMeService &catchMe;
+    };
+
+    explicit ProgrammeStates(Services services, QObject *parent = nullptr);
+
+    // The programmes are shot on 10 m air pistol and air rifle: offered to players of those events.
+    Q_INVOKABLE bool programmesAvailable(const QVariant &player) const;
+    // The stage screens for a player (a player value, as the views carry it); null without one.
+    Q_INVOKABLE TXSpreadScreenState *createTXSpreadScreenState(QObject *owner, const QVariant &player) const;
+    Q_INVOKABLE CatchMeScreenState *createCatchMeScreenState(QObject *owner, const QVariant &player) const;
+
+private:
+    Services m_services;
+};

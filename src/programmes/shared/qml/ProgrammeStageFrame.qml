@@ -1,0 +1,138 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Programmes
+
+// The frame of a programme's stage screen: the app bar (back, the title with its PRO badge), the
+// spinner while the progress loads, the error view with "Go Back", or the content in a scrolling
+// column that fades in and slides up. The back arrow, Escape and "Go Back" leave the screen.
+Page {
+    id: frame
+    required property ProgrammeStageScreenState screenState
+    property string heading
+    // The content's items, top to bottom.
+    default property alias body: column.data
+    // The first item Tab reaches after the back arrow.
+    property Item firstFocus: null
+    readonly property alias backButton: back
+
+    signal backRequested()
+
+    Material.theme: Material.Dark
+    background: Rectangle { color: "#121212" }
+    Keys.onEscapePressed: frame.backRequested()
+    Component.onCompleted: back.forceActiveFocus(Qt.TabFocusReason)
+
+    header: ToolBar {
+        Material.background: "#212121"
+        Material.foreground: Colors.white
+        RowLayout {
+            anchors.fill: parent
+            spacing: Responsive.tinyPadding
+            ToolButton {
+                id: back
+                objectName: "stageBackButton"
+                Accessible.name: "Back"
+                KeyNavigation.tab: frame.firstFocus
+                FocusRing { shown: back.visualFocus; inside: true }
+                contentItem: MaterialIcon {
+                    name: Icons.arrowBack
+                    size: Responsive.smallIconSize
+                    color: Colors.white
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: frame.backRequested()
+            }
+            Label {
+                objectName: "stageScreenTitle"
+                text: frame.heading
+                color: Colors.white
+                font.pixelSize: Responsive.subtitleSize
+                font.bold: true
+                elide: Text.ElideRight
+                Layout.maximumWidth: frame.width - 4 * Responsive.iconSize
+            }
+            ProBadge { fontSize: Responsive.smallSize }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "stageLoading"
+        anchors.centerIn: parent
+        running: frame.screenState.loading
+        visible: running
+    }
+
+    ColumnLayout {
+        objectName: "stageError"
+        anchors.centerIn: parent
+        width: parent.width - 2 * Responsive.mediumPadding
+        visible: !frame.screenState.loading && frame.screenState.errorMessage !== ""
+        spacing: Responsive.smallPadding
+        onVisibleChanged: if (visible) goBack.forceActiveFocus(Qt.TabFocusReason)
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: Icons.errorOutline
+            size: 2 * Responsive.iconSize
+            color: "#EF9A9A"
+        }
+        Text {
+            objectName: "stageErrorText"
+            Layout.fillWidth: true
+            text: frame.screenState.errorMessage
+            textFormat: Text.PlainText
+            color: Colors.white
+            font.pixelSize: Responsive.bodySize
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            id: goBack
+            objectName: "stageGoBackButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Go Back"
+            font.capitalization: Font.MixedCase
+            highlighted: true
+            FocusRing { shown: goBack.visualFocus; inside: true }
+            onClicked: frame.backRequested()
+            Keys.onReturnPressed: frame.backRequested()
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "stageContent"
+        anchors.fill: parent
+        visible: !frame.screenState.loading && frame.screenState.errorMessage === ""
+        contentHeight: column.implicitHeight + 2 * Responsive.mediumPadding
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        // The content fades in and slides up once it is there.
+        opacity: visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 800; easing.type: Easing.InOutQuad } }
+
+        ColumnLayout {
+            id: column
+            x: Math.max(Responsive.mediumPadding, (flick.width - width) / 2)
+            y: Responsive.mediumPadding + (flick.visible ? 0 : 0.3 * Math.min(implicitHeight, flick.height))
+            Behavior on y { NumberAnimation { duration: 1000; easing.type: Easing.OutBack } }
+            width: Math.min(flick.width - 2 * Responsive.mediumPadding, 760)
+            spacing: Responsive.smallPadding
+        }
+    }
+
+    // Keeps the focused card in view.
+    function reveal(item) {
+        const p = item.mapToItem(column, 0, 0)
+        const top = column.y + p.y
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - Responsive.smallPadding)
+        else if (top + item.height > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, top + item.height - flick.height + Responsive.smallPadding)
+    }
+}
