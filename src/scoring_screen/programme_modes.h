@@ -12,8 +12,8 @@
 
 #include <optional>
 
-// What the scoring header and the Rediz Id overlays read of a running programme session. The
-// programmes will publish them; until then the stand-in setters below hold them.
+// What the scoring header and the Rediz Id overlays read of a running programme session, as the
+// programmes publish them through the screen's ProgrammeModes.
 struct TXSpreadFigures
 {
     double spreadThreshold = 0.0; // mm
@@ -94,7 +94,7 @@ public:
     int catchMePlaybackShot() const { return m_catchMePlaybackShot; }
     void setCatchMePlaybackShot(int shot);
 
-    // The running programme sessions, none while none runs (stand-ins until the programmes come).
+    // The running programme sessions as their programmes publish them, none while none runs.
     const std::optional<TXSpreadFigures> &txSpreadSession() const { return m_txSpread; }
     void setTXSpreadSession(const std::optional<TXSpreadFigures> &session);
     const std::optional<CatchMeFigures> &catchMeSession() const { return m_catchMe; }

@@ -111,12 +111,15 @@ QCoro::Task<> TXSpreadProgramme::matchShotFiled(Shot shot, bool isVirtualShot)
                      result.exceededThreshold ? QStringLiteral("OVER") : QStringLiteral("UNDER")));
         if (result.sessionEnded) {
             m_finished = true;
-            co_await Clock::instance().sleep(kGameOverDelayMs);
-            if (!*alive || m_disposed)
-                co_return;
-            const std::optional<TXSpreadSession> &attempt = m_service.session();
-            m_state->result()->open(TXSpreadResultTexts::gameOver(
-                result, streakBefore, attempt ? std::optional(attempt->totalShots) : std::nullopt));
+            // The dialog follows a moment later on the clock; the shot road does not wait for it,
+            // so the match's later shots are filed as usual behind it.
+            m_gameOverTimer = Clock::instance().singleShot(kGameOverDelayMs, [this, alive, result, streakBefore] {
+                if (!*alive || m_disposed)
+                    return;
+                const std::optional<TXSpreadSession> &attempt = m_service.session();
+                m_state->result()->open(TXSpreadResultTexts::gameOver(
+                    result, streakBefore, attempt ? std::optional(attempt->totalShots) : std::nullopt));
+            });
             co_return;
         }
         if (result.seriesComplete) {
@@ -183,6 +186,7 @@ QCoro::Task<> TXSpreadProgramme::showResult(bool completed)
 
 void TXSpreadProgramme::disposed()
 {
+    m_gameOverTimer.reset();
     m_screen.setTXSpreadSession(std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "programmes/shared/attempt_programme.h"
 #include "programmes/tx_trainer/tx_trainer_result_dialog_state.h"
 
@@ -60,6 +61,8 @@ private:
     std::unique_ptr<TXSpreadProgrammeState> m_state;
     // The attempt has ended on this screen (a breach or its completion): later shots stay out.
     bool m_finished = false;
+    // The game-over dialog's short delay after the breach.
+    std::unique_ptr<TimerHandle> m_gameOverTimer;
 };
 
 // Registers TX Spread for its mode over the process's one service.

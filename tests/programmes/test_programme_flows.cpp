@@ -1,0 +1,320 @@
+// TX Spread and Rediz Id on the whole scoring screen in its window: the programmes as the
+// application registers them, on a real database, on the virtual clock. A breach that is one loss
+// and one dialog, a clean attempt that wins, a read error that changes nothing; the virtual shots'
+// playback, the target closed in the 2 seconds before it, the Challenge Set prompt, the chase to a
+// win, elimination at the first certain shot and a failed write that is no elimination.
+
+#include "../scoring_screen/home_screen_view_fixture.h"
+
+#include "data/database_helper.h"
+#include "database_test_access.h"
+#include "data/programme_store.h"
+#include "programmes/rediz_id/catch_me_programme.h"
+#include "programmes/rediz_id/catch_me_service.h"
+#include "programmes/shared/attempt_programme.h"
+#include "programmes/shared/programme_random.h"
+#include "programmes/tx_spread/tx_spread_programme.h"
+#include "programmes/tx_spread/tx_spread_service.h"
+#include "scoring_screen/catch_me_overlays.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/programme_registry.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ProgrammesPlugin)
+
+namespace {
+
+Player shooter(EventType event)
+{
+    Player p(QStringLiteral("Ada"), 30, event == EventType::airPistol10m, true, QStringLiteral("1234"));
+    p.id = QStringLiteral("p1");
+    p.activeEventType = event;
+    return p;
+}
+
+class ProgrammeFlowTest : public HomeScreenViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeScreenViewsTest::SetUp();
+        QDir().mkpath(appDataPath());
+        database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        spread = std::make_unique<TXSpreadService>(database->programmes());
+        chase = std::make_unique<CatchMeService>(database->programmes(), random);
+        addTXSpreadProgramme(registry, *spread);
+        addCatchMeProgramme(registry, *chase, random);
+        programmes = &registry;
+    }
+    void TearDown() override
+    {
+        smoke.reset();
+        state.reset();
+        chase.reset();
+        spread.reset();
+        database.reset();
+        HomeScreenViewsTest::TearDown();
+    }
+
+    HomeScreenState &open(MatchMode mode, EventType event)
+    {
+        MatchConfigChanges sixty;
+        sixty.totalShots = 60;
+        HomeScreenState &s = make(MatchConfig::fromMode(mode, shooter(event)).copyWith(event, sixty));
+        // The start opens the attempt on the database's worker; the shots come once it is done.
+        auto *programme = dynamic_cast<AttemptProgramme *>(&s.matchFlow()->programme());
+        EXPECT_TRUE(programme);
+        EXPECT_TRUE(waitUntil([&] { return programme && !programme->opening(); }));
+        return s;
+    }
+    // Files one shot on the scoring screen's shot road and waits until it has been handled.
+    void fire(double x, double y, double decimal)
+    {
+        Shot shot = hit(decimal, x, y);
+        runTask(state->matchFlow()->handleShot(shot));
+        waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
+    }
+    TXTrainerResultDialogState &result() const
+    {
+        QObject *programme = state->programme()->state();
+        return *programme->property("result").value<TXTrainerResultDialogState *>();
+    }
+    QString scalar(const QString &sql)
+    {
+        return runTask(DatabaseTestAccess(*database).run([sql](SqliteDb &d) { return d.scalar(sql); })).toString();
+    }
+    void exec(const QString &sql)
+    {
+        runTask(DatabaseTestAccess(*database).run([sql](SqliteDb &d) { d.execute(sql); }));
+    }
+
+    std::unique_ptr<DatabaseHelper> database;
+    ProgrammeRandom random{77};
+    std::unique_ptr<TXSpreadService> spread;
+    std::unique_ptr<CatchMeService> chase;
+    ProgrammeRegistry registry;
+};
+
+} // namespace
+
+// A breach at shot 17 is one loss and one dialog; the match runs to its end, no later shot reaches
+// the attempt, and the sixtieth shot is no win. "Back to Academy" leaves the screen.
+TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        exec(QStringLiteral("DELETE FROM tx_spread_progress"));
+        HomeScreenState &s = open(MatchMode::txSpread, EventType::airRifle10m);
+        ASSERT_TRUE(waitUntil([&] { return spread->session() && spread->session()->sessionId == s.matchFlow()->sessionId(); }));
+        show(size);
+        s.matchFlow()->skipPhase();
+        int dialogs = 0;
+        QObject::connect(&result(), &TXTrainerResultDialogState::shownChanged, [&] { dialogs += result().shown(); });
+        for (int i = 0; i < 16; ++i)
+            fire(i % 2 ? 5.0 : -5.0, 0.0, 10.4);
+        ASSERT_TRUE(s.programme()->txSpreadSession());
+        EXPECT_NEAR(s.programme()->txSpreadSession()->currentSpread, 10.0, 1e-9);
+        EXPECT_EQ(s.programme()->txSpreadSession()->spreadThreshold, 15.0);
+        screenshot(QStringLiteral("txspread-header-%1").arg(sizeName(size)));
+        fire(0.0, 14.0, 9.9);
+        clock->advance(300);
+        smoke->settle(60);
+        ASSERT_TRUE(isOpen("txSpreadResultDialog"));
+        const auto &dialog = result().content();
+        EXPECT_EQ(dialog.title, QStringLiteral("GAME OVER"));
+        EXPECT_EQ(dialog.rows.at(0).text, QStringLiteral("Spread exceeded threshold at Series 2, Shot 7"));
+        EXPECT_EQ(dialog.rows.at(1).figure, QStringLiteral("15.8mm"));
+        EXPECT_EQ(dialog.rows.at(2).figure, QStringLiteral("15mm"));
+        EXPECT_EQ(dialog.closing, QStringLiteral("Good start! Tighten your group!"));
+        screenshot(QStringLiteral("txspread-gameover-%1").arg(sizeName(size)));
+
+        for (int i = 17; i < 60; ++i)
+            fire(40.0, 40.0, 5.0);
+        EXPECT_EQ(s.matchFlow()->currentPhase(), MatchPhase::complete);
+        EXPECT_EQ(spread->session()->totalShots, 17);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(spread->progress()->totalLosses, 1);
+        EXPECT_EQ(spread->progress()->totalWins, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(isSuccess || '/' || totalShots) FROM tx_spread_sessions")),
+                  QStringLiteral("0/17"));
+
+        key(Qt::Key_Return);
+        EXPECT_FALSE(result().shown());
+        EXPECT_FALSE(spread->session());
+        ASSERT_TRUE(waitUntil([&] { return s.modeChanging() || s.matchFlow()->isDisposed(); }));
+        expectNoProblems();
+        exec(QStringLiteral("DELETE FROM tx_spread_sessions"));
+    }
+}
+
+// Sixty clean shots win: the match-complete view gives way to the win dialog, which says the stage
+// was completed only because it advanced; the certificate carries the attempt's duration.
+TEST_F(ProgrammeFlowTest, SixtyCleanTXSpreadShotsWinAndAdvance)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        exec(QStringLiteral("DELETE FROM tx_spread_progress"));
+        HomeScreenState &s = open(MatchMode::txSpread, EventType::airPistol10m);
+        ASSERT_TRUE(waitUntil([&] { return spread->session().has_value(); }));
+        show(size);
+        s.matchFlow()->skipPhase();
+        clock->advance(120000);
+        for (int i = 0; i < 60; ++i)
+            fire(i % 5, 0.0, 10.0);
+        ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
+        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView());
+        const auto &dialog = result().content();
+        EXPECT_EQ(dialog.title, QStringLiteral("LEVEL COMPLETE!"));
+        EXPECT_EQ(dialog.rows.at(0).text, QStringLiteral("All 6 series stayed under 60mm spread!"));
+        EXPECT_EQ(dialog.rows.at(2).text, QStringLiteral("Streak: 1/1 → Amateur"));
+        EXPECT_EQ(dialog.rows.at(3).text, QStringLiteral("Amateur UNLOCKED! 3 wins with ≤45mm"));
+        EXPECT_EQ(spread->progress()->currentStage, TXSpreadStage::amateur);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT sessionDurationSeconds FROM tx_trainer_certificates")), QStringLiteral("120"));
+        screenshot(QStringLiteral("txspread-win-%1").arg(sizeName(size)));
+        key(Qt::Key_Return);
+        EXPECT_FALSE(result().shown());
+        expectNoProblems();
+        exec(QStringLiteral("DELETE FROM tx_trainer_certificates"));
+    }
+}
+
+// A progress row that cannot be read opens no attempt and is left exactly as stored; the match's
+// shots count for the match only.
+TEST_F(ProgrammeFlowTest, AnUnreadableTXSpreadProgressOpensNoAttemptAndStaysAsStored)
+{
+    exec(QStringLiteral("INSERT INTO tx_spread_progress (id, playerId, eventType, currentStage, currentStreak, "
+                        "lastPlayed, createdAt, updatedAt) VALUES ('p1_airRifle10m_spread', 'p1', 'airRifle10m', 'pro', "
+                        "4, '2026-02-01T09:00:00.000', 'garbled', '2026-02-01T09:00:00.000')"));
+    const QString row = QStringLiteral("SELECT id || currentStage || currentStreak || createdAt || stageWins FROM tx_spread_progress");
+    const QString before = scalar(row);
+    HomeScreenState &s = open(MatchMode::txSpread, EventType::airRifle10m);
+    clock->advance(4000);
+    s.matchFlow()->skipPhase();
+    fire(0.0, 0.0, 10.0);
+    EXPECT_EQ(s.matchFlow()->matchShotsFired(), 1);
+    EXPECT_FALSE(spread->session());
+    EXPECT_FALSE(s.programme()->txSpreadSession());
+    EXPECT_EQ(scalar(row), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tx_spread_sessions")), QStringLiteral("0"));
+}
+
+// Rediz Id from the start of match time: the clock stops and the target is closed in the same
+// step, the virtual shots play with their time cost, the prompt waits for START, the shooter's
+// tens reach the target and the match ends in the win dialog.
+TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        exec(QStringLiteral("DELETE FROM catch_me_progress"));
+        HomeScreenState &s = open(MatchMode::catchMe, EventType::airPistol10m);
+        ASSERT_TRUE(waitUntil([&] { return chase->session().has_value(); }));
+        const int virtualShots = chase->session()->virtualShotCount;
+        show(size);
+        MatchFlow &flow = *s.matchFlow();
+        flow.skipPhase();
+        const int startTime = flow.remainingTime();
+        EXPECT_TRUE(flow.isPaused());
+        // A target shot in the 2 seconds before the playback is not the shooter's.
+        fire(1.0, 1.0, 10.0);
+        EXPECT_EQ(flow.matchShotsFired(), 0);
+        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        ASSERT_TRUE(s.programme()->isPlayingVirtualShots());
+        clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+        EXPECT_LE(flow.remainingTime(), startTime - 50);
+        EXPECT_GE(flow.remainingTime(), startTime - 70);
+        smoke->settle(60);
+        EXPECT_TRUE(item("catchMePlaybackOverlay")->isVisible());
+        EXPECT_TRUE(item("catchMeTracker")->isVisible());
+        screenshot(QStringLiteral("catchme-live-playback-%1").arg(sizeName(size)));
+        fire(1.0, 1.0, 10.0); // during the playback: dropped
+        for (int i = 1; i < virtualShots; ++i)
+            clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
+        EXPECT_EQ(flow.matchShotsFired(), virtualShots);
+        EXPECT_TRUE(flow.isPaused());
+        smoke->settle(60);
+        ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
+        screenshot(QStringLiteral("catchme-live-challenge-%1").arg(sizeName(size)));
+        click(item("challengeStartButton"));
+        EXPECT_FALSE(flow.isPaused());
+        EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(60 - virtualShots)));
+
+        for (int i = 0; i < 30; ++i)
+            fire(1.0, 1.0, 10.0);
+        smoke->settle(60);
+        EXPECT_EQ(item("catchMeTrackerMiddle")->property("text").toString(), QStringLiteral("TARGET REACHED!"));
+        screenshot(QStringLiteral("catchme-tracker-%1").arg(sizeName(size)));
+        while (flow.currentPhase() != MatchPhase::complete)
+            fire(1.0, 1.0, 10.0);
+        EXPECT_EQ(flow.matchShotsFired(), 60);
+        ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
+        EXPECT_EQ(result().content().title, QStringLiteral("LEVEL COMPLETE!"));
+        EXPECT_EQ(result().content().rows.at(3).text, QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500"));
+        EXPECT_EQ(chase->progress()->currentStage, CatchMeStage::amateur);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
+                  QStringLiteral("catchMeStageCompletion"));
+        screenshot(QStringLiteral("catchme-win-%1").arg(sizeName(size)));
+        key(Qt::Key_Return);
+        EXPECT_FALSE(result().shown());
+        expectNoProblems();
+        exec(QStringLiteral("DELETE FROM tx_trainer_certificates"));
+    }
+}
+
+// The shooter's miss that makes the target unreachable ends the match at once with one loss and
+// the fail dialog; before it, a write that fails is reported and ends nothing.
+TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailedWriteIsNoOutcome)
+{
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        exec(QStringLiteral("DELETE FROM catch_me_progress"));
+        HomeScreenState &s = open(MatchMode::catchMe, EventType::airPistol10m);
+        ASSERT_TRUE(waitUntil([&] { return chase->session().has_value(); }));
+        const int virtualShots = chase->session()->virtualShotCount;
+        show(size);
+        MatchFlow &flow = *s.matchFlow();
+        flow.skipPhase();
+        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        for (int i = 0; i < virtualShots; ++i)
+            clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
+        s.catchMe()->startChallenge();
+
+        exec(QStringLiteral("CREATE TRIGGER fail_attempt BEFORE UPDATE ON catch_me_sessions "
+                            "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        fire(40.0, 40.0, 0.0);
+        EXPECT_EQ(flow.currentPhase(), MatchPhase::match);
+        EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Rediz Id: this shot could not be counted")));
+        EXPECT_EQ(chase->session()->shooterShots, 0);
+        exec(QStringLiteral("DROP TRIGGER fail_attempt"));
+
+        const double deficit = chase->session()->targetScore - chase->session()->virtualTotalAll();
+        while (flow.currentPhase() != MatchPhase::complete) {
+            // Before each shot the target is still within reach of tens.
+            ASSERT_TRUE(chase->session());
+            ASSERT_LE(deficit, 10.0 * (60 - chase->session()->totalShots));
+            fire(40.0, 40.0, 0.0);
+        }
+        ASSERT_TRUE(chase->endedSession());
+        const int counted = chase->endedSession()->totalShots;
+        EXPECT_LT(counted, 60);
+        EXPECT_GT(deficit, 10.0 * (60 - counted)) << "eliminated when the rest could not reach the target";
+        EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Rediz Id: Game Over - Mathematically eliminated")));
+        ASSERT_TRUE(waitUntil([&] { return result().shown(); }, 3000));
+        EXPECT_EQ(result().content().title, QStringLiteral("NOT THIS TIME"));
+        EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak Reset: 0 → 0"));
+        EXPECT_EQ(chase->progress()->totalLosses, 1);
+        screenshot(QStringLiteral("catchme-fail-%1").arg(sizeName(size)));
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(result().shown());
+        expectNoProblems();
+    }
+}
