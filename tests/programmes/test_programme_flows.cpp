@@ -81,6 +81,16 @@ protected:
         runTask(state->matchFlow()->handleShot(shot));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
     }
+    // Lets the next virtual shot of the playback come and waits until it is filed and its time
+    // cost taken: the playback sleeps on the clock again only after that.
+    void playVirtualShot()
+    {
+        MatchFlow &flow = *state->matchFlow();
+        const int filed = flow.matchShotsFired();
+        const int before = flow.remainingTime();
+        clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == filed + 1 && flow.remainingTime() < before; }));
+    }
     TXTrainerResultDialogState &result() const
     {
         QObject *programme = state->programme()->state();
@@ -148,7 +158,11 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         key(Qt::Key_Return);
         EXPECT_FALSE(result().shown());
         EXPECT_FALSE(spread->session());
-        ASSERT_TRUE(waitUntil([&] { return s.modeChanging() || s.matchFlow()->isDisposed(); }));
+        // The screen leaves in steps on its clock.
+        ASSERT_TRUE(waitUntil([&] {
+            clock->advance(100);
+            return s.modeChanging() || s.matchFlow()->isDisposed();
+        }));
         expectNoProblems();
         exec(QStringLiteral("DELETE FROM tx_spread_sessions"));
     }
@@ -226,8 +240,8 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         EXPECT_EQ(flow.matchShotsFired(), 0);
         clock->advance(CatchMeProgramme::kPlaybackDelayMs);
         ASSERT_TRUE(s.programme()->isPlayingVirtualShots());
-        clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+        playVirtualShot();
+        ASSERT_EQ(flow.matchShotsFired(), 1);
         EXPECT_LE(flow.remainingTime(), startTime - 50);
         EXPECT_GE(flow.remainingTime(), startTime - 70);
         smoke->settle(60);
@@ -236,7 +250,7 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         screenshot(QStringLiteral("catchme-live-playback-%1").arg(sizeName(size)));
         fire(1.0, 1.0, 10.0); // during the playback: dropped
         for (int i = 1; i < virtualShots; ++i)
-            clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+            playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
         EXPECT_EQ(flow.matchShotsFired(), virtualShots);
         EXPECT_TRUE(flow.isPaused());
@@ -247,8 +261,10 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         EXPECT_FALSE(flow.isPaused());
         EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(60 - virtualShots)));
 
-        for (int i = 0; i < 30; ++i)
+        // Tens until the shooter's total passes the target, before the match's end.
+        while (!s.programme()->catchMeTargetReached() && flow.matchShotsFired() < 59)
             fire(1.0, 1.0, 10.0);
+        ASSERT_LT(flow.matchShotsFired(), 60);
         smoke->settle(60);
         EXPECT_EQ(item("catchMeTrackerMiddle")->property("text").toString(), QStringLiteral("TARGET REACHED!"));
         screenshot(QStringLiteral("catchme-tracker-%1").arg(sizeName(size)));
@@ -284,7 +300,7 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         flow.skipPhase();
         clock->advance(CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
-            clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+            playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
         s.catchMe()->startChallenge();
 
