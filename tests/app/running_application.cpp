@@ -1,5 +1,6 @@
 #include "running_application.h"
 
+#include "fake_target.h"
 #include "quick_view_support.h"
 #include "wait.h"
 
@@ -7,6 +8,7 @@
 #include "app/application_start.h"
 #include "core/guarded_zone.h"
 #include "data/database_helper.h"
+#include "data/settings_service.h"
 #include "scoring_screen/home_screen_state.h"
 #include "ui/app_error_boundary.h"
 
@@ -15,6 +17,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace quick_view;
 
 bool inTestNetwork(const QString &address)
 {
@@ -100,4 +106,43 @@ void RunningApplicationTest::picture(const QString &name) const
     if (!folder.isEmpty() && window)
         window->grabWindow().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + picturePrefix + QLatin1Char('-') +
                                   name + QStringLiteral(".png"));
+}
+
+// A complete profile: no one-time completion comes between the PIN and the selector.
+void RunningApplicationTest::prepareShooter()
+{
+    {
+        DatabaseHelper database;
+        runTask(database.insertPlayer(completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m)));
+    }
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+}
+
+void RunningApplicationTest::openAcademy()
+{
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
+    type(window, QStringLiteral("4827"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
+}
+
+void RunningApplicationTest::waitForScreen(const QString &name, const QString &beneath)
+{
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; }, 20000)) << name.toStdString();
+    if (!beneath.isEmpty()) {
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, beneath) == nullptr; })) << beneath.toStdString() << " still shown";
+    }
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, name); })) << "no focus in " << name.toStdString();
 }

@@ -42,6 +42,15 @@ protected:
     void picture(const QString &name) const;
     // Ends the running application (a test may start it again afterwards).
     void stop();
+    // A 10 m air-rifle shooter "Anna Berg" known to the application (PIN 4827, a complete
+    // profile), the guidelines accepted before: the application starts at the player list.
+    static void prepareShooter();
+    // From the player list through the PIN and the match selector's academy card to the academy.
+    void openAcademy();
+    // Waits until the screen named `name` shows (and `beneath`, when named, no longer does) with
+    // the keyboard focus in it: until a pushed screen's transition has ended the screen beneath it
+    // still holds the focus, and Tab presses would go round that screen's own controls.
+    void waitForScreen(const QString &name, const QString &beneath = QString());
 
     std::unique_ptr<ApplicationRoot> root;
     std::unique_ptr<QQmlApplicationEngine> engine;

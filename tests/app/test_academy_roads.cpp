@@ -39,51 +39,6 @@ namespace {
 class AcademyRoadsTest : public RunningApplicationTest
 {
 protected:
-    // A 10 m air-rifle shooter known to the application (PIN 4827), the guidelines accepted
-    // before: the application starts at the player list.
-    void prepareShooter()
-    {
-        const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
-        {
-            DatabaseHelper database;
-            runTask(database.insertPlayer(anna));
-        }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-    }
-
-    // From the player list through the match selector's academy card to the academy.
-    void openAcademy()
-    {
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
-        press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
-        type(window, QStringLiteral("4827"));
-        press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
-        press(window, Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
-        press(window, Qt::Key_Return);
-        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
-        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
-    }
-
-    // Waits until the screen named `name` shows, alone, with the keyboard focus in it: until a
-    // pushed screen's transition has ended the screen beneath it still holds the focus, and Tab
-    // presses would go round that screen's own controls.
-    void waitForScreen(const QString &name, const QString &beneath = QString())
-    {
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; }, 20000)) << name.toStdString();
-        if (!beneath.isEmpty()) {
-            ASSERT_TRUE(waitUntil([&] { return findShown(window, beneath) == nullptr; })) << beneath.toStdString() << " still shown";
-        }
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, name); })) << "no focus in " << name.toStdString();
-    }
-
     // The window at a phone's, a desktop's and a TV's size, each saved as "<name>-<w>x<h>", then
     // the desktop's size again.
     void picturesAtThreeSizes(const QString &name)

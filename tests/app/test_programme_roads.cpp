@@ -2,7 +2,6 @@
 // hub to a programme's stage screen and from there into a live match, with the fake target on the
 // target's own address in the test network. By the keyboard.
 
-#include "../review/review_fixtures.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
 #include "running_application.h"
@@ -34,43 +33,16 @@ using namespace quick_view;
 
 namespace {
 
-bool inTestNetwork()
-{
-    if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS"))
-        return false;
-    for (const QHostAddress &local : QNetworkInterface::allAddresses()) {
-        if (local.toString() == QLatin1String(FakeTarget::kDefaultAddress))
-            return true;
-    }
-    return false;
-}
-
 class ProgrammeRoadsTest : public RunningApplicationTest
 {
 protected:
-    // A 10 m air-rifle shooter, the guidelines accepted and no PIN asked; the application started
-    // and gone through the player list and the match selector to the academy hub.
+    // The application started and gone through the player list and the match selector to the
+    // academy hub, with the focus in it.
     void openHub()
     {
-        {
-            DatabaseHelper database;
-            runTask(database.insertPlayer(review_fixtures::player(QStringLiteral("anna"), QStringLiteral("Anna Berg"),
-                                                                  EventType::airRifle10m)));
-        }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-        settings.setRequirePin(false);
+        prepareShooter();
         ASSERT_TRUE(start());
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
-        press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
-        press(window, Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
-        press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
+        ASSERT_NO_FATAL_FAILURE(openAcademy());
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
     }
 };
@@ -82,7 +54,7 @@ protected:
 // to Academy" returns to the hub.
 TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
 {
-    if (!inTestNetwork())
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("txspread");
     FakeTarget target;
@@ -122,7 +94,8 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     picture(QStringLiteral("live"));
 
     target.sendShot(-20.0, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerResultTitle")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txSpreadResultDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("txTrainerResultButton")); }));
     EXPECT_EQ(findShown(window, QStringLiteral("txTrainerResultTitle"))->property("text").toString(), QStringLiteral("GAME OVER"));
     picture(QStringLiteral("game-over"));
     press(window, Qt::Key_Return);
@@ -135,7 +108,7 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
 // virtual shots and target.
 TEST_F(ProgrammeRoadsTest, RedizIdStartsFromItsStageScreen)
 {
-    if (!inTestNetwork())
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("catchme");
     openHub();

@@ -262,8 +262,6 @@ TEST(ProgrammeProgressTest, PerStageColumnsFallBackAsTheRowFormatSays)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.column) + " = " + c.text.toString().toStdString());
         QVariantMap row = progressRow(QStringLiteral("r"));
-        // At beginner: the stage reached (and those below it) stays unlocked whatever the dates say.
-        row.insert(QStringLiteral("currentStage"), QStringLiteral("beginner"));
         row.insert(QLatin1String(c.column), c.text);
         const auto p = CatchMeProgress::fromMap(row);
         const QString column = QLatin1String(c.column);

@@ -91,6 +91,14 @@ protected:
         clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
         ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == filed + 1 && flow.remainingTime() < before; }));
     }
+    // "Back to Academy" by the keyboard (Enter or Escape) once the dialog is open (its button has
+    // the focus from the end of its enter transition); the dialog closes.
+    void acknowledgeResult(const char *dialog, Qt::Key k = Qt::Key_Return)
+    {
+        ASSERT_TRUE(isOpen(dialog));
+        key(k);
+        EXPECT_FALSE(result().shown());
+    }
     TXTrainerResultDialogState &result() const
     {
         QObject *programme = state->programme()->state();
@@ -155,8 +163,7 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(isSuccess || '/' || totalShots) FROM tx_spread_sessions")),
                   QStringLiteral("0/17"));
 
-        key(Qt::Key_Return);
-        EXPECT_FALSE(result().shown());
+        acknowledgeResult("txSpreadResultDialog");
         EXPECT_FALSE(spread->session());
         // The screen leaves in steps on its clock.
         ASSERT_TRUE(waitUntil([&] {
@@ -192,8 +199,7 @@ TEST_F(ProgrammeFlowTest, SixtyCleanTXSpreadShotsWinAndAdvance)
         EXPECT_EQ(spread->progress()->currentStage, TXSpreadStage::amateur);
         EXPECT_EQ(scalar(QStringLiteral("SELECT sessionDurationSeconds FROM tx_trainer_certificates")), QStringLiteral("120"));
         screenshot(QStringLiteral("txspread-win-%1").arg(sizeName(size)));
-        key(Qt::Key_Return);
-        EXPECT_FALSE(result().shown());
+        acknowledgeResult("txSpreadResultDialog");
         expectNoProblems();
         exec(QStringLiteral("DELETE FROM tx_trainer_certificates"));
     }
@@ -278,8 +284,7 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         EXPECT_EQ(scalar(QStringLiteral("SELECT certificateType FROM tx_trainer_certificates")),
                   QStringLiteral("catchMeStageCompletion"));
         screenshot(QStringLiteral("catchme-win-%1").arg(sizeName(size)));
-        key(Qt::Key_Return);
-        EXPECT_FALSE(result().shown());
+        acknowledgeResult("catchMeResultDialog");
         expectNoProblems();
         exec(QStringLiteral("DELETE FROM tx_trainer_certificates"));
     }
@@ -329,8 +334,7 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak Reset: 0 → 0"));
         EXPECT_EQ(chase->progress()->totalLosses, 1);
         screenshot(QStringLiteral("catchme-fail-%1").arg(sizeName(size)));
-        key(Qt::Key_Escape);
-        EXPECT_FALSE(result().shown());
+        acknowledgeResult("catchMeResultDialog", Qt::Key_Escape);
         expectNoProblems();
     }
 }

@@ -87,9 +87,6 @@ protected:
     State *show(QSize size, const char *property, State *(ProgrammeStates::*make)(QObject *, const QVariant &) const,
                 EventType event)
     {
-        // The last window's entry animations run to their end before it goes.
-        if (smoke)
-            smoke->settle(1200);
         smoke.reset();
         smoke = std::make_unique<QmlSmoke>();
         QObject *root = smoke->loadData(kHost, size);

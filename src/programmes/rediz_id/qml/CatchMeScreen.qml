@@ -77,6 +77,7 @@ ProgrammeStageFrame {
                             Label {
                                 objectName: "chipValue"
                                 Layout.alignment: Qt.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: chip.modelData.value
                                 color: chip.modelData.colour
                                 font.bold: true
@@ -84,6 +85,7 @@ ProgrammeStageFrame {
                             }
                             Label {
                                 Layout.alignment: Qt.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: chip.modelData.label
                                 color: chip.modelData.colour
                                 font.pixelSize: Responsive.captionSize
@@ -94,6 +96,7 @@ ProgrammeStageFrame {
             }
             Label {
                 objectName: "catchMeScoringLine"
+                textFormat: Text.PlainText
                 text: page.chase.scoringLine
                 color: Colors.white70
                 font.pixelSize: Responsive.smallSize
@@ -141,6 +144,7 @@ ProgrammeStageFrame {
                     Label {
                         id: stageText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: card.modelData.label
                         color: card.unlocked ? card.tint : StageColors.locked
                         font.bold: true
@@ -190,6 +194,7 @@ ProgrammeStageFrame {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: figureLine.modelData.text
                         color: card.unlocked ? Colors.white : StageColors.locked
                         font.pixelSize: Responsive.smallSize
@@ -203,6 +208,7 @@ ProgrammeStageFrame {
                 Layout.fillWidth: true
                 Label {
                     objectName: "catchMeStreakLine"
+                    textFormat: Text.PlainText
                     text: card.modelData.streakLine
                     color: Colors.white
                     font.bold: true
@@ -211,6 +217,7 @@ ProgrammeStageFrame {
                 Item { Layout.fillWidth: true }
                 Label {
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: card.modelData.bestLine
                     color: Colors.trophyAmber
                     font.bold: true
@@ -228,6 +235,7 @@ ProgrammeStageFrame {
 
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.modelData.description
                 color: card.unlocked ? Colors.white70 : StageColors.locked
                 font.italic: true

@@ -18,12 +18,23 @@ Page {
     property Item firstFocus: null
     readonly property alias backButton: back
 
+    // The progress has arrived without an error: the content shows.
+    readonly property bool contentReady: screenState !== null && !screenState.loading && screenState.errorMessage === ""
+    // The content slides in once, when it first shows: one animation started here, not behaviours
+    // on the content's position, which would also move it on every later change (a resize, the
+    // page hidden before it goes) and could run on after the page is gone.
+    onContentReadyChanged: if (contentReady) entry.start()
+
     signal backRequested()
 
     Material.theme: Material.Dark
     background: Rectangle { color: "#121212" }
     Keys.onEscapePressed: frame.backRequested()
-    Component.onCompleted: back.forceActiveFocus(Qt.TabFocusReason)
+    Component.onCompleted: {
+        if (contentReady)
+            entry.start()
+        back.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     header: ToolBar {
         Material.background: "#212121"
@@ -48,6 +59,7 @@ Page {
             }
             Label {
                 objectName: "stageScreenTitle"
+                textFormat: Text.PlainText
                 text: frame.heading
                 color: Colors.white
                 font.pixelSize: Responsive.subtitleSize
@@ -63,7 +75,7 @@ Page {
     BusyIndicator {
         objectName: "stageLoading"
         anchors.centerIn: parent
-        running: frame.screenState.loading
+        running: frame.screenState !== null && frame.screenState.loading
         visible: running
     }
 
@@ -71,7 +83,7 @@ Page {
         objectName: "stageError"
         anchors.centerIn: parent
         width: parent.width - 2 * Responsive.mediumPadding
-        visible: !frame.screenState.loading && frame.screenState.errorMessage !== ""
+        visible: frame.screenState !== null && !frame.screenState.loading && frame.screenState.errorMessage !== ""
         spacing: Responsive.smallPadding
         onVisibleChanged: if (visible) goBack.forceActiveFocus(Qt.TabFocusReason)
         MaterialIcon {
@@ -83,7 +95,7 @@ Page {
         Text {
             objectName: "stageErrorText"
             Layout.fillWidth: true
-            text: frame.screenState.errorMessage
+            text: frame.screenState ? frame.screenState.errorMessage : ""
             textFormat: Text.PlainText
             color: Colors.white
             font.pixelSize: Responsive.bodySize
@@ -107,22 +119,33 @@ Page {
         id: flick
         objectName: "stageContent"
         anchors.fill: parent
-        visible: !frame.screenState.loading && frame.screenState.errorMessage === ""
+        visible: frame.contentReady
         contentHeight: column.implicitHeight + 2 * Responsive.mediumPadding
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        // The content fades in and slides up once it is there.
-        opacity: visible ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 800; easing.type: Easing.InOutQuad } }
 
         ColumnLayout {
             id: column
+            // How far below its place the content still is while it slides in.
+            property real entryShift: 0
             x: Math.max(Responsive.mediumPadding, (flick.width - width) / 2)
-            y: Responsive.mediumPadding + (flick.visible ? 0 : 0.3 * Math.min(implicitHeight, flick.height))
-            Behavior on y { NumberAnimation { duration: 1000; easing.type: Easing.OutBack } }
+            y: Responsive.mediumPadding + entryShift
             width: Math.min(flick.width - 2 * Responsive.mediumPadding, 760)
             spacing: Responsive.smallPadding
+        }
+    }
+
+    ParallelAnimation {
+        id: entry
+        NumberAnimation { target: flick; property: "opacity"; from: 0; to: 1; duration: 800; easing.type: Easing.InOutQuad }
+        NumberAnimation {
+            target: column
+            property: "entryShift"
+            from: 0.3 * Math.min(column.implicitHeight, flick.height)
+            to: 0
+            duration: 1000
+            easing.type: Easing.OutBack
         }
     }
 

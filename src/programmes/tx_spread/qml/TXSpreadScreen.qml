@@ -90,6 +90,7 @@ ProgrammeStageFrame {
                         spacing: 0
                         Label {
                             Layout.alignment: Qt.AlignHCenter
+                            textFormat: Text.PlainText
                             text: figure.modelData.value
                             color: Colors.white
                             font.bold: true
@@ -97,6 +98,7 @@ ProgrammeStageFrame {
                         }
                         Label {
                             Layout.alignment: Qt.AlignHCenter
+                            textFormat: Text.PlainText
                             text: figure.modelData.label
                             color: Colors.white70
                             font.pixelSize: Responsive.smallSize
@@ -165,6 +167,7 @@ ProgrammeStageFrame {
                     RowLayout {
                         spacing: Responsive.tinyPadding
                         Label {
+                            textFormat: Text.PlainText
                             text: card.modelData.label
                             color: card.unlocked ? Colors.white : StageColors.locked
                             font.bold: true
@@ -188,6 +191,7 @@ ProgrammeStageFrame {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: card.modelData.maxSpread
                         color: Colors.white70
                         font.pixelSize: Responsive.smallSize
@@ -195,6 +199,7 @@ ProgrammeStageFrame {
                     }
                     Label {
                         visible: text !== ""
+                        textFormat: Text.PlainText
                         text: card.modelData.progress
                         color: card.tint
                         font.bold: true
@@ -226,6 +231,7 @@ ProgrammeStageFrame {
                         spacing: Responsive.tinyPadding
                         MaterialIcon { name: Icons.emojiEvents; size: Responsive.smallIconSize; color: Colors.trophyAmber }
                         Label {
+                            textFormat: Text.PlainText
                             text: card.modelData.personalBest
                             color: Colors.trophyAmber
                             font.bold: true
@@ -233,6 +239,7 @@ ProgrammeStageFrame {
                         }
                         Label {
                             visible: card.modelData.bestAge !== ""
+                            textFormat: Text.PlainText
                             text: "| " + card.modelData.bestAge
                             color: Colors.trophyAmber
                             font.italic: true
@@ -242,6 +249,7 @@ ProgrammeStageFrame {
                     Label {
                         visible: text !== ""
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: card.modelData.remark
                         color: Colors.white70
                         font.italic: true
@@ -253,6 +261,7 @@ ProgrammeStageFrame {
 
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.modelData.description
                 color: card.unlocked ? Colors.white70 : StageColors.locked
                 font.pixelSize: Responsive.smallSize
@@ -291,6 +300,7 @@ ProgrammeStageFrame {
                         value: card.modelData.olympicFraction
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: card.modelData.olympicText
                         color: Colors.white70
                         font.pixelSize: Responsive.smallSize
