@@ -21,14 +21,6 @@
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
-
 using namespace quick_view;
 
 namespace {
