@@ -33,6 +33,7 @@
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
+#include "programmes/tx_trainer/tx_trainer_programme.h"
 #include "reports/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
@@ -58,6 +59,10 @@
 
 #include <QGuiApplication>
 #include <QDebug>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The programmes' views come with the root that registers the programmes.
+Q_IMPORT_QML_PLUGIN(Tarvex_ProgrammesPlugin)
 
 ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
@@ -99,6 +104,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addTXFinalsProgramme(*m_programmes, *m_txFinals);
     addTXSpreadProgramme(*m_programmes, *m_txSpread);
     addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
+    addTXTrainerProgramme(*m_programmes, m_database->programmes());
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });

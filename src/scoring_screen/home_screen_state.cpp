@@ -408,6 +408,12 @@ void HomeScreenState::leaveScreen()
     changeMode();
 }
 
+void HomeScreenState::leaveForAcademy()
+{
+    m_leaveForAcademy = true;
+    changeMode();
+}
+
 void HomeScreenState::changeMode()
 {
     QPointer<HomeScreenState> self(this);
@@ -494,6 +500,8 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         try {
             if (m_leaveToPrevious)
                 m_services.navigation->closeScoringScreen(m_config.player);
+            else if (m_leaveForAcademy)
+                m_services.navigation->showAcademy(m_config.player);
             else
                 m_services.navigation->showMatchSelector(m_config.player);
         } catch (const std::exception &e) {

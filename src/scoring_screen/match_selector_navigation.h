@@ -17,6 +17,9 @@ public:
     // The scoring screen goes and uncovers the screen it was opened over (a programme's hub);
     // with none beneath, the match selection takes its place.
     virtual void closeScoringScreen(const std::optional<Player> &player) { showMatchSelector(player); }
+    // Where a programme's result leads: the academy for the session's player, as the only screen
+    // left.
+    virtual void showAcademy(const std::optional<Player> &player) { (void)player; }
 
     static MatchSelectorNavigation &none();
 };

@@ -8,6 +8,14 @@ void ProgrammeModes::setActive(std::optional<MatchMode> kind, QObject *state, co
     emit modeChanged();
 }
 
+void ProgrammeModes::setHeaderBadge(const QUrl &badge)
+{
+    if (m_headerBadge == badge)
+        return;
+    m_headerBadge = badge;
+    emit modeChanged();
+}
+
 void ProgrammeModes::setPlayingVirtualShots(bool on)
 {
     if (m_isPlayingVirtualShots == on)

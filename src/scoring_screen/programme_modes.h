@@ -66,6 +66,9 @@ class ProgrammeModes : public QObject, public ShotGate
     // The active programme's state object and its panel (a QML file); null and empty when none.
     Q_PROPERTY(QObject *state READ state NOTIFY modeChanged)
     Q_PROPERTY(QUrl panel READ panel NOTIFY modeChanged)
+    // The programme's badge in the scoring header, under the player's name (a QML file given the
+    // programme's state); empty when it has none.
+    Q_PROPERTY(QUrl headerBadge READ headerBadge NOTIFY modeChanged)
 
 public:
     using QObject::QObject;
@@ -76,6 +79,8 @@ public:
     std::optional<MatchMode> activeMode() const { return m_mode; }
     QObject *state() const { return m_state; }
     QUrl panel() const { return m_panel; }
+    QUrl headerBadge() const { return m_headerBadge; }
+    void setHeaderBadge(const QUrl &badge);
 
     bool isTXTrainerMode() const { return m_mode == MatchMode::txAcademy; }
     bool isTXSpreadMode() const { return m_mode == MatchMode::txSpread; }
@@ -141,6 +146,7 @@ private:
     std::optional<MatchMode> m_mode;
     QObject *m_state = nullptr;
     QUrl m_panel;
+    QUrl m_headerBadge;
     bool m_isPlayingVirtualShots = false;
     bool m_awaitingChallengeStart = false;
     bool m_isDevToolFiring = false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_context.h"
 
 // The scoring header at the top of the score column: the display switches, the follow-through
@@ -38,6 +39,8 @@ class ScoringHeader : public QObject
     Q_PROPERTY(bool catchMeTrackerVisible READ catchMeTrackerVisible NOTIFY programmePanelsChanged)
     // TX Trainer's status under the name, while its programme holds a session.
     Q_PROPERTY(bool txTrainerStatusVisible READ txTrainerStatusVisible NOTIFY programmePanelsChanged)
+    // The running programme: its header badge and the state the badge shows.
+    Q_PROPERTY(ProgrammeModes *programme READ programme CONSTANT)
 
 public:
     // The colour a text takes: the palette's own, or a colour that carries meaning.
@@ -67,6 +70,7 @@ public:
     bool captionBold() const { return m_view.captionBold; }
     bool catchMeTrackerVisible() const { return m_view.catchMeTrackerVisible; }
     bool txTrainerStatusVisible() const { return m_view.txTrainerStatusVisible; }
+    ProgrammeModes *programme() const { return &m_c.programme; }
 
 signals:
     void useDecimalChanged();

@@ -111,6 +111,12 @@ void ScoringScreenStates::closeScoringScreen(const std::optional<Player> &player
         this, [this, value = playerVariant(player)] { emit scoringScreenCloseRequested(value); }, Qt::QueuedConnection);
 }
 
+void ScoringScreenStates::showAcademy(const std::optional<Player> &player)
+{
+    QMetaObject::invokeMethod(
+        this, [this, value = playerVariant(player)] { emit academyRequested(value); }, Qt::QueuedConnection);
+}
+
 std::optional<MatchConfig> ScoringScreenStates::matchFromOption(const QString &option)
 {
     const QStringList parts = option.trimmed().split(QLatin1Char(':'));

@@ -104,6 +104,7 @@ public:
     // A scoring screen's mode change: the match selector is to replace it.
     void showMatchSelector(const std::optional<Player> &player) override;
     void closeScoringScreen(const std::optional<Player> &player) override;
+    void showAcademy(const std::optional<Player> &player) override;
 
 signals:
     // The match selector is to replace the scoring screen, for `player` (a player value as
@@ -112,6 +113,7 @@ signals:
     // The scoring screen is to go, uncovering the screen beneath it (the match selector for
     // `player` when there is none).
     void scoringScreenCloseRequested(const QVariant &player);
+    void academyRequested(const QVariant &player);
 
 private:
     Services m_services;

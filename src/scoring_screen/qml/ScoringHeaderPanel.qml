@@ -133,11 +133,17 @@ Rectangle {
                         font.bold: true
                         font.pixelSize: 0.9 * Responsive.subtitleSize
                     }
-                    PanelSlot {
+                    // The programme's badge (the TX Trainer's stage and streak), as narrow as
+                    // its content.
+                    GuardedLoader {
                         objectName: "txTrainerStatusSlot"
-                        width: parent.width
-                        shown: panel.header.txTrainerStatusVisible
-                        panelName: "TX Trainer status"
+                        readonly property bool shown: panel.header.txTrainerStatusVisible
+                                                      && String(panel.header.programme.headerBadge) !== ""
+                        visible: shown
+                        width: Math.min(implicitWidth, parent.width)
+                        height: shown ? implicitHeight : 0
+                        source: panel.header.programme.headerBadge
+                        properties: ({ programme: panel.header.programme.state })
                     }
                     Label {
                         objectName: "headerShots"

@@ -5,9 +5,9 @@ import QtQuick.Layouts
 import Tarvex.Ui
 
 // Holds the place of the academy hub until the academy arrives: it opens the programmes and
-// simulations that exist so far (TX Spread, Rediz Id and Rozozi Deziv, for 10 m air pistol and
-// air rifle shooters). Its back action (the arrow, Escape) opens the match selector again for the
-// same player.
+// simulations that exist so far (the TX Trainer, "ZA Rezoruvevi"; TX Spread, Rediz Id, Rozozi
+// Deziv and VO Doridu, for 10 m air pistol and air rifle shooters). Its back action (the arrow,
+// Escape) opens the match selector again for the same player.
 Page {
     id: page
     objectName: "academyHubPlaceholder"
@@ -21,6 +21,7 @@ Page {
 
     signal backRequested()
     signal shadowMatchRequested()
+    signal txTrainerRequested()
     signal txFinalsRequested()
     signal txSpreadRequested()
     signal catchMeRequested()
@@ -40,7 +41,7 @@ Page {
                 id: backButton
                 objectName: "academyBackButton"
                 Accessible.name: "Back"
-                KeyNavigation.tab: txSpreadButton.visible ? txSpreadButton : shadowMatchButton.visible ? shadowMatchButton : null
+                KeyNavigation.tab: txTrainerButton
                 FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack
@@ -75,12 +76,27 @@ Page {
         Label {
             Layout.fillWidth: true
             text: page.shadowMatchAvailable || page.programmesAvailable
-                  ? "The academy programmes open here: keep your group tight, chase a target, or race a recorded athlete shot by shot:"
-                  : "The academy programmes open here. The programmes and simulations are shot on 10m Air Pistol and 10m Air Rifle."
+                  ? "The academy programmes open here: climb the ZA Rezoruvevi stages with clean attempts, keep your group tight, chase a target, or race a recorded athlete shot by shot:"
+                  : "The academy programmes open here. Climb the ZA Rezoruvevi stages with clean attempts. The other programmes and simulations are shot on 10m Air Pistol and 10m Air Rifle."
             textFormat: Text.PlainText
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
+        }
+        Button {
+            id: txTrainerButton
+            objectName: "txTrainerStartButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "ZA Rezoruvevi"
+            font.bold: true
+            font.capitalization: Font.MixedCase
+            Material.background: Colors.stageGreen
+            Material.foreground: Colors.white
+            KeyNavigation.tab: txSpreadButton.visible ? txSpreadButton : shadowMatchButton.visible ? shadowMatchButton : backButton
+            FocusRing { shown: txTrainerButton.visualFocus }
+            onClicked: page.txTrainerRequested()
+            Keys.onReturnPressed: page.txTrainerRequested()
+            Keys.onEnterPressed: page.txTrainerRequested()
         }
         Button {
             id: txSpreadButton

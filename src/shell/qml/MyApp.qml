@@ -34,6 +34,8 @@ Item {
             else
                 navigator.replace(null, matchSelector, { player: player })
         }
+        // A programme's result has been read: back to the academy of the same player.
+        function onAcademyRequested(player) { navigator.replace(null, academyHub, { player: player }) }
     }
 
     Connections {
@@ -256,6 +258,8 @@ Item {
             onCatchMeRequested: root.navigator.push(catchMeScreen, { player: hubView.player }) // qmllint disable unqualified
             onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
             onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
+            // A TX Trainer attempt at the player's current stage, on the scoring screen above the hub.
+            onTxTrainerRequested: root.navigator.push(scoringScreen, { launch: root.states.navigation.txTrainerLaunch(hubView.player) }) // qmllint disable unqualified
             onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
         }
     }

@@ -1,0 +1,44 @@
+import QtQuick
+import Tarvex.Ui
+import Tarvex.ScoringScreen
+import Tarvex.Programmes
+
+// The TX Trainer's part of the scoring screen below the header: the result dialog over the
+// screen, and the notice of a shot that could not be judged. Once a result has been read the
+// screen goes back to the academy. It takes no room of its own (the badge sits in the header).
+Item {
+    id: panel
+    required property TXTrainerProgrammeState programme
+    required property HomeScreenState screen
+
+    objectName: "txTrainerPanel"
+    implicitHeight: notice.visible ? notice.implicitHeight : 0
+
+    Text {
+        id: notice
+        objectName: "txTrainerErrorNotice"
+        width: parent.width
+        visible: text.length > 0
+        wrapMode: Text.Wrap
+        color: Colors.stopRed
+        font.pixelSize: Responsive.smallTextSize
+        Timer {
+            id: noticeTimer
+            interval: 5000
+            onTriggered: notice.text = ""
+        }
+    }
+
+    TXTrainerResultDialog {
+        outcome: panel.programme.result
+    }
+
+    Connections {
+        target: panel.programme
+        function onLeaveRequested() { panel.screen.leaveForAcademy() }
+        function onErrorNotice(text) {
+            notice.text = text
+            noticeTimer.restart()
+        }
+    }
+}

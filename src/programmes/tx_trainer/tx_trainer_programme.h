@@ -1,0 +1,107 @@
+#pragma once
+
+#include "match/programme.h"
+#include "programmes/shared/serial_queue.h"
+#include "programmes/tx_trainer/tx_trainer_badge_state.h"
+#include "programmes/tx_trainer/tx_trainer_result_dialog_state.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class MatchFlow;
+class MessageLog;
+class ProgrammeModes;
+class ProgrammeRegistry;
+class ProgrammeStore;
+class TXTrainerService;
+struct ProgrammeContext;
+
+// What the TX Trainer shows on the scoring screen: the badge in the header and the result dialog.
+// When the shooter has read a result, `leaveRequested` asks the screen to go back to the academy.
+class TXTrainerProgrammeState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the TX Trainer programme")
+    Q_PROPERTY(TXTrainerBadgeState *badge READ badge CONSTANT)
+    Q_PROPERTY(TXTrainerResultDialogState *result READ result CONSTANT)
+
+public:
+    explicit TXTrainerProgrammeState(TXTrainerService *service, QObject *parent = nullptr);
+
+    TXTrainerBadgeState *badge() const { return m_badge; }
+    TXTrainerResultDialogState *result() const { return m_result; }
+    // The screen's start is still opening the attempt.
+    bool opening() const { return m_opening; }
+    void setOpening(bool opening) { m_opening = opening; }
+
+signals:
+    void leaveRequested();
+    // A shot could not be judged: the text of a short notice.
+    void errorNotice(const QString &text);
+
+private:
+    TXTrainerBadgeState *m_badge;
+    TXTrainerResultDialogState *m_result;
+    bool m_opening = false;
+};
+
+// The TX Trainer on the scoring screen: a 60-shot match whose every match shot is judged against
+// the stage's threshold. The screen's start opens the attempt (at the player's current stage, or
+// the resumed session's own attempt); each filed match shot is judged, the first failed one ends
+// the attempt and shows why; the match end completes the attempt once and shows the result.
+//
+// Everything this screen asks of the attempt takes its turn in one queue, in arrival order: a shot
+// is judged only after the shot before it has been judged and stored (and, when that one failed,
+// after its failure has been shown), and the completion runs after every shot filed before it.
+// An attempt that has already ended is left alone by the match end, so a failure stays one loss;
+// an attempt with fewer than 60 judged shots at the end ran out of time, also after a resume, and
+// is ended as a loss through the service.
+class TXTrainerProgramme final : public Programme
+{
+public:
+    // `service` is the process's one TX Trainer service.
+    TXTrainerProgramme(TXTrainerService &service, const ProgrammeContext &context);
+    ~TXTrainerProgramme() override;
+
+    void start() override;
+    QCoro::Task<> matchShotFiled(Shot shot, bool isVirtualShot) override;
+    bool matchEnded() override { return true; }
+    QCoro::Task<> complete(ProgrammeCompletion how) override;
+    MatchCompleteView matchCompleteView() const override;
+    void dispose() override;
+    QObject *state() const override { return m_state.get(); }
+    QUrl panel() const override;
+
+    TXTrainerProgrammeState &programmeState() const { return *m_state; }
+
+private:
+    QCoro::Task<> initialize();
+    QCoro::Task<> judge(Shot shot);
+    QCoro::Task<> completeAttempt();
+    // The header's figures follow the attempt: its threshold, and at champion the total to reach.
+    void publishFigures();
+    void log(const QString &line, bool error = false) const;
+    int totalShots() const;
+    bool gone() const { return !*m_alive || m_disposed; }
+
+    TXTrainerService &m_service;
+    MatchFlow &m_match;
+    MessageLog &m_log;
+    ProgrammeModes &m_screen;
+    std::optional<QString> m_resumedSessionId;
+    std::unique_ptr<TXTrainerProgrammeState> m_state;
+    std::shared_ptr<SerialQueue> m_turns = std::make_shared<SerialQueue>();
+    std::optional<TXTrainerStage> m_stage;
+    bool m_disposed = false;
+    // The shooter has acknowledged a result: nothing more is judged.
+    bool m_finished = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Registers the TX Trainer for its mode: one service for the process over `store`, one programme
+// per scoring screen. The service is returned for the screens outside the match that read it.
+std::shared_ptr<TXTrainerService> addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);

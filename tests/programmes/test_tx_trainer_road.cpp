@@ -1,0 +1,184 @@
+// The TX Trainer as a shooter reaches it, through the application as main() builds it (its
+// composition root, the real window under Xvfb, the fake target on the target's own address in
+// the test network), by the keyboard: the player, the match selector's academy card, the academy,
+// "ZA Rezoruvevi", match time on the scoring screen with the badge in its header, the shots, the
+// result dialog, and back to the academy. TARVEX_SCREENSHOT_DIR keeps a picture of each stop.
+
+#include "../review/review_fixtures.h"
+#include "../app/running_application.h"
+#include "fake_shot_series.h"
+#include "fake_target.h"
+#include "quick_view_support.h"
+#include "wait.h"
+
+#include "data/database_helper.h"
+#include "data/settings_service.h"
+#include "match/match_flow.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/scoring_header.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_PlayersPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+using namespace quick_view;
+
+namespace {
+
+const QString kPlayer = QStringLiteral("anna");
+
+class TXTrainerRoadTest : public RunningApplicationTest
+{
+protected:
+    void SetUp() override
+    {
+        RunningApplicationTest::SetUp();
+        picturePrefix = QStringLiteral("tx-trainer");
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+            << "run inside scripts/netns-run.sh";
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+        {
+            DatabaseHelper database;
+            // With the details whose absence asks for a profile update first.
+            Player anna = review_fixtures::player(kPlayer, QStringLiteral("Anna Berg"), EventType::airRifle10m);
+            anna.dob = QDate(1996, 4, 2);
+            anna.mobile = QStringLiteral("+49 170 1234567");
+            anna.email = QStringLiteral("anna@club.de");
+            anna.club = QStringLiteral("SV Nord");
+            anna.state = QStringLiteral("Hamburg");
+            anna.country = QStringLiteral("Germany");
+            runTask(database.insertPlayer(anna));
+        }
+        SettingsService settings;
+        settings.setSafetyGuidelinesAccepted();
+        settings.setRequirePin(false);
+    }
+
+    // From the player list to the academy, by the keyboard.
+    void reachAcademy()
+    {
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }, 10000));
+    }
+
+    // From the academy to match time of a TX Trainer match, by the keyboard.
+    void reachMatchTime()
+    {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerStartButton")));
+        press(window, Qt::Key_Return);
+
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+        state = scoringState();
+        ASSERT_EQ(state->matchFlow()->config().mode, MatchMode::txAcademy);
+        ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return state->matchFlow()->currentPhase() == MatchPhase::match; }));
+        // The badge under the player's name: a new shooter's beginner chip at 0/1.
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStatusBadge")) != nullptr; }, 10000));
+        EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStageText"))->property("text").toString(), QStringLiteral("BEGINNER"));
+        EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStreakText"))->property("text").toString(), QStringLiteral("0/1"));
+        EXPECT_EQ(allNamed(window, QStringLiteral("txTrainerStatusSlot")).size(), 1);
+    }
+
+    void fire(QPointF at)
+    {
+        MatchFlow &flow = *state->matchFlow();
+        const int before = flow.matchShotsFired();
+        target.sendShot(at.x(), at.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "match shot " << before + 1;
+    }
+
+    QString dialogTitle()
+    {
+        QQuickItem *title = findShown(window, QStringLiteral("txTrainerResultTitle"));
+        return title ? title->property("text").toString() : QString();
+    }
+
+    // The dialog's button, by `key`, leads back to the academy.
+    void leaveBy(Qt::Key key)
+    {
+        press(window, key);
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+    }
+
+    std::optional<TXTrainerProgress> progress()
+    {
+        return runTask(root->services().database->getTXTrainerProgress(kPlayer, EventType::airRifle10m));
+    }
+
+    // The window at each size, pictured as `name`.
+    void pictures(const QString &name)
+    {
+        for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+            window->resize(size);
+            QTest::qWait(300);
+            picture(name + QLatin1Char('-') + sizeName(size));
+        }
+    }
+
+    FakeTarget target;
+    HomeScreenState *state = nullptr;
+};
+
+} // namespace
+
+// A failed third shot ends the attempt with "GAME OVER": one loss stored; Escape leaves by the
+// dialog's one way, back to the academy. From there a clean attempt of 60 shots: "LEVEL
+// COMPLETE!", the amateur stage unlocked and the beginner certificate stored; Enter leaves.
+TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
+{
+    reachAcademy();
+    reachMatchTime();
+    pictures(QStringLiteral("badge"));
+    fire(FakeShotSeries::matchShot(0));
+    fire(FakeShotSeries::matchShot(1));
+    fire(QPointF(15.0, 0.0));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }, 10000));
+    EXPECT_EQ(dialogTitle(), QStringLiteral("GAME OVER"));
+    pictures(QStringLiteral("game-over"));
+    leaveBy(Qt::Key_Escape);
+    std::optional<TXTrainerProgress> stored = progress();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->totalLosses, 1);
+    EXPECT_EQ(stored->totalSessions, 1);
+    EXPECT_EQ(stored->currentStage, TXTrainerStage::beginner);
+
+    reachMatchTime();
+    for (int i = 0; i < 60; ++i)
+        fire(FakeShotSeries::matchShot(i));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }, 10000));
+    EXPECT_EQ(dialogTitle(), QStringLiteral("LEVEL COMPLETE!"));
+    pictures(QStringLiteral("level-complete"));
+    leaveBy(Qt::Key_Return);
+    stored = progress();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->currentStage, TXTrainerStage::amateur);
+    EXPECT_EQ(stored->totalWins, 1);
+    const QList<TXTrainerCertificate> certificates =
+        runTask(root->services().database->getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
+    ASSERT_EQ(certificates.size(), 1);
+    EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
+}
+

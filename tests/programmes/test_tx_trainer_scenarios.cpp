@@ -1,0 +1,305 @@
+// TX Trainer matches through the scoring screen's state as the application registers them: the
+// fake target on the wire, a real database file, the virtual clock; no QML.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/programme_store.h"
+#include "link/device_detection_service.h"
+#include "link/tcp_link_transport.h"
+#include "match/match_flow.h"
+#include "match/match_store.h"
+#include "programmes/tx_trainer/tx_trainer_programme.h"
+#include "programmes/tx_trainer/tx_trainer_service.h"
+#include "rules/target_scorer.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/programme_registry.h"
+#include "scoring_screen/scoring_header.h"
+
+#include "database_test_access.h"
+#include "fake_target.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Positions (mm, as the target sends them) that score high (10.x on the 10 m rifle face) and low.
+constexpr double kCentre = 0.05;
+constexpr double kWide = 15.0;
+
+class TXTrainerScenarioTest : public TempHomeTest
+{
+protected:
+    DeviceDetectionService detection;
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
+        QDir().mkpath(appDataPath());
+        database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        runTask(DatabaseTestAccess(*database).run([](SqliteDb &d) {
+            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
+                                     "updatedAt, lastActive, pin) VALUES ('p1', 'Alex', 30, 0, 'airRifle10m', 'male', "
+                                     "'x', 'x', 'x', '!')"));
+        }));
+        store = std::make_unique<DatabaseMatchStore>(*database);
+        addTXTrainerProgramme(registry, database->programmes());
+        player.id = QStringLiteral("p1");
+        player.eventType = EventType::airRifle10m;
+    }
+    void TearDown() override
+    {
+        state.reset();
+        store.reset();
+        database.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // A TX Trainer match on the scoring screen, connected and in match time.
+    // `settled`: and wait until its start has opened the attempt.
+    void open(std::optional<Session> resumed = std::nullopt, bool settled = true)
+    {
+        MatchConfig config = MatchConfig::fromMode(MatchMode::txAcademy, player);
+        state = std::make_unique<HomeScreenState>(
+            config, resumed,
+            HomeScreenState::Services{.store = store.get(), .transports = &transports, .programmes = &registry});
+        state->initState();
+        LinkSupervision &link = *state->linkSupervision();
+        link.setIpAddress(QStringLiteral("127.0.0.1"));
+        link.setPort(target.port());
+        runTask(link.connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+        ASSERT_TRUE(link.isConnected());
+        flow().setCurrentPhase(MatchPhase::match);
+        if (settled) {
+            ASSERT_TRUE(waitUntil([&] { return programmeState() && !programmeState()->opening(); }));
+        }
+    }
+
+    MatchFlow &flow() { return *state->matchFlow(); }
+    TXTrainerProgrammeState *programmeState() { return qobject_cast<TXTrainerProgrammeState *>(state->programme()->state()); }
+    TXTrainerResultDialogState &result() { return *programmeState()->result(); }
+
+    // Fires `count` shots at `x` and waits until each is filed and judged.
+    void fire(int count, double x = kCentre)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int before = flow().matchShotsFired();
+            target.sendShot(x, 0.0);
+            ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == before + 1; })) << "shot " << before + 1;
+        }
+        ASSERT_TRUE(waitUntil([&] { return attemptRow(QStringLiteral("totalShots")).toInt() >= flow().matchShotsFired() || result().shown(); }));
+    }
+
+    QVariant attemptRow(const QString &column)
+    {
+        const QString id = flow().sessionId() + QStringLiteral("_tx_trainer");
+        return runTask(DatabaseTestAccess(*database).run([column, id](SqliteDb &d) {
+            return d.scalar(QStringLiteral("SELECT %1 FROM tx_trainer_sessions WHERE id = ?").arg(column), {id});
+        }));
+    }
+    std::optional<TXTrainerProgress> progress()
+    {
+        return runTask(database->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    }
+    int certificates()
+    {
+        return runTask(DatabaseTestAccess(*database).run([](SqliteDb &d) {
+            return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_certificates")).toInt();
+        }));
+    }
+
+
+    // Waits, moving the clock on in small steps, until the result dialog shows.
+    bool resultShows()
+    {
+        return waitUntil([&] {
+            clock->advance(20);
+            return result().shown();
+        });
+    }
+
+    QStringList rowTexts()
+    {
+        QStringList texts;
+        for (const TXTrainerResultTexts::Row &row : result().content().rows)
+            texts << (row.figure.isEmpty() ? row.text : row.text + QLatin1Char(' ') + row.figure);
+        return texts;
+    }
+
+    ScopedVirtualClock clock;
+    FakeTarget target;
+    TcpLinkTransportFactory transports;
+    ProgrammeRegistry registry;
+    Player player{QStringLiteral("Alex"), 30, false, true, QStringLiteral("!")};
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<DatabaseMatchStore> store;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+// A clean beginner attempt of 60 shots advances the stage, stores the certificate and shows the
+// win; the shooter's acknowledgement drops the attempt and leaves the screen.
+TEST_F(TXTrainerScenarioTest, ACleanBeginnerAttemptAdvancesTheStage)
+{
+    open();
+    fire(60);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("LEVEL COMPLETE!"));
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("Streak: 1/1 → Amateur")));
+    EXPECT_EQ(attemptRow(QStringLiteral("isSuccess")).toInt(), 1);
+    EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 60);
+    ASSERT_TRUE(progress());
+    EXPECT_EQ(progress()->currentStage, TXTrainerStage::amateur);
+    EXPECT_EQ(certificates(), 1);
+
+    QSignalSpy leaving(programmeState(), &TXTrainerProgrammeState::leaveRequested);
+    result().acknowledge();
+    EXPECT_EQ(leaving.size(), 1);
+    EXPECT_FALSE(result().shown());
+}
+
+// The first failed shot ends the attempt and shows why; the rest of the match and its end change
+// nothing: one loss.
+TEST_F(TXTrainerScenarioTest, AFailedShotIsOneLossWhateverFollows)
+{
+    open();
+    fire(4);
+    fire(1, kWide);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
+    EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #5 failed to meet Beginner requirement"));
+    fire(55);
+    ASSERT_EQ(flow().currentPhase(), MatchPhase::complete);
+    clock->advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return !flow().hasUnsavedChanges(); }));
+    EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
+    EXPECT_EQ(progress()->totalLosses, 1);
+    EXPECT_EQ(progress()->totalSessions, 1);
+    EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 5);
+    EXPECT_EQ(attemptRow(QStringLiteral("failureReason")).toString(), QStringLiteral("Session completed with failures"));
+}
+
+// The clock runs out after 42 shots: the attempt ends as a loss through the service.
+TEST_F(TXTrainerScenarioTest, TheClockRunningOutIsALoss)
+{
+    open();
+    fire(42);
+    clock->advance(qint64(flow().remainingTime() + 2) * 1000);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("Time Expired"));
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("• Shots fired: 42/60")));
+    EXPECT_EQ(progress()->totalLosses, 1);
+    EXPECT_EQ(progress()->currentStreak, 0);
+    EXPECT_EQ(attemptRow(QStringLiteral("isSuccess")).toInt(), 0);
+    EXPECT_EQ(attemptRow(QStringLiteral("failureReason")).toString(), QStringLiteral("Timer expired with unfired shots"));
+}
+
+// A champion attempt whose every shot reaches 10.0 but whose total falls short of 632.0.
+TEST_F(TXTrainerScenarioTest, AChampionAttemptWithAShortTotal)
+{
+    TXTrainerProgress seeded = TXTrainerProgress::newPlayer(EventType::airRifle10m, QStringLiteral("p1"));
+    TXTrainerProgressChanges changes;
+    StageDates<TXTrainerStage> unlocked = seeded.stageUnlockedAt;
+    for (TXTrainerStage stage : allStages<TXTrainerStage>())
+        unlocked[stage] = clock->now();
+    changes.currentStage = TXTrainerStage::champion;
+    changes.currentStreak = 3;
+    changes.stageUnlockedAt = unlocked;
+    runTask(database->insertTXTrainerProgress(seeded.copyWith(changes)));
+
+    // Where the rifle face scores 10.3.
+    const auto scorer = TargetScorerFactory::createScorer(EventType::airRifle10m);
+    double x = 0.0;
+    while (scoreDistance(*scorer, x).decimalScore > 10.3)
+        x += 0.005;
+    open();
+    fire(60, x);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("TOTAL TOO LOW"));
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("Your Total: 618.0/654.0"))) << rowTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("Streak Reset: 3 → 0")));
+    EXPECT_EQ(progress()->totalLosses, 1);
+    EXPECT_EQ(progress()->currentStage, TXTrainerStage::champion);
+}
+
+// Shots 5 ms apart are both judged, in the order they came: the second one, wide, is the failed
+// shot #2 and the attempt keeps the first one's pass.
+TEST_F(TXTrainerScenarioTest, ShotsInQuickSuccessionAreJudgedInTheirOrder)
+{
+    open();
+    target.sendShot(kCentre, 0.0);
+    clock->advance(5);
+    target.sendShot(kWide, 0.0);
+    ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 2; }));
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #2 failed to meet Beginner requirement"));
+    EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 2);
+    EXPECT_EQ(attemptRow(QStringLiteral("shotResults")).toString(), QStringLiteral("true,false"));
+    EXPECT_EQ(progress()->totalLosses, 1);
+}
+
+// A shot filed while the screen's start is still opening the attempt (the database is held busy
+// meanwhile) waits for it and is judged against it; the header then shows the badge.
+TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
+{
+    auto busy = DatabaseTestAccess(*database).run([](SqliteDb &) { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); });
+    open(std::nullopt, false);
+    target.sendShot(kCentre, 0.0);
+    ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 1; }));
+    ASSERT_TRUE(programmeState()->opening()) << "the shot came before the attempt";
+    EXPECT_FALSE(state->header()->txTrainerStatusVisible());
+    // The virtual clock stands still until the attempt is open, so the shot's wait cannot run out.
+    ASSERT_TRUE(waitUntil([&] { return !programmeState()->opening(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(100);
+        return attemptRow(QStringLiteral("totalShots")).toInt() == 1;
+    }));
+    runTask(std::move(busy));
+    EXPECT_EQ(attemptRow(QStringLiteral("successfulShots")).toInt(), 1);
+    EXPECT_FALSE(result().shown());
+    EXPECT_TRUE(state->header()->txTrainerStatusVisible());
+    EXPECT_EQ(programmeState()->badge()->streakText(), QStringLiteral("0/1"));
+}
+
+// A match killed at shot 31 and resumed goes on in the same attempt row, to a win.
+TEST_F(TXTrainerScenarioTest, AResumedMatchContinuesItsOwnAttempt)
+{
+    open();
+    fire(31);
+    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().hasUnsavedChanges(); }));
+    const QString sessionId = flow().sessionId();
+    state.reset();
+    // A new process: a new registry, a new service.
+    registry = ProgrammeRegistry();
+    addTXTrainerProgramme(registry, database->programmes());
+
+    const std::optional<Session> stored = runTask(database->getSessionById(sessionId));
+    ASSERT_TRUE(stored);
+    open(stored);
+    ASSERT_EQ(flow().sessionId(), sessionId);
+    ASSERT_EQ(flow().matchShotsFired(), 31);
+    fire(29);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("LEVEL COMPLETE!"));
+    EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 60);
+    EXPECT_EQ(runTask(DatabaseTestAccess(*database).run([](SqliteDb &d) {
+                  return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_sessions")).toInt();
+              })),
+              1);
+}
+
+} // namespace
