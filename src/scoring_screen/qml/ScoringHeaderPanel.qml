@@ -133,14 +133,13 @@ Rectangle {
                         font.bold: true
                         font.pixelSize: 0.9 * Responsive.subtitleSize
                     }
-                    // The programme's badge (the TX Trainer's stage and streak), as narrow as
-                    // its content.
+                    // The programme's badge (the TX Trainer's stage and streak).
                     GuardedLoader {
                         objectName: "txTrainerStatusSlot"
                         readonly property bool shown: panel.header.txTrainerStatusVisible
                                                       && String(panel.header.programme.headerBadge) !== ""
                         visible: shown
-                        width: Math.min(implicitWidth, parent.width)
+                        width: parent.width
                         height: shown ? implicitHeight : 0
                         source: panel.header.programme.headerBadge
                         properties: ({ programme: panel.header.programme.state })
