@@ -20,6 +20,7 @@
 #include "scoring_screen/scoring_header.h"
 
 #include "database_test_access.h"
+#include "screen_services.h"
 #include "fake_target.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -77,7 +78,7 @@ protected:
         MatchConfig config = MatchConfig::fromMode(MatchMode::txAcademy, player);
         state = std::make_unique<HomeScreenState>(
             config, resumed,
-            HomeScreenState::Services{.store = store.get(), .transports = &transports, .programmes = &registry});
+            withStandIns({.store = store.get(), .transports = &transports, .programmes = &registry}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         link.setIpAddress(QStringLiteral("127.0.0.1"));
@@ -123,6 +124,19 @@ protected:
         }));
     }
 
+
+    // Runs the match clock out, the target's keep-alive going out meanwhile as a live target's does
+    // (a silent target is reported lost, and a lost link stops the match clock).
+    void runOutTheClock()
+    {
+        while (flow().remainingTime() > 0) {
+            target.send(FakeTarget::keepAliveMessage());
+            waitUntil([] { return false; }, 30); // the link reads it
+            ASSERT_TRUE(state->linkSupervision()->isConnected());
+            clock->advance(30'000);
+        }
+        clock->advance(2000);
+    }
 
     // Waits, moving the clock on in small steps, until the result dialog shows.
     bool resultShows()
@@ -198,7 +212,7 @@ TEST_F(TXTrainerScenarioTest, TheClockRunningOutIsALoss)
 {
     open();
     fire(42);
-    clock->advance(qint64(flow().remainingTime() + 2) * 1000);
+    runOutTheClock();
     ASSERT_TRUE(resultShows());
     EXPECT_EQ(result().content().title, QStringLiteral("Time Expired"));
     EXPECT_TRUE(rowTexts().contains(QStringLiteral("• Shots fired: 42/60")));

@@ -295,11 +295,11 @@ void TXTrainerProgramme::dispose()
     m_disposed = true;
 }
 
-std::shared_ptr<TXTrainerService> addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
 {
-    auto service = std::make_shared<TXTrainerService>(store);
-    registry.add(MatchMode::txAcademy, [service](const ProgrammeContext &context) {
-        return std::make_unique<TXTrainerProgramme>(*service, context);
+    TXTrainerService &service = registry.keep(std::make_unique<TXTrainerService>(store));
+    registry.add(MatchMode::txAcademy, [&service](const ProgrammeContext &context) {
+        return std::make_unique<TXTrainerProgramme>(service, context);
     });
     return service;
 }

@@ -103,5 +103,6 @@ private:
 };
 
 // Registers the TX Trainer for its mode: one service for the process over `store`, one programme
-// per scoring screen. The service is returned for the screens outside the match that read it.
-std::shared_ptr<TXTrainerService> addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);
+// per scoring screen. The registry keeps the service; it is returned for the screens outside the
+// match that read it.
+TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);
