@@ -9,6 +9,7 @@
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 #include "wait.h"
 
 #include "data/database_helper.h"
@@ -91,6 +92,11 @@ protected:
         state = scoringState();
         ASSERT_EQ(state->matchFlow()->config().mode, MatchMode::txAcademy);
         ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
+        // The link may be up already on a second attempt: Tab walks the scoring screen once it
+        // holds the keyboard and the academy's buttons have gone from sight beneath it.
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("homeScreen"))
+                                           && findShown(window, QStringLiteral("academyHubPlaceholder")) == nullptr; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }, 10000));
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return state->matchFlow()->currentPhase() == MatchPhase::match; }));
@@ -135,6 +141,9 @@ protected:
             window->resize(size);
             QTest::qWait(300);
             picture(name + QLatin1Char('-') + sizeName(size));
+            // Nothing left over the header by a control that went away (the skip's tooltip).
+            const QStringList stray = screen_audit::Scene(window).strayToolTips();
+            EXPECT_TRUE(stray.isEmpty()) << sizeName(size).toStdString() << ": " << stray.join(QStringLiteral("; ")).toStdString();
         }
     }
 

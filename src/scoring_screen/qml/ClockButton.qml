@@ -36,8 +36,16 @@ AbstractButton {
         verticalAlignment: Text.AlignVCenter
     }
 
-    // A button that goes away (the skip once the match runs) may keep the keyboard focus it had:
-    // its tooltip goes with it all the same.
-    ToolTip.visible: toolTipText !== "" && button.visible && (hovered || visualFocus)
-    ToolTip.text: toolTipText
+    // The button's own tooltip, under it: above, on a phone, it would cover the scoring header's
+    // key figure. A button that goes away (the skip once the match runs) may keep the keyboard
+    // focus it had: its tooltip goes with it at once, with no fade left over the screen.
+    ToolTip {
+        objectName: "clockButtonToolTip"
+        parent: button
+        x: (button.width - width) / 2
+        y: button.height + Responsive.tinyPadding
+        text: button.toolTipText
+        visible: button.toolTipText !== "" && button.visible && (button.hovered || button.visualFocus)
+        exit: null
+    }
 }
