@@ -33,7 +33,9 @@
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
+#include "programmes/shared/certificate_sharing.h"
 #include "programmes/tx_trainer/tx_trainer_programme.h"
+#include "programmes/tx_trainer/tx_trainer_service.h"
 #include "reports/pdf_saver.h"
 #include "review/screen_to_pdf.h"
 #include "review/social_media_share.h"
@@ -59,10 +61,6 @@
 
 #include <QGuiApplication>
 #include <QDebug>
-#include <QtQml/qqmlextensionplugin.h>
-
-// The programmes' views come with the root that registers the programmes.
-Q_IMPORT_QML_PLUGIN(Tarvex_ProgrammesPlugin)
 
 ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
@@ -89,7 +87,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_programmeRandom(std::make_unique<ProgrammeRandom>(ProgrammeRandom::fromEntropy())),
       m_txSpread(std::make_unique<TXSpreadService>(m_database->programmes())),
       m_catchMe(std::make_unique<CatchMeService>(m_database->programmes(), *m_programmeRandom)),
-      m_programmeStates(std::make_unique<ProgrammeStates>(ProgrammeStates::Services{*m_txSpread, *m_catchMe})),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
@@ -104,7 +101,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addTXFinalsProgramme(*m_programmes, *m_txFinals);
     addTXSpreadProgramme(*m_programmes, *m_txSpread);
     addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
-    addTXTrainerProgramme(*m_programmes, m_database->programmes());
+    m_txTrainer = &addTXTrainerProgramme(*m_programmes, m_database->programmes());
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
@@ -156,7 +153,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
         .savedDevices = m_savedDevices.get(),
         .scoringScreens = m_scoringScreens.get(),
         .attempts = m_attempts.get(),
-        .programmes = m_programmeStates.get(),
     };
 }
 
@@ -165,6 +161,7 @@ ApplicationRoot::~ApplicationRoot()
     // The states go first: they refer to the services below.
     m_states.reset();
     m_simulations.reset();
+    m_programmeStates.reset();
     m_scoringScreens.reset();
     AnnouncementService::setInstance(nullptr);
     OtaService::setInstance(nullptr);
@@ -198,6 +195,14 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
         .today = [] { return Clock::instance().now().date(); },
     });
     m_services.simulations = m_simulations.get();
+    m_certificateSharing = std::make_unique<CertificateSharing>(*m_shareSheet, [] { return ensurePrivateTempFolder(); });
+    m_programmeStates = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
+        .txSpread = *m_txSpread,
+        .catchMe = *m_catchMe,
+        .txTrainer = *m_txTrainer,
+        .sharing = *m_certificateSharing,
+    });
+    m_services.programmes = m_programmeStates.get();
 }
 
 ShellStates &ApplicationRoot::states()

@@ -45,6 +45,8 @@ class ProgrammeStates;
 class TXSpreadService;
 class SimulationStates;
 class TXFinalsService;
+class CertificateSharing;
+class TXTrainerService;
 class StartupDatabaseAdapter;
 class TcpLinkTransportFactory;
 class ThemeService;
@@ -109,7 +111,6 @@ private:
     std::unique_ptr<ProgrammeRandom> m_programmeRandom;
     std::unique_ptr<TXSpreadService> m_txSpread;
     std::unique_ptr<CatchMeService> m_catchMe;
-    std::unique_ptr<ProgrammeStates> m_programmeStates;
     // The programmes and simulations by mode, one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;
     // The parts that join every scoring screen, one registration each (application_root.cpp).
@@ -130,6 +131,10 @@ private:
     std::unique_ptr<ShadowMatchService> m_shadowMatch;
     std::unique_ptr<TXFinalsService> m_txFinals;
     std::unique_ptr<SimulationStates> m_simulations;
+    // The TX Trainer's one service (the programme registry keeps it) and the programmes' screens.
+    TXTrainerService *m_txTrainer = nullptr;
+    std::unique_ptr<CertificateSharing> m_certificateSharing;
+    std::unique_ptr<ProgrammeStates> m_programmeStates;
     std::unique_ptr<ShellStates> m_states;
     AppServices m_services;
 };

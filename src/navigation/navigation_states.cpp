@@ -2,7 +2,6 @@
 
 #include "data/player_variant.h"
 #include "players/player_photos.h"
-#include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
 
@@ -20,12 +19,4 @@ MatchSelectorState *NavigationStates::createMatchSelectorState(QObject *owner, c
     if (owner)
         QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
-}
-
-QVariant NavigationStates::txTrainerLaunch(const QVariant &player) const
-{
-    const std::optional<Player> chosen = playerFromVariant(player);
-    if (!chosen)
-        return {};
-    return ScoringScreenLaunch{MatchConfig::fromMode(MatchMode::txAcademy, chosen), std::nullopt}.toVariant();
 }

@@ -32,9 +32,6 @@ public:
     // The match selector for `player` (a player value the views carry; invalid: the most recently
     // active player is shown).
     Q_INVOKABLE MatchSelectorState *createMatchSelectorState(QObject *owner, const QVariant &player);
-    // What the academy's TX Trainer opens the scoring screen with: a TX Trainer match of the
-    // player's current event (the attempt starts at the player's current stage).
-    Q_INVOKABLE QVariant txTrainerLaunch(const QVariant &player) const;
 
 private:
     Services m_services;

@@ -19,6 +19,7 @@ class ScoringScreenStates;
 class ScreenToPDF;
 class ShellSettings;
 class SimulationStates;
+class ProgrammeStates;
 class SocialMediaShare;
 class StartupDatabase;
 class ThemeService;
@@ -55,8 +56,8 @@ struct AppServices
     AttemptRecords *attempts = nullptr;
     // The factories of the match simulations' screens (made with the save step).
     SimulationStates *simulations = nullptr;
-    // The factories of the staged programmes' screens (over the services the scoring screen's
-    // programmes run on).
+    // The factories of the programmes' screens (over the services the scoring screen's programmes
+    // run on, and the share facility for their certificates).
     ProgrammeStates *programmes = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();

@@ -24,6 +24,7 @@ class MyAppState;
 class SafetyGuidelinesState;
 class ProgrammeStates;
 class SimulationStates;
+class ProgrammeStates;
 
 // The factories of the shell's screen states, over the composition root's services. The window
 // receives it as a required property; each view then receives the state made here as a required

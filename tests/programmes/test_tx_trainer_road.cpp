@@ -87,6 +87,10 @@ protected:
     {
         ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerStartButton")));
         press(window, Qt::Key_Return);
+        // ZA Rezoruvevi: the current stage's card starts the attempt.
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStageCard_0")) != nullptr; }, 15000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerStageCard_0")));
+        press(window, Qt::Key_Return);
 
         ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
         state = scoringState();

@@ -2,7 +2,10 @@
 
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
+#include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "scoring_screen/scoring_screen_launch.h"
+
+#include <QJSEngine>
 
 ProgrammeStates::ProgrammeStates(Services services, QObject *parent) : QObject(parent), m_services(services) {}
 
@@ -32,5 +35,15 @@ CatchMeScreenState *ProgrammeStates::createCatchMeScreenState(QObject *owner, co
         return nullptr;
     auto *state = new CatchMeScreenState(m_services.catchMe, *value, owner);
     state->load();
+    return state;
+}
+
+TXTrainerScreenState *ProgrammeStates::createTXTrainerScreenState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> value = playerFromVariant(player);
+    if (!value)
+        return nullptr;
+    auto *state = new TXTrainerScreenState(m_services.txTrainer, m_services.sharing, *value, owner);
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }

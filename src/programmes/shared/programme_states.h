@@ -6,12 +6,15 @@
 
 class CatchMeScreenState;
 class CatchMeService;
+class CertificateSharing;
 class TXSpreadScreenState;
 class TXSpreadService;
+class TXTrainerScreenState;
+class TXTrainerService;
 
 // The factories of the programmes' screens, over the services the composition root made (the
-// same ones the scoring screen's programmes run on). A state made for `owner` (the view that
-// shows it) lives as long as the view and starts loading at once.
+// same ones the scoring screen's programmes run on) and the way a certificate is shared. A state
+// made for `owner` (the view that shows it) lives as long as the view and starts loading at once.
 class ProgrammeStates : public QObject
 {
     Q_OBJECT
@@ -19,12 +22,15 @@ class ProgrammeStates : public QObject
     QML_UNCREATABLE("Made by the composition root")
     Q_MOC_INCLUDE("programmes/tx_spread/tx_spread_screen_state.h")
     Q_MOC_INCLUDE("programmes/rediz_id/catch_me_screen_state.h")
+    Q_MOC_INCLUDE("programmes/tx_trainer/tx_trainer_screen_state.h")
 
 public:
     struct Services
     {
         TXSpreadService &txSpread;
         CatchMeService &catchMe;
+        TXTrainerService &txTrainer;
+        CertificateSharing &sharing;
     };
 
     explicit ProgrammeStates(Services services, QObject *parent = nullptr);
@@ -34,6 +40,8 @@ public:
     // The stage screens for a player (a player value, as the views carry it); null without one.
     Q_INVOKABLE TXSpreadScreenState *createTXSpreadScreenState(QObject *owner, const QVariant &player) const;
     Q_INVOKABLE CatchMeScreenState *createCatchMeScreenState(QObject *owner, const QVariant &player) const;
+    // The ZA Rezoruvevi screen of a player; null without one.
+    Q_INVOKABLE TXTrainerScreenState *createTXTrainerScreenState(QObject *owner, const QVariant &player) const;
 
 private:
     Services m_services;

@@ -258,8 +258,7 @@ Item {
             onCatchMeRequested: root.navigator.push(catchMeScreen, { player: hubView.player }) // qmllint disable unqualified
             onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
             onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
-            // A TX Trainer attempt at the player's current stage, on the scoring screen above the hub.
-            onTxTrainerRequested: root.navigator.push(scoringScreen, { launch: root.states.navigation.txTrainerLaunch(hubView.player) }) // qmllint disable unqualified
+            onTxTrainerRequested: root.navigator.push(txTrainerScreen, { player: hubView.player }) // qmllint disable unqualified
             onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
         }
     }
@@ -294,6 +293,27 @@ Item {
                     root.navigator.replace(catchMeView, scoringScreen, { launch: launch }) // qmllint disable unqualified
                 }
             }
+        }
+    }
+
+    // ZA Rezoruvevi, pushed on the hub: an attempt puts the scoring screen in its place (so the
+    // hub lies beneath the match); a certificate opens on top of it.
+    Component {
+        id: txTrainerScreen
+        TXTrainerScreen {
+            id: trainerView
+            required property var player
+            trainer: root.states.programmes.createTXTrainerScreenState(trainerView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            onAttemptRequested: (launch) => root.navigator.replace(trainerView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+            onCertificateRequested: (index) => root.navigator.push(programmeCertificate, { certificate: trainerView.trainer.createCertificateState(trainerView, index) }) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: programmeCertificate
+        CertificateScreen {
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
         }
     }
 

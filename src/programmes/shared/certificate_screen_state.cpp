@@ -1,0 +1,160 @@
+#include "programmes/shared/certificate_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "core/text_format.h"
+#include "programmes/shared/certificate_photo.h"
+#include "programmes/shared/certificate_sharing.h"
+#include "programmes/shared/stage_colors.h"
+#include "programmes/tx_trainer/tx_trainer_screen_texts.h"
+
+#include <QLocale>
+#include <QQuickItem>
+
+namespace CertificateCardTexts {
+
+namespace {
+
+QString englishDate(const QDateTime &when, const QString &pattern)
+{
+    return QLocale(QLocale::English).toString(when, pattern);
+}
+
+} // namespace
+
+QString streak(const TXTrainerCertificate &certificate)
+{
+    return QStringLiteral("%1/%2").arg(certificate.currentStreak).arg(certificate.requiredStreak);
+}
+
+QString accuracy(const TXTrainerCertificate &certificate)
+{
+    const double share = certificate.totalShots > 0 ? double(certificate.tarvex) / double(certificate.totalShots) * 100.0 : 0.0;
+    return fixedText(share, 1) + QLatin1Char('%');
+}
+
+QString threshold(const TXTrainerCertificate &certificate)
+{
+    return QStringLiteral("≥") + fixedText(certificate.threshold, 1);
+}
+
+QString achievedOn(const TXTrainerCertificate &certificate)
+{
+    return QStringLiteral("Achieved on ") + englishDate(certificate.achievementDate, QStringLiteral("MMMM d, yyyy"));
+}
+
+QVariantList journey(const TXTrainerCertificate &certificate)
+{
+    QVariantList rows;
+    if (!certificate.journeyDates)
+        return rows;
+    for (TXTrainerStage stage : allStages<TXTrainerStage>()) {
+        const std::optional<QDateTime> date = certificate.journeyDates->value(stage, std::nullopt);
+        if (!date)
+            continue;
+        rows << QVariantMap{{QStringLiteral("label"), TXTrainerStageExtension::displayName(stage)},
+                            {QStringLiteral("color"), stageColor(stage)},
+                            {QStringLiteral("date"), englishDate(*date, QStringLiteral("MMM d, yyyy"))}};
+    }
+    return rows;
+}
+
+QString shareText(const TXTrainerCertificate &certificate)
+{
+    const QString text = QStringLiteral("🏆 %1\n\n%2\nAchieved: %3\n\nGenerated with Tarvex ZA Rezoruvevi Academy")
+                             .arg(certificate.getTitle(), displayName(certificate.eventType),
+                                  certificate.achievementDate.date().toString(QStringLiteral("yyyy-MM-dd")));
+    return text.trimmed();
+}
+
+} // namespace CertificateCardTexts
+
+namespace {
+
+constexpr qreal kSharePixelRatio = 2.0;
+
+} // namespace
+
+CertificateScreenState::CertificateScreenState(TXTrainerCertificate certificate, CertificateSharing &sharing, QObject *parent)
+    : QObject(parent), m_certificate(std::move(certificate)), m_sharingService(sharing)
+{
+    CertificatePhoto::install(parent);
+}
+
+CertificateScreenState::~CertificateScreenState()
+{
+    *m_alive = false;
+}
+
+QString CertificateScreenState::eventName() const
+{
+    return displayName(m_certificate.eventType);
+}
+
+QString CertificateScreenState::emblem() const
+{
+    return TXTrainerScreenTexts::kindIcon(m_certificate.certificateType);
+}
+
+QColor CertificateScreenState::stageColor() const
+{
+    return ::stageColor(m_certificate.stage);
+}
+
+QString CertificateScreenState::photoSource() const
+{
+    return CertificatePhoto::source(m_certificate.playerPhotoPath.value_or(QString()));
+}
+
+void CertificateScreenState::showNotice(const QString &text, bool error)
+{
+    m_notice = text;
+    m_noticeIsError = error;
+    emit noticeChanged();
+}
+
+void CertificateScreenState::share(QQuickItem *region)
+{
+    [](CertificateScreenState *self, QQuickItem *region) -> QCoro::Task<> {
+        co_await self->shareCertificate(region);
+    }(this, region);
+}
+
+QCoro::Task<> CertificateScreenState::shareCertificate(QQuickItem *region)
+{
+    // One share at a time: a second tap while one runs makes no second capture.
+    if (m_sharing)
+        co_return;
+    const std::shared_ptr<bool> alive = m_alive;
+    m_sharing = true;
+    emit sharingChanged();
+    showNotice(QStringLiteral("Preparing certificate..."), false);
+    try {
+        auto capturing = CertificateSharing::capture(region, kSharePixelRatio);
+        const QImage image = co_await std::move(capturing);
+        if (!*alive)
+            co_return;
+        const QString path = m_sharingService.privatePath(
+            QStringLiteral("certificate_%1.png").arg(Clock::instance().now().toMSecsSinceEpoch()));
+        CertificateSharing::writePng(image, path);
+        m_lastPicture = path;
+        auto sharing = m_sharingService.share({path, CertificateCardTexts::shareText(m_certificate), m_certificate.getTitle()});
+        co_await std::move(sharing);
+        if (!*alive)
+            co_return;
+        showNotice(QString(), false);
+    } catch (const std::exception &e) {
+        if (!*alive)
+            co_return;
+        AppLogger::logError(QStringLiteral("Error sharing certificate: ") + QString::fromUtf8(e.what()), QStringLiteral("Certificate"));
+        showNotice(QStringLiteral("Failed to share certificate: ") + QString::fromUtf8(e.what()), true);
+    }
+    m_sharing = false;
+    emit sharingChanged();
+}
+
+void CertificateScreenState::reviewSession()
+{
+    // A certificate opened from the list carries no session of its own to review.
+    showNotice(QStringLiteral("Session review data not available"), false);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/share_sheet.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class QQuickItem;
+
+// How a certificate leaves the application as a picture: the view captured, the PNG written whole
+// (a QSaveFile: a failed write leaves no half picture) into this user's private temporary folder,
+// and handed to the share facility.
+class CertificateSharing
+{
+public:
+    // `privateFolder` answers the per-user temporary folder (0700), raising when there is none.
+    CertificateSharing(ShareSheet &sheet, std::function<QString()> privateFolder);
+
+    // The item's pixels at `pixelRatio` image pixels per logical pixel; raises when nothing can
+    // be captured.
+    static QCoro::Task<QImage> capture(QQuickItem *region, qreal pixelRatio);
+    // Writes `image` as PNG to `path`, whole or not at all; raises with the reason.
+    static void writePng(const QImage &image, const QString &path);
+    // `name` in the private folder.
+    QString privatePath(const QString &name) const;
+    // Hands the file on; raises ShareSheetError when the facility could not.
+    QCoro::Task<> share(ShareContent content);
+
+private:
+    ShareSheet &m_sheet;
+    std::function<QString()> m_privateFolder;
+};
