@@ -30,14 +30,6 @@ QString MatchCompletion::buttonText() const
     return continueToCertificateText(m_countdown);
 }
 
-QString MatchCompletion::certificateDetails() const
-{
-    QString text = QStringLiteral("Age %1").arg(m_request.age);
-    if (m_request.matchStartTime.isValid())
-        text += QStringLiteral("  ·  ") + m_request.matchStartTime.toString(QStringLiteral("dd-MM-yyyy HH:mm"));
-    return text;
-}
-
 void MatchCompletion::continueToCertificate()
 {
     if (m_match.showMatchCompleteView())

@@ -34,8 +34,6 @@ class MatchCompletion : public QObject
     Q_PROPERTY(int certificateAge READ certificateAge NOTIFY certificateChanged)
     Q_PROPERTY(QString certificateModeLabel READ certificateModeLabel NOTIFY certificateChanged)
     Q_PROPERTY(QString certificateScoreText READ certificateScoreText NOTIFY certificateChanged)
-    // "Age 25  ·  01-03-2026 09:00": the age and the match's start.
-    Q_PROPERTY(QString certificateDetails READ certificateDetails NOTIFY certificateChanged)
 
 public:
     static constexpr int kCountdownStart = 15;
@@ -56,7 +54,7 @@ public:
     int certificateAge() const { return m_request.age; }
     QString certificateModeLabel() const { return m_request.modeLabel; }
     QString certificateScoreText() const { return m_request.scoreText; }
-    QString certificateDetails() const;
+    QDateTime certificateStartTime() const { return m_request.matchStartTime; }
 
     // The overlay's button: the certificate, at once.
     Q_INVOKABLE void continueToCertificate();

@@ -78,6 +78,13 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     // The state belongs to its view, not to the script that asked for it.
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     connect(state, &HomeScreenState::exitRequested, state, m_services.quit, Qt::QueuedConnection);
+    MatchCompletion *completion = state->matchComplete();
+    // Once per opening: a certificate already on show is not shown twice.
+    connect(completion, &MatchCompletion::certificateChanged, this, [this, completion, shown = false]() mutable {
+        if (completion->certificateOpen() && !shown)
+            emit const_cast<ScoringScreenStates *>(this)->matchCertificateRequested(completion);
+        shown = completion->certificateOpen();
+    });
     state->initState();
     return state;
 }

@@ -3,6 +3,7 @@
 #include "data/match_config.h"
 #include "data/session.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
 
 #include <QObject>
@@ -114,6 +115,9 @@ signals:
     // `player` when there is none).
     void scoringScreenCloseRequested(const QVariant &player);
     void academyRequested(const QVariant &player);
+    // A scoring screen's match-complete view opened its certificate: the window shows it over the
+    // screen, and closes it through `completion` when the shooter goes back.
+    void matchCertificateRequested(MatchCompletion *completion);
 
 private:
     Services m_services;

@@ -223,6 +223,7 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
     MatchCompletion *completion = state->matchComplete();
     completion->continueToCertificate();
     ASSERT_TRUE(waitUntil([&] { return completion->certificateOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchCertificateScreen")); }));
     audit(QStringLiteral("certificate"));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !completion->certificateOpen(); })) << "Escape goes back from the certificate";

@@ -1,20 +1,23 @@
-// The ZA Rezoruvevi screen and the certificate screen against a real database, in a real window
-// at a phone's, a desktop's and a TV's size, worked from the keyboard; a certificate shared
-// through a recording share facility and its picture read back. With TARVEX_SCREENSHOT_DIR set,
+// The ZA Rezoruvevi screen, the certificate screen and the match certificate against a real
+// database, in a real window at a phone's, a desktop's and a TV's size, worked from the keyboard;
+// certificates saved and shared through a recording share facility and their pictures read back. With TARVEX_SCREENSHOT_DIR set,
 // each screen is saved as a picture.
 
 #include "programme_database_test.h"
 
 #include "programmes/shared/certificate_screen_state.h"
 #include "programmes/shared/certificate_sharing.h"
+#include "programmes/shared/match_certificate_state.h"
 #include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "quick_view_support.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "ui/theme_service.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -37,6 +40,7 @@ ApplicationWindow {
     id: window
     property TXTrainerScreenState trainer: null
     property CertificateScreenState certificate: null
+    property MatchCertificateState match: null
     visible: true
     color: "black"
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
@@ -50,6 +54,12 @@ ApplicationWindow {
         anchors.fill: parent
         active: window.certificate !== null
         sourceComponent: CertificateScreen { certificate: window.certificate }
+    }
+    Loader {
+        anchors.fill: parent
+        active: window.match !== null
+        focus: true
+        sourceComponent: MatchCertificateScreen { certificate: window.match }
     }
 }
 )";
@@ -267,6 +277,85 @@ TEST_F(CertificateScreensTest, ACertificateShowsSharesOnceAndHasNoSessionToRevie
     press(*smoke, Qt::Key_Escape);
     EXPECT_EQ(back.size(), 1);
     EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(QLatin1Char('\n')).toStdString();
+}
+
+// The certificate an ordinary match ends with, at every size: its texts; Save writes one picture
+// of the day into the Pictures folder and says where (a tap while it runs makes no second
+// capture); Share hands the same picture, written in the private folder, on with its text; a
+// failed write says so; Escape goes back.
+TEST_F(CertificateScreensTest, TheMatchCertificateSavesWhereItSaysAndShares)
+{
+    QTemporaryDir pictures;
+    CertificateSharing savingSharing(sheet, [this] { return folder.path(); }, [&pictures] { return pictures.path(); });
+    const MatchCertificateState::Details details{QStringLiteral("Robin Vale"), 17, QStringLiteral("60 Shot Match"),
+                                                 QStringLiteral("585/600"), QDateTime(QDate(2025, 3, 5), QTime(9, 30))};
+    std::unique_ptr<MatchCertificateState> match;
+    const auto showMatch = [&](QSize size) {
+        smoke = std::make_unique<QmlSmoke>();
+        root = smoke->loadData(kHost, size);
+        ASSERT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
+        match = std::make_unique<MatchCertificateState>(details, savingSharing, nullptr);
+        root->setProperty("match", QVariant::fromValue(match.get()));
+        ASSERT_TRUE(waitUntil([&] { return findShown(*smoke, QStringLiteral("matchCertificateScreen")) != nullptr; }));
+        ASSERT_TRUE(smoke->nextFrame());
+    };
+    for (const QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        showMatch(size);
+        screenshot(*smoke, QStringLiteral("match_certificate_"), sizeName(size));
+        EXPECT_EQ(shownText(QStringLiteral("matchCertificateName")), QStringLiteral("Robin Vale"));
+        EXPECT_EQ(shownText(QStringLiteral("matchCertificateScore")), QStringLiteral("585/600"));
+        EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(match->ageText(), QStringLiteral("Age: 17"));
+    EXPECT_EQ(match->dateText(), QStringLiteral("on March 05, 2025"));
+    EXPECT_EQ(MatchCertificateState::pictureName(QDate(2025, 3, 5)), QStringLiteral("tarvex_certificate_20250305.png"));
+
+    QQuickItem *card = findShown(*smoke, QStringLiteral("matchCertificateCard"));
+    ASSERT_TRUE(card);
+    // Saved from the keyboard, twice while the first runs.
+    ASSERT_TRUE(tabTo(*smoke, QStringLiteral("matchCertificateSaveButton")));
+    press(*smoke, Qt::Key_Return);
+    match->save(card);
+    ASSERT_TRUE(waitUntil([&] { return !match->busy(); }));
+    const QString saved = QDir(pictures.path()).filePath(
+        MatchCertificateState::pictureName(clock->now().toLocalTime().date()));
+    EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files), QStringList{QFileInfo(saved).fileName()});
+    EXPECT_EQ(match->notice(), QStringLiteral("Certificate saved to ") + QDir::toNativeSeparators(saved));
+    EXPECT_EQ(match->noticeCount(), 1) << "one capture";
+    const QImage picture(saved);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(3 * card->width(), 3 * card->height()));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 5)
+        for (int x = 0; x < picture.width(); x += 5)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 10) << "the certificate's text on its white, not a blank picture";
+    EXPECT_TRUE(colours.contains(qRgb(255, 255, 255)));
+
+    match->share(card);
+    ASSERT_TRUE(waitUntil([&] { return !match->busy(); }));
+    ASSERT_EQ(sheet.shared.size(), 1);
+    EXPECT_EQ(sheet.shared[0].text, QStringLiteral("Check out my achievement on Tarvex! 585/600 in 60 Shot Match"));
+    EXPECT_EQ(sheet.shared[0].subject, QStringLiteral("My Tarvex Achievement"));
+    EXPECT_EQ(QFileInfo(sheet.shared[0].filePath).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(sheet.shared[0].filePath)) << "the shared file stays";
+
+    // A Pictures folder that cannot be made: the failure is shown, and the buttons come back.
+    QFile blocker(pictures.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CertificateSharing blocked(sheet, [this] { return folder.path(); }, [&blocker] { return blocker.fileName() + QStringLiteral("/inside"); });
+    MatchCertificateState failing(details, blocked, nullptr);
+    runTask(failing.saveCertificate(card));
+    EXPECT_EQ(failing.notice(), QStringLiteral("Failed to save certificate. Please try again."));
+    EXPECT_TRUE(failing.noticeIsError());
+    EXPECT_FALSE(failing.busy());
+
+    QSignalSpy back(findShown(*smoke, QStringLiteral("matchCertificateScreen")), SIGNAL(backRequested()));
+    press(*smoke, Qt::Key_Escape);
+    EXPECT_EQ(back.size(), 1);
+    root->setProperty("match", QVariant::fromValue<MatchCertificateState *>(nullptr));
 }
 
 } // namespace

@@ -67,14 +67,14 @@ TEST_F(ScorePanelViewsTest, TheMatchCompleteOverlayShowsTheTotalCountsDownAndHan
 
         click(item("continueToCertificateButton"));
         EXPECT_FALSE(overlay->isVisible());
-        ASSERT_TRUE(item("certificatePage")->isVisible());
-        EXPECT_EQ(text("certificateScore"), QStringLiteral("612.0/654.0"));
-        screenshot(QStringLiteral("certificate-%1").arg(sizeName(size)));
+        // The certificate itself is the window's, over this screen.
+        ASSERT_TRUE(s.matchComplete()->certificateOpen());
+        EXPECT_EQ(s.matchComplete()->certificateScoreText(), QStringLiteral("612.0/654.0"));
         clock->advance(MatchFlow::kCertificateDelayMs);
         EXPECT_EQ(s.matchComplete()->certificatesOpened(), 1);
 
-        click(item("certificateBackButton"));
-        EXPECT_FALSE(item("certificatePage")->isVisible());
+        s.matchComplete()->closeCertificate();
+        smoke->settle(30);
         EXPECT_FALSE(overlay->isVisible());
         EXPECT_FALSE(item("timerBar")->isVisible()) << "the timer bar empties with the match";
         expectNoProblems();

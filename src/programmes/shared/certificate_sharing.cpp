@@ -6,12 +6,20 @@
 #include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
-CertificateSharing::CertificateSharing(ShareSheet &sheet, std::function<QString()> privateFolder)
-    : m_sheet(sheet), m_privateFolder(std::move(privateFolder))
+CertificateSharing::CertificateSharing(ShareSheet &sheet, std::function<QString()> privateFolder,
+                                       std::function<QString()> picturesFolder)
+    : m_sheet(sheet), m_privateFolder(std::move(privateFolder)), m_picturesFolder(std::move(picturesFolder))
 {
+    if (!m_picturesFolder) {
+        m_picturesFolder = [] {
+            const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            return pictures.isEmpty() ? QDir::homePath() : pictures;
+        };
+    }
 }
 
 QCoro::Task<QImage> CertificateSharing::capture(QQuickItem *region, qreal pixelRatio)

@@ -16,8 +16,11 @@ class QQuickItem;
 class CertificateSharing
 {
 public:
-    // `privateFolder` answers the per-user temporary folder (0700), raising when there is none.
-    CertificateSharing(ShareSheet &sheet, std::function<QString()> privateFolder);
+    // `privateFolder` answers the per-user temporary folder (0700), raising when there is none;
+    // `picturesFolder` where the user keeps pictures (by default the platform's Pictures folder,
+    // or the home folder where there is none).
+    CertificateSharing(ShareSheet &sheet, std::function<QString()> privateFolder,
+                       std::function<QString()> picturesFolder = {});
 
     // The item's pixels at `pixelRatio` image pixels per logical pixel; raises when nothing can
     // be captured.
@@ -26,10 +29,13 @@ public:
     static void writePng(const QImage &image, const QString &path);
     // `name` in the private folder.
     QString privatePath(const QString &name) const;
+    QString privateFolder() const { return m_privateFolder(); }
+    QString picturesFolder() const { return m_picturesFolder(); }
     // Hands the file on; raises ShareSheetError when the facility could not.
     QCoro::Task<> share(ShareContent content);
 
 private:
     ShareSheet &m_sheet;
     std::function<QString()> m_privateFolder;
+    std::function<QString()> m_picturesFolder;
 };

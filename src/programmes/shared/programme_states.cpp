@@ -1,8 +1,10 @@
 #include "programmes/shared/programme_states.h"
 
 #include "programmes/rediz_id/catch_me_screen_state.h"
+#include "programmes/shared/match_certificate_state.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_screen_state.h"
+#include "scoring_screen/match_completion.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
@@ -44,6 +46,20 @@ TXTrainerScreenState *ProgrammeStates::createTXTrainerScreenState(QObject *owner
     if (!value)
         return nullptr;
     auto *state = new TXTrainerScreenState(m_services.txTrainer, m_services.sharing, *value, owner);
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}
+
+MatchCertificateState *ProgrammeStates::createMatchCertificateState(QObject *owner, MatchCompletion *completion) const
+{
+    if (!completion)
+        return nullptr;
+    auto *state = new MatchCertificateState({.shooterName = completion->certificateName(),
+                                             .age = completion->certificateAge(),
+                                             .modeLabel = completion->certificateModeLabel(),
+                                             .scoreText = completion->certificateScoreText(),
+                                             .matchStartTime = completion->certificateStartTime()},
+                                            m_services.sharing, completion, owner);
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }

@@ -7,6 +7,8 @@
 class CatchMeScreenState;
 class CatchMeService;
 class CertificateSharing;
+class MatchCertificateState;
+class MatchCompletion;
 class TXSpreadScreenState;
 class TXSpreadService;
 class TXTrainerScreenState;
@@ -23,6 +25,8 @@ class ProgrammeStates : public QObject
     Q_MOC_INCLUDE("programmes/tx_spread/tx_spread_screen_state.h")
     Q_MOC_INCLUDE("programmes/rediz_id/catch_me_screen_state.h")
     Q_MOC_INCLUDE("programmes/tx_trainer/tx_trainer_screen_state.h")
+    Q_MOC_INCLUDE("programmes/shared/match_certificate_state.h")
+    Q_MOC_INCLUDE("scoring_screen/match_completion.h")
 
 public:
     struct Services
@@ -42,6 +46,9 @@ public:
     Q_INVOKABLE CatchMeScreenState *createCatchMeScreenState(QObject *owner, const QVariant &player) const;
     // The ZA Rezoruvevi screen of a player; null without one.
     Q_INVOKABLE TXTrainerScreenState *createTXTrainerScreenState(QObject *owner, const QVariant &player) const;
+    // The certificate the match-complete view of a scoring screen opened, as it stands now; null
+    // without one.
+    Q_INVOKABLE MatchCertificateState *createMatchCertificateState(QObject *owner, MatchCompletion *completion) const;
 
 private:
     Services m_services;

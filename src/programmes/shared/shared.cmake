@@ -5,6 +5,7 @@ list(APPEND TARVEX_PROGRAMMES_SOURCES
   shared/certificate_photo.cpp shared/certificate_photo.h
   shared/certificate_screen_state.cpp shared/certificate_screen_state.h
   shared/certificate_sharing.cpp shared/certificate_sharing.h
+  shared/match_certificate_state.cpp shared/match_certificate_state.h
   shared/serial_queue.cpp shared/serial_queue.h
   shared/stage_colors.h
   shared/stage_ladder.h
@@ -19,6 +20,7 @@ list(APPEND TARVEX_PROGRAMMES_SOURCES
 list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVEX_PROGRAMMES_QML
   shared/qml/CertificateScreen.qml
+  shared/qml/MatchCertificateScreen.qml
   shared/qml/ProBadge.qml
   shared/qml/ProgrammeStageFrame.qml
   shared/qml/StageCardFrame.qml

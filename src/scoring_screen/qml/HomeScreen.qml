@@ -452,14 +452,6 @@ FocusScope {
         properties: ({ objectName: "catchMeChallengeSetOverlay", overlays: root.screen.catchMe })
     }
 
-    // The certificate the overlay hands over to, over the whole screen until the shooter goes back.
-    GuardedLoader {
-        objectName: "certificatePageGuard"
-        anchors.fill: parent
-        source: Qt.resolvedUrl("CertificatePlaceholderPage.qml")
-        properties: ({ objectName: "certificatePage", completion: root.screen.matchComplete })
-    }
-
     Loader {
         id: resetLoader
         active: false

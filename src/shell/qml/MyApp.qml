@@ -36,6 +36,8 @@ Item {
         }
         // A programme's result has been read: back to the academy of the same player.
         function onAcademyRequested(player) { navigator.replace(null, academyHub, { player: player }) }
+        // An ordinary match's certificate, over its scoring screen.
+        function onMatchCertificateRequested(completion) { navigator.push(matchCertificate, { completion: completion }) }
     }
 
     Connections {
@@ -307,6 +309,19 @@ Item {
             onBackRequested: root.navigator.pop() // qmllint disable unqualified
             onAttemptRequested: (launch) => root.navigator.replace(trainerView, scoringScreen, { launch: launch }) // qmllint disable unqualified
             onCertificateRequested: (index) => root.navigator.push(programmeCertificate, { certificate: trainerView.trainer.createCertificateState(trainerView, index) }) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: matchCertificate
+        MatchCertificateScreen {
+            id: matchCertificateView
+            required property var completion
+            certificate: root.states.programmes.createMatchCertificateState(matchCertificateView, completion) // qmllint disable unqualified
+            onBackRequested: {
+                matchCertificateView.certificate.close()
+                root.navigator.pop() // qmllint disable unqualified
+            }
         }
     }
 
