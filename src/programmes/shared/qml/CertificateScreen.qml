@@ -105,6 +105,7 @@ Page {
                         }
                         Label {
                             objectName: "certificateTitle"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: page.certificate.title
                             color: "#111827"
@@ -122,6 +123,7 @@ Page {
                             color: "#F3F4F6"
                             Label {
                                 id: eventText
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: page.certificate.eventName
                                 color: "#374151"
@@ -177,6 +179,7 @@ Page {
                             Label {
                                 id: message
                                 objectName: "certificateMessage"
+                                textFormat: Text.PlainText
                                 anchors.fill: parent
                                 anchors.margins: Responsive.smallPadding
                                 text: page.certificate.message
@@ -207,26 +210,29 @@ Page {
                                         { icon: "gpsFixed", value: page.certificate.thresholdFigure, label: "Threshold" }
                                     ]
                                     delegate: RowLayout {
+                                        id: figure
                                         required property var modelData
                                         required property int index
                                         Layout.fillWidth: true
                                         spacing: 0
-                                        Rectangle { visible: index > 0; width: 1; Layout.fillHeight: true; color: "#D1D5DB" }
+                                        Rectangle { visible: figure.index > 0; width: 1; Layout.fillHeight: true; color: "#D1D5DB" }
                                         ColumnLayout {
                                             Layout.fillWidth: true
                                             spacing: 2
-                                            MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons[modelData.icon]; size: Responsive.smallIconSize; color: page.tone }
+                                            MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons[figure.modelData.icon]; size: Responsive.smallIconSize; color: page.tone }
                                             Label {
-                                                objectName: "certificateFigure_" + modelData.label
+                                                objectName: "certificateFigure_" + figure.modelData.label
+                                                textFormat: Text.PlainText
                                                 Layout.alignment: Qt.AlignHCenter
-                                                text: modelData.value
+                                                text: figure.modelData.value
                                                 color: "#111827"
                                                 font.bold: true
                                                 font.pixelSize: Responsive.bodySize
                                             }
                                             Label {
+                                                textFormat: Text.PlainText
                                                 Layout.alignment: Qt.AlignHCenter
-                                                text: modelData.label
+                                                text: figure.modelData.label
                                                 color: "#4B5563"
                                                 font.pixelSize: Responsive.captionSize
                                             }
@@ -263,6 +269,7 @@ Page {
                                     MaterialIcon { anchors.centerIn: parent; name: Icons.arrowForward; size: Responsive.smallIconSize; color: page.tone }
                                 }
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: page.certificate.nextStageInfo
                                     color: "#1F2937"
@@ -274,6 +281,7 @@ Page {
 
                         Label {
                             objectName: "certificateDate"
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: page.certificate.achievedOn
                             color: "#4B5563"
@@ -297,6 +305,7 @@ Page {
                             Repeater {
                                 model: page.certificate.journey
                                 delegate: RowLayout {
+                                    id: milestone
                                     required property var modelData
                                     objectName: "journeyRow"
                                     spacing: Responsive.smallPadding
@@ -304,13 +313,13 @@ Page {
                                         implicitWidth: Responsive.smallIconSize + 6
                                         implicitHeight: implicitWidth
                                         radius: width / 2
-                                        color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.2)
-                                        MaterialIcon { anchors.centerIn: parent; name: Icons.check; size: Responsive.smallIconSize; color: modelData.color }
+                                        color: Qt.rgba(milestone.modelData.color.r, milestone.modelData.color.g, milestone.modelData.color.b, 0.2)
+                                        MaterialIcon { anchors.centerIn: parent; name: Icons.check; size: Responsive.smallIconSize; color: milestone.modelData.color }
                                     }
                                     ColumnLayout {
                                         spacing: 0
-                                        Label { text: modelData.label; color: "#111827"; font.weight: Font.DemiBold; font.pixelSize: Responsive.smallTextSize }
-                                        Label { text: modelData.date; color: "#4B5563"; font.pixelSize: Responsive.captionSize }
+                                        Label { textFormat: Text.PlainText; text: milestone.modelData.label; color: "#111827"; font.weight: Font.DemiBold; font.pixelSize: Responsive.smallTextSize }
+                                        Label { textFormat: Text.PlainText; text: milestone.modelData.date; color: "#4B5563"; font.pixelSize: Responsive.captionSize }
                                     }
                                 }
                             }

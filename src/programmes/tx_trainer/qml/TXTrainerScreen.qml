@@ -209,6 +209,7 @@ Page {
                             MaterialIcon { name: Icons.emojiEvents; size: Responsive.smallIconSize; color: "#1F2937" }
                             Label {
                                 objectName: "txTrainerCertificateCount"
+                                textFormat: Text.PlainText
                                 text: page.trainer.certificateCount
                                 color: "#1F2937"
                                 font.bold: true
@@ -269,6 +270,7 @@ Page {
                                     Layout.fillWidth: true
                                     spacing: 0
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: certificateCard.modelData.stageLabel
                                         color: Qt.lighter(certificateCard.modelData.color, 1.3)
@@ -277,6 +279,7 @@ Page {
                                         elide: Text.ElideRight
                                     }
                                     Label {
+                                        textFormat: Text.PlainText
                                         Layout.fillWidth: true
                                         text: certificateCard.modelData.kindLabel
                                         color: Colors.white70
@@ -286,6 +289,7 @@ Page {
                                 }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 Layout.leftMargin: Responsive.smallPadding
                                 Layout.rightMargin: Responsive.smallPadding
@@ -302,6 +306,7 @@ Page {
                                 Layout.fillWidth: true
                                 Layout.margins: Responsive.smallPadding
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: certificateCard.modelData.date
                                     color: Colors.white70

@@ -64,6 +64,7 @@ AbstractButton {
                     spacing: Responsive.smallPadding
                     Label {
                         objectName: "stageLabel"
+                        textFormat: Text.PlainText
                         text: stageCard.card.label
                         color: stageCard.unlocked ? Colors.white : "#9E9E9E"
                         font.bold: true
@@ -87,6 +88,7 @@ AbstractButton {
                 }
                 Label {
                     objectName: "stageRequirement"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: stageCard.card.requirement
                     color: !stageCard.unlocked ? "#9E9E9E" : stageCard.card.dualCriteria ? Colors.trophyAmber : Colors.white70
@@ -97,12 +99,14 @@ AbstractButton {
                 Repeater {
                     model: stageCard.card.dualCriteria ? [stageCard.card.perShotCriterion, stageCard.card.totalCriterion] : []
                     delegate: RowLayout {
+                        id: criterion
                         required property string modelData
                         spacing: Responsive.tinyPadding
                         MaterialIcon { name: Icons.checkCircle; size: Responsive.smallIconSize; color: stageCard.unlocked ? Colors.trophyAmber : "#9E9E9E" }
                         Label {
                             objectName: "stageCriterion"
-                            text: modelData
+                            textFormat: Text.PlainText
+                            text: criterion.modelData
                             color: stageCard.unlocked ? Colors.white70 : "#9E9E9E"
                             font.pixelSize: Responsive.smallTextSize
                         }
@@ -110,6 +114,7 @@ AbstractButton {
                 }
                 Label {
                     objectName: "stageProgress"
+                    textFormat: Text.PlainText
                     visible: stageCard.card.current
                     text: stageCard.card.progressLine
                     color: Qt.lighter(stageCard.tone, 1.3)
@@ -145,6 +150,7 @@ AbstractButton {
                     MaterialIcon { name: Icons.emojiEvents; size: Responsive.smallIconSize; color: Colors.trophyAmber }
                     Label {
                         objectName: "bestFigure"
+                        textFormat: Text.PlainText
                         text: stageCard.card.bestFigure ?? ""
                         color: Colors.trophyAmber
                         font.bold: true
@@ -158,6 +164,7 @@ AbstractButton {
                     }
                     Label {
                         objectName: "bestAge"
+                        textFormat: Text.PlainText
                         visible: (stageCard.card.bestAge ?? "") !== ""
                         text: stageCard.card.bestAge ?? ""
                         color: Colors.white70
@@ -167,6 +174,7 @@ AbstractButton {
                 }
                 Label {
                     objectName: "bestMotivation"
+                    textFormat: Text.PlainText
                     visible: text !== ""
                     Layout.fillWidth: true
                     text: stageCard.card.bestMotivation ?? ""
@@ -179,6 +187,7 @@ AbstractButton {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: stageCard.card.description
             color: stageCard.unlocked ? Qt.rgba(1, 1, 1, 0.6) : "#9E9E9E"
@@ -209,6 +218,7 @@ AbstractButton {
                         color: Colors.trophyAmber
                     }
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: stageCard.card.olympicTitle ?? ""
                         color: stageCard.card.olympicReached ? Colors.trophyAmber : Colors.white
@@ -218,6 +228,7 @@ AbstractButton {
                     }
                     Label {
                         objectName: "olympicCount"
+                        textFormat: Text.PlainText
                         text: stageCard.card.olympicCount ?? ""
                         color: Colors.white
                         font.bold: true
@@ -232,6 +243,7 @@ AbstractButton {
                     Material.accent: stageCard.card.olympicReached ? Colors.trophyAmber : Qt.rgba(1, 0.76, 0.03, 0.7)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: stageCard.card.olympicLine ?? ""
                     color: Colors.white70
