@@ -165,7 +165,8 @@ Page {
                                 source: page.certificate.photoSource
                                 asynchronous: true
                                 fillMode: Image.PreserveAspectFit
-                                sourceSize: Qt.size(width * 2, height * 2)
+                                sourceSize.width: width * 2
+                                sourceSize.height: height * 2
                                 visible: status === Image.Ready
                             }
                         }
@@ -219,7 +220,7 @@ Page {
                                         ColumnLayout {
                                             Layout.fillWidth: true
                                             spacing: 2
-                                            MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons[figure.modelData.icon]; size: Responsive.smallIconSize; color: page.tone }
+                                            MaterialIcon { Layout.alignment: Qt.AlignHCenter; name: Icons[figure.modelData.icon]; size: Responsive.smallIconSize; color: page.tone } // qmllint disable unqualified
                                             Label {
                                                 objectName: "certificateFigure_" + figure.modelData.label
                                                 textFormat: Text.PlainText

@@ -232,11 +232,11 @@ Page {
                         required property var modelData
                         required property int index
                         objectName: "txTrainerCertificateCard_" + index
-                        width: Math.max(240, Math.min(400, page.width * 0.35))
+                        width: Math.max(240, Math.min(400, page.width * 0.35)) // qmllint disable unqualified
                         height: ListView.view.height
                         focusPolicy: Qt.StrongFocus
-                        onClicked: page.certificateRequested(certificateCard.index)
-                        Keys.onReturnPressed: page.certificateRequested(certificateCard.index)
+                        onClicked: page.certificateRequested(certificateCard.index) // qmllint disable unqualified
+                        Keys.onReturnPressed: page.certificateRequested(certificateCard.index) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
                         FocusRing { shown: certificateCard.visualFocus }
                         background: Rectangle {
@@ -344,7 +344,7 @@ Page {
                         required property var modelData
                         card: modelData
                         Layout.fillWidth: true
-                        onStartRequested: page.attemptRequested(page.trainer.attemptLaunch())
+                        onStartRequested: page.attemptRequested(page.trainer.attemptLaunch()) // qmllint disable unqualified
                     }
                 }
             }

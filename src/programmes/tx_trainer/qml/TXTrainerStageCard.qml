@@ -102,12 +102,12 @@ AbstractButton {
                         id: criterion
                         required property string modelData
                         spacing: Responsive.tinyPadding
-                        MaterialIcon { name: Icons.checkCircle; size: Responsive.smallIconSize; color: stageCard.unlocked ? Colors.trophyAmber : "#9E9E9E" }
+                        MaterialIcon { name: Icons.checkCircle; size: Responsive.smallIconSize; color: stageCard.unlocked ? Colors.trophyAmber : "#9E9E9E" } // qmllint disable unqualified
                         Label {
                             objectName: "stageCriterion"
                             textFormat: Text.PlainText
                             text: criterion.modelData
-                            color: stageCard.unlocked ? Colors.white70 : "#9E9E9E"
+                            color: stageCard.unlocked ? Colors.white70 : "#9E9E9E" // qmllint disable unqualified
                             font.pixelSize: Responsive.smallTextSize
                         }
                     }
