@@ -4,15 +4,19 @@
 
 #include "programme_database_test.h"
 
+#include "platform/share_sheet.h"
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_service.h"
+#include "programmes/shared/certificate_sharing.h"
 #include "programmes/shared/programme_random.h"
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_spread/tx_spread_service.h"
+#include "programmes/tx_trainer/tx_trainer_service.h"
 #include "quick_view_support.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
@@ -71,12 +75,17 @@ protected:
         ProgrammeDatabaseTest::SetUp();
         spread = std::make_unique<TXSpreadService>(db->programmes());
         chase = std::make_unique<CatchMeService>(db->programmes(), random);
-        states = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{*spread, *chase});
+        trainer = std::make_unique<TXTrainerService>(db->programmes());
+        sharing = std::make_unique<CertificateSharing>(noSharing, [] { return QDir::tempPath(); });
+        states = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
+            .txSpread = *spread, .catchMe = *chase, .txTrainer = *trainer, .sharing = *sharing});
     }
     void TearDown() override
     {
         smoke.reset();
         states.reset();
+        sharing.reset();
+        trainer.reset();
         chase.reset();
         spread.reset();
         ProgrammeDatabaseTest::TearDown();
@@ -116,6 +125,13 @@ protected:
     ProgrammeRandom random{5};
     std::unique_ptr<TXSpreadService> spread;
     std::unique_ptr<CatchMeService> chase;
+    // The stage screens share nothing: a share would be a fault of the test.
+    struct NoSharing final : ShareSheet
+    {
+        QCoro::Task<> share(ShareContent) override { throw ShareSheetError("no sharing in this test"); }
+    } noSharing;
+    std::unique_ptr<TXTrainerService> trainer;
+    std::unique_ptr<CertificateSharing> sharing;
     std::unique_ptr<ProgrammeStates> states;
     std::unique_ptr<QmlSmoke> smoke;
 };
