@@ -6,6 +6,8 @@
 #include "core/clock.h"
 #include "data/attempt_records.h"
 #include "data/database_helper.h"
+#include "data/player_import_store.h"
+#include "exchange/player_data_service.h"
 #include "data/saved_device_store.h"
 #include "discovery/host_scan_network.h"
 #include "focus/cortiva_service.h"
@@ -24,6 +26,7 @@
 #include "platform/haptic_feedback.h"
 #include "platform/host_battery.h"
 #include "platform/qt_speech_engine.h"
+#include "platform/quick_file_picker.h"
 #include "platform/quick_save_location_chooser.h"
 #include "platform/url_launcher.h"
 #include "platform/user_folders.h"
@@ -187,6 +190,18 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.pdfSaver = m_pdfSaver.get();
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
+    m_filePicker = std::make_unique<QuickFilePicker>(engine);
+    m_importStore = std::make_unique<PlayerImportStore>(m_database->worker());
+    m_playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{
+        .players = m_database->players(),
+        .sessions = m_database->sessions(),
+        .imports = *m_importStore,
+        .saveDialog = *m_saveChooser,
+        .filePicker = *m_filePicker,
+        .shareSheet = m_shareSheet.get(),
+        .clock = Clock::instance(),
+    });
+    m_services.playerData = m_playerData.get();
     m_simulations = std::make_unique<SimulationStates>(SimulationStates::Services{
         .data = *m_competitionData,
         .shadowMatch = *m_shadowMatch,

@@ -17,6 +17,9 @@ class DatabasePlayerSettingsStore;
 class DesktopShareSheet;
 class DesktopUrlLauncher;
 class PdfSaver;
+class PlayerDataService;
+class PlayerImportStore;
+class QuickFilePicker;
 class ProgrammeRegistry;
 class ScreenPartRegistry;
 class QQmlEngine;
@@ -74,6 +77,7 @@ public:
     // The save dialog behind the reports' save step (null before attachEngine), for tests that
     // answer it.
     QuickSaveLocationChooser *saveChooser() const { return m_saveChooser.get(); }
+    QuickFilePicker *filePicker() const { return m_filePicker.get(); }
 
 private:
     AnnouncementService &announcer();
@@ -124,6 +128,10 @@ private:
     std::unique_ptr<DesktopUrlLauncher> m_urlLauncher;
     std::unique_ptr<DesktopShareSheet> m_shareSheet;
     std::unique_ptr<SocialMediaShare> m_socialShare;
+    // Player files: the open and folder dialogs, the import's one-transaction store, the service.
+    std::unique_ptr<QuickFilePicker> m_filePicker;
+    std::unique_ptr<PlayerImportStore> m_importStore;
+    std::unique_ptr<PlayerDataService> m_playerData;
     // The match simulations: the random draws, the recorded competitions, the duel and the
     // factories of their screens (made with the save step).
     std::unique_ptr<RandomSource> m_random;

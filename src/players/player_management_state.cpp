@@ -77,7 +77,8 @@ PlayerManagementState::PlayerManagementState(Services services, QObject *parent)
       m_search(new PlayerSearchModel(m_model, this)),
       m_pinDialog(new PinDialogState(*services.clock, *services.limiter, this)),
       m_addPlayer(new AddPlayerState(*services.directory, *services.clock, *services.imagePicker, this)),
-      m_eventPicker(new EventPickerState(this))
+      m_eventPicker(new EventPickerState(this)),
+      m_exchange(new PlayerExchangeState(*this, services.playerData, this))
 {
     connect(m_pinDialog, &PinDialogState::notice, this, &PlayerManagementState::notice);
     connect(m_addPlayer, &AddPlayerState::notice, this, &PlayerManagementState::notice);

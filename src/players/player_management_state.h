@@ -4,6 +4,7 @@
 #include "players/add_player_state.h"
 #include "players/event_picker_state.h"
 #include "players/pin_dialog_state.h"
+#include "players/player_exchange_state.h"
 #include "players/player_list_model.h"
 #include "players/profile_upgrade_state.h"
 
@@ -55,6 +56,8 @@ class PlayerManagementState : public QObject
     Q_PROPERTY(AddPlayerState *addPlayer READ addPlayer CONSTANT)
     // The event picker of a selection of a player with several events.
     Q_PROPERTY(EventPickerState *eventPicker READ eventPicker CONSTANT)
+    // Export and import of players, with the selection mode.
+    Q_PROPERTY(PlayerExchangeState *exchange READ exchange CONSTANT)
 
 public:
     // What the body shows, by the first state that holds.
@@ -68,6 +71,8 @@ public:
         Clock *clock = nullptr;
         PinAttemptLimiter *limiter = nullptr;
         ImagePicker *imagePicker = nullptr;
+        // Exports and imports players (none: those actions are not offered).
+        PlayerDataService *playerData = nullptr;
     };
 
     static constexpr int kPinCheckTimeoutMs = 5'000;
@@ -100,6 +105,7 @@ public:
     PinDialogState *pinDialog() const { return m_pinDialog; }
     AddPlayerState *addPlayer() const { return m_addPlayer; }
     EventPickerState *eventPicker() const { return m_eventPicker; }
+    PlayerExchangeState *exchange() const { return m_exchange; }
     // The player the event picker's merge is for (while that merge is asked for).
     const std::optional<Player> &selectionMergePlayer() const { return m_selectionMergePlayer; }
 
@@ -182,6 +188,7 @@ private:
     PinDialogState *m_pinDialog;
     AddPlayerState *m_addPlayer;
     EventPickerState *m_eventPicker;
+    PlayerExchangeState *m_exchange;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     bool m_isSearching = false;

@@ -65,7 +65,8 @@ PlayerManagementState *PlayerStates::createPlayerManagementState(QObject *owner)
                                           .settings = m_services.settings,
                                           .clock = m_services.clock,
                                           .limiter = m_limiter.get(),
-                                          .imagePicker = picker},
+                                          .imagePicker = picker,
+                                          .playerData = m_services.playerData},
                                          owner);
     });
     return ownedBy(state, owner);

@@ -15,6 +15,7 @@ class Clock;
 class ImagePicker;
 class AttemptRecords;
 class PinAttemptLimiter;
+class PlayerDataService;
 class PlayerDirectory;
 class ShellSettings;
 
@@ -37,6 +38,8 @@ public:
         ImagePicker *imagePicker = nullptr;
         // Where wrong PINs are counted (none: in memory, for as long as these states live).
         AttemptRecords *attempts = nullptr;
+        // The player list's export and import (none: not offered).
+        PlayerDataService *playerData = nullptr;
     };
 
     explicit PlayerStates(Services services, QObject *parent = nullptr);

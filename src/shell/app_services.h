@@ -13,6 +13,7 @@ class LinkTransportFactory;
 class NetworkScanService;
 class PdfSaver;
 class PlayerDataExchange;
+class PlayerDataService;
 class ProgrammeStates;
 class SavedDeviceRepository;
 class ScoringScreenStates;
@@ -36,6 +37,8 @@ struct AppServices
     DatabaseHelper *database = nullptr;
     StartupDatabase *startupDatabase = nullptr;
     PlayerDataExchange *dataExchange = nullptr;
+    // Player files: export, import and share from the player list (made with the window's dialogs).
+    PlayerDataService *playerData = nullptr;
     ThemeService *theme = nullptr;
     // The one announcer, made on first use (it sets up the speech engine at once when made).
     std::function<AnnouncementService &()> announcer;

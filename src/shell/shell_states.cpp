@@ -71,6 +71,7 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         .settings = m_services.settings,
         .clock = clock,
         .attempts = m_services.attempts,
+        .playerData = m_services.playerData,
     });
     m_navigation = std::make_unique<NavigationStates>(NavigationStates::Services{
         .directory = m_playerDirectory.get(),

@@ -12,12 +12,14 @@
 #include "app/application_root.h"
 #include "core/app_logger.h"
 #include "data/database_helper.h"
+#include "data/settings_keys.h"
 #include "data/settings_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "platform/host_battery.h"
+#include "platform/quick_file_picker.h"
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/discovery_saved_targets.h"
@@ -31,6 +33,7 @@
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "ui/app_error_boundary.h"
+#include "ui/shell_settings.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -436,5 +439,31 @@ TEST_F(ApplicationRoadsTest, ANewInstallationRestoresTheBackupsAndTheNextStartBa
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains("2026-02-02T10:00:00.000")) << "the backup of this start replaced the old one";
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The player list's import as main() builds it: its button opens the application's own open-files
+// dialog, and dismissing that dialog imports nothing and says so.
+TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDialog)
+{
+    QSettingsShellSettings settings;
+    runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("importProgressDialog")) && root->filePicker()->openDialog(); }, 10000));
+    picture(QStringLiteral("import-dialog"));
+    // The file dialog has the keyboard; Escape dismisses it, and the spinner goes with it.
+    ASSERT_TRUE(waitUntil([&] {
+        press(window, Qt::Key_Escape);
+        return !dialogOpen(window, QStringLiteral("importProgressDialog"));
+    }, 10000));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QObject *notice : allNamed(window, QStringLiteral("notice")))
+            if (notice->property("visible").toBool() && notice->property("text").toString() == QStringLiteral("No files selected"))
+                return true;
+        return false;
+    }, 10000));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }

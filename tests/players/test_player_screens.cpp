@@ -7,6 +7,7 @@
 
 #include "../shell/fake_shell_settings.h"
 #include "fake_player_directory.h"
+#include "player_road_fixture.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "test_environment.h"
@@ -297,45 +298,9 @@ TEST_F(PlayerScreensTest, AFailedSettingWriteMovesTheSwitchBack)
 
 namespace {
 
-// The application's root view over a real database file, with the guidelines accepted and the
-// virtual clock handed to the screens.
-class PlayerRoadTest : public TempHomeTest
+class PlayerRoadTest : public PlayerRoadFixture
 {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        AppFonts::registerApplicationFonts();
-        runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
-        database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
-        adapter = std::make_unique<StartupDatabaseAdapter>(*database);
-        theme = std::make_unique<ThemeService>(&settings);
-        ThemeService::setInstance(theme.get());
-        services = AppServices{.clock = &clock,
-                               .settings = &settings,
-                               .database = database.get(),
-                               .startupDatabase = adapter.get(),
-                               .dataExchange = &exchange,
-                               .theme = theme.get()};
-    }
-    void TearDown() override
-    {
-        ThemeService::setInstance(nullptr);
-        shellStates.reset();
-        theme.reset();
-        adapter.reset();
-        database.reset();
-        TempHomeTest::TearDown();
-    }
-
-    void loadApp(QmlSmoke &smoke, QSize size)
-    {
-        AppErrorBoundary::forEngine(&smoke.engine());
-        shellStates = std::make_unique<ShellStates>(services);
-        smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size,
-                   {{QStringLiteral("states"), QVariant::fromValue(shellStates.get())}});
-    }
-
     // Runs the clock until the match selector shows; an event picker on the way is dismissed.
     bool reachMatchSelector(QmlSmoke &smoke, int timeoutMs = 5000)
     {
@@ -345,12 +310,6 @@ protected:
                 press(smoke, Qt::Key_Escape);
             return findShown(smoke, QStringLiteral("matchSelectorScreen")) != nullptr;
         }, timeoutMs);
-    }
-
-    PlayerManagementState *listState(QmlSmoke &smoke)
-    {
-        QQuickItem *view = findShown(smoke, QStringLiteral("playerManagementScreen"));
-        return view ? view->findChild<PlayerManagementState *>() : nullptr;
     }
 
     // Fills the add-player dialog with the keyboard alone and presses "Add Player".
@@ -415,26 +374,6 @@ protected:
         type(smoke, *pin);
         press(smoke, Qt::Key_Return);
     }
-
-    // The text of the notice shown last.
-    QString noticeText(QmlSmoke &smoke)
-    {
-        for (QObject *notice : allNamed(smoke, QStringLiteral("notice"))) {
-            auto *page = qobject_cast<QQuickItem *>(notice->parent());
-            if (page && page->isVisible() && notice->property("visible").toBool())
-                return notice->property("text").toString();
-        }
-        return {};
-    }
-
-    VirtualClock clock{QDateTime(QDate(2026, 6, 15), QTime(9, 0))};
-    QSettingsShellSettings settings;
-    NoBackupDataExchange exchange;
-    AppServices services;
-    std::unique_ptr<ShellStates> shellStates;
-    std::unique_ptr<DatabaseHelper> database;
-    std::unique_ptr<StartupDatabaseAdapter> adapter;
-    std::unique_ptr<ThemeService> theme;
 };
 
 } // namespace

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Tarvex.Players
 import Tarvex.Ui
 
-// One player in the list: photo, name, category and best score, and the delete button. A click,
-// Enter or Space on the card chooses the player.
+// One player in the list: photo, name, category and best score, and the edit, export and delete
+// buttons. A click, Enter or Space on the card chooses the player; in selection mode it selects or
+// unselects the player instead, and a check box shows the choice.
 ItemDelegate {
     id: card
 
@@ -16,8 +17,13 @@ ItemDelegate {
     required property string bestScore
     required property string photoSource
     required property bool isMale
+    property bool selectionMode: false
+    property bool selected: false
+    property bool canExport: false
 
     signal chosen(string playerId)
+    signal selectionToggled(string playerId)
+    signal exportRequested(string playerId)
     signal deleteRequested(string playerId)
     signal editRequested(string playerId)
 
@@ -26,10 +32,40 @@ ItemDelegate {
     padding: Responsive.smallPadding
     Accessible.name: card.name
 
-    onClicked: card.chosen(card.playerId)
-    Keys.onReturnPressed: card.chosen(card.playerId)
-    Keys.onEnterPressed: card.chosen(card.playerId)
+    function activate() {
+        if (card.selectionMode)
+            card.selectionToggled(card.playerId)
+        else
+            card.chosen(card.playerId)
+    }
+    onClicked: card.activate()
+    Keys.onReturnPressed: card.activate()
+    Keys.onEnterPressed: card.activate()
     onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(card.index, ListView.Contain)
+
+    // An icon button of the card; narrower on a phone, so that the name keeps its room.
+    component CardButton: ToolButton {
+        id: cardButton
+        property string tip
+        property string glyph
+        property color tint: Colors.grey500
+        signal activated()
+        Layout.preferredWidth: Responsive.isPhone ? Responsive.smallIconSize * 1.6 : implicitWidth
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: cardButton.tip
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.text: cardButton.tip
+        onClicked: cardButton.activated()
+        Keys.onReturnPressed: cardButton.activated()
+        contentItem: MaterialIcon {
+            name: cardButton.glyph
+            size: Responsive.smallIconSize
+            color: cardButton.tint
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        FocusRing { shown: cardButton.visualFocus }
+    }
 
     background: Rectangle {
         radius: Responsive.cardRadius
@@ -40,6 +76,17 @@ ItemDelegate {
     contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: Responsive.smallPadding
 
+        CheckBox {
+            id: selectBox
+            objectName: "playerSelectBox"
+            visible: card.selectionMode
+            checked: card.selected
+            focusPolicy: Qt.StrongFocus
+            Accessible.name: "Select " + card.name
+            onClicked: card.selectionToggled(card.playerId)
+            FocusRing { shown: selectBox.visualFocus }
+        }
+
         PlayerPhoto {
             size: Responsive.iconSize * 2
             source: card.photoSource
@@ -48,6 +95,7 @@ ItemDelegate {
 
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.minimumWidth: 0
             spacing: Responsive.tinyPadding / 2
             Label {
                 objectName: "playerName"
@@ -68,6 +116,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
             RowLayout {
+                Layout.fillWidth: true
                 spacing: Responsive.tinyPadding
                 MaterialIcon {
                     name: Icons.star
@@ -76,6 +125,8 @@ ItemDelegate {
                 }
                 Label {
                     objectName: "playerBestScore"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: card.bestScore
                     color: Colors.grey500
@@ -84,42 +135,27 @@ ItemDelegate {
             }
         }
 
-        ToolButton {
-            id: editButton
+        CardButton {
             objectName: "editPlayerButton"
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: "Edit Player"
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: "Edit Player"
-            onClicked: card.editRequested(card.playerId)
-            Keys.onReturnPressed: card.editRequested(card.playerId)
-            contentItem: MaterialIcon {
-                name: Icons.edit
-                size: Responsive.smallIconSize
-                color: Colors.grey500
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            FocusRing { shown: editButton.visualFocus }
+            visible: !card.selectionMode
+            tip: "Edit Player"
+            glyph: Icons.edit
+            onActivated: card.editRequested(card.playerId)
         }
-
-        ToolButton {
-            id: deleteButton
+        CardButton {
+            objectName: "exportPlayerButton"
+            visible: card.canExport && !card.selectionMode
+            tip: "Export Player"
+            glyph: Icons.fileDownload
+            onActivated: card.exportRequested(card.playerId)
+        }
+        CardButton {
             objectName: "deletePlayerButton"
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: "Delete Player"
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: "Delete Player"
-            onClicked: card.deleteRequested(card.playerId)
-            Keys.onReturnPressed: card.deleteRequested(card.playerId)
-            contentItem: MaterialIcon {
-                name: Icons.deleteIcon
-                size: Responsive.smallIconSize
-                color: Colors.danger
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            FocusRing { shown: deleteButton.visualFocus }
+            visible: !card.selectionMode
+            tip: "Delete Player"
+            glyph: Icons.deleteIcon
+            tint: Colors.danger
+            onActivated: card.deleteRequested(card.playerId)
         }
     }
 }

@@ -39,11 +39,13 @@ Page {
         function onUpgradeRequested() { screen.upgradeRequested() }
     }
 
-    // A tool button with an icon from the icon table and a tooltip.
+    // A tool button of the bar with an icon from the icon table and a tooltip.
     component BarButton: ToolButton {
         id: barButton
         property string glyph
         property string tip
+        // Narrower on a phone, where the bar holds six of them beside the title.
+        Layout.preferredWidth: Responsive.isPhone ? Responsive.smallIconSize * 1.6 : implicitWidth
         focusPolicy: Qt.StrongFocus
         Accessible.name: barButton.tip
         ToolTip.visible: barButton.tip !== "" && (barButton.hovered || barButton.visualFocus)
@@ -106,9 +108,15 @@ Page {
                 objectName: "playerListTitle"
                 Layout.fillWidth: true
                 visible: !screen.list.isSearching
+                Layout.fillHeight: true
                 text: "Player Management"
-                font.pixelSize: Responsive.subtitleSize
+                // A phone's bar is full of buttons: there the title takes two lines in a smaller
+                // size before it is cut.
+                font.pixelSize: Responsive.isPhone ? Responsive.bodySize : Responsive.subtitleSize
                 font.bold: true
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }
             TextField {
@@ -133,10 +141,39 @@ Page {
             }
             BarButton {
                 objectName: "searchButton"
+                visible: !screen.list.exchange.isSelectionMode
                 glyph: screen.list.isSearching ? Icons.searchOff : Icons.search
                 tip: ""
                 Accessible.name: "Search"
                 onClicked: screen.list.isSearching = !screen.list.isSearching
+            }
+            BarButton {
+                objectName: "importPlayersButton"
+                visible: screen.list.exchange.available && !screen.list.exchange.isSelectionMode
+                glyph: Icons.fileUpload
+                tip: "Import Players"
+                onClicked: screen.list.exchange.importPlayers()
+            }
+            BarButton {
+                objectName: "selectAllButton"
+                visible: screen.list.exchange.isSelectionMode
+                glyph: screen.list.exchange.allSelected ? Icons.checkBoxOutlineBlank : Icons.selectAll
+                tip: screen.list.exchange.allSelected ? "Deselect All" : "Select All"
+                onClicked: screen.list.exchange.selectAllPlayers()
+            }
+            BarButton {
+                objectName: "exportSelectedButton"
+                visible: screen.list.exchange.isSelectionMode
+                glyph: Icons.fileDownload
+                tip: "Export Selected"
+                onClicked: screen.list.exchange.exportSelected()
+            }
+            BarButton {
+                objectName: "selectionModeButton"
+                visible: screen.list.exchange.available
+                glyph: screen.list.exchange.isSelectionMode ? Icons.close : Icons.playlistAddCheck
+                tip: screen.list.exchange.isSelectionMode ? "Cancel Selection" : "Select Multiple"
+                onClicked: screen.list.exchange.toggleSelectionMode()
             }
             FramedButton {
                 objectName: "openHelpButton"
@@ -268,10 +305,29 @@ Page {
         ScrollBar.vertical: ScrollBar { }
         delegate: PlayerCard {
             width: ListView.view.width
+            canExport: screen.list.exchange.available // qmllint disable unqualified
+            selectionMode: screen.list.exchange.isSelectionMode // qmllint disable unqualified
+            selected: screen.list.exchange.selectedIds.indexOf(playerId) >= 0 // qmllint disable unqualified
+            onSelectionToggled: (playerId) => screen.list.exchange.togglePlayerSelection(playerId)
+            onExportRequested: (playerId) => screen.list.exchange.exportPlayer(playerId)
             onChosen: (playerId) => screen.list.selectPlayer(playerId)
             onDeleteRequested: (playerId) => screen.list.deletePlayer(playerId)
             onEditRequested: (playerId) => screen.list.editPlayerProfile(playerId)
         }
+    }
+
+    // How far a batch export has come, beside the add button's spinner.
+    Label {
+        objectName: "exportProgressText"
+        anchors.right: addButton.left
+        anchors.rightMargin: Responsive.smallPadding
+        anchors.verticalCenter: addButton.verticalCenter
+        visible: screen.list.exchange.isExporting && text.length > 0
+        textFormat: Text.PlainText
+        text: screen.list.exchange.progressText
+        padding: Responsive.tinyPadding
+        font.pixelSize: Responsive.smallTextSize
+        background: Rectangle { radius: Responsive.cardRadius / 2; color: Colors.cardDark }
     }
 
     RoundButton {
@@ -288,14 +344,28 @@ Page {
         Accessible.name: "Add Player"
         ToolTip.visible: hovered || visualFocus
         ToolTip.text: "Add Player"
-        onClicked: screen.list.openAddPlayer()
-        Keys.onReturnPressed: screen.list.openAddPlayer()
-        contentItem: MaterialIcon {
-            name: Icons.add
-            size: Responsive.iconSize
-            color: Colors.white
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
+        // While an export runs it shows a spinner and does nothing.
+        onClicked: if (!screen.list.exchange.isExporting) screen.list.openAddPlayer()
+        Keys.onReturnPressed: if (!screen.list.exchange.isExporting) screen.list.openAddPlayer()
+        contentItem: Item {
+            MaterialIcon {
+                anchors.fill: parent
+                visible: !screen.list.exchange.isExporting
+                name: Icons.add
+                size: Responsive.iconSize
+                color: Colors.white
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            BusyIndicator {
+                objectName: "exportingIndicator"
+                anchors.centerIn: parent
+                width: parent.width * 0.8
+                height: width
+                running: screen.list.exchange.isExporting
+                visible: running
+                Material.accent: Colors.white
+            }
         }
         FocusRing { shown: addButton.visualFocus; targetRadius: addButton.width / 2 }
     }
@@ -480,6 +550,10 @@ Page {
         visible: screen.list.busy
         background: Rectangle { radius: Responsive.cardRadius; color: Colors.cardDark }
         contentItem: BusyIndicator { running: true }
+    }
+
+    ExchangeDialogs {
+        exchange: screen.list.exchange
     }
 
     Notice {

@@ -143,8 +143,11 @@ QtObject {
     readonly property string settings: "\ue8b8"
     readonly property string vibration: "\ue62d"
 
-    // The session review's CSV export.
+    // The session review's CSV export and the player list's export, import and selection mode.
     readonly property string fileDownload: "\ue2c4"
+    readonly property string fileUpload: "\ue2c6"
+    readonly property string playlistAddCheck: "\ue065"
+    readonly property string selectAll: "\ue162"
 
     // The calibration wizard.
     readonly property string speed: "\ue9e4"
