@@ -154,6 +154,8 @@ protected:
     FakeSavedTargets saved;
     RecordingScanDialogs dialogs;
     TcpLinkTransportFactory tcp;
+    // Outlives the state: the state's probes close their transports as it goes.
+    SilentTransports silent;
     FakeTarget ap;
     FakeTarget last;
     FakeTarget savedTarget;
@@ -249,7 +251,6 @@ TEST_F(PhasedRecoveryTest, AChoiceInTheScanDialogConnectsThereAndNoPollStarts)
 
 TEST_F(PhasedRecoveryTest, AnOverlongPollTickIsNotRunTwiceAndNoAddressIsProbedTwiceAtOnce)
 {
-    SilentTransports silent;
     HomeScreenState &s = make(silent);
     s.linkSupervision()->setLastConnected(kLast, 10901);
     recovery().startBackgroundPoll();
