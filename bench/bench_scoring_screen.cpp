@@ -19,6 +19,7 @@
 #include "target/target_page_item.h"
 #include "ui/theme_service.h"
 
+#include "newest_shot_drawn.h"
 #include "presented_frame.h"
 
 #include "fake_target.h"
@@ -104,25 +105,7 @@ struct Screen
     {
         MatchFlow &flow = *state->matchFlow();
         const int before = flow.matchShotsFired();
-        PresentedFrame frame(*window, [&] {
-            if (flow.matchShotsFired() <= before)
-                return false;
-            const Session session = flow.currentSession();
-            if (session.series.isEmpty() || session.series.last().shots.isEmpty())
-                return false;
-            const Shot &newest = session.series.last().shots.last();
-            return anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
-                auto *page = qobject_cast<TargetPageItem *>(item);
-                if (!page || !page->isVisible() || !page->display())
-                    return false;
-                // The painter the page draws with: what its next frame shows.
-                const auto painter = page->display()->painterForPage(page->page(), page->breathingValue());
-                for (const Shot &shot : painter ? painter->shots : QList<Shot>())
-                    if (shot.x == newest.x && shot.y == newest.y && shot.timestamp == newest.timestamp)
-                        return true;
-                return false;
-            });
-        });
+        PresentedFrame frame(*window, [&] { return newestShotDrawn(*window, flow, before); });
         const auto sent = PresentedFrame::Clock::now();
         target.sendShot(x, y);
         const auto presented = frame.wait(5000);

@@ -14,6 +14,7 @@
 // Both wait for their frame without spinning or asking for frames: the UI thread sleeps until an
 // event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot.
 
+#include "newest_shot_drawn.h"
 #include "presented_frame.h"
 
 #include "app/application_root.h"
@@ -233,24 +234,7 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
 
             // The application: the frame that holds the flow's newest shot on a target page.
             const int before = flow.matchShotsFired();
-            PresentedFrame appFrame(*window, [&] {
-                if (flow.matchShotsFired() <= before)
-                    return false;
-                const Session session = flow.currentSession();
-                if (session.series.isEmpty() || session.series.last().shots.isEmpty())
-                    return false;
-                const Shot &newest = session.series.last().shots.last();
-                return anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
-                    auto *page = qobject_cast<TargetPageItem *>(item);
-                    if (!page || !page->isVisible() || !page->display())
-                        return false;
-                    const auto painter = page->display()->painterForPage(page->page(), page->breathingValue());
-                    for (const Shot &shot : painter ? painter->shots : QList<Shot>())
-                        if (shot.x == newest.x && shot.y == newest.y && shot.timestamp == newest.timestamp)
-                            return true;
-                    return false;
-                });
-            });
+            PresentedFrame appFrame(*window, [&] { return newestShotDrawn(*window, flow, before); });
             double cpu = threadCpuMs();
             auto sent = PresentedFrame::Clock::now();
             target.send(bytes);
