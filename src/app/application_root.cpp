@@ -20,6 +20,8 @@
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/focus_source.h"
+#include "maintenance/operator_tools.h"
+#include "maintenance/simulator/shot_dice.h"
 #include "match/match_store.h"
 #include "match/player_backup.h"
 #include "platform/desktop_share_sheet.h"
@@ -92,6 +94,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_catchMe(std::make_unique<CatchMeService>(m_database->programmes(), *m_programmeRandom)),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
+      m_shotDice(std::make_unique<ShotDice>(ShotDice::fromEntropy())),
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
       m_shadowMatch(std::make_unique<ShadowMatchService>()),
@@ -108,6 +111,11 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
+    m_screenParts->add([this] {
+        return std::make_unique<OperatorToolsPart>(OperatorToolsServices{
+            .settings = m_settingsService.get(), .ota = m_ota.get(), .clock = &Clock::instance(),
+            .attempts = m_attempts.get(), .dice = m_shotDice.get(), .exitApplication = [] { QGuiApplication::quit(); }});
+    });
 
     m_dataExchange = std::make_unique<AutomaticBackup>(*m_database, *m_settingsService, Clock::instance());
 

@@ -22,6 +22,7 @@ class PlayerImportStore;
 class QuickFilePicker;
 class ProgrammeRegistry;
 class ScreenPartRegistry;
+class ShotDice;
 class QQmlEngine;
 class QuickSaveLocationChooser;
 class QuickShareActionPicker;
@@ -119,6 +120,8 @@ private:
     std::unique_ptr<ProgrammeRegistry> m_programmes;
     // The parts that join every scoring screen, one registration each (application_root.cpp).
     std::unique_ptr<ScreenPartRegistry> m_screenParts;
+    // The developer shot simulator's random draws.
+    std::unique_ptr<ShotDice> m_shotDice;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     // The reports' save step and the review's share, over the engine's dialogs.
     std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;

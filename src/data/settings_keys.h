@@ -58,8 +58,17 @@ inline constexpr Key windowFullScreen{"window_full_screen", QMetaType::Bool, "fa
 // The code that opens the connection settings and the command console: a salted hash text (an
 // older file may hold the clear code, which is replaced by its hash on the first match). No default.
 inline constexpr Key connectionSettingsAccessCode{"connection_settings_access_code", QMetaType::QString, nullptr};
+// The operator's other codes, each a salted hash text set by the operator on first use; no default.
+// The developer shot simulator's code.
+inline constexpr Key devToolAccessCode{"dev_tool_access_code", QMetaType::QString, nullptr};
+// The command console's admin panel password.
+inline constexpr Key consoleAdminPassword{"console_admin_password", QMetaType::QString, nullptr};
+// The target admin password of the system sheet (renaming the target, its factory reset).
+inline constexpr Key targetAdminPassword{"target_admin_password", QMetaType::QString, nullptr};
+// The number the target's firmware takes with INIT as the order to reset itself to factory settings.
+inline constexpr Key targetFactoryResetNumber{"target_factory_reset_number", QMetaType::Int, "1090"};
 
-inline constexpr std::array<Key, 24> all{
+inline constexpr std::array<Key, 28> all{
     connectionIpAddress,         connectionPort,
     ledBrightness,               requirePlayerPin,
     safetyGuidelinesAccepted,    immersiveModeTooltipShown,
@@ -72,6 +81,8 @@ inline constexpr std::array<Key, 24> all{
     windowX,                     windowY,
     windowWidth,                 windowHeight,
     windowFullScreen,            connectionSettingsAccessCode,
+    devToolAccessCode,           consoleAdminPassword,
+    targetAdminPassword,         targetFactoryResetNumber,
 };
 
 } // namespace SettingsKeys

@@ -103,12 +103,27 @@ void SettingsService::saveLedBrightness(int brightness)
 
 QString SettingsService::getAccessCodeHash() const
 {
-    return read(SettingsKeys::connectionSettingsAccessCode).toString();
+    return getStoredCode(SettingsKeys::connectionSettingsAccessCode);
 }
 
 void SettingsService::setAccessCodeHash(const QString &stored)
 {
-    write(SettingsKeys::connectionSettingsAccessCode, stored);
+    setStoredCode(SettingsKeys::connectionSettingsAccessCode, stored);
+}
+
+QString SettingsService::getStoredCode(const SettingsKeys::Key &key) const
+{
+    return read(key).toString();
+}
+
+void SettingsService::setStoredCode(const SettingsKeys::Key &key, const QString &stored)
+{
+    write(key, stored);
+}
+
+int SettingsService::getTargetFactoryResetNumber() const
+{
+    return read(SettingsKeys::targetFactoryResetNumber).toInt();
 }
 
 bool SettingsService::getRequirePin() const

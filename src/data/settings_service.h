@@ -49,6 +49,10 @@ public:
     // The stored form of the connection-settings access code; empty when none was set.
     QString getAccessCodeHash() const;
     void setAccessCodeHash(const QString &stored);
+    // The stored form of one of the operator's codes (a key of SettingsKeys); empty when none was set.
+    QString getStoredCode(const SettingsKeys::Key &key) const;
+    void setStoredCode(const SettingsKeys::Key &key, const QString &stored);
+    int getTargetFactoryResetNumber() const;
 
     bool getSafetyGuidelinesAccepted() const;
     // Stores true; nothing clears it.

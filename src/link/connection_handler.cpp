@@ -553,26 +553,27 @@ bool ConnectionHandler::sendRawCommand(const QString &text)
     return true;
 }
 
-void ConnectionHandler::sendSettings(const Message &settings)
+bool ConnectionHandler::sendSettings(const Message &settings)
 {
     if (!m_connected || !m_transport) {
         message(QStringLiteral("Cannot send settings: Not connected"));
-        return;
+        return false;
     }
     QString json;
     try {
         json = QString::fromStdString(settings.dump());
     } catch (const std::exception &e) {
         message(QStringLiteral("Failed to send settings: ") + QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     if (!m_transport->write(json.toUtf8())) {
         message(QStringLiteral("Failed to send settings: ") + m_transport->errorString());
-        return;
+        return false;
     }
     message(QStringLiteral(">> SENT JSON: ") + LinkText::maskPasswords(LinkText::prettyJson(settings)));
     logData(QStringLiteral("SENT"), json);
     message(QStringLiteral("Sent: ") + LinkText::safeForLog(json));
+    return true;
 }
 
 void ConnectionHandler::sendRelayCommand(const Message &relay)

@@ -125,7 +125,8 @@ public:
     // Writes the text unchanged and echoes it into the message log with passwords masked; false
     // when nothing was written (no link, or the write failed).
     bool sendRawCommand(const QString &text);
-    void sendSettings(const Message &settings);
+    // False when the map was not written (not connected, or the write failed).
+    bool sendSettings(const Message &settings);
     void sendRelayCommand(const Message &message);
     void onConnectionError(const QString &error);
 

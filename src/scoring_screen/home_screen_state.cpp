@@ -147,6 +147,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 {
     // The narrow views every part of the screen is given, and the parts that read them.
     m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
+    m_panelRequests = new PanelRequests(*m_playerSettings, this);
     m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
                                                               .shots = *m_filedShots,
                                                               .clock = *m_clockState,
@@ -154,7 +155,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                                               .notices = *m_notices,
                                                               .player = *m_currentPlayer,
                                                               .modes = *m_modes,
-                                                              .programme = *m_programmes});
+                                                              .programme = *m_programmes,
+                                                              .panels = *m_panelRequests});
     m_sheet = new ScoreSheet(*m_context, *m_layout, *m_views, m_services.theme, Clock::instance(), this);
     m_header = new ScoringHeader(*m_context, this);
     m_parts = m_services.parts->create();

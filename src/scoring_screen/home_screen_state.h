@@ -60,6 +60,7 @@ class FiledShots;
 class ClockState;
 class LinkCommands;
 class Notices;
+class PanelRequests;
 class CurrentPlayer;
 class ScreenModes;
 class ScoreSheet;
@@ -334,6 +335,7 @@ private:
     Notices *m_notices;
     CurrentPlayer *m_currentPlayer;
     ScreenModes *m_modes = nullptr;
+    PanelRequests *m_panelRequests = nullptr;
     std::unique_ptr<ScreenContext> m_context;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
     ScoreSheet *m_sheet = nullptr;

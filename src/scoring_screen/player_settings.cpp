@@ -429,6 +429,19 @@ QCoro::Task<> PlayerSettings::savePaperToPlayerProfile(nlohmann::ordered_json se
     co_await std::move(saving);
 }
 
+void PlayerSettings::showDevToolPasswordDialog()
+{
+    emit devToolAccessRequested();
+}
+
+void PlayerSettings::requestConsoleAccess()
+{
+    m_consoleAccessTimer = Clock::instance().singleShot(kConsoleAccessDelayMs, [this] {
+        if (!m_disposing)
+            emit consoleAccessRequested();
+    });
+}
+
 void PlayerSettings::sendTestCommand(const nlohmann::ordered_json &settings)
 {
     send(settings);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 class AnnouncementControlsState;
@@ -22,6 +23,7 @@ class ProgrammeModes;
 class SettingsService;
 class TargetLink;
 class TrainingAndLanes;
+class TimerHandle;
 class TrainingControlsModalState;
 
 // The scoring screen's player and what follows him to the target: his LED, paper and paper-eco
@@ -54,6 +56,7 @@ public:
     // The paper panel always opens at these values, whatever the player's stored ones.
     static constexpr int kPaperSheetTime = 250;
     static constexpr bool kPaperSheetSteppedMode = true;
+    static constexpr int kConsoleAccessDelayMs = 10000;
 
     struct Collaborators
     {
@@ -107,6 +110,11 @@ public:
     Q_INVOKABLE bool showLEDControlsModal();
     Q_INVOKABLE void showPaperControlsModal();
     Q_INVOKABLE void showTestControlsModal();
+    // The LED icon's long press: the developer shot simulator's access dialog.
+    Q_INVOKABLE void showDevToolPasswordDialog();
+    // The System button's long press: the command console's access dialog, kConsoleAccessDelayMs
+    // later while the screen is still shown.
+    Q_INVOKABLE void requestConsoleAccess();
     // The LED panel's send and save callbacks.
     void sendLedSettings(const nlohmann::ordered_json &settings);
     QCoro::Task<> saveLedBrightness(int brightness);
@@ -147,6 +155,8 @@ signals:
     void ledControlsRequested(bool connected, int brightness);
     void paperControlsRequested(bool connected, int paperTime, bool steppedMode);
     void testControlsRequested(bool connected);
+    void devToolAccessRequested();
+    void consoleAccessRequested();
 
 private:
     void send(const SettingsMap &settings);
@@ -167,4 +177,5 @@ private:
     std::optional<Player> m_currentPlayer;
     int m_ledBrightness = 75;
     bool m_disposing = false;
+    std::unique_ptr<TimerHandle> m_consoleAccessTimer;
 };

@@ -58,6 +58,12 @@ QString FiledShots::seriesInProgressId() const
     return m_match.series().at(index).id;
 }
 
+QCoro::Task<> FiledShots::fileDevToolShot(Shot shot)
+{
+    auto handling = m_match.handleShot(std::move(shot), {.isDevToolShot = true});
+    co_await std::move(handling);
+}
+
 // --- ClockState ----------------------------------------------------------------------------------
 
 ClockState::ClockState(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
@@ -74,6 +80,8 @@ int ClockState::remainingTime() const { return m_match.remainingTime(); }
 int ClockState::elapsedTime() const { return m_match.elapsedTime(); }
 int ClockState::shotsRemaining() const { return m_match.shotsRemaining(); }
 bool ClockState::isPaused() const { return m_match.isPaused(); }
+void ClockState::setRemainingTime(int seconds) { m_match.setRemainingTime(seconds); }
+void ClockState::pause() { m_match.setPaused(true); }
 
 // --- LinkCommands --------------------------------------------------------------------------------
 
@@ -93,16 +101,52 @@ bool LinkCommands::sendSettings(const QVariantMap &settings)
     return true;
 }
 
+bool LinkCommands::sendSettings(const nlohmann::ordered_json &settings)
+{
+    ConnectionHandler *link = m_link.connectionHandler();
+    if (!isConnected() || !link) {
+        // The link's own words for a refused map, in the screen's log.
+        if (link)
+            link->sendSettings(settings);
+        return false;
+    }
+    return link->sendSettings(settings);
+}
+
 bool LinkCommands::sendRawCommand(const QString &command)
 {
     return isConnected() && m_link.connectionHandler()->sendRawCommand(command);
 }
 
+ConnectionHandler *LinkCommands::connectionHandler() const { return m_link.connectionHandler(); }
+
 // --- Notices -------------------------------------------------------------------------------------
 
-Notices::Notices(MessageLog &log, QObject *parent) : QObject(parent), m_log(log) {}
+Notices::Notices(MessageLog &log, QObject *parent) : QObject(parent), m_log(log)
+{
+    connect(&log, &MessageLog::lineAdded, this, &Notices::lineAdded);
+}
 
 void Notices::addMessage(const QString &line) { m_log.addMessage(line); }
+const QStringList &Notices::messages() const { return m_log.messages(); }
+
+// --- PanelRequests -------------------------------------------------------------------------------
+
+PanelRequests::PanelRequests(PlayerSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
+{
+    connect(&settings, &PlayerSettings::ledControlsRequested, this, &PanelRequests::ledControlsRequested);
+    connect(&settings, &PlayerSettings::paperControlsRequested, this,
+            [this](bool connected, int paperTime, bool) { emit paperControlsRequested(connected, paperTime); });
+    connect(&settings, &PlayerSettings::testControlsRequested, this, &PanelRequests::testControlsRequested);
+    connect(&settings, &PlayerSettings::devToolAccessRequested, this, &PanelRequests::devToolAccessRequested);
+    connect(&settings, &PlayerSettings::consoleAccessRequested, this, &PanelRequests::consoleAccessRequested);
+}
+
+void PanelRequests::saveLedBrightness(int brightness) { GuardedZone::spawn(m_settings.saveLedBrightness(brightness)); }
+void PanelRequests::savePaperSettings(const nlohmann::ordered_json &sent)
+{
+    GuardedZone::spawn(m_settings.savePaperToPlayerProfile(sent));
+}
 
 // --- CurrentPlayer -------------------------------------------------------------------------------
 

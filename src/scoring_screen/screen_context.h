@@ -5,11 +5,16 @@
 #include "data/shot.h"
 #include "rules/stage_25m.h"
 
+#include <QCoroTask>
 #include <QObject>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
 class CompetitionRelay;
+class ConnectionHandler;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
@@ -54,6 +59,9 @@ public:
     // The identifier of the series the next match shot is filed in, while the match phase runs;
     // empty before it (preparation, sighting) and once the match is complete.
     QString seriesInProgressId() const;
+    // A shot of the developer shot simulator, through the shot handler where the target's
+    // shots arrive (filed or dropped by its rules).
+    QCoro::Task<> fileDevToolShot(Shot shot);
 
 signals:
     void shotFiled(const Shot &shot, int seriesIndex);
@@ -84,6 +92,9 @@ public:
     int elapsedTime() const;
     int shotsRemaining() const;
     bool isPaused() const;
+    // The developer shot simulator's hold on the clock.
+    void setRemainingTime(int seconds);
+    void pause();
 
 signals:
     void phaseChanged();
@@ -106,7 +117,11 @@ public:
     bool isConnected() const;
     // A settings map or a raw command for the target; nothing while disconnected (false).
     bool sendSettings(const QVariantMap &settings);
+    // The map as one JSON object in its own key order; false when it was not written.
+    bool sendSettings(const nlohmann::ordered_json &settings);
     bool sendRawCommand(const QString &command);
+    // The link itself, for the firmware update and the device information it reports.
+    ConnectionHandler *connectionHandler() const;
 
 signals:
     void connectedChanged();
@@ -123,6 +138,12 @@ class Notices : public QObject
 public:
     explicit Notices(MessageLog &log, QObject *parent = nullptr);
     void addMessage(const QString &line);
+    // The log as it stands, oldest line first.
+    const QStringList &messages() const;
+
+signals:
+    // Every line added from now on (the command console follows them).
+    void lineAdded(const QString &line);
 
 private:
     MessageLog &m_log;
@@ -150,6 +171,31 @@ signals:
 private:
     PlayerSettings &m_settings;
     TrainingAndLanes &m_training;
+};
+
+// The toolbar's requests for the operator's panels and tools, and the saves of what the LED and
+// paper panels send into the player's record and the settings.
+class PanelRequests : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PanelRequests(PlayerSettings &settings, QObject *parent = nullptr);
+
+    // The LED panel's save: the settings store, the screen's copy and the player's record.
+    void saveLedBrightness(int brightness);
+    // The paper panel's save of what it sent into the player's record.
+    void savePaperSettings(const nlohmann::ordered_json &sent);
+
+signals:
+    void ledControlsRequested(bool connected, int brightness);
+    void paperControlsRequested(bool connected, int paperTime);
+    void testControlsRequested(bool connected);
+    void devToolAccessRequested();
+    void consoleAccessRequested();
+
+private:
+    PlayerSettings &m_settings;
 };
 
 // What the screen runs in beside the match: a 25 m session and its stage, a competition lane, a
@@ -197,4 +243,5 @@ struct ScreenContext
     CurrentPlayer &player;
     ScreenModes &modes;
     ProgrammeModes &programme;
+    PanelRequests &panels;
 };

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Maintenance
+
+// The console's admin panel: diagnostics and configuration commands (each sent at once, then the
+// panel closes), the sensor angle and per-sensor corrections, and the target's name.
+Drawer {
+    id: panel
+    objectName: "adminPanel"
+    property CommandConsoleState consoleState: null
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: parent ? parent.height * (parent.width > parent.height ? 0.8 : 0.7) : 600
+    modal: true
+    readonly property real fieldWidth: parent ? (parent.width > parent.height ? (parent.width > 900 ? 150 : parent.width * 0.22)
+                                                                               : (parent.width > 600 ? 150 : parent.width * 0.45))
+                                              : 150
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Responsive.buttonHeight * 1.2
+            color: Colors.slate
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: Responsive.mediumPadding
+                Label { Layout.fillWidth: true; text: "Admin Panel"; color: Colors.white; font.bold: true }
+                ToolButton {
+                    id: closeButton
+                    objectName: "adminPanelClose"
+                    contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.white }
+                    onClicked: panel.close()
+                }
+            }
+        }
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: body.implicitHeight + 2 * Responsive.mediumPadding
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ColumnLayout {
+                id: body
+                x: Responsive.mediumPadding
+                y: Responsive.mediumPadding
+                width: parent.width - 2 * Responsive.mediumPadding
+                spacing: Responsive.smallPadding
+
+                Repeater {
+                    model: panel.consoleState ? panel.consoleState.adminSections : []
+                    delegate: ColumnLayout {
+                        id: section
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Label { textFormat: Text.PlainText; text: section.modelData.title; font.bold: true; color: Colors.textDark }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: Responsive.smallPadding
+                            Repeater {
+                                model: section.modelData.buttons
+                                delegate: Button {
+                                    id: adminButton
+                                    required property var modelData
+                                    objectName: "admin_" + adminButton.modelData.label
+                                    text: adminButton.modelData.label
+                                    visible: adminButton.modelData.command.length > 0
+                                             || (panel.consoleState !== null && panel.consoleState.calibrationAvailable)
+                                    enabled: adminButton.modelData.command.length > 0
+                                             || (panel.consoleState !== null && panel.consoleState.canCalibrate)
+                                    onClicked: {
+                                        panel.close()
+                                        if (adminButton.modelData.command.length > 0)
+                                            panel.consoleState.sendAdminCommand(adminButton.modelData.command)
+                                        else
+                                            panel.consoleState.calibrate()
+                                    }
+                                }
+                            }
+                        }
+                        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Colors.divider }
+                    }
+                }
+
+                Label { text: "Calibration Settings"; font.bold: true; color: Colors.textDark }
+                RowLayout {
+                    TextField {
+                        id: angleField
+                        objectName: "angleField"
+                        Layout.preferredWidth: panel.fieldWidth * 1.5
+                        placeholderText: "Sensor Angle (degrees)"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    }
+                    Button {
+                        objectName: "setAngle"
+                        text: "Set Angle"
+                        onClicked: if (panel.consoleState.setAngle(angleField.text)) angleField.text = ""
+                    }
+                }
+                Label { text: "XY Axis Calibration"; color: Colors.textDark }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: Responsive.smallPadding
+                    Repeater {
+                        model: panel.consoleState ? panel.consoleState.sensorKeys : []
+                        delegate: RowLayout {
+                            id: sensor
+                            required property string modelData
+                            width: panel.fieldWidth
+                            TextField {
+                                id: sensorField
+                                objectName: "sensor_" + sensor.modelData
+                                Layout.fillWidth: true
+                                placeholderText: sensor.modelData
+                                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                            }
+                            ToolButton {
+                                objectName: "sendSensor_" + sensor.modelData
+                                contentItem: MaterialIcon { name: Icons.send; size: Responsive.smallIconSize; color: Colors.textDark }
+                                onClicked: panel.consoleState.sendSensorValue(sensor.modelData, sensorField.text)
+                            }
+                        }
+                    }
+                }
+                Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Colors.divider }
+
+                Label { text: "Target Name Configuration"; font.bold: true; color: Colors.textDark }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: nameColumn.implicitHeight + 2 * Responsive.smallPadding
+                    radius: Responsive.cardRadius / 2
+                    color: Colors.fieldFill
+                    ColumnLayout {
+                        id: nameColumn
+                        anchors.fill: parent
+                        anchors.margins: Responsive.smallPadding
+                        Label { text: "Select a name for this target:"; color: Colors.textDark }
+                        ComboBox {
+                            objectName: "consoleTargetName"
+                            Layout.fillWidth: true
+                            model: panel.consoleState ? panel.consoleState.targetNames : []
+                            currentIndex: panel.consoleState ? panel.consoleState.selectedNameId : 0
+                            onActivated: index => { panel.consoleState.selectedNameId = index }
+                        }
+                        Button {
+                            objectName: "consoleSetTargetName"
+                            text: "Set Target Name"
+                            enabled: panel.consoleState !== null && panel.consoleState.isConnected
+                            onClicked: panel.consoleState.setTargetName()
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: "Note: This setting will persist in the target device memory."
+                            color: Colors.danger
+                            font.italic: true
+                            wrapMode: Text.Wrap
+                        }
+                        Label { text: "• ID 0: TARVEX (Default)\n• ID 1-30: LANE01 through LANE30"; color: Colors.textDark }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Maintenance
+
+// The LED sheet: the target's brightness in whole percent. The slider sends once when it is let
+// go (or after a key moved it), a preset at once; "Done" closes without sending.
+Drawer {
+    id: sheet
+    objectName: "ledSheet"
+    property LedControlsState sheetState: null
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: Math.min(card.implicitHeight + 2 * Responsive.smallPadding, parent ? parent.height * 0.9 : 600)
+    modal: true
+    background: Item {}
+    onOpened: slider.forceActiveFocus(Qt.TabFocusReason)
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: Responsive.smallPadding
+        implicitHeight: column.implicitHeight + 2 * Responsive.mediumPadding
+        radius: Responsive.cardRadius
+        color: Colors.white
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            anchors.margins: Responsive.mediumPadding
+            spacing: Responsive.smallPadding
+            RowLayout {
+                spacing: Responsive.smallPadding
+                MaterialIcon { name: Icons.wbSunny; size: Responsive.iconSize; color: Colors.textDark }
+                Label {
+                    text: "LED Brightness"
+                    font.bold: true
+                    font.pixelSize: Responsive.titleSize
+                    color: Colors.textDark
+                }
+            }
+            Label {
+                objectName: "ledBrightnessText"
+                Layout.alignment: Qt.AlignHCenter
+                textFormat: Text.PlainText
+                text: sheet.sheetState ? sheet.sheetState.brightnessText : ""
+                font.bold: true
+                font.pixelSize: Responsive.titleSize * 1.6
+                color: Colors.textDark
+            }
+            Slider {
+                id: slider
+                objectName: "ledSlider"
+                Layout.fillWidth: true
+                from: 0
+                to: 99
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                value: sheet.sheetState ? sheet.sheetState.brightness : 0
+                onMoved: if (sheet.sheetState) sheet.sheetState.brightness = slider.value
+                onPressedChanged: if (!slider.pressed && sheet.sheetState) sheet.sheetState.release()
+                Keys.onReleased: event => {
+                    if (sheet.sheetState && (event.key === Qt.Key_Left || event.key === Qt.Key_Right
+                                             || event.key === Qt.Key_Up || event.key === Qt.Key_Down))
+                        sheet.sheetState.release()
+                }
+                ToolTip.visible: slider.pressed
+                ToolTip.text: sheet.sheetState ? sheet.sheetState.brightnessText : ""
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Responsive.smallPadding
+                Repeater {
+                    model: sheet.sheetState ? sheet.sheetState.presets : []
+                    delegate: Button {
+                        id: preset
+                        required property var modelData
+                        objectName: "ledPreset_" + preset.modelData.name
+                        Layout.fillWidth: true
+                        enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                        text: preset.modelData.name + "\n" + preset.modelData.value + "%"
+                        highlighted: preset.modelData.selected
+                        onClicked: if (sheet.sheetState) sheet.sheetState.setPreset(preset.modelData.value)
+                    }
+                }
+            }
+            Button {
+                objectName: "ledDone"
+                Layout.alignment: Qt.AlignRight
+                text: "Done"
+                onClicked: sheet.close()
+            }
+        }
+    }
+}

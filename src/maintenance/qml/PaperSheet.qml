@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Maintenance
+
+// The paper sheet: four step presets (V2), a step time (V2) and a paper time (V1). Any command
+// closes the sheet; "Cancel" closes it without sending.
+Drawer {
+    id: sheet
+    objectName: "paperSheet"
+    property PaperControlsState sheetState: null
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: Math.min(card.implicitHeight + 2 * Responsive.smallPadding,
+                     Math.max(300, Math.min(700, parent ? parent.height * 0.75 : 700)))
+    modal: true
+    background: Item {}
+    onOpened: stepSlider.forceActiveFocus(Qt.TabFocusReason)
+
+    Connections {
+        target: sheet.sheetState
+        function onDone() { sheet.close() }
+    }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: Responsive.smallPadding
+        implicitHeight: column.implicitHeight + 2 * Responsive.mediumPadding
+        radius: Responsive.cardRadius
+        color: Colors.white
+
+        Flickable {
+            anchors.fill: parent
+            anchors.margins: Responsive.mediumPadding
+            contentHeight: column.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: column
+                width: parent.width
+                spacing: Responsive.smallPadding
+                Label {
+                    text: "Paper Controls"
+                    font.bold: true
+                    font.pixelSize: Responsive.titleSize
+                    color: Colors.textDark
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: Responsive.smallPadding
+                    Repeater {
+                        model: sheet.sheetState ? sheet.sheetState.presets : []
+                        delegate: Button {
+                            id: preset
+                            required property var modelData
+                            required property int index
+                            objectName: "paperPreset" + preset.index
+                            enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                            text: preset.modelData.name
+                            ToolTip.visible: preset.hovered || preset.visualFocus
+                            ToolTip.text: preset.modelData.description
+                            onClicked: if (sheet.sheetState) sheet.sheetState.applyPreset(preset.index)
+                        }
+                    }
+                }
+                Label { text: "Step Time (V2)"; font.bold: true; color: Colors.textDark }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Slider {
+                        id: stepSlider
+                        objectName: "stepSlider"
+                        Layout.fillWidth: true
+                        from: 1
+                        to: 200
+                        stepSize: 1
+                        snapMode: Slider.SnapAlways
+                        value: sheet.sheetState ? sheet.sheetState.stepTime : 15
+                        onMoved: if (sheet.sheetState) sheet.sheetState.stepTime = Math.round(stepSlider.value)
+                    }
+                    Label {
+                        objectName: "stepTimeText"
+                        textFormat: Text.PlainText
+                        text: (sheet.sheetState ? sheet.sheetState.stepTime : 0) + " step"
+                        color: Colors.textDark
+                    }
+                }
+                Label { text: "Paper Time (V1)"; font.bold: true; color: Colors.textDark }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Slider {
+                        id: paperSlider
+                        objectName: "paperSlider"
+                        Layout.fillWidth: true
+                        from: 100
+                        to: 1000
+                        stepSize: 50
+                        snapMode: Slider.SnapAlways
+                        value: sheet.sheetState ? sheet.sheetState.paperTime : 250
+                        onMoved: if (sheet.sheetState) sheet.sheetState.paperTime = Math.round(paperSlider.value)
+                    }
+                    Label {
+                        objectName: "paperTimeText"
+                        textFormat: Text.PlainText
+                        text: (sheet.sheetState ? sheet.sheetState.paperTime : 0) + " ms"
+                        color: Colors.textDark
+                    }
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: Responsive.smallPadding
+                    Button { objectName: "paperCancel"; text: "Cancel"; flat: true; onClicked: sheet.close() }
+                    Button {
+                        objectName: "applyV1"
+                        text: "Apply V1"
+                        enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                        onClicked: if (sheet.sheetState) sheet.sheetState.applyPaperTime()
+                    }
+                    Button {
+                        objectName: "applyV2"
+                        text: "Apply V2"
+                        highlighted: true
+                        enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                        onClicked: if (sheet.sheetState) sheet.sheetState.applyStepTime()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,325 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Maintenance
+
+// "System Controls": power, hardware tests and the target's configuration, then the firmware
+// update. Buttons that ask first open their confirmation; the admin ones their password dialog.
+Drawer {
+    id: sheet
+    objectName: "systemSheet"
+    property TestControlsState sheetState: null
+    property FirmwarePanelState firmwareState: null
+    property OperatorTools tools: null
+    signal noticeRequested(string text, bool isError)
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    height: Math.min(card.implicitHeight + 2 * Responsive.smallPadding,
+                     Math.max(300, Math.min(700, parent ? parent.height * 0.75 : 700)))
+    modal: true
+    background: Item {}
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+
+    function toneColor(tone) {
+        return tone === "green" ? Colors.successGreen : tone === "orange" ? Colors.warningOrange
+             : tone === "blue" ? Colors.infoBlue : tone === "red" ? Colors.danger : Colors.settingsGrey
+    }
+
+    function pressed(button) {
+        if (sheet.sheetState === null)
+            return
+        if (button.admin) {
+            adminDialog.purpose = button.label === "Factory Reset" ? "factory_reset" : "set_name"
+            adminDialog.code = sheet.tools ? sheet.tools.targetAdminCode() : null
+            adminDialog.open()
+        } else if (button.confirm.length > 0) {
+            confirmation.label = button.label
+            confirmation.message = button.confirm
+            confirmation.open()
+        } else {
+            sheet.sheetState.press(button.label)
+        }
+    }
+
+    Connections {
+        target: sheet.sheetState
+        function onNameUpdateSent(name) { nameSent.name = name; nameSent.open() }
+        function onFactoryResetSent() { resetSent.open() }
+        function onNotice(text, tone) { sheet.noticeRequested(text, tone === "error") }
+    }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: Responsive.smallPadding
+        implicitHeight: header.implicitHeight + body.implicitHeight + 3 * Responsive.mediumPadding
+        radius: Responsive.cardRadius
+        color: Colors.white
+
+        RowLayout {
+            id: header
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: Responsive.mediumPadding
+            Label {
+                Layout.fillWidth: true
+                text: "System Controls"
+                font.bold: true
+                font.pixelSize: Responsive.titleSize
+                color: Colors.textDark
+            }
+            ToolButton {
+                id: closeButton
+                objectName: "systemSheetClose"
+                contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.textDark }
+                onClicked: sheet.close()
+            }
+        }
+
+        Flickable {
+            objectName: "systemSheetBody"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: header.bottom
+            anchors.bottom: parent.bottom
+            anchors.margins: Responsive.mediumPadding
+            contentHeight: body.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: body
+                width: parent.width
+                spacing: Responsive.smallPadding
+                Repeater {
+                    model: sheet.sheetState ? sheet.sheetState.sections : []
+                    delegate: ColumnLayout {
+                        id: section
+                        required property var modelData
+                        Layout.fillWidth: true
+                        spacing: Responsive.tinyPadding
+                        Label {
+                            textFormat: Text.PlainText
+                            text: section.modelData.title
+                            font.bold: true
+                            color: Colors.captionGrey
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: Responsive.smallPadding
+                            Repeater {
+                                model: section.modelData.buttons
+                                delegate: Button {
+                                    id: commandButton
+                                    required property var modelData
+                                    objectName: "system_" + commandButton.modelData.label
+                                    enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                                    text: commandButton.modelData.label
+                                    ToolTip.visible: commandButton.hovered || commandButton.visualFocus
+                                    ToolTip.text: commandButton.modelData.tooltip
+                                    contentItem: RowLayout {
+                                        spacing: Responsive.tinyPadding
+                                        MaterialIcon {
+                                            name: Icons[commandButton.modelData.icon]
+                                            size: Responsive.smallIconSize
+                                            color: Colors.white
+                                        }
+                                        Label {
+                                            textFormat: Text.PlainText
+                                            text: commandButton.modelData.label
+                                            color: Colors.white
+                                        }
+                                    }
+                                    background: Rectangle {
+                                        radius: Responsive.cardRadius / 2
+                                        opacity: commandButton.enabled ? 1 : 0.4
+                                        color: sheet.toneColor(commandButton.modelData.tone)
+                                        FocusRing { shown: commandButton.visualFocus; inside: true }
+                                    }
+                                    onClicked: sheet.pressed(commandButton.modelData)
+                                }
+                            }
+                        }
+                    }
+                }
+                Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Colors.divider }
+                FirmwarePanel {
+                    Layout.fillWidth: true
+                    visible: sheet.firmwareState !== null
+                    panelState: sheet.firmwareState
+                    onNoticeRequested: (text, isError) => sheet.noticeRequested(text, isError)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmation
+        objectName: "systemConfirmation"
+        property string label: ""
+        property string message: ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        modal: true
+        title: confirmation.label
+        header: DialogTitle { text: confirmation.title }
+        Label {
+            width: confirmation.availableWidth
+            textFormat: Text.PlainText
+            text: confirmation.message
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "systemConfirm"
+                text: confirmation.label.indexOf("Shutdown") >= 0 ? "Shutdown"
+                    : confirmation.label.indexOf("Restart") >= 0 ? "Restart" : "Confirm"
+                highlighted: true
+                onClicked: {
+                    confirmation.close()
+                    if (sheet.sheetState)
+                        sheet.sheetState.press(confirmation.label)
+                }
+            }
+        }
+    }
+
+    OperatorCodeDialog {
+        id: adminDialog
+        objectName: "targetAdminDialog"
+        property string purpose: "set_name"
+        title: adminDialog.purpose === "factory_reset" ? "Admin Authentication - Factory Reset" : "Admin Authentication"
+        prompt: adminDialog.purpose === "factory_reset" ? "⚠️ WARNING: This will reset all target settings to factory defaults!" : ""
+        fieldLabel: adminDialog.purpose === "factory_reset" ? "Admin Password" : "Password"
+        acceptText: adminDialog.purpose === "factory_reset" ? "Factory Reset" : "Login"
+        closeOnWrong: true
+        onGranted: adminDialog.purpose === "factory_reset" ? finalConfirmation.open() : nameChoice.open()
+        onRefused: sheet.noticeRequested("Incorrect password", true)
+        onClosed: if (sheet.tools && adminDialog.code) { sheet.tools.release(adminDialog.code); adminDialog.code = null }
+    }
+
+    Dialog {
+        id: nameChoice
+        objectName: "nameChoiceDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        modal: true
+        title: "Set Target Name"
+        onOpened: {
+            names.currentIndex = 0
+            names.forceActiveFocus(Qt.TabFocusReason)
+        }
+        ColumnLayout {
+            width: nameChoice.availableWidth
+            Label { text: "Select a name for this target:" }
+            ComboBox {
+                id: names
+                objectName: "targetNameChoice"
+                Layout.fillWidth: true
+                model: sheet.sheetState ? sheet.sheetState.targetNames : []
+            }
+            Label {
+                Layout.fillWidth: true
+                text: "Note: This setting will persist in the target device memory."
+                color: Colors.danger
+                font.italic: true
+                wrapMode: Text.Wrap
+            }
+        }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "setNameButton"
+                text: "Set Name"
+                highlighted: true
+                onClicked: {
+                    nameChoice.close()
+                    if (sheet.sheetState)
+                        sheet.sheetState.setTargetName(names.currentIndex)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: nameSent
+        objectName: "nameSentDialog"
+        property string name: ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        modal: true
+        title: "Target Name Update Sent"
+        ColumnLayout {
+            width: nameSent.availableWidth
+            Label {
+                Layout.fillWidth: true
+                textFormat: Text.PlainText
+                text: "Command sent to change target name to: " + nameSent.name
+                wrapMode: Text.Wrap
+            }
+            Label { Layout.fillWidth: true; text: "To verify the change was successful:"; font.bold: true; wrapMode: Text.Wrap }
+            Label {
+                Layout.fillWidth: true
+                text: "1. Press \"Turn On Machine\" to see if the target reports the new name"
+                wrapMode: Text.Wrap
+            }
+            Label { Layout.fillWidth: true; text: "2. If the name hasn't changed, try restarting the target"; wrapMode: Text.Wrap }
+        }
+        footer: DialogButtonBox {
+            Button { text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+    }
+
+    Dialog {
+        id: finalConfirmation
+        objectName: "finalConfirmation"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        modal: true
+        title: "Final Confirmation"
+        Label {
+            width: finalConfirmation.availableWidth
+            text: "This will permanently reset all target settings to factory defaults. This action cannot be undone.\n\nAre you absolutely sure?"
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button {
+                objectName: "confirmFactoryReset"
+                text: "Yes, Factory Reset"
+                highlighted: true
+                onClicked: {
+                    finalConfirmation.close()
+                    if (sheet.sheetState)
+                        sheet.sheetState.factoryReset()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: resetSent
+        objectName: "resetSentDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        modal: true
+        title: "Factory Reset Initiated"
+        Label {
+            width: resetSent.availableWidth
+            text: "Factory reset command has been sent to the target.\n\nThe target will now reset all settings to factory defaults. This may take a few moments."
+            wrapMode: Text.Wrap
+        }
+        footer: DialogButtonBox {
+            Button { text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+    }
+}

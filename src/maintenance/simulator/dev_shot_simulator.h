@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/enums.h"
+#include "data/shot.h"
+#include "maintenance/simulator/shot_dice.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TargetScorer;
+
+// What the developer shot simulator needs of the scoring screen: the match it fires into, its
+// clock, the firing flag the shot handler reads, and the shot handler itself.
+class SimulatorHost
+{
+public:
+    virtual ~SimulatorHost() = default;
+    virtual std::optional<EventType> event() const = 0;
+    virtual MatchPhase phase() const = 0;
+    virtual int shotsRemaining() const = 0;
+    virtual int remainingTime() const = 0;
+    virtual void setRemainingTime(int seconds) = 0;
+    virtual void pauseClock() = 0;
+    virtual bool isFiring() const = 0;
+    virtual void setFiring(bool on) = 0;
+    // The scoring screen is still shown.
+    virtual bool isShown() const = 0;
+    // The shot handler with the simulator's flag set: filed or dropped by its rules.
+    virtual QCoro::Task<> handleDevToolShot(Shot shot) = 0;
+};
+
+// Planned whole-ring scores for `count` shots that add up to `target` (rounded half away from
+// zero) using only `rings`, greedily from the highest ring, in a random order; none when the plan
+// cannot meet the total exactly.
+std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, ShotDice &dice);
+
+// One simulated shot in the band [low, high] on the event's face: up to ten tries, the last one
+// kept when none lands in the band. `index` is its place in the run.
+Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, ShotDice &dice);
+
+// Fires simulated shots into the scoring screen where the target's shots arrive, one every
+// `delayMs`, while it is shown, the firing flag holds, the match is not complete and shots
+// remain. Its target-score runs follow a planned score per shot.
+class DevShotSimulator
+{
+public:
+    struct Run
+    {
+        int count = 0;
+        int delayMs = 1000;
+        double minScore = 0.0;
+        double maxScore = 10.9;
+        std::optional<QList<double>> plannedScores;
+    };
+
+    DevShotSimulator(SimulatorHost &host, ShotDice &dice) : m_host(host), m_dice(dice) {}
+
+    // Completes when the run ends. A run still waiting when the simulator (and with it the
+    // scoring screen) is gone ends at its next step without touching either.
+    QCoro::Task<> fire(Run run);
+
+private:
+    SimulatorHost &m_host;
+    ShotDice &m_dice;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};

@@ -1,0 +1,193 @@
+// The operator's tools as a part of a real scoring screen: the LED long press opens the simulator
+// behind its code, a 60-shot match is fired at a chosen total into the screen and stored, and the
+// target's shots meanwhile are dropped; the toolbar's panel requests reach the tools.
+// Virtual clock, real TCP on loopback, real database file; no QML.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "data/attempt_records.h"
+#include "data/database_helper.h"
+#include "data/settings_service.h"
+#include "link/device_detection_service.h"
+#include "link/ota_service.h"
+#include "link/tcp_link_transport.h"
+#include "maintenance/access/operator_code_state.h"
+#include "maintenance/operator_tools.h"
+#include "maintenance/sheets/firmware_panel_state.h"
+#include "maintenance/sheets/led_paper_states.h"
+#include "maintenance/sheets/test_controls_state.h"
+#include "maintenance/simulator/dev_tool_sheet_state.h"
+#include "match/match_flow.h"
+#include "match/match_store.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/player_settings.h"
+#include "scoring_screen/programme_modes.h"
+#include "scoring_screen/screen_part.h"
+
+#include "fake_target.h"
+#include "screen_services.h"
+#include "test_environment.h"
+#include "wait.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToolsOnTheScreen : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+        ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
+        database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+        store = std::make_unique<DatabaseMatchStore>(*database);
+        ota = std::make_unique<OtaService>(firmware.path());
+        parts.add([this] {
+            return std::make_unique<OperatorToolsPart>(OperatorToolsServices{.settings = &settings,
+                                                                             .ota = ota.get(),
+                                                                             .clock = &Clock::instance(),
+                                                                             .attempts = &attempts,
+                                                                             .dice = &dice,
+                                                                             .exitApplication = [this] { ++exits; }});
+        });
+    }
+    void TearDown() override
+    {
+        state.reset();
+        store.reset();
+        database.reset();
+        TempHomeTest::TearDown();
+    }
+
+    OperatorTools &start(MatchConfig config)
+    {
+        state = std::make_unique<HomeScreenState>(
+            config, std::nullopt,
+            withStandIns(HomeScreenState::Services{
+                .store = store.get(), .transports = &transports, .settings = &settings, .parts = &parts}));
+        state->initState();
+        LinkSupervision &link = *state->linkSupervision();
+        link.setIpAddress(QStringLiteral("127.0.0.1"));
+        link.setPort(target.port());
+        runTask(link.connectToTarget(state->matchFlow()->targetType(), config.eventType));
+        EXPECT_TRUE(link.isConnected());
+        QVariantList panels = state->partPanels();
+        EXPECT_EQ(panels.size(), 1);
+        auto *tools = qobject_cast<OperatorTools *>(panels.value(0).toMap().value(QStringLiteral("state")).value<QObject *>());
+        EXPECT_NE(tools, nullptr);
+        return *tools;
+    }
+
+    ScopedVirtualClock clock;
+    DeviceDetectionService detection;
+    FakeTarget target;
+    TcpLinkTransportFactory transports;
+    QTemporaryDir firmware;
+    SettingsService settings;
+    MemoryAttemptRecords attempts;
+    ShotDice dice{21};
+    int exits = 0;
+    ScreenPartRegistry parts;
+    std::unique_ptr<OtaService> ota;
+    std::unique_ptr<DatabaseHelper> database;
+    std::unique_ptr<DatabaseMatchStore> store;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileTargetShotsAreDropped)
+{
+    MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
+    config.eventType = EventType::airPistol10m;
+    OperatorTools &tools = start(config);
+    MatchFlow &flow = *state->matchFlow();
+    flow.setCurrentPhase(MatchPhase::match);
+
+    // The LED icon's long press asks for the developer tool's code: set once, then entered.
+    OperatorCodeState *code = nullptr;
+    QObject::connect(&tools, &OperatorTools::devToolAccessRequested, [&](OperatorCodeState *c) { code = c; });
+    state->playerSettings()->showDevToolPasswordDialog();
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(code->needsSetup());
+    ASSERT_TRUE(code->setCode(QStringLiteral("Kzqr48213"), QStringLiteral("Kzqr48213")));
+    ASSERT_EQ(code->submit(QStringLiteral("Kzqr48213")), QStringLiteral("granted"));
+
+    DevToolSheetState *sheet = tools.openSimulatorSheet();
+    EXPECT_EQ(sheet->targetShotCount(), 60);
+    sheet->setMode(DevToolSheetState::targetScore);
+    sheet->setProperty("targetText", QStringLiteral("587"));
+    sheet->setProperty("delayIndex", 1); // one second
+    sheet->fire();
+    ASSERT_EQ(sheet->errorText(), QString());
+    ASSERT_TRUE(state->programme()->isDevToolFiring());
+
+    // A shot of the target during the run is dropped; the run goes on a shot a second.
+    target.sendShot(0.5, 0.5);
+    for (int i = 0; i < 200 && flow.currentPhase() != MatchPhase::complete; ++i) {
+        waitUntil([] { return false; }, 2);
+        clock.clock().advance(500);
+    }
+    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(flow.matchShotsFired(), 60);
+    EXPECT_EQ(flow.totalScore(), 587);
+    EXPECT_FALSE(state->programme()->isDevToolFiring());
+
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(database->getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(int(stored->totalScore), 587);
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+
+    // After the run a target shot is handled again (here: the match is complete).
+    target.sendShot(0.5, 0.5);
+    ASSERT_TRUE(waitUntil([&] {
+        return state->messageLog()->messages().contains(QStringLiteral("Shot ignored - match is already complete"));
+    }));
+}
+
+TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReachTheTarget)
+{
+    OperatorTools &tools = start(MatchConfig::fromMode(MatchMode::practice, std::nullopt));
+    LedControlsState *led = nullptr;
+    PaperControlsState *paper = nullptr;
+    TestControlsState *system = nullptr;
+    QObject::connect(&tools, &OperatorTools::ledSheetRequested, [&](LedControlsState *s) { led = s; });
+    QObject::connect(&tools, &OperatorTools::paperSheetRequested, [&](PaperControlsState *s) { paper = s; });
+    QObject::connect(&tools, &OperatorTools::systemSheetRequested, [&](TestControlsState *s, FirmwarePanelState *) { system = s; });
+    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    ASSERT_TRUE(waitUntil([&] { return led != nullptr; }));
+    state->playerSettings()->showPaperControlsModal();
+    state->playerSettings()->showTestControlsModal();
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(led->isConnected());
+
+    target.clearReceived();
+    led->setPreset(50);
+    paper->applyPreset(3);
+    system->press(QStringLiteral("Connection Check"));
+    ASSERT_TRUE(target.waitForReceived(R"({"ECHO":0})"));
+    EXPECT_TRUE(target.receivedBytes().contains(R"({"LED_BRIGHT":50}{"PAPER_TIME":0,"STEP_TIME":50,"STEP_COUNT":1}{"ECHO":0})"))
+        << target.receivedBytes().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return settings.getLedBrightness() == 50; })) << "the LED save reached the settings";
+
+    // The System button's long press opens the console's code ten seconds later.
+    bool consoleAsked = false;
+    QObject::connect(&tools, &OperatorTools::consoleAccessRequested, [&](OperatorCodeState *) { consoleAsked = true; });
+    state->playerSettings()->requestConsoleAccess();
+    clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs - 1);
+    EXPECT_FALSE(consoleAsked);
+    clock.clock().advance(1);
+    EXPECT_TRUE(consoleAsked);
+}
+
+} // namespace
