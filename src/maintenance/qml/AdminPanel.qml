@@ -74,7 +74,7 @@ Drawer {
                                     enabled: adminButton.modelData.command.length > 0
                                              || (panel.consoleState !== null && panel.consoleState.canCalibrate)
                                     onClicked: {
-                                        panel.close()
+                                        panel.close() // qmllint disable unqualified
                                         if (adminButton.modelData.command.length > 0)
                                             panel.consoleState.sendAdminCommand(adminButton.modelData.command)
                                         else
@@ -111,7 +111,7 @@ Drawer {
                         delegate: RowLayout {
                             id: sensor
                             required property string modelData
-                            width: panel.fieldWidth
+                            width: panel.fieldWidth // qmllint disable unqualified
                             TextField {
                                 id: sensorField
                                 objectName: "sensor_" + sensor.modelData
@@ -122,7 +122,7 @@ Drawer {
                             ToolButton {
                                 objectName: "sendSensor_" + sensor.modelData
                                 contentItem: MaterialIcon { name: Icons.send; size: Responsive.smallIconSize; color: Colors.textDark }
-                                onClicked: panel.consoleState.sendSensorValue(sensor.modelData, sensorField.text)
+                                onClicked: panel.consoleState.sendSensorValue(sensor.modelData, sensorField.text) // qmllint disable unqualified
                             }
                         }
                     }

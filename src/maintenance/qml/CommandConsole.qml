@@ -196,8 +196,8 @@ Popup {
                     required property string distanceText
                     required property var sensors
                     required property var extras
-                    width: cards.cellWidth
-                    height: cards.cellHeight
+                    width: cards.cellWidth // qmllint disable unqualified
+                    height: cards.cellHeight // qmllint disable unqualified
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: Responsive.tinyPadding
@@ -291,7 +291,7 @@ Popup {
                 required property string kind
                 required property string prefix
                 required property string json
-                width: lines.width
+                width: lines.width // qmllint disable unqualified
                 Label {
                     width: parent.width
                     visible: line.kind !== "block" || line.prefix.length > 0

@@ -263,7 +263,7 @@ ColumnLayout {
             Label { Layout.fillWidth: true; wrapMode: Text.Wrap; font.italic: true; text: "The target will restart automatically after the update." }
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Cancel"; flat: true; onClicked: confirmation.reject() }
             Button {
                 objectName: "startUpdate"
                 text: "Start Update"

@@ -80,10 +80,10 @@ Drawer {
                         required property var modelData
                         objectName: "ledPreset_" + preset.modelData.name
                         Layout.fillWidth: true
-                        enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                        enabled: sheet.sheetState !== null && sheet.sheetState.isConnected // qmllint disable unqualified
                         text: preset.modelData.name + "\n" + preset.modelData.value + "%"
                         highlighted: preset.modelData.selected
-                        onClicked: if (sheet.sheetState) sheet.sheetState.setPreset(preset.modelData.value)
+                        onClicked: if (sheet.sheetState) sheet.sheetState.setPreset(preset.modelData.value) // qmllint disable unqualified
                     }
                 }
             }

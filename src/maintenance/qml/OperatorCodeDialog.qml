@@ -140,7 +140,7 @@ Dialog {
             objectName: "codeCancel"
             text: "Cancel"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.reject()
         }
         Button {
             id: acceptButton

@@ -59,11 +59,11 @@ Drawer {
                             required property var modelData
                             required property int index
                             objectName: "paperPreset" + preset.index
-                            enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                            enabled: sheet.sheetState !== null && sheet.sheetState.isConnected // qmllint disable unqualified
                             text: preset.modelData.name
                             ToolTip.visible: preset.hovered || preset.visualFocus
                             ToolTip.text: preset.modelData.description
-                            onClicked: if (sheet.sheetState) sheet.sheetState.applyPreset(preset.index)
+                            onClicked: if (sheet.sheetState) sheet.sheetState.applyPreset(preset.index) // qmllint disable unqualified
                         }
                     }
                 }

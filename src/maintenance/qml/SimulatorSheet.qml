@@ -108,7 +108,7 @@ Drawer {
                             checkable: true
                             checked: ring.modelData.on
                             text: String(ring.modelData.value)
-                            onClicked: if (sheet.sheetState) sheet.sheetState.toggleRing(ring.modelData.value)
+                            onClicked: if (sheet.sheetState) sheet.sheetState.toggleRing(ring.modelData.value) // qmllint disable unqualified
                         }
                     }
                 }

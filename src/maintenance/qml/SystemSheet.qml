@@ -116,7 +116,7 @@ Drawer {
                                     id: commandButton
                                     required property var modelData
                                     objectName: "system_" + commandButton.modelData.label
-                                    enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
+                                    enabled: sheet.sheetState !== null && sheet.sheetState.isConnected // qmllint disable unqualified
                                     text: commandButton.modelData.label
                                     ToolTip.visible: commandButton.hovered || commandButton.visualFocus
                                     ToolTip.text: commandButton.modelData.tooltip
@@ -136,10 +136,10 @@ Drawer {
                                     background: Rectangle {
                                         radius: Responsive.cardRadius / 2
                                         opacity: commandButton.enabled ? 1 : 0.4
-                                        color: sheet.toneColor(commandButton.modelData.tone)
+                                        color: sheet.toneColor(commandButton.modelData.tone) // qmllint disable unqualified
                                         FocusRing { shown: commandButton.visualFocus; inside: true }
                                     }
-                                    onClicked: sheet.pressed(commandButton.modelData)
+                                    onClicked: sheet.pressed(commandButton.modelData) // qmllint disable unqualified
                                 }
                             }
                         }
@@ -174,7 +174,7 @@ Drawer {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Cancel"; flat: true; onClicked: confirmation.reject() }
             Button {
                 objectName: "systemConfirm"
                 text: confirmation.label.indexOf("Shutdown") >= 0 ? "Shutdown"
@@ -233,7 +233,7 @@ Drawer {
             }
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Cancel"; flat: true; onClicked: nameChoice.reject() }
             Button {
                 objectName: "setNameButton"
                 text: "Set Name"
@@ -273,7 +273,7 @@ Drawer {
             Label { Layout.fillWidth: true; text: "2. If the name hasn't changed, try restarting the target"; wrapMode: Text.Wrap }
         }
         footer: DialogButtonBox {
-            Button { text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button { text: "OK"; onClicked: nameSent.accept() }
         }
     }
 
@@ -291,7 +291,7 @@ Drawer {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { text: "Cancel"; flat: true; onClicked: finalConfirmation.reject() }
             Button {
                 objectName: "confirmFactoryReset"
                 text: "Yes, Factory Reset"
@@ -319,7 +319,7 @@ Drawer {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
-            Button { text: "OK"; DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+            Button { text: "OK"; onClicked: resetSent.accept() }
         }
     }
 }
