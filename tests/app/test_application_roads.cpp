@@ -467,3 +467,25 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     }, 10000));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
+
+// The operator's tools join the scoring screen the application opens: its toolbar's LED, Paper
+// and System buttons each open their sheet (the System sheet with the firmware panel over the
+// firmware the application ships), by the keyboard.
+TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
+{
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("ledTool")) != nullptr; }, 15000));
+    for (const char *name : {"ledTool", "paperTool", "systemTool"}) {
+        const QString sheet = QString::fromLatin1(name).replace(QStringLiteral("Tool"), QStringLiteral("Sheet"));
+        ASSERT_TRUE(tabTo(window, QString::fromLatin1(name))) << name;
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, sheet); })) << name;
+        if (sheet == QLatin1String("systemSheet")) {
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("firmwareCurrentVersion")) != nullptr; }));
+            picture(QStringLiteral("system-sheet"));
+        }
+        press(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, sheet); })) << name;
+    }
+}

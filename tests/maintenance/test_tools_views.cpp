@@ -1,0 +1,341 @@
+// The operator's tools on the scoring screen's view, as the toolbar opens them: the LED, paper
+// and system sheets with the firmware panel in each of its states, the simulator behind the LED
+// icon's long press, and the command console behind the System button's long press with its
+// filters, cards and admin panel, at a phone's, a desktop's and a TV's size. Any QML warning fails
+// a test; with TARVEX_SCREENSHOT_DIR set, each state is photographed there.
+
+#include "maintenance/operator_tools.h"
+
+#include "../scoring_screen/home_screen_view_fixture.h"
+#include "data/attempt_records.h"
+#include "data/settings_service.h"
+#include "link/ota_service.h"
+#include "maintenance/simulator/shot_dice.h"
+#include "quick_view_support.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/player_settings.h"
+#include "scoring_screen/screen_part.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <nlohmann/json.hpp>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_MaintenancePlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
+
+namespace {
+
+class ToolsViewsTest : public HomeScreenViewsTest
+{
+protected:
+    void SetUp() override
+    {
+        HomeScreenViewsTest::SetUp();
+        ASSERT_TRUE(firmware.isValid());
+        writeFirmware();
+        ota = std::make_unique<OtaService>(firmware.path());
+        parts.add([this] {
+            return std::make_unique<OperatorToolsPart>(OperatorToolsServices{.settings = &settings,
+                                                                             .ota = ota.get(),
+                                                                             .clock = &clock.clock(),
+                                                                             .attempts = &attempts,
+                                                                             .dice = &dice,
+                                                                             .exitApplication = [this] { ++exits; }});
+        });
+    }
+    void TearDown() override
+    {
+        HomeScreenViewsTest::TearDown(); // the screen goes before the services its tools hold
+        ota.reset();
+    }
+
+    // An image with its manifest: version 1.1.0 for models 1 and 2.
+    void writeFirmware()
+    {
+        const QByteArray image(6000, 'f');
+        QFile file(firmware.filePath(QStringLiteral("fw.bin")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(image);
+        const nlohmann::ordered_json manifest = {
+            {"version", 110},
+            {"versionString", "1.1.0"},
+            {"filename", "fw.bin"},
+            {"size", image.size()},
+            {"checksum", QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString()},
+            {"releaseNotes", "Steadier paper advance"},
+            {"releaseDate", "2026-02-01"},
+            {"compatibleModels", {1, 2}}};
+        QFile manifestFile(firmware.filePath(QStringLiteral("manifest.json")));
+        ASSERT_TRUE(manifestFile.open(QIODevice::WriteOnly));
+        manifestFile.write(QByteArray::fromStdString(manifest.dump()));
+    }
+
+    // A screen with the tools, connected over loopback to a target that reports model 1 with
+    // firmware 1.0.9.
+    void makeConnected(MatchConfig config, QSize size)
+    {
+        smoke.reset();
+        state.reset();
+        target = std::make_unique<FakeTarget>();
+        ASSERT_TRUE(target->listen(QHostAddress::LocalHost));
+        target->answerIdentification(QByteArrayLiteral(R"("MODEL":1,"TX_VERSION":109,"NAME":"Lane 2")"),
+                                     QByteArrayLiteral("Lane 2"));
+        state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
+                                                                                         .transports = &tcp,
+                                                                                         .theme = theme.get(),
+                                                                                         .battery = &battery,
+                                                                                         .programmes = programmes,
+                                                                                         .parts = &parts}));
+        state->initState();
+        LinkSupervision &link = *state->linkSupervision();
+        link.setIpAddress(QStringLiteral("127.0.0.1"));
+        link.setPort(target->port());
+        runTask(link.connectToTarget(state->matchFlow()->targetType(), state->matchFlow()->config().eventType));
+        ASSERT_TRUE(link.isConnected());
+        ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); }));
+        show(size);
+        target->clearReceived();
+    }
+
+    void clickNamed(const char *name)
+    {
+        QQuickItem *found = item(name);
+        ASSERT_NE(found, nullptr) << name;
+        click(found);
+    }
+
+    // A press held long enough for the toolbar's long-press action.
+    void longPress(const char *name)
+    {
+        QQuickItem *found = item(name);
+        ASSERT_NE(found, nullptr) << name;
+        const QPoint centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint();
+        QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::qWait(1100);
+        QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
+        smoke->settle(60);
+    }
+
+    // Sets the code of a dialog that asks for its first one, then enters it, by the keyboard.
+    void setAndEnterCode(const char *dialog, const QString &code)
+    {
+        ASSERT_TRUE(isOpen(dialog)) << dialog;
+        ASSERT_TRUE(item("newCodeField")->hasActiveFocus());
+        quick_view::type(smoke->window(), code);
+        key(Qt::Key_Return);
+        quick_view::type(smoke->window(), code);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return item("codeField") && item("codeField")->isVisible(); }));
+        ASSERT_TRUE(item("codeField")->hasActiveFocus());
+        quick_view::type(smoke->window(), code);
+        key(Qt::Key_Return);
+    }
+
+    bool received(const QByteArray &bytes) const
+    {
+        return target->waitForReceived(bytes, 3000);
+    }
+
+    QString shot(const QSize size, const char *what) const
+    {
+        return QString::fromLatin1(what) + QLatin1Char('-') + sizeName(size);
+    }
+
+    QTemporaryDir firmware;
+    std::unique_ptr<OtaService> ota;
+    SettingsService settings;
+    MemoryAttemptRecords attempts;
+    ShotDice dice{11};
+    int exits = 0;
+    ScreenPartRegistry parts;
+    TcpLinkTransportFactory tcp;
+    std::unique_ptr<FakeTarget> target;
+};
+
+TEST_F(ToolsViewsTest, TheToolbarOpensTheLedPaperAndSystemSheetsAtEverySize)
+{
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
+
+        clickNamed("ledTool");
+        ASSERT_TRUE(isOpen("ledSheet"));
+        EXPECT_EQ(item("ledBrightnessText")->property("text").toString(), QStringLiteral("75%"));
+        screenshot(shot(size, "tools-led"));
+        clickNamed("ledPreset_Max");
+        EXPECT_TRUE(received(R"({"LED_BRIGHT":99})"));
+        clickNamed("ledDone");
+        ASSERT_FALSE(isOpen("ledSheet"));
+
+        clickNamed("paperTool");
+        ASSERT_TRUE(isOpen("paperSheet"));
+        screenshot(shot(size, "tools-paper"));
+        clickNamed("paperPreset1");
+        EXPECT_TRUE(received(R"({"PAPER_TIME":0,"STEP_TIME":15,"STEP_COUNT":1})"));
+        ASSERT_FALSE(isOpen("paperSheet")) << "a preset closes the sheet";
+
+        clickNamed("systemTool");
+        ASSERT_TRUE(isOpen("systemSheet"));
+        screenshot(shot(size, "tools-system"));
+        clickNamed("system_Connection Check");
+        EXPECT_TRUE(received(R"({"ECHO":0})"));
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(isOpen("systemSheet"));
+        expectNoProblems();
+    }
+}
+
+TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
+{
+    for (const QSize size : {QSize(400, 800), QSize(1280, 800)}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
+        auto openFirmware = [&] {
+            clickNamed("systemTool");
+            ASSERT_TRUE(isOpen("systemSheet"));
+            auto *body = qobject_cast<QQuickItem *>(smoke->find(QStringLiteral("systemSheetBody")));
+            ASSERT_NE(body, nullptr);
+            body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+            smoke->settle(100);
+        };
+        openFirmware();
+        ASSERT_TRUE(waitUntil([&] { return item("updateFirmware") && item("updateFirmware")->isVisible(); }));
+        EXPECT_EQ(item("firmwareCurrentVersion")->property("text").toString(), QStringLiteral("Current Version: v1.0.9"));
+        screenshot(shot(size, "firmware-idle"));
+
+        // The transfer stops being answered at its third chunk: the progress view holds.
+        target->answerFirmwareUpdate({.silentFromChunk = 3});
+        clickNamed("updateFirmware");
+        ASSERT_TRUE(isOpen("firmwareConfirmation"));
+        screenshot(shot(size, "firmware-confirm"));
+        clickNamed("startUpdate");
+        ASSERT_TRUE(waitUntil([&] { return ota->status().currentChunk >= 3; }));
+        ASSERT_TRUE(waitUntil([&] { return item("firmwareProgress") && item("firmwareProgress")->isVisible(); }));
+        screenshot(shot(size, "firmware-progress"));
+
+        // The target never answers: the run ends in the error view, with nothing claimed.
+        clock.clock().advance(60000);
+        ASSERT_TRUE(waitUntil([&] {
+            clock.clock().advance(1000);
+            return item("firmwareError") && item("firmwareError")->isVisible();
+        }));
+        EXPECT_FALSE(item("firmwareErrorText")->property("text").toString().isEmpty());
+        screenshot(shot(size, "firmware-error"));
+        clickNamed("firmwareDismiss");
+
+        // A whole run to the complete view.
+        target->answerFirmwareUpdate();
+        clickNamed("updateFirmware");
+        ASSERT_TRUE(isOpen("firmwareConfirmation"));
+        clickNamed("startUpdate");
+        ASSERT_TRUE(waitUntil([&] {
+            clock.clock().advance(50);
+            return item("firmwareComplete") && item("firmwareComplete")->isVisible();
+        }, 20000));
+        screenshot(shot(size, "firmware-complete"));
+        clickNamed("firmwareCompleteDismiss");
+        key(Qt::Key_Escape);
+        expectNoProblems();
+    }
+}
+
+TEST_F(ToolsViewsTest, TheLedLongPressOpensTheSimulatorBehindItsCode)
+{
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
+        config.eventType = EventType::airPistol10m;
+        makeConnected(config, size);
+
+        longPress("ledTool");
+        ASSERT_TRUE(isOpen("devToolCodeDialog"));
+        screenshot(shot(size, "devtool-code-setup"));
+        setAndEnterCode("devToolCodeDialog", QStringLiteral("Kzqr48213"));
+        ASSERT_TRUE(isOpen("simulatorSheet"));
+        screenshot(shot(size, "simulator-manual"));
+        EXPECT_EQ(item("simulatorShots")->property("text").toString(), QStringLiteral("60"));
+        item("simulatorMode")->setProperty("currentIndex", 1);
+        smoke->settle(60);
+        clickNamed("simulatorFire");
+        EXPECT_EQ(item("simulatorError")->property("text").toString(), QStringLiteral("Enter a valid target score"));
+        screenshot(shot(size, "simulator-target-score"));
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(isOpen("simulatorSheet"));
+
+        // A wrong code names itself on the field and keeps the dialog open.
+        longPress("ledTool");
+        ASSERT_TRUE(isOpen("devToolCodeDialog"));
+        quick_view::type(smoke->window(), QStringLiteral("Kzqr48214"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(isOpen("devToolCodeDialog"));
+        EXPECT_EQ(item("codeError")->property("text").toString(), QStringLiteral("Wrong password"));
+        screenshot(shot(size, "devtool-code-wrong"));
+        key(Qt::Key_Escape);
+        settings.setStoredCode(SettingsKeys::devToolAccessCode, QString()); // the next size sets it again
+        attempts.write(QStringLiteral("dev_tool_access_code"), {});
+        expectNoProblems();
+    }
+}
+
+TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAdminPanel)
+{
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
+        MessageLog &log = *state->messageLog();
+        log.addMessage(QStringLiteral(R"(>> SHOT JSON: {"shot":1,"x":1.25,"y":-0.5,"N":1204,"E":1188,"S":1210,"W":1195,"mode":"competition"})"));
+        log.addMessage(QStringLiteral(">> SHOT DETECTED: Score=10.4* | x=1.25, y=-0.50 | distance=1.35"));
+        log.addMessage(QStringLiteral(R"(>> SHOT JSON: {"shot":2,"x":0,"y":0,"miss":1})"));
+        log.addMessage(QStringLiteral(">> MISS SHOT DETECTED: miss=1 -> Score=0"));
+        log.addMessage(QStringLiteral(R"(>> SHOT JSON: {"S":3,"X":12.5,"Y":-3})"));
+        log.addMessage(QStringLiteral("Status update: series 1 in progress"));
+        log.addMessage(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
+
+        longPress("systemTool");
+        EXPECT_FALSE(isOpen("consoleCodeDialog")) << "only after ten seconds";
+        clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+        setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417"));
+        ASSERT_TRUE(isOpen("commandConsole"));
+        ASSERT_TRUE(item("commandField")->hasActiveFocus());
+        screenshot(shot(size, "console-cards"));
+
+        clickNamed("consoleSwitch");
+        ASSERT_TRUE(item("consoleLines") && item("consoleLines")->isVisible());
+        screenshot(shot(size, "console-shots-only"));
+        clickNamed("shotsOnlyChip");
+        screenshot(shot(size, "console-all-lines"));
+        clickNamed("consoleFilter");
+        quick_view::type(smoke->window(), QStringLiteral("error"));
+        smoke->settle(60);
+        EXPECT_EQ(item("consoleLines")->property("count").toInt(), 1);
+        screenshot(shot(size, "console-filtered"));
+
+        // A free command by the keyboard, then the admin panel behind its own password.
+        item("commandField")->forceActiveFocus();
+        quick_view::type(smoke->window(), QStringLiteral(R"({"ECHO":0})"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(received(R"({"ECHO":0})"));
+        clickNamed("consoleMenuButton");
+        ASSERT_TRUE(isOpen("consoleMenu"));
+        clickNamed("adminPanelItem");
+        setAndEnterCode("adminCodeDialog", QStringLiteral("mdtqs905"));
+        ASSERT_TRUE(isOpen("adminPanel"));
+        screenshot(shot(size, "console-admin"));
+        clickNamed("admin_LED Test");
+        EXPECT_TRUE(received(R"({"TEST":14})"));
+        ASSERT_FALSE(isOpen("adminPanel")) << "a command closes the panel";
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(isOpen("commandConsole"));
+        for (const SettingsKeys::Key *code : {&SettingsKeys::connectionSettingsAccessCode, &SettingsKeys::consoleAdminPassword})
+            settings.setStoredCode(*code, QString()); // the next size sets them again
+        expectNoProblems();
+    }
+}
+
+} // namespace
