@@ -100,6 +100,8 @@ CommandConsoleState *OperatorTools::openConsole()
     setup.matchMode = m_context.config.mode;
     auto *console = new CommandConsoleState(std::move(setup), *this, this);
     connect(&m_context.notices, &Notices::lineAdded, console, &CommandConsoleState::takeLine);
+    connect(console, &CommandConsoleState::calibrationWizardRequested, &m_context.panels,
+            &PanelRequests::requestCalibrationWizard);
     return console;
 }
 

@@ -148,6 +148,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     // The narrow views every part of the screen is given, and the parts that read them.
     m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
     m_panelRequests = new PanelRequests(*m_playerSettings, this);
+    connect(m_panelRequests, &PanelRequests::calibrationWizardRequested, this, &HomeScreenState::calibrationWizardRequested);
     m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
                                                               .shots = *m_filedShots,
                                                               .clock = *m_clockState,

@@ -290,6 +290,8 @@ signals:
     void exitingChanged();
     // The session is saved (or its save failed and was logged): the application may end now.
     void exitRequested();
+    // A part of the screen (the command console) asks for the calibration wizard over it.
+    void calibrationWizardRequested();
 
 private:
     void setModeChanging(bool changing);

@@ -186,6 +186,8 @@ public:
     void saveLedBrightness(int brightness);
     // The paper panel's save of what it sent into the player's record.
     void savePaperSettings(const nlohmann::ordered_json &sent);
+    // The command console's "Calibrate Target" in a practice: the shell opens the wizard.
+    void requestCalibrationWizard() { emit calibrationWizardRequested(); }
 
 signals:
     void ledControlsRequested(bool connected, int brightness);
@@ -193,6 +195,7 @@ signals:
     void testControlsRequested(bool connected);
     void devToolAccessRequested();
     void consoleAccessRequested();
+    void calibrationWizardRequested();
 
 private:
     PlayerSettings &m_settings;

@@ -352,9 +352,11 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
-// The calibration wizard as the command console opens it over a practice: it shows with the
-// target connected, its reset reaches the target, and closing it returns to the scoring screen.
-TEST_F(ApplicationRoadsTest, TheCalibrationWizardOpensOverAPracticeAndResetsTheTarget)
+// The calibration wizard as an operator reaches it in a practice: a long press on "System"
+// opens the console's code dialog ten seconds later, the console's admin panel (behind its own
+// password) has "Calibrate Target", and the wizard opens over the screen with the target
+// connected; its reset reaches the target, and closing it returns to the scoring screen.
+TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAndItResetsTheTarget)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
@@ -366,9 +368,43 @@ TEST_F(ApplicationRoadsTest, TheCalibrationWizardOpensOverAPracticeAndResetsTheT
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
     ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 15000));
-    QQuickItem *home = quick_view::findShown(window, QStringLiteral("homeScreen"));
-    ASSERT_TRUE(QMetaObject::invokeMethod(home, "calibrationWizardRequested"));
+    QQuickItem *system = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (system = findShown(window, QStringLiteral("systemTool"))) != nullptr; }, 15000));
+
+    // The operator's codes are set on first use: typed twice, then entered.
+    const auto setAndEnterCode = [&](const QString &dialog, const QString &code) {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); }, 15000)) << dialog.toStdString();
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("newCodeField")); return f && f->hasActiveFocus(); }));
+        for (int i = 0; i < 2; ++i) {
+            type(window, code);
+            press(window, Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("codeField")); return f && f->hasActiveFocus(); }));
+        type(window, code);
+        press(window, Qt::Key_Return);
+    };
+    const auto clickOn = [&](const QString &name) {
+        QQuickItem *item = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (item = findShown(window, name)) != nullptr; })) << name.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+
+    const QPoint systemCentre = system->mapToScene(QPointF(system->width() / 2, system->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, systemCentre);
+    QTest::qWait(1100);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, systemCentre);
+    ASSERT_NO_FATAL_FAILURE(setAndEnterCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("consoleMenuButton")));
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("adminPanelItem")));
+    ASSERT_NO_FATAL_FAILURE(setAndEnterCode(QStringLiteral("adminCodeDialog"), QStringLiteral("mdtqs905")));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
+    ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("admin_Calibrate Target")));
+
     ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("calibrationWizardScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("commandConsole")); }))
+        << "the console gives way to the wizard";
     QQuickItem *connectedItem = quick_view::findShown(window, QStringLiteral("startCalibrationButton"));
     ASSERT_TRUE(connectedItem);
     EXPECT_TRUE(connectedItem->isEnabled()) << "the screen's connected flag arrived";

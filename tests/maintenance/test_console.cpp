@@ -151,7 +151,7 @@ protected:
     {
         return std::make_unique<CommandConsoleState>(
             CommandConsoleState::Setup{.isConnected = connected, .messages = {}, .eventType = EventType::airPistol10m,
-                                       .matchMode = mode, .calibrationAvailable = true},
+                                       .matchMode = mode},
             *link);
     }
 };

@@ -199,7 +199,7 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
         auto openFirmware = [&] {
             clickNamed("systemTool");
             ASSERT_TRUE(isOpen("systemSheet"));
-            auto *body = qobject_cast<QQuickItem *>(smoke->find(QStringLiteral("systemSheetBody")));
+            auto *body = item("systemSheetBody");
             ASSERT_NE(body, nullptr);
             body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
             smoke->settle(100);

@@ -28,6 +28,7 @@
 #include "../match/match_test_support.h"
 #include "fake_target.h"
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "wait.h"
 #include "stand_in_programmes_fixture.h"
 
@@ -204,10 +205,15 @@ protected:
     }
 
     // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
-    // away with its loader.
+    // away with its loader. A popup of a part's panel (a delegate of the panel column) is reached
+    // through the item tree only.
     bool isOpen(const char *popup) const
     {
         QPointer<QObject> dialog = smoke->find(QString::fromLatin1(popup));
+        if (!dialog) {
+            const QList<QObject *> named = quick_view::allNamed(smoke->window(), QString::fromLatin1(popup));
+            dialog = named.isEmpty() ? nullptr : named.constFirst();
+        }
         if (!dialog)
             return false;
         waitUntil([&] { return !dialog || dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);

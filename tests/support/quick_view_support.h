@@ -58,10 +58,15 @@ inline QQuickItem *findItem(QQuickItem *item, const QString &name)
 inline QList<QObject *> allNamed(QQuickWindow *window, const QString &name)
 {
     QList<QObject *> found = window->findChildren<QObject *>(name);
-    // View delegates belong to the item tree only.
+    // View delegates belong to the item tree only, and so do the popups a delegate declares.
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         if (item->objectName() == name && !found.contains(item))
             found.append(item);
+        for (QObject *child : item->children()) {
+            if (child->objectName() == name && !child->isWidgetType() && !qobject_cast<QQuickItem *>(child)
+                && !found.contains(child))
+                found.append(child);
+        }
         for (QQuickItem *child : item->childItems())
             walk(child);
     };

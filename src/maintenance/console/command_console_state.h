@@ -40,7 +40,6 @@ class CommandConsoleState : public QObject
     Q_PROPERTY(QVariantList adminSections READ adminSections CONSTANT)
     Q_PROPERTY(QStringList sensorKeys READ sensorKeys CONSTANT)
     Q_PROPERTY(bool canCalibrate READ canCalibrate CONSTANT)
-    Q_PROPERTY(bool calibrationAvailable READ calibrationAvailable CONSTANT)
 
 public:
     struct Setup
@@ -49,8 +48,6 @@ public:
         QStringList messages;
         std::optional<EventType> eventType;
         MatchMode matchMode = MatchMode::practice;
-        // Whether a calibration wizard can be opened at all in this application.
-        bool calibrationAvailable = false;
     };
 
     CommandConsoleState(Setup setup, OperatorLink &link, QObject *parent = nullptr);
@@ -79,7 +76,6 @@ public:
     QVariantList adminSections() const;
     QStringList sensorKeys() const;
     bool canCalibrate() const { return m_setup.isConnected && m_setup.eventType.has_value(); }
-    bool calibrationAvailable() const { return m_setup.calibrationAvailable; }
 
     // A new line of the scoring screen's log.
     void takeLine(const QString &line);

@@ -69,8 +69,6 @@ Drawer {
                                     required property var modelData
                                     objectName: "admin_" + adminButton.modelData.label
                                     text: adminButton.modelData.label
-                                    visible: adminButton.modelData.command.length > 0
-                                             || (panel.consoleState !== null && panel.consoleState.calibrationAvailable)
                                     enabled: adminButton.modelData.command.length > 0
                                              || (panel.consoleState !== null && panel.consoleState.canCalibrate)
                                     onClicked: {

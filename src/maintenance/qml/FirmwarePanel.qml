@@ -254,6 +254,7 @@ ColumnLayout {
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
         modal: true
         title: "Firmware Update"
+        header: DialogTitle { text: confirmation.title }
         ColumnLayout {
             width: confirmation.availableWidth
             Label { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "This will update the target firmware. During the update:" }

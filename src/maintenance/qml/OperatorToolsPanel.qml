@@ -43,6 +43,12 @@ Item {
 
     Notice { id: notice }
 
+    // "Calibrate Target" in a practice: the console gives way to the wizard the shell opens.
+    Connections {
+        target: console_.consoleState
+        function onCalibrationWizardRequested() { console_.close() }
+    }
+
     LedSheet { id: ledSheet; parent: Overlay.overlay }
     PaperSheet { id: paperSheet; parent: Overlay.overlay }
     SystemSheet {

@@ -211,6 +211,7 @@ Drawer {
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
         modal: true
         title: "Set Target Name"
+        header: DialogTitle { text: nameChoice.title }
         onOpened: {
             names.currentIndex = 0
             names.forceActiveFocus(Qt.TabFocusReason)
@@ -256,6 +257,7 @@ Drawer {
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
         modal: true
         title: "Target Name Update Sent"
+        header: DialogTitle { text: nameSent.title }
         ColumnLayout {
             width: nameSent.availableWidth
             Label {
@@ -281,14 +283,23 @@ Drawer {
         id: finalConfirmation
         objectName: "finalConfirmation"
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         modal: true
         title: "Final Confirmation"
-        Label {
-            width: finalConfirmation.availableWidth
-            text: "This will permanently reset all target settings to factory defaults. This action cannot be undone.\n\nAre you absolutely sure?"
-            wrapMode: Text.Wrap
+        header: DialogTitle { text: finalConfirmation.title }
+        // The text wraps inside the width the dialog gives it: its own width never feeds back into
+        // the dialog's size.
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: finalConfirmationText.implicitHeight
+            Label {
+                id: finalConfirmationText
+                width: parent.width
+                textFormat: Text.PlainText
+                text: "This will permanently reset all target settings to factory defaults. This action cannot be undone.\n\nAre you absolutely sure?"
+                wrapMode: Text.Wrap
+            }
         }
         footer: DialogButtonBox {
             Button { text: "Cancel"; flat: true; onClicked: finalConfirmation.reject() }
@@ -309,14 +320,23 @@ Drawer {
         id: resetSent
         objectName: "resetSentDialog"
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: Math.min(Responsive.windowWidth - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
         modal: true
         title: "Factory Reset Initiated"
-        Label {
-            width: resetSent.availableWidth
-            text: "Factory reset command has been sent to the target.\n\nThe target will now reset all settings to factory defaults. This may take a few moments."
-            wrapMode: Text.Wrap
+        header: DialogTitle { text: resetSent.title }
+        // The text wraps inside the width the dialog gives it: its own width never feeds back into
+        // the dialog's size.
+        contentItem: Item { // qmllint disable deferred-property-id
+            implicitHeight: resetSentText.implicitHeight
+            Label {
+                id: resetSentText
+                width: parent.width
+                textFormat: Text.PlainText
+                text: "Factory reset command has been sent to the target.\n\nThe target will now reset all settings to factory defaults. This may take a few moments."
+                wrapMode: Text.Wrap
+            }
         }
         footer: DialogButtonBox {
             Button { text: "OK"; onClicked: resetSent.accept() }

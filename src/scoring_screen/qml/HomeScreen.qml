@@ -557,6 +557,10 @@ FocusScope {
         function onResultReady(result) { root.programmeResultReady(result) }
     }
     Connections {
+        target: root.screen
+        function onCalibrationWizardRequested() { root.calibrationWizardRequested() }
+    }
+    Connections {
         target: root.views
         function onHintTextChanged() {
             if (root.views.hintText !== "")
