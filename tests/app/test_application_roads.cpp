@@ -56,6 +56,15 @@ namespace {
 
 using ApplicationRoadsTest = RunningApplicationTest;
 
+// The fake target on the default address, answering as "Lane 1".
+bool listenAsLaneOne(FakeTarget &target)
+{
+    if (!target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+        return false;
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    return true;
+}
+
 } // namespace
 
 // Nothing answers on the default address, so the screen's recovery ends in the automatic scan:
@@ -128,8 +137,7 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("resume");
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    ASSERT_TRUE(listenAsLaneOne(target));
 
     // A 10 m rifle shooter with half of a 60-shot match stored, the guidelines accepted before.
     const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
@@ -362,8 +370,7 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("calibration");
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    ASSERT_TRUE(listenAsLaneOne(target));
 
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
@@ -506,11 +513,19 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
 
 // The operator's tools join the scoring screen the application opens: its toolbar's LED, Paper
 // and System buttons each open their sheet (the System sheet with the firmware panel over the
-// firmware the application ships), by the keyboard.
+// firmware the application ships), by the keyboard. The target answers, so no scan dialog
+// comes over the screen.
 TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
 {
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("tools");
+    FakeTarget target;
+    ASSERT_TRUE(listenAsLaneOne(target));
+
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 15000));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("ledTool")) != nullptr; }, 15000));
     for (const char *name : {"ledTool", "paperTool", "systemTool"}) {
         const QString sheet = QString::fromLatin1(name).replace(QStringLiteral("Tool"), QStringLiteral("Sheet"));

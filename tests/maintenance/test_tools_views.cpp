@@ -54,10 +54,11 @@ protected:
         ota.reset();
     }
 
-    // An image with its manifest: version 1.1.0 for models 1 and 2.
+    // An image of five chunks with its manifest: version 1.1.0 for models 1 and 2. The panel's
+    // test stops answering at the third chunk, so the image must go past it.
     void writeFirmware()
     {
-        const QByteArray image(6000, 'f');
+        const QByteArray image(4 * OtaService::kChunkSize + 500, 'f');
         QFile file(firmware.filePath(QStringLiteral("fw.bin")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(image);
@@ -196,16 +197,19 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
     for (const QSize size : {QSize(400, 800), QSize(1280, 800)}) {
         SCOPED_TRACE(sizeName(size).toStdString());
         makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
-        auto openFirmware = [&] {
-            clickNamed("systemTool");
-            ASSERT_TRUE(isOpen("systemSheet"));
+        // The panel sits at the end of the sheet, whose height follows the panel's view: scrolled
+        // there again before each press.
+        auto toPanel = [&] {
             auto *body = item("systemSheetBody");
             ASSERT_NE(body, nullptr);
             body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
             smoke->settle(100);
         };
-        openFirmware();
-        ASSERT_TRUE(waitUntil([&] { return item("updateFirmware") && item("updateFirmware")->isVisible(); }));
+        auto shown = [&](const char *name) { return waitUntil([&] { return item(name) && item(name)->isVisible(); }); };
+        clickNamed("systemTool");
+        ASSERT_TRUE(isOpen("systemSheet"));
+        toPanel();
+        ASSERT_TRUE(shown("updateFirmware"));
         EXPECT_EQ(item("firmwareCurrentVersion")->property("text").toString(), QStringLiteral("Current Version: v1.0.9"));
         screenshot(shot(size, "firmware-idle"));
 
@@ -227,9 +231,12 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
         }));
         EXPECT_FALSE(item("firmwareErrorText")->property("text").toString().isEmpty());
         screenshot(shot(size, "firmware-error"));
+        toPanel();
         clickNamed("firmwareDismiss");
 
         // A whole run to the complete view.
+        ASSERT_TRUE(shown("updateFirmware"));
+        toPanel();
         target->answerFirmwareUpdate();
         clickNamed("updateFirmware");
         ASSERT_TRUE(isOpen("firmwareConfirmation"));
@@ -239,8 +246,11 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
             return item("firmwareComplete") && item("firmwareComplete")->isVisible();
         }, 20000));
         screenshot(shot(size, "firmware-complete"));
+        toPanel();
         clickNamed("firmwareCompleteDismiss");
+        ASSERT_TRUE(shown("updateFirmware")) << "dismissed, the panel offers the update again";
         key(Qt::Key_Escape);
+        ASSERT_FALSE(isOpen("systemSheet"));
         expectNoProblems();
     }
 }

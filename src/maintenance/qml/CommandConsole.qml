@@ -22,6 +22,9 @@ Popup {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
+    // The console keeps the keyboard while it is open: when a dialog or panel over it closes, the
+    // focus comes back here (not to the screen below), so Escape still closes it.
+    focus: true
     onOpened: commandField.forceActiveFocus(Qt.TabFocusReason)
     readonly property bool phone: Math.min(width, height) < 600
 
@@ -379,5 +382,6 @@ Popup {
     AdminPanel {
         id: adminPanel
         consoleState: console_.consoleState
+        onClosed: if (console_.opened) commandField.forceActiveFocus(Qt.PopupFocusReason)
     }
 }
