@@ -197,28 +197,42 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
     for (const QSize size : {QSize(400, 800), QSize(1280, 800)}) {
         SCOPED_TRACE(sizeName(size).toStdString());
         makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
-        // The panel sits at the end of the sheet, whose height follows the panel's view: scrolled
-        // there again before each press.
-        auto toPanel = [&] {
-            auto *body = item("systemSheetBody");
+        // The panel sits at the end of the sheet, whose height follows the panel's view: a press
+        // scrolls there again and waits until the button stands inside the sheet's view.
+        auto pressInPanel = [&](const char *name) {
+            QQuickItem *body = item("systemSheetBody");
             ASSERT_NE(body, nullptr);
-            body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
-            smoke->settle(100);
+            QQuickItem *button = nullptr;
+            QPointF last(-1, -1);
+            ASSERT_TRUE(waitUntil([&] {
+                body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+                smoke->nextFrame(); // the sheet's layout follows the panel's new view
+                button = item(name);
+                if (!button || !button->isVisible() || !button->isEnabled())
+                    return false;
+                const QRectF view = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+                const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+                const bool still = centre == last;
+                last = centre;
+                return still && view.contains(centre);
+            })) << name;
+            click(button);
         };
         auto shown = [&](const char *name) { return waitUntil([&] { return item(name) && item(name)->isVisible(); }); };
         clickNamed("systemTool");
         ASSERT_TRUE(isOpen("systemSheet"));
-        toPanel();
         ASSERT_TRUE(shown("updateFirmware"));
         EXPECT_EQ(item("firmwareCurrentVersion")->property("text").toString(), QStringLiteral("Current Version: v1.0.9"));
         screenshot(shot(size, "firmware-idle"));
 
         // The transfer stops being answered at its third chunk: the progress view holds.
         target->answerFirmwareUpdate({.silentFromChunk = 3});
-        clickNamed("updateFirmware");
+        ASSERT_NO_FATAL_FAILURE(pressInPanel("updateFirmware"));
         ASSERT_TRUE(isOpen("firmwareConfirmation"));
         screenshot(shot(size, "firmware-confirm"));
         clickNamed("startUpdate");
+        // The confirmation's fading dim still takes presses until it has gone.
+        ASSERT_FALSE(isOpen("firmwareConfirmation"));
         ASSERT_TRUE(waitUntil([&] { return ota->status().currentChunk >= 3; }));
         ASSERT_TRUE(waitUntil([&] { return item("firmwareProgress") && item("firmwareProgress")->isVisible(); }));
         screenshot(shot(size, "firmware-progress"));
@@ -231,23 +245,22 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
         }));
         EXPECT_FALSE(item("firmwareErrorText")->property("text").toString().isEmpty());
         screenshot(shot(size, "firmware-error"));
-        toPanel();
-        clickNamed("firmwareDismiss");
+        ASSERT_NO_FATAL_FAILURE(pressInPanel("firmwareDismiss"));
 
         // A whole run to the complete view.
         ASSERT_TRUE(shown("updateFirmware"));
-        toPanel();
         target->answerFirmwareUpdate();
-        clickNamed("updateFirmware");
+        ASSERT_NO_FATAL_FAILURE(pressInPanel("updateFirmware"));
         ASSERT_TRUE(isOpen("firmwareConfirmation"));
         clickNamed("startUpdate");
+        // The confirmation's fading dim still takes presses until it has gone.
+        ASSERT_FALSE(isOpen("firmwareConfirmation"));
         ASSERT_TRUE(waitUntil([&] {
             clock.clock().advance(50);
             return item("firmwareComplete") && item("firmwareComplete")->isVisible();
         }, 20000));
         screenshot(shot(size, "firmware-complete"));
-        toPanel();
-        clickNamed("firmwareCompleteDismiss");
+        ASSERT_NO_FATAL_FAILURE(pressInPanel("firmwareCompleteDismiss"));
         ASSERT_TRUE(shown("updateFirmware")) << "dismissed, the panel offers the update again";
         key(Qt::Key_Escape);
         ASSERT_FALSE(isOpen("systemSheet"));
