@@ -184,6 +184,9 @@ Page {
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             spacing: Responsive.mediumPadding
+            // The window's dark accent is a pale blue under white text: these two take the slate
+            // that reads in both themes.
+            Material.accent: Colors.slate
             Item { Layout.fillWidth: true }
             Button {
                 id: saveButton
