@@ -103,9 +103,11 @@ public:
         if (m_engine.rootObjects().isEmpty())
             return false;
         window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
-        dot = window ? window->contentItem()->findChild<QQuickItem *>(QStringLiteral("dot")) : nullptr;
-        if (!dot)
+        dot = window ? shownItem(window, QStringLiteral("dot")) : nullptr;
+        if (!dot) {
+            std::fprintf(stderr, "the anchor's window has no dot\n");
             return false;
+        }
         connect(&m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
         m_socket.connectToHost(target.address(), target.port());
         return m_socket.waitForConnected(5000);
@@ -173,12 +175,6 @@ void report(benchmark::State &state, const char *name, const ShotFigures &figure
     state.counters[n + "_cpu_p50_950to999_ms"] = percentile(group(figures.cpuMs, kShots - kWindow), 0.5);
 }
 
-// The first shown item named `objectName` in the window.
-QQuickItem *findShownItem(QQuickWindow *window, const QString &objectName)
-{
-    return shownItem(window, objectName);
-}
-
 void BM_WireToPixel999ShotPractice(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -208,7 +204,7 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
         window->resize(1280, 800);
         HomeScreenState *screen = nullptr;
         const bool connected = idleUntil([&] {
-            QQuickItem *home = findShownItem(window, QStringLiteral("homeScreen"));
+            QQuickItem *home = shownItem(window, QStringLiteral("homeScreen"));
             screen = home ? qvariant_cast<HomeScreenState *>(home->property("screen")) : nullptr;
             return screen && screen->linkSupervision()->isConnected() && screen->linkSupervision()->hasReceivedResponse();
         }, 30000);
@@ -217,8 +213,12 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
             return;
         }
         DotWindow anchor;
-        if (!anchor.open(anchorTarget) || !anchorTarget.waitForClient()) {
-            state.SkipWithError("the anchor's window or socket did not open");
+        if (!anchor.open(anchorTarget)) {
+            state.SkipWithError("the anchor's window or its socket did not open");
+            return;
+        }
+        if (!anchorTarget.waitForClient()) {
+            state.SkipWithError("the anchor's target saw no client");
             return;
         }
         // Let both windows settle (first frames, fonts, the connection's own messages).
@@ -232,9 +232,16 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
             const double y = ((i * 3) % 9 - 4) * 1.6;
             const QByteArray bytes = FakeTarget::shotMessage(x, y);
 
-            // The application: the frame that holds the flow's newest shot on a target page.
+            // The application: the frame whose target page on show draws the flow's newest shot.
+            // The check's own CPU is kept apart and taken off the shot's cost.
+            double checkCpu = 0;
             const int before = flow.matchShotsFired();
-            PresentedFrame appFrame(*window, [&] { return newestShotDrawn(*window, flow, before); });
+            PresentedFrame appFrame(*window, [&] {
+                const double from = threadCpuMs();
+                const bool drawn = newestShotDrawn(*window, flow, before);
+                checkCpu += threadCpuMs() - from;
+                return drawn;
+            });
             double cpu = threadCpuMs();
             auto sent = PresentedFrame::Clock::now();
             target.send(bytes);
@@ -242,15 +249,37 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
             const bool saved = idleUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasPendingSave(); },
                                          kFrameTimeoutMs);
             if (!appShown || !saved) {
-                state.SkipWithError(appShown ? "a shot's save did not end within 5 s" : "a shot was not drawn within 5 s");
+                int pages = 0;
+                int drawn = 0;
+                anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
+                    auto *page = qobject_cast<TargetPageItem *>(item);
+                    if (page && page->isVisible() && page->painter()) {
+                        ++pages;
+                        drawn += int(page->painter()->shots.size());
+
+                    }
+                    return false;
+                });
+                const std::string why = appShown ? "a shot's save did not end within 5 s"
+                                                 : "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
+                                                       + std::to_string(flow.matchShotsFired()) + " shots, " + std::to_string(pages)
+                                                       + " pages on show draw " + std::to_string(drawn) + ", the newest drawn: "
+                                                       + (newestShotDrawn(*window, flow, before) ? "yes" : "no") + ")";
+                state.SkipWithError(why.c_str());
                 return;
             }
             app.latencyMs.push_back(msBetween(sent, *appShown));
-            app.cpuMs.push_back(threadCpuMs() - cpu);
+            app.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
 
             // The anchor: the frame with the dot where the same bytes put it.
             const QPointF expected = anchor.dotPosition(x, y);
-            PresentedFrame bareFrame(*anchor.window, [&] { return anchor.dot->position() == expected; });
+            checkCpu = 0;
+            PresentedFrame bareFrame(*anchor.window, [&] {
+                const double from = threadCpuMs();
+                const bool drawn = anchor.dot->position() == expected;
+                checkCpu += threadCpuMs() - from;
+                return drawn;
+            });
             if (anchor.dot->position() == expected) // two equal shots in a row: move it away first
                 anchor.dot->setPosition(QPointF(-100, -100));
             cpu = threadCpuMs();
@@ -262,7 +291,7 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 return;
             }
             bare.latencyMs.push_back(msBetween(sent, *bareShown));
-            bare.cpuMs.push_back(threadCpuMs() - cpu);
+            bare.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
         }
         if (flow.matchShotsFired() != kShots) {
             state.SkipWithError("the practice did not hold every shot");
