@@ -1,8 +1,9 @@
 // The scoring screen on a real window (run under Xvfb inside scripts/netns-run.sh): the time from
-// the fake target's write of a shot to the first frame presented whose scene holds it (checked on
-// the target page on show),
-// over 200 shots (p50, p99, worst), and the process's memory (RSS) on the screen after a whole
-// 60-shot match from the wire.
+// the fake target's write of a shot to the first frame presented whose scene holds it (a target
+// page on show drawing the match flow's newest shot), over 200 shots of a practice (p50, p99,
+// worst), against a bare Qt Quick window fed the same bytes that moves a dot to the shot, shot by
+// shot in turn in the same run; and the process's memory (RSS) on the screen after a whole 60-shot
+// match from the wire. The application as main() starts it is timed by bench_wire_to_pixel.
 
 #include "bench_failures.h"
 
@@ -19,6 +20,7 @@
 #include "target/target_page_item.h"
 #include "ui/theme_service.h"
 
+#include "dot_window.h"
 #include "newest_shot_drawn.h"
 #include "presented_frame.h"
 
@@ -114,6 +116,29 @@ struct Screen
         return std::chrono::duration_cast<std::chrono::nanoseconds>(*presented - sent).count();
     }
 
+    // The anchor's window, with its own target on another loopback port.
+    FakeTarget anchorTarget;
+    DotWindow anchor;
+
+    bool openAnchor()
+    {
+        return anchorTarget.listen() && anchor.open(anchorTarget) && anchorTarget.waitForClient();
+    }
+
+    // The same for the anchor: the write of the same bytes to the first frame presented with its
+    // dot where they put it; -1 when none came within 5 s.
+    qint64 anchorShotToFrame(double x, double y)
+    {
+        const QPointF expected = anchor.expectShot(x, y);
+        PresentedFrame frame(*anchor.window, [&] { return anchor.dot->position() == expected; });
+        const auto sent = PresentedFrame::Clock::now();
+        anchorTarget.send(FakeTarget::shotMessage(x, y));
+        const auto presented = frame.wait(5000);
+        if (!presented)
+            return -1;
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(*presented - sent).count();
+    }
+
     ~Screen()
     {
         if (state)
@@ -148,20 +173,37 @@ void BM_ShotToFrame200Shots(benchmark::State &state)
             state.SkipWithError("the screen did not open (run inside scripts/netns-run.sh under xvfb-run)");
             return;
         }
+        if (!screen.openAnchor()) {
+            state.SkipWithError("the anchor's window or its target did not open");
+            return;
+        }
         std::vector<qint64> latencies;
+        std::vector<qint64> anchorLatencies;
         for (int i = 0; i < 200; ++i) {
             const QPointF p = shotPosition(i);
             const qint64 ns = screen.shotToFrame(p.x(), p.y());
             if (ns < 0) {
-                state.SkipWithError("a shot was not drawn within 5 s");
+                const std::string why = "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
+                                        + std::to_string(screen.state->matchFlow()->matchShotsFired()) + " shots)";
+                state.SkipWithError(why.c_str());
                 return;
             }
             latencies.push_back(ns);
+            const qint64 anchorNs = screen.anchorShotToFrame(p.x(), p.y());
+            if (anchorNs < 0) {
+                state.SkipWithError("the anchor's dot was not drawn within 5 s");
+                return;
+            }
+            anchorLatencies.push_back(anchorNs);
         }
         state.SetIterationTime(double(std::accumulate(latencies.begin(), latencies.end(), qint64(0))) / 1e9 / 200.0);
         state.counters["p50_ms"] = percentile(latencies, 0.50);
         state.counters["p99_ms"] = percentile(latencies, 0.99);
         state.counters["max_ms"] = percentile(latencies, 1.0);
+        state.counters["bare_p50_ms"] = percentile(anchorLatencies, 0.50);
+        state.counters["bare_p99_ms"] = percentile(anchorLatencies, 0.99);
+        state.counters["bare_max_ms"] = percentile(anchorLatencies, 1.0);
+        state.counters["ratio_p99"] = percentile(latencies, 0.99) / percentile(anchorLatencies, 0.99);
         state.counters["shots"] = double(latencies.size());
     }
 }

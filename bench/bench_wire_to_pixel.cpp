@@ -14,6 +14,7 @@
 // Both wait for their frame without spinning or asking for frames: the UI thread sleeps until an
 // event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot.
 
+#include "dot_window.h"
 #include "newest_shot_drawn.h"
 #include "presented_frame.h"
 
@@ -32,14 +33,11 @@
 #include "bench_failures.h"
 #include "fake_target.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QStandardPaths>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -88,58 +86,6 @@ bool idleUntil(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
-
-// The anchor: one window, one socket, one dot. What any Qt Quick program must at least do to
-// show a shot from the wire.
-class DotWindow : public QObject
-{
-public:
-    static constexpr double kPixelsPerMm = 4.0;
-
-    bool open(const FakeTarget &target)
-    {
-        m_engine.loadData("import QtQuick\nWindow { width: 1280; height: 800; visible: true; color: \"white\"\n"
-                          "  Rectangle { objectName: \"dot\"; width: 12; height: 12; radius: 6; color: \"red\"; x: -100; y: -100 } }\n");
-        if (m_engine.rootObjects().isEmpty())
-            return false;
-        window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
-        dot = window ? shownItem(window, QStringLiteral("dot")) : nullptr;
-        if (!dot) {
-            std::fprintf(stderr, "the anchor's window has no dot\n");
-            return false;
-        }
-        connect(&m_socket, &QTcpSocket::readyRead, this, [this] { read(); });
-        m_socket.connectToHost(target.address(), target.port());
-        return m_socket.waitForConnected(5000);
-    }
-
-    // Where the dot of a shot at (x, y) mm (y up) stands.
-    QPointF dotPosition(double x, double y) const
-    {
-        return QPointF(window->width() / 2 + x * kPixelsPerMm - dot->width() / 2,
-                       window->height() / 2 - y * kPixelsPerMm - dot->height() / 2);
-    }
-
-    QQuickWindow *window = nullptr;
-    QQuickItem *dot = nullptr;
-
-private:
-    void read()
-    {
-        m_buffer += m_socket.readAll();
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(m_buffer, &error);
-        if (error.error != QJsonParseError::NoError)
-            return; // the rest of the object is still on its way
-        m_buffer.clear();
-        const QJsonObject shot = document.object();
-        dot->setPosition(dotPosition(shot.value(QLatin1String("x")).toDouble(), shot.value(QLatin1String("y")).toDouble()));
-    }
-
-    QQmlApplicationEngine m_engine;
-    QTcpSocket m_socket;
-    QByteArray m_buffer;
-};
 
 struct ShotFigures
 {
@@ -272,7 +218,7 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
             app.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
 
             // The anchor: the frame with the dot where the same bytes put it.
-            const QPointF expected = anchor.dotPosition(x, y);
+            const QPointF expected = anchor.expectShot(x, y);
             checkCpu = 0;
             PresentedFrame bareFrame(*anchor.window, [&] {
                 const double from = threadCpuMs();
@@ -280,8 +226,6 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 checkCpu += threadCpuMs() - from;
                 return drawn;
             });
-            if (anchor.dot->position() == expected) // two equal shots in a row: move it away first
-                anchor.dot->setPosition(QPointF(-100, -100));
             cpu = threadCpuMs();
             sent = PresentedFrame::Clock::now();
             anchorTarget.send(bytes);
