@@ -145,6 +145,28 @@ QStringList storedRows(DatabaseHelper &helper)
     }));
 }
 
+// The rows one whole write of `session` leaves in a fresh file named `fileName` in `folder`.
+QStringList rowsOfOneWholeWrite(const Session &session, const QString &folder, const QString &fileName)
+{
+    DatabaseHelper whole(QDir(folder).filePath(fileName));
+    awaitTask(whole.saveSession(session));
+    return storedRows(whole);
+}
+
+// Adds the shot `index` of a 999-shot practice to `live` as the match does: ten shots a series,
+// the series' and the session's totals with it.
+void fireShot(Session &live, int index, double decimal)
+{
+    if (live.series.isEmpty() || live.series.last().shots.size() == 10)
+        live.series << makeSeries(int(live.series.size()), QString(), {});
+    Series &series = live.series.last();
+    series.shots << makeShot(index, decimal);
+    series.totalScore += series.shots.last().score;
+    series.decimalTotalScore += decimal;
+    live.totalScore += series.shots.last().score;
+    live.shotsRemaining = 999 - index - 1;
+}
+
 // A 999-shot practice saved after every shot, with the changes a live session makes on the way,
 // leaves exactly the rows that one whole write of its last state leaves in a fresh file; and the
 // saves append: the first shot's row is never written again.
@@ -153,14 +175,7 @@ TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
     ScopedVirtualClock vc;
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
     const auto fire = [&](int index, double decimal) {
-        if (live.series.isEmpty() || live.series.last().shots.size() == 10)
-            live.series << makeSeries(int(live.series.size()), QString(), {});
-        Series &series = live.series.last();
-        series.shots << makeShot(index, decimal);
-        series.totalScore += series.shots.last().score;
-        series.decimalTotalScore += decimal;
-        live.totalScore += series.shots.last().score;
-        live.shotsRemaining = 999 - index - 1;
+        fireShot(live, index, decimal);
         vc->advance(1000);
     };
     qint64 firstShotRow = 0;
@@ -205,11 +220,79 @@ TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 998); // one shot could not be stored
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 1);
 
-    DatabaseHelper whole(QDir(appDataPath()).filePath(QStringLiteral("whole.db")));
-    awaitTask(whole.saveSession(live));
-    const QStringList expected = storedRows(whole);
+    const QStringList expected = rowsOfOneWholeWrite(live, appDataPath(), QStringLiteral("whole.db"));
     ASSERT_EQ(expected.size(), 1 + 100 + 998 + 1);
     EXPECT_EQ(storedRows(*db), expected);
+}
+
+// A session resumed from its stored rows goes on appending, in a new run of the application (a new
+// store over the same file) and in the same run (read back through the store that wrote it, an
+// earlier shot edited): no shot is lost or stored twice.
+TEST_F(SessionStoreTest, AResumedSessionGoesOnWithoutLosingOrDuplicatingAShot)
+{
+    ScopedVirtualClock vc; // the rows' times stay those of the whole write they are compared with
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
+    for (int i = 0; i < 25; ++i) {
+        fireShot(live, i, 9.3);
+        awaitTask(db->saveSession(live));
+    }
+
+    db.reset(); // the application quits and starts again
+    db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
+    std::optional<Session> resumed = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    ASSERT_TRUE(resumed);
+    ASSERT_EQ(resumed->series.size(), 3);
+    for (int i = 25; i < 37; ++i) {
+        fireShot(*resumed, i, 10.1);
+        awaitTask(db->saveSession(*resumed));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 37);
+
+    std::optional<Session> again = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    ASSERT_TRUE(again);
+    again->series[0].shots[3].decimalScore = 10.6;
+    again->series[0].shots[3].score = 10;
+    again->series[0].totalScore += 1;
+    for (int i = 37; i < 45; ++i) {
+        fireShot(*again, i, 9.7);
+        awaitTask(db->saveSession(*again));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 45);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE decimalScore = 10.6")), 1);
+    EXPECT_EQ(storedRows(*db), rowsOfOneWholeWrite(*again, appDataPath(), QStringLiteral("whole.db")));
+}
+
+// A save that fails halfway through its writes (at the second of its two new shots, after the
+// session's row and the first shot were written) leaves the rows of the last committed save, whole;
+// the next save writes what the failed one did not.
+TEST_F(SessionStoreTest, ASaveThatFailsHalfwayLeavesTheLastCommittedRowsWhole)
+{
+    ScopedVirtualClock vc;
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
+    for (int i = 0; i < 15; ++i) {
+        fireShot(live, i, 9.4);
+        awaitTask(db->saveSession(live));
+    }
+    const QStringList committed = storedRows(*db);
+
+    fireShot(live, 15, 9.8);
+    fireShot(live, 16, 10.2); // stored with x = 17.5
+    exec(QStringLiteral("CREATE TEMP TRIGGER halfway BEFORE INSERT ON main.shots WHEN NEW.x = 17.5 "
+                        "BEGIN SELECT RAISE(ABORT, 'the disk went away'); END"));
+    auto failed = Running::start(db->saveSession(live));
+    for (const int wait : {100, 400}) {
+        ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
+        vc->advance(wait);
+    }
+    ASSERT_TRUE(waitUntil([&] { return failed->done; }));
+    EXPECT_TRUE(failed->error);
+    EXPECT_EQ(storedRows(*db), committed);
+
+    exec(QStringLiteral("DROP TRIGGER temp.halfway"));
+    fireShot(live, 17, 9.9);
+    awaitTask(db->saveSession(live));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 18);
+    EXPECT_EQ(storedRows(*db), rowsOfOneWholeWrite(live, appDataPath(), QStringLiteral("whole.db")));
 }
 
 TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
