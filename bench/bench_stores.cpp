@@ -90,21 +90,38 @@ qint64 storedShots(DatabaseHelper &db, const QString &sessionId)
     })).toLongLong();
 }
 
-// The save a practice makes when its 999th shot lands, against the save of a session's 1st shot
-// (a new session each time), alternating. Between two timed saves the 999th shot is taken back
-// and that save is not timed. The sessions are kept as the match flow keeps its own: a shot added
-// to the last series, the other series as they were. The time is the 999th shot's save; `at1_ms` and `ratio` are the
-// medians of the anchor and of the quotient.
+// A practice stored with `shots` - 1 shots, and the same practice as the match flow keeps it when
+// its shot `shots` lands: that shot added to the last series, the earlier series shared with the
+// session as it was.
+struct ShotLanding
+{
+    Session before;
+    Session after;
+};
+
+ShotLanding landShot(DatabaseHelper &db, const QString &id, int shots)
+{
+    ShotLanding landing{makeSession(id, MatchMode::practice, shots - 1, 10), {}};
+    QCoro::waitFor(db.saveSession(landing.before));
+    landing.after = landing.before;
+    const Shot shot = makeSession(id, MatchMode::practice, shots, shots).series.first().shots.last();
+    if (landing.after.series.last().shots.size() == 10)
+        landing.after.series << Series(int(landing.after.series.size()), QString(), id);
+    landing.after.series.last().shots << shot;
+    return landing;
+}
+
+// The save a practice makes when its 999th shot lands, against the save when its 60th shot lands
+// and the save of a session's 1st shot (a new session each time), alternating. Between two timed
+// rounds the 60th and the 999th shot are taken back and those saves are not timed. The time is the
+// 999th shot's save; `at1_ms`, `at60_ms` and the ratios are the medians of the anchors and of the
+// quotients.
 void BM_ShotSave_At999_vs_At1(benchmark::State &state)
 {
     Store store;
-    Session live = makeSession(QStringLiteral("practice-999"), MatchMode::practice, 998, 10);
-    QCoro::waitFor(store.db->saveSession(live));
-    // As the match flow keeps it: the 999th shot added to the last series, the earlier series
-    // shared with the session as it was.
-    Session at999 = live;
-    at999.series.last().shots << makeSession(live.id, MatchMode::practice, 999, 999).series.first().shots.last();
-    std::vector<double> first, last;
+    const ShotLanding at60 = landShot(*store.db, QStringLiteral("practice-60"), 60);
+    const ShotLanding at999 = landShot(*store.db, QStringLiteral("practice-999"), 999);
+    std::vector<double> first, sixtieth, last;
     int fresh = 0;
     for (auto _ : state) {
         const Session at1 = makeSession(QStringLiteral("first-%1").arg(fresh++), MatchMode::practice, 1, 10);
@@ -113,24 +130,36 @@ void BM_ShotSave_At999_vs_At1(benchmark::State &state)
         first.push_back(millisecondsSince(start));
 
         start = BenchClock::now();
-        QCoro::waitFor(store.db->saveSession(at999));
+        QCoro::waitFor(store.db->saveSession(at60.after));
+        sixtieth.push_back(millisecondsSince(start));
+
+        start = BenchClock::now();
+        QCoro::waitFor(store.db->saveSession(at999.after));
         last.push_back(millisecondsSince(start));
         state.SetIterationTime(last.back() / 1000.0);
 
-        QCoro::waitFor(store.db->saveSession(live));
+        QCoro::waitFor(store.db->saveSession(at60.before));
+        QCoro::waitFor(store.db->saveSession(at999.before));
     }
-    // Readiness: the 999th shot's save stored every shot, and the last 1st-shot session its shot.
-    QCoro::waitFor(store.db->saveSession(at999));
-    if (storedShots(*store.db, at999.id) != 999 || storedShots(*store.db, QStringLiteral("first-%1").arg(fresh - 1)) != 1) {
+    // Readiness: the 60th and the 999th shot's saves stored every shot, and the last 1st-shot
+    // session its shot.
+    QCoro::waitFor(store.db->saveSession(at60.after));
+    QCoro::waitFor(store.db->saveSession(at999.after));
+    if (storedShots(*store.db, at999.after.id) != 999 || storedShots(*store.db, at60.after.id) != 60
+        || storedShots(*store.db, QStringLiteral("first-%1").arg(fresh - 1)) != 1) {
         state.SkipWithError("the saves did not store the session's shots");
         return;
     }
-    std::vector<double> ratios;
-    for (size_t i = 0; i < first.size(); ++i)
+    std::vector<double> ratios, ratiosTo60;
+    for (size_t i = 0; i < first.size(); ++i) {
         ratios.push_back(last[i] / first[i]);
+        ratiosTo60.push_back(last[i] / sixtieth[i]);
+    }
     state.counters["at1_ms"] = median(first);
+    state.counters["at60_ms"] = median(sixtieth);
     state.counters["at999_ms"] = median(last);
     state.counters["ratio"] = median(ratios);
+    state.counters["ratio_to_60"] = median(ratiosTo60);
 }
 BENCHMARK(BM_ShotSave_At999_vs_At1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
