@@ -1,18 +1,23 @@
 // The shot road end to end: from the target's write on a loopback socket to the committed save of
-// the session that holds the shot, at shot 1, 60 and 999 of a practice session; and the time the
-// UI thread spends on one shot at shot 999. Real TCP, real database file, the application's clock.
+// the session that holds the shot, at shot 1, 60 and 999 of a practice session; and the UI
+// thread's CPU in the match flow alone for that shot (`MatchFlow::handleShot`: drop rules, filing,
+// the session event, the save's snapshot and start; no parsing, link or views: the UI thread's
+// whole cost per shot is bench_wire_to_pixel's). Real TCP, real database file, the application's
+// clock.
 #include "bench_main.h"
 #include "data/database_helper.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
+#include "screen_services.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -50,10 +55,14 @@ Shot directShot(int i)
     return shot;
 }
 
-void processUntil(const std::function<bool()> &done)
+// Runs the event loop until `done` holds; false when it did not within 30 s.
+bool processUntil(const std::function<bool()> &done)
 {
-    while (!done())
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return done();
 }
 
 double threadCpuMs()
@@ -77,7 +86,8 @@ Percentiles percentiles(std::vector<double> values)
 
 // One measured session: shots 1..n-1 filed straight into the shot road (their saves coalesce),
 // then shot n from the target's socket. Returns the write-to-committed time and the UI thread's
-// time in the shot road for shot n (a second session of the same size), in milliseconds.
+// CPU in the match flow for shot n (a second session of the same size), in milliseconds; -1 for
+// both when the connection, a save or the shot never came.
 std::pair<double, double> measureShot(int n, QTcpServer &server)
 {
     QTemporaryDir folder;
@@ -85,7 +95,8 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     DatabaseMatchStore store(database);
     MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
     config.eventType = EventType::airRifle10m;
-    HomeScreenState state(config, std::nullopt, {.store = &store, .transports = &g_transports, .detection = g_detection});
+    HomeScreenState state(config, std::nullopt,
+                          withStandIns({.store = &store, .transports = &g_transports, .detection = g_detection}));
     state.initState();
     MatchFlow &flow = *state.matchFlow();
     LinkSupervision &link = *state.linkSupervision();
@@ -100,12 +111,14 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     for (int i = 1; i < n; ++i)
         flow.handleShot(directShot(i));
     flow.saveSessionState(); // the new match itself, when no shot came before
-    processUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); });
+    if (!processUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }))
+        return {-1.0, -1.0};
 
     const auto written = SteadyClock::now();
     peer->write(shotMessage(n));
     peer->flush();
-    processUntil([&] { return flow.matchShotsFired() == n && !flow.saver().isSaving() && !flow.hasUnsavedChanges(); });
+    if (!processUntil([&] { return flow.matchShotsFired() == n && !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }))
+        return {-1.0, -1.0};
     const double endToEndMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - written).count();
     state.dispose();
     delete peer;
@@ -116,19 +129,22 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     QTemporaryDir folder2;
     DatabaseHelper database2(folder2.filePath(QStringLiteral("tarvex.db")));
     DatabaseMatchStore store2(database2);
-    HomeScreenState state2(config, std::nullopt, {.store = &store2, .transports = &g_transports, .detection = g_detection});
+    HomeScreenState state2(config, std::nullopt,
+                           withStandIns({.store = &store2, .transports = &g_transports, .detection = g_detection}));
     state2.initState();
     MatchFlow &flow2 = *state2.matchFlow();
     for (int i = 1; i < n; ++i)
         flow2.handleShot(directShot(i));
     flow2.saveSessionState();
-    processUntil([&] { return !flow2.saver().isSaving() && !flow2.hasUnsavedChanges(); });
+    if (!processUntil([&] { return !flow2.saver().isSaving() && !flow2.hasUnsavedChanges(); }))
+        return {-1.0, -1.0};
     // The UI thread's own time (its CPU clock): what a frame would wait for, without the
     // preemptions of a busy machine.
     const double start = threadCpuMs();
     flow2.handleShot(directShot(n));
     const double uiMs = threadCpuMs() - start;
-    processUntil([&] { return !flow2.saver().isSaving(); });
+    if (!processUntil([&] { return flow2.matchShotsFired() == n && !flow2.saver().isSaving(); }))
+        return {-1.0, -1.0};
     state2.dispose();
     return {endToEndMs, uiMs};
 }
@@ -147,7 +163,7 @@ void BM_ShotRoadToCommittedSave(benchmark::State &state)
         for (int r = 0; r < repetitions; ++r) {
             const auto [total, uiPart] = measureShot(n, server);
             if (total < 0) {
-                state.SkipWithError("no connection");
+                state.SkipWithError("no connection, or a save or the shot did not come within 30 s");
                 return;
             }
             endToEnd.push_back(total);
@@ -157,8 +173,8 @@ void BM_ShotRoadToCommittedSave(benchmark::State &state)
         const Percentiles uiPart = percentiles(ui);
         state.counters["p50_ms"] = total.p50;
         state.counters["p99_ms"] = total.p99;
-        state.counters["ui_p50_ms"] = uiPart.p50;
-        state.counters["ui_p99_ms"] = uiPart.p99;
+        state.counters["match_flow_cpu_p50_ms"] = uiPart.p50;
+        state.counters["match_flow_cpu_p99_ms"] = uiPart.p99;
     }
 }
 BENCHMARK(BM_ShotRoadToCommittedSave)->Arg(1)->Arg(60)->Arg(999)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
