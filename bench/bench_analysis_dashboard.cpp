@@ -1,8 +1,11 @@
 // The analysis dashboard over 1,000 sessions (600 practices of 90 shots in 9 series, 400 matches
 // of 60 shots): the time from making its state and view to the first frame that shows the data,
-// in a real window (run under Xvfb), and the time to write the full report of all of them.
+// in a real window (run under Xvfb), set against a bare Qt Quick window listing 1,000 plain text
+// rows timed the same way in the same iteration (bench/bare_list_window.h); and the time to write
+// the full report of all of them.
 
 #include "quick_bench_main.h"
+#include "bare_list_window.h"
 #include "presented_frame.h"
 #include "analysis/analysis_dashboard_state.h"
 #include "analysis/analysis_pdf_service.h"
@@ -111,6 +114,7 @@ void BM_OpenDashboard1000Sessions(benchmark::State &state)
 {
     DatabaseHelper &db = database();
     SystemClock clock;
+    std::vector<double> anchor, ratio;
     for (auto _ : state) {
         const auto started = PresentedFrame::Clock::now();
         QQmlApplicationEngine engine;
@@ -145,9 +149,19 @@ void BM_OpenDashboard1000Sessions(benchmark::State &state)
             state.SkipWithError("no frame showed the dashboard's data within 30 s");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(*presented - started).count());
+        const double seconds = std::chrono::duration<double>(*presented - started).count();
+        state.SetIterationTime(seconds);
+        const std::optional<double> bare = bareListToFrame(kSessions); // its own engine, as the dashboard's
+        if (!bare) {
+            state.SkipWithError("the anchor's list showed no row within 30 s");
+            return;
+        }
+        anchor.push_back(*bare);
+        ratio.push_back(seconds / *bare);
     }
     state.counters["sessions"] = kSessions;
+    state.counters["anchor_ms"] = 1000 * medianOf(anchor);
+    state.counters["ratio"] = medianOf(ratio);
 }
 BENCHMARK(BM_OpenDashboard1000Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,8 +1,11 @@
 // Opening the session list over 1,000 stored 60-shot matches of one player (database read, cards
 // built, first frame that shows them), and opening the review of a 999-shot practice session
-// (statistics, page count, first frame of the overview), in a real window (run under Xvfb).
+// (statistics, page count, first frame of the overview), in a real window (run under Xvfb). Each
+// is set against a bare Qt Quick window listing as many plain text rows (1,000 sessions; the
+// review's 53 pages), timed the same way in the same iteration (bench/bare_list_window.h).
 
 #include "quick_bench_main.h"
+#include "bare_list_window.h"
 #include "presented_frame.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -153,10 +156,27 @@ double timeToFrame(QQmlApplicationEngine &engine, const QUrl &url, const QVarian
     return std::chrono::duration<double>(*presented - started).count();
 }
 
+// The anchor of one iteration: a bare window listing `rows` rows on the same engine, its time kept
+// in `anchor` and the screen's `seconds` over it in `ratio`; false (the run skipped) when it never
+// showed its first row.
+bool timeAnchor(int rows, QQmlEngine &engine, double seconds, std::vector<double> &anchor, std::vector<double> &ratio,
+                benchmark::State &state)
+{
+    const std::optional<double> bare = bareListToFrame(rows, &engine);
+    if (!bare) {
+        state.SkipWithError("the anchor's list showed no row within 30 s");
+        return false;
+    }
+    anchor.push_back(*bare);
+    ratio.push_back(seconds / *bare);
+    return true;
+}
+
 void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
 {
     DatabaseSessionArchive archive(database());
     int cards = 0;
+    std::vector<double> anchor, ratio;
     for (auto _ : state) {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -177,8 +197,12 @@ void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
         cards = list->inProgress()->count() + list->completed()->count();
         view.reset();
         delete list;
+        if (!timeAnchor(kSessions, engine, seconds, anchor, ratio, state))
+            return;
     }
     state.counters["sessions"] = cards;
+    state.counters["anchor_ms"] = 1000 * medianOf(anchor);
+    state.counters["ratio"] = medianOf(ratio);
 }
 BENCHMARK(BM_OpenSessionListOf1000Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -188,6 +212,7 @@ void BM_OpenReviewOf999ShotPractice(benchmark::State &state)
     practice.last().shots.removeLast(); // 999 shots
     int pages = 0;
     double stateSeconds = 0;
+    std::vector<double> anchor, ratio;
     for (auto _ : state) {
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -226,8 +251,12 @@ void BM_OpenReviewOf999ShotPractice(benchmark::State &state)
         pages = review->totalPages();
         view.reset();
         delete review;
+        if (!timeAnchor(pages, engine, seconds, anchor, ratio, state))
+            return;
     }
     state.counters["pages"] = pages;
+    state.counters["anchor_ms"] = 1000 * medianOf(anchor);
+    state.counters["ratio"] = medianOf(ratio);
     state.counters["state_ms"] = 1000 * stateSeconds / double(state.iterations());
 }
 BENCHMARK(BM_OpenReviewOf999ShotPractice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
