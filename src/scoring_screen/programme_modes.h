@@ -114,8 +114,9 @@ public:
     void setOpponentShotsBySeries(const std::optional<QList<QList<Shot>>> &shots);
     // The target pages move to the first series page (the duel's first reveal).
     void requestFirstSeriesPage() { emit firstSeriesPageRequested(); }
-    // The programme's result replaces the scoring screen: `resultReady` follows from the event
-    // loop, once the programme's moment has returned to the match flow.
+    // The programme's result for the views (a simulation's result screen in the scoring screen's
+    // place, or a certificate over it): `resultReady` follows from the event loop, once the
+    // programme's moment has returned to the match flow.
     void showResult(const QVariant &result);
 
     // Rediz Id plays its virtual shots or waits at its Challenge Set prompt.
@@ -138,8 +139,7 @@ signals:
     void catchMeTargetReachedChanged();
     void opponentShotsChanged();
     void firstSeriesPageRequested();
-    // A simulation's result (a value its result screen reads), for the view that replaces the
-    // scoring screen with that result screen.
+    // A programme's result (a value its screen reads), for the view that opens that screen.
     void resultReady(const QVariant &result);
 
 private:

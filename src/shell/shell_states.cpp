@@ -7,6 +7,7 @@
 #include "players/player_photos.h"
 #include "players/player_directory.h"
 #include "players/player_states.h"
+#include "programmes/shared/certificate_screen_state.h"
 #include "review/review_states.h"
 #include "review/session_archive.h"
 #include "review/session_review_state.h"
@@ -111,6 +112,16 @@ SessionReviewState *ShellStates::createRunningMatchReviewState(HomeScreenState *
     if (!screen || !m_reviews)
         return nullptr;
     return ownedBy(m_reviews->createSessionReviewState(reviewOfRunningMatch(*screen), owner), owner);
+}
+
+SessionReviewState *ShellStates::createCertificateReviewState(CertificateScreenState *certificate, QObject *owner) const
+{
+    if (!certificate || !m_reviews)
+        return nullptr;
+    std::optional<SessionReviewInput> input = certificate->reviewInput();
+    if (!input)
+        return nullptr;
+    return ownedBy(m_reviews->createSessionReviewState(std::move(*input), owner), owner);
 }
 
 AnalysisDashboardState *ShellStates::createScoringScreenAnalysisState(HomeScreenState *screen, QObject *owner) const

@@ -12,6 +12,7 @@
 
 class AnalysisDashboardState;
 class CalibrationWizardState;
+class CertificateScreenState;
 class AnalysisStates;
 class ContactInfoState;
 class HelpScreenState;
@@ -40,6 +41,7 @@ class ShellStates : public QObject
     Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")
     Q_MOC_INCLUDE("simulations/simulation_states.h")
     Q_MOC_INCLUDE("programmes/shared/programme_states.h")
+    Q_MOC_INCLUDE("programmes/shared/certificate_screen_state.h")
 
     // The factories of the player screens' states.
     Q_PROPERTY(PlayerStates *players READ players CONSTANT)
@@ -73,6 +75,9 @@ public:
     // player or without a database).
     Q_INVOKABLE SessionReviewState *createRunningMatchReviewState(HomeScreenState *screen, QObject *owner) const;
     Q_INVOKABLE AnalysisDashboardState *createScoringScreenAnalysisState(HomeScreenState *screen, QObject *owner) const;
+    // The review of the session that earned a certificate shown at its end; null for one without
+    // its session.
+    Q_INVOKABLE SessionReviewState *createCertificateReviewState(CertificateScreenState *certificate, QObject *owner) const;
     // The calibration wizard over the screen's link, with its event and its connected flag of this
     // moment; practice sessions only (null otherwise).
     Q_INVOKABLE CalibrationWizardState *createCalibrationWizardState(HomeScreenState *screen, QObject *owner) const;

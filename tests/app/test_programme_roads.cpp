@@ -8,6 +8,7 @@
 #include "wait.h"
 
 #include "data/database_helper.h"
+#include "data/programme_store.h"
 #include "data/settings_service.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
@@ -94,6 +95,103 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 20000))
         << "Back to Academy";
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+}
+
+// A shooter on nine champion wins in a row: the tenth, shot from the target through the stage
+// screen, opens the Olympic Grouper certificate over the scoring screen, and its review is this
+// match's. "Back to Academy" puts the ZA Rezoruvevi screen, which lists the new certificate, in
+// the place of both, with the hub beneath it.
+TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("txspread-olympic");
+    prepareShooter();
+    {
+        DatabaseHelper database;
+        TXSpreadProgress champion = TXSpreadProgress::newPlayer(EventType::airRifle10m, QStringLiteral("anna"));
+        for (TXSpreadStage stage : allStages<TXSpreadStage>())
+            champion.stageUnlockedAt.insert(stage, QDateTime::currentDateTime());
+        champion.currentStage = TXSpreadStage::champion;
+        champion.currentStreak = 9;
+        runTask(database.programmes().insertTXSpreadProgress(champion));
+    }
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openAcademy());
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+    auto *navigator = window->findChild<QQuickItem *>(QStringLiteral("navigator"));
+    ASSERT_TRUE(navigator);
+    const int hubDepth = navigator->property("depth").toInt();
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard3")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadStageCard3")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    HomeScreenState &state = *scoringState();
+    MatchFlow &flow = *state.matchFlow();
+    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); }, 15000));
+    EXPECT_EQ(state.programme()->txSpreadSession()->spreadThreshold, 2.2);
+    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(target.waitForClient());
+    flow.skipPhase();
+    for (int i = 1; i <= 60; ++i) {
+        target.sendShot(i % 2 ? 0.5 : -0.5, 0.0);
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i; }, 10000)) << "shot " << i;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("certificateScreen"), QStringLiteral("homeScreen")));
+    EXPECT_EQ(findShown(window, QStringLiteral("certificateTitle"))->property("text").toString(),
+              QStringLiteral("TX SPREAD: OLYMPIC GROUPER CERTIFIED"));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("txSpreadResultDialog")));
+    EXPECT_EQ(navigator->property("depth").toInt(), hubDepth + 2) << "over the scoring screen";
+    const auto inFullView = [&](const char *name) {
+        QQuickItem *item = findShown(window, QString::fromLatin1(name));
+        const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return place.top() >= 0.0 && place.bottom() <= window->height();
+    };
+    ASSERT_TRUE(atRest(window));
+    EXPECT_TRUE(inFullView("certificateReviewButton")) << "the first button with the keyboard";
+    for (const QSize size : {QSize(1280, 800), QSize(400, 800), QSize(1920, 1080)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+        ASSERT_TRUE(atRest(window));
+        picture(QStringLiteral("certificate-%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // On a phone's height, from the top of the page, the button the keyboard reaches comes into
+    // full view. The review is the match just shot.
+    window->resize(QSize(400, 800));
+    ASSERT_TRUE(atRest(window));
+    QQuickItem *page = findShown(window, QStringLiteral("certificateCaptureRegion"));
+    QQuickItem *flick = nullptr;
+    for (QQuickItem *child : page->childItems())
+        flick = child->inherits("QQuickFlickable") ? child : flick;
+    ASSERT_TRUE(flick);
+    flick->setProperty("contentY", 0.0);
+    for (const char *button : {"certificateShareButton", "certificateBackButton", "certificateReviewButton"}) {
+        ASSERT_TRUE(tabTo(window, QString::fromLatin1(button)));
+        ASSERT_TRUE(atRest(window));
+        EXPECT_TRUE(inFullView(button)) << button;
+    }
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("certificateScreen")));
+    picture(QStringLiteral("review"));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("certificateScreen"), QStringLiteral("sessionReviewScreen")));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("certificateBackButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txTrainerScreen"), QStringLiteral("certificateScreen")));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+    EXPECT_EQ(navigator->property("depth").toInt(), hubDepth + 1) << "the academy screen on the hub";
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerCertificateCard_0")) != nullptr; }, 15000));
+    ASSERT_TRUE(atRest(window));
+    picture(QStringLiteral("academy"));
 }
 
 // The hub opens Rediz Id's stage screen; its card starts a Rediz Id match whose attempt draws its

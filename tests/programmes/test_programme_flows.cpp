@@ -8,10 +8,14 @@
 
 #include "data/database_helper.h"
 #include "database_test_access.h"
+#include "data/player_variant.h"
+#include "fake_share_sheet.h"
 #include "data/programme_store.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/rediz_id/catch_me_service.h"
 #include "programmes/shared/attempt_programme.h"
+#include "programmes/shared/certificate_screen_state.h"
+#include "programmes/shared/certificate_sharing.h"
 #include "programmes/shared/programme_random.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
@@ -21,6 +25,7 @@
 #include "scoring_screen/programme_registry.h"
 
 #include <QDir>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,94 @@ TEST_F(ProgrammeFlowTest, SixtyCleanTXSpreadShotsWinAndAdvance)
         acknowledgeResult("txSpreadResultDialog");
         expectNoProblems();
         exec(QStringLiteral("DELETE FROM tx_trainer_certificates"));
+    }
+}
+
+// At champion every clean attempt is a win; the tenth in a row earns the Olympic Grouper
+// certificate. That win shows no dialog: the certificate goes to the views with the match for its
+// review (series, totals, start, time since the start, player), and leaving it drops the attempt.
+// The win before it still shows the dialog.
+TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOfTheDialog)
+{
+    struct Case
+    {
+        int streakBefore;
+        bool olympic;
+    };
+    for (const Case c : {Case{8, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.streakBefore);
+        exec(QStringLiteral("DELETE FROM tx_spread_progress"));
+        TXSpreadProgress champion = TXSpreadProgress::newPlayer(EventType::airRifle10m, QStringLiteral("p1"));
+        for (TXSpreadStage stage : allStages<TXSpreadStage>())
+            champion.stageUnlockedAt.insert(stage, Clock::instance().now());
+        champion.currentStage = TXSpreadStage::champion;
+        champion.currentStreak = c.streakBefore;
+        runTask(database->programmes().insertTXSpreadProgress(champion));
+
+        HomeScreenState &s = open(MatchMode::txSpread, EventType::airRifle10m);
+        ASSERT_TRUE(waitUntil([&] { return spread->session().has_value(); }));
+        EXPECT_EQ(spread->session()->spreadThreshold, 2.2);
+        show(QSize(1280, 800));
+        QSignalSpy results(s.programme(), &ProgrammeModes::resultReady);
+        s.matchFlow()->skipPhase();
+        const QDateTime start = s.matchFlow()->matchStartTime();
+        clock->advance(300000);
+        for (int i = 0; i < 60; ++i)
+            fire(i % 2 ? 1.0 : 0.0, 0.0, 10.5);
+        ASSERT_TRUE(waitUntil([&] { return spread->progress()->currentStreak == c.streakBefore + 1; }));
+        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView());
+        if (!c.olympic) {
+            ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
+            EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
+            EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak: 9/10 → Olympic Grouper"));
+            smoke->settle(20);
+            EXPECT_TRUE(results.isEmpty());
+            acknowledgeResult("txSpreadResultDialog");
+            continue;
+        }
+
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        EXPECT_FALSE(result().shown()) << "no win dialog";
+        const QVariant shown = results.at(0).at(0);
+        ASSERT_TRUE(shown.canConvert<EarnedCertificate>());
+        const EarnedCertificate earned = shown.value<EarnedCertificate>();
+        EXPECT_EQ(earned.certificate.certificateType, TXTrainerCertificateType::txSpreadOlympicCompletion);
+        EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(certificateType) FROM tx_trainer_certificates")),
+                  QStringLiteral("txSpreadOlympicCompletion"));
+        const CertificateSession &session = earned.session;
+        EXPECT_EQ(session.series.size(), 6);
+        EXPECT_EQ(session.integerTotal, 600.0);
+        EXPECT_NEAR(session.decimalTotal, 630.0, 1e-6);
+        EXPECT_EQ(session.matchStartTime, start);
+        EXPECT_EQ(session.durationSeconds, start.secsTo(Clock::instance().now()));
+        EXPECT_GE(session.durationSeconds, 300);
+        ASSERT_TRUE(session.player);
+        EXPECT_EQ(session.player->id, QStringLiteral("p1"));
+
+        // The certificate's screen: its review is this match's, labelled as the academy's; its
+        // back action drops the attempt, once.
+        FakeShareSheet sheet;
+        CertificateSharing sharing(sheet, [] { return QString(); });
+        CertificateScreenState screen(earned, sharing);
+        EXPECT_EQ(playerFromVariant(screen.sessionPlayer())->id, QStringLiteral("p1"));
+        const std::optional<SessionReviewInput> review = screen.reviewInput();
+        ASSERT_TRUE(review);
+        EXPECT_EQ(review->matchTypeName, QStringLiteral("ZA Rezoruvevi - Champion"));
+        EXPECT_EQ(review->matchMode, MatchMode::txAcademy);
+        EXPECT_EQ(review->targetType, TargetType::airRifle);
+        EXPECT_EQ(review->requiredShots, 600);
+        EXPECT_EQ(review->series.size(), 6);
+        EXPECT_EQ(review->elapsedTime, session.durationSeconds);
+        QSignalSpy reviewAsked(&screen, &CertificateScreenState::reviewRequested);
+        screen.reviewSession();
+        EXPECT_EQ(reviewAsked.size(), 1);
+        EXPECT_TRUE(screen.notice().isEmpty());
+        ASSERT_TRUE(spread->session());
+        screen.leave();
+        EXPECT_FALSE(spread->session());
+        EXPECT_EQ(spread->progress()->currentStreak, 10);
+        expectNoProblems();
     }
 }
 

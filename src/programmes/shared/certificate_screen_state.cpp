@@ -3,6 +3,9 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/player_variant.h"
+#include "data/programme_stages.h"
+#include "match/match_flow.h"
 #include "programmes/shared/certificate_photo.h"
 #include "programmes/shared/certificate_sharing.h"
 #include "programmes/shared/stage_colors.h"
@@ -10,6 +13,9 @@
 
 #include <QLocale>
 #include <QQuickItem>
+#include <QUuid>
+
+#include <utility>
 
 namespace CertificateCardTexts {
 
@@ -69,6 +75,41 @@ QString shareText(const TXTrainerCertificate &certificate)
 
 } // namespace CertificateCardTexts
 
+CertificateSession certificateSessionOf(const MatchFlow &match)
+{
+    const QDateTime start = match.matchStartTime();
+    return {.series = match.series(),
+            .integerTotal = double(match.totalScore()),
+            .decimalTotal = match.totalDecimalScore(),
+            .matchStartTime = start,
+            .durationSeconds = start.isValid() ? int(start.secsTo(Clock::instance().now())) : 0,
+            .player = match.config().player};
+}
+
+SessionReviewInput certificateReviewInput(const TXTrainerCertificate &certificate, const CertificateSession &session)
+{
+    SessionReviewInput input;
+    input.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    input.series = session.series;
+    input.targetType = certificate.eventType == EventType::airPistol10m ? TargetType::airPistol : TargetType::airRifle;
+    input.useDecimal = true;
+    input.totalScore = session.integerTotal;
+    input.decimalScore = session.decimalTotal;
+    input.startTime = session.matchStartTime.isValid() ? session.matchStartTime : Clock::instance().now();
+    input.player = session.player;
+    input.matchTypeName = QStringLiteral("ZA Rezoruvevi - ") + TXTrainerStageExtension::displayName(certificate.stage);
+    input.elapsedTime = session.durationSeconds;
+    input.includedPrepTime = false;
+    input.includedSightingTime = false;
+    input.matchMode = MatchMode::txAcademy;
+    input.requiredShots = int(certificate.totalShots);
+    input.prepTime = 0;
+    input.sightingTime = 0;
+    if (session.player)
+        input.eventType = session.player->currentEventType();
+    return input;
+}
+
 namespace {
 
 constexpr qreal kSharePixelRatio = 2.0;
@@ -79,6 +120,13 @@ CertificateScreenState::CertificateScreenState(TXTrainerCertificate certificate,
     : QObject(parent), m_certificate(std::move(certificate)), m_sharingService(sharing)
 {
     CertificatePhoto::install(parent);
+}
+
+CertificateScreenState::CertificateScreenState(EarnedCertificate earned, CertificateSharing &sharing, QObject *parent)
+    : CertificateScreenState(std::move(earned.certificate), sharing, parent)
+{
+    m_session = std::move(earned.session);
+    m_leaving = std::move(earned.leaving);
 }
 
 CertificateScreenState::~CertificateScreenState()
@@ -153,8 +201,30 @@ QCoro::Task<> CertificateScreenState::shareCertificate(QQuickItem *region)
     emit sharingChanged();
 }
 
+QVariant CertificateScreenState::sessionPlayer() const
+{
+    return m_session ? playerVariant(m_session->player) : QVariant();
+}
+
+std::optional<SessionReviewInput> CertificateScreenState::reviewInput() const
+{
+    if (!m_session || m_session->series.isEmpty())
+        return std::nullopt;
+    return certificateReviewInput(m_certificate, *m_session);
+}
+
 void CertificateScreenState::reviewSession()
 {
     // A certificate opened from the list carries no session of its own to review.
-    showNotice(QStringLiteral("Session review data not available"), false);
+    if (!m_session || m_session->series.isEmpty()) {
+        showNotice(QStringLiteral("Session review data not available"), false);
+        return;
+    }
+    emit reviewRequested();
+}
+
+void CertificateScreenState::leave()
+{
+    if (m_leaving)
+        std::exchange(m_leaving, nullptr)();
 }

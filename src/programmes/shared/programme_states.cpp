@@ -1,6 +1,7 @@
 #include "programmes/shared/programme_states.h"
 
 #include "programmes/rediz_id/catch_me_screen_state.h"
+#include "programmes/shared/certificate_screen_state.h"
 #include "programmes/shared/match_certificate_state.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_screen_state.h"
@@ -60,6 +61,20 @@ MatchCertificateState *ProgrammeStates::createMatchCertificateState(QObject *own
                                              .scoreText = completion->certificateScoreText(),
                                              .matchStartTime = completion->certificateStartTime()},
                                             m_services.sharing, completion, owner);
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}
+
+bool ProgrammeStates::isEarnedCertificate(const QVariant &result) const
+{
+    return result.canConvert<EarnedCertificate>();
+}
+
+CertificateScreenState *ProgrammeStates::createEarnedCertificateState(QObject *owner, const QVariant &result) const
+{
+    if (!isEarnedCertificate(result))
+        return nullptr;
+    auto *state = new CertificateScreenState(result.value<EarnedCertificate>(), m_services.sharing, owner);
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }

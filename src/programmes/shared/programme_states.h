@@ -6,6 +6,7 @@
 
 class CatchMeScreenState;
 class CatchMeService;
+class CertificateScreenState;
 class CertificateSharing;
 class MatchCertificateState;
 class MatchCompletion;
@@ -26,6 +27,7 @@ class ProgrammeStates : public QObject
     Q_MOC_INCLUDE("programmes/rediz_id/catch_me_screen_state.h")
     Q_MOC_INCLUDE("programmes/tx_trainer/tx_trainer_screen_state.h")
     Q_MOC_INCLUDE("programmes/shared/match_certificate_state.h")
+    Q_MOC_INCLUDE("programmes/shared/certificate_screen_state.h")
     Q_MOC_INCLUDE("scoring_screen/match_completion.h")
 
 public:
@@ -49,6 +51,10 @@ public:
     // The certificate the match-complete view of a scoring screen opened, as it stands now; null
     // without one.
     Q_INVOKABLE MatchCertificateState *createMatchCertificateState(QObject *owner, MatchCompletion *completion) const;
+    // A programme's result that is a certificate earned by the session just shot (the olympic
+    // certificates), and its certificate screen; null for any other result.
+    Q_INVOKABLE bool isEarnedCertificate(const QVariant &result) const;
+    Q_INVOKABLE CertificateScreenState *createEarnedCertificateState(QObject *owner, const QVariant &result) const;
 
 private:
     Services m_services;

@@ -8,6 +8,7 @@
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "match/match_flow.h"
+#include "programmes/shared/certificate_screen_state.h"
 #include "programmes/tx_spread/tx_spread_result_texts.h"
 #include "programmes/tx_spread/tx_spread_service.h"
 #include "scoring_screen/programme_modes.h"
@@ -167,15 +168,20 @@ QCoro::Task<> TXSpreadProgramme::showResult(bool completed)
                 co_return;
         }
         m_match.dismissMatchComplete();
-        const bool olympic =
-            certificate && certificate->certificateType == TXTrainerCertificateType::txSpreadOlympicCompletion;
-        if (olympic)
-            log(QStringLiteral("Olympic Grouper certificate earned"));
+        if (certificate && certificate->certificateType == TXTrainerCertificateType::txSpreadOlympicCompletion) {
+            // The olympic certificate is shown whole over the screen, with the match for its
+            // review; leaving it drops the attempt and leads to the player's certificates.
+            log(QStringLiteral("Olympic Grouper certificate — showing full certificate screen"));
+            TXSpreadService &service = m_service;
+            m_screen.showResult(QVariant::fromValue(EarnedCertificate{
+                *certificate, certificateSessionOf(m_match), [&service] { service.clearSession(); }}));
+            co_return;
+        }
         // "LEVEL COMPLETE!" only when this win moved the player up the ladder.
         const bool stageCompleted = completed && m_service.lastOutcome() && m_service.lastOutcome()->advanced;
         const TXSpreadResultTexts::WinFigures figures{attempt->spreadThreshold,
                                                       m_match.config().eventType.value_or(EventType::airRifle10m),
-                                                      stageCompleted, olympic};
+                                                      stageCompleted};
         m_state->result()->open(TXSpreadResultTexts::win(attempt->stage, *progress, figures));
     } catch (const std::exception &e) {
         log(QStringLiteral("Error showing TX Spread result: ") + QString::fromUtf8(e.what()), true);

@@ -90,11 +90,6 @@ Dialog win(TXSpreadStage stage, const TXSpreadProgress &progress, const WinFigur
                               .arg(whole(getSpreadThreshold(*next, figures.event))),
                           Tone::unlocked);
     }
-    if (figures.olympic) {
-        d.rows << iconBox(QStringLiteral("militaryTech"),
-                          QStringLiteral("Olympic Grouper certificate earned! It is saved with your certificates."),
-                          Tone::unlocked);
-    }
     d.closing = stageQuote(stage);
     backToAcademy(d);
     return d;

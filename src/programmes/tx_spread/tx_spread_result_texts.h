@@ -26,8 +26,6 @@ struct WinFigures
     EventType event = EventType::airRifle10m;
     // The win completed the stage and unlocked the next one.
     bool stageCompleted = false;
-    // The win earned the Olympic Grouper certificate.
-    bool olympic = false;
 };
 // "LEVEL COMPLETE!" (only with the unlock), "CHAMPION WIN!" or "MATCH PASSED!".
 Dialog win(TXSpreadStage stage, const TXSpreadProgress &progress, const WinFigures &figures);

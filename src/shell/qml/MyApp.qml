@@ -332,6 +332,31 @@ Item {
         }
     }
 
+    // A certificate shown over the scoring screen of the session that earned it. Leaving it ends
+    // the programme's attempt and puts the player's ZA Rezoruvevi screen, which lists the new
+    // certificate, in the place of both. Its review is that session's.
+    Component {
+        id: earnedCertificate
+        CertificateScreen {
+            id: earnedView
+            required property var earned
+            required property Item match
+            certificate: root.states.programmes.createEarnedCertificateState(earnedView, earned) // qmllint disable unqualified
+            onBackRequested: {
+                earnedView.certificate.leave()
+                root.navigator.replace(earnedView.match, txTrainerScreen, { player: earnedView.certificate.sessionPlayer }) // qmllint disable unqualified
+            }
+            Connections {
+                target: earnedView.certificate
+                function onReviewRequested() {
+                    const review = root.states.createCertificateReviewState(earnedView.certificate, null) // qmllint disable unqualified
+                    if (review)
+                        root.navigator.push(runningMatchReview, { review: review }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
     // The duel's setup, pushed on the hub; its start puts the scoring screen in its place, so the
     // hub lies beneath the match.
     Component {
@@ -410,8 +435,13 @@ Item {
         onContactActivated: index => scoringScreenView.contacts.openContact(index)
         onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
         // A simulation's result screen takes the scoring screen's place: leaving it returns to
-        // what lay beneath the match (the academy).
+        // what lay beneath the match (the academy). A certificate the session earned opens over
+        // the scoring screen instead.
         onProgrammeResultReady: (result) => {
+            if (root.states.programmes.isEarnedCertificate(result)) { // qmllint disable unqualified
+                root.navigator.push(earnedCertificate, { earned: result, match: scoringScreenView }) // qmllint disable unqualified
+                return
+            }
             const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult } // qmllint disable unqualified
             const screen = screens[root.states.simulations.resultKind(result)] // qmllint disable unqualified
             if (screen)

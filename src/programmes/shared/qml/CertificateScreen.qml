@@ -41,6 +41,24 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            // The button that has the keyboard stays in full view, also while the page's first
+            // layout still moves it.
+            onContentHeightChanged: flick.revealFocus()
+            function revealFocus() {
+                for (const button of [reviewButton, shareButton, backButton]) {
+                    if (button.activeFocus)
+                        Qt.callLater(flick.reveal, button)
+                }
+            }
+            function reveal(item: Item) {
+                const top = item.mapToItem(flick.contentItem, 0, 0).y - Responsive.smallPadding
+                const bottom = top + item.height + 2 * Responsive.smallPadding
+                if (bottom > flick.contentY + flick.height)
+                    flick.contentY = Math.min(bottom - flick.height, Math.max(0, flick.contentHeight - flick.height))
+                else if (top < flick.contentY)
+                    flick.contentY = Math.max(0, top)
+            }
+
             ColumnLayout {
                 id: column
                 x: Math.max(Responsive.mediumPadding, (flick.width - width) / 2)
@@ -339,6 +357,7 @@ Page {
                     Material.foreground: Colors.white
                     KeyNavigation.tab: shareButton
                     FocusRing { shown: reviewButton.visualFocus }
+                    onActiveFocusChanged: flick.revealFocus()
                     onClicked: page.certificate.reviewSession()
                     Keys.onReturnPressed: page.certificate.reviewSession()
                 }
@@ -355,6 +374,7 @@ Page {
                         Material.foreground: Colors.white
                         KeyNavigation.tab: backButton
                         FocusRing { shown: shareButton.visualFocus }
+                        onActiveFocusChanged: flick.revealFocus()
                         background: Rectangle { radius: 4; color: "transparent"; border.color: Colors.white; border.width: 1 }
                         onClicked: page.certificate.share(captureRegion)
                         Keys.onReturnPressed: page.certificate.share(captureRegion)
@@ -369,6 +389,7 @@ Page {
                         Material.foreground: Colors.white
                         KeyNavigation.tab: closeButton
                         FocusRing { shown: backButton.visualFocus }
+                        onActiveFocusChanged: flick.revealFocus()
                         background: Rectangle { radius: 4; color: "transparent"; border.color: Colors.white; border.width: 1 }
                         onClicked: page.backRequested()
                         Keys.onReturnPressed: page.backRequested()
