@@ -64,13 +64,13 @@ TEST(TXSpreadTextsTest, TheWinDialogSaysLevelCompleteOnlyWithTheAdvance)
         Tone tone;
     };
     const Case cases[] = {
-        {TXSpreadStage::amateur, 1, {45.0, EventType::airPistol10m, false, false}, "MATCH PASSED!", "Streak: 1/3 → Pro", "",
+        {TXSpreadStage::amateur, 1, {45.0, EventType::airPistol10m, false}, "MATCH PASSED!", "Streak: 1/3 → Pro", "",
          Tone::met},
-        {TXSpreadStage::amateur, 0, {45.0, EventType::airPistol10m, true, false}, "LEVEL COMPLETE!", "Streak: 3/3 → Pro",
+        {TXSpreadStage::amateur, 0, {45.0, EventType::airPistol10m, true}, "LEVEL COMPLETE!", "Streak: 3/3 → Pro",
          "Pro UNLOCKED! 5 wins with ≤30mm", Tone::met},
-        {TXSpreadStage::pro, 0, {3.5, EventType::airRifle10m, true, false}, "LEVEL COMPLETE!", "Streak: 5/5 → Champion",
+        {TXSpreadStage::pro, 0, {3.5, EventType::airRifle10m, true}, "LEVEL COMPLETE!", "Streak: 5/5 → Champion",
          "Champion UNLOCKED! 10 wins with ≤2mm", Tone::met},
-        {TXSpreadStage::champion, 4, {20.0, EventType::airPistol10m, false, false}, "CHAMPION WIN!",
+        {TXSpreadStage::champion, 4, {20.0, EventType::airPistol10m, false}, "CHAMPION WIN!",
          "Streak: 4/10 → Olympic Grouper", "", Tone::champion},
     };
     for (const Case &c : cases) {
@@ -81,7 +81,7 @@ TEST(TXSpreadTextsTest, TheWinDialogSaysLevelCompleteOnlyWithTheAdvance)
         EXPECT_EQ(d.rows.at(2).text, QString::fromUtf8(c.streakLine));
         EXPECT_EQ(d.rows.size() > 3 ? d.rows.at(3).text : QString(), QString::fromUtf8(c.unlock));
     }
-    const auto pro = TXSpreadResultTexts::win(TXSpreadStage::pro, spreadProgress(2), {3.5, EventType::airRifle10m, false, false});
+    const auto pro = TXSpreadResultTexts::win(TXSpreadStage::pro, spreadProgress(2), {3.5, EventType::airRifle10m, false});
     EXPECT_EQ(pro.rows.at(0).text, QStringLiteral("All 6 series stayed under 4mm spread!"));
     EXPECT_EQ(pro.rows.at(1).figure, QStringLiteral("≤4mm"));
 }
