@@ -1,8 +1,9 @@
 // The automatic backup of 20 players with 200 sessions each while a practice match on the same
 // database takes a shot every 100 ms: the shot road's time from the shot to its committed save,
 // its 50th and 99th percentile while the backup runs against the anchor of the same shots with
-// no backup, measured in the same run. The backup reads on the database's thread and builds and
-// writes on pool threads; the delta is what it costs a live match.
+// no backup, measured in the same run (rounds of both, one after the other). The backup reads
+// through a read-only connection of its own beside the database's thread, and builds and writes
+// on pool threads; the delta is what it costs a live match.
 
 #include "bench_main.h"
 
@@ -36,7 +37,8 @@ constexpr int kPlayers = 20;
 constexpr int kSessions = 200;
 constexpr int kShotsPerSession = 30;
 constexpr int kShotGapMs = 100;
-constexpr int kAnchorShots = 100;
+constexpr int kRounds = 6;
+constexpr int kAnchorShotsPerRound = 20;
 
 void processUntil(const std::function<bool()> &done)
 {
@@ -120,7 +122,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
     SettingsService settings;
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("HOME"), folder.path());
-    AutoBackupService backup({.players = database.players(), .data = data, .settings = settings,
+    AutoBackupService backup({.database = database.worker(), .players = database.players(), .data = data, .settings = settings,
                               .clock = Clock::instance(), .environment = environment});
 
     DatabaseMatchStore store(database);
@@ -140,26 +142,32 @@ void BM_BackupWhileShooting(benchmark::State &state)
     };
     shoot();
 
+    // Rounds of anchor shots followed by a backup with shots beside it, so that both samples meet
+    // the same load of the machine and each holds about as many shots.
     std::vector<double> anchor, during;
     double backupMs = 0.0;
     for (auto _ : state) {
-        for (int i = 0; i < kAnchorShots; ++i) {
-            const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
-            anchor.push_back(shoot());
-            processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
-        }
-        bool done = false;
-        const auto started = SteadyClock::now();
-        auto run = [&]() -> QCoro::Task<> {
-            co_await backup.triggerBackupIfNeeded(players);
-            backupMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
-            done = true;
-        };
-        QCoro::Task<> running = run();
-        while (!done) {
-            const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
-            during.push_back(shoot());
-            processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+        for (int round = 0; round < kRounds; ++round) {
+            for (int i = 0; i < kAnchorShotsPerRound; ++i) {
+                const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
+                anchor.push_back(shoot());
+                processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+            }
+            // The last backup an hour ago: this one is due.
+            settings.setLastAutoBackupTime(Clock::instance().now().addSecs(-3600));
+            bool done = false;
+            const auto started = SteadyClock::now();
+            auto run = [&]() -> QCoro::Task<> {
+                co_await backup.triggerBackupIfNeeded(players);
+                backupMs += std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+                done = true;
+            };
+            QCoro::Task<> running = run();
+            while (!done) {
+                const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
+                during.push_back(shoot());
+                processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+            }
         }
     }
     // Readiness: every player's backup is there, and the last holds its whole history.
@@ -171,7 +179,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
         state.SkipWithError("the backup does not hold every player's history");
         return;
     }
-    state.counters["backup_ms"] = backupMs;
+    state.counters["backup_ms"] = backupMs / kRounds;
     state.counters["shots_during"] = double(during.size());
     state.counters["anchor_p50_ms"] = percentile(anchor, 50);
     state.counters["anchor_p99_ms"] = percentile(anchor, 99);

@@ -27,6 +27,7 @@ AutomaticBackup::AutomaticBackup(DatabaseHelper &database, SettingsService &sett
           .clock = clock,
       })),
       m_backup(std::make_unique<AutoBackupService>(AutoBackupService::Services{
+          .database = database.worker(),
           .players = database.players(),
           .data = *m_data,
           .settings = settings,

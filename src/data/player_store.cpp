@@ -66,8 +66,7 @@ QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
 QList<PlayerEvent> playerEventsOnWorker(SqliteDb &db, const QString &playerId)
 {
     try {
-        return eventsFromRows(
-            db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
+        return PlayerStore::readPlayerEvents(db, playerId);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
         return {};
@@ -296,11 +295,14 @@ QCoro::Task<QList<PlayerEvent>> PlayerStore::getPlayerEvents(QString playerId)
 
 QCoro::Task<QList<PlayerEvent>> PlayerStore::readPlayerEvents(QString playerId)
 {
-    auto pending = m_worker.run([playerId](SqliteDb &db) {
-        return eventsFromRows(
-            db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
-    });
+    auto pending = m_worker.run([playerId](SqliteDb &db) { return readPlayerEvents(db, playerId); });
     co_return co_await std::move(pending);
+}
+
+QList<PlayerEvent> PlayerStore::readPlayerEvents(SqliteDb &db, const QString &playerId)
+{
+    return eventsFromRows(
+        db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
 }
 
 QCoro::Task<> PlayerStore::updatePlayer(Player player)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class DatabaseWorker;
+class SqliteDb;
 
 // The player store: shooters and their registered events, PIN checks, deletion with every row tied
 // to a player, per-event statistics and the merge of two players. PINs are kept as salted hashes;
@@ -37,6 +38,8 @@ public:
     // As getPlayerEvents, but a failure of the read reaches the caller instead of reading as a
     // player without events.
     QCoro::Task<QList<PlayerEvent>> readPlayerEvents(QString playerId);
+    // The same read on a connection the caller holds (worker-side); a failure raises.
+    static QList<PlayerEvent> readPlayerEvents(SqliteDb &db, const QString &playerId);
     QCoro::Task<> updatePlayer(Player player);
     // The profile fields to set; those left empty keep their value.
     struct PlayerProfileChanges

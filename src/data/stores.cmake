@@ -2,6 +2,7 @@
 list(APPEND TARVEX_DATA_SOURCES
   focus_store.cpp focus_store.h
   orphan_recovery.cpp
+  player_history_reader.cpp player_history_reader.h
   player_import_store.cpp player_import_store.h
   player_store.cpp player_store.h
   access_code_guard.cpp access_code_guard.h

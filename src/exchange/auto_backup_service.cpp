@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "data/player_history_reader.h"
 #include "data/player_store.h"
 #include "data/settings_service.h"
 #include "exchange/export_document.h"
@@ -156,11 +157,15 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded(QList<Player> players)
 QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> players)
 {
     int written = 0;
+    // Its connection lives as long as this backup.
+    PlayerHistoryReader reader(m_services.database);
     for (const Player &player : std::as_const(players)) {
         try {
-            // Read on the database worker and built on a pool thread; a read error raises here
-            // and the player's previous backup stays.
-            auto building = m_services.data.createPlayerExportData(player);
+            // One snapshot of the player, read beside the worker; a read error raises here and the
+            // player's previous backup stays.
+            auto reading = reader.read(player.id);
+            PlayerHistory history = co_await std::move(reading);
+            auto building = m_services.data.createPlayerExportData(player, std::move(history));
             const QByteArray bytes = co_await std::move(building);
             const QString path = QDir(folder).filePath(ExportDocument::backupFileName(player));
             std::optional<QString> photo;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class Clock;
+class DatabaseWorker;
 class PlayerDataService;
 class PlayerStore;
 class QIODevice;
@@ -42,7 +43,9 @@ struct BackupRestoreReport
 // file per player with the photo beside it, at most once every 30 minutes; the folder survives a
 // reinstallation, and a new installation restores from it.
 //
-// The documents are read from the database worker and built and written on pool threads, so the
+// Each player's records are read in one read transaction through a read-only connection on a
+// thread of its own (PlayerHistoryReader), beside the database worker: a live match's saves never
+// queue behind the backup's reads. The documents are built and written on pool threads, so the
 // user-interface thread only starts the work. A backup that cannot be written keeps the file it
 // would have replaced; a player whose records cannot be read fails alone. The last backup time is
 // stored only when a backup wrote something, and a time in the future (a clock set back) counts as
@@ -55,6 +58,8 @@ public:
 
     struct Services
     {
+        // The backup's reads go through a read-only connection of their own beside this worker.
+        DatabaseWorker &database;
         PlayerStore &players;
         PlayerDataService &data;
         SettingsService &settings;

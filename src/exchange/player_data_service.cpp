@@ -120,12 +120,18 @@ QCoro::Task<> PlayerDataService::initializeExportDirectory()
 QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player)
 {
     // Read everything first: a read error fails the export rather than writing an empty history.
+    PlayerHistory history;
     auto readSessions = m_services.sessions.readPlayerSessions(player.id);
-    QList<Session> sessions = co_await std::move(readSessions);
+    history.sessions = co_await std::move(readSessions);
     auto readEvents = m_services.players.readPlayerEvents(player.id);
-    QList<PlayerEvent> events = co_await std::move(readEvents);
+    history.events = co_await std::move(readEvents);
+    auto building = createPlayerExportData(std::move(player), std::move(history));
+    co_return co_await std::move(building);
+}
 
-    ExportDocument::Records records{player, std::move(events), std::move(sessions), player.photoPath};
+QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player, PlayerHistory history)
+{
+    ExportDocument::Records records{player, std::move(history.events), std::move(history.sessions), player.photoPath};
     if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile()) {
         if (const std::optional<QString> folder = exportDirectory()) {
             const QString sideName = ExportDocument::photoSideFileName(player.id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/player.h"
+#include "data/player_history_reader.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -93,6 +94,8 @@ public:
     // The export document's bytes; the photo, if any, is copied into the work folder as the side
     // file. Raises when the player's records cannot be read.
     QCoro::Task<QByteArray> createPlayerExportData(Player player);
+    // As above, from a history the caller has read.
+    QCoro::Task<QByteArray> createPlayerExportData(Player player, PlayerHistory history);
 
     // The folder photo side files pass through; created when missing. Nothing when none can be had.
     std::optional<QString> exportDirectory() const;

@@ -4,7 +4,10 @@
 #include "database_test_access.h"
 #include "stores_test_support.h"
 
+#include "data/player_history_reader.h"
+
 #include <QRegularExpression>
+#include <QSemaphore>
 
 namespace {
 
@@ -300,6 +303,57 @@ TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutMatchShots)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
     EXPECT_EQ(awaitTask(db->deleteUnfiredSessions(QStringLiteral("p1"))), 0);
+}
+
+// The backup's reader reads beside the worker: a read completes while the worker is held inside a
+// write transaction, and it sees the rows as committed, the open transaction's rows not at all.
+TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommittedRows)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, addedAt) VALUES ('p1', 'airPistol10m', 1, "
+                        "'2026-01-01T10:00:00.000')"));
+    addSessionRow(QStringLiteral("old"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"), QStringLiteral("2026-02-01T09:00:00.000"));
+    addSeriesRow(QStringLiteral("a"), QStringLiteral("old"), 0);
+    addShotRow(QStringLiteral("shots"), QStringLiteral("a"), 0);
+
+    QSemaphore inside, release;
+    auto holding = DatabaseTestAccess(*db).runTransaction([&](SqliteDb &d) {
+        d.execute(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, "
+                                 "lastUpdated, createdAt, updatedAt) VALUES ('new', 'p1', 'MatchMode.match60', "
+                                 "'complete', ?1, 'MatchPhase.complete', ?1, ?1, ?1)"),
+                  {QStringLiteral("2026-02-02T09:00:00.000")});
+        d.execute(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, addedAt) VALUES ('p1', "
+                                 "'airRifle10m', 0, '2026-01-02T10:00:00.000')"));
+        inside.release();
+        if (!release.tryAcquire(1, 30000))
+            throw std::runtime_error("never released");
+    });
+    ASSERT_TRUE(inside.tryAcquire(1, 10000));
+
+    std::optional<PlayerHistory> during;
+    {
+        PlayerHistoryReader reader(db->worker());
+        during = awaitTask(reader.read(QStringLiteral("p1")));
+    }
+    release.release();
+    awaitTask(std::move(holding));
+
+    ASSERT_EQ(during->sessions.size(), 1);
+    EXPECT_EQ(during->sessions.first().id, QStringLiteral("old"));
+    ASSERT_EQ(during->events.size(), 1);
+    EXPECT_EQ(during->events.first().eventType, EventType::airPistol10m);
+
+    // Afterwards it reads what the worker's own readers read.
+    PlayerHistoryReader reader(db->worker());
+    const PlayerHistory after = awaitTask(reader.read(QStringLiteral("p1")));
+    EXPECT_EQ(describe(after.sessions), describe(awaitTask(db->readPlayerSessions(QStringLiteral("p1")))));
+    EXPECT_EQ(after.sessions.size(), 2);
+    EXPECT_EQ(after.events.size(), 2);
+
+    // A read that fails raises, rather than giving a player without events.
+    exec(QStringLiteral("DROP TABLE player_events"));
+    PlayerHistoryReader fresh(db->worker());
+    EXPECT_THROW(awaitTask(fresh.read(QStringLiteral("p1"))), std::exception);
 }
 
 } // namespace

@@ -50,6 +50,7 @@ protected:
             environment->insert(QStringLiteral("HOME"), homePath());
         }
         backup = std::make_unique<AutoBackupService>(AutoBackupService::Services{
+            .database = db->worker(),
             .players = db->players(),
             .data = *service,
             .settings = settings,

@@ -1,0 +1,47 @@
+#include "data/player_history_reader.h"
+
+#include "data/database_worker.h"
+#include "data/player_store.h"
+#include "data/session_history.h"
+#include "data/sqlite_db.h"
+
+#include <QCoroFuture>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+PlayerHistoryReader::PlayerHistoryReader(DatabaseWorker &worker)
+    : m_worker(worker), m_thread(std::make_unique<QThreadPool>()), m_db(std::make_shared<SqliteDb>())
+{
+    // One thread, kept while the reader lives: the connection is used by one thread at a time.
+    m_thread->setMaxThreadCount(1);
+    m_thread->setExpiryTimeout(-1);
+}
+
+PlayerHistoryReader::~PlayerHistoryReader()
+{
+    m_thread->waitForDone();
+    m_db->close();
+}
+
+QCoro::Task<PlayerHistory> PlayerHistoryReader::read(QString playerId)
+{
+    // The worker creates or upgrades the file; this connection only ever reads what it made.
+    auto opening = m_worker.database();
+    co_await std::move(opening);
+    QFuture<PlayerHistory> reading = QtConcurrent::run(m_thread.get(), [db = m_db, path = m_worker.databasePath(), playerId] {
+        if (!db->isOpen()) {
+            db->openReadOnly(path);
+            // As the worker's connection: a whole history touches every page of the shot tables.
+            db->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+        }
+        return db->transaction(
+            [&] {
+                PlayerHistory history;
+                history.events = PlayerStore::readPlayerEvents(*db, playerId);
+                history.sessions = SessionHistory::readTolerant(*db, SessionHistory::byPlayer(playerId));
+                return history;
+            },
+            TransactionMode::deferred);
+    });
+    co_return co_await std::move(reading);
+}
