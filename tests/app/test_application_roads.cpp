@@ -20,6 +20,7 @@
 #include "match/match_store.h"
 #include "platform/host_battery.h"
 #include "platform/quick_file_picker.h"
+#include "platform/quick_save_location_chooser.h"
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/discovery_saved_targets.h"
@@ -42,6 +43,7 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,38 @@ using namespace quick_view;
 
 namespace {
 
-using ApplicationRoadsTest = RunningApplicationTest;
+class ApplicationRoadsTest : public RunningApplicationTest
+{
+protected:
+    // The shooter and one stored session of theirs, the guidelines accepted before and no PIN
+    // asked, for a start at the player list.
+    static void storeSession(const Player &player, const Session &session)
+    {
+        {
+            DatabaseHelper database;
+            runTask(database.insertPlayer(player));
+            runTask(database.saveSession(session));
+        }
+        SettingsService settings;
+        settings.setSafetyGuidelinesAccepted();
+        settings.setRequirePin(false);
+    }
+
+    // From the player list through the match selector's card of `mode` to its stored sessions.
+    void openStoredSessions(const QString &playerName, MatchMode mode)
+    {
+        const QString card = QStringLiteral("playerCard_") + playerName;
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, card) != nullptr; }, 30000));
+        ASSERT_TRUE(tabTo(window, card));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+        press(window, Qt::Key_Return);
+    }
+};
 
 // The fake target on the default address, answering as "Lane 1".
 bool listenAsLaneOne(FakeTarget &target)
@@ -147,26 +180,11 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     Session half = review_fixtures::session(QStringLiteral("half"), anna.id, MatchMode::match60, TargetType::airRifle,
                                             series, false);
     ASSERT_EQ(half.shotsRemaining, 30);
-    {
-        DatabaseHelper database;
-        runTask(database.insertPlayer(anna));
-        runTask(database.saveSession(half));
-    }
-    SettingsService settings;
-    settings.setSafetyGuidelinesAccepted();
-    settings.setRequirePin(false);
+    storeSession(anna, half);
 
     // The player list, the match selector, the 60-shot card's stored sessions, "Resume Session".
     ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
-    press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
-    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }, 15000));
     EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString().left(5),
               QStringLiteral("30/60"));
@@ -539,4 +557,89 @@ TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
         press(window, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, sheet); })) << name;
     }
+}
+
+// A stored session's review as main() builds it: "Export CSV" by the keyboard asks where to save
+// under the session's file name, in the Downloads folder of the (temporary) home, and the file
+// holds the byte-order mark, the header block and one row per match shot, the sighting shot left
+// out.
+TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
+{
+    picturePrefix = QStringLiteral("csv");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    QList<Series> series = review_fixtures::filledSeries(6, 10);
+    Shot sighter = review_fixtures::shot(4.0, 4.0, 8.1, -60.0);
+    sighter.type = ShotType::sighting;
+    series[0].sightingShots << sighter;
+    const Session stored = review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                    series, true);
+    storeSession(anna, stored);
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    // The player list, the match selector, the 60-shot card's stored sessions, their COMPLETED tab
+    // (the arrow keys move between the tabs), the session's "View Details".
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+    press(window, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+
+    // "Export CSV" asks where to save, starting in Downloads under the session's file name.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exportCsvButton")));
+    press(window, Qt::Key_Return);
+    QuickSaveLocationChooser &chooser = *root->saveChooser();
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }, 10000));
+    QObject *dialog = chooser.openDialog();
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Export CSV"));
+    const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
+    EXPECT_EQ(path.toStdString(), (downloads + QStringLiteral("/Anna_Berg-AR_10mM-match60-532025.csv")).toStdString());
+    QMetaObject::invokeMethod(dialog, "accept");
+
+    // The review says where it went; the file is the session's.
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }, 15000));
+    EXPECT_TRUE(findShown(window, QStringLiteral("csvSavedPath"))->property("text").toString().contains(path));
+    picture(QStringLiteral("saved"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = saved.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(bytes.endsWith('\n'));
+    EXPECT_FALSE(bytes.contains('\r'));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).chopped(1).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 13 + 60) << bytes.left(1200).toStdString();
+    const QStringList header{
+        QStringLiteral("Match Information"),
+        QStringLiteral("Date,2025-03-05 09:07:00"),
+        QStringLiteral("Match Type,match60"),
+        QStringLiteral("Player Name,Anna Berg"),
+        QStringLiteral("Player Category,Men  10m Air Rifle"),
+        QStringLiteral("Match Duration,9:50"),
+        QStringLiteral("Required Shots,60"),
+        QStringLiteral("Prep Time Included,false"),
+        QStringLiteral("Sighting Time Included,false"),
+        QStringLiteral("Prep Time,15:00"),
+        QStringLiteral("Sighting Time,15:00"),
+        QString(),
+        QStringLiteral("Series,Shot Number,Score,Decimal Score,X,Y,Clock Position,Timestamp,Time from Start"),
+    };
+    for (int i = 0; i < header.size(); ++i)
+        EXPECT_EQ(lines[i].toStdString(), header[i].toStdString()) << "line " << i + 1;
+    // The first, second and last match shots: (-5, -3) lies at 10 o'clock, (-2.5, 0) at 9 and
+    // (5, -3) at 2; every row has its series and its number in it.
+    EXPECT_EQ(lines[13].toStdString(), "1,1,9,9.5,-5.0,-3.0,10,2025-03-05 09:07:00,0:00");
+    EXPECT_EQ(lines[14].toStdString(), "1,2,10,10.2,-2.5,0.0,9,2025-03-05 09:07:10,0:10");
+    EXPECT_EQ(lines[72].toStdString(), "6,10,10,10.2,5.0,-3.0,2,2025-03-05 09:16:50,9:50");
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(lines[13 + i].startsWith(QStringLiteral("%1,%2,").arg(i / 10 + 1).arg(i % 10 + 1))) << lines[13 + i].toStdString();
+    EXPECT_FALSE(bytes.contains(",8.1,")) << "the sighting shot is no row";
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("csvSavedOkButton")));
+    press(window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("csvSavedDialog")); }));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
