@@ -186,14 +186,21 @@ void Events25m::resume25mSession(const Session &session)
 {
     if (!m_is25mSession)
         return;
-    int matchShots = 0;
-    for (const Series &series : session.series)
-        matchShots += int(series.shots.size());
-    if (matchShots == 0)
+    // Series positions follow series numbers (a series that ended with hits missing still moved
+    // the next hits on), so the last series holding match shots is where the match stopped: a
+    // full one was finished, the next is under way; a short one is still under way.
+    int last = -1;
+    for (int i = int(session.series.size()) - 1; i >= 0 && last < 0; --i) {
+        if (!session.series[i].shots.isEmpty())
+            last = i;
+    }
+    if (last < 0)
         return;
-    const int series = std::min(matchShots / kShotsPerSeries25m + 1, getTotalSeriesFor25mMatch());
+    const int filed = int(session.series[last].shots.size());
+    const bool finished = filed >= kShotsPerSeries25m;
+    const int series = std::min(last + (finished ? 2 : 1), getTotalSeriesFor25mMatch());
     setSeries25m(series);
-    setShots25m(matchShots % kShotsPerSeries25m);
+    setShots25m(finished ? 0 : filed);
     setStage25m(getStageFor25mSeries(series));
     AppLogger::log(QStringLiteral("25m session resumed at series %1, %2")
                        .arg(series)
@@ -324,6 +331,11 @@ void Events25m::send25mEventCommandIfNeeded()
         const QString command = FirmwareProtocol25m::generateEventCommand(format, current);
         self->send25mCommand(command);
         AppLogger::log(QStringLiteral("Sent 25m EVENT command: ") + command, {.tag = kTag});
+        // The EVENT command sets the target back to the format's first stage: a match that is
+        // past it (resumed, or reconnected after a stage end) tells the target its stage again.
+        if (current && format != MatchMode25mStandard::practice
+            && self->m_stage25m != initialStage25m(*current, self->m_services.match->config().mode))
+            self->sendStage(self->m_stage25m);
     });
 }
 
@@ -486,11 +498,7 @@ void Events25m::on25mSeriesComplete()
     const StageType25m finished = m_stage25m;
     const int next = m_series25m + 1;
     const StageType25m nextStage = getStageFor25mSeries(next);
-    send25mCommand(FirmwareProtocol25m::generateStageChangeCommand(nextStage));
-    if (isSportsPistolFormat25m()) {
-        send25mCommand(FirmwareProtocol25m::generateCourseChangeCommand(
-            nextStage == StageType25m::rapid3s ? QStringLiteral("RAPID") : QStringLiteral("PRECISION")));
-    }
+    sendStage(nextStage);
     const double stageTotal = calculate25mStageScore();
     if (announcer)
         announcer->announce25mStageComplete(StageType25mExtension::displayName(finished), stageTotal);
@@ -499,6 +507,16 @@ void Events25m::on25mSeriesComplete()
     setStage25m(nextStage);
     setSighting25m(false);
     m_stageTransition->show(finished, nextStage, stageTotal);
+}
+
+// The STAGE_CHANGE command, and for the sport pistol's format the course of the stage.
+void Events25m::sendStage(StageType25m stage)
+{
+    send25mCommand(FirmwareProtocol25m::generateStageChangeCommand(stage));
+    if (isSportsPistolFormat25m()) {
+        send25mCommand(FirmwareProtocol25m::generateCourseChangeCommand(
+            stage == StageType25m::rapid3s ? QStringLiteral("RAPID") : QStringLiteral("PRECISION")));
+    }
 }
 
 // --- Stages and totals --------------------------------------------------------------------------

@@ -88,8 +88,9 @@ public:
     // series and first stage; any other session keeps the construction values.
     void initialize25mEventIfNeeded();
     // After the opening, for a resumed session of a 25 m event: the series number, the shots of
-    // the series under way and the stage follow from the match shots stored, so the match goes on
-    // where it stopped and ends with its last series.
+    // the series under way and the stage follow from the last stored series holding match shots,
+    // so the match goes on where it stopped and ends with its last series; the EVENT command
+    // after the next connection tells the target that stage.
     void resume25mSession(const Session &session);
     // The screen is going: a pending EVENT command is not sent and messages are ignored.
     void dispose();
@@ -192,6 +193,7 @@ private:
     // Emits controlsChanged when what the timer section's buttons show has moved.
     void publishControls();
     bool isSportsPistolFormat25m() const;
+    void sendStage(StageType25m stage);
     double matchShotTotal(int seriesIndex) const;
 
     Services m_services;

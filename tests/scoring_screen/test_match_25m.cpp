@@ -406,3 +406,69 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
     EXPECT_EQ(e.series25m(), 5);
     EXPECT_EQ(e.stage25m(), StageType25m::rapidFire4s);
 }
+
+// A 30-shot sport pistol match whose application dies after its third series (one hit of series 2
+// never came) goes on, resumed from what was saved, at series 4 on the rapid stage: the target is
+// told the stage and course after the EVENT command, and the match ends with series 6.
+TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
+{
+    MatchConfig config = MatchConfig::fromMode(MatchMode::match40, std::nullopt);
+    config.eventType = EventType::sportsPistol25m;
+    Events25m &first = open(config);
+    advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 1; }, "EVENT");
+    for (int series = 1; series <= 3; ++series) {
+        QList<QPointF> hits = seriesHits(series);
+        if (series == 2)
+            hits.removeLast();
+        target.queue25mHits(hits);
+        first.start25mSeries();
+        startFromDialog(false);
+        runSeries(240, int(hits.size()));
+    }
+    ASSERT_EQ(first.phase25m(), CompetitionPhase25m::stageComplete);
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    // What a killed application leaves: the session as saved after its last hit.
+    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    ASSERT_TRUE(stored);
+    ASSERT_GE(stored->series.size(), 3);
+    ASSERT_EQ(stored->series[1].shots.size(), 4);
+    ASSERT_EQ(stored->series[2].shots.size(), 5);
+    state.reset();
+    target.clearReceived();
+
+    Events25m &e = open(config, *stored);
+    EXPECT_EQ(e.series25m(), 4);
+    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
+    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_EQ(e.startButtonText(), "S4");
+    advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 3; }, "EVENT and stage");
+    for (int series = 4; series <= 6; ++series) {
+        target.queue25mHits(seriesHits(series));
+        e.startPressed();
+        startFromDialog(false);
+        runSeries(3, 5);
+    }
+    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+
+    QStringList texts;
+    for (const auto &[at, text] : commands())
+        texts << text;
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{R"({"EVENT":"SPORTS_25M","MODE":"MATCH30"})", R"({"STAGE_CHANGE":"3SEC"})",
+                                            R"({"COURSE_CHANGE":"RAPID"})",
+                                            R"({"START_SERIES":true,"SERIES_NUM":4,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"}));
+    EXPECT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
+
+    const std::optional<Session> resumed = runTask(database->getSessionById(match().sessionId()));
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->status, QStringLiteral("complete"));
+    ASSERT_GE(resumed->series.size(), 6);
+    for (int s = 3; s < 6; ++s) {
+        ASSERT_EQ(resumed->series[s].shots.size(), 5) << "series " << s;
+        const QPointF p = hitPosition(s + 1, 0);
+        EXPECT_DOUBLE_EQ(resumed->series[s].shots[0].decimalScore,
+                         FirmwareProtocol25m::calculateRapidFireScore(p.x(), p.y()))
+            << "on the rapid-fire face";
+    }
+}
