@@ -29,16 +29,17 @@ protected:
         if (!failingOperation.isEmpty())
             engine->failOperation(failingOperation, "engine refused");
         service = std::make_unique<AnnouncementService>(std::move(owned));
-        settle();
+        deliverQueued();
     }
 
-    // Delivers the engine's queued notices.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Delivers the engine's queued notices: one pass of the event loop, nothing else is awaited
+    // (the engine is a recording stand-in that answers at once).
+    static void deliverQueued() { QCoreApplication::processEvents(); }
 
     void queue(const QString &text)
     {
         service->queueAnnouncement(text);
-        settle();
+        deliverQueued();
     }
 
     ScopedVirtualClock vc;
@@ -76,7 +77,7 @@ TEST_F(AnnouncementServiceTest, QueueSpeaksOneTextAtATimeWithGuardAndFollowUp)
     vc->advance(399);
     EXPECT_EQ(engine->spoken(), QStringList{"first"});
     vc->advance(1); // the guard expires 1 s after "first" was taken
-    settle();
+    deliverQueued();
     EXPECT_EQ(engine->spoken(), (QStringList{"first", "second"}));
 
     // Longer speech: the next text follows 500 ms after the completion notice.
@@ -101,7 +102,7 @@ TEST_F(AnnouncementServiceTest, OverflowEmptiesTheQueueBeforeTheEleventhText)
 
     engine->finishSpeaking();
     vc->advance(1000);
-    settle();
+    deliverQueued();
     EXPECT_EQ(engine->spoken(), (QStringList{"playing", "eleven"}));
 }
 
@@ -120,11 +121,11 @@ TEST_F(AnnouncementServiceTest, TextsTakenWhileDisabledAreDroppedForGood)
     runTask(service->announceShot(Shot{.x = 1, .y = 1, .decimalScore = 9.0}, LegacyTargetType::airPistol));
     runTask(service->announce("immediate"));
     vc->advance(5000);
-    settle();
+    deliverQueued();
 
     service->setEnabled(true); // starts nothing by itself
     vc->advance(5000);
-    settle();
+    deliverQueued();
     EXPECT_EQ(engine->spoken(), QStringList{"one"});
 }
 
@@ -150,7 +151,7 @@ TEST_F(AnnouncementServiceTest, ImmediateTextStopsSpeechAndQueuedTextsFollowIt)
 
     runTask(service->announce("Stop"));
     EXPECT_EQ(engine->calls(), (QStringList{"stop", "speak:Stop"}));
-    settle();
+    deliverQueued();
     vc->advance(2000); // guard long gone, but "Stop" is still playing
     EXPECT_EQ(engine->spoken(), QStringList{"Stop"});
     engine->finishSpeaking();
@@ -183,7 +184,7 @@ TEST_F(AnnouncementServiceTest, TwentyFiveMetreTextsFollowTheirFlags)
 TEST_F(AnnouncementServiceTest, WelcomeIsSpokenAndGoodLuckQueuedThreeSecondsLater)
 {
     runTask(service->announceMatchWelcome(75min, "Match 60", "Shooter", 15min, 60));
-    settle();
+    deliverQueued();
     EXPECT_EQ(engine->spoken(),
               QStringList{"Welcome Shooter to Match 60 match. You have 15 minutes sighting time, then 1 hour and 15 "
                           "minutes to complete 60 shots."});
@@ -203,7 +204,7 @@ TEST_F(AnnouncementServiceTest, WelcomeWithAnnouncementsOffSaysNothing)
     service->setEnabled(false);
     runTask(service->announceMatchWelcome(75min, "Match 60", "Shooter", std::nullopt, 60));
     vc->advance(10000);
-    settle();
+    deliverQueued();
     EXPECT_TRUE(engine->spoken().isEmpty());
     EXPECT_TRUE(service->queuedTexts().isEmpty());
 }
@@ -220,7 +221,7 @@ TEST_F(AnnouncementServiceTest, FailedSetUpIsReportedAndRetried)
 
     engine->clearFailures();
     service->setEnabled(true);
-    settle();
+    deliverQueued();
     EXPECT_TRUE(service->isInitialized());
     EXPECT_TRUE(service->ttsReady());
     EXPECT_EQ(service->lastError(), "engine refused") << "the last error is never cleared";
@@ -246,10 +247,10 @@ TEST_F(AnnouncementServiceTest, WelcomeRetriesTheSetUpAndSpeaksEvenIfItFailsAgai
     vc->advance(500);
     EXPECT_EQ(engine->spoken(), QStringList{"Welcome Ana to Practice match. You have 45 minutes to complete 999 shots."});
     // The good-luck line is dropped when its turn comes: the engine is still not set up.
-    settle();
+    deliverQueued();
     engine->finishSpeaking();
     vc->advance(3000);
-    settle();
+    deliverQueued();
     EXPECT_TRUE(service->queuedTexts().isEmpty());
     vc->advance(1000);
     EXPECT_EQ(engine->spoken().size(), 1);
@@ -276,7 +277,7 @@ TEST_F(AnnouncementServiceTest, EngineErrorsAreKeptAsLastError)
     engine->failOperation("stop", "stop refused");
     vc->advance(1000);
     queue("c");
-    settle();
+    deliverQueued();
     ASSERT_EQ(service->ttsState(), TtsState::playing);
     runTask(service->stop());
     EXPECT_EQ(service->lastError(), "stop refused");

@@ -14,7 +14,8 @@ class NetworkScanServiceTest : public ::testing::Test
 protected:
     NetworkScanServiceTest() { network.addresses = {QStringLiteral("192.168.50.20")}; }
 
-    void settle()
+    // Lets the scan's queued steps run: a few passes of the event loop, time itself being virtual.
+    void handleEvents()
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -24,7 +25,7 @@ protected:
     {
         for (qint64 done = 0; done < ms; done += 50) {
             clock.advance(std::min<qint64>(50, ms - done));
-            settle();
+            handleEvents();
         }
     }
     // Starts a scan; its result lands in `result` when its wait ends.
@@ -35,7 +36,7 @@ protected:
             out = co_await std::move(scan);
         };
         m_runs.push_back(drive(scanner, result));
-        settle();
+        handleEvents();
     }
     QStringList deviceIps() const
     {
@@ -178,7 +179,7 @@ TEST_F(NetworkScanServiceTest, KnownProbeJoinsAFragmentedReplyAndSkipsTheConnect
     auto skipped = scanner.probeDevice(QStringLiteral("192.168.50.7"));
     std::optional<std::optional<DiscoveredDevice>> none;
     auto runningSkip = drive(std::move(skipped), none);
-    settle();
+    handleEvents();
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
     EXPECT_EQ(transports.connects.size(), before);

@@ -91,7 +91,7 @@ void screenshot(QmlSmoke &smoke, const QString &name)
     const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
     if (folder.isEmpty() || !smoke.window())
         return;
-    smoke.settle(300);
+    smoke.nextFrame();
     const QSize size = smoke.window()->size();
     smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/bars-") + name
                                       + QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height()));
@@ -149,7 +149,7 @@ protected:
         smoke.window()->setProperty("views", QVariant::fromValue(&screen.views));
         smoke.window()->setProperty("shotCard", QVariant::fromValue(&screen.card));
         smoke.window()->setProperty("appBar", QVariant::fromValue(&screen.appBar));
-        smoke.settle();
+        ASSERT_TRUE(smoke.nextFrame());
     }
 
     void SetUp() override
@@ -183,12 +183,12 @@ TEST_P(BarsViewsTest, CardIsDraggedAndFoundInTheSamePlaceAfterARestart)
         screenshot(smoke, QStringLiteral("normal"));
         const QPointF start = screen.card.position();
         drag(smoke.window(), centreOf(card), QPointF(-120, -90));
-        smoke.settle();
-        EXPECT_FALSE(screen.card.dragging());
+        EXPECT_TRUE(waitUntil([&] { return !screen.card.dragging(); }));
         dropped = screen.card.position();
         EXPECT_NEAR(dropped.x(), start.x() - 120, 12);
         EXPECT_NEAR(dropped.y(), start.y() - 90, 12);
-        EXPECT_EQ(QPointF(card->x(), card->y()), dropped);
+        EXPECT_TRUE(waitUntil([&] { return QPointF(card->x(), card->y()) == dropped; }))
+            << card->x() << "," << card->y();
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
     }
     Screen again(settings);
@@ -215,63 +215,57 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     QObject *contact = smoke.find(QStringLiteral("contactDialog"));
     ASSERT_TRUE(contact);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, centreOf(findItem(smoke.window()->contentItem(), QStringLiteral("appBarLogo"))).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return contact->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return contact->property("opened").toBool(); }));
     screenshot(smoke, QStringLiteral("contact"));
     QQuickItem *row = findItem(smoke.window()->contentItem(), QStringLiteral("contactRow0"));
     ASSERT_TRUE(row);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, centreOf(row).toPoint());
-    smoke.settle(100);
-    EXPECT_EQ(smoke.window()->property("lastContact").toInt(), 0);
+    EXPECT_TRUE(waitUntil([&] { return smoke.window()->property("lastContact").toInt() == 0; }))
+        << smoke.window()->property("lastContact").toInt();
     EXPECT_TRUE(contact->property("opened").toBool());
     QMetaObject::invokeMethod(contact, "close");
-    smoke.settle(400);
+    ASSERT_TRUE(waitUntil([&] { return !contact->property("visible").toBool(); })) << "the dialog's closing ends";
 
     QObject *review = smoke.find(QStringLiteral("reviewOptionsSheet"));
     ASSERT_TRUE(review);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, centreOf(findItem(smoke.window()->contentItem(), QStringLiteral("reviewTool"))).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return review->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return review->property("opened").toBool(); }));
     screenshot(smoke, QStringLiteral("review"));
     QMetaObject::invokeMethod(review, "close");
-    smoke.settle(500);
+    ASSERT_TRUE(waitUntil([&] { return !review->property("visible").toBool(); })) << "the sheet's closing ends";
 
     // Focus: bars hidden; Full: fullscreen, the window's own too; Escape leaves it.
     auto *focus = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("focusCycleButton")));
     ASSERT_TRUE(focus);
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, centreOf(focus).toPoint());
-    smoke.settle();
-    EXPECT_EQ(screen.views.view(), ScreenViews::View::BarsHidden);
-    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::BarsHidden; }));
+    EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
     screenshot(smoke, QStringLiteral("bars-hidden"));
     smoke.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
     QTest::keyClick(smoke.window(), Qt::Key_F11);
-    smoke.settle(300);
-    EXPECT_EQ(screen.views.view(), ScreenViews::View::Fullscreen);
-    EXPECT_EQ(smoke.window()->visibility(), QWindow::FullScreen);
+    EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::Fullscreen; }));
+    EXPECT_TRUE(waitUntil([&] { return smoke.window()->visibility() == QWindow::FullScreen; }));
     screen.views.shotShown();
-    smoke.settle();
     auto *panel = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("fullscreenShotPanel")));
     ASSERT_TRUE(panel);
-    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return panel->isVisible(); }));
     screenshot(smoke, QStringLiteral("fullscreen"));
     clock->advance(ScreenViews::kShotInfoMs);
-    smoke.settle();
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
     QTest::keyClick(smoke.window(), Qt::Key_Escape);
-    smoke.settle(300);
-    EXPECT_EQ(screen.views.view(), ScreenViews::View::Normal);
-    EXPECT_NE(smoke.window()->visibility(), QWindow::FullScreen);
+    EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::Normal; }));
+    EXPECT_TRUE(waitUntil([&] { return smoke.window()->visibility() != QWindow::FullScreen; }));
 
     // The 5 % warning opens its dialog; "OK" closes it.
     screen.battery.setLevel(4);
     clock->advance(30'000);
     QObject *critical = smoke.find(QStringLiteral("batteryCriticalDialog"));
     ASSERT_TRUE(critical);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return critical->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return critical->property("opened").toBool(); }));
     screenshot(smoke, QStringLiteral("battery-critical"));
     QMetaObject::invokeMethod(critical, "accept");
-    smoke.settle(400);
-    EXPECT_FALSE(screen.appBar.criticalDialogOpen());
+    EXPECT_TRUE(waitUntil([&] { return !screen.appBar.criticalDialogOpen(); }));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -17,6 +17,7 @@
 
 #include "../match/match_test_support.h"
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "wait.h"
 
 #include <QQuickItem>
@@ -124,14 +125,14 @@ protected:
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        smoke->settle();
+        ASSERT_TRUE(smoke->nextFrame());
     }
     FinalsAndThreePositions &finals() { return *state->finals(); }
     void fire(int count)
     {
         for (int i = 0; i < count; ++i)
             runTask(state->matchFlow()->handleShot(hit(9.5)));
-        smoke->settle(50);
+        smoke->nextFrame(); // the screen has drawn what the shots changed
     }
     QQuickItem *item(const char *name) const
     {
@@ -146,23 +147,15 @@ protected:
         ASSERT_TRUE(target->isVisible()) << name;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        smoke->settle(50);
+        smoke->nextFrame();
     }
     bool dialogOpen()
     {
         QObject *dialog = smoke->find(QStringLiteral("skipSightingDialog"));
-        waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);
+        waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); });
         return dialog->property("opened").toBool();
     }
-    void screenshot(const QString &name)
-    {
-        const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
-        smoke->settle(300);
-        smoke->window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/positions-") + name +
-                                           QStringLiteral(".png"));
-    }
+    void screenshot(const QString &name) { quick_view::screenshot(*smoke, QStringLiteral("positions-"), name); }
     // Every part of `name` lies inside the window.
     void expectInsideWindow(const char *name)
     {
@@ -241,12 +234,12 @@ TEST_F(PositionViewsTest, TheSkipDialogSkipsOnlyOnItsConfirmButton)
     click("skipSightingButton");
     ASSERT_TRUE(dialogOpen());
     QTest::keyClick(smoke->window(), Qt::Key_Escape);
-    smoke->settle(50);
+    smoke->nextFrame();
     EXPECT_FALSE(dialogOpen());
     click("skipSightingButton");
     ASSERT_TRUE(dialogOpen());
     QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    smoke->settle(50);
+    smoke->nextFrame();
     EXPECT_TRUE(dialogOpen()) << "a press outside does not close it";
     EXPECT_EQ(finals().rifle3PController()->state().currentPhase, Position3PPhase::sighting);
     EXPECT_TRUE(shown("positionPrompt"));
@@ -269,7 +262,6 @@ PositionSightingPrompt { positionName: "Kneeling"; positionColor: "#2563EB" }
 )",
                                     QSize(1280, 800));
     ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
-    smoke->settle();
     EXPECT_FALSE(shown("completedBox"));
     EXPECT_EQ(text("changeText"), QStringLiteral("Change to Kneeling"));
     EXPECT_TRUE(smoke->problems().isEmpty()) << smoke->problems().join(u'\n').toStdString();
@@ -281,8 +273,7 @@ TEST_F(PositionViewsTest, AThreePositionsFinalsProneSightingEndsWithItsStartMatc
     EXPECT_FALSE(shown("progressBar")) << "the bar belongs to the qualification";
     EXPECT_EQ(text("chipLabel"), QStringLiteral("SIGHT"));
     finals().skipFinalsSighting();
-    smoke->settle(50);
-    EXPECT_EQ(text("chipLabel"), QStringLiteral("K-M"));
+    EXPECT_TRUE(waitUntil([&] { return text("chipLabel") == QStringLiteral("K-M"); })) << text("chipLabel").toStdString();
     fire(10);
     ASSERT_TRUE(shown("positionPrompt"));
     EXPECT_EQ(text("completedText"), QStringLiteral("Kneeling: 10 shots completed"));

@@ -189,7 +189,7 @@ protected:
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        smoke->settle();
+        ASSERT_TRUE(smoke->nextFrame());
     }
 
     void expectNoProblems() const
@@ -311,8 +311,7 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
 
         clock->advance(LinkSupervision::kNoResponseMs);
         ASSERT_TRUE(link.troubleshootingVisible());
-        smoke->settle(300);
-        ASSERT_TRUE(isOpen(*smoke, "troubleshootingDialog")) << smoke->problems().join(u'\n').toStdString();
+        ASSERT_TRUE(waitUntil([&] { return isOpen(*smoke, "troubleshootingDialog"); })) << smoke->problems().join(u'\n').toStdString();
         QObject *dialog = smoke->find(QStringLiteral("troubleshootingDialog"));
         const QRectF box(dialog->property("x").toReal(), dialog->property("y").toReal(),
                          dialog->property("width").toReal(), dialog->property("height").toReal());
@@ -336,12 +335,12 @@ TEST_F(ScoringViewsTest, SkipToNextPhaseShowsBeforeMatchTimeAndSkipsOnlyTheSight
     QQuickItem *skip = item(*smoke, "skipPhaseButton");
     ASSERT_NE(skip, nullptr);
     flow.changePhase(MatchPhase::preparation);
-    smoke->settle(50);
-    ASSERT_TRUE(skip->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return skip->isVisible(); }));
+    ASSERT_TRUE(smoke->nextFrame());
     click(*smoke, skip);
     EXPECT_EQ(flow.currentPhase(), MatchPhase::preparation) << "a skip in preparation changes nothing";
     flow.changePhase(MatchPhase::sighting);
-    smoke->settle(50);
+    ASSERT_TRUE(smoke->nextFrame());
     screenshot(*smoke, QStringLiteral("skip-sighting-1280x800"));
     click(*smoke, skip);
     EXPECT_EQ(flow.currentPhase(), MatchPhase::match);
@@ -389,8 +388,7 @@ TEST_F(ScoringViewsTest, TheModeChangeAsksShowsItsSavingDialogAndLeavesForTheMat
         key(*smoke, Qt::Key_Return);
         EXPECT_FALSE(isOpen(*smoke, "changeModeDialog"));
         clock->advance(HomeScreenState::kModeChangeStepMs);
-        smoke->settle(50);
-        ASSERT_TRUE(s.modeChanging());
+        ASSERT_TRUE(waitUntil([&] { return s.modeChanging(); }));
         EXPECT_TRUE(isOpen(*smoke, "modeChangeSavingDialog"));
         screenshot(*smoke, QStringLiteral("saving-session-") + sizeName(size));
         for (int t = 0; t < HomeScreenState::kModeChangeSaveMs + 500 && navigation.shown == 0; t += 100) {
@@ -559,9 +557,8 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
         click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
         ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
-        smoke->settle(300);
-        QQuickItem *event = nullptr;
-        waitUntil([&] { return (event = anywhere(*smoke, "wrongTargetEvent0")) && event->isVisible(); }, 2000);
+        // The prompt left open has ended its transition: the row stands where it is drawn.
+        QQuickItem *event = quick_view::clickable(*smoke, QStringLiteral("wrongTargetEvent0"));
         ASSERT_NE(event, nullptr);
         click(*smoke, event);
         ASSERT_TRUE(waitUntil([&] { return !menus.notice().isEmpty(); }));
@@ -639,7 +636,7 @@ protected:
         QObject *root = smoke->loadData(kHost25m, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        smoke->settle();
+        ASSERT_TRUE(smoke->nextFrame());
     }
 
     // The 25 m commands the in-process target received.
@@ -684,15 +681,17 @@ TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEach
         ASSERT_TRUE(isOpen(*smoke, "startDialog25m"));
         click(*smoke, item(*smoke, "customRow"));
         EXPECT_TRUE(e.startDialog()->customSelected());
-        smoke->settle(100);
         // The chip of 30 s (the fifth), scrolled into view first.
-        QQuickItem *chips = item(*smoke, "timeChips");
-        ASSERT_NE(chips, nullptr);
+        QQuickItem *chips = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return quick_view::standsStill(chips = item(*smoke, "timeChips")); }))
+            << "the custom times are shown";
         QMetaObject::invokeMethod(chips, "positionViewAtIndex", Q_ARG(int, 4), Q_ARG(int, 0));
-        smoke->settle(50);
         QQuickItem *chip = nullptr;
-        QMetaObject::invokeMethod(chips, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, chip), Q_ARG(int, 4));
-        ASSERT_NE(chip, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            QMetaObject::invokeMethod(chips, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, chip), Q_ARG(int, 4));
+            return chip != nullptr;
+        }));
+        ASSERT_TRUE(smoke->nextFrame());
         click(*smoke, chip);
         click(*smoke, item(*smoke, "moreShots"));
         EXPECT_EQ(e.startDialog()->startLabel(), QStringLiteral("START 30s x6"));
@@ -720,7 +719,7 @@ TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEach
             {R"({"STATE":"RED","C":7})", "RED"}, {R"({"STATE":"GREEN","C":3})", "GREEN"}, {R"({"STATE":"COMPLETE"})", "DONE"}};
         for (const auto &[message, label] : phases) {
             e.handle25mMessage(QString::fromLatin1(message));
-            smoke->settle(50);
+            ASSERT_TRUE(smoke->nextFrame());
             EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QString::fromLatin1(label));
             EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.stopButtonVisible());
             expectInsideWindow(*smoke, section, QString::fromLatin1(label));

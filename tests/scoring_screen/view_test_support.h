@@ -4,6 +4,7 @@
 // TARVEX_SCREENSHOT_DIR set), find an item anywhere in it, click and type, and wait for a popup.
 
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "wait.h"
 
 #include <QQuickItem>
@@ -14,11 +15,7 @@
 
 inline void screenshot(QmlSmoke &smoke, const QString &name)
 {
-    const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty() || !smoke.window())
-        return;
-    smoke.settle(300);
-    smoke.window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/scoring-") + name + QStringLiteral(".png"));
+    quick_view::screenshot(smoke, QStringLiteral("scoring-"), name);
 }
 
 inline QString sizeName(QSize size)
@@ -72,7 +69,7 @@ inline bool isOpen(QmlSmoke &smoke, const char *popup)
     QObject *dialog = smoke.find(QString::fromLatin1(popup));
     if (!dialog)
         return false;
-    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 10000);
+    waitUntil([&] { return dialog->property("opened").toBool() == dialog->property("visible").toBool(); });
     return dialog->property("opened").toBool();
 }
 

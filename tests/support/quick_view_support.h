@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRectF>
 #include <QSignalSpy>
 #include <QSize>
 #include <QString>
@@ -142,6 +143,17 @@ inline bool atRest(QQuickWindow *window, int timeoutMs = kPatienceMs)
 }
 inline bool atRest(QmlSmoke &smoke, int timeoutMs = kPatienceMs) { return atRest(smoke.window(), timeoutMs); }
 
+// Resizes the window and waits until its content has taken the new size and come to rest.
+inline ::testing::AssertionResult resized(QQuickWindow *window, QSize size)
+{
+    window->resize(size);
+    if (!waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }))
+        return ::testing::AssertionFailure() << "the window never took " << sizeName(size).toStdString();
+    if (!atRest(window))
+        return ::testing::AssertionFailure() << "the screen kept moving at " << sizeName(size).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // Waits until `value` reads the same on two frames in a row: the layout it follows has come to
 // rest. Returns that value, or an invalid one when it kept changing until the limit.
 inline QVariant steady(QmlSmoke &smoke, const std::function<QVariant()> &value, int timeoutMs = kPatienceMs)
@@ -220,5 +232,83 @@ inline bool dialogOpen(QQuickWindow *window, const QString &name)
     return false;
 }
 inline bool dialogOpen(QmlSmoke &smoke, const QString &name) { return dialogOpen(smoke.window(), name); }
+
+// The popup (dialog, sheet, menu) that shows `item`, or nullptr when it stands in no popup.
+inline QObject *popupOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->parent() && item->parent()->inherits("QQuickPopup"))
+            return item->parent();
+    }
+    return nullptr;
+}
+
+// The item is shown and the popup that holds it, if any, has ended its opening: a click lands
+// where the item is drawn.
+inline bool standsStill(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    QObject *popup = popupOf(item);
+    return !popup || popup->property("opened").toBool();
+}
+
+// No popup of the window is opening or closing (a closing one's overlay still takes the clicks).
+inline bool noPopupMoving(QQuickWindow *window)
+{
+    for (QObject *popup : window->findChildren<QObject *>()) {
+        if (popup->inherits("QQuickPopup") && popup->property("opened").toBool() != popup->property("visible").toBool())
+            return false;
+    }
+    return true;
+}
+
+// The one shown item of that name once it stands still; nullptr while any popup of the window is
+// opening or closing, or while another shown item has the name.
+inline QQuickItem *shownStill(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *top = window->contentItem();
+    while (top->parentItem())
+        top = top->parentItem();
+    QList<QQuickItem *> shown;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == name)
+            shown.append(item);
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(top);
+    if (!noPopupMoving(window))
+        return nullptr;
+    return shown.size() == 1 && standsStill(shown.first()) ? shown.first() : nullptr;
+}
+
+// The one shown item of that name once a click lands where it is drawn: no popup is opening or
+// closing and the item stood at the same place on two frames in a row (a list's delegates have
+// been laid out, a sheet has slid in). nullptr when that did not come within the limit.
+inline QQuickItem *clickable(QQuickWindow *window, const QString &name, int timeoutMs = kPatienceMs)
+{
+    QQuickItem *item = nullptr;
+    QRectF last;
+    const bool ready = waitUntil([&] {
+        QQuickItem *now = shownStill(window, name);
+        if (!now || !nextFrame(window)) {
+            item = nullptr;
+            return false;
+        }
+        const QRectF box = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
+        const bool same = now == item && box == last;
+        item = now;
+        last = box;
+        return same;
+    }, timeoutMs);
+    return ready ? item : nullptr;
+}
+inline QQuickItem *clickable(QmlSmoke &smoke, const QString &name, int timeoutMs = kPatienceMs)
+{
+    return clickable(smoke.window(), name, timeoutMs);
+}
 
 } // namespace quick_view
