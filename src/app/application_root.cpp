@@ -54,6 +54,8 @@
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
+#include "simulations/rank_me/rank_me_programme.h"
+#include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_programme.h"
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shared/competition_data_service.h"
@@ -98,6 +100,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
       m_shadowMatch(std::make_unique<ShadowMatchService>()),
+      m_rankMe(std::make_unique<RankMeService>()),
       m_txFinals(std::make_unique<TXFinalsService>())
 {
     // The programmes and simulations, each registered for its mode. A programme's own folder
@@ -105,6 +108,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addStandInProgrammes(*m_programmes);
     addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
     addTXFinalsProgramme(*m_programmes, *m_txFinals);
+    addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe);
     addTXSpreadProgramme(*m_programmes, *m_txSpread);
     addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
     m_txTrainer = &addTXTrainerProgramme(*m_programmes, m_database->programmes());

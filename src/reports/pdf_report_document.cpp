@@ -59,8 +59,15 @@ qreal PdfReportDocument::contentWidth() const
     return contentRect().width();
 }
 
+PdfBlockPtr PdfReportDocument::pageFooter() const
+{
+    return m_pageFooter ? m_pageFooter(std::max(m_pages, 1)) : nullptr;
+}
+
 qreal PdfReportDocument::footerHeight() const
 {
+    if (m_pageFooter)
+        return pageFooter()->heightFor(contentWidth()) + kFooterGap;
     return m_footer ? m_footer->heightFor(contentWidth()) + kFooterGap : 0;
 }
 
@@ -90,22 +97,33 @@ void PdfReportDocument::ensurePage()
     ++m_pages;
     m_pageOpen = true;
     m_cursor = 0;
+    m_pageTop = 0;
     // The writer's page is A4 rounded to whole points (595 x 842) and is set right in toBytes();
     // the drawing moves down by the rounding so the margins stay exact from the top edge too.
     const QRectF exact = pageLayout(m_setup).fullRect(QPageLayout::Point);
     const QRect rounded = pageLayout(m_setup).fullRectPoints();
     m_painter.resetTransform();
     m_painter.translate(0, rounded.height() - exact.height());
+    placeHeading();
+}
+
+void PdfReportDocument::placeHeading()
+{
+    if (m_heading)
+        place(*m_heading, m_heading->heightFor(contentWidth()));
+    // What a page's heading takes is not space a block could have had on another page.
+    m_pageTop = m_cursor;
 }
 
 void PdfReportDocument::finishPage()
 {
     if (!m_pageOpen)
         return;
-    if (m_footer) {
+    const PdfBlockPtr numbered = pageFooter();
+    if (PdfBlock *footer = numbered ? numbered.get() : m_footer.get()) {
         const QRectF content = contentRect();
-        const qreal h = m_footer->heightFor(content.width());
-        m_footer->paint(m_painter, QRectF(content.left(), content.bottom() - h, content.width(), h));
+        const qreal h = footer->heightFor(content.width());
+        footer->paint(m_painter, QRectF(content.left(), content.bottom() - h, content.width(), h));
     }
     m_pageOpen = false;
 }
@@ -113,6 +131,20 @@ void PdfReportDocument::finishPage()
 void PdfReportDocument::setFooter(PdfBlockPtr footer)
 {
     m_footer = std::move(footer);
+    m_pageFooter = nullptr;
+}
+
+void PdfReportDocument::setPageFooter(std::function<PdfBlockPtr(int page)> footer)
+{
+    m_pageFooter = std::move(footer);
+    m_footer.reset();
+}
+
+void PdfReportDocument::setPageHeading(PdfBlockPtr heading)
+{
+    m_heading = std::move(heading);
+    if (m_pageOpen && m_cursor == 0)
+        placeHeading();
 }
 
 void PdfReportDocument::place(PdfBlock &block, qreal height)
@@ -136,14 +168,14 @@ void PdfReportDocument::add(PdfBlockPtr block)
         if (std::optional<PdfBlock::Split> split = block->split(width, available)) {
             place(*split->head, split->head->heightFor(width));
             block = std::move(split->tail);
-        } else if (m_cursor > 0) {
+        } else if (m_cursor > m_pageTop) {
             // Nothing of it fits here: it starts the next page.
         } else {
             // Taller than a whole page and not splittable: scaled down to the page.
             const qreal scale = available / height;
             m_painter.save();
             const QRectF content = contentRect();
-            m_painter.translate(content.topLeft());
+            m_painter.translate(content.left(), content.top() + m_cursor);
             m_painter.scale(scale, scale);
             block->paint(m_painter, QRectF(0, 0, width, height));
             m_painter.restore();

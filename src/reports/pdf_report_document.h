@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -45,6 +46,13 @@ public:
 
     // The footer of the page on show and of every later page; nullptr removes it.
     void setFooter(PdfBlockPtr footer);
+    // A footer made for each page from its number (counted from 1), in place of a fixed one: a
+    // report that prints "Page n of N" builds once to learn N. Every page's footer must be as
+    // tall as the first's.
+    void setPageFooter(std::function<PdfBlockPtr(int page)> footer);
+    // A heading at the top of every page from the next one on (and of the page on show while
+    // nothing stands on it yet), above the content.
+    void setPageHeading(PdfBlockPtr heading);
     // Places `block` below what is on the page, continuing on following pages as needed.
     void add(PdfBlockPtr block);
     // Fills the rest of the page's content area with `block` pushed to its foot (e.g. a closing
@@ -66,6 +74,8 @@ private:
     void finishPage();
     QRectF contentRect() const;
     qreal footerHeight() const;
+    PdfBlockPtr pageFooter() const;
+    void placeHeading();
     void place(PdfBlock &block, qreal height);
 
     QBuffer m_buffer;
@@ -75,8 +85,12 @@ private:
     PdfPageSetup m_setup;
     std::optional<PdfPageSetup> m_nextSetup;
     PdfBlockPtr m_footer;
+    std::function<PdfBlockPtr(int page)> m_pageFooter;
+    PdfBlockPtr m_heading;
     int m_pages = 0;
     bool m_pageOpen = false;
     bool m_finished = false;
     qreal m_cursor = 0;
+    // Where the content of the page on show starts, below its heading.
+    qreal m_pageTop = 0;
 };

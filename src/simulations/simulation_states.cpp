@@ -1,6 +1,8 @@
 #include "simulations/simulation_states.h"
 
 #include "scoring_screen/scoring_screen_launch.h"
+#include "simulations/rank_me/rank_me_result_state.h"
+#include "simulations/rank_me/rank_me_setup_state.h"
 #include "simulations/shadow_match/shadow_match_result_state.h"
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 #include "simulations/tx_finals/tx_finals_result_state.h"
@@ -45,11 +47,26 @@ TXFinalsResultState *SimulationStates::createTXFinalsResultState(QObject *owner,
     return new TXFinalsResultState(result.value<TXFinalsResult>(), m_services.pdfSaver, m_services.today, owner);
 }
 
+RankMeSetupState *SimulationStates::createRankMeSetupState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> p = playerFromVariant(player);
+    return p ? new RankMeSetupState(m_services.data, *p, owner) : nullptr;
+}
+
+RankMeResultState *SimulationStates::createRankMeResultState(QObject *owner, const QVariant &result) const
+{
+    if (!result.canConvert<RankMeResult>())
+        return nullptr;
+    return new RankMeResultState(result.value<RankMeResult>(), m_services.pdfSaver, m_services.today, owner);
+}
+
 QString SimulationStates::resultKind(const QVariant &result) const
 {
     if (result.canConvert<ShadowMatchResult>())
         return QStringLiteral("shadowMatch");
     if (result.canConvert<TXFinalsResult>())
         return QStringLiteral("txFinals");
+    if (result.canConvert<RankMeResult>())
+        return QStringLiteral("rankMe");
     return {};
 }

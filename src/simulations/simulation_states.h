@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_result.h"
 #include "simulations/tx_finals/tx_finals_service.h"
 
@@ -13,6 +14,8 @@
 class CompetitionDataService;
 class PdfSaver;
 class RandomSource;
+class RankMeResultState;
+class RankMeSetupState;
 class ShadowMatchResultState;
 class ShadowMatchService;
 class ShadowMatchSetupState;
@@ -26,6 +29,8 @@ class SimulationStates : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("simulations/rank_me/rank_me_result_state.h")
+    Q_MOC_INCLUDE("simulations/rank_me/rank_me_setup_state.h")
     Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_result_state.h")
     Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_setup_state.h")
     Q_MOC_INCLUDE("simulations/tx_finals/tx_finals_result_state.h")
@@ -54,8 +59,13 @@ public:
     Q_INVOKABLE TXFinalsSetupState *createTXFinalsSetupState(QObject *owner, const QVariant &player) const;
     // The result screen of a finished final (a TXFinalsResult in a QVariant); null without one.
     Q_INVOKABLE TXFinalsResultState *createTXFinalsResultState(QObject *owner, const QVariant &result) const;
+    // Zuda Ra's setup for a player; null without one.
+    Q_INVOKABLE RankMeSetupState *createRankMeSetupState(QObject *owner, const QVariant &player) const;
+    // The result screen of a Zuda Ra match (a RankMeResult in a QVariant); null without one.
+    Q_INVOKABLE RankMeResultState *createRankMeResultState(QObject *owner, const QVariant &result) const;
+
     // Which simulation a result handed on by the scoring screen belongs to: "shadowMatch",
-    // "txFinals", or empty.
+    // "txFinals", "rankMe", or empty.
     Q_INVOKABLE QString resultKind(const QVariant &result) const;
 
     const Services &services() const { return m_services; }
@@ -64,5 +74,6 @@ private:
     Services m_services;
 };
 
+Q_DECLARE_METATYPE(RankMeResult)
 Q_DECLARE_METATYPE(ShadowMatchResult)
 Q_DECLARE_METATYPE(TXFinalsResult)

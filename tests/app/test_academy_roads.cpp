@@ -78,6 +78,17 @@ protected:
         return readPdf(saved.readAll());
     }
 
+    // The fake target on the target's own address, the shooter known, the application started
+    // and the academy opened from the match selector.
+    void startAtAcademy(FakeTarget &target)
+    {
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+        prepareShooter();
+        ASSERT_TRUE(start());
+        ASSERT_NO_FATAL_FAILURE(openAcademy());
+    }
+
     // A test that runs the application on the virtual clock makes it here: it outlives the
     // application, which the fixture's tear-down ends.
     std::optional<ScopedVirtualClock> clock;
@@ -91,11 +102,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("duel");
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
-    prepareShooter();
-    ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(openAcademy());
+    ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
 
     // The setup over the shipped competitions preselects an athlete; "START MATCH" puts the
     // scoring screen in the setup's place.
@@ -169,11 +176,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] { clock->clock().advance(10); });
     timeLapse.start(10);
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
-    prepareShooter();
-    ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(openAcademy());
+    ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
 
     // Tier, final and its seven finalists by the keyboard; "ENTER FINALS" puts the scoring screen
     // in the setup's place.
@@ -262,4 +265,63 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }, 10000));
+}
+
+// Shoots the 60 match shots of a qualification from the fake target, after the skip of sighting.
+static void shootQualification(QQuickWindow *window, FakeTarget &target, MatchFlow &flow)
+{
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+    for (int i = 0; i < 60; ++i) {
+        const QPointF p = FakeShotSeries::matchShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+    }
+}
+
+TEST_F(AcademyRoadsTest, ZudaRaFromTheAcademysSetupThroughItsMatchToItsRankingItsReportAndBack)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("rank-me");
+    FakeTarget target;
+    ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
+
+    // The shipped tiers of a woman's air rifle, the first preselected; "START QUALIFICATION" puts
+    // the scoring screen in the setup's place.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("rankMeButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("rankMeSetupScreen"), QStringLiteral("academyHubPlaceholder")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }, 20000));
+    const QString tier = findShown(window, QStringLiteral("choiceLabel"))->property("text").toString().section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(tier.isEmpty());
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startSimulationButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    HomeScreenState &state = *scoringState();
+    MatchFlow &flow = *state.matchFlow();
+    EXPECT_EQ(flow.config().mode, MatchMode::rankMe);
+    EXPECT_EQ(flow.config().difficultyLevel, tier);
+    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("rankMeSetupScreen")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+    ASSERT_TRUE(target.waitForClient());
+    ASSERT_NO_FATAL_FAILURE(shootQualification(window, target, flow));
+
+    // The ranking takes the scoring screen's place, the academy beneath it.
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("rankMeResultScreen")));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+    EXPECT_TRUE(findShown(window, QStringLiteral("resultTitle"))->property("text").toString().startsWith(tier + QStringLiteral(" Tier")));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
+
+    // "PDF" asks where to save the report under its name; the saved list holds the shooter.
+    const auto pdf = saveReport(QStringLiteral("RankMe_%1_10m_Air_Rifle.pdf").arg(tier));
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdfText(*pdf).contains(QStringLiteral("Anna Berg")));
+    EXPECT_TRUE(pdfText(*pdf).contains(QStringLiteral("Page 1 of %1").arg(pdf->numPages())));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("rankMeResultScreen")).isEmpty(); }, 10000));
 }

@@ -23,6 +23,7 @@ Page {
     signal shadowMatchRequested()
     signal txTrainerRequested()
     signal txFinalsRequested()
+    signal rankMeRequested()
     signal txSpreadRequested()
     signal catchMeRequested()
 
@@ -149,10 +150,24 @@ Page {
             font.bold: true
             Material.background: Colors.infoBlue
             Material.foreground: Colors.white
-            KeyNavigation.tab: backButton
+            KeyNavigation.tab: rankMeButton
             FocusRing { shown: txFinalsButton.visualFocus }
             onClicked: page.txFinalsRequested()
             Keys.onReturnPressed: page.txFinalsRequested()
+        }
+        Button {
+            id: rankMeButton
+            objectName: "rankMeButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.shadowMatchAvailable
+            text: "Zuda Ra"
+            font.bold: true
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: backButton
+            FocusRing { shown: rankMeButton.visualFocus }
+            onClicked: page.rankMeRequested()
+            Keys.onReturnPressed: page.rankMeRequested()
         }
     }
 }

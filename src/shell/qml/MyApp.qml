@@ -262,6 +262,7 @@ Item {
             onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
             onTxTrainerRequested: root.navigator.push(txTrainerScreen, { player: hubView.player }) // qmllint disable unqualified
             onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
+            onRankMeRequested: root.navigator.push(rankMeSetup, { player: hubView.player }) // qmllint disable unqualified
         }
     }
 
@@ -416,6 +417,34 @@ Item {
         }
     }
 
+    // Zuda Ra's setup, pushed on the hub; its start puts the scoring screen in its place.
+    Component {
+        id: rankMeSetup
+        RankMeSetupScreen {
+            id: rankMeSetupView
+            required property var player
+            setup: root.states.simulations.createRankMeSetupState(rankMeSetupView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: rankMeSetupView.setup
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(rankMeSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    // Zuda Ra's ranking in the place of its scoring screen; leaving it returns to the hub.
+    Component {
+        id: rankMeResult
+        RankMeResultScreen {
+            id: rankMeResultView
+            required property var simulationResult
+            result: root.states.simulations.createRankMeResultState(rankMeResultView, simulationResult) // qmllint disable unqualified
+            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
+        }
+    }
+
     Component {
         id: startMatchScreen
         ScoringScreenView {
@@ -442,7 +471,7 @@ Item {
                 root.navigator.push(earnedCertificate, { earned: result, match: scoringScreenView }) // qmllint disable unqualified
                 return
             }
-            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult } // qmllint disable unqualified
+            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult, rankMe: rankMeResult } // qmllint disable unqualified
             const screen = screens[root.states.simulations.resultKind(result)] // qmllint disable unqualified
             if (screen)
                 root.navigator.replace(scoringScreenView, screen, { simulationResult: result }) // qmllint disable unqualified

@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/text_format.h"
+#include "simulations/shared/ranking.h"
 #include "simulations/shared/simulation_match.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ constexpr int kFinalsPlaces = 8;
 
 QString ChampSimResult::userTotalDisplay() const
 {
-    return fixedText(userTotal, isIntegerScoring ? 0 : 1) + QLatin1Char('-') + QString::number(userInnerTens) + QLatin1Char('x');
+    return totalWithInnerTens(userTotal, userInnerTens, isIntegerScoring);
 }
 
 ChampionshipSimService::ChampionshipSimService(QObject *parent) : QObject(parent) {}

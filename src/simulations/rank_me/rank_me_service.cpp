@@ -2,9 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/text_format.h"
-#include "simulations/shared/simulation_match.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,12 +16,9 @@ QString RankMeResult::userTotalDisplay() const
     return RankMeService::totalWithInnerTens(userTotal, userInnerTens, isAirPistol);
 }
 
-QString RankMeService::totalWithInnerTens(double total, int innerTens, bool airPistol)
-{
-    return fixedText(total, airPistol ? 0 : 1) + QLatin1Char('-') + QString::number(innerTens) + QLatin1Char('x');
-}
-
 RankMeService::RankMeService(QObject *parent) : QObject(parent) {}
+
+QString RankMeService::seriesText(double series) { return fixedText(std::trunc(series), 0); }
 
 bool RankMeService::startSession(const QList<DifficultyAthlete> &athletes, const QString &tier, const QString &eventCode,
                                  const QString &eventName)
@@ -57,22 +52,10 @@ RankMeResult RankMeService::calculateRanking(EventType event, int innerTens, con
         userSeries << std::round(s); // halves away from zero
     entries.append({name, country, total, innerTens, totalWithInnerTens(total, innerTens, airPistol), userSeries, true, 0});
 
-    // Totals compare in tenths: a total summed from one-decimal shot scores carries a remainder
-    // far behind the point that must not part it from the same recorded total.
-    std::stable_sort(entries.begin(), entries.end(), [](const RankMeEntry &a, const RankMeEntry &b) {
-        if (tenths(a.total) != tenths(b.total))
-            return tenths(a.total) > tenths(b.total);
-        return a.innerTens > b.innerTens;
-    });
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const bool sameAsPrevious = i > 0 && tenths(entries[i].total) == tenths(entries[i - 1].total) &&
-                                    entries[i].innerTens == entries[i - 1].innerTens;
-        entries[i].rank = sameAsPrevious ? entries[i - 1].rank : int(i) + 1;
-    }
+    rankEntries(entries);
 
     RankMeResult r;
-    const auto user = std::find_if(entries.begin(), entries.end(), [](const RankMeEntry &e) { return e.isUser; });
-    r.userRank = user->rank;
+    r.userRank = entries.at(userIndex(entries)).rank;
     r.totalAthletes = int(entries.size());
     r.userTotal = total;
     r.userInnerTens = innerTens;

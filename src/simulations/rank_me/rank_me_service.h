@@ -2,23 +2,14 @@
 
 #include "data/enums.h"
 #include "simulations/shared/competition_data.h"
+#include "simulations/shared/ranking.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 // One row of a tier ranking.
-struct RankMeEntry
-{
-    QString name;
-    QString country;
-    double total = 0.0;
-    int innerTens = 0;
-    QString totalDisplay;
-    QList<double> series;
-    bool isUser = false;
-    int rank = 0;
-};
+using RankMeEntry = RankingEntry;
 
 // Where a shooter's qualification places among the athletes of one difficulty tier.
 struct RankMeResult
@@ -61,8 +52,14 @@ public:
     const QString &eventName() const { return m_eventName; }
     const QList<DifficultyAthlete> &athletes() const { return m_athletes; }
 
+    // A series as the ranking shows it: a whole number (a recorded series cut toward zero, as the
+    // records write it; the shooter's are rounded already).
+    static QString seriesText(double series);
     // `total` with no decimal for air pistol, one otherwise, then "-<inner tens>x".
-    static QString totalWithInnerTens(double total, int innerTens, bool airPistol);
+    static QString totalWithInnerTens(double total, int innerTens, bool airPistol)
+    {
+        return ::totalWithInnerTens(total, innerTens, airPistol);
+    }
 
 signals:
     void activeChanged();

@@ -152,4 +152,8 @@ QtObject {
     // The calibration wizard.
     readonly property string speed: "\ue9e4"
     readonly property string zoomOut: "\ue900"
+    readonly property string leaderboard: "\uf20c"
+    readonly property string sportsScore: "\uf06e"
+    readonly property string sportsSoccer: "\uea2f"
+    readonly property string workspacePremium: "\ue7af"
 }

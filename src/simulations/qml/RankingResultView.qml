@@ -1,0 +1,301 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Simulations
+
+// The result of a ranking simulation: the shooter's total and rank badge, the ranking with six
+// series columns (a "FINALS CUT" line where the cut falls), three figure cards, the report and
+// "Back to Academy" (or Escape). The list opens with the shooter's row in view.
+Page {
+    id: page
+
+    required property RankingResultState result
+    signal backRequested()
+
+    Material.theme: Material.Dark
+    background: Rectangle { color: "#0F172A" }
+    Keys.onEscapePressed: page.backRequested()
+    // Pushed in a stack, the screen is shown only once its transition has ended: the focus
+    // comes to it then (before, the screen beneath would keep it).
+    StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
+    Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
+
+    component Cell: Text {
+        textFormat: Text.PlainText
+        color: Colors.white
+        elide: Text.ElideRight
+        font.pixelSize: Responsive.captionSize
+    }
+
+    // One line of the table: rank, NOC, name, six series, total and (with a finals cut) "Q".
+    component TableLine: RowLayout {
+        id: line
+        property string rank
+        property string nation
+        property string name
+        property var series: ["1", "2", "3", "4", "5", "6"]
+        property string total
+        property string qualifier
+        property color textColor: Colors.white70
+        property color dimColor: line.textColor
+        property bool strong: false
+        property bool boldName: false
+        property bool digits: true
+        property bool qualifierShown: false
+        readonly property string numberFamily: line.digits ? "Iceland" : c1.font.family
+        spacing: 0
+        Cell { id: c1; Layout.preferredWidth: 30 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong }
+        Cell { Layout.preferredWidth: 34 * Responsive.scaleFactor; text: line.nation; color: line.dimColor }
+        Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
+        Repeater {
+            model: 6
+            delegate: Cell {
+                id: seriesCell
+                required property int index
+                Layout.preferredWidth: 28 * Responsive.scaleFactor
+                horizontalAlignment: Text.AlignHCenter
+                text: line.series[seriesCell.index] ?? "" // qmllint disable unqualified
+                color: line.dimColor // qmllint disable unqualified
+                font.family: line.numberFamily // qmllint disable unqualified
+            }
+        }
+        Cell { Layout.preferredWidth: 70 * Responsive.scaleFactor; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily }
+        Cell { visible: line.qualifierShown; Layout.preferredWidth: 16 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true }
+    }
+
+    ColumnLayout {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.margins: Responsive.smallPadding
+        width: Math.min(parent.width - 2 * Responsive.smallPadding, 1100)
+        spacing: Responsive.smallPadding
+
+        // The header: what was shot, the shooter's total and the rank badge.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: headerColumn.implicitHeight + 2 * Responsive.smallPadding
+            radius: Responsive.cardRadius
+            gradient: Gradient {
+                GradientStop { position: 0; color: page.result.headerTop }
+                GradientStop { position: 1; color: page.result.headerBottom }
+            }
+            ColumnLayout {
+                id: headerColumn
+                anchors.centerIn: parent
+                width: parent.width - 2 * Responsive.smallPadding
+                spacing: Responsive.tinyPadding
+                Cell {
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    text: page.result.caption
+                    color: Colors.white70
+                }
+                Rectangle {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: headerColumn.width
+                    implicitWidth: titleText.implicitWidth + (page.result.titleChip ? 2 * Responsive.smallPadding : 0)
+                    implicitHeight: titleText.implicitHeight + (page.result.titleChip ? Responsive.tinyPadding : 0)
+                    radius: height / 2
+                    color: page.result.titleChip ? Colors.whiteGlass : "transparent"
+                    Cell {
+                        id: titleText
+                        objectName: "resultTitle"
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, headerColumn.width - 2 * Responsive.smallPadding)
+                        horizontalAlignment: Text.AlignHCenter
+                        text: page.result.title
+                        font.bold: true
+                        font.pixelSize: page.result.titleChip ? Responsive.captionSize : Responsive.bodySize
+                    }
+                }
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: Responsive.mediumPadding
+                    ColumnLayout {
+                        spacing: 0
+                        Cell { objectName: "resultUserTotal"; Layout.alignment: Qt.AlignHCenter; text: page.result.userTotal; font.family: "Iceland"; font.bold: true; font.pixelSize: 1.5 * Responsive.subtitleSize }
+                        Cell { Layout.alignment: Qt.AlignHCenter; Layout.maximumWidth: page.width / 2; text: page.result.userName; color: Colors.white70; font.pixelSize: Responsive.bodySize }
+                    }
+                    Rectangle {
+                        implicitWidth: badge.implicitWidth + 2 * Responsive.smallPadding
+                        implicitHeight: badge.implicitHeight + Responsive.smallPadding
+                        radius: Responsive.cardRadius
+                        color: Qt.rgba(page.result.badgeColor.r, page.result.badgeColor.g, page.result.badgeColor.b, 0.15)
+                        border.color: page.result.badgeColor
+                        ColumnLayout {
+                            id: badge
+                            anchors.centerIn: parent
+                            spacing: 0
+                            Cell { objectName: "rankBadge"; Layout.alignment: Qt.AlignHCenter; text: page.result.rankText; color: page.result.badgeColor; font.bold: true; font.pixelSize: Responsive.subtitleSize }
+                            Cell { Layout.alignment: Qt.AlignHCenter; text: page.result.fieldText; color: page.result.badgeColor }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "finalsQualifiedBadge"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: page.result.finalsQualified
+                    implicitWidth: qualified.implicitWidth + 2 * Responsive.smallPadding
+                    implicitHeight: qualified.implicitHeight + Responsive.tinyPadding
+                    radius: height / 2
+                    color: Qt.rgba(0.96, 0.62, 0.04, 0.2)
+                    border.color: "#F59E0B"
+                    RowLayout {
+                        id: qualified
+                        anchors.centerIn: parent
+                        MaterialIcon { name: Icons.emojiEvents; size: Responsive.smallIconSize; color: "#F59E0B" }
+                        Cell { text: "FINALS QUALIFIED"; color: "#F59E0B"; font.bold: true; font.letterSpacing: 1.2 }
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: Responsive.tinyPadding
+            TableLine {
+                Layout.fillWidth: true
+                Layout.leftMargin: Responsive.tinyPadding
+                Layout.rightMargin: Responsive.tinyPadding
+                rank: "Rk"; nation: "NOC"; name: "Name"; total: "Total"; qualifier: ""
+                textColor: Colors.white70
+                strong: true
+                boldName: true
+                digits: false
+                qualifierShown: page.result.qualifierColumn
+            }
+            Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Colors.whiteGlass }
+        }
+
+        ListView {
+            id: ranking
+            objectName: "rankingList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            model: page.result.rows
+            Component.onCompleted: ranking.positionViewAtIndex(page.result.initialRow, ListView.Beginning)
+            delegate: Rectangle {
+                id: entry
+                required property bool isCut
+                required property string rank
+                required property string nation
+                required property string name
+                required property var series
+                required property string total
+                required property string qualifier
+                required property bool isUser
+                required property bool strong
+                required property color textColor
+                width: ListView.view.width
+                implicitHeight: (entry.isCut ? cutLine.implicitHeight : rowLine.implicitHeight) + Responsive.tinyPadding + (entry.isUser ? Responsive.tinyPadding : 0)
+                radius: Responsive.cardRadius / 4
+                color: entry.isUser ? Qt.rgba(0.98, 0.75, 0.14, 0.12) : "transparent"
+                border.color: entry.isUser ? "#FBBF24" : "transparent"
+                RowLayout {
+                    id: cutLine
+                    visible: entry.isCut
+                    anchors.fill: parent
+                    anchors.leftMargin: Responsive.tinyPadding
+                    anchors.rightMargin: Responsive.tinyPadding
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#22C55E" }
+                    Cell { objectName: "finalsCutLine"; text: "FINALS CUT"; color: "#22C55E"; font.bold: true; font.letterSpacing: 1.2 }
+                    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#22C55E" }
+                }
+                TableLine {
+                    id: rowLine
+                    visible: !entry.isCut
+                    anchors.fill: parent
+                    anchors.leftMargin: Responsive.tinyPadding
+                    anchors.rightMargin: Responsive.tinyPadding
+                    rank: entry.rank
+                    nation: entry.nation
+                    name: entry.name
+                    series: entry.series
+                    total: entry.total
+                    qualifier: entry.qualifier
+                    textColor: entry.textColor
+                    dimColor: entry.isUser ? entry.textColor : "#64748B"
+                    strong: entry.strong
+                    boldName: entry.isUser
+                    qualifierShown: page.result.qualifierColumn // qmllint disable unqualified
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Responsive.smallPadding
+            Repeater {
+                model: page.result.stats
+                delegate: Rectangle {
+                    id: stat
+                    required property string value
+                    required property string label
+                    required property string iconName
+                    required property color tint
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    implicitHeight: statColumn.implicitHeight + 2 * Responsive.smallPadding
+                    radius: Responsive.cardRadius
+                    color: "#1E293B"
+                    ColumnLayout {
+                        id: statColumn
+                        anchors.centerIn: parent
+                        width: parent.width - Responsive.smallPadding
+                        spacing: 0
+                        RowLayout {
+                            Layout.alignment: Qt.AlignHCenter
+                            MaterialIcon { name: Icons[stat.iconName]; size: Responsive.smallIconSize; color: stat.tint }
+                            Cell { objectName: "stat_" + stat.label; text: stat.value; color: stat.tint; font.bold: true; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
+                        }
+                        Cell { Layout.alignment: Qt.AlignHCenter; text: stat.label; color: Colors.white70 }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Responsive.smallPadding
+            Button {
+                id: pdfButton
+                objectName: "exportPdfButton"
+                enabled: !page.result.exporting
+                Material.background: Colors.slate
+                Material.foreground: Colors.white80
+                Accessible.name: "PDF"
+                KeyNavigation.right: backButton
+                KeyNavigation.tab: backButton
+                FocusRing { shown: pdfButton.visualFocus }
+                contentItem: RowLayout {
+                    spacing: Responsive.tinyPadding
+                    MaterialIcon { name: Icons.pictureAsPdf; size: Responsive.smallIconSize; color: Colors.white80 }
+                    Cell { text: "PDF"; color: Colors.white80; font.bold: true; font.pixelSize: Responsive.bodySize }
+                }
+                onClicked: page.result.exportPdf()
+                Keys.onReturnPressed: page.result.exportPdf()
+            }
+            Button {
+                id: backButton
+                objectName: "backToAcademyButton"
+                Layout.fillWidth: true
+                text: "Back to Academy"
+                Material.background: "#2563EB"
+                Material.foreground: Colors.white
+                font.bold: true
+                KeyNavigation.left: pdfButton
+                KeyNavigation.tab: pdfButton
+                FocusRing { shown: backButton.visualFocus }
+                onClicked: page.backRequested()
+                Keys.onReturnPressed: page.backRequested()
+            }
+        }
+    }
+}
