@@ -54,6 +54,8 @@
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
+#include "simulations/championship_sim/championship_sim_programme.h"
+#include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/rank_me/rank_me_programme.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_programme.h"
@@ -101,6 +103,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
       m_shadowMatch(std::make_unique<ShadowMatchService>()),
       m_rankMe(std::make_unique<RankMeService>()),
+      m_championshipSim(std::make_unique<ChampionshipSimService>()),
       m_txFinals(std::make_unique<TXFinalsService>())
 {
     // The programmes and simulations, each registered for its mode. A programme's own folder
@@ -109,6 +112,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
     addTXFinalsProgramme(*m_programmes, *m_txFinals);
     addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe);
+    addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim);
     addTXSpreadProgramme(*m_programmes, *m_txSpread);
     addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
     m_txTrainer = &addTXTrainerProgramme(*m_programmes, m_database->programmes());

@@ -46,6 +46,7 @@ class ShadowMatchService;
 class CatchMeService;
 class ProgrammeRandom;
 class ProgrammeStates;
+class ChampionshipSimService;
 class RankMeService;
 class TXSpreadService;
 class SimulationStates;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<CompetitionDataService> m_competitionData;
     std::unique_ptr<ShadowMatchService> m_shadowMatch;
     std::unique_ptr<RankMeService> m_rankMe;
+    std::unique_ptr<ChampionshipSimService> m_championshipSim;
     std::unique_ptr<TXFinalsService> m_txFinals;
     std::unique_ptr<SimulationStates> m_simulations;
     // The TX Trainer's one service (the programme registry keeps it) and the programmes' screens.

@@ -1,6 +1,8 @@
 #include "simulations/simulation_states.h"
 
 #include "scoring_screen/scoring_screen_launch.h"
+#include "simulations/championship_sim/championship_result_state.h"
+#include "simulations/championship_sim/championship_sim_setup_state.h"
 #include "simulations/rank_me/rank_me_result_state.h"
 #include "simulations/rank_me/rank_me_setup_state.h"
 #include "simulations/shadow_match/shadow_match_result_state.h"
@@ -60,6 +62,19 @@ RankMeResultState *SimulationStates::createRankMeResultState(QObject *owner, con
     return new RankMeResultState(result.value<RankMeResult>(), m_services.pdfSaver, m_services.today, owner);
 }
 
+ChampionshipSimSetupState *SimulationStates::createChampionshipSimSetupState(QObject *owner, const QVariant &player) const
+{
+    const std::optional<Player> p = playerFromVariant(player);
+    return p ? new ChampionshipSimSetupState(m_services.data, *p, owner) : nullptr;
+}
+
+ChampionshipResultState *SimulationStates::createChampionshipResultState(QObject *owner, const QVariant &result) const
+{
+    if (!result.canConvert<ChampSimResult>())
+        return nullptr;
+    return new ChampionshipResultState(result.value<ChampSimResult>(), m_services.pdfSaver, m_services.today, owner);
+}
+
 QString SimulationStates::resultKind(const QVariant &result) const
 {
     if (result.canConvert<ShadowMatchResult>())
@@ -68,5 +83,7 @@ QString SimulationStates::resultKind(const QVariant &result) const
         return QStringLiteral("txFinals");
     if (result.canConvert<RankMeResult>())
         return QStringLiteral("rankMe");
+    if (result.canConvert<ChampSimResult>())
+        return QStringLiteral("championshipSim");
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_result.h"
 #include "simulations/tx_finals/tx_finals_service.h"
@@ -11,6 +12,8 @@
 
 #include <functional>
 
+class ChampionshipResultState;
+class ChampionshipSimSetupState;
 class CompetitionDataService;
 class PdfSaver;
 class RandomSource;
@@ -29,6 +32,8 @@ class SimulationStates : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("simulations/championship_sim/championship_result_state.h")
+    Q_MOC_INCLUDE("simulations/championship_sim/championship_sim_setup_state.h")
     Q_MOC_INCLUDE("simulations/rank_me/rank_me_result_state.h")
     Q_MOC_INCLUDE("simulations/rank_me/rank_me_setup_state.h")
     Q_MOC_INCLUDE("simulations/shadow_match/shadow_match_result_state.h")
@@ -64,8 +69,13 @@ public:
     // The result screen of a Zuda Ra match (a RankMeResult in a QVariant); null without one.
     Q_INVOKABLE RankMeResultState *createRankMeResultState(QObject *owner, const QVariant &result) const;
 
+    // Vozuzaveduve Voz's setup for a player; null without one.
+    Q_INVOKABLE ChampionshipSimSetupState *createChampionshipSimSetupState(QObject *owner, const QVariant &player) const;
+    // The result screen of a Vozuzaveduve Voz (a ChampSimResult in a QVariant); null without one.
+    Q_INVOKABLE ChampionshipResultState *createChampionshipResultState(QObject *owner, const QVariant &result) const;
+
     // Which simulation a result handed on by the scoring screen belongs to: "shadowMatch",
-    // "txFinals", "rankMe", or empty.
+    // "txFinals", "rankMe", "championshipSim", or empty.
     Q_INVOKABLE QString resultKind(const QVariant &result) const;
 
     const Services &services() const { return m_services; }
@@ -74,6 +84,7 @@ private:
     Services m_services;
 };
 
+Q_DECLARE_METATYPE(ChampSimResult)
 Q_DECLARE_METATYPE(RankMeResult)
 Q_DECLARE_METATYPE(ShadowMatchResult)
 Q_DECLARE_METATYPE(TXFinalsResult)

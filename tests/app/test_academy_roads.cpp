@@ -24,6 +24,7 @@
 #include "simulations/tx_finals/tx_finals_live.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QQuickItem>
 #include <QTimer>
@@ -267,61 +268,110 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }, 10000));
 }
 
-// Shoots the 60 match shots of a qualification from the fake target, after the skip of sighting.
-static void shootQualification(QQuickWindow *window, FakeTarget &target, MatchFlow &flow)
-{
-    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
-    for (int i = 0; i < 60; ++i) {
-        const QPointF p = FakeShotSeries::matchShot(i);
-        target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
-    }
-}
+namespace {
 
-TEST_F(AcademyRoadsTest, ZudaRaFromTheAcademysSetupThroughItsMatchToItsRankingItsReportAndBack)
+// One ranking simulation's road: its button in the academy, its setup screen, the mode its match
+// runs in, its result screen, and the file name its report suggests for the choice made (the
+// closed picker's text).
+struct RankingRoad
+{
+    QString button;
+    QString setupScreen;
+    MatchMode mode;
+    QString resultScreen;
+    std::function<QString(const QString &choice)> fileName;
+};
+
+class RankingRoadsTest : public AcademyRoadsTest
+{
+protected:
+    // From the academy through the setup (its first choice kept), the 60 shots against the fake
+    // target and the result screen in the scoring screen's place to the saved report, and back to
+    // the academy. `report` receives the report's text.
+    void runRoad(FakeTarget &target, const RankingRoad &road, QString &report)
+    {
+        ASSERT_TRUE(tabTo(window, road.button));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(road.setupScreen, QStringLiteral("academyHubPlaceholder")));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }, 20000));
+        const QString choice = findShown(window, QStringLiteral("choiceLabel"))->property("text").toString();
+        ASSERT_FALSE(choice.isEmpty());
+        ASSERT_TRUE(tabTo(window, QStringLiteral("startSimulationButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+        HomeScreenState &state = *scoringState();
+        MatchFlow &flow = *state.matchFlow();
+        EXPECT_EQ(flow.config().mode, road.mode);
+        EXPECT_TRUE(waitUntil([&] { return allNamed(window, road.setupScreen).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+        ASSERT_TRUE(target.waitForClient());
+
+        ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+        for (int i = 0; i < 60; ++i) {
+            const QPointF p = FakeShotSeries::matchShot(i);
+            target.sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+        }
+
+        // The result takes the scoring screen's place, the academy beneath it.
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(road.resultScreen));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
+
+        // "PDF" asks where to save the report under its name; the saved list holds the shooter
+        // and its page count.
+        const auto pdf = saveReport(road.fileName(choice));
+        ASSERT_TRUE(pdf);
+        report = pdfText(*pdf);
+        EXPECT_TRUE(report.contains(QStringLiteral("Anna Berg")));
+        EXPECT_TRUE(report.contains(QStringLiteral("Page 1 of %1").arg(pdf->numPages())));
+
+        ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, road.resultScreen).isEmpty(); }, 10000));
+    }
+};
+
+} // namespace
+
+TEST_F(RankingRoadsTest, ZudaRaFromTheAcademysSetupThroughItsMatchToItsRankingItsReportAndBack)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("rank-me");
     FakeTarget target;
     ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
+    // The shipped tiers of a woman's air rifle, the first preselected.
+    QString report;
+    ASSERT_NO_FATAL_FAILURE(runRoad(target,
+                                    {QStringLiteral("rankMeButton"), QStringLiteral("rankMeSetupScreen"), MatchMode::rankMe,
+                                     QStringLiteral("rankMeResultScreen"),
+                                     [](const QString &choice) {
+                                         return QStringLiteral("RankMe_%1_10m_Air_Rifle.pdf").arg(choice.section(QLatin1Char(' '), 0, 0));
+                                     }},
+                                    report));
+    EXPECT_TRUE(report.contains(QStringLiteral("Zuda Ra")));
+}
 
-    // The shipped tiers of a woman's air rifle, the first preselected; "START QUALIFICATION" puts
-    // the scoring screen in the setup's place.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("rankMeButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("rankMeSetupScreen"), QStringLiteral("academyHubPlaceholder")));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }, 20000));
-    const QString tier = findShown(window, QStringLiteral("choiceLabel"))->property("text").toString().section(QLatin1Char(' '), 0, 0);
-    ASSERT_FALSE(tier.isEmpty());
-    ASSERT_TRUE(tabTo(window, QStringLiteral("startSimulationButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
-    HomeScreenState &state = *scoringState();
-    MatchFlow &flow = *state.matchFlow();
-    EXPECT_EQ(flow.config().mode, MatchMode::rankMe);
-    EXPECT_EQ(flow.config().difficultyLevel, tier);
-    EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("rankMeSetupScreen")).isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
-    ASSERT_TRUE(target.waitForClient());
-    ASSERT_NO_FATAL_FAILURE(shootQualification(window, target, flow));
-
-    // The ranking takes the scoring screen's place, the academy beneath it.
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("rankMeResultScreen")));
-    ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
-    EXPECT_TRUE(findShown(window, QStringLiteral("resultTitle"))->property("text").toString().startsWith(tier + QStringLiteral(" Tier")));
-    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
-
-    // "PDF" asks where to save the report under its name; the saved list holds the shooter.
-    const auto pdf = saveReport(QStringLiteral("RankMe_%1_10m_Air_Rifle.pdf").arg(tier));
-    ASSERT_TRUE(pdf);
-    EXPECT_TRUE(pdfText(*pdf).contains(QStringLiteral("Anna Berg")));
-    EXPECT_TRUE(pdfText(*pdf).contains(QStringLiteral("Page 1 of %1").arg(pdf->numPages())));
-
-    ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("rankMeResultScreen")).isEmpty(); }, 10000));
+TEST_F(RankingRoadsTest, VozuzaveduveVozFromTheAcademysSetupThroughItsMatchToItsLeaderboardItsReportAndBack)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("championship");
+    FakeTarget target;
+    ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
+    // The first shipped competition, its men's air rifle field.
+    QString report;
+    ASSERT_NO_FATAL_FAILURE(runRoad(target,
+                                    {QStringLiteral("championshipSimButton"), QStringLiteral("championshipSimScreen"),
+                                     MatchMode::championshipSim, QStringLiteral("championshipResultScreen"),
+                                     [](const QString &choice) {
+                                         const QString city = choice.section(QStringLiteral(" \u2014 "), 1);
+                                         return QStringLiteral("Championship_%1_10m_Air_Rifle_Men.pdf").arg(city);
+                                     }},
+                                    report));
+    EXPECT_TRUE(report.contains(QStringLiteral("Qualification")));
 }

@@ -5,6 +5,8 @@
 #include "quick_view_support.h"
 #include "reports/pdf_saver.h"
 #include "scoring_screen/scoring_screen_launch.h"
+#include "simulations/championship_sim/championship_result_state.h"
+#include "simulations/championship_sim/championship_sim_setup_state.h"
 #include "simulations/rank_me/rank_me_result_state.h"
 #include "simulations/rank_me/rank_me_setup_state.h"
 #include "simulations/shared/competition_data_service.h"
@@ -35,8 +37,21 @@ json tierAthlete(int i, double total)
             {"total_numeric", total}, {"inner_tens", 10}, {"series", json::array({95, 95, 95, 95, 95, total - 475})}};
 }
 
+json competition(const char *name, const char *city, int competitors)
+{
+    json field = json::array();
+    for (int i = 0; i < competitors; ++i) {
+        json a = tierAthlete(i, 590 - i);
+        a["rank"] = i + 1;
+        field.push_back(a);
+    }
+    return {{"competition", {{"name", name}, {"city", city}, {"country", "FRA"}, {"start_date", "2024-07-27"}, {"end_date", "2024-08-05"}}},
+            {"events", json::array({{{"code", "APM"}, {"name", "10m Air Pistol Men"}, {"distance", "10m"}, {"discipline", "pistol"},
+                                     {"gender", "men"}, {"qualification", {{"total_competitors", competitors}, {"competitors", field}}}}})}};
+}
+
 // The recorded files the screens read: three "APM" tiers (one without athletes, one without an
-// upper bound) and one "ARW" tier.
+// upper bound) and one "ARW" tier; two competitions with an "APM" field.
 class RecordedFiles
 {
 public:
@@ -55,6 +70,9 @@ public:
                                       {{"level", "Elite"}, {"min_score", 600}}})},
                  {"ARW", json::array({{{"level", "Amateur"}, {"min_score", 600}, {"max_score", 620}}})}}},
                {"events", {{"APM", {{"Beginner", {{"athletes", beginner}}}, {"Elite", {{"athletes", elite}}}}}}}});
+        const QStringList paths = CompetitionDataService::competitionAssetPaths();
+        write(paths[0], competition("Olympic Games Shooting Championship", "Paris", 30));
+        write(paths[1], competition("ISSF World Cup", "Munich", 0));
     }
     QString root() const { return m_dir.path(); }
 
@@ -238,6 +256,103 @@ TEST_F(RankingScreens, ZudaRasResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
             press(smoke.window(), Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
             EXPECT_EQ(chooser.requests.last().suggestedName, "RankMe_Elite_10m_Air_Pistol.pdf");
+        }
+        press(smoke.window(), Qt::Key_Escape);
+        EXPECT_EQ(back.count(), 1);
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    }
+}
+
+TEST_F(RankingScreens, VozuzaveduveVozsSetupOffersTheCompetitionsAndEntersOneWithAField)
+{
+    ChampionshipSimSetupState setup(service, pistolMan());
+    runTask(setup.loadData());
+    ASSERT_EQ(setup.choices()->count(), 2);
+    EXPECT_EQ(setup.selectedIndex(), 0);
+    EXPECT_EQ(setup.choices()->value(0, "iconName").toString(), QStringLiteral("emojiEvents")) << "Olympic before Championship";
+    EXPECT_EQ(setup.choices()->value(0, "subtitle").toString(), QStringLiteral("Paris, FRA (2024)"));
+    EXPECT_EQ(setup.choices()->value(0, "label").toString(), QString::fromUtf8("Olympic Games Shooting Championship \u2014 Paris"));
+    EXPECT_EQ(ChampionshipSimSetupState::competitionIcon(QStringLiteral("ISSF World Cup")), QStringLiteral("sportsScore"));
+    EXPECT_EQ(setup.detailsTitle(), QStringLiteral("10m Air Pistol Men"));
+    EXPECT_EQ(setup.detailLines(), QStringList({"30 competitors in qualification field"}));
+    EXPECT_TRUE(setup.canStart());
+
+    QSignalSpy launches(&setup, &ChoiceSetupState::launchRequested);
+    setup.select(1);
+    EXPECT_FALSE(setup.canStart()) << "an empty field";
+    setup.start();
+    EXPECT_TRUE(launches.isEmpty());
+    setup.select(0);
+    setup.start();
+    ASSERT_EQ(launches.size(), 1);
+    const auto launch = ScoringScreenLaunch::fromVariant(launches.at(0).at(0));
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->config.mode, MatchMode::championshipSim);
+    EXPECT_EQ(launch->config.competitionFile, CompetitionDataService::competitionAssetPaths().first());
+    EXPECT_EQ(launch->config.competitionEventCode, QString("APM"));
+}
+
+TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    runTask(service.initialize());
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        {
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            auto *setup = new ChampionshipSimSetupState(service, pistolMan());
+            QSignalSpy launches(setup, &ChoiceSetupState::launchRequested);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ChampionshipSimScreen.qml")), size,
+                                       {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+            setup->setParent(view);
+            smoke.window()->requestActivate();
+            ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "detailsCard") != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "detailsCard")->parentItem()->opacity() == 1.0; }));
+            screenshot(smoke, "championship-setup-", sizeName(size));
+            ASSERT_TRUE(tabTo(smoke, "startSimulationButton"));
+            press(smoke.window(), Qt::Key_Return);
+            EXPECT_EQ(launches.count(), 1);
+            EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        }
+        // The shooter 13th of 31 in the recorded field, below the cut line.
+        ChampSimResult r;
+        r.competitionName = QStringLiteral("Olympic Games Shooting Championship");
+        r.competitionCity = QStringLiteral("Paris");
+        r.eventName = QStringLiteral("10m Air Pistol Men");
+        r.isIntegerScoring = true;
+        r.userName = QStringLiteral("Ada Berg");
+        r.userCountry = QStringLiteral("FIN");
+        r.userTotal = 578.5;
+        r.userInnerTens = 14;
+        r.userSeriesTotals = {97, 96, 0, 98};
+        r.field = service.getQualificationField(CompetitionDataService::competitionAssetPaths().first(), QStringLiteral("APM"));
+        r.totalCompetitors = 31;
+        r.finalsGap = -4.5;
+        r.percentileBeaten = 63.3;
+        r.madeFinals = false;
+        QmlSmoke smoke;
+        bindMetrics(smoke, size);
+        auto *state = new ChampionshipResultState(r, saver, [] { return kToday; });
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ChampionshipResultScreen.qml")), size,
+                                   {{QStringLiteral("result"), QVariant::fromValue(state)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+        state->setParent(view);
+        QSignalSpy back(view, SIGNAL(backRequested()));
+        smoke.window()->requestActivate();
+        ASSERT_TRUE(smoke.nextFrame());
+        EXPECT_EQ(findShown(smoke, "rankBadge")->property("text").toString(), QStringLiteral("#13"));
+        EXPECT_NE(findShown(smoke, "finalsCutLine"), nullptr);
+        EXPECT_EQ(findShown(smoke, "finalsQualifiedBadge"), nullptr);
+        screenshot(smoke, "championship-result-", sizeName(size));
+        if (size == kSizes[1]) {
+            const qsizetype before = chooser.requests.size();
+            ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
+            press(smoke.window(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+            EXPECT_EQ(chooser.requests.last().suggestedName, "Championship_Paris_10m_Air_Pistol_Men.pdf");
         }
         press(smoke.window(), Qt::Key_Escape);
         EXPECT_EQ(back.count(), 1);

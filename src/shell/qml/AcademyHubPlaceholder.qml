@@ -24,6 +24,7 @@ Page {
     signal txTrainerRequested()
     signal txFinalsRequested()
     signal rankMeRequested()
+    signal championshipSimRequested()
     signal txSpreadRequested()
     signal catchMeRequested()
 
@@ -164,10 +165,25 @@ Page {
             font.bold: true
             Material.background: Colors.infoBlue
             Material.foreground: Colors.white
-            KeyNavigation.tab: backButton
+            KeyNavigation.tab: championshipSimButton
             FocusRing { shown: rankMeButton.visualFocus }
             onClicked: page.rankMeRequested()
             Keys.onReturnPressed: page.rankMeRequested()
+        }
+        Button {
+            id: championshipSimButton
+            objectName: "championshipSimButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: page.shadowMatchAvailable
+            text: "Vozuzaveduve Voz"
+            font.bold: true
+            font.capitalization: Font.MixedCase
+            Material.background: Colors.infoBlue
+            Material.foreground: Colors.white
+            KeyNavigation.tab: backButton
+            FocusRing { shown: championshipSimButton.visualFocus }
+            onClicked: page.championshipSimRequested()
+            Keys.onReturnPressed: page.championshipSimRequested()
         }
     }
 }

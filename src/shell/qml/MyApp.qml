@@ -263,6 +263,7 @@ Item {
             onTxTrainerRequested: root.navigator.push(txTrainerScreen, { player: hubView.player }) // qmllint disable unqualified
             onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
             onRankMeRequested: root.navigator.push(rankMeSetup, { player: hubView.player }) // qmllint disable unqualified
+            onChampionshipSimRequested: root.navigator.push(championshipSimSetup, { player: hubView.player }) // qmllint disable unqualified
         }
     }
 
@@ -445,6 +446,34 @@ Item {
         }
     }
 
+    // Vozuzaveduve Voz's setup, pushed on the hub; its start puts the scoring screen in its place.
+    Component {
+        id: championshipSimSetup
+        ChampionshipSimScreen {
+            id: championshipSetupView
+            required property var player
+            setup: root.states.simulations.createChampionshipSimSetupState(championshipSetupView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.pop() // qmllint disable unqualified
+            Connections {
+                target: championshipSetupView.setup
+                function onLaunchRequested(launch) {
+                    root.navigator.replace(championshipSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
+                }
+            }
+        }
+    }
+
+    // Vozuzaveduve Voz's leaderboard in the place of its scoring screen; leaving it returns to the hub.
+    Component {
+        id: championshipResult
+        ChampionshipResultScreen {
+            id: championshipResultView
+            required property var simulationResult
+            result: root.states.simulations.createChampionshipResultState(championshipResultView, simulationResult) // qmllint disable unqualified
+            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
+        }
+    }
+
     Component {
         id: startMatchScreen
         ScoringScreenView {
@@ -471,7 +500,7 @@ Item {
                 root.navigator.push(earnedCertificate, { earned: result, match: scoringScreenView }) // qmllint disable unqualified
                 return
             }
-            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult, rankMe: rankMeResult } // qmllint disable unqualified
+            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult, rankMe: rankMeResult, championshipSim: championshipResult } // qmllint disable unqualified
             const screen = screens[root.states.simulations.resultKind(result)] // qmllint disable unqualified
             if (screen)
                 root.navigator.replace(scoringScreenView, screen, { simulationResult: result }) // qmllint disable unqualified
