@@ -20,3 +20,11 @@ MatchSelectorState *NavigationStates::createMatchSelectorState(QObject *owner, c
         QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }
+
+AcademyHubState *NavigationStates::createAcademyHubState(QObject *owner, const QVariant &player)
+{
+    auto *state = new AcademyHubState(playerFromVariant(player), owner);
+    if (owner)
+        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    return state;
+}

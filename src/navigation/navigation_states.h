@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/academy_hub_state.h"
 #include "navigation/match_selector_state.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ public:
     // The match selector for `player` (a player value the views carry; invalid: the most recently
     // active player is shown).
     Q_INVOKABLE MatchSelectorState *createMatchSelectorState(QObject *owner, const QVariant &player);
+    // The academy hub for `player` (a player value the views carry).
+    Q_INVOKABLE AcademyHubState *createAcademyHubState(QObject *owner, const QVariant &player);
 
 private:
     Services m_services;

@@ -134,7 +134,7 @@ void RunningApplicationTest::openAcademy()
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
 }
 

@@ -107,9 +107,9 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
 
     // The setup over the shipped competitions preselects an athlete; "START MATCH" puts the
     // scoring screen in the setup's place.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("shadowMatchButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_shadowMatch")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("shadowMatchSetupScreen"), QStringLiteral("academyHubPlaceholder")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("shadowMatchSetupScreen"), QStringLiteral("academyHubScreen")));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }, 20000));
     const QString athlete = findShown(window, QStringLiteral("opponentName"))->property("text").toString();
     ASSERT_FALSE(athlete.isEmpty());
@@ -160,7 +160,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     // "Back to Academy" returns to the academy.
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchResultScreen")).isEmpty(); }, 10000));
 }
 
@@ -181,9 +181,9 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
 
     // Tier, final and its seven finalists by the keyboard; "ENTER FINALS" puts the scoring screen
     // in the setup's place.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("txFinalsButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txFinals")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubPlaceholder")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubScreen")));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("tierCard_0")) != nullptr; }, 20000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("tierCard_0")));
     press(window, Qt::Key_Return);
@@ -264,7 +264,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     // "Back to Academy" returns to the academy.
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
     press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }, 10000));
 }
 
@@ -292,7 +292,7 @@ protected:
     {
         ASSERT_TRUE(tabTo(window, road.button));
         press(window, Qt::Key_Return);
-        ASSERT_NO_FATAL_FAILURE(waitForScreen(road.setupScreen, QStringLiteral("academyHubPlaceholder")));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(road.setupScreen, QStringLiteral("academyHubScreen")));
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }, 20000));
         const QString choice = findShown(window, QStringLiteral("choiceLabel"))->property("text").toString();
         ASSERT_FALSE(choice.isEmpty());
@@ -330,7 +330,7 @@ protected:
 
         ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
         press(window, Qt::Key_Return);
-        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubPlaceholder")));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
         ASSERT_TRUE(waitUntil([&] { return allNamed(window, road.resultScreen).isEmpty(); }, 10000));
     }
 };
@@ -347,7 +347,7 @@ TEST_F(RankingRoadsTest, ZudaRaFromTheAcademysSetupThroughItsMatchToItsRankingIt
     // The shipped tiers of a woman's air rifle, the first preselected.
     QString report;
     ASSERT_NO_FATAL_FAILURE(runRoad(target,
-                                    {QStringLiteral("rankMeButton"), QStringLiteral("rankMeSetupScreen"), MatchMode::rankMe,
+                                    {QStringLiteral("moduleCard_rankMe"), QStringLiteral("rankMeSetupScreen"), MatchMode::rankMe,
                                      QStringLiteral("rankMeResultScreen"),
                                      [](const QString &choice) {
                                          return QStringLiteral("RankMe_%1_10m_Air_Rifle.pdf").arg(choice.section(QLatin1Char(' '), 0, 0));
@@ -366,7 +366,7 @@ TEST_F(RankingRoadsTest, VozuzaveduveVozFromTheAcademysSetupThroughItsMatchToIts
     // The first shipped competition, its men's air rifle field.
     QString report;
     ASSERT_NO_FATAL_FAILURE(runRoad(target,
-                                    {QStringLiteral("championshipSimButton"), QStringLiteral("championshipSimScreen"),
+                                    {QStringLiteral("moduleCard_championshipSim"), QStringLiteral("championshipSimScreen"),
                                      MatchMode::championshipSim, QStringLiteral("championshipResultScreen"),
                                      [](const QString &choice) {
                                          const QString city = choice.section(QStringLiteral(" \u2014 "), 1);
@@ -374,4 +374,26 @@ TEST_F(RankingRoadsTest, VozuzaveduveVozFromTheAcademysSetupThroughItsMatchToIts
                                      }},
                                     report));
     EXPECT_TRUE(report.contains(QStringLiteral("Qualification")));
+}
+
+TEST_F(AcademyRoadsTest, EveryModuleOfTheHubOpensItsScreenAndEscapeReturnsToTheHub)
+{
+    picturePrefix = QStringLiteral("hub");
+    prepareShooter();
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openAcademy());
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("academy")));
+    const std::pair<const char *, const char *> modules[] = {
+        {"txTrainer", "txTrainerScreen"},          {"txSpread", "txSpreadScreen"},    {"catchMe", "catchMeScreen"},
+        {"shadowMatch", "shadowMatchSetupScreen"}, {"championshipSim", "championshipSimScreen"},
+        {"rankMe", "rankMeSetupScreen"},           {"txFinals", "txFinalsSetupScreen"}};
+    for (const auto &[key, screen] : modules) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_") + QString::fromLatin1(key)));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(screen), QStringLiteral("academyHubScreen")));
+        press(window, Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QString::fromLatin1(screen)).isEmpty(); }, 10000));
+    }
 }

@@ -123,12 +123,12 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     EXPECT_EQ(findShown(window, QStringLiteral("loadSessionsButton")), nullptr) << "no stored sessions for the academy";
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     // The duel against a recorded athlete opens from it for an air-rifle shooter: the setup over
     // the shipped competitions preselects an opponent; Escape returns to the hub.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("shadowMatchButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_shadowMatch")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }, 20000));
     EXPECT_FALSE(findShown(window, QStringLiteral("opponentName"))->property("text").toString().isEmpty());
@@ -136,11 +136,11 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("shadowMatchSetupScreen")); }));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shadowMatchSetupScreen")) == nullptr; }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 10000));
     // The hub's buttons leave the tab chain only once the hub is gone.
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("academyHubPlaceholder")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("academyHubScreen")).isEmpty(); }, 10000));
     EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); }));
 

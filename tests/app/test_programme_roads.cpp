@@ -36,7 +36,7 @@ protected:
         prepareShooter();
         ASSERT_TRUE(start());
         ASSERT_NO_FATAL_FAILURE(openAcademy());
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     if (HasFatalFailure())
         return;
 
-    ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txSpread")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard0")) != nullptr; }, 15000));
     EXPECT_FALSE(findShown(window, QStringLiteral("txSpreadStatistics"))) << "no matches yet";
@@ -92,7 +92,7 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     EXPECT_EQ(findShown(window, QStringLiteral("txTrainerResultTitle"))->property("text").toString(), QStringLiteral("GAME OVER"));
     picture(QStringLiteral("game-over"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubPlaceholder")) != nullptr; }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }, 20000))
         << "Back to Academy";
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
 }
@@ -121,12 +121,12 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
     ASSERT_TRUE(start());
     ASSERT_NO_FATAL_FAILURE(openAcademy());
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     auto *navigator = window->findChild<QQuickItem *>(QStringLiteral("navigator"));
     ASSERT_TRUE(navigator);
     const int hubDepth = navigator->property("depth").toInt();
 
-    ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txSpread")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard3")) != nullptr; }, 15000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadStageCard3")));
@@ -204,7 +204,7 @@ TEST_F(ProgrammeRoadsTest, RedizIdStartsFromItsStageScreen)
     openHub();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(tabTo(window, QStringLiteral("catchMeButton")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_catchMe")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("catchMeStageCard0")) != nullptr; }, 15000));
     EXPECT_EQ(findItem(findShown(window, QStringLiteral("catchMeChipStage")), QStringLiteral("chipValue"))->property("text").toString(),

@@ -79,13 +79,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }, 10000));
     }
 
     // From the academy to match time of a TX Trainer match, by the keyboard.
     void reachMatchTime()
     {
-        ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerStartButton")));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txTrainer")));
         press(window, Qt::Key_Return);
         // ZA Rezoruvevi: the current stage's card starts the attempt.
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStageCard_0")) != nullptr; }, 15000));
@@ -99,7 +99,7 @@ protected:
         // The link may be up already on a second attempt: Tab walks the scoring screen once it
         // holds the keyboard and the academy's buttons have gone from sight beneath it.
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("homeScreen"))
-                                           && findShown(window, QStringLiteral("academyHubPlaceholder")) == nullptr; }, 10000));
+                                           && findShown(window, QStringLiteral("academyHubScreen")) == nullptr; }, 10000));
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }, 10000));
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
@@ -129,7 +129,7 @@ protected:
     void leaveBy(Qt::Key key)
     {
         press(window, key);
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubPlaceholder")); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }, 15000));
         ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
     }
 

@@ -21,7 +21,6 @@ list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVEX_PROGRAMMES_QML
   shared/qml/CertificateScreen.qml
   shared/qml/MatchCertificateScreen.qml
-  shared/qml/ProBadge.qml
   shared/qml/ProgrammeStageFrame.qml
   shared/qml/StageCardFrame.qml
   shared/qml/StageColors.qml

@@ -248,22 +248,24 @@ Item {
         }
     }
 
-    // The academy hub's place; its back action opens the match selector for the same player.
+    // The academy hub: each ready module's card pushes that module's screen on top of it; its
+    // back action opens the match selector for the same player.
     Component {
         id: academyHub
-        AcademyHubPlaceholder {
+        AcademyHubScreen {
             id: hubView
             required property var player
-            shadowMatchAvailable: root.states.simulations.shadowMatchAvailable(player) // qmllint disable unqualified
-            programmesAvailable: root.states.programmes.programmesAvailable(player) // qmllint disable unqualified
-            onTxSpreadRequested: root.navigator.push(txSpreadScreen, { player: hubView.player }) // qmllint disable unqualified
-            onCatchMeRequested: root.navigator.push(catchMeScreen, { player: hubView.player }) // qmllint disable unqualified
-            onBackRequested: root.navigator.replace(null, matchSelector, { player: player }) // qmllint disable unqualified
-            onShadowMatchRequested: root.navigator.push(shadowMatchSetup, { player: hubView.player }) // qmllint disable unqualified
-            onTxTrainerRequested: root.navigator.push(txTrainerScreen, { player: hubView.player }) // qmllint disable unqualified
-            onTxFinalsRequested: root.navigator.push(txFinalsSetup, { player: hubView.player }) // qmllint disable unqualified
-            onRankMeRequested: root.navigator.push(rankMeSetup, { player: hubView.player }) // qmllint disable unqualified
-            onChampionshipSimRequested: root.navigator.push(championshipSimSetup, { player: hubView.player }) // qmllint disable unqualified
+            hub: root.states.navigation.createAcademyHubState(hubView, player) // qmllint disable unqualified
+            onBackRequested: root.navigator.replace(null, matchSelector, { player: hubView.player }) // qmllint disable unqualified
+            Connections {
+                target: hubView.hub
+                function onModuleRequested(key) {
+                    const screens = { txTrainer: txTrainerScreen, txSpread: txSpreadScreen, catchMe: catchMeScreen, // qmllint disable unqualified
+                                      shadowMatch: shadowMatchSetup, championshipSim: championshipSimSetup, // qmllint disable unqualified
+                                      rankMe: rankMeSetup, txFinals: txFinalsSetup } // qmllint disable unqualified
+                    root.navigator.push(screens[key], { player: hubView.player }) // qmllint disable unqualified
+                }
+            }
         }
     }
 

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 
-// The gold "PRO" label beside a programme's title.
+// The gold "PRO" label beside the academy's and a programme's title, in the display face.
 Rectangle {
     id: badge
     property real fontSize: Responsive.captionSize
@@ -20,6 +20,7 @@ Rectangle {
         anchors.centerIn: parent
         text: "PRO"
         color: Colors.white
+        font.family: "Iceland"
         font.bold: true
         font.letterSpacing: 1.2
         font.pixelSize: badge.fontSize
