@@ -33,14 +33,45 @@ QCoro::Task<> FocusStore::insertFocusSamplesBatch(QList<QVariantMap> samples)
     }
 }
 
+QCoro::Task<QList<QVariantMap>> FocusStore::readFocusSamplesForSession(QString sessionId)
+{
+    return m_worker.run([=](SqliteDb &db) {
+        return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"), {sessionId});
+    });
+}
+
+QCoro::Task<QList<QVariantMap>> FocusStore::readFocusHistoryForPlayer(QString playerId)
+{
+    return m_worker.run([=](SqliteDb &db) {
+        return db.query(
+            QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
+                           "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
+                           "s.startTime AS startTime, s.totalScore AS totalScore, "
+                           "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                           "s.matchType AS matchType "
+                           "FROM focus_samples f INNER JOIN sessions s ON f.session_id = s.id "
+                           "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
+            {playerId});
+    });
+}
+
+QCoro::Task<QList<QVariantMap>> FocusStore::readSessionsWithFocusData(QString playerId)
+{
+    return m_worker.run([=](SqliteDb &db) {
+        return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
+                                       "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
+                                       "s.matchType AS matchType FROM sessions s "
+                                       "WHERE s.playerId = ? AND EXISTS "
+                                       "(SELECT 1 FROM focus_samples f WHERE f.session_id = s.id) "
+                                       "ORDER BY s.startTime ASC"),
+                        {playerId});
+    });
+}
+
 QCoro::Task<QList<QVariantMap>> FocusStore::getFocusSamplesForSession(QString sessionId)
 {
     try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
-                            {sessionId});
-        });
-        co_return co_await std::move(pending);
+        co_return co_await readFocusSamplesForSession(std::move(sessionId));
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error querying focus samples for session: ") + errorText(e);
         co_return {};
@@ -50,18 +81,7 @@ QCoro::Task<QList<QVariantMap>> FocusStore::getFocusSamplesForSession(QString se
 QCoro::Task<QList<QVariantMap>> FocusStore::getFocusHistoryForPlayer(QString playerId)
 {
     try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(
-                QStringLiteral("SELECT f.session_id AS session_id, AVG(f.focus) AS avg_focus, COUNT(*) AS sample_count, "
-                               "SUM(CASE WHEN f.blink_detected = 1 THEN 1 ELSE 0 END) AS total_blinks, "
-                               "s.startTime AS startTime, s.totalScore AS totalScore, "
-                               "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
-                               "s.matchType AS matchType "
-                               "FROM focus_samples f INNER JOIN sessions s ON f.session_id = s.id "
-                               "WHERE s.playerId = ? GROUP BY f.session_id ORDER BY s.startTime ASC"),
-                {playerId});
-        });
-        co_return co_await std::move(pending);
+        co_return co_await readFocusHistoryForPlayer(std::move(playerId));
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting focus history: ") + errorText(e);
         co_return {};
@@ -71,16 +91,7 @@ QCoro::Task<QList<QVariantMap>> FocusStore::getFocusHistoryForPlayer(QString pla
 QCoro::Task<QList<QVariantMap>> FocusStore::getSessionsWithFocusData(QString playerId)
 {
     try {
-        auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT s.id AS id, s.startTime AS startTime, s.totalScore AS totalScore, "
-                                           "s.totalDecimalScore AS decimalTotalScore, s.eventType AS eventType, "
-                                           "s.matchType AS matchType FROM sessions s "
-                                           "WHERE s.playerId = ? AND EXISTS "
-                                           "(SELECT 1 FROM focus_samples f WHERE f.session_id = s.id) "
-                                           "ORDER BY s.startTime ASC"),
-                            {playerId});
-        });
-        co_return co_await std::move(pending);
+        co_return co_await readSessionsWithFocusData(std::move(playerId));
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("❌ Cortiva: Error getting sessions with focus data: ") + errorText(e);
         co_return {};

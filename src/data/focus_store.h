@@ -16,9 +16,18 @@ public:
     FocusStore &operator=(const FocusStore &) = delete;
 
     QCoro::Task<> insertFocusSamplesBatch(QList<QVariantMap> samples);
+    // These three log a failed read and give an empty list.
     QCoro::Task<QList<QVariantMap>> getFocusSamplesForSession(QString sessionId);
     QCoro::Task<QList<QVariantMap>> getFocusHistoryForPlayer(QString playerId);
     QCoro::Task<QList<QVariantMap>> getSessionsWithFocusData(QString playerId);
+
+    // The same reads for a caller that must tell a failure from no rows: they throw
+    // DatabaseException. The samples come oldest first; the history has one row per session of
+    // the player with samples (session_id, avg_focus, sample_count, total_blinks, startTime,
+    // totalScore, decimalTotalScore, eventType, matchType), oldest session first.
+    QCoro::Task<QList<QVariantMap>> readFocusSamplesForSession(QString sessionId);
+    QCoro::Task<QList<QVariantMap>> readFocusHistoryForPlayer(QString playerId);
+    QCoro::Task<QList<QVariantMap>> readSessionsWithFocusData(QString playerId);
 
 private:
     DatabaseWorker &m_worker;
