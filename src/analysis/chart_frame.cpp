@@ -74,14 +74,36 @@ QFont labelFont(const QPainter &painter, double pixelSize, int weight)
 
 void drawDashedLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen)
 {
+    drawDashedLine(painter, from, to, pen, kDash, kDashPeriod - kDash);
+}
+
+void drawDashedLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen, double dash, double gap)
+{
     const QPointF delta = to - from;
     const double length = std::hypot(delta.x(), delta.y());
     if (length <= 0.0)
         return;
     const QPointF unit = delta / length;
     painter.setPen(pen);
-    for (double start = 0.0; start < length; start += kDashPeriod)
-        painter.drawLine(from + unit * start, from + unit * std::min(start + kDash, length));
+    for (double start = 0.0; start < length; start += dash + gap)
+        painter.drawLine(from + unit * start, from + unit * std::min(start + dash, length));
+}
+
+void drawAlignedText(QPainter &painter, QPointF anchor, const QString &text, Qt::Alignment alignment)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = metrics.horizontalAdvance(text);
+    double left = anchor.x();
+    if (alignment & Qt::AlignHCenter)
+        left -= width / 2.0;
+    else if (alignment & Qt::AlignRight)
+        left -= width;
+    double top = anchor.y();
+    if (alignment & Qt::AlignVCenter)
+        top -= metrics.height() / 2.0;
+    else if (alignment & Qt::AlignBottom)
+        top -= metrics.height();
+    painter.drawText(QPointF(left, top + metrics.ascent()), text);
 }
 
 void drawValueGrid(QPainter &painter, const Frame &frame, double lo, double hi, double start, double step,

@@ -78,6 +78,13 @@ QFont labelFont(const QPainter &painter, double pixelSize, int weight = 400);
 
 // Dashes of 6 px every 10 px from `from` towards `to`, the last one cut at `to`.
 void drawDashedLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen);
+// The same with dashes `dash` long and `gap` apart; nothing when the two points coincide.
+void drawDashedLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen, double dash, double gap);
+
+// Text placed by its box against an anchor point: Qt::AlignLeft/AlignHCenter/AlignRight put the
+// box's left edge, centre or right edge on the anchor's x; Qt::AlignTop/AlignVCenter/AlignBottom
+// its top, middle or bottom on the anchor's y.
+void drawAlignedText(QPainter &painter, QPointF anchor, const QString &text, Qt::Alignment alignment);
 
 // Grid lines with value labels for ticks start, start + step, ... up to hi; ticks below lo are
 // skipped. Each label is the tick text followed by `suffix`.

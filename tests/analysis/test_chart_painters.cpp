@@ -7,6 +7,8 @@
 #include "analysis/spread_circle_painter.h"
 #include "analysis/trend_painters.h"
 
+#include "painter_probe.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -19,14 +21,7 @@ using namespace analysis;
 
 namespace {
 
-QImage render(const ChartPainter &painter, int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    painter.paint(p, QSizeF(width, height));
-    return image;
-}
+QImage render(const ChartPainter &painter, int width, int height) { return renderPainter(painter, width, height); }
 
 int paintedPixels(const QImage &image)
 {
