@@ -12,7 +12,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qt-labs-folderlistmodel
   qt6-speech-dev qt6-speech-flite-plugin qt6-connectivity-dev
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
-  fonts-material-design-icons-iconfont fonts-liberation2 fonts-urw-base35
+  fonts-material-design-icons-iconfont fonts-liberation2 fonts-urw-base35 fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
   xvfb xauth iproute2 util-linux dbus

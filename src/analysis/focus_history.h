@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/analysis_records.h"
 #include "data/enums.h"
 
 #include <QCoroTask>
@@ -24,8 +25,7 @@ struct FocusHistoryPoint
     int sampleCount = 0;
 };
 
-enum class TrendDirection { improving, stable, declining };
-
+// The direction is the analysis' own: improving, stable or declining.
 struct FocusTrend
 {
     TrendDirection direction = TrendDirection::stable;

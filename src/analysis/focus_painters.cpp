@@ -3,6 +3,7 @@
 #include "analysis/chart_frame.h"
 #include "core/text_format.h"
 
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPainter>
 
@@ -207,9 +208,10 @@ void MiniFocusPainter::paint(QPainter &painter, const QSizeF &size) const
     chart::drawDashedLine(painter, QPointF(shotX, T), QPointF(shotX, B), QPen(withAlpha(Qt::white, 120), 1), 4, 3);
     painter.setFont(chart::labelFont(painter, 8));
     painter.setPen(chart::colours::grey);
-    drawAlignedText(painter, QPointF(L, B + 2), QStringLiteral("-10s"), Qt::AlignHCenter | Qt::AlignTop);
+    // The end labels stand inside the card: centred on the plot's edges they would be cut.
+    drawAlignedText(painter, QPointF(L, B + 2), QStringLiteral("-10s"), Qt::AlignLeft | Qt::AlignTop);
     drawAlignedText(painter, QPointF(shotX, B + 2), QStringLiteral("0"), Qt::AlignHCenter | Qt::AlignTop);
-    drawAlignedText(painter, QPointF(R, B + 2), QStringLiteral("+5s"), Qt::AlignHCenter | Qt::AlignTop);
+    drawAlignedText(painter, QPointF(R, B + 2), QStringLiteral("+5s"), Qt::AlignRight | Qt::AlignTop);
     painter.restore();
 }
 
@@ -335,11 +337,15 @@ void FocusTrendPainter::paint(QPainter &painter, const QSizeF &size) const
 
 void MockupFocusGraphPainter::paint(QPainter &painter, const QSizeF &size) const
 {
-    constexpr double margin = 20;
-    const double W = size.width() - 2 * margin, H = size.height() - 2 * margin;
-    if (W <= 0 || H <= 0)
-        return;
     painter.save();
+    painter.setFont(chart::labelFont(painter, 9));
+    // 20 on every side, wider on the left where "100%" would otherwise be cut.
+    const double margin = std::max(20.0, QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(QStringLiteral("100%")) + 6);
+    const double W = size.width() - 2 * margin, H = size.height() - 2 * margin;
+    if (W <= 0 || H <= 0) {
+        painter.restore();
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(withAlpha(Qt::white, 20), 0.5));
     for (double f : {0.25, 0.5, 0.75})
@@ -364,7 +370,6 @@ void MockupFocusGraphPainter::paint(QPainter &painter, const QSizeF &size) const
     for (double f : {0.10, 0.25, 0.42, 0.60, 0.78, 0.92})
         chart::drawDashedLine(painter, QPointF(margin + f * W, margin), QPointF(margin + f * W, margin + H),
                               QPen(withAlpha(Qt::white, 90), 1), 4, 4);
-    painter.setFont(chart::labelFont(painter, 9));
     painter.setPen(chart::colours::grey);
     for (int v : {0, 50, 100})
         drawAlignedText(painter, QPointF(margin - 4, margin + (1 - v / 100.0) * H), QString::number(v) + QLatin1Char('%'),

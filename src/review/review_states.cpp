@@ -11,12 +11,11 @@ ReviewStates::ReviewStates(Services services, QObject *parent)
 
 SessionResumeState *ReviewStates::createSessionResumeState(std::optional<Player> player, MatchMode mode, QObject *owner)
 {
-    return new SessionResumeState({.archive = m_services.archive, .exports = m_services.exports}, std::move(player), mode, owner);
+    return new SessionResumeState({.archive = m_services.archive, .exports = m_services.exports, .focusAnalysis = m_services.focusAnalysis},
+                                  std::move(player), mode, owner);
 }
 
 SessionReviewState *ReviewStates::createSessionReviewState(SessionReviewInput input, QObject *owner) const
 {
-    if (m_services.exports)
-        return new SessionReviewState(std::move(input), *m_services.exports, owner);
-    return new SessionReviewState(std::move(input), owner);
+    return SessionReviewState::make(std::move(input), m_services.exports, m_services.focusAnalysis, owner);
 }

@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "data/player.h"
+#include "review/focus_analysis_opener.h"
 #include "review/review_exports.h"
 #include "review/session_review_input.h"
 
@@ -28,6 +29,8 @@ public:
         SessionArchive *archive = nullptr;
         // The reviews' export actions: the save step, the capture, the share and the footer's web address.
         std::optional<ReviewExports::Setup> exports;
+        // The way from a review into the session's focus analysis.
+        const FocusAnalysisOpener *focusAnalysis = nullptr;
     };
 
     explicit ReviewStates(Services services, QObject *parent = nullptr);

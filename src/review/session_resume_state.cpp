@@ -268,10 +268,8 @@ SessionReviewState *SessionResumeState::openReview(const QString &sessionId, QOb
     const std::optional<Session> found = session(sessionId);
     if (!found)
         return nullptr;
-    SessionReviewInput input = SessionReviewInput::fromStoredSession(*found, m_player);
-    if (m_services.exports)
-        return new SessionReviewState(std::move(input), *m_services.exports, owner);
-    return new SessionReviewState(std::move(input), owner);
+    return SessionReviewState::make(SessionReviewInput::fromStoredSession(*found, m_player), m_services.exports,
+                                    m_services.focusAnalysis, owner);
 }
 
 std::optional<Session> SessionResumeState::session(const QString &sessionId) const

@@ -51,6 +51,8 @@ public:
         SessionArchive *archive = nullptr;
         // What an opened review makes its export actions over; a review opened without it has none.
         std::optional<ReviewExports::Setup> exports;
+        // The way from a review into the session's focus analysis; none: the review cannot open it.
+        const FocusAnalysisOpener *focusAnalysis = nullptr;
     };
 
     // Starts loading at once.

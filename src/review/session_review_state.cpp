@@ -447,3 +447,18 @@ void SessionReviewState::openFocusAnalysis()
 {
     emit focusAnalysisRequested(m_input.sessionId, m_hasFocusData);
 }
+
+QObject *SessionReviewState::createFocusAnalysis(bool analysis) const
+{
+    return m_focusOpener ? m_focusOpener->createFocusAnalysis(m_input, analysis) : nullptr;
+}
+
+QUrl SessionReviewState::focusAnalysisView() const { return m_focusOpener ? m_focusOpener->view() : QUrl(); }
+
+SessionReviewState *SessionReviewState::make(SessionReviewInput input, const std::optional<ReviewExports::Setup> &exports,
+                                             const FocusAnalysisOpener *focus, QObject *owner)
+{
+    auto *review = exports ? new SessionReviewState(std::move(input), *exports, owner) : new SessionReviewState(std::move(input), owner);
+    review->setFocusAnalysisOpener(focus);
+    return review;
+}

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QHash>
 #include <QMap>
+#include "review/focus_analysis_opener.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -105,6 +107,14 @@ public:
     // timeColor, empty}. A position past the end gives the card of a series without shots.
     Q_INVOKABLE QVariantMap seriesCard(int position) const;
     Q_INVOKABLE void openFocusAnalysis();
+    // The focus analysis' state and view, where the review was given the way there.
+    Q_INVOKABLE QObject *createFocusAnalysis(bool analysis) const;
+    Q_INVOKABLE QUrl focusAnalysisView() const;
+    void setFocusAnalysisOpener(const FocusAnalysisOpener *opener) { m_focusOpener = opener; }
+
+    // A review with the exports and the way into the focus analysis where they are given.
+    static SessionReviewState *make(SessionReviewInput input, const std::optional<ReviewExports::Setup> &exports,
+                                    const FocusAnalysisOpener *focus, QObject *owner);
     // The view is done with the review: it goes on the next turn of the event loop.
     Q_INVOKABLE void dispose() { deleteLater(); }
 
@@ -167,6 +177,7 @@ private:
     QMap<int, int> m_clockCounts;
     int m_innerTenCount = 0;
     bool m_hasFocusData = false;
+    const FocusAnalysisOpener *m_focusOpener = nullptr;
     QVariantList m_matchDetails;
     QVariantList m_scoreSummary;
     QVariantList m_matchConfiguration;

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_states.h"
 #include "core/clock.h"
+#include "data/database_helper.h"
 #include "maintenance/calibration/calibration_wizard_state.h"
 #include "match/match_flow.h"
 #include "players/player_photos.h"
@@ -14,6 +15,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "shell/contact_info_state.h"
+#include "shell/focus_analysis_screens.h"
 #include "shell/help_screen_state.h"
 #include "shell/my_app_state.h"
 #include "shell/running_match_review.h"
@@ -62,7 +64,9 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
     if (m_services.database) {
         m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.database);
         m_sessionArchive = std::make_unique<DatabaseSessionArchive>(*m_services.database);
-        m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{.archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock)});
+        m_focusAnalysis = std::make_unique<FocusAnalysisScreens>(m_services.database->focus());
+        m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{
+            .archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock), .focusAnalysis = m_focusAnalysis.get()});
         // The reports need a save dialog over the window; until one is handed in they are not offered.
         m_analysis = std::make_unique<AnalysisStates>(
             AnalysisDashboardState::Services{.database = m_services.database, .clock = clock, .pdfSaver = m_services.pdfSaver});

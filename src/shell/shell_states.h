@@ -15,6 +15,7 @@ class CalibrationWizardState;
 class CertificateScreenState;
 class AnalysisStates;
 class ContactInfoState;
+class FocusAnalysisScreens;
 class HelpScreenState;
 class HomeScreenState;
 class ReviewStates;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<PlayerDirectory> m_playerDirectory;
     // What the match selector opens: the session list and the analysis dashboard.
     std::unique_ptr<SessionArchive> m_sessionArchive;
+    std::unique_ptr<FocusAnalysisScreens> m_focusAnalysis;
     std::unique_ptr<ReviewStates> m_reviews;
     std::unique_ptr<AnalysisStates> m_analysis;
     std::unique_ptr<PlayerStates> m_players;

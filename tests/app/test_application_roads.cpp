@@ -2,6 +2,8 @@
 // it: its composition root and start, the real window under Xvfb, fake targets on the test
 // network's addresses, a fresh home folder.
 
+#include "../analysis/focus_fixtures.h"
+#include "../focus/fake_ble_central.h"
 #include "../review/review_fixtures.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
@@ -11,6 +13,9 @@
 
 #include "app/application_root.h"
 #include "core/app_logger.h"
+#include "core/clock.h"
+#include "focus/cortiva_service.h"
+#include "focus/focus_sample_writer.h"
 #include "data/database_helper.h"
 #include "data/settings_keys.h"
 #include "data/settings_service.h"
@@ -641,5 +646,106 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     ASSERT_TRUE(tabTo(window, QStringLiteral("csvSavedOkButton")));
     press(window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("csvSavedDialog")); }));
+}
+
+// A shooter with twelve stored 60-shot matches, nine of them shot with the headband (their samples
+// recorded by the headband service over its fake central): the review opens the focus analysis of
+// one, its "View Focus Trends" the history of the nine with their trend; a session without focus
+// data opens the headband's presentation.
+TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
+{
+    picturePrefix = QStringLiteral("focus");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    const QDateTime first(QDate(2026, 1, 5), QTime(10, 0));
+    QList<Session> sessions;
+    {
+        DatabaseHelper database;
+        runTask(database.insertPlayer(anna));
+        StoreFocusSampleWriter writer(database.focus());
+        for (int i = 0; i < 12; ++i) {
+            const bool headband = i % 4 != 3; // 3, 7 and 11 without
+            Session session = focus_fixtures::focusSession(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), anna.id,
+                                                           first.addDays(7 * i), 2, 10, 50 + 2 * i, headband);
+            runTask(database.saveSession(session));
+            sessions << session;
+            if (!headband)
+                continue;
+            // The headband streams ten readings a second through both series, the service
+            // recording them under the series in progress.
+            VirtualClock clock(session.startTime);
+            FakeBleCentral ble;
+            CortivaService service(ble, writer, clock);
+            connectHeadband(service, ble);
+            service.startRecording(session.id);
+            qint64 at = 0;
+            for (const Series &series : session.series) {
+                service.setCurrentSeries(series.id);
+                const qint64 to = focus_fixtures::seriesStart(series.seriesIndex, 10) + 9 * 8'000 + 5'000;
+                for (; at <= to; at += 100) {
+                    clock.advance(100);
+                    ble.send(focus_fixtures::focusAt(at + 100, 50 + 2 * i));
+                }
+            }
+            service.stopRecording();
+            ASSERT_TRUE(waitUntil([&] { return runTask(database.getFocusSamplesForSession(session.id)).size() > 0; }));
+        }
+        ASSERT_EQ(runTask(database.getSessionsWithFocusData(anna.id)).size(), 9);
+    }
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+
+    // The player list, the match selector, the 60-shot card's stored sessions.
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("completedTab")) != nullptr; }, 15000));
+
+    // The review of the tenth session, and from its headband button the analysis.
+    const auto openReview = [&](const QString &id) {
+        QQuickItem *list = findShown(window, QStringLiteral("sessionResumeScreen"));
+        return list && QMetaObject::invokeMethod(list, "openReview", Q_ARG(QVariant, id));
+    };
+    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s09")) && findShown(window, QStringLiteral("sessionReviewScreen")); }, 15000));
+    waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("focusAnalysisButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusAnalysisContent")) != nullptr; }, 15000));
+    EXPECT_EQ(findShown(window, QStringLiteral("focusAnalysisTitle"))->property("text").toString(), QStringLiteral("Cortiva Analysis"));
+    EXPECT_NE(findShown(window, QStringLiteral("seriesTimeline")), nullptr);
+    EXPECT_NE(findShown(window, QStringLiteral("correlationCard")), nullptr);
+    picture(QStringLiteral("analysis"));
+
+    // "View Focus Trends": nine sessions of the shooter's event, this one marked.
+    QQuickItem *trends = findShown(window, QStringLiteral("viewFocusTrendsButton"));
+    ASSERT_NE(trends, nullptr);
+    QMetaObject::invokeMethod(trends, "clicked");
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("historyContent")) != nullptr; }, 15000));
+    EXPECT_EQ(findShown(window, QStringLiteral("basedOnText"))->property("text").toString(),
+              QStringLiteral("Based on 9 sessions (10m Air Rifle)"));
+    EXPECT_NE(findShown(window, QStringLiteral("highlightedTile")), nullptr);
+    picture(QStringLiteral("history"));
+
+    // Back to the review, back to the list; a session without focus data: the presentation.
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusHistoryScreen")) == nullptr; }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusAnalysisScreen")) == nullptr; }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s07")) && findShown(window, QStringLiteral("sessionReviewScreen")); }, 15000));
+    waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("focusAnalysisButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusPromoPage")) != nullptr; }, 15000));
+    EXPECT_EQ(findShown(window, QStringLiteral("focusAnalysisTitle"))->property("text").toString(), QStringLiteral("Cortiva"));
+    picture(QStringLiteral("promo"));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }

@@ -33,6 +33,16 @@ Page {
             screen.StackView.view.pop()
     }
 
+    // The focus analysis (or the headband's presentation) goes on top of the review.
+    Connections {
+        target: screen.review
+        function onFocusAnalysisRequested(sessionId, analysis) {
+            const state = screen.review.createFocusAnalysis(analysis)
+            if (state && screen.StackView.view)
+                screen.StackView.view.push(screen.review.focusAnalysisView(), { analysis: state })
+        }
+    }
+
     component BarButton: ToolButton {
         id: barButton
         property string glyph

@@ -151,4 +151,10 @@ QtObject {
     readonly property color goldDeep: "#D4A017"
     readonly property color goldLight: "#F0C040"
     readonly property color dividerLight: "#EEEEEE"
+
+    // The focus analysis' dark pages.
+    readonly property color focusPage: "#121212"
+    readonly property color focusCard: "#1E1E1E"
+    readonly property color focusTile: "#262626"
+    readonly property color focusLightRed: "#EF9A9A"
 }

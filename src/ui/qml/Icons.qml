@@ -156,4 +156,11 @@ QtObject {
     readonly property string sportsScore: "\uf06e"
     readonly property string sportsSoccer: "\uea2f"
     readonly property string workspacePremium: "\ue7af"
+
+    // The focus analysis.
+    readonly property string timeline: "\ue922"
+    readonly property string insights: "\uf092"
+    readonly property string bluetooth: "\ue1a7"
+    readonly property string lightbulb: "\ue0f0"
+    readonly property string scatterPlot: "\ue268"
 }
