@@ -207,6 +207,7 @@ TEST_F(RankingScreens, ZudaRasSetupScreenIsDrawnAndStartsByTheKeyboard)
         setup->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
         smoke.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "detailsCard") != nullptr; }));
         EXPECT_EQ(findShown(smoke, "choiceLabel")->property("text").toString(), QStringLiteral("Beginner (12 athletes)"));
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "detailsCard")->parentItem()->opacity() == 1.0; }));
@@ -235,6 +236,7 @@ TEST_F(RankingScreens, ZudaRasResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
         state->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
         smoke.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_EQ(findShown(smoke, "rankBadge")->property("text").toString(), QStringLiteral("#31"));
         // The list opens scrolled down to the shooter's row, near its top.
@@ -309,6 +311,7 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             setup->setParent(view);
             smoke.window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
             ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "detailsCard") != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "detailsCard")->parentItem()->opacity() == 1.0; }));
             screenshot(smoke, "championship-setup-", sizeName(size));
@@ -342,6 +345,7 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
         state->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
         smoke.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_EQ(findShown(smoke, "rankBadge")->property("text").toString(), QStringLiteral("#13"));
         EXPECT_NE(findShown(smoke, "finalsCutLine"), nullptr);

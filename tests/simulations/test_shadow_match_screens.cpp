@@ -242,6 +242,7 @@ TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
         smoke.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && setup->hasOpponent(); }));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_NE(findShown(smoke, "opponentCard"), nullptr);
@@ -270,6 +271,7 @@ TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
             state->setParent(view);
             QSignalSpy back(view, SIGNAL(backRequested()));
             smoke.window()->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
             ASSERT_TRUE(smoke.nextFrame());
             auto *title = findShown(smoke, "resultTitle");
             ASSERT_NE(title, nullptr);

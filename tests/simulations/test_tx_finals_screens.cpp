@@ -201,7 +201,9 @@ TEST_F(TXFinalsScreens, TheSetupScreenIsDrawnAndEntersTheFinalByTheKeyboard)
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
+        // The keys go to the window that has the keyboard: tabbing before it is active moves nothing.
         smoke.window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "tierCard_0") != nullptr; }));
         screenshot(smoke, "tx-finals-setup-tiers-", sizeName(size));
         ASSERT_TRUE(tabTo(smoke, "tierCard_0"));
