@@ -62,7 +62,12 @@ void ReviewExports::attachPages(QQuickItem *region, QObject *pageView)
 
 void ReviewExports::tell(const QString &text, NoticeTone tone)
 {
-    emit notice(text, tone);
+    emit notice(text, tone, false);
+}
+
+void ReviewExports::tellWaiting(const QString &text)
+{
+    emit notice(text, NoticeTone::Success, true);
 }
 
 QString ReviewExports::savedFileName(const QString &path)
@@ -115,7 +120,7 @@ QCoro::Task<> ReviewExports::runExportCsv()
 
 QCoro::Task<> ReviewExports::runCsvTask(QPointer<ReviewExports> self)
 {
-    self->tell(QStringLiteral("Generating CSV export, please wait..."), NoticeTone::Success);
+    self->tellWaiting(QStringLiteral("Generating CSV export, please wait..."));
     const Values values = self->m_values;
     PdfSaver *saver = self->m_services.saver;
     std::optional<QString> path;
@@ -191,7 +196,7 @@ QCoro::Task<> ReviewExports::runExportPieChartPdf()
 QCoro::Task<> ReviewExports::runReport(QPointer<ReviewExports> self, Services services, SessionReportInput input,
                                        Generate generate, QString wait, QString saved, QString cancelled, QString failed)
 {
-    self->tell(wait, NoticeTone::Success);
+    self->tellWaiting(wait);
     const auto progress = std::make_shared<ReportProgress>();
     self->reportStarted(progress);
     std::optional<QString> path;
@@ -286,7 +291,7 @@ void ReviewExports::closeShareDialog(int choice)
 
 QCoro::Task<> ReviewExports::runShareTask(QPointer<ReviewExports> self)
 {
-    self->tell(QStringLiteral("Preparing to share, please wait..."), NoticeTone::Success);
+    self->tellWaiting(QStringLiteral("Preparing to share, please wait..."));
     if (self->m_shareDialogOpen)
         self->closeShareDialog(-1);
     // The wait is on this showing's own end, never on the dialog's signal: a dialog ended and

@@ -122,7 +122,8 @@ public:
     static QString savedFileName(const QString &path);
 
 signals:
-    void notice(const QString &text, ReviewExports::NoticeTone tone);
+    // `untilNext`: a "please wait" notice, shown only until the work's outcome replaces it.
+    void notice(const QString &text, ReviewExports::NoticeTone tone, bool untilNext);
     void shareDialogOpenChanged();
     void progressChanged();
     void csvSavedPathChanged();
@@ -139,6 +140,7 @@ private:
     static QCoro::Task<> runCsvTask(QPointer<ReviewExports> self);
     void closeShareDialog(int choice);
     void tell(const QString &text, NoticeTone tone);
+    void tellWaiting(const QString &text);
 
     Values m_values;
     Services m_services;

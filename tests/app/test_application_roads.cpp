@@ -608,6 +608,11 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     // The review says where it went; the file is the session's.
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }, 15000));
     EXPECT_TRUE(findShown(window, QStringLiteral("csvSavedPath"))->property("text").toString().contains(path));
+    // The "please wait" notice gave way to the outcome at once, not after its four seconds.
+    QObject *notice = findShown(window, QStringLiteral("sessionReviewScreen"))->findChild<QObject *>(QStringLiteral("reviewNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->property("visible").toBool());
+    EXPECT_EQ(notice->property("text").toString().toStdString(), "CSV exported successfully!");
     picture(QStringLiteral("saved"));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();

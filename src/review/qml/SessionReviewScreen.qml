@@ -216,7 +216,7 @@ Page {
 
     Connections {
         target: screen.exports
-        function onNotice(text, tone) { notice.post(text, tone) }
+        function onNotice(text, tone, untilNext) { notice.post(text, tone, untilNext) }
     }
 
     ShareDialog {
