@@ -37,7 +37,7 @@ constexpr int kPlayers = 20;
 constexpr int kSessions = 200;
 constexpr int kShotsPerSession = 30;
 constexpr int kShotGapMs = 100;
-constexpr int kRounds = 6;
+constexpr int kRounds = 25;
 constexpr int kAnchorShotsPerRound = 20;
 
 void processUntil(const std::function<bool()> &done)

@@ -9,7 +9,7 @@
 
 #include "bench_main.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 
 #include <QFile>
 

@@ -21,7 +21,7 @@
 #include "link/tcp_link_transport.h"
 #include "match/focus_source.h"
 #include "maintenance/operator_tools.h"
-#include "maintenance/simulator/shot_dice.h"
+#include "core/random_source.h"
 #include "match/match_store.h"
 #include "match/player_backup.h"
 #include "platform/desktop_share_sheet.h"
@@ -34,7 +34,7 @@
 #include "platform/user_folders.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/rediz_id/catch_me_service.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
@@ -61,7 +61,7 @@
 #include "simulations/shadow_match/shadow_match_programme.h"
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "simulations/simulation_states.h"
 #include "simulations/tx_finals/tx_finals_programme.h"
 #include "simulations/tx_finals/tx_finals_service.h"
@@ -93,12 +93,12 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
-      m_programmeRandom(std::make_unique<ProgrammeRandom>(ProgrammeRandom::fromEntropy())),
+      m_programmeRandom(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_txSpread(std::make_unique<TXSpreadService>(m_database->programmes())),
       m_catchMe(std::make_unique<CatchMeService>(m_database->programmes(), *m_programmeRandom)),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
-      m_shotDice(std::make_unique<ShotDice>(ShotDice::fromEntropy())),
+      m_shotDice(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
       m_shadowMatch(std::make_unique<ShadowMatchService>()),

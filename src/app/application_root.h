@@ -22,7 +22,6 @@ class PlayerImportStore;
 class QuickFilePicker;
 class ProgrammeRegistry;
 class ScreenPartRegistry;
-class ShotDice;
 class QQmlEngine;
 class QuickSaveLocationChooser;
 class QuickShareActionPicker;
@@ -44,7 +43,6 @@ class CompetitionDataService;
 class RandomSource;
 class ShadowMatchService;
 class CatchMeService;
-class ProgrammeRandom;
 class ProgrammeStates;
 class ChampionshipSimService;
 class RankMeService;
@@ -115,7 +113,7 @@ private:
     std::unique_ptr<CortivaService> m_headband;
     // The staged programmes' services, shared by their screens and their scoring-screen parts,
     // with the random source of their draws; the factories of their screens.
-    std::unique_ptr<ProgrammeRandom> m_programmeRandom;
+    std::unique_ptr<RandomSource> m_programmeRandom;
     std::unique_ptr<TXSpreadService> m_txSpread;
     std::unique_ptr<CatchMeService> m_catchMe;
     // The programmes and simulations by mode, one registration each (application_root.cpp).
@@ -123,7 +121,7 @@ private:
     // The parts that join every scoring screen, one registration each (application_root.cpp).
     std::unique_ptr<ScreenPartRegistry> m_screenParts;
     // The developer shot simulator's random draws.
-    std::unique_ptr<ShotDice> m_shotDice;
+    std::unique_ptr<RandomSource> m_shotDice;
     std::unique_ptr<ScoringScreenStates> m_scoringScreens;
     // The reports' save step and the review's share, over the engine's dialogs.
     std::unique_ptr<QuickSaveLocationChooser> m_saveChooser;

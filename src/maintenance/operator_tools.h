@@ -33,7 +33,7 @@ struct OperatorToolsServices
     OtaService *ota = nullptr;
     Clock *clock = nullptr;
     AttemptRecords *attempts = nullptr; // none: the settings store
-    ShotDice *dice = nullptr;
+    RandomSource *dice = nullptr;
     // Closes the application (the system sheet's shutdown).
     std::function<void()> exitApplication;
 };

@@ -14,7 +14,6 @@ list(APPEND TARVEX_MAINTENANCE_SOURCES
   sheets/test_controls_state.cpp sheets/test_controls_state.h
   simulator/dev_shot_simulator.cpp simulator/dev_shot_simulator.h
   simulator/dev_tool_sheet_state.cpp simulator/dev_tool_sheet_state.h
-  simulator/shot_dice.h
 )
 list(APPEND TARVEX_MAINTENANCE_QML
   qml/AdminPanel.qml

@@ -38,7 +38,7 @@ class ScorePlan : public ::testing::TestWithParam<PlanCase>
 TEST_P(ScorePlan, MeetsTheTotalExactlyWithTheEnabledRingsOrGivesNone)
 {
     const PlanCase &c = GetParam();
-    ShotDice dice(7);
+    RandomSource dice(7);
     const std::optional<QList<double>> plan = buildScoreDistribution(c.count, c.rings, c.target, dice);
     ASSERT_EQ(plan.has_value(), c.counts.has_value());
     if (!plan)
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScorePlanOrder, IsShuffledDifferentlyBySeedButAlwaysAddsUp)
 {
-    ShotDice a(1);
-    ShotDice b(2);
+    RandomSource a(1);
+    RandomSource b(2);
     const QList<double> first = *buildScoreDistribution(60, {10, 9}, 587, a);
     const QList<double> second = *buildScoreDistribution(60, {10, 9}, 587, b);
     EXPECT_NE(first, second);
@@ -74,7 +74,7 @@ TEST(ScorePlanOrder, IsShuffledDifferentlyBySeedButAlwaysAddsUp)
 
 TEST(SimulatedShots, LandInTheirBandOnEveryFaceWithTheRingStepOfTheEvent)
 {
-    ShotDice dice(11);
+    RandomSource dice(11);
     for (EventType event : {EventType::airPistol10m, EventType::airRifle10m, EventType::rifleProne50m}) {
         const std::unique_ptr<TargetScorer> scorer = TargetScorerFactory::createScorer(event);
         const double step = event == EventType::airRifle10m ? 2.5 : 8.0;
@@ -147,7 +147,7 @@ protected:
 
     ScopedVirtualClock clock;
     FakeHost host;
-    ShotDice dice{3};
+    RandomSource dice{3};
     DevShotSimulator simulator{host, dice};
 };
 
@@ -170,7 +170,7 @@ TEST_F(SimulatorRun, AManualRunFiresEveryDelayHoldsTheClockAndEndsWhenTheMatchIs
 
 TEST_F(SimulatorRun, ATargetScoreRunFollowsItsPlanAndStopsWhenTheFlagIsCleared)
 {
-    ShotDice planDice(5);
+    RandomSource planDice(5);
     const QList<double> plan = *buildScoreDistribution(60, {10, 9}, 587, planDice);
     runToEnd({.count = 60, .delayMs = 500, .minScore = 0, .maxScore = 10.9, .plannedScores = plan});
     ASSERT_EQ(host.shots.size(), 60);
@@ -207,7 +207,7 @@ TEST(SimulatorSheet, ChecksItsInputAndHandsOnlyAValidRunToTheSimulator)
     EXPECT_EQ(practice.targetShotCount(), 60);
 
     DevToolSheetState sheet(60);
-    ShotDice dice(9);
+    RandomSource dice(9);
     sheet.setDice(&dice);
     QList<DevShotSimulator::Run> fired;
     QObject::connect(&sheet, &DevToolSheetState::fired, [&](const DevShotSimulator::Run &run) { fired << run; });

@@ -95,7 +95,7 @@ protected:
     QTemporaryDir firmware;
     SettingsService settings;
     MemoryAttemptRecords attempts;
-    ShotDice dice{21};
+    RandomSource dice{21};
     int exits = 0;
     ScreenPartRegistry parts;
     std::unique_ptr<OtaService> ota;

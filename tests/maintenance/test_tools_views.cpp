@@ -10,7 +10,7 @@
 #include "data/attempt_records.h"
 #include "data/settings_service.h"
 #include "link/ota_service.h"
-#include "maintenance/simulator/shot_dice.h"
+#include "core/random_source.h"
 #include "quick_view_support.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings.h"
@@ -152,7 +152,7 @@ protected:
     std::unique_ptr<OtaService> ota;
     SettingsService settings;
     MemoryAttemptRecords attempts;
-    ShotDice dice{11};
+    RandomSource dice{11};
     int exits = 0;
     ScreenPartRegistry parts;
     TcpLinkTransportFactory tcp;

@@ -6,7 +6,7 @@
 
 #include "data/programme_store.h"
 #include "programmes/rediz_id/catch_me_service.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         return last;
     }
 
-    ProgrammeRandom random{20260301};
+    RandomSource random{20260301};
     std::unique_ptr<CatchMeService> service;
 };
 

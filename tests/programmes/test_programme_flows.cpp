@@ -16,7 +16,7 @@
 #include "programmes/shared/attempt_programme.h"
 #include "programmes/shared/certificate_screen_state.h"
 #include "programmes/shared/certificate_sharing.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
 #include "scoring_screen/catch_me_overlays.h"
@@ -119,7 +119,7 @@ protected:
     }
 
     std::unique_ptr<DatabaseHelper> database;
-    ProgrammeRandom random{77};
+    RandomSource random{77};
     std::unique_ptr<TXSpreadService> spread;
     std::unique_ptr<CatchMeService> chase;
     ProgrammeRegistry registry;

@@ -8,7 +8,7 @@
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_service.h"
 #include "programmes/shared/certificate_sharing.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_spread/tx_spread_service.h"
@@ -122,7 +122,7 @@ protected:
         smoke->settle(60);
     }
 
-    ProgrammeRandom random{5};
+    RandomSource random{5};
     std::unique_ptr<TXSpreadService> spread;
     std::unique_ptr<CatchMeService> chase;
     // The stage screens share nothing: a share would be a fault of the test.

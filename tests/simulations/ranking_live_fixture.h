@@ -14,7 +14,7 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 
 #include "../match/match_test_support.h"
 #include "fake_target.h"

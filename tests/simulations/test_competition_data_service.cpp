@@ -3,7 +3,7 @@
 // final by its key).
 
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "test_environment.h"
 #include "wait.h"
 

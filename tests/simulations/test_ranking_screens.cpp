@@ -10,7 +10,7 @@
 #include "simulations/rank_me/rank_me_result_state.h"
 #include "simulations/rank_me/rank_me_setup_state.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "test_environment.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "simulations/shared/simulation_palette.h"
 #include "test_environment.h"
 

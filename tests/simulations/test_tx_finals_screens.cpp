@@ -9,7 +9,7 @@
 #include "reports/pdf_saver.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "simulations/tx_finals/tx_finals_live.h"
 #include "simulations/tx_finals/tx_finals_result_state.h"
 #include "simulations/tx_finals/tx_finals_setup_state.h"

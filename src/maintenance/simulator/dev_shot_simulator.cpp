@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, ShotDice &dice)
+std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, RandomSource &dice)
 {
     if (rings.isEmpty() || count <= 0)
         return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings,
     return plan;
 }
 
-Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, ShotDice &dice)
+Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, RandomSource &dice)
 {
     const double ringStep = CatchMeStageExtension::get10Radius(CatchMeStage{}, event);
     Shot shot;

@@ -2,7 +2,7 @@
 
 #include "data/enums.h"
 #include "data/shot.h"
-#include "maintenance/simulator/shot_dice.h"
+#include "core/random_source.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -36,11 +36,11 @@ public:
 // Planned whole-ring scores for `count` shots that add up to `target` (rounded half away from
 // zero) using only `rings`, greedily from the highest ring, in a random order; none when the plan
 // cannot meet the total exactly.
-std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, ShotDice &dice);
+std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, RandomSource &dice);
 
 // One simulated shot in the band [low, high] on the event's face: up to ten tries, the last one
 // kept when none lands in the band. `index` is its place in the run.
-Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, ShotDice &dice);
+Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, RandomSource &dice);
 
 // Fires simulated shots into the scoring screen where the target's shots arrive, one every
 // `delayMs`, while it is shown, the firing flag holds, the match is not complete and shots
@@ -57,7 +57,7 @@ public:
         std::optional<QList<double>> plannedScores;
     };
 
-    DevShotSimulator(SimulatorHost &host, ShotDice &dice) : m_host(host), m_dice(dice) {}
+    DevShotSimulator(SimulatorHost &host, RandomSource &dice) : m_host(host), m_dice(dice) {}
 
     // Completes when the run ends. A run still waiting when the simulator (and with it the
     // scoring screen) is gone ends at its next step without touching either.
@@ -65,6 +65,6 @@ public:
 
 private:
     SimulatorHost &m_host;
-    ShotDice &m_dice;
+    RandomSource &m_dice;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -78,7 +78,7 @@ void DevToolSheetState::fire()
             setError(QStringLiteral("Enable at least one score"));
             return;
         }
-        ShotDice fallback = ShotDice::fromEntropy();
+        RandomSource fallback = RandomSource::fromEntropy();
         std::optional<QList<double>> plan = buildScoreDistribution(m_targetCount, rings, target, m_dice ? *m_dice : fallback);
         if (!plan) {
             setError(QStringLiteral("Impossible! Range: %1\u2013%2 with selected scores")

@@ -45,7 +45,7 @@ public:
     // Checks the input; on success emits fired with the run (the sheet then closes), else sets
     // the error text. `dice` makes the target-score plan.
     Q_INVOKABLE void fire();
-    void setDice(ShotDice *dice) { m_dice = dice; }
+    void setDice(RandomSource *dice) { m_dice = dice; }
 
 signals:
     void changed();
@@ -66,5 +66,5 @@ private:
     bool m_ringOn[4] = {true, true, false, false};
     int m_delayIndex = 1;
     QString m_errorText;
-    ShotDice *m_dice = nullptr;
+    RandomSource *m_dice = nullptr;
 };

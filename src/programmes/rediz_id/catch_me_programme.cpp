@@ -9,7 +9,7 @@
 #include "core/text_format.h"
 #include "match/match_flow.h"
 #include "programmes/rediz_id/catch_me_service.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
@@ -37,7 +37,7 @@ CatchMeProgrammeState::CatchMeProgrammeState(QObject *parent)
 {
 }
 
-CatchMeProgramme::CatchMeProgramme(CatchMeService &service, ProgrammeRandom &random, MatchFlow &match, MessageLog &log,
+CatchMeProgramme::CatchMeProgramme(CatchMeService &service, RandomSource &random, MatchFlow &match, MessageLog &log,
                                    ProgrammeModes &screen)
     : AttemptProgramme(match, QStringLiteral("Rediz Id")), m_service(service), m_random(random), m_log(log),
       m_screen(screen), m_state(std::make_unique<CatchMeProgrammeState>())
@@ -285,7 +285,7 @@ void CatchMeProgramme::disposed()
     m_screen.setCatchMeSession(std::nullopt);
 }
 
-void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, ProgrammeRandom &random)
+void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random)
 {
     registry.add(MatchMode::catchMe, [&service, &random](const ProgrammeContext &context) {
         return std::make_unique<CatchMeProgramme>(service, random, context.match, context.log, context.screen);

@@ -14,7 +14,7 @@
 class CatchMeService;
 class MessageLog;
 class ProgrammeModes;
-class ProgrammeRandom;
+class RandomSource;
 class ProgrammeRegistry;
 class TimerHandle;
 
@@ -96,7 +96,7 @@ public:
     // The remaining match time after a virtual shot that would take it below zero.
     static constexpr int kFloorSeconds = 300;
 
-    CatchMeProgramme(CatchMeService &service, ProgrammeRandom &random, MatchFlow &match, MessageLog &log,
+    CatchMeProgramme(CatchMeService &service, RandomSource &random, MatchFlow &match, MessageLog &log,
                      ProgrammeModes &screen);
 
     bool admitsShot(const ShotSource &source) const override;
@@ -120,7 +120,7 @@ private:
     void publish();
 
     CatchMeService &m_service;
-    ProgrammeRandom &m_random;
+    RandomSource &m_random;
     MessageLog &m_log;
     ProgrammeModes &m_screen;
     std::unique_ptr<CatchMeProgrammeState> m_state;
@@ -132,4 +132,4 @@ private:
 };
 
 // Registers Rediz Id for its mode over the process's one service and random source.
-void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, ProgrammeRandom &random);
+void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random);

@@ -8,7 +8,7 @@
 #include "core/text_format.h"
 #include "data/programme_store.h"
 #include "programmes/shared/certificate_issuing.h"
-#include "programmes/shared/programme_random.h"
+#include "core/random_source.h"
 #include "programmes/shared/progress_loading.h"
 #include "programmes/shared/stage_ladder.h"
 #include "rules/target_scorer.h"
@@ -59,7 +59,7 @@ QString CatchMeServiceStatus::toString() const
         .arg(initialized ? QStringLiteral("true") : QStringLiteral("false"), message);
 }
 
-CatchMeService::CatchMeService(ProgrammeStore &store, ProgrammeRandom &random, QObject *parent)
+CatchMeService::CatchMeService(ProgrammeStore &store, RandomSource &random, QObject *parent)
     : QObject(parent), m_store(store), m_random(random)
 {
 }
@@ -124,11 +124,11 @@ CatchMeVirtualShots CatchMeService::generateVirtualShots(EventType event, CatchM
     const bool decimal = decimalScoring(event);
     CatchMeVirtualShots set;
     for (int i = 0; i < count; ++i) {
-        const double drawn = decimal ? std::clamp(mean + 2.0 * m_random.unit() - 1.0, 1.0, 10.9)
+        const double drawn = decimal ? std::clamp(mean + 2.0 * m_random.uniform() - 1.0, 1.0, 10.9)
                                      : std::clamp(mean + double(m_random.between(0, 4)) - 2.0, 1.0, 10.0);
-        const double r = std::clamp((11.0 - drawn) * ring + (m_random.unit() - 0.5) * ring * 0.1, 0.0,
+        const double r = std::clamp((11.0 - drawn) * ring + (m_random.uniform() - 0.5) * ring * 0.1, 0.0,
                                     scorer->getOuterRadius());
-        const double angle = 2.0 * M_PI * m_random.unit();
+        const double angle = 2.0 * M_PI * m_random.uniform();
         // The score the face gives the drawn position, as the shot will be scored.
         double verified = std::floor(scorer->getScore(r) * 10.0) / 10.0;
         if (!decimal)

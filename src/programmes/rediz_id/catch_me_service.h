@@ -14,7 +14,7 @@
 
 #include <optional>
 
-class ProgrammeRandom;
+class RandomSource;
 class ProgrammeStore;
 
 // The service's last state, with a line that says it.
@@ -64,7 +64,7 @@ class CatchMeService : public QObject
 public:
     static constexpr int kMatchShots = CatchMeSession::kMatchShots;
 
-    CatchMeService(ProgrammeStore &store, ProgrammeRandom &random, QObject *parent = nullptr);
+    CatchMeService(ProgrammeStore &store, RandomSource &random, QObject *parent = nullptr);
     ~CatchMeService() override;
 
     const std::optional<CatchMeProgress> &progress() const { return m_progress; }
@@ -113,7 +113,7 @@ private:
     void setStatus(bool initialized, const QString &message);
 
     ProgrammeStore &m_store;
-    ProgrammeRandom &m_random;
+    RandomSource &m_random;
     SerialQueue m_queue;
     std::optional<CatchMeProgress> m_progress;
     std::optional<CatchMeSession> m_session;

@@ -15,7 +15,6 @@ list(APPEND TARVEX_PROGRAMMES_SOURCES
   shared/programme_states.cpp shared/programme_states.h
   shared/stage_screen_state.cpp shared/stage_screen_state.h
   shared/result_rows.h
-  shared/programme_random.cpp shared/programme_random.h
 )
 list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
 list(APPEND TARVEX_PROGRAMMES_QML

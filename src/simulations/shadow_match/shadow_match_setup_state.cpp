@@ -3,7 +3,7 @@
 #include "core/text_format.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/competition_data_service.h"
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 #include "simulations/shared/simulation_match.h"
 #include "simulations/shared/simulation_palette.h"
 

@@ -1,6 +1,6 @@
 #include "simulations/shared/competition_data_service.h"
 
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "simulations/shared/random_source.h"
+#include "core/random_source.h"
 
 #include <QRandomGenerator>
 
