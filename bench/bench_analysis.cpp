@@ -2,6 +2,7 @@
 // statistic the dashboard runs after a load, and painting each chart at 1920 x 1080 over 60,000
 // shots (the heatmap's neighbour counts measured apart from its painting).
 
+#include "bench_database_setup.h"
 #include "bench_failures.h"
 #include "analysis/analysis_service.h"
 #include "analysis/chart_images.h"
@@ -12,7 +13,6 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
-#include "database_test_access.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -90,16 +90,13 @@ void BM_LoadAndAnalyse1000Sessions(benchmark::State &state)
 {
     QTemporaryDir dir;
     DatabaseHelper db(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-    QCoro::waitFor(DatabaseTestAccess(db).run([](SqliteDb &d) {
-        d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
-                                 "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
-    }));
+    addBenchPlayer(db, QStringLiteral("airPistol10m"));
     for (const Session &session : makeHistory(8.0))
-        QCoro::waitFor(db.saveSession(session));
+        runTask(db.saveSession(session));
     SystemClock clock;
     AnalysisService service(db, clock);
     for (auto _ : state) {
-        const QList<SessionDataPoint> points = QCoro::waitFor(service.loadPlayerSessions(
+        const QList<SessionDataPoint> points = runTask(service.loadPlayerSessions(
             QStringLiteral("p1"), TimeFilter::allTime, std::nullopt, std::nullopt, MatchTypeFilter::all));
         if (points.size() != kSessions)
             state.SkipWithError("not every session was loaded");

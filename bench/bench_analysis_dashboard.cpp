@@ -6,13 +6,13 @@
 
 #include "quick_bench_main.h"
 #include "bare_list_window.h"
+#include "bench_database_setup.h"
 #include "presented_frame.h"
 #include "analysis/analysis_dashboard_state.h"
 #include "analysis/analysis_pdf_service.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
-#include "database_test_access.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -87,13 +87,9 @@ DatabaseHelper &database()
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(folder);
         auto *db = new DatabaseHelper(QDir(folder).filePath(QStringLiteral("tarvex.db")));
-        QCoro::waitFor(DatabaseTestAccess(*db).run([](SqliteDb &d) {
-            d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, "
-                                     "updatedAt, lastActive, pin) VALUES ('p1', 'Bench', 30, 0, 'airRifle10m', 'male', "
-                                     "'x', 'x', 'x', '!')"));
-        }));
+        addBenchPlayer(*db, QStringLiteral("airRifle10m"));
         for (const Session &session : makeHistory())
-            QCoro::waitFor(db->saveSession(session));
+            runTask(db->saveSession(session));
         return db;
     }();
     return *helper;
@@ -169,7 +165,7 @@ void BM_WriteFullReport1000Sessions(benchmark::State &state)
 {
     SystemClock clock;
     AnalysisDashboardState dashboard({&database(), &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
-    QCoro::waitFor(dashboard.loadData());
+    runTask(dashboard.loadData());
     const FullReportInputs inputs = dashboard.fullReportInputs();
     qsizetype bytes = 0;
     for (auto _ : state) {

@@ -1,22 +1,15 @@
 #pragma once
 
 #include "analysis/chart_source.h"
+#include "analysis/painted_chart_item.h"
 
-#include <QPointer>
-#include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
-
-// A chart of the analysis on screen: paints the layers its source gives for its kind. The drawn
-// picture is kept by the scene graph, so moving or clipping the item (a section opening) does not
-// paint again; a new size, label size or `chartsChanged()` of the source does.
-class AnalysisChart : public QQuickPaintedItem
+// A chart of the analysis dashboard on screen: paints the layers its source gives for its kind.
+class AnalysisChart : public PaintedChart
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
-    Q_PROPERTY(double labelSize READ labelSize WRITE setLabelSize NOTIFY labelSizeChanged)
 
 public:
     enum class Kind {
@@ -35,22 +28,8 @@ public:
 
     explicit AnalysisChart(QQuickItem *parent = nullptr);
 
-    QObject *source() const { return m_source; }
-    void setSource(QObject *source);
-    Kind kind() const { return m_kind; }
-    void setKind(Kind kind);
-    double labelSize() const { return m_labelSize; }
-    void setLabelSize(double size);
+    Kind kind() const { return Kind(kindValue()); }
+    void setKind(Kind kind) { setKindValue(int(kind)); }
 
     void paint(QPainter *painter) override;
-
-signals:
-    void sourceChanged();
-    void kindChanged();
-    void labelSizeChanged();
-
-private:
-    QPointer<QObject> m_source;
-    Kind m_kind = Kind::ScoreTimeline;
-    double m_labelSize = 12.0;
 };

@@ -3,6 +3,8 @@
 #include "core/text_format.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -84,9 +86,13 @@ void drawDashedLine(QPainter &painter, QPointF from, QPointF to, const QPen &pen
     if (length <= 0.0)
         return;
     const QPointF unit = delta / length;
-    painter.setPen(pen);
+    // One call for all the dashes: a dashed line across a wide chart has hundreds.
+    QList<QLineF> dashes;
+    dashes.reserve(qsizetype(length / (dash + gap)) + 1);
     for (double start = 0.0; start < length; start += dash + gap)
-        painter.drawLine(from + unit * start, from + unit * std::min(start + dash, length));
+        dashes.append(QLineF(from + unit * start, from + unit * std::min(start + dash, length)));
+    painter.setPen(pen);
+    painter.drawLines(dashes);
 }
 
 void drawAlignedText(QPainter &painter, QPointF anchor, const QString &text, Qt::Alignment alignment)

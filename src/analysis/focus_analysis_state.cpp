@@ -65,11 +65,12 @@ QCoro::Task<> FocusAnalysisState::load()
     QPointer<FocusAnalysisState> self(this);
     setBody(Body::Loading);
     try {
-        auto reading = m_store.readFocusSamplesForSession(m_input.sessionId);
-        const QList<QVariantMap> rows = co_await std::move(reading);
+        // Read, decoded and grouped on the database worker: the UI thread gets the lists.
+        auto reading = m_store.readFocusSamplesBySeries(m_input.sessionId);
+        FocusSamplesBySeries samples = co_await std::move(reading);
         if (!self)
             co_return;
-        m_samples = focus_session::groupSamples(rows);
+        m_samples = std::move(samples);
         m_stats = focus_session::computeStats(m_input.series, m_samples);
         m_timelines.clear();
         m_trimmed.clear();

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "analysis/chart_painter.h"
-
-#include <QPointer>
-#include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
+#include "analysis/painted_chart_item.h"
 
 #include <memory>
 
@@ -23,18 +20,16 @@ public:
 
 } // namespace analysis
 
-// A focus chart on screen: paints what its source gives for its kind (the sample graph of the
-// presentation needs no source).
-class FocusChart : public QQuickPaintedItem
+// A focus chart on screen: paints what its source gives for its kind, series and shot (the sample
+// graph of the presentation needs no source).
+class FocusChart : public PaintedChart
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject *source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
     Q_PROPERTY(int subIndex READ subIndex WRITE setSubIndex NOTIFY subIndexChanged)
-    Q_PROPERTY(double labelSize READ labelSize WRITE setLabelSize NOTIFY labelSizeChanged)
     // Room under the chart for what its painter draws past the bottom of the size it is given.
     Q_PROPERTY(double bottomOverhang READ bottomOverhang WRITE setBottomOverhang NOTIFY bottomOverhangChanged)
 
@@ -50,34 +45,24 @@ public:
 
     explicit FocusChart(QQuickItem *parent = nullptr);
 
-    QObject *source() const { return m_source; }
-    void setSource(QObject *source);
-    Kind kind() const { return m_kind; }
-    void setKind(Kind kind);
+    Kind kind() const { return Kind(kindValue()); }
+    void setKind(Kind kind) { setKindValue(int(kind)); }
     int index() const { return m_index; }
-    void setIndex(int index);
+    void setIndex(int index) { setAndRepaint(m_index, index, &FocusChart::indexChanged); }
     int subIndex() const { return m_subIndex; }
-    void setSubIndex(int index);
-    double labelSize() const { return m_labelSize; }
-    void setLabelSize(double size);
+    void setSubIndex(int index) { setAndRepaint(m_subIndex, index, &FocusChart::subIndexChanged); }
     double bottomOverhang() const { return m_bottomOverhang; }
-    void setBottomOverhang(double overhang);
+    void setBottomOverhang(double overhang) { setAndRepaint(m_bottomOverhang, overhang, &FocusChart::bottomOverhangChanged); }
 
     void paint(QPainter *painter) override;
 
 signals:
-    void sourceChanged();
-    void kindChanged();
     void indexChanged();
     void subIndexChanged();
-    void labelSizeChanged();
     void bottomOverhangChanged();
 
 private:
-    QPointer<QObject> m_source;
-    Kind m_kind = Kind::Scatter;
     int m_index = 0;
     int m_subIndex = 0;
-    double m_labelSize = 10.0;
     double m_bottomOverhang = 0.0;
 };

@@ -3,13 +3,8 @@
 #include "data/focus_sample.h"
 #include "data/series.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
-
-// A session's focus samples by the series identifier they were recorded under, each list oldest
-// first. Samples recorded outside any series sit under the empty text.
-using FocusSamplesBySeries = QHash<QString, QList<FocusSample>>;
 
 namespace analysis {
 

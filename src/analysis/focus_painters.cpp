@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <array>
@@ -26,21 +27,29 @@ const QColor kLightIndigo(0x9F, 0xA8, 0xDA);
 const QColor kLightGrey(0xBD, 0xBD, 0xBD);
 
 // Segments from each point to the next, coloured by the four-band colour of the mean of their two
-// focus values; one drawLines call per colour.
+// focus values. The runs of one band are joined into one path per band, so a line of any length
+// costs four strokes; round caps and joins keep the look of separate round-capped segments.
 void drawBandedLine(QPainter &painter, const QList<QPointF> &points, const QList<double> &focus, double width, int alpha = 255)
 {
-    std::array<QList<QLineF>, 4> byBand;
+    std::array<QPainterPath, 4> byBand;
     const auto band = [](double f) { return f >= 70 ? 0 : f >= 50 ? 1 : f >= 30 ? 2 : 3; };
-    for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        byBand[band((focus[i] + focus[i + 1]) / 2.0)].append(QLineF(points[i], points[i + 1]));
+    int previous = -1;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const int b = band((focus[i] + focus[i + 1]) / 2.0);
+        if (b != previous)
+            byBand[b].moveTo(points[i]);
+        byBand[b].lineTo(points[i + 1]);
+        previous = b;
+    }
     const std::array<double, 4> representative{70, 50, 30, 0};
+    painter.setBrush(Qt::NoBrush);
     for (int b = 0; b < 4; ++b) {
         if (byBand[b].isEmpty())
             continue;
         QPen pen(withAlpha(focus_colours::lineColour(representative[b]), alpha), width);
         pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        painter.drawLines(byBand[b]);
+        pen.setJoinStyle(Qt::BevelJoin);
+        painter.strokePath(byBand[b], pen);
     }
 }
 
@@ -109,37 +118,38 @@ void FocusTimelinePainter::paint(QPainter &painter, const QSizeF &size) const
         chart::drawDashedLine(painter, QPointF(L, y(f)), QPointF(R, y(f)), QPen(withAlpha(grey, 50), 0.5));
 
     if (samples.size() >= 2) {
-        // Per pixel column keep its lowest and highest sample, in time order: the drawn line
-        // looks the same and a one-hour series costs a few thousand segments, not 36,000.
+        // With more than two samples to a pixel column, each column keeps its lowest and highest
+        // sample in time order: the drawn line looks the same, and its length follows the width
+        // of the chart, not the length of the series.
         QList<QPointF> points;
         QList<double> focus;
-        const bool thin = double(samples.size()) > 2 * W;
-        points.reserve(thin ? qsizetype(2 * W) + 2 : samples.size());
-        focus.reserve(points.capacity());
-        qsizetype i = 0;
-        while (i < samples.size()) {
-            if (!thin) {
-                points << QPointF(x(samples[i].timestamp), y(samples[i].focus));
-                focus << samples[i].focus;
-                ++i;
-                continue;
+        const auto keep = [&](const FocusSample &sample) {
+            points << QPointF(x(sample.timestamp), y(sample.focus));
+            focus << sample.focus;
+        };
+        if (double(samples.size()) <= 2 * W) {
+            points.reserve(samples.size());
+            focus.reserve(samples.size());
+            for (const FocusSample &sample : samples)
+                keep(sample);
+        } else {
+            points.reserve(qsizetype(2 * W) + 4);
+            focus.reserve(points.capacity());
+            qsizetype i = 0;
+            while (i < samples.size()) {
+                const double column = std::floor(x(samples[i].timestamp));
+                qsizetype low = i, high = i, j = i + 1;
+                for (; j < samples.size() && std::floor(x(samples[j].timestamp)) == column; ++j) {
+                    if (samples[j].focus < samples[low].focus)
+                        low = j;
+                    if (samples[j].focus > samples[high].focus)
+                        high = j;
+                }
+                keep(samples[std::min(low, high)]);
+                if (low != high)
+                    keep(samples[std::max(low, high)]);
+                i = j;
             }
-            const double column = std::floor(x(samples[i].timestamp));
-            qsizetype low = i, high = i, j = i;
-            for (; j < samples.size() && std::floor(x(samples[j].timestamp)) == column; ++j) {
-                if (samples[j].focus < samples[low].focus)
-                    low = j;
-                if (samples[j].focus > samples[high].focus)
-                    high = j;
-            }
-            const auto keep = [&](qsizetype k) {
-                points << QPointF(x(samples[k].timestamp), y(samples[k].focus));
-                focus << samples[k].focus;
-            };
-            keep(std::min(low, high));
-            if (low != high)
-                keep(std::max(low, high));
-            i = j;
         }
         drawBandedLine(painter, points, focus, 2);
     }

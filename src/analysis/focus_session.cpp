@@ -1,7 +1,6 @@
 #include "analysis/focus_session.h"
 
 #include "core/text_format.h"
-#include "data/record_format_error.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,30 +32,6 @@ QString shotText(const ShotRecord &r)
 }
 
 } // namespace
-
-FocusSamplesBySeries groupSamples(const QList<QVariantMap> &rows)
-{
-    FocusSamplesBySeries grouped;
-    QString lastKey;
-    QList<FocusSample> *current = nullptr;
-    for (const QVariantMap &row : rows) {
-        const QVariant time = row.value(QStringLiteral("timestamp"));
-        const QVariant focus = row.value(QStringLiteral("focus"));
-        bool timeOk = false, focusOk = false;
-        const qint64 ms = time.toLongLong(&timeOk);
-        const double value = focus.toDouble(&focusOk);
-        if (!timeOk || time.typeId() == QMetaType::Double || !focusOk || !std::isfinite(value))
-            throw RecordFormatError("focus sample with a time that is not an integer or a focus that is not a number");
-        const QString key = row.value(QStringLiteral("series_id")).toString();
-        // Rows come grouped by series in time order: look the list up only when the series changes.
-        if (!current || key != lastKey) {
-            current = &grouped[key];
-            lastKey = key;
-        }
-        current->append({ms, value, row.value(QStringLiteral("blink_detected")).toInt() == 1});
-    }
-    return grouped;
-}
 
 bool hasFocusLevels(const QList<Series> &series)
 {

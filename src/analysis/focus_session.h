@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -63,10 +62,6 @@ namespace focus_session {
 
 inline constexpr qint64 kWindowBeforeMs = 10'000;
 inline constexpr qint64 kWindowAfterMs = 5'000;
-
-// The focus_samples rows (oldest first) by series_id, the rows without one under the empty text.
-// A row whose time is not an integer or whose focus is not a number throws RecordFormatError.
-FocusSamplesBySeries groupSamples(const QList<QVariantMap> &rows);
 
 FocusSessionStats computeStats(const QList<Series> &series, const FocusSamplesBySeries &samples);
 

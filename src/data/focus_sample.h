@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 // One recorded focus sample as the focus analysis reads it back from a focus_samples row.
@@ -9,3 +12,7 @@ struct FocusSample
     double focus = 0.0;
     bool blinkDetected = false;
 };
+
+// A session's focus samples by the series identifier they were recorded under, each list oldest
+// first. Samples recorded outside any series sit under the empty text.
+using FocusSamplesBySeries = QHash<QString, QList<FocusSample>>;

@@ -4,7 +4,11 @@
 
 #include "data/database_worker.h"
 #include "data/log_category.h"
+#include "data/record_format_error.h"
 #include "data/store_support.h"
+
+#include <algorithm>
+#include <cmath>
 
 using StoreSupport::errorText;
 using StoreSupport::layoutColumnsOnly;
@@ -37,6 +41,41 @@ QCoro::Task<QList<QVariantMap>> FocusStore::readFocusSamplesForSession(QString s
 {
     return m_worker.run([=](SqliteDb &db) {
         return db.query(QStringLiteral("SELECT * FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"), {sessionId});
+    });
+}
+
+QCoro::Task<FocusSamplesBySeries> FocusStore::readFocusSamplesBySeries(QString sessionId)
+{
+    return m_worker.run([=](SqliteDb &db) {
+        // Four columns stepped straight into the lists, no row maps: an hour is 36,000 rows. They
+        // usually come in the order they were written, which is time order unless the clock stepped
+        // back: a list out of order is sorted below, so SQLite need not sort them all.
+        SqliteStatement rows = db.prepare(QStringLiteral(
+            "SELECT series_id, timestamp, focus, blink_detected FROM focus_samples WHERE session_id = ?"));
+        rows.bind(1, sessionId);
+        FocusSamplesBySeries grouped;
+        QByteArray lastKey;
+        QList<FocusSample> *current = nullptr;
+        using Kind = SqliteStatement::Kind;
+        while (rows.step()) {
+            const Kind time = rows.columnKind(1), focus = rows.columnKind(2);
+            const double value = rows.columnDouble(2);
+            if (time != Kind::integer || (focus != Kind::integer && focus != Kind::real) || !std::isfinite(value))
+                throw RecordFormatError("focus sample with a time that is not an integer or a focus that is not a number");
+            // Rows come in runs of one series: look the list up only when the series changes.
+            const QByteArrayView key = rows.columnUtf8(0);
+            if (!current || key != lastKey) {
+                lastKey = key.toByteArray();
+                current = &grouped[QString::fromUtf8(key)];
+            }
+            current->append({rows.columnInt64(1), value, rows.columnInt64(3) == 1});
+        }
+        const auto byTime = [](const FocusSample &a, const FocusSample &b) { return a.timestamp < b.timestamp; };
+        for (QList<FocusSample> &list : grouped) {
+            if (!std::is_sorted(list.cbegin(), list.cend(), byTime))
+                std::stable_sort(list.begin(), list.end(), byTime);
+        }
+        return grouped;
     });
 }
 

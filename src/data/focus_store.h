@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/focus_sample.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QString>
@@ -28,6 +30,11 @@ public:
     QCoro::Task<QList<QVariantMap>> readFocusSamplesForSession(QString sessionId);
     QCoro::Task<QList<QVariantMap>> readFocusHistoryForPlayer(QString playerId);
     QCoro::Task<QList<QVariantMap>> readSessionsWithFocusData(QString playerId);
+
+    // The session's samples as the focus analysis opens them: decoded and grouped by series on the
+    // worker, each list oldest first. A row whose time is not an integer or whose focus is not a
+    // number raises RecordFormatError; a failed read raises DatabaseException.
+    QCoro::Task<FocusSamplesBySeries> readFocusSamplesBySeries(QString sessionId);
 
 private:
     DatabaseWorker &m_worker;

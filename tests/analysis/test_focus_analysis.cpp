@@ -289,26 +289,8 @@ TEST(FocusSession, FiguresFromShotsAndSamples)
     EXPECT_TRUE(none.insights.isEmpty());
 }
 
-TEST(FocusSession, GroupingAndWindows)
+TEST(FocusSession, ShotWindowsAndTimelines)
 {
-    const QList<QVariantMap> rows = {
-        {{"timestamp", kStart}, {"focus", 50.0}, {"series_id", "s0"}, {"blink_detected", 0}},
-        {{"timestamp", kStart + 100}, {"focus", 60}, {"series_id", "s0"}, {"blink_detected", 1}},
-        {{"timestamp", kStart + 200}, {"focus", 70.0}, {"series_id", QVariant()}, {"blink_detected", 0}},
-        {{"timestamp", kStart + 300}, {"focus", 80.0}, {"series_id", "s1"}, {"blink_detected", 0}},
-    };
-    const FocusSamplesBySeries grouped = focus_session::groupSamples(rows);
-    EXPECT_EQ(grouped.value(QStringLiteral("s0")).size(), 2);
-    EXPECT_TRUE(grouped.value(QStringLiteral("s0"))[1].blinkDetected);
-    EXPECT_EQ(grouped.value(QString()).size(), 1);
-    EXPECT_EQ(grouped.value(QStringLiteral("s1")).first().timestamp, kStart + 300);
-    QList<QVariantMap> bad = rows;
-    bad[2][QStringLiteral("focus")] = QStringLiteral("high");
-    EXPECT_THROW(focus_session::groupSamples(bad), RecordFormatError);
-    bad = rows;
-    bad[1][QStringLiteral("timestamp")] = 1.5;
-    EXPECT_THROW(focus_session::groupSamples(bad), RecordFormatError);
-
     // A window runs from 10 s before the shot to 5 s after it, both ends included.
     const qint64 t = kStart + 20'000;
     FocusSamplesBySeries samples;
@@ -335,6 +317,44 @@ TEST(FocusSession, GroupingAndWindows)
 class FocusHistoryDatabase : public AnalysisDatabaseTest
 {
 };
+
+// The analysis' read: the session's rows decoded and grouped by series on the worker, each list
+// in time order, and a row it cannot read failing the whole read.
+TEST_F(FocusHistoryDatabase, ReadsASessionsSamplesGroupedBySeriesAndRefusesAnUnreadableRow)
+{
+    const auto insert = [&](const QString &session, const QVariant &series, const QVariant &time, const QVariant &focus, int blink) {
+        runTask(DatabaseTestAccess(*db).run([=](SqliteDb &d) {
+            d.execute(QStringLiteral("INSERT INTO focus_samples (session_id, series_id, timestamp, focus, distraction, "
+                                     "blink_detected) VALUES (?, ?, ?, ?, 0, ?)"),
+                      {session, series, time, focus, blink});
+        }));
+    };
+    insert(QStringLiteral("a"), QStringLiteral("s0"), kStart, 50.0, 0);
+    insert(QStringLiteral("a"), QVariant(), kStart + 100, 70.0, 0);      // outside any series
+    insert(QStringLiteral("a"), QStringLiteral("s0"), kStart + 200, 60.0, 1);
+    insert(QStringLiteral("a"), QStringLiteral("s1"), kStart + 400, 80.0, 0);
+    insert(QStringLiteral("a"), QStringLiteral("s1"), kStart + 300, 81.0, 0); // written after a clock stepped back
+    insert(QStringLiteral("b"), QStringLiteral("s0"), kStart + 500, 10.0, 0); // another session's
+    const FocusSamplesBySeries grouped = runTask(db->focus().readFocusSamplesBySeries(QStringLiteral("a")));
+    EXPECT_EQ(grouped.size(), 3);
+    const QList<FocusSample> s0 = grouped.value(QStringLiteral("s0"));
+    ASSERT_EQ(s0.size(), 2);
+    EXPECT_EQ(s0[0].timestamp, kStart);
+    EXPECT_FALSE(s0[0].blinkDetected);
+    EXPECT_DOUBLE_EQ(s0[1].focus, 60.0);
+    EXPECT_TRUE(s0[1].blinkDetected);
+    EXPECT_EQ(grouped.value(QString()).size(), 1);
+    QList<qint64> s1Times;
+    for (const FocusSample &sample : grouped.value(QStringLiteral("s1")))
+        s1Times << sample.timestamp;
+    EXPECT_EQ(s1Times, (QList<qint64>{kStart + 300, kStart + 400}));
+    EXPECT_TRUE(runTask(db->focus().readFocusSamplesBySeries(QStringLiteral("none"))).isEmpty());
+
+    insert(QStringLiteral("c"), QStringLiteral("s0"), kStart, QStringLiteral("high"), 0);
+    EXPECT_THROW(runTask(db->focus().readFocusSamplesBySeries(QStringLiteral("c"))), RecordFormatError);
+    insert(QStringLiteral("d"), QStringLiteral("s0"), 1.5, 50.0, 0);
+    EXPECT_THROW(runTask(db->focus().readFocusSamplesBySeries(QStringLiteral("d"))), RecordFormatError);
+}
 
 TEST_F(FocusHistoryDatabase, ReadsThePlayersSessionsAndReportsAFailedRead)
 {

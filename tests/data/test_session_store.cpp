@@ -4,6 +4,8 @@
 #include "stores_test_support.h"
 #include "database_test_access.h"
 
+#include <QTimer>
+
 #include <cmath>
 #include <limits>
 
@@ -387,6 +389,30 @@ TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlaye
     }
     EXPECT_TRUE(sawLine(QStringLiteral("💥 CRITICAL: All session save attempts failed for s1")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+}
+
+// A benchmark waiting for such a save with QCoro::waitFor never returned: the error stays inside
+// the waited task. Waited for with runTask, as the benchmarks' set-up now waits, the same save ends
+// with its error. The retries' waits pass as soon as they are asked for, from inside the wait.
+TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSavesError)
+{
+    awaitTask(db->database());
+    ScopedVirtualClock vc;
+    QTimer retries;
+    retries.setInterval(1);
+    QObject::connect(&retries, &QTimer::timeout, [&] {
+        if (vc->pendingTimers() > 0)
+            vc->advance(400);
+    });
+    retries.start();
+    try {
+        runTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
+                                            {makeSeries(0, QString(), shots(1))})));
+        ADD_FAILURE() << "the save of a session without its player row succeeded";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("CRITICAL: Failed to save session after 3 attempts"));
+        EXPECT_TRUE(e.details().value_or(QString()).contains(QStringLiteral("Player ghost does not exist")));
+    }
 }
 
 TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAndCompletes)
