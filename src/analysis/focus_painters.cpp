@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
@@ -27,30 +27,41 @@ const QColor kLightIndigo(0x9F, 0xA8, 0xDA);
 const QColor kLightGrey(0xBD, 0xBD, 0xBD);
 
 // Segments from each point to the next, coloured by the four-band colour of the mean of their two
-// focus values. The runs of one band are joined into one path per band, so a line of any length
-// costs four strokes; round caps and joins keep the look of separate round-capped segments.
+// focus values: each run of one band is one polyline, cut into pieces of at most kPieceLength
+// points. A piece is stroked with its own small outline: one outline for a whole hour-long line is
+// slow to fill, however few the calls. Round caps join the pieces and runs as round-capped
+// segments would.
 void drawBandedLine(QPainter &painter, const QList<QPointF> &points, const QList<double> &focus, double width, int alpha = 255)
 {
-    std::array<QPainterPath, 4> byBand;
+    constexpr qsizetype kPieceLength = 64;
     const auto band = [](double f) { return f >= 70 ? 0 : f >= 50 ? 1 : f >= 30 ? 2 : 3; };
-    int previous = -1;
+    const std::array<double, 4> representative{70, 50, 30, 0};
+    std::array<QPen, 4> pens;
+    for (int b = 0; b < 4; ++b) {
+        pens[b] = QPen(withAlpha(focus_colours::lineColour(representative[b]), alpha), width);
+        pens[b].setCapStyle(Qt::RoundCap);
+        pens[b].setJoinStyle(Qt::BevelJoin);
+    }
+    QPolygonF piece;
+    piece.reserve(kPieceLength);
+    int pieceBand = -1;
+    const auto flush = [&] {
+        if (piece.size() >= 2) {
+            painter.setPen(pens[pieceBand]);
+            painter.drawPolyline(piece);
+        }
+        piece.clear();
+    };
     for (qsizetype i = 0; i + 1 < points.size(); ++i) {
         const int b = band((focus[i] + focus[i + 1]) / 2.0);
-        if (b != previous)
-            byBand[b].moveTo(points[i]);
-        byBand[b].lineTo(points[i + 1]);
-        previous = b;
+        if (b != pieceBand || piece.size() >= kPieceLength) {
+            flush();
+            pieceBand = b;
+            piece << points[i];
+        }
+        piece << points[i + 1];
     }
-    const std::array<double, 4> representative{70, 50, 30, 0};
-    painter.setBrush(Qt::NoBrush);
-    for (int b = 0; b < 4; ++b) {
-        if (byBand[b].isEmpty())
-            continue;
-        QPen pen(withAlpha(focus_colours::lineColour(representative[b]), alpha), width);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::BevelJoin);
-        painter.strokePath(byBand[b], pen);
-    }
+    flush();
 }
 
 // The plot of a sample graph: its box inside the painted area and the time scale of its samples.
