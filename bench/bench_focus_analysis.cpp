@@ -15,8 +15,8 @@
 #include "data/focus_store.h"
 #include "data/session.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
@@ -125,6 +125,20 @@ void BM_BareReadHourOfSamples(benchmark::State &state)
 }
 BENCHMARK(BM_BareReadHourOfSamples)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
+// Runs the event loop until the analysis has opened (or failed), as the application's loop runs
+// while the worker reads: asleep until the read's answer arrives.
+void waitUntilOpened(FocusAnalysisState &analysis)
+{
+    if (analysis.body() != FocusAnalysisState::Body::Loading)
+        return;
+    QEventLoop loop;
+    QObject::connect(&analysis, &FocusAnalysisState::bodyChanged, &loop, [&] {
+        if (analysis.body() != FocusAnalysisState::Body::Loading)
+            loop.quit();
+    });
+    loop.exec();
+}
+
 // The six timelines stacked at 1920 x 1080, each 180 high.
 void paintTimelines(const FocusAnalysisState &analysis, QImage &image)
 {
@@ -163,8 +177,7 @@ void BM_OpenHourAnalysisAndPaintTimelines(benchmark::State &state)
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         FocusAnalysisState analysis(h->db.focus(), {h->session.id, h->session.series, std::nullopt, true});
-        while (analysis.body() == FocusAnalysisState::Body::Loading)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        waitUntilOpened(analysis);
         paintTimelines(analysis, image);
         if (!shownWhole(analysis, image))
             state.SkipWithError("the analysis did not open with all its samples drawn");
@@ -180,8 +193,7 @@ void BM_PaintHourTimelines(benchmark::State &state)
         return;
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     FocusAnalysisState analysis(h->db.focus(), {h->session.id, h->session.series, std::nullopt, true});
-    while (analysis.body() == FocusAnalysisState::Body::Loading)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    waitUntilOpened(analysis);
     for (auto _ : state)
         paintTimelines(analysis, image);
     if (!shownWhole(analysis, image))
