@@ -106,16 +106,8 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_championshipSim(std::make_unique<ChampionshipSimService>()),
       m_txFinals(std::make_unique<TXFinalsService>())
 {
-    // The programmes and simulations, each registered for its mode. A programme's own folder
-    // replaces its stand-in with one line here.
-    addStandInProgrammes(*m_programmes);
-    addShadowMatchProgramme(*m_programmes, *m_shadowMatch);
-    addTXFinalsProgramme(*m_programmes, *m_txFinals);
-    addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe);
-    addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim);
-    addTXSpreadProgramme(*m_programmes, *m_txSpread);
-    addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
-    m_txTrainer = &addTXTrainerProgramme(*m_programmes, m_database->programmes());
+    // The programmes and simulations register in attachEngine: their screens share certificates
+    // and save reports through the engine's dialogs.
     // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
     // the backup observer) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
@@ -230,10 +222,21 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_programmeStates = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
         .txSpread = *m_txSpread,
         .catchMe = *m_catchMe,
-        .txTrainer = *m_txTrainer,
         .sharing = *m_certificateSharing,
     });
     m_services.programmes = m_programmeStates.get();
+
+    // The programmes and simulations, each registered for its mode with the screens it brings
+    // (opened by name from the academy and from the scoring screen). A programme's own folder
+    // replaces its stand-in with one line here.
+    addStandInProgrammes(*m_programmes);
+    addShadowMatchProgramme(*m_programmes, *m_shadowMatch, m_simulations.get());
+    addTXFinalsProgramme(*m_programmes, *m_txFinals, m_simulations.get());
+    addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, m_simulations.get());
+    addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim, m_simulations.get());
+    addTXSpreadProgramme(*m_programmes, *m_txSpread);
+    addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
+    addTXTrainerProgramme(*m_programmes, m_database->programmes(), m_certificateSharing.get());
 }
 
 ShellStates &ApplicationRoot::states()

@@ -50,7 +50,6 @@ class TXSpreadService;
 class SimulationStates;
 class TXFinalsService;
 class CertificateSharing;
-class TXTrainerService;
 class StartupDatabaseAdapter;
 class TcpLinkTransportFactory;
 class ThemeService;
@@ -68,8 +67,9 @@ public:
     ApplicationRoot &operator=(const ApplicationRoot &) = delete;
 
     // Makes the services that show dialogs in `engine`'s windows: the save dialog behind the PDF
-    // save step and the desktop share choice. Called once the engine exists and before states(); the
-    // engine is to go before this root.
+    // save step and the desktop share choice; then registers the programmes and simulations, whose
+    // screens use them. Called once the engine exists and before states() and any scoring screen;
+    // the engine is to go before this root.
     void attachEngine(QQmlEngine &engine);
 
     AppServices &services() { return m_services; }
@@ -144,8 +144,7 @@ private:
     std::unique_ptr<ChampionshipSimService> m_championshipSim;
     std::unique_ptr<TXFinalsService> m_txFinals;
     std::unique_ptr<SimulationStates> m_simulations;
-    // The TX Trainer's one service (the programme registry keeps it) and the programmes' screens.
-    TXTrainerService *m_txTrainer = nullptr;
+    // How certificates are shared, and the factories of the screens the programmes share.
     std::unique_ptr<CertificateSharing> m_certificateSharing;
     std::unique_ptr<ProgrammeStates> m_programmeStates;
     std::unique_ptr<ShellStates> m_states;

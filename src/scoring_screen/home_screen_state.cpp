@@ -172,6 +172,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
         m_programmes->setActive(m_config.mode, programme->state(), programme->panel());
         m_match->setProgramme(std::move(programme));
     }
+    // A programme's result has been read: the screen goes, uncovering the screen beneath.
+    connect(m_programmes, &ProgrammeModes::leaveRequested, this, &HomeScreenState::leaveScreen);
     m_match->addShotGate(m_programmes);
     m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
     // The link tells the scanner which target it is connected to (never probed) and which
@@ -411,12 +413,6 @@ void HomeScreenState::leaveScreen()
     changeMode();
 }
 
-void HomeScreenState::leaveForAcademy()
-{
-    m_leaveForAcademy = true;
-    changeMode();
-}
-
 void HomeScreenState::changeMode()
 {
     QPointer<HomeScreenState> self(this);
@@ -503,8 +499,6 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         try {
             if (m_leaveToPrevious)
                 m_services.navigation->closeScoringScreen(m_config.player);
-            else if (m_leaveForAcademy)
-                m_services.navigation->showAcademy(m_config.player);
             else
                 m_services.navigation->showMatchSelector(m_config.player);
         } catch (const std::exception &e) {

@@ -266,10 +266,9 @@ public:
     // match selection. Never throws; `modeChanging` is the saving dialog.
     Q_INVOKABLE void changeMode();
     // The same steps, ending on the screen the match was opened from (a programme's stage
-    // screen's hub) instead of the match selection.
+    // screen's hub) instead of the match selection: the one way out of a programme's match, taken
+    // when its programme asks (ProgrammeModes::leaveScreen) once its result has been read.
     Q_INVOKABLE void leaveScreen();
-    // The same way out, to the academy instead: a programme's result has been read.
-    Q_INVOKABLE void leaveForAcademy();
     // The training panel for the current player (else the session's), opened and connected to
     // the target; the view shows it and hands it back to closeTrainingControls() when it closes.
     Q_INVOKABLE TrainingControlsModalState *openTrainingControls(QObject *owner);
@@ -354,8 +353,6 @@ private:
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     // The mode change ends on the screen beneath rather than on the match selection.
     bool m_leaveToPrevious = false;
-    // Where the mode change leads: the academy rather than the match selection.
-    bool m_leaveForAcademy = false;
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;
     bool m_disposing = false;

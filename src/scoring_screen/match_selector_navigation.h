@@ -14,12 +14,11 @@ public:
     virtual ~MatchSelectorNavigation() = default;
 
     virtual void showMatchSelector(const std::optional<Player> &player) { (void)player; }
-    // The scoring screen goes and uncovers the screen it was opened over (a programme's hub);
-    // with none beneath, the match selection takes its place.
+    // The way out of a programme's match: the scoring screen goes and uncovers the screen it was
+    // opened over (the academy hub, as the programmes' and simulations' screens put the scoring
+    // screen in their own place); with none beneath (a match opened at start), the academy of the
+    // session's player takes its place.
     virtual void closeScoringScreen(const std::optional<Player> &player) { showMatchSelector(player); }
-    // Where a programme's result leads: the academy for the session's player, as the only screen
-    // left.
-    virtual void showAcademy(const std::optional<Player> &player) { (void)player; }
 
     static MatchSelectorNavigation &none();
 };

@@ -118,6 +118,9 @@ public:
     // place, or a certificate over it): `resultReady` follows from the event loop, once the
     // programme's moment has returned to the match flow.
     void showResult(const QVariant &result);
+    // The one way out of a programme's match, once its result has been read: the screen saves,
+    // lets go of the target and closes, uncovering the screen it was opened over (the academy).
+    void leaveScreen() { emit leaveRequested(); }
 
     // Rediz Id plays its virtual shots or waits at its Challenge Set prompt.
     bool virtualPlaybackActive() const { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
@@ -141,6 +144,8 @@ signals:
     void firstSeriesPageRequested();
     // A programme's result (a value its screen reads), for the view that opens that screen.
     void resultReady(const QVariant &result);
+    // The programme asks the screen to close (leaveScreen).
+    void leaveRequested();
 
 private:
     std::optional<MatchMode> m_mode;

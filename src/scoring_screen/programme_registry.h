@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/session.h"
 #include "match/programme.h"
+#include "scoring_screen/programme_screens.h"
 
 #include <functional>
 #include <map>
@@ -25,9 +26,11 @@ struct ProgrammeContext
     const std::optional<Session> &resumed;
 };
 
-// The programmes the application knows, keyed by the session's mode. The composition root fills
-// it once (one line per programme); each scoring screen asks it for the programme of its mode and
-// runs a plain match when there is none.
+// The programmes the application knows, keyed by the session's mode, with the screens they bring
+// (their stage or setup screens, result screens and certificates). The composition root fills it
+// once, one registration line per programme, and the programme's registration (in its own folder)
+// adds both; each scoring screen asks it for the programme of its mode and runs a plain match when
+// there is none, and the window opens the registered screens by name.
 class ProgrammeRegistry
 {
 public:
@@ -46,6 +49,8 @@ public:
         return kept;
     }
     bool has(MatchMode mode) const { return m_factories.count(mode) > 0; }
+    // The registered screens, for the registrations to add to and the window to open.
+    ProgrammeScreens &screens() const { return *m_screens; }
     // The programme of `mode`, made for one screen; null when none is registered.
     std::unique_ptr<Programme> create(MatchMode mode, const ProgrammeContext &context) const;
 
@@ -53,4 +58,5 @@ private:
     // Before the factories, so that they go first.
     std::vector<std::shared_ptr<void>> m_kept;
     std::map<MatchMode, Factory> m_factories;
+    std::unique_ptr<ProgrammeScreens> m_screens = std::make_unique<ProgrammeScreens>();
 };

@@ -2,6 +2,7 @@
 
 #include "data/enums.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
 #include <QJSEngine>
@@ -104,6 +105,11 @@ HomeScreenState *ScoringScreenStates::createLaunchedState(QObject *owner, const 
     return createHomeScreenState(value->config, value->session, owner);
 }
 
+ProgrammeScreens *ScoringScreenStates::screens() const
+{
+    return &m_services.programmes->screens();
+}
+
 void ScoringScreenStates::showMatchSelector(const std::optional<Player> &player)
 {
     // Queued: the window replaces the asking screen (and its state) once the mode change has
@@ -116,12 +122,6 @@ void ScoringScreenStates::closeScoringScreen(const std::optional<Player> &player
 {
     QMetaObject::invokeMethod(
         this, [this, value = playerVariant(player)] { emit scoringScreenCloseRequested(value); }, Qt::QueuedConnection);
-}
-
-void ScoringScreenStates::showAcademy(const std::optional<Player> &player)
-{
-    QMetaObject::invokeMethod(
-        this, [this, value = playerVariant(player)] { emit academyRequested(value); }, Qt::QueuedConnection);
 }
 
 std::optional<MatchConfig> ScoringScreenStates::matchFromOption(const QString &option)

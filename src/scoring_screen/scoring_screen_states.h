@@ -27,6 +27,7 @@ class LinkTransportFactory;
 class MatchStore;
 class PlayerSettingsStore;
 class ProgrammeRegistry;
+class ProgrammeScreens;
 class FocusSource;
 class ScreenPartRegistry;
 class SavedTargets;
@@ -42,8 +43,11 @@ class ScoringScreenStates : public QObject, public MatchSelectorNavigation
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
+    Q_MOC_INCLUDE("scoring_screen/programme_screens.h")
     // A match to open at start instead of the player list (the developer's command-line option).
     Q_PROPERTY(bool hasStartMatch READ hasStartMatch CONSTANT)
+    // The screens the programmes and simulations registered, for the window to open by name.
+    Q_PROPERTY(ProgrammeScreens *screens READ screens CONSTANT)
 
 public:
     // Every service is required: the application's screens run with all of them, and a missing
@@ -97,6 +101,7 @@ public:
     // The state of a ScoringScreenLaunch handed through the views (null for any other value).
     Q_INVOKABLE HomeScreenState *createLaunchedState(QObject *owner, const QVariant &launch) const;
     bool hasStartMatch() const { return m_startMatch.has_value(); }
+    ProgrammeScreens *screens() const;
 
     // The command-line form of a match: "<mode>" or "<mode>:<event>", with the names the records
     // store ("match60:airPistol10m", "finals:airRifle10m", "practice"). Nothing for anything else.
@@ -105,16 +110,14 @@ public:
     // A scoring screen's mode change: the match selector is to replace it.
     void showMatchSelector(const std::optional<Player> &player) override;
     void closeScoringScreen(const std::optional<Player> &player) override;
-    void showAcademy(const std::optional<Player> &player) override;
 
 signals:
     // The match selector is to replace the scoring screen, for `player` (a player value as
     // playerVariant makes it; invalid when the match had no player).
     void matchSelectorRequested(const QVariant &player);
-    // The scoring screen is to go, uncovering the screen beneath it (the match selector for
-    // `player` when there is none).
+    // The scoring screen is to go, uncovering the screen beneath it (the academy of `player`
+    // when there is none).
     void scoringScreenCloseRequested(const QVariant &player);
-    void academyRequested(const QVariant &player);
     // A scoring screen's match-complete view opened its certificate: the window shows it over the
     // screen, and closes it through `completion` when the shooter goes back.
     void matchCertificateRequested(MatchCompletion *completion);

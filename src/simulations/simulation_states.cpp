@@ -74,16 +74,3 @@ ChampionshipResultState *SimulationStates::createChampionshipResultState(QObject
         return nullptr;
     return new ChampionshipResultState(result.value<ChampSimResult>(), m_services.pdfSaver, m_services.today, owner);
 }
-
-QString SimulationStates::resultKind(const QVariant &result) const
-{
-    if (result.canConvert<ShadowMatchResult>())
-        return QStringLiteral("shadowMatch");
-    if (result.canConvert<TXFinalsResult>())
-        return QStringLiteral("txFinals");
-    if (result.canConvert<RankMeResult>())
-        return QStringLiteral("rankMe");
-    if (result.canConvert<ChampSimResult>())
-        return QStringLiteral("championshipSim");
-    return {};
-}

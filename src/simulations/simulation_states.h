@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring_screen/programme_screens.h"
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_result.h"
@@ -27,6 +28,8 @@ class TXFinalsSetupState;
 
 // The factories of the simulation screens' states, over the services the composition root made:
 // the recorded competitions, the duel's service, the random draws and the report's save step.
+// Each simulation's registration hands its factories to the registered screens
+// (addSimulationScreens); the window opens them by name.
 class SimulationStates : public QObject
 {
     Q_OBJECT
@@ -74,15 +77,27 @@ public:
     // The result screen of a Vozuzaveduve Voz (a ChampSimResult in a QVariant); null without one.
     Q_INVOKABLE ChampionshipResultState *createChampionshipResultState(QObject *owner, const QVariant &result) const;
 
-    // Which simulation a result handed on by the scoring screen belongs to: "shadowMatch",
-    // "txFinals", "rankMe", "championshipSim", or empty.
-    Q_INVOKABLE QString resultKind(const QVariant &result) const;
-
     const Services &services() const { return m_services; }
 
 private:
     Services m_services;
 };
+
+// A simulation's two screens, as its registration adds them: the setup `name` (a file of the
+// simulations' module, opened from the academy for a player) and its result screen `name` +
+// "Result" (opened in the scoring screen's place for the simulation's `Result`).
+template <typename Result>
+void addSimulationScreens(ProgrammeScreens &screens, const QString &name, const QString &setupFile, const QString &resultFile,
+                          std::function<QObject *(const QVariant &player, QObject *owner)> setup,
+                          std::function<QObject *(const QVariant &result, QObject *owner)> result)
+{
+    const QString folder = QStringLiteral("qrc:/Tarvex/Simulations/qml/");
+    screens.add(name, {.view = QUrl(folder + setupFile), .stateProperty = "setup", .state = std::move(setup)});
+    screens.add(name + QStringLiteral("Result"), {.view = QUrl(folder + resultFile),
+                                                  .stateProperty = "result",
+                                                  .state = std::move(result),
+                                                  .result = QMetaType::fromType<Result>()});
+}
 
 Q_DECLARE_METATYPE(ChampSimResult)
 Q_DECLARE_METATYPE(RankMeResult)

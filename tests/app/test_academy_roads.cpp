@@ -392,6 +392,7 @@ TEST_F(AcademyRoadsTest, EveryModuleOfTheHubOpensItsScreenAndEscapeReturnsToTheH
         ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_") + QString::fromLatin1(key)));
         press(window, Qt::Key_Return);
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(screen), QStringLiteral("academyHubScreen")));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QString::fromLatin1(key)));
         press(window, Qt::Key_Escape);
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
         ASSERT_TRUE(waitUntil([&] { return allNamed(window, QString::fromLatin1(screen)).isEmpty(); }, 10000));

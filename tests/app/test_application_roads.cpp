@@ -345,6 +345,11 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
                                  MatchMode::championshipSim, MatchMode::rankMe, MatchMode::txFinalsComp})
         EXPECT_TRUE(given.programmes->has(mode)) << int(mode);
     EXPECT_FALSE(given.programmes->has(MatchMode::match60));
+    // The screens they bring, which the window opens by name: every card of the academy hub, the
+    // result screens and the certificate of the ZA Rezoruvevi list.
+    for (const char *name : {"txTrainer", "txTrainerCertificate", "txSpread", "catchMe", "shadowMatch", "shadowMatchResult",
+                             "championshipSim", "championshipSimResult", "rankMe", "rankMeResult", "txFinals", "txFinalsResult"})
+        EXPECT_TRUE(given.programmes->screens().has(QString::fromLatin1(name))) << name;
     // What no stand-in may take the place of: recovery and the scan dialog are the screen's own.
     EXPECT_EQ(given.recovery, scoringState()->phasedRecovery());
     EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());

@@ -117,6 +117,28 @@ protected:
     {
         runTask(DatabaseTestAccess(*database).run([sql](SqliteDb &d) { d.execute(sql); }));
     }
+    // The olympic certificate the views were handed in place of the win dialog: of `type`, the
+    // shooter's and the only one stored, with the match that earned it (its six series, its start
+    // and the time since, its player). None when the first result is no certificate.
+    std::optional<EarnedCertificate> earnedOlympic(const QSignalSpy &results, TXTrainerCertificateType type, const QDateTime &start)
+    {
+        EXPECT_FALSE(result().shown()) << "no win dialog";
+        const QVariant shown = results.at(0).at(0);
+        if (!shown.canConvert<EarnedCertificate>())
+            return std::nullopt;
+        const EarnedCertificate earned = shown.value<EarnedCertificate>();
+        EXPECT_EQ(earned.certificate.certificateType, type);
+        EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(certificateType) FROM tx_trainer_certificates")),
+                  valueName(type));
+        const CertificateSession &session = earned.session;
+        EXPECT_EQ(session.series.size(), 6);
+        EXPECT_EQ(session.integerTotal, double(state->matchFlow()->totalScore()));
+        EXPECT_EQ(session.matchStartTime, start);
+        EXPECT_EQ(session.durationSeconds, start.secsTo(Clock::instance().now()));
+        EXPECT_TRUE(session.player && session.player->id == QStringLiteral("p1"));
+        return earned;
+    }
 
     std::unique_ptr<DatabaseHelper> database;
     RandomSource random{77};
@@ -254,23 +276,14 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
         }
 
         ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
-        EXPECT_FALSE(result().shown()) << "no win dialog";
-        const QVariant shown = results.at(0).at(0);
-        ASSERT_TRUE(shown.canConvert<EarnedCertificate>());
-        const EarnedCertificate earned = shown.value<EarnedCertificate>();
-        EXPECT_EQ(earned.certificate.certificateType, TXTrainerCertificateType::txSpreadOlympicCompletion);
-        EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(certificateType) FROM tx_trainer_certificates")),
-                  QStringLiteral("txSpreadOlympicCompletion"));
+        const std::optional<EarnedCertificate> olympic =
+            earnedOlympic(results, TXTrainerCertificateType::txSpreadOlympicCompletion, start);
+        ASSERT_TRUE(olympic);
+        const EarnedCertificate &earned = *olympic;
         const CertificateSession &session = earned.session;
-        EXPECT_EQ(session.series.size(), 6);
         EXPECT_EQ(session.integerTotal, 600.0);
         EXPECT_NEAR(session.decimalTotal, 630.0, 1e-6);
-        EXPECT_EQ(session.matchStartTime, start);
-        EXPECT_EQ(session.durationSeconds, start.secsTo(Clock::instance().now()));
         EXPECT_GE(session.durationSeconds, 300);
-        ASSERT_TRUE(session.player);
-        EXPECT_EQ(session.player->id, QStringLiteral("p1"));
 
         // The certificate's screen: its review is this match's, labelled as the academy's; its
         // back action drops the attempt, once.
@@ -294,6 +307,74 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
         screen.leave();
         EXPECT_FALSE(spread->session());
         EXPECT_EQ(spread->progress()->currentStreak, 10);
+        expectNoProblems();
+    }
+}
+
+// Rediz Id's olympic certificate: the champion win that brings the streak to 10 shows it over the
+// screen in place of the dialog, with the match for its review; leaving it keeps the attempt in
+// the service. The win before it still shows the dialog.
+TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateInPlaceOfTheDialog)
+{
+    struct Case
+    {
+        int streakBefore;
+        bool olympic;
+    };
+    for (const Case c : {Case{8, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.streakBefore);
+        exec(QStringLiteral("DELETE FROM catch_me_progress"));
+        CatchMeProgress champion = CatchMeProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1"));
+        for (CatchMeStage stage : allStages<CatchMeStage>())
+            champion.stageUnlockedAt.insert(stage, Clock::instance().now());
+        champion.currentStage = CatchMeStage::champion;
+        champion.currentStreak = c.streakBefore;
+        runTask(database->programmes().insertCatchMeProgress(champion));
+
+        HomeScreenState &s = open(MatchMode::catchMe, EventType::airPistol10m);
+        ASSERT_TRUE(waitUntil([&] { return chase->session().has_value(); }));
+        ASSERT_EQ(chase->session()->stage, CatchMeStage::champion);
+        const int virtualShots = chase->session()->virtualShotCount;
+        show(QSize(1280, 800));
+        QSignalSpy results(s.programme(), &ProgrammeModes::resultReady);
+        MatchFlow &flow = *s.matchFlow();
+        flow.skipPhase();
+        const QDateTime start = flow.matchStartTime();
+        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        for (int i = 0; i < virtualShots; ++i)
+            playVirtualShot();
+        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
+        s.catchMe()->startChallenge();
+        while (flow.currentPhase() != MatchPhase::complete)
+            fire(0.0, 0.0, 10.9);
+        ASSERT_TRUE(waitUntil([&] { return chase->progress()->currentStreak == c.streakBefore + 1; }));
+        EXPECT_FALSE(flow.showMatchCompleteView());
+        if (!c.olympic) {
+            ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
+            EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
+            EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak: 9/10 → Olympic"));
+            smoke->settle(20);
+            EXPECT_TRUE(results.isEmpty());
+            acknowledgeResult("catchMeResultDialog");
+            continue;
+        }
+
+        ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
+        const std::optional<EarnedCertificate> earned =
+            earnedOlympic(results, TXTrainerCertificateType::catchMeOlympicCompletion, start);
+        ASSERT_TRUE(earned);
+
+        FakeShareSheet sheet;
+        CertificateSharing sharing(sheet, [] { return QString(); });
+        CertificateScreenState screen(*earned, sharing);
+        ASSERT_TRUE(screen.reviewInput());
+        EXPECT_EQ(screen.reviewInput()->matchTypeName, QStringLiteral("ZA Rezoruvevi - Champion"));
+        EXPECT_EQ(screen.reviewInput()->targetType, TargetType::airPistol);
+        const std::optional<CatchMeSession> ended = chase->endedSession();
+        ASSERT_TRUE(ended);
+        screen.leave();
+        EXPECT_EQ(chase->endedSession(), ended) << "the attempt is not cleared";
+        EXPECT_EQ(chase->progress()->currentStreak, 10);
         expectNoProblems();
     }
 }

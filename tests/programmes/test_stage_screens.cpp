@@ -78,7 +78,7 @@ protected:
         trainer = std::make_unique<TXTrainerService>(db->programmes());
         sharing = std::make_unique<CertificateSharing>(noSharing, [] { return QDir::tempPath(); });
         states = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
-            .txSpread = *spread, .catchMe = *chase, .txTrainer = *trainer, .sharing = *sharing});
+            .txSpread = *spread, .catchMe = *chase, .sharing = *sharing});
     }
     void TearDown() override
     {

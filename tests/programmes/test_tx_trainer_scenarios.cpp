@@ -12,6 +12,8 @@
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "programmes/tx_trainer/tx_trainer_programme.h"
+#include "programmes/shared/certificate_screen_state.h"
+#include "programmes/shared/certificate_sharing.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "rules/target_scorer.h"
 #include "scoring_screen/link_supervision.h"
@@ -20,6 +22,7 @@
 #include "scoring_screen/scoring_header.h"
 
 #include "database_test_access.h"
+#include "fake_share_sheet.h"
 #include "screen_services.h"
 #include "fake_target.h"
 #include "test_environment.h"
@@ -59,7 +62,7 @@ protected:
                                      "'x', 'x', 'x', '!')"));
         }));
         store = std::make_unique<DatabaseMatchStore>(*database);
-        addTXTrainerProgramme(registry, database->programmes());
+        service = &addTXTrainerProgramme(registry, database->programmes());
         player.id = QStringLiteral("p1");
         player.eventType = EventType::airRifle10m;
     }
@@ -113,6 +116,19 @@ protected:
             return d.scalar(QStringLiteral("SELECT %1 FROM tx_trainer_sessions WHERE id = ?").arg(column), {id});
         }));
     }
+    // A shooter at the champion stage, every stage unlocked, on `streak` wins in a row.
+    void seedChampion(int streak)
+    {
+        TXTrainerProgress seeded = TXTrainerProgress::newPlayer(EventType::airRifle10m, QStringLiteral("p1"));
+        TXTrainerProgressChanges changes;
+        StageDates<TXTrainerStage> unlocked = seeded.stageUnlockedAt;
+        for (TXTrainerStage stage : allStages<TXTrainerStage>())
+            unlocked[stage] = clock->now();
+        changes.currentStage = TXTrainerStage::champion;
+        changes.currentStreak = streak;
+        changes.stageUnlockedAt = unlocked;
+        runTask(database->insertTXTrainerProgress(seeded.copyWith(changes)));
+    }
     std::optional<TXTrainerProgress> progress()
     {
         return runTask(database->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
@@ -159,6 +175,7 @@ protected:
     FakeTarget target;
     TcpLinkTransportFactory transports;
     ProgrammeRegistry registry;
+    TXTrainerService *service = nullptr;
     Player player{QStringLiteral("Alex"), 30, false, true, QStringLiteral("!")};
     std::unique_ptr<DatabaseHelper> database;
     std::unique_ptr<DatabaseMatchStore> store;
@@ -180,7 +197,7 @@ TEST_F(TXTrainerScenarioTest, ACleanBeginnerAttemptAdvancesTheStage)
     EXPECT_EQ(progress()->currentStage, TXTrainerStage::amateur);
     EXPECT_EQ(certificates(), 1);
 
-    QSignalSpy leaving(programmeState(), &TXTrainerProgrammeState::leaveRequested);
+    QSignalSpy leaving(state->programme(), &ProgrammeModes::leaveRequested);
     result().acknowledge();
     EXPECT_EQ(leaving.size(), 1);
     EXPECT_FALSE(result().shown());
@@ -225,15 +242,7 @@ TEST_F(TXTrainerScenarioTest, TheClockRunningOutIsALoss)
 // A champion attempt whose every shot reaches 10.0 but whose total falls short of 632.0.
 TEST_F(TXTrainerScenarioTest, AChampionAttemptWithAShortTotal)
 {
-    TXTrainerProgress seeded = TXTrainerProgress::newPlayer(EventType::airRifle10m, QStringLiteral("p1"));
-    TXTrainerProgressChanges changes;
-    StageDates<TXTrainerStage> unlocked = seeded.stageUnlockedAt;
-    for (TXTrainerStage stage : allStages<TXTrainerStage>())
-        unlocked[stage] = clock->now();
-    changes.currentStage = TXTrainerStage::champion;
-    changes.currentStreak = 3;
-    changes.stageUnlockedAt = unlocked;
-    runTask(database->insertTXTrainerProgress(seeded.copyWith(changes)));
+    seedChampion(3);
 
     // Where the rifle face scores 10.3.
     const auto scorer = TargetScorerFactory::createScorer(EventType::airRifle10m);
@@ -248,6 +257,46 @@ TEST_F(TXTrainerScenarioTest, AChampionAttemptWithAShortTotal)
     EXPECT_TRUE(rowTexts().contains(QStringLiteral("Streak Reset: 3 → 0")));
     EXPECT_EQ(progress()->totalLosses, 1);
     EXPECT_EQ(progress()->currentStage, TXTrainerStage::champion);
+}
+
+// The champion win that brings the streak to 10 earns the olympic certificate: no win dialog, the
+// certificate goes to the views with the match for its review, and leaving it drops the attempt.
+TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOfTheDialog)
+{
+    seedChampion(9);
+
+    open();
+    QSignalSpy results(state->programme(), &ProgrammeModes::resultReady);
+    const QDateTime start = flow().matchStartTime();
+    fire(60);
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(20);
+        return !results.isEmpty();
+    }));
+    EXPECT_FALSE(result().shown()) << "no win dialog";
+    EXPECT_FALSE(flow().showMatchCompleteView());
+    EXPECT_EQ(progress()->currentStreak, 10);
+    const QVariant shown = results.at(0).at(0);
+    ASSERT_TRUE(shown.canConvert<EarnedCertificate>());
+    const EarnedCertificate earned = shown.value<EarnedCertificate>();
+    EXPECT_EQ(earned.certificate.certificateType, TXTrainerCertificateType::olympicCompletion);
+    EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
+    EXPECT_EQ(certificates(), 1);
+    EXPECT_EQ(earned.session.series.size(), 6);
+    EXPECT_EQ(earned.session.integerTotal, double(flow().totalScore()));
+    EXPECT_EQ(earned.session.matchStartTime, start);
+    ASSERT_TRUE(earned.session.player);
+    EXPECT_EQ(earned.session.player->id, QStringLiteral("p1"));
+
+    FakeShareSheet sheet;
+    CertificateSharing sharing(sheet, [] { return QString(); });
+    CertificateScreenState screen(earned, sharing);
+    ASSERT_TRUE(screen.reviewInput());
+    EXPECT_EQ(screen.reviewInput()->matchTypeName, QStringLiteral("ZA Rezoruvevi - Champion"));
+    ASSERT_TRUE(service->session());
+    screen.leave();
+    EXPECT_FALSE(service->session());
+    EXPECT_EQ(progress()->currentStreak, 10);
 }
 
 // Shots 5 ms apart are both judged, in the order they came: the second one, wide, is the failed

@@ -8,8 +8,10 @@
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "match/match_flow.h"
+#include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_service.h"
 #include "core/random_source.h"
+#include "programmes/shared/certificate_screen_state.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
@@ -43,7 +45,7 @@ CatchMeProgramme::CatchMeProgramme(CatchMeService &service, RandomSource &random
       m_screen(screen), m_state(std::make_unique<CatchMeProgrammeState>())
 {
     QObject::connect(m_state->result(), &TXTrainerResultDialogState::acknowledged, m_state.get(),
-                     [this] { emit m_state->leaveRequested(); });
+                     [this] { m_screen.leaveScreen(); });
     QObject::connect(&m_service, &CatchMeService::sessionChanged, m_state.get(), [this] { publish(); });
 }
 
@@ -262,14 +264,14 @@ QCoro::Task<> CatchMeProgramme::complete(ProgrammeCompletion how)
         m_match.dismissMatchComplete();
         if (!ended)
             co_return;
-        if (end.won && progress) {
-            const bool olympic =
-                certificate && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion;
-            if (olympic)
-                log(QStringLiteral("Olympic Recovery Master certificate earned"));
+        if (certificate && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion) {
+            // The olympic certificate is shown whole over the screen, with the match for its
+            // review; the attempt stays in the service when it is left.
+            log(QStringLiteral("Olympic Recovery Master certificate — showing full certificate screen"));
+            m_screen.showResult(QVariant::fromValue(EarnedCertificate{*certificate, certificateSessionOf(m_match), {}}));
+        } else if (end.won && progress) {
             // "LEVEL COMPLETE!" only when this win moved the player up the ladder.
-            const CatchMeTexts::WinFigures figures{end.advanced, m_match.config().eventType.value_or(EventType::airRifle10m),
-                                                   olympic};
+            const CatchMeTexts::WinFigures figures{end.advanced, m_match.config().eventType.value_or(EventType::airRifle10m)};
             m_state->result()->open(CatchMeTexts::win(*ended, *progress, figures));
         } else {
             m_state->result()->open(CatchMeTexts::fail(*ended, end.streakBefore));
@@ -290,4 +292,11 @@ void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, R
     registry.add(MatchMode::catchMe, [&service, &random](const ProgrammeContext &context) {
         return std::make_unique<CatchMeProgramme>(service, random, context.match, context.log, context.screen);
     });
+    // The stage screen, opened from the academy for a player.
+    registry.screens().add(QStringLiteral("catchMe"),
+                           {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/rediz_id/qml/CatchMeScreen.qml")),
+                            .stateProperty = "chase",
+                            .state = [&service](const QVariant &player, QObject *owner) -> QObject * {
+                                return stageScreenFor<CatchMeScreenState>(service, player, owner);
+                            }});
 }

@@ -58,7 +58,7 @@ private:
 };
 
 // What Rediz Id's panel on the scoring screen shows: the tracker and the result dialog. When the
-// shooter has read the result, `leaveRequested` asks the screen to go back to where it came from.
+// shooter has read the result, the programme asks the screen to close (ProgrammeModes::leaveScreen).
 class CatchMeProgrammeState : public QObject
 {
     Q_OBJECT
@@ -71,9 +71,6 @@ public:
     explicit CatchMeProgrammeState(QObject *parent = nullptr);
     CatchMeTrackerState *tracker() const { return m_tracker; }
     TXTrainerResultDialogState *result() const { return m_result; }
-
-signals:
-    void leaveRequested();
 
 private:
     CatchMeTrackerState *m_tracker;

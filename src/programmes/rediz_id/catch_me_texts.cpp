@@ -98,11 +98,6 @@ Dialog win(const CatchMeSession &attempt, const CatchMeProgress &progress, const
                               .arg(whole(getBaseTargetScore(*next, figures.event))),
                           Tone::unlocked);
     }
-    if (figures.olympic) {
-        d.rows << iconBox(QStringLiteral("militaryTech"),
-                          QStringLiteral("Olympic Recovery Master certificate earned! It is saved with your certificates."),
-                          Tone::unlocked);
-    }
     d.closing = stageQuote(stage);
     backToAcademy(d);
     return d;

@@ -38,8 +38,6 @@ struct WinFigures
     bool stageCompleted = false;
     // The event the next stage's target is given for.
     EventType event = EventType::airRifle10m;
-    // The win earned the Olympic Recovery Master certificate.
-    bool olympic = false;
 };
 // "LEVEL COMPLETE!" (only with the unlock), "CHAMPION WIN!" or "YOU CAUGHT IT!".
 Dialog win(const CatchMeSession &attempt, const CatchMeProgress &progress, const WinFigures &figures);

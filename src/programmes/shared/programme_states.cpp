@@ -4,7 +4,6 @@
 #include "programmes/shared/certificate_screen_state.h"
 #include "programmes/shared/match_certificate_state.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
-#include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
@@ -23,32 +22,12 @@ bool ProgrammeStates::programmesAvailable(const QVariant &player) const
 
 TXSpreadScreenState *ProgrammeStates::createTXSpreadScreenState(QObject *owner, const QVariant &player) const
 {
-    const std::optional<Player> value = playerFromVariant(player);
-    if (!value)
-        return nullptr;
-    auto *state = new TXSpreadScreenState(m_services.txSpread, *value, owner);
-    state->load();
-    return state;
+    return stageScreenFor<TXSpreadScreenState>(m_services.txSpread, player, owner);
 }
 
 CatchMeScreenState *ProgrammeStates::createCatchMeScreenState(QObject *owner, const QVariant &player) const
 {
-    const std::optional<Player> value = playerFromVariant(player);
-    if (!value)
-        return nullptr;
-    auto *state = new CatchMeScreenState(m_services.catchMe, *value, owner);
-    state->load();
-    return state;
-}
-
-TXTrainerScreenState *ProgrammeStates::createTXTrainerScreenState(QObject *owner, const QVariant &player) const
-{
-    const std::optional<Player> value = playerFromVariant(player);
-    if (!value)
-        return nullptr;
-    auto *state = new TXTrainerScreenState(m_services.txTrainer, m_services.sharing, *value, owner);
-    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    return state;
+    return stageScreenFor<CatchMeScreenState>(m_services.catchMe, player, owner);
 }
 
 MatchCertificateState *ProgrammeStates::createMatchCertificateState(QObject *owner, MatchCompletion *completion) const

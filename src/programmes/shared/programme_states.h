@@ -12,12 +12,12 @@ class MatchCertificateState;
 class MatchCompletion;
 class TXSpreadScreenState;
 class TXSpreadService;
-class TXTrainerScreenState;
-class TXTrainerService;
 
-// The factories of the programmes' screens, over the services the composition root made (the
-// same ones the scoring screen's programmes run on) and the way a certificate is shared. A state
-// made for `owner` (the view that shows it) lives as long as the view and starts loading at once.
+// The factories of the screens the programmes share, over the services the composition root made
+// (the same ones the scoring screen's programmes run on) and the way a certificate is shared: the
+// certificate of an ordinary match, and one a programme's session earned. Each programme's own
+// screens come with its registration (ProgrammeScreens). A state made for `owner` (the view that
+// shows it) lives as long as the view and starts loading at once.
 class ProgrammeStates : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,6 @@ class ProgrammeStates : public QObject
     QML_UNCREATABLE("Made by the composition root")
     Q_MOC_INCLUDE("programmes/tx_spread/tx_spread_screen_state.h")
     Q_MOC_INCLUDE("programmes/rediz_id/catch_me_screen_state.h")
-    Q_MOC_INCLUDE("programmes/tx_trainer/tx_trainer_screen_state.h")
     Q_MOC_INCLUDE("programmes/shared/match_certificate_state.h")
     Q_MOC_INCLUDE("programmes/shared/certificate_screen_state.h")
     Q_MOC_INCLUDE("scoring_screen/match_completion.h")
@@ -35,7 +34,6 @@ public:
     {
         TXSpreadService &txSpread;
         CatchMeService &catchMe;
-        TXTrainerService &txTrainer;
         CertificateSharing &sharing;
     };
 
@@ -44,10 +42,10 @@ public:
     // The programmes are shot on 10 m air pistol and air rifle: offered to players of those events.
     Q_INVOKABLE bool programmesAvailable(const QVariant &player) const;
     // The stage screens for a player (a player value, as the views carry it); null without one.
-    Q_INVOKABLE TXSpreadScreenState *createTXSpreadScreenState(QObject *owner, const QVariant &player) const;
-    Q_INVOKABLE CatchMeScreenState *createCatchMeScreenState(QObject *owner, const QVariant &player) const;
-    // The ZA Rezoruvevi screen of a player; null without one.
-    Q_INVOKABLE TXTrainerScreenState *createTXTrainerScreenState(QObject *owner, const QVariant &player) const;
+    // The window opens them as their programmes registered them (ProgrammeScreens); these are
+    // for the stage screens' own tests.
+    TXSpreadScreenState *createTXSpreadScreenState(QObject *owner, const QVariant &player) const;
+    CatchMeScreenState *createCatchMeScreenState(QObject *owner, const QVariant &player) const;
     // The certificate the match-complete view of a scoring screen opened, as it stands now; null
     // without one.
     Q_INVOKABLE MatchCertificateState *createMatchCertificateState(QObject *owner, MatchCompletion *completion) const;

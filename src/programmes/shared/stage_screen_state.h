@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/player.h"
+#include "data/player_variant.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -93,3 +94,16 @@ private:
     QList<bool> m_unlocked;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// The stage screen `State` of a programme over its `service` for a player value (as the views
+// carry it), loading at once; null without a player.
+template <typename State, typename Service>
+State *stageScreenFor(Service &service, const QVariant &player, QObject *parent = nullptr)
+{
+    const std::optional<Player> value = playerFromVariant(player);
+    if (!value)
+        return nullptr;
+    auto *state = new State(service, *value, parent);
+    state->load();
+    return state;
+}

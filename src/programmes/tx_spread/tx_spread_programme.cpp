@@ -10,6 +10,7 @@
 #include "match/match_flow.h"
 #include "programmes/shared/certificate_screen_state.h"
 #include "programmes/tx_spread/tx_spread_result_texts.h"
+#include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_spread/tx_spread_service.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
@@ -34,7 +35,7 @@ TXSpreadProgramme::TXSpreadProgramme(TXSpreadService &service, MatchFlow &match,
     QObject::connect(m_state->result(), &TXTrainerResultDialogState::acknowledged, m_state.get(), [this] {
         m_finished = true;
         m_service.clearSession();
-        emit m_state->leaveRequested();
+        m_screen.leaveScreen();
     });
     QObject::connect(&m_service, &TXSpreadService::groupChanged, m_state.get(), [this] { publishFigures(); });
     QObject::connect(&m_service, &TXSpreadService::sessionChanged, m_state.get(), [this] { publishFigures(); });
@@ -201,4 +202,11 @@ void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service)
     registry.add(MatchMode::txSpread, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXSpreadProgramme>(service, context.match, context.screen);
     });
+    // The stage screen, opened from the academy for a player.
+    registry.screens().add(QStringLiteral("txSpread"),
+                           {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_spread/qml/TXSpreadScreen.qml")),
+                            .stateProperty = "spread",
+                            .state = [&service](const QVariant &player, QObject *owner) -> QObject * {
+                                return stageScreenFor<TXSpreadScreenState>(service, player, owner);
+                            }});
 }

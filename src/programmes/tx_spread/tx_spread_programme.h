@@ -16,7 +16,7 @@ class TXSpreadService;
 struct TXSpreadShotResult;
 
 // What TX Spread's panel on the scoring screen shows: its dialog. When the shooter has read it,
-// `leaveRequested` asks the screen to go back to the screen it was opened from.
+// the programme asks the screen to close (ProgrammeModes::leaveScreen).
 class TXSpreadProgrammeState : public QObject
 {
     Q_OBJECT
@@ -27,9 +27,6 @@ class TXSpreadProgrammeState : public QObject
 public:
     explicit TXSpreadProgrammeState(QObject *parent = nullptr);
     TXTrainerResultDialogState *result() const { return m_result; }
-
-signals:
-    void leaveRequested();
 
 private:
     TXTrainerResultDialogState *m_result;

@@ -6,9 +6,12 @@
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/player_variant.h"
 #include "data/programme_store.h"
 #include "match/match_flow.h"
+#include "programmes/shared/certificate_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_result_texts.h"
+#include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
@@ -41,7 +44,7 @@ TXTrainerProgramme::TXTrainerProgramme(TXTrainerService &service, const Programm
     QObject::connect(m_state->result(), &TXTrainerResultDialogState::acknowledged, m_state.get(), [this] {
         m_finished = true;
         m_service.clearSession();
-        emit m_state->leaveRequested();
+        m_screen.leaveScreen();
     });
     QObject::connect(&m_service, &TXTrainerService::sessionChanged, m_state.get(), [this] { publishFigures(); });
 }
@@ -280,8 +283,18 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
     const std::optional<TXTrainerCertificate> certificate = co_await std::move(issuing);
     if (!*alive || m_disposed)
         co_return;
-    if (certificate && certificate->certificateType == TXTrainerCertificateType::olympicCompletion)
+    // The result takes the place of the match-complete view.
+    m_match.dismissMatchComplete();
+    if (certificate && certificate->certificateType == TXTrainerCertificateType::olympicCompletion) {
+        // The olympic certificate is shown whole over the screen, with the match for its review;
+        // leaving it drops the attempt and leads to the player's certificates.
         log(QStringLiteral("Olympic certificate — showing full certificate screen"));
+        m_finished = true;
+        TXTrainerService &service = m_service;
+        m_screen.showResult(QVariant::fromValue(
+            EarnedCertificate{*certificate, certificateSessionOf(m_match), [&service] { service.clearSession(); }}));
+        co_return;
+    }
     // LEVEL COMPLETE and the unlock only when this win advanced the stage.
     const bool levelComplete = m_service.lastOutcome() && m_service.lastOutcome()->advanced;
     const TXTrainerResultTexts::WinFigures figures{m_match.config().eventType.value_or(EventType::airRifle10m), totalShots(),
@@ -295,11 +308,30 @@ void TXTrainerProgramme::dispose()
     m_disposed = true;
 }
 
-TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store, CertificateSharing *sharing)
 {
     TXTrainerService &service = registry.keep(std::make_unique<TXTrainerService>(store));
     registry.add(MatchMode::txAcademy, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXTrainerProgramme>(service, context);
     });
+    if (!sharing)
+        return service;
+    // The ZA Rezoruvevi screen, opened from the academy (and in the place of the scoring screen by
+    // an olympic certificate's back action) for a player; one certificate of its list on top.
+    registry.screens().add(QStringLiteral("txTrainer"),
+                           {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_trainer/qml/TXTrainerScreen.qml")),
+                            .stateProperty = "trainer",
+                            .state = [&service, sharing](const QVariant &player, QObject *owner) -> QObject * {
+                                const std::optional<Player> value = playerFromVariant(player);
+                                return value ? new TXTrainerScreenState(service, *sharing, *value, owner) : nullptr;
+                            }});
+    registry.screens().add(TXTrainerScreenState::kCertificateScreen,
+                           {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/shared/qml/CertificateScreen.qml")),
+                            .stateProperty = "certificate",
+                            .state = [sharing](const QVariant &certificate, QObject *owner) -> QObject * {
+                                if (!certificate.canConvert<TXTrainerCertificate>())
+                                    return nullptr;
+                                return new CertificateScreenState(certificate.value<TXTrainerCertificate>(), *sharing, owner);
+                            }});
     return service;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class CertificateSharing;
 class MatchFlow;
 class MessageLog;
 class ProgrammeModes;
@@ -20,7 +21,8 @@ class TXTrainerService;
 struct ProgrammeContext;
 
 // What the TX Trainer shows on the scoring screen: the badge in the header and the result dialog.
-// When the shooter has read a result, `leaveRequested` asks the screen to go back to the academy.
+// When the shooter has read a result, the programme asks the screen to close
+// (ProgrammeModes::leaveScreen), which uncovers the academy beneath it.
 class TXTrainerProgrammeState : public QObject
 {
     Q_OBJECT
@@ -39,7 +41,6 @@ public:
     void setOpening(bool opening) { m_opening = opening; }
 
 signals:
-    void leaveRequested();
     // A shot could not be judged: the text of a short notice.
     void errorNotice(const QString &text);
 
@@ -103,6 +104,8 @@ private:
 };
 
 // Registers the TX Trainer for its mode: one service for the process over `store`, one programme
-// per scoring screen. The registry keeps the service; it is returned for the screens outside the
-// match that read it.
-TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);
+// per scoring screen, and with `sharing` (how a certificate is shared) its screens: the ZA
+// Rezoruvevi screen ("txTrainer", for a player) and a certificate of its list. The registry keeps
+// the service; it is returned for the screens outside the match that read it.
+TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store,
+                                        CertificateSharing *sharing = nullptr);

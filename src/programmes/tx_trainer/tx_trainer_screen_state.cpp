@@ -116,6 +116,12 @@ QVariant TXTrainerScreenState::attemptLaunch() const
     return ScoringScreenLaunch{config, std::nullopt}.toVariant();
 }
 
+void TXTrainerScreenState::openCertificate(int index)
+{
+    if (index >= 0 && index < m_certificates.size())
+        emit screenRequested(kCertificateScreen, QVariant::fromValue(m_certificates[index]));
+}
+
 CertificateScreenState *TXTrainerScreenState::createCertificateState(QObject *owner, int index)
 {
     if (index < 0 || index >= m_certificates.size())

@@ -53,12 +53,23 @@ public:
     Q_INVOKABLE QVariant attemptLaunch() const;
     // The certificate screen of the certificate at `index` of the list; null outside the list.
     Q_INVOKABLE CertificateScreenState *createCertificateState(QObject *owner, int index);
+    // The view asks for the attempt's match (`launch`, from attemptLaunch) and for one
+    // certificate of the list: the window hears launchRequested and screenRequested.
+    Q_INVOKABLE void startAttempt(const QVariant &launch) { emit launchRequested(launch); }
+    Q_INVOKABLE void openCertificate(int index);
+
+    // The name the certificate screen is registered by, opened with a certificate value.
+    static inline const QString kCertificateScreen = QStringLiteral("txTrainerCertificate");
 
     // Completes when the load that the constructor started has ended.
     QCoro::Task<> loaded();
 
 signals:
     void changed();
+    // The scoring screen is to take this screen's place with `launch` (a ScoringScreenLaunch).
+    void launchRequested(const QVariant &launch);
+    // A registered screen is to open on top of this one.
+    void screenRequested(const QString &name, const QVariant &argument);
 
 private:
     QCoro::Task<> load();

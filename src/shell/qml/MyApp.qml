@@ -9,7 +9,6 @@ import Tarvex.Review
 import Tarvex.ScoringScreen
 import Tarvex.Shell
 import Tarvex.Ui
-import Tarvex.Simulations
 import Tarvex.Programmes
 
 // The root view: the loading page while the start-up sequence runs, the error page when it failed,
@@ -23,19 +22,46 @@ Item {
     required property ShellStates states
     readonly property alias navigator: navigator
 
+    // Opens a screen a programme or simulation registered, by name, for `argument` (a player, a
+    // result): on top of the navigator, or in the place of `over` and everything above it. The
+    // registry makes the state (held by the navigator until the view takes it) and hands it to the
+    // view; their requests come back through its signals (below).
+    function openScreen(name, argument, over) {
+        const screens = root.states.scoring.screens
+        const properties = screens.properties(name, argument, navigator)
+        if (Object.keys(properties).length === 0)
+            return
+        const view = over ? navigator.replace(over, screens.view(name), properties)
+                          : navigator.push(screens.view(name), properties)
+        screens.adopt(view, properties)
+    }
+
+    // What the registered screens ask for: back to the screen beneath (the player list when there
+    // is none), the scoring screen in the place of a stage or setup screen, another screen on top.
+    Connections {
+        target: root.states.scoring ? root.states.scoring.screens : null
+        function onBackRequested(view) {
+            if (navigator.depth > 1)
+                navigator.pop()
+            else
+                navigator.replace(null, playerList)
+        }
+        function onLaunchRequested(view, launch) { navigator.replace(view, scoringScreen, { launch: launch }) }
+        function onScreenRequested(name, argument) { root.openScreen(name, argument, null) }
+    }
+
     // A scoring screen's mode change: the match selector takes its place.
     Connections {
         target: root.states.scoring
         function onMatchSelectorRequested(player) { navigator.replace(null, matchSelector, { player: player }) }
-        // A programme's match leaves to the screen it was opened from.
+        // A programme's match leaves to the screen it was opened from (the academy); a match
+        // opened at start, with nothing beneath, leaves to the academy of the same player.
         function onScoringScreenCloseRequested(player) {
             if (navigator.depth > 1)
                 navigator.pop()
             else
-                navigator.replace(null, matchSelector, { player: player })
+                navigator.replace(null, academyHub, { player: player })
         }
-        // A programme's result has been read: back to the academy of the same player.
-        function onAcademyRequested(player) { navigator.replace(null, academyHub, { player: player }) }
         // An ordinary match's certificate, over its scoring screen.
         function onMatchCertificateRequested(completion) { navigator.push(matchCertificate, { completion: completion }) }
     }
@@ -248,8 +274,9 @@ Item {
         }
     }
 
-    // The academy hub: each ready module's card pushes that module's screen on top of it; its
-    // back action opens the match selector for the same player.
+    // The academy hub: each ready module's card pushes that module's screen on top of it (a stage
+    // or setup screen whose start puts the scoring screen in its own place, so the hub lies
+    // beneath the match); its back action opens the match selector for the same player.
     Component {
         id: academyHub
         AcademyHubScreen {
@@ -259,60 +286,9 @@ Item {
             onBackRequested: root.navigator.replace(null, matchSelector, { player: hubView.player }) // qmllint disable unqualified
             Connections {
                 target: hubView.hub
-                function onModuleRequested(key) {
-                    const screens = { txTrainer: txTrainerScreen, txSpread: txSpreadScreen, catchMe: catchMeScreen, // qmllint disable unqualified
-                                      shadowMatch: shadowMatchSetup, championshipSim: championshipSimSetup, // qmllint disable unqualified
-                                      rankMe: rankMeSetup, txFinals: txFinalsSetup } // qmllint disable unqualified
-                    root.navigator.push(screens[key], { player: hubView.player }) // qmllint disable unqualified
-                }
+                // Each module's screen as its registration names it.
+                function onModuleRequested(key) { root.openScreen(key, hubView.player, null) } // qmllint disable unqualified
             }
-        }
-    }
-
-    // The programmes' stage screens, pushed on the hub; a start puts the scoring screen in their
-    // place, so the hub lies beneath the match.
-    Component {
-        id: txSpreadScreen
-        TXSpreadScreen {
-            id: txSpreadView
-            required property var player
-            spread: root.states.programmes.createTXSpreadScreenState(txSpreadView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: txSpreadView.spread
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(txSpreadView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-    Component {
-        id: catchMeScreen
-        CatchMeScreen {
-            id: catchMeView
-            required property var player
-            chase: root.states.programmes.createCatchMeScreenState(catchMeView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: catchMeView.chase
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(catchMeView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-
-    // ZA Rezoruvevi, pushed on the hub: an attempt puts the scoring screen in its place (so the
-    // hub lies beneath the match); a certificate opens on top of it.
-    Component {
-        id: txTrainerScreen
-        TXTrainerScreen {
-            id: trainerView
-            required property var player
-            trainer: root.states.programmes.createTXTrainerScreenState(trainerView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            onAttemptRequested: (launch) => root.navigator.replace(trainerView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-            onCertificateRequested: (index) => root.navigator.push(programmeCertificate, { certificate: trainerView.trainer.createCertificateState(trainerView, index) }) // qmllint disable unqualified
         }
     }
 
@@ -329,13 +305,6 @@ Item {
         }
     }
 
-    Component {
-        id: programmeCertificate
-        CertificateScreen {
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-        }
-    }
-
     // A certificate shown over the scoring screen of the session that earned it. Leaving it ends
     // the programme's attempt and puts the player's ZA Rezoruvevi screen, which lists the new
     // certificate, in the place of both. Its review is that session's.
@@ -348,7 +317,7 @@ Item {
             certificate: root.states.programmes.createEarnedCertificateState(earnedView, earned) // qmllint disable unqualified
             onBackRequested: {
                 earnedView.certificate.leave()
-                root.navigator.replace(earnedView.match, txTrainerScreen, { player: earnedView.certificate.sessionPlayer }) // qmllint disable unqualified
+                root.openScreen("txTrainer", earnedView.certificate.sessionPlayer, earnedView.match) // qmllint disable unqualified
             }
             Connections {
                 target: earnedView.certificate
@@ -358,121 +327,6 @@ Item {
                         root.navigator.push(runningMatchReview, { review: review }) // qmllint disable unqualified
                 }
             }
-        }
-    }
-
-    // The duel's setup, pushed on the hub; its start puts the scoring screen in its place, so the
-    // hub lies beneath the match.
-    Component {
-        id: shadowMatchSetup
-        ShadowMatchSetupScreen {
-            id: setupView
-            required property var player
-            setup: root.states.simulations.createShadowMatchSetupState(setupView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: setupView.setup
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(setupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-
-    // The duel's result in the place of its scoring screen; leaving it returns to the hub.
-    Component {
-        id: shadowMatchResult
-        ShadowMatchResultScreen {
-            id: resultView
-            required property var simulationResult
-            result: root.states.simulations.createShadowMatchResultState(resultView, simulationResult) // qmllint disable unqualified
-            // A match opened at start has nothing beneath it: the player list follows.
-            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
-        }
-    }
-
-    // The recorded final's setup, pushed on the hub; its start puts the scoring screen in its
-    // place.
-    Component {
-        id: txFinalsSetup
-        TXFinalsSetupScreen {
-            id: finalsSetupView
-            required property var player
-            setup: root.states.simulations.createTXFinalsSetupState(finalsSetupView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: finalsSetupView.setup
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(finalsSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-
-    // The final's result in the place of its scoring screen; leaving it returns to the hub.
-    Component {
-        id: txFinalsResult
-        TXFinalsResultScreen {
-            id: finalsResultView
-            required property var simulationResult
-            result: root.states.simulations.createTXFinalsResultState(finalsResultView, simulationResult) // qmllint disable unqualified
-            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
-        }
-    }
-
-    // Zuda Ra's setup, pushed on the hub; its start puts the scoring screen in its place.
-    Component {
-        id: rankMeSetup
-        RankMeSetupScreen {
-            id: rankMeSetupView
-            required property var player
-            setup: root.states.simulations.createRankMeSetupState(rankMeSetupView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: rankMeSetupView.setup
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(rankMeSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-
-    // Zuda Ra's ranking in the place of its scoring screen; leaving it returns to the hub.
-    Component {
-        id: rankMeResult
-        RankMeResultScreen {
-            id: rankMeResultView
-            required property var simulationResult
-            result: root.states.simulations.createRankMeResultState(rankMeResultView, simulationResult) // qmllint disable unqualified
-            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
-        }
-    }
-
-    // Vozuzaveduve Voz's setup, pushed on the hub; its start puts the scoring screen in its place.
-    Component {
-        id: championshipSimSetup
-        ChampionshipSimScreen {
-            id: championshipSetupView
-            required property var player
-            setup: root.states.simulations.createChampionshipSimSetupState(championshipSetupView, player) // qmllint disable unqualified
-            onBackRequested: root.navigator.pop() // qmllint disable unqualified
-            Connections {
-                target: championshipSetupView.setup
-                function onLaunchRequested(launch) {
-                    root.navigator.replace(championshipSetupView, scoringScreen, { launch: launch }) // qmllint disable unqualified
-                }
-            }
-        }
-    }
-
-    // Vozuzaveduve Voz's leaderboard in the place of its scoring screen; leaving it returns to the hub.
-    Component {
-        id: championshipResult
-        ChampionshipResultScreen {
-            id: championshipResultView
-            required property var simulationResult
-            result: root.states.simulations.createChampionshipResultState(championshipResultView, simulationResult) // qmllint disable unqualified
-            onBackRequested: root.navigator.depth > 1 ? root.navigator.pop() : root.navigator.replace(null, playerList) // qmllint disable unqualified
         }
     }
 
@@ -494,18 +348,17 @@ Item {
         contactRows: scoringScreenView.contacts.contactRows
         onContactActivated: index => scoringScreenView.contacts.openContact(index)
         onHelpRequested: root.navigator.push(helpScreen) // qmllint disable unqualified
-        // A simulation's result screen takes the scoring screen's place: leaving it returns to
-        // what lay beneath the match (the academy). A certificate the session earned opens over
-        // the scoring screen instead.
+        // A simulation's result screen (as it registered it for its result) takes the scoring
+        // screen's place: leaving it returns to what lay beneath the match (the academy). A
+        // certificate the session earned opens over the scoring screen instead.
         onProgrammeResultReady: (result) => {
             if (root.states.programmes.isEarnedCertificate(result)) { // qmllint disable unqualified
                 root.navigator.push(earnedCertificate, { earned: result, match: scoringScreenView }) // qmllint disable unqualified
                 return
             }
-            const screens = { shadowMatch: shadowMatchResult, txFinals: txFinalsResult, rankMe: rankMeResult, championshipSim: championshipResult } // qmllint disable unqualified
-            const screen = screens[root.states.simulations.resultKind(result)] // qmllint disable unqualified
-            if (screen)
-                root.navigator.replace(scoringScreenView, screen, { simulationResult: result }) // qmllint disable unqualified
+            const screen = root.states.scoring.screens.resultScreen(result) // qmllint disable unqualified
+            if (screen !== "")
+                root.openScreen(screen, result, scoringScreenView) // qmllint disable unqualified
         }
         onSessionReviewRequested: {
             const review = root.states.createRunningMatchReviewState(scoringScreenView.screen, null) // qmllint disable unqualified

@@ -2,6 +2,8 @@
 
 #include "core/app_logger.h"
 #include "scoring_screen/programme_registry.h"
+#include "simulations/championship_sim/championship_result_state.h"
+#include "simulations/championship_sim/championship_sim_setup_state.h"
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/ranking_programme.h"
@@ -64,9 +66,17 @@ private:
 
 } // namespace
 
-void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service)
+void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
+                                 SimulationStates *screens)
 {
     registry.add(MatchMode::championshipSim, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<ChampionshipSimSession>(data, service));
     });
+    if (screens) {
+        addSimulationScreens<ChampSimResult>(
+            registry.screens(), QStringLiteral("championshipSim"), QStringLiteral("ChampionshipSimScreen.qml"),
+            QStringLiteral("ChampionshipResultScreen.qml"),
+            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createChampionshipSimSetupState(owner, player); },
+            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createChampionshipResultState(owner, result); });
+    }
 }

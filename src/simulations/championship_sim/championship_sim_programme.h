@@ -3,8 +3,12 @@
 class ChampionshipSimService;
 class CompetitionDataService;
 class ProgrammeRegistry;
+class SimulationStates;
 
 // Registers Vozuzaveduve Voz for its mode: when the screen opens it takes the qualification field
 // of the recorded competition the setup chose, and at the match's end it places the shooter in it
 // and hands the result to the screen. `data` and `service` outlive the registry.
-void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service);
+// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
+// from the academy, and its result screen (addSimulationScreens).
+void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
+                                 SimulationStates *screens = nullptr);

@@ -2,6 +2,8 @@
 
 #include "core/app_logger.h"
 #include "scoring_screen/programme_registry.h"
+#include "simulations/rank_me/rank_me_result_state.h"
+#include "simulations/rank_me/rank_me_setup_state.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/ranking_programme.h"
@@ -60,9 +62,17 @@ private:
 
 } // namespace
 
-void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service)
+void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service,
+                        SimulationStates *screens)
 {
     registry.add(MatchMode::rankMe, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<RankMeSession>(data, service));
     });
+    if (screens) {
+        addSimulationScreens<RankMeResult>(
+            registry.screens(), QStringLiteral("rankMe"), QStringLiteral("RankMeSetupScreen.qml"),
+            QStringLiteral("RankMeResultScreen.qml"),
+            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createRankMeSetupState(owner, player); },
+            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createRankMeResultState(owner, result); });
+    }
 }

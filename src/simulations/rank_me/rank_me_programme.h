@@ -3,8 +3,12 @@
 class CompetitionDataService;
 class ProgrammeRegistry;
 class RankMeService;
+class SimulationStates;
 
 // Registers Zuda Ra for its mode: when the screen opens it takes the athletes of the tier the
 // setup chose, and at the match's end it ranks the shooter among them and hands the ranking to
 // the screen. `data` and `service` outlive the registry.
-void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service);
+// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
+// from the academy, and its result screen (addSimulationScreens).
+void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service,
+                        SimulationStates *screens = nullptr);

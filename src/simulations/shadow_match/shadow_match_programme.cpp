@@ -6,6 +6,8 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shadow_match/shadow_match_duel.h"
+#include "simulations/shadow_match/shadow_match_result_state.h"
+#include "simulations/shadow_match/shadow_match_setup_state.h"
 #include "simulations/shared/log_category.h"
 #include "simulations/shared/simulation_match.h"
 #include "simulations/simulation_states.h"
@@ -78,9 +80,16 @@ QUrl ShadowMatchProgramme::panel() const
     return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchDuelPanel.qml"));
 }
 
-void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service)
+void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, SimulationStates *screens)
 {
     registry.add(MatchMode::shadowMatch, [&service](const ProgrammeContext &context) {
         return std::make_unique<ShadowMatchProgramme>(context, service, Clock::instance());
     });
+    if (screens) {
+        addSimulationScreens<ShadowMatchResult>(
+            registry.screens(), QStringLiteral("shadowMatch"), QStringLiteral("ShadowMatchSetupScreen.qml"),
+            QStringLiteral("ShadowMatchResultScreen.qml"),
+            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createShadowMatchSetupState(owner, player); },
+            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createShadowMatchResultState(owner, result); });
+    }
 }

@@ -10,6 +10,7 @@ class ProgrammeModes;
 class ProgrammeRegistry;
 class ShadowMatchDuel;
 class ShadowMatchService;
+class SimulationStates;
 struct ProgrammeContext;
 
 // The duel as the scoring screen's programme: it starts the duel when the screen opens, reveals
@@ -40,4 +41,6 @@ private:
 };
 
 // Registers the duel for its mode; `service` outlives the registry.
-void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service);
+// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
+// from the academy, and its result screen (addSimulationScreens).
+void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, SimulationStates *screens = nullptr);

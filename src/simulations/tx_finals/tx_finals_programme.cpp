@@ -8,6 +8,8 @@
 #include "simulations/shared/simulation_match.h"
 #include "simulations/simulation_states.h"
 #include "simulations/tx_finals/tx_finals_live.h"
+#include "simulations/tx_finals/tx_finals_result_state.h"
+#include "simulations/tx_finals/tx_finals_setup_state.h"
 
 TXFinalsProgramme::TXFinalsProgramme(const ProgrammeContext &context, TXFinalsService &service, Clock &clock)
     : m_match(context.match), m_screen(context.screen),
@@ -58,9 +60,16 @@ QObject *TXFinalsProgramme::state() const { return m_live.get(); }
 
 QUrl TXFinalsProgramme::panel() const { return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsStandingsPanel.qml")); }
 
-void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service)
+void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, SimulationStates *screens)
 {
     registry.add(MatchMode::txFinalsComp, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXFinalsProgramme>(context, service, Clock::instance());
     });
+    if (screens) {
+        addSimulationScreens<TXFinalsResult>(
+            registry.screens(), QStringLiteral("txFinals"), QStringLiteral("TXFinalsSetupScreen.qml"),
+            QStringLiteral("TXFinalsResultScreen.qml"),
+            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createTXFinalsSetupState(owner, player); },
+            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createTXFinalsResultState(owner, result); });
+    }
 }

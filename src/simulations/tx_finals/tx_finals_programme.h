@@ -10,6 +10,7 @@ class ProgrammeModes;
 class ProgrammeRegistry;
 class TXFinalsLive;
 class TXFinalsService;
+class SimulationStates;
 struct ProgrammeContext;
 
 // The recorded final as the scoring screen's programme: it starts the final when the screen
@@ -40,4 +41,6 @@ private:
 };
 
 // Registers the final for its mode; `service` outlives the registry.
-void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service);
+// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
+// from the academy, and its result screen (addSimulationScreens).
+void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, SimulationStates *screens = nullptr);

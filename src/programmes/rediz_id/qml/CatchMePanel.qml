@@ -3,7 +3,7 @@ import Tarvex.ScoringScreen
 import Tarvex.Programmes
 
 // Rediz Id's part of the scoring screen: the tracker under the header and the result dialog over
-// the screen. After the result the screen goes back to where the match was started from.
+// the screen.
 Item {
     id: panel
     required property CatchMeProgrammeState programme
@@ -21,10 +21,5 @@ Item {
     TXTrainerResultDialog {
         objectName: "catchMeResultDialog"
         outcome: panel.programme.result
-    }
-
-    Connections {
-        target: panel.programme
-        function onLeaveRequested() { panel.screen.leaveScreen() }
     }
 }

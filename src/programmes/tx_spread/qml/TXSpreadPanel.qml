@@ -3,7 +3,7 @@ import Tarvex.ScoringScreen
 import Tarvex.Programmes
 
 // TX Spread's part of the scoring screen: its dialog over the screen (the group against the limit
-// is in the header). After the dialog the screen goes back to where the match was started from.
+// is in the header).
 Item {
     id: panel
     required property TXSpreadProgrammeState programme
@@ -15,10 +15,5 @@ Item {
     TXTrainerResultDialog {
         objectName: "txSpreadResultDialog"
         outcome: panel.programme.result
-    }
-
-    Connections {
-        target: panel.programme
-        function onLeaveRequested() { panel.screen.leaveScreen() }
     }
 }

@@ -4,8 +4,8 @@ import Tarvex.ScoringScreen
 import Tarvex.Programmes
 
 // The TX Trainer's part of the scoring screen below the header: the result dialog over the
-// screen, and the notice of a shot that could not be judged. Once a result has been read the
-// screen goes back to the academy. It takes no room of its own (the badge sits in the header).
+// screen, and the notice of a shot that could not be judged. It takes no room of its own (the
+// badge sits in the header).
 Item {
     id: panel
     required property TXTrainerProgrammeState programme
@@ -35,7 +35,6 @@ Item {
 
     Connections {
         target: panel.programme
-        function onLeaveRequested() { panel.screen.leaveForAcademy() }
         function onErrorNotice(text) {
             notice.text = text
             noticeTimer.restart()

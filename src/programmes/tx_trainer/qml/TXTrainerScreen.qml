@@ -22,6 +22,9 @@ Page {
     background: Rectangle { color: "#1F2937" }
     Keys.onEscapePressed: page.backRequested()
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
+    // The window hears these through the state.
+    onAttemptRequested: (launch) => page.trainer.startAttempt(launch)
+    onCertificateRequested: (index) => page.trainer.openCertificate(index)
 
     component ProBadge: Rectangle {
         implicitWidth: proText.implicitWidth + Responsive.smallPadding
