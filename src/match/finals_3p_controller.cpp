@@ -1,6 +1,6 @@
 #include "match/finals_3p_controller.h"
 
-#include "announce/announcement_service.h"
+#include "match/announcer.h"
 #include "core/clock.h"
 #include "core/queued_call.h"
 #include "core/guarded_zone.h"
@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-Finals3PController::Finals3PController(AnnouncementService *announcer, QObject *parent)
+Finals3PController::Finals3PController(Announcer *announcer, QObject *parent)
     : QObject(parent), m_announcer(announcer)
 {
 }

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class AnnouncementService;
+class Announcer;
 class TimerHandle;
 
 // The final of the 50 m rifle three-positions event: a 5-minute kneeling sighting; one 22-minute
@@ -39,7 +39,7 @@ public:
     static constexpr int kShotsPerStandingSeries = 5;
     static constexpr int kEliminationShots = 5;
 
-    explicit Finals3PController(AnnouncementService *announcer, QObject *parent = nullptr);
+    explicit Finals3PController(Announcer *announcer, QObject *parent = nullptr);
     ~Finals3PController() override;
 
     Finals3PPhase currentPhase() const { return m_currentPhase; }
@@ -122,7 +122,7 @@ private:
     void recordUnfiredEliminationShot();
     void startEliminationBreak();
 
-    AnnouncementService *m_announcer;
+    Announcer *m_announcer;
     Finals3PPhase m_currentPhase = Finals3PPhase::kneelingSighting;
     KPBlockPosition m_kpPosition = KPBlockPosition::kneelingMatch;
     int m_kneelingShots = 0;

@@ -1,6 +1,6 @@
 #include "match/finals_controller.h"
 
-#include "announce/announcement_service.h"
+#include "match/announcer.h"
 #include "core/clock.h"
 #include "core/queued_call.h"
 #include "core/guarded_zone.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-FinalsController::FinalsController(AnnouncementService *announcer, SightingManager *sighting, QObject *parent)
+FinalsController::FinalsController(Announcer *announcer, SightingManager *sighting, QObject *parent)
     : QObject(parent), m_announcer(announcer), m_sighting(sighting)
 {
 }

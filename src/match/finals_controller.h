@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class AnnouncementService;
+class Announcer;
 class TimerHandle;
 
 // The range commands and time limits of a 10 m final: a 5-minute sighting, a first stage of two
@@ -38,7 +38,7 @@ public:
     static constexpr int kLastSeriesIndex = 8;
 
     // `announcer` may be missing (nothing is spoken); `sighting` is the session's sighting switch.
-    FinalsController(AnnouncementService *announcer, SightingManager *sighting, QObject *parent = nullptr);
+    FinalsController(Announcer *announcer, SightingManager *sighting, QObject *parent = nullptr);
     ~FinalsController() override;
 
     const FinalsState &state() const { return m_state; }
@@ -115,7 +115,7 @@ private:
     void handleShotBreakComplete();
     void recordUnfiredShots(int count);
 
-    AnnouncementService *m_announcer;
+    Announcer *m_announcer;
     SightingManager *m_sighting;
     FinalsState m_state;
     TimerKind m_activeTimerType = TimerKind::none;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-class AnnouncementService;
+class Announcer;
 class FinalsShotRules;
 class FocusSource;
 class MatchDisplay;
@@ -89,7 +89,7 @@ public:
     struct Services
     {
         MatchStore *store = nullptr;
-        AnnouncementService *announcer = nullptr;
+        Announcer *announcer = nullptr;
         TargetLink *link = nullptr;
         MatchDisplay *display = nullptr;
         FocusSource *focus = nullptr;

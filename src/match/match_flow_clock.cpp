@@ -4,7 +4,7 @@
 
 #include "match/match_flow.h"
 
-#include "announce/announcement_service.h"
+#include "match/announcer.h"
 #include "core/guarded_zone.h"
 #include "match/finals_shot_rules.h"
 #include "match/log_category.h"
@@ -167,7 +167,7 @@ void MatchFlow::checkAndAnnounceTimeWarning(int seconds, const QString &key, con
         return;
     m_announcedTimeWarnings.insert(dayKey);
     emit message(text);
-    AnnouncementService *announcer = m_services.announcer;
+    Announcer *announcer = m_services.announcer;
     if (announcer && announcer->isEnabled() && announcer->announceStages())
         speakNow(text);
 }
@@ -246,7 +246,7 @@ void MatchFlow::endSightingByTime()
         m_qualification->endInitialSighting();
 
     // The range commands are spoken even with announcements switched off.
-    QPointer<AnnouncementService> announcer(m_services.announcer);
+    Announcer *announcer = m_services.announcer;
     const bool wasEnabled = !announcer || announcer->isEnabled();
     if (announcer)
         announcer->setEnabled(true);
@@ -270,6 +270,7 @@ void MatchFlow::endSightingByTime()
     }
 
     if (!wasEnabled) {
+        // The timer is the flow's own, so the announcer it was given is still there when it fires.
         m_speechRestoreTimer = Clock::instance().singleShot(kSpeechRestoreMs, [announcer] {
             if (announcer)
                 announcer->setEnabled(false);
@@ -294,7 +295,7 @@ void MatchFlow::speakStage(const QString &text)
 
 void MatchFlow::announceWelcome(const std::optional<QString> &playerName)
 {
-    AnnouncementService *announcer = m_services.announcer;
+    Announcer *announcer = m_services.announcer;
     if (!announcer || !announcer->isEnabled())
         return;
     using std::chrono::seconds;

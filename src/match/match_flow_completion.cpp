@@ -3,7 +3,7 @@
 
 #include "match/match_flow.h"
 
-#include "announce/announcement_service.h"
+#include "match/announcer.h"
 #include "core/app_logger.h"
 #include "match/log_category.h"
 #include "match/match_store.h"
@@ -162,7 +162,7 @@ void MatchFlow::showMatchComplete()
     setShowMatchCompleteView(true);
     const QString text = QStringLiteral("Match complete. Thank you for shooting.");
     if (m_services.announcer)
-        m_services.announcer->announce(text);
+        GuardedZone::spawn(m_services.announcer->announce(text));
     emit message(text);
 
     const MatchCompleteView view = m_programme->matchCompleteView();

@@ -3,7 +3,7 @@
 
 #include "match/match_flow.h"
 
-#include "announce/announcement_service.h"
+#include "match/announcer.h"
 #include "core/app_logger.h"
 #include "match/finals_shot_rules.h"
 #include "match/focus_source.h"

@@ -71,7 +71,7 @@ std::pair<int, int> finalPositionShots(const Finals3PController &final, RiflePos
 } // namespace
 
 FinalsAndThreePositions::FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display,
-                                                 AnnouncementService *announcer, QObject *parent)
+                                                 Announcer *announcer, QObject *parent)
     : QObject(parent), m_match(match), m_display(display), m_announcer(announcer)
 {
 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-class AnnouncementService;
+class Announcer;
 class Finals3PController;
 class FinalsController;
 class MatchDisplay;
@@ -73,7 +73,7 @@ class FinalsAndThreePositions : public QObject
 
 public:
     FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display,
-                            AnnouncementService *announcer, QObject *parent = nullptr);
+                            Announcer *announcer, QObject *parent = nullptr);
     ~FinalsAndThreePositions() override;
 
     // --- Set-up (the screen's initialisation) ---------------------------------------------------
@@ -199,7 +199,7 @@ private:
 
     MatchFlow &m_match;
     MatchDisplay &m_display;
-    AnnouncementService *m_announcer;
+    Announcer *m_announcer;
 
     bool m_is3PEvent = false;
     bool m_is3PFinals = false;

@@ -38,6 +38,7 @@
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/shot_info_card.h"
+#include "scoring_screen/spoken_announcer.h"
 #include "scoring_screen/training_and_lanes.h"
 #include "rules/mode_traits.h"
 
@@ -110,6 +111,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_config(std::move(config)),
       m_session(std::move(session)),
       m_services(required(services)),
+      m_spokenAnnouncer(services.announcer ? std::make_unique<SpokenAnnouncer>(*services.announcer) : nullptr),
       m_log(new MessageLog(this)),
       m_link(new LinkSupervision(*services.transports, *m_log, this)),
       m_programmes(new ProgrammeModes(this)),
@@ -117,13 +119,13 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_layout(new ScreenLayout(*m_views, this)),
       m_match(new MatchFlow(m_config,
                             {.store = services.store,
-                             .announcer = services.announcer,
+                             .announcer = m_spokenAnnouncer.get(),
                              .link = m_link,
                              .display = m_layout,
                              .focus = services.focus,
                              .backup = services.backup},
                             this)),
-      m_finals(new FinalsAndThreePositions(*m_match, *m_layout, services.announcer, this)),
+      m_finals(new FinalsAndThreePositions(*m_match, *m_layout, m_spokenAnnouncer.get(), this)),
       m_events25m(new Events25m(
           {.link = m_link, .match = m_match, .announcer = services.announcer, .haptics = services.haptics}, this)),
       m_training(new TrainingAndLanes(services.announcer, this)),

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class SpokenAnnouncer;
 class AnnouncementService;
 enum class AppLifecycleState;
 class TrainingControlsModalState;
@@ -316,6 +317,8 @@ private:
     MatchConfig m_config;
     std::optional<Session> m_session;
     Services m_services;
+    // The match flow's and the finals' voice, over the announcer handed in (none: silent).
+    std::unique_ptr<SpokenAnnouncer> m_spokenAnnouncer;
     MessageLog *m_log;
     LinkSupervision *m_link;
     ProgrammeModes *m_programmes;

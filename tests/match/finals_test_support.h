@@ -3,6 +3,7 @@
 #include "announce/announcement_service.h"
 #include "core/clock.h"
 #include "platform/recording_speech_engine.h"
+#include "scoring_screen/spoken_announcer.h"
 
 #include "test_environment.h"
 #include "wait.h"
@@ -26,6 +27,7 @@ protected:
         owned->setAutoStart(false);
         engine = owned.get();
         announcer = std::make_unique<AnnouncementService>(std::move(owned));
+        spoken = std::make_unique<SpokenAnnouncer>(*announcer);
         ASSERT_TRUE(waitUntil([this] { return announcer->isInitialized(); }));
         engine->clearCalls();
     }
@@ -51,5 +53,7 @@ protected:
     ScopedVirtualClock clock;
     RecordingSpeechEngine *engine = nullptr;
     std::unique_ptr<AnnouncementService> announcer;
+    // The controllers' voice over it.
+    std::unique_ptr<SpokenAnnouncer> spoken;
     int spokenSeen = 0;
 };

@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         FinalsClockTest::SetUp();
-        controller = std::make_unique<FinalsController>(announcer.get(), &sighting);
+        controller = std::make_unique<FinalsController>(spoken.get(), &sighting);
         QObject::connect(controller.get(), &FinalsController::zeroShot,
                          [this](const QVariantMap &event) { zeros << event; });
         QObject::connect(controller.get(), &FinalsController::seriesAdvanced, [this](int index) { advances << index; });
@@ -178,7 +178,7 @@ TEST_F(FinalsControllerTest, FirstSeriesEndsByItsFifthShotWithABreakOrByTimeWith
     EXPECT_TRUE(zeros.isEmpty());
 
     // By time after 2 shots: three zeros at shot indices 2, 3, 4 of series 0, then LOAD at once.
-    controller = std::make_unique<FinalsController>(announcer.get(), &sighting);
+    controller = std::make_unique<FinalsController>(spoken.get(), &sighting);
     QObject::connect(controller.get(), &FinalsController::zeroShot, [this](const QVariantMap &e) { zeros << e; });
     toFirstSeriesStart();
     shots(2);
@@ -216,7 +216,7 @@ TEST_F(FinalsControllerTest, EliminationSeriesEndByTheirSecondShotOrTheirTime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        controller = std::make_unique<FinalsController>(announcer.get(), &sighting);
+        controller = std::make_unique<FinalsController>(spoken.get(), &sighting);
         zeros.clear();
         QObject::connect(controller.get(), &FinalsController::zeroShot, [this](const QVariantMap &e) { zeros << e; });
         toEliminationStart();
@@ -314,7 +314,7 @@ TEST_F(FinalsControllerTest, ARestoredFinalFiresOnWithItsSavedSeconds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.phase) + " " + c.saved.toString().toStdString());
-        controller = std::make_unique<FinalsController>(announcer.get(), &sighting);
+        controller = std::make_unique<FinalsController>(spoken.get(), &sighting);
         controller->restoreState({{QStringLiteral("currentPhase"), QString::fromLatin1(c.phase)},
                                   {QStringLiteral("timeLimit"), c.saved}});
         seconds(c.beforeFiring);
@@ -341,7 +341,7 @@ protected:
     }
     void make()
     {
-        controller = std::make_unique<Finals3PController>(announcer.get());
+        controller = std::make_unique<Finals3PController>(spoken.get());
         zeros.clear();
         advances.clear();
         prompts.clear();

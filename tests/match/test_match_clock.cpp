@@ -3,6 +3,7 @@
 
 #include "announce/announcement_service.h"
 #include "platform/recording_speech_engine.h"
+#include "scoring_screen/spoken_announcer.h"
 
 #include "match_test_support.h"
 
@@ -16,18 +17,20 @@ protected:
         owned->setAutoStart(false);
         engine = owned.get();
         announcer = std::make_unique<AnnouncementService>(std::move(owned));
+        spoken = std::make_unique<SpokenAnnouncer>(*announcer);
         ASSERT_TRUE(waitUntil([this] { return announcer->isInitialized(); }));
         engine->clearCalls();
     }
     void TearDown() override
     {
         MatchFlowTest::TearDown();
+        spoken.reset();
         announcer.reset();
     }
 
     MatchFlow &startTimed(MatchConfig config)
     {
-        return start(std::move(config), {.announcer = announcer.get()});
+        return start(std::move(config), {.announcer = spoken.get()});
     }
     // Advances whole seconds of match time.
     void seconds(int count) { clock->advance(qint64(count) * 1000); }
@@ -42,6 +45,8 @@ protected:
 
     RecordingSpeechEngine *engine = nullptr;
     std::unique_ptr<AnnouncementService> announcer;
+    // The match flow's voice over it.
+    std::unique_ptr<SpokenAnnouncer> spoken;
     int spokenSeen = 0;
 };
 
