@@ -4,6 +4,7 @@
 #include "data/enums.h"
 #include "data/shot.h"
 #include "link/device_info.h"
+#include "link/firmware_protocol_25m.h"
 #include "link/json_framer.h"
 
 #include <QCoroTask>
@@ -173,8 +174,9 @@ signals:
     void disconnected();
     // The target does not support the remembered event (onIncompatibleDevice).
     void incompatibleDevice(const DeviceInfo &info, EventType event);
-    // Raw text of a 25 m protocol message (on25mMessage).
-    void message25m(const QString &text);
+    // A 25 m protocol message, decoded once here: the target's state, a hit, another 25 m
+    // message or a malformed one, with its text (on25mMessage).
+    void message25m(const FirmwareProtocol25m::Message25m &message);
     // A decoded training-cycle message (onTrainingMessage).
     void trainingMessage(const Message &map);
     // A decoded relay message (onRelayMessage).

@@ -259,7 +259,7 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
     if (m_lastEventType && is25mEvent(*m_lastEventType) && hasReceiver(&ConnectionHandler::message25m)
         && FirmwareProtocol25m::is25mProtocol(map)) {
         diagnostic(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
-        emit message25m(text);
+        emit message25m(FirmwareProtocol25m::decodeMessage(map, text));
         return;
     }
 

@@ -1,12 +1,14 @@
 #include "link/firmware_protocol_25m.h"
 
 #include "link/link_text.h"
+#include "rules/target_scorer.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
-#include <span>
+#include <stdexcept>
+#include <utility>
 
 namespace FirmwareProtocol25m {
 
@@ -23,29 +25,105 @@ QString compact(const Json &command)
     return LinkText::compactJson(command);
 }
 
-constexpr std::array<double, 11> kPrecisionDiameters = {500, 450, 400, 350, 300, 250, 200, 150, 100, 50, 25};
-constexpr std::array<double, 7> kRapidFireDiameters = {500, 420, 340, 260, 180, 100, 50};
-
-// Tenths are cut down, never rounded; the guard keeps a value that is a whole tenth in exact
-// arithmetic (10.3) from being cut to the tenth below by its binary form (10.299999...).
-constexpr double kTenthGuard = 1e-9;
-
-double ringScore(double x, double y, std::span<const double> diameters, int lowestRing)
+CompetitionPhase25m phaseFromState(const QString &state)
 {
-    const double d = 2.0 * std::sqrt(x * x + y * y);
-    if (!(d <= diameters[0])) // beyond the scoring area, or not a number
-        return 0.0;
-    for (std::size_t k = 0; k + 1 < diameters.size(); ++k) {
-        const double outer = diameters[k];
-        const double inner = diameters[k + 1];
-        if (d > inner) {
-            double score = lowestRing + int(k) + (1.0 - (d - inner) / (outer - inner)) * 0.9;
-            if (score >= 10.9)
-                score = 10.9;
-            return std::floor(score * 10.0 + kTenthGuard) / 10.0;
-        }
+    static const std::array<std::pair<const char *, CompetitionPhase25m>, 8> kStates = {{
+        {"LOAD", CompetitionPhase25m::load},
+        {"READY", CompetitionPhase25m::ready},
+        {"RED", CompetitionPhase25m::red},
+        {"GREEN", CompetitionPhase25m::green},
+        {"COMPLETE", CompetitionPhase25m::seriesComplete},
+        {"STAGE_COMPLETE", CompetitionPhase25m::stageComplete},
+        {"MATCH_COMPLETE", CompetitionPhase25m::matchComplete},
+        {"STOPPED", CompetitionPhase25m::stopped},
+    }};
+    const QString upper = state.toUpper();
+    for (const auto &[token, phase] : kStates) {
+        if (upper == QLatin1String(token))
+            return phase;
     }
-    return 10.9;
+    return CompetitionPhase25m::idle;
+}
+
+// The member `key` when present and not null.
+const Json *present(const Json &message, const char *key)
+{
+    const Json *value = LinkText::member(message, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+double numberOf(const Json &value, const char *key)
+{
+    if (!value.is_number())
+        throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
+    return value.get<double>();
+}
+
+// The whole part of a count the target sends (a countdown, a series or shot number).
+int wholeNumberOf(const Json &value, const char *key)
+{
+    const double number = numberOf(value, key);
+    if (!(std::fabs(number) < 1e9))
+        throw std::out_of_range(std::string("\"") + key + "\" is out of range");
+    return int(std::trunc(number));
+}
+
+std::optional<int> optionalWholeNumber(const Json &message, const char *key)
+{
+    if (const Json *value = present(message, key))
+        return wholeNumberOf(*value, key);
+    return std::nullopt;
+}
+
+QString textOf(const Json &value, const char *key)
+{
+    if (!value.is_string())
+        throw std::invalid_argument(std::string("\"") + key + "\" is not a text");
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+std::optional<double> optionalNumber(const Json &message, const char *key)
+{
+    if (const Json *value = present(message, key))
+        return numberOf(*value, key);
+    return std::nullopt;
+}
+
+// A position key: "X" (else "x"), 0 when both are absent or null.
+double coordinateOf(const Json &message, const char *upper, const char *lower)
+{
+    if (const auto value = optionalNumber(message, upper))
+        return *value;
+    return optionalNumber(message, lower).value_or(0.0);
+}
+
+State25m decodeState(const Json &message)
+{
+    State25m state;
+    if (const Json *value = present(message, "STATE"))
+        state.phase = phaseFromState(textOf(*value, "STATE"));
+    state.countdown = optionalWholeNumber(message, "C");
+    state.series = optionalWholeNumber(message, "SERIES");
+    state.shots = optionalWholeNumber(message, "SHOTS");
+    if (const Json *value = LinkText::member(message, "SIGHTING")) {
+        if (!value->is_null() && !value->is_boolean())
+            throw std::invalid_argument("\"SIGHTING\" is not true or false");
+        state.sighting = value->is_boolean() && value->get<bool>();
+    }
+    if (const Json *value = present(message, "STAGE"))
+        state.stage = stageFromToken(textOf(*value, "STAGE"));
+    return state;
+}
+
+Hit25m decodeHit(const Json &message)
+{
+    Hit25m hit;
+    hit.x = coordinateOf(message, "X", "x");
+    hit.y = coordinateOf(message, "Y", "y");
+    hit.t = optionalNumber(message, "T");
+    hit.time = optionalNumber(message, "time");
+    hit.turningTargetForm = message.contains("shot") && message.contains("T");
+    return hit;
 }
 
 } // namespace
@@ -161,14 +239,64 @@ bool is25mProtocol(const nlohmann::ordered_json &message)
     return c >= '1' && c <= '5';
 }
 
+Hit25m::Timing Hit25m::timing(bool rapidFireEvent) const
+{
+    Timing timing;
+    if (rapidFireEvent && turningTargetForm) {
+        // A target number is a small whole number; one far outside any int is no target.
+        if (t && std::fabs(*t) < 1e9)
+            timing.targetNumber = int(std::trunc(*t));
+        timing.shotTime = time;
+    } else {
+        timing.shotTime = t ? t : time;
+    }
+    return timing;
+}
+
+Message25m decodeMessage(const nlohmann::ordered_json &message, const QString &text)
+{
+    Message25m decoded;
+    decoded.text = text;
+    try {
+        if (!message.is_object())
+            throw std::invalid_argument("the message is not a JSON object");
+        if (isStateMessage(message)) {
+            decoded.state = decodeState(message);
+            decoded.kind = Message25m::Kind::state;
+        } else if (isShotMessage(message)) {
+            decoded.hit = decodeHit(message);
+            decoded.kind = Message25m::Kind::hit;
+        }
+    } catch (const std::exception &e) {
+        decoded.kind = Message25m::Kind::malformed;
+        decoded.error = QString::fromUtf8(e.what());
+    }
+    return decoded;
+}
+
+Message25m decodeMessage(const QString &text)
+{
+    Json message;
+    try {
+        message = LinkText::parseJson(text);
+    } catch (const std::exception &e) {
+        Message25m decoded;
+        decoded.kind = Message25m::Kind::malformed;
+        decoded.error = QString::fromUtf8(e.what());
+        decoded.text = text;
+        return decoded;
+    }
+    return decodeMessage(message, text);
+}
+
 double calculateScore(double x, double y)
 {
-    return ringScore(x, y, kPrecisionDiameters, 1);
+    return score25mHit(scoringGeometry(ScoringFace::standardPistol), x, y).decimalScore;
 }
 
 double calculateRapidFireScore(double x, double y)
 {
-    return ringScore(x, y, kRapidFireDiameters, 5);
+    return score25mHit(scoringGeometry(ScoringFace::rapidFirePistol25m), x, y).decimalScore;
 }
 
 } // namespace FirmwareProtocol25m

@@ -52,10 +52,71 @@ bool isShotMessage(const nlohmann::ordered_json &message);
 // "time" where the name, as text, is one digit from 1 to 5 (the rapid-fire turning target).
 bool is25mProtocol(const nlohmann::ordered_json &message);
 
+// --- Decoded messages -------------------------------------------------------------------------------
+// A state message: each key it carried. A key that is null counts as absent, except "SIGHTING",
+// whose null is false.
+struct State25m
+{
+    // "STATE", compared after upper-casing: LOAD, READY, RED, GREEN, COMPLETE (seriesComplete),
+    // STAGE_COMPLETE, MATCH_COMPLETE, STOPPED; any other text is idle.
+    std::optional<CompetitionPhase25m> phase;
+    std::optional<int> countdown; // "C", whole seconds
+    std::optional<int> series;    // "SERIES"
+    std::optional<int> shots;     // "SHOTS"
+    std::optional<bool> sighting; // "SIGHTING"
+    // "STAGE" by the stage tokens; a token outside them is absent.
+    std::optional<StageType25m> stage;
+};
+
+// A hit: its position in millimetres from the centre as sent (no change of sign) and its timing
+// keys. Hits carry no score: the scoring screen scores them on the face it draws.
+struct Hit25m
+{
+    double x = 0.0; // "X", else "x"; 0 when both are absent
+    double y = 0.0; // "Y", else "y"
+    std::optional<double> t;    // "T"
+    std::optional<double> time; // "time"
+    // "shot" beside "T": in the rapid-fire event this form's "T" numbers the turning target hit.
+    bool turningTargetForm = false;
+
+    struct Timing
+    {
+        std::optional<double> shotTime; // seconds
+        std::optional<int> targetNumber; // 1 to 5
+    };
+    // In the rapid-fire event's turning-target form, "T" (whole part) is the target and "time" the
+    // shot time; otherwise "T", else "time", is the shot time and there is no target number.
+    Timing timing(bool rapidFireEvent) const;
+};
+
+// One 25 m message as the link hands it on (on25mMessage).
+struct Message25m
+{
+    enum class Kind {
+        state,     // a state message ("STATE")
+        hit,       // a hit ("S", "X" and "Y")
+        other,     // a 25 m message with nothing to apply: only "COURSE" or "STAGE", "S" and "T"
+                   // without a position, a turning target's "name" and "time"
+        malformed, // not a JSON object, or a key holding a value of the wrong kind
+    };
+    Kind kind = Kind::other;
+    State25m state;
+    Hit25m hit;
+    // What made it malformed ("\"C\" is not a number").
+    QString error;
+    // The message as received.
+    QString text;
+};
+
+// Decodes one message that is25mProtocol recognised. Every key is read before the result is
+// given: a message with one key of the wrong kind is malformed as a whole.
+Message25m decodeMessage(const nlohmann::ordered_json &message, const QString &text);
+// The same from the message's text (a text that is no JSON object is malformed).
+Message25m decodeMessage(const QString &text);
+
 // --- Ring scores ----------------------------------------------------------------------------------
-// The decimal score (0.0 to 10.9, cut down to tenths) of a hit x, y mm from the centre. Within its
-// ring a hit scores the ring number plus 0.9 times how far it lies from the ring's outer line
-// towards its inner one; beyond the 500 mm circle it scores 0.0.
+// The decimal score (0.0 to 10.9, cut down to tenths) of a hit x, y mm from the centre, by the
+// 25 m rule of the rules' scorer (score25mHit), which is where the rings are.
 // The precision face: rings 1 to 10 on diameters 500, 450, ..., 50 and the inner ten at 25.
 double calculateScore(double x, double y);
 // The rapid-fire face: rings 5 to 10 on diameters 500, 420, 340, 260, 180, 100 and 50.

@@ -9,6 +9,7 @@ namespace {
 
 constexpr long long kCapTenths = 109;   // 10.9
 constexpr long long kLowestTenths = 10; // a value below 1.0 scores nothing
+constexpr long long kInnerTen25mTenths = 105; // a 25 m hit scoring 10.5 or more
 
 // Beyond every face; distances further out are all alike and kept from overflowing the grid.
 constexpr double kFarMm = 1e6;
@@ -166,6 +167,33 @@ ScoredDistance scoreOnFace(const ScoringGeometry &face, double r)
 ScoredDistance scorePositionOnFace(const ScoringGeometry &face, double x, double y)
 {
     return scoreOnFace(face, std::hypot(x, y));
+}
+
+ScoredDistance score25mHit(const ScoringGeometry &face, double x, double y)
+{
+    if (face.rule != ScoringGeometry::Rule::ringTable)
+        return scorePositionOnFace(face, x, y);
+    ScoredDistance result;
+    const auto n = gridDistance(std::hypot(x, y));
+    if (!n)
+        return result; // no position, no score
+    const long long d = 2 * *n;
+    long long tenths = 0;
+    if (d <= onGrid(face.ringDiameters.front())) {
+        if (const auto step = ringStepOf(face, d)) {
+            const long long outer = onGrid(face.ringDiameters[*step]);
+            const long long width = outer - onGrid(face.ringDiameters[*step + 1]);
+            const long long ring = face.firstRing + static_cast<long long>(*step);
+            // floor(10 (ring + 0.9 (outer - d) / width)), with 0 <= outer - d < width
+            tenths = std::min(10 * ring + 9 * (outer - d) / width, kCapTenths);
+        } else {
+            tenths = kCapTenths;
+        }
+    }
+    result.decimalScore = double(tenths) / 10.0;
+    result.score = int(tenths / 10);
+    result.isInnerTen = tenths >= kInnerTen25mTenths;
+    return result;
 }
 
 double faceValue(const ScoringGeometry &face, double r)

@@ -66,6 +66,15 @@ struct ScoredDistance
 ScoredDistance scoreOnFace(const ScoringGeometry &face, double r);
 // The same from a position (x, y in mm; the direction of y does not matter).
 ScoredDistance scorePositionOnFace(const ScoringGeometry &face, double x, double y);
+// A 25 m hit scored by the 25 m target's own rule on a ring-table face (its messages carry a
+// position and no score): within its ring a hit scores the ring number plus 0.9 times how far it
+// lies from the ring's outer line towards its inner one, cut down to tenths, so a hit on the outer
+// line scores ring.0 and one at the inner line ring.9; within the last line it scores 10.9, beyond
+// the face 0.0. The general rule of the same face gives the tenths over the whole ring (10.4 where
+// this one gives 10.3). The hit is an inner ten from 10.5 on. The lines are decided on the scoring
+// grid as above. A face without a ring table is scored by its own rule.
+ScoredDistance score25mHit(const ScoringGeometry &face, double x, double y);
+
 // The decimal value of the face at distance r, before it is cut to tenths: 0.0 outside the face,
 // otherwise between 1.0 and 10.9 inclusive. Its outer edge is decided on the grid as above.
 double faceValue(const ScoringGeometry &face, double r);

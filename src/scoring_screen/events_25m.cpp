@@ -8,7 +8,6 @@
 #include "core/clock.h"
 #include "data/session.h"
 #include "link/firmware_protocol_25m.h"
-#include "link/link_text.h"
 #include "match/match_flow.h"
 #include "platform/haptic_feedback.h"
 #include "rules/target_scorer.h"
@@ -18,17 +17,12 @@
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 const QString kTag = QStringLiteral("HomeScreen");
 
@@ -50,80 +44,18 @@ constexpr PhaseChip kPhaseChips[] = {
     {"DONE", 0x2563EB},  {"STAGE", 0x2563EB}, {"END", 0x2563EB},  {"STOP", 0x6B7280},
 };
 
-CompetitionPhase25m phaseFromState(const QString &state)
+const Events25m::Services &required(const Events25m::Services &services)
 {
-    const QString upper = state.toUpper();
-    if (upper == QLatin1String("LOAD"))
-        return CompetitionPhase25m::load;
-    if (upper == QLatin1String("READY"))
-        return CompetitionPhase25m::ready;
-    if (upper == QLatin1String("RED"))
-        return CompetitionPhase25m::red;
-    if (upper == QLatin1String("GREEN"))
-        return CompetitionPhase25m::green;
-    if (upper == QLatin1String("COMPLETE"))
-        return CompetitionPhase25m::seriesComplete;
-    if (upper == QLatin1String("STAGE_COMPLETE"))
-        return CompetitionPhase25m::stageComplete;
-    if (upper == QLatin1String("MATCH_COMPLETE"))
-        return CompetitionPhase25m::matchComplete;
-    if (upper == QLatin1String("STOPPED"))
-        return CompetitionPhase25m::stopped;
-    return CompetitionPhase25m::idle;
-}
-
-// The member `key` when present and not null.
-const Json *present(const Json &message, const char *key)
-{
-    const Json *value = LinkText::member(message, key);
-    return value && !value->is_null() ? value : nullptr;
-}
-
-double numberOf(const Json &value, const char *key)
-{
-    if (!value.is_number())
-        throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
-    return value.get<double>();
-}
-
-// The whole part of a count the target sends (a countdown, a series or shot number).
-int wholeNumberOf(const Json &value, const char *key)
-{
-    const double number = numberOf(value, key);
-    if (!(std::fabs(number) < 1e9))
-        throw std::out_of_range(std::string("\"") + key + "\" is out of range");
-    return int(std::trunc(number));
-}
-
-QString textOf(const Json &value, const char *key)
-{
-    if (!value.is_string())
-        throw std::invalid_argument(std::string("\"") + key + "\" is not a text");
-    return QString::fromStdString(value.get_ref<const std::string &>());
-}
-
-// A position key: "X" (else "x"), 0 when both are absent or null.
-double coordinateOf(const Json &message, const char *upper, const char *lower)
-{
-    if (const Json *value = present(message, upper))
-        return numberOf(*value, upper);
-    if (const Json *value = present(message, lower))
-        return numberOf(*value, lower);
-    return 0.0;
-}
-
-std::optional<double> optionalNumber(const Json &message, const char *key)
-{
-    if (const Json *value = present(message, key))
-        return numberOf(*value, key);
-    return std::nullopt;
+    if (!services.link || !services.match || !services.clock)
+        throw std::invalid_argument("the 25 m events need the link, the match flow and a clock");
+    return services;
 }
 
 } // namespace
 
 Events25m::Events25m(Services services, QObject *parent)
     : QObject(parent),
-      m_services(services),
+      m_services(required(services)),
       m_cue(services.haptics ? *services.haptics : HapticFeedback::none()),
       m_startDialog(new StartDialog25m(this)),
       m_stageTransition(new StageTransition25m(this))
@@ -217,102 +149,69 @@ void Events25m::dispose()
 
 // --- Message intake -----------------------------------------------------------------------------
 
-void Events25m::handle25mMessage(const QString &text)
+void Events25m::handle25mMessage(const FirmwareProtocol25m::Message25m &message)
 {
     if (!m_is25mSession || m_disposed)
         return;
-    try {
-        const Json message = LinkText::parseJson(text);
-        if (!message.is_object())
-            throw std::invalid_argument("the message is not a JSON object");
-        if (FirmwareProtocol25m::isStateMessage(message))
-            handle25mStateMessage(message);
-        else if (FirmwareProtocol25m::isShotMessage(message))
-            handle25mShotMessage(message);
-    } catch (const std::exception &e) {
-        AppLogger::log(QStringLiteral("25m message parse error: ") + QString::fromUtf8(e.what()),
+    using Kind = FirmwareProtocol25m::Message25m::Kind;
+    switch (message.kind) {
+    case Kind::state:
+        handle25mStateMessage(message.state);
+        break;
+    case Kind::hit:
+        handle25mShotMessage(message.hit);
+        break;
+    case Kind::malformed:
+        AppLogger::log(QStringLiteral("25m message parse error: ") + message.error,
                        {.tag = kTag, .level = LogLevel::error});
+        break;
+    case Kind::other:
+        break;
     }
 }
 
-void Events25m::handle25mStateMessage(const Json &message)
+void Events25m::handle25mStateMessage(const FirmwareProtocol25m::State25m &state)
 {
-    // Every key is read before any is applied: a message with a value of the wrong kind is
-    // reported whole and changes nothing, so it can neither move the phase nor end a series.
-    std::optional<CompetitionPhase25m> phase;
-    if (const Json *state = present(message, "STATE"))
-        phase = phaseFromState(textOf(*state, "STATE"));
-    std::optional<int> countdown;
-    if (const Json *value = present(message, "C"))
-        countdown = wholeNumberOf(*value, "C");
-    std::optional<int> series;
-    if (const Json *value = present(message, "SERIES"))
-        series = wholeNumberOf(*value, "SERIES");
-    std::optional<int> shots;
-    if (const Json *value = present(message, "SHOTS"))
-        shots = wholeNumberOf(*value, "SHOTS");
-    std::optional<bool> sighting;
-    if (const Json *value = LinkText::member(message, "SIGHTING")) {
-        if (!value->is_null() && !value->is_boolean())
-            throw std::invalid_argument("\"SIGHTING\" is not true or false");
-        sighting = value->is_boolean() && value->get<bool>();
-    }
-    std::optional<StageType25m> stage;
-    if (const Json *value = present(message, "STAGE"))
-        stage = FirmwareProtocol25m::stageFromToken(textOf(*value, "STAGE"));
-
+    // The link decoded the whole message first: one with a value of the wrong kind arrives as
+    // malformed and changes nothing, so it can neither move the phase nor end a series.
     const CompetitionPhase25m previous = m_phase25m;
-    if (phase)
-        setPhase25m(*phase);
-    if (countdown)
-        setCountdown25m(*countdown);
-    if (series)
-        setSeries25m(*series);
-    if (shots)
-        setShots25m(*shots);
-    if (sighting)
-        setSighting25m(*sighting);
-    if (stage)
-        setStage25m(*stage);
+    if (state.phase)
+        setPhase25m(*state.phase);
+    if (state.countdown)
+        setCountdown25m(*state.countdown);
+    if (state.series)
+        setSeries25m(*state.series);
+    if (state.shots)
+        setShots25m(*state.shots);
+    if (state.sighting)
+        setSighting25m(*state.sighting);
+    if (state.stage)
+        setStage25m(*state.stage);
     if (m_phase25m != previous)
         on25mPhaseChange(m_phase25m);
 }
 
-void Events25m::handle25mShotMessage(const Json &message)
+void Events25m::handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit)
 {
-    const double x = coordinateOf(message, "X", "x");
-    const double y = coordinateOf(message, "Y", "y");
     const std::optional<EventType> current = event();
-
-    std::optional<double> shotTime;
-    std::optional<int> targetNumber;
-    if (current == EventType::rapidFire25m && message.contains("shot") && message.contains("T")) {
-        if (const Json *target = present(message, "T"))
-            targetNumber = wholeNumberOf(*target, "T");
-        shotTime = optionalNumber(message, "time");
-    } else {
-        shotTime = optionalNumber(message, "T");
-        if (!shotTime)
-            shotTime = optionalNumber(message, "time");
-    }
+    const FirmwareProtocol25m::Hit25m::Timing timing = hit.timing(current == EventType::rapidFire25m);
 
     // Scored on the face that is drawn for the event at this stage: the rapid-fire face for the
     // rapid-fire event and the sport pistol's rapid stage, the precision face otherwise.
     const bool rapidFace = current && faceForEvent(*current, m_stage25m) == ScoringFace::rapidFirePistol25m;
-    const FirmwareProtocol25m::RingScorer scorer =
-        rapidFace ? &FirmwareProtocol25m::calculateRapidFireScore : &FirmwareProtocol25m::calculateScore;
-    const double score = scorer(x, y);
+    const ScoredDistance scored = score25mHit(
+        scoringGeometry(rapidFace ? ScoringFace::rapidFirePistol25m : ScoringFace::standardPistol), hit.x, hit.y);
 
     Shot shot;
-    shot.x = x;
-    shot.y = y;
-    shot.decimalScore = score;
-    shot.score = int(score);
-    shot.isInnerTen = score >= 10.5;
-    shot.timestamp = Clock::instance().now();
+    shot.x = hit.x;
+    shot.y = hit.y;
+    shot.decimalScore = scored.decimalScore;
+    shot.score = scored.score;
+    shot.isInnerTen = scored.isInnerTen;
+    shot.timestamp = m_services.clock->now();
     shot.type = m_isSighting25m ? ShotType::sighting : ShotType::match;
-    shot.time = shotTime;
-    shot.t = targetNumber;
+    shot.time = timing.shotTime;
+    shot.t = timing.targetNumber;
 
     setShots25m(m_shots25m + 1);
     m_services.match->handleShot(shot, {.sightingSeries25m = m_isSighting25m});
@@ -325,7 +224,7 @@ void Events25m::send25mEventCommandIfNeeded()
     const std::optional<EventType> current = event();
     const MatchMode25mStandard format = *m_matchMode25m;
     QPointer<Events25m> self(this);
-    m_eventCommandDelay = Clock::instance().singleShot(kEventCommandDelayMs, [self, current, format] {
+    m_eventCommandDelay = m_services.clock->singleShot(kEventCommandDelayMs, [self, current, format] {
         if (!self || self->m_disposed || !self->m_services.link->isConnected())
             return;
         const QString command = FirmwareProtocol25m::generateEventCommand(format, current);

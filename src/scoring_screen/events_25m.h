@@ -8,26 +8,31 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <memory>
 #include <optional>
 
 class AnnouncementService;
+class Clock;
 class HapticFeedback;
 class LinkSupervision;
 class MatchFlow;
 class StageTransition25m;
 struct Session;
+namespace FirmwareProtocol25m {
+struct Hit25m;
+struct Message25m;
+struct State25m;
+} // namespace FirmwareProtocol25m
 class StartDialog25m;
 class TimerHandle;
 
 // The scoring screen's 25 m events: the session's 25 m format, the target's phase and countdown,
 // the series number and shot count, the sighting flag, the stage and the start dialog's choices.
 // The target runs each series itself (red and green lights, turning, countdown); this object
-// starts and stops series with the 25 m commands, takes the target's state and hit messages,
-// reacts to its phases (cues, spoken texts, the end of a series, a stage or the match) and hands
-// every hit to the match flow's shot road, scored on the face that is drawn.
+// starts and stops series with the 25 m commands, applies the target's state and hit messages as
+// the link decoded them, reacts to its phases (cues, spoken texts, the end of a series, a stage or
+// the match) and hands every hit to the match flow's shot road, scored once, by the rules' 25 m
+// scorer on the face that is drawn, and stamped with the time of the clock it was given.
 class Events25m : public QObject
 {
     Q_OBJECT
@@ -70,12 +75,15 @@ class Events25m : public QObject
 public:
     static constexpr int kEventCommandDelayMs = 2000;
 
-    // The collaborators, from the scoring screen's state. `link` and `match` are required; a
-    // missing announcer speaks nothing and missing haptics feel nothing.
+    // The collaborators, from the scoring screen's state. `link`, `match` and `clock` are
+    // required (std::invalid_argument without one); a missing announcer speaks nothing and
+    // missing haptics feel nothing.
     struct Services
     {
         LinkSupervision *link = nullptr;
         MatchFlow *match = nullptr;
+        // The time of each hit and the wait before the EVENT command.
+        Clock *clock = nullptr;
         AnnouncementService *announcer = nullptr;
         HapticFeedback *haptics = nullptr;
     };
@@ -96,10 +104,11 @@ public:
     void dispose();
 
     // --- Message intake -----------------------------------------------------------------------------
-    // The link's 25 m message receiver: one message as text.
-    void handle25mMessage(const QString &text);
-    void handle25mStateMessage(const nlohmann::ordered_json &message);
-    void handle25mShotMessage(const nlohmann::ordered_json &message);
+    // The link's 25 m message receiver: one decoded message. A malformed one is logged as a parse
+    // error and changes nothing; one with nothing to apply is dropped.
+    void handle25mMessage(const FirmwareProtocol25m::Message25m &message);
+    void handle25mStateMessage(const FirmwareProtocol25m::State25m &state);
+    void handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit);
     // After each connection of the screen: the EVENT command two seconds later, while still
     // connected (a free-series session and a session without a format send none).
     void send25mEventCommandIfNeeded();

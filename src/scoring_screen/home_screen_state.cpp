@@ -127,7 +127,12 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                             this)),
       m_finals(new FinalsAndThreePositions(*m_match, *m_layout, m_spokenAnnouncer.get(), this)),
       m_events25m(new Events25m(
-          {.link = m_link, .match = m_match, .announcer = services.announcer, .haptics = services.haptics}, this)),
+          {.link = m_link,
+           .match = m_match,
+           .clock = &Clock::instance(),
+           .announcer = services.announcer,
+           .haptics = services.haptics},
+          this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
       m_playerSettings(new PlayerSettings({.link = m_link,
                                            .log = m_log,

@@ -1,4 +1,5 @@
-// The 25 m command builders, the state and hit classifiers, the stage tokens and the ring scores.
+// The 25 m command builders, the state and hit classifiers, the stage tokens, the decoding of
+// state and hit messages, and the ring scores.
 
 #include "link/firmware_protocol_25m.h"
 
@@ -86,6 +87,94 @@ TEST(FirmwareProtocol25mClassifiers, StateAndHitMessages)
         EXPECT_EQ(P::isStateMessage(message), c.state) << c.message;
         EXPECT_EQ(P::isShotMessage(message), c.shot) << c.message;
     }
+}
+
+// Each message is decoded once, whole: state keys by their tables, hits by their keys, and a key
+// of the wrong kind makes the message malformed with nothing of it taken.
+TEST(FirmwareProtocol25mDecoding, StateMessagesCarryTheKeysTheyHad)
+{
+    using Kind = P::Message25m::Kind;
+    P::Message25m m = P::decodeMessage(QStringLiteral(R"({"STATE":"green","C":20.7,"SERIES":3,"SHOTS":2,"SIGHTING":true,"STAGE":"300sec"})"));
+    ASSERT_EQ(m.kind, Kind::state);
+    EXPECT_EQ(m.state.phase, CompetitionPhase25m::green);
+    EXPECT_EQ(m.state.countdown, 20);
+    EXPECT_EQ(m.state.series, 3);
+    EXPECT_EQ(m.state.shots, 2);
+    EXPECT_EQ(m.state.sighting, true);
+    EXPECT_EQ(m.state.stage, StageType25m::precision240s);
+    EXPECT_EQ(m.text, QStringLiteral(R"({"STATE":"green","C":20.7,"SERIES":3,"SHOTS":2,"SIGHTING":true,"STAGE":"300sec"})"));
+
+    const std::pair<const char *, CompetitionPhase25m> phases[] = {
+        {"LOAD", CompetitionPhase25m::load},        {"READY", CompetitionPhase25m::ready},
+        {"RED", CompetitionPhase25m::red},          {"COMPLETE", CompetitionPhase25m::seriesComplete},
+        {"STAGE_COMPLETE", CompetitionPhase25m::stageComplete},
+        {"MATCH_COMPLETE", CompetitionPhase25m::matchComplete},
+        {"stopped", CompetitionPhase25m::stopped},  {"PAUSED", CompetitionPhase25m::idle},
+    };
+    for (const auto &[state, phase] : phases)
+        EXPECT_EQ(P::decodeMessage(Json{{"STATE", state}}, {}).state.phase, phase) << state;
+
+    // Null keys are absent (a null SIGHTING is false); an unknown stage token leaves none.
+    m = P::decodeMessage(QStringLiteral(R"({"STATE":null,"C":null,"SIGHTING":null,"STAGE":"5SEC"})"));
+    ASSERT_EQ(m.kind, Kind::state);
+    EXPECT_FALSE(m.state.phase);
+    EXPECT_FALSE(m.state.countdown);
+    EXPECT_EQ(m.state.sighting, false);
+    EXPECT_FALSE(m.state.stage);
+}
+
+TEST(FirmwareProtocol25mDecoding, HitsCarryTheirPositionAndTiming)
+{
+    using Kind = P::Message25m::Kind;
+    P::Message25m m = P::decodeMessage(QStringLiteral(R"({"S":1,"X":10,"Y":-5,"T":3.2})"));
+    ASSERT_EQ(m.kind, Kind::hit);
+    EXPECT_DOUBLE_EQ(m.hit.x, 10.0);
+    EXPECT_DOUBLE_EQ(m.hit.y, -5.0); // no change of sign
+    EXPECT_EQ(m.hit.timing(false).shotTime, 3.2);
+    EXPECT_FALSE(m.hit.timing(false).targetNumber);
+
+    // The rapid-fire form: "T" numbers the turning target in the rapid-fire event only.
+    m = P::decodeMessage(QStringLiteral(R"({"S":2,"X":0,"Y":30,"shot":1,"T":4.6,"time":1.8})"));
+    ASSERT_EQ(m.kind, Kind::hit);
+    EXPECT_EQ(m.hit.timing(true).targetNumber, 4);
+    EXPECT_EQ(m.hit.timing(true).shotTime, 1.8);
+    EXPECT_EQ(m.hit.timing(false).shotTime, 4.6);
+    EXPECT_FALSE(m.hit.timing(false).targetNumber);
+    // Without "T" the shot time is "time"; a lower-case position is read when the upper is absent.
+    m = P::decodeMessage(QStringLiteral(R"({"S":3,"X":null,"x":7,"Y":1,"time":5.5})"));
+    ASSERT_EQ(m.kind, Kind::hit);
+    EXPECT_DOUBLE_EQ(m.hit.x, 7.0);
+    EXPECT_EQ(m.hit.timing(false).shotTime, 5.5);
+    // A huge "T" in the rapid-fire form is no target.
+    EXPECT_FALSE(P::decodeMessage(QStringLiteral(R"({"S":1,"X":0,"Y":0,"shot":1,"T":1e12})")).hit.timing(true).targetNumber);
+}
+
+TEST(FirmwareProtocol25mDecoding, OtherAndMalformedMessages)
+{
+    using Kind = P::Message25m::Kind;
+    for (const char *other : {R"({"S":1,"x":0,"y":0,"T":1})", R"({"COURSE":"RAPID"})", R"({"STAGE":"3SEC"})",
+                              R"({"name":"3","time":4.2})"})
+        EXPECT_EQ(P::decodeMessage(QString::fromLatin1(other)).kind, Kind::other) << other;
+
+    const std::pair<const char *, const char *> malformed[] = {
+        {R"({"STATE":"RED","C":"7"})", R"("C" is not a number)"},
+        {R"({"STATE":1})", R"("STATE" is not a text)"},
+        {R"({"STATE":"RED","SIGHTING":"yes"})", R"("SIGHTING" is not true or false)"},
+        {R"({"STATE":"RED","SERIES":1e12})", R"("SERIES" is out of range)"},
+        {R"({"STATE":"RED","STAGE":3})", R"("STAGE" is not a text)"},
+        {R"({"S":1,"X":"a","Y":0})", R"("X" is not a number)"},
+        {R"({"S":1,"X":0,"Y":0,"T":"1"})", R"("T" is not a number)"},
+        {R"({"S":1,"X":0,"Y":0,"time":"1"})", R"("time" is not a number)"},
+        {R"(["STATE"])", "the message is not a JSON object"},
+    };
+    for (const auto &[text, error] : malformed) {
+        const P::Message25m m = P::decodeMessage(QString::fromLatin1(text));
+        EXPECT_EQ(m.kind, Kind::malformed) << text;
+        EXPECT_EQ(m.error, QString::fromLatin1(error)) << text;
+    }
+    const P::Message25m cut = P::decodeMessage(QStringLiteral(R"({"STATE":)"));
+    EXPECT_EQ(cut.kind, Kind::malformed);
+    EXPECT_FALSE(cut.error.isEmpty());
 }
 
 // A hit `distance` mm from the centre, straight up and at an angle: the sign and direction do not matter.

@@ -29,6 +29,7 @@ struct LinkRecorder
     int disconnects = 0;
     QList<std::pair<DeviceInfo, EventType>> incompatible;
     QStringList messages25m;
+    QList<FirmwareProtocol25m::Message25m> decoded25m;
     QList<nlohmann::ordered_json> training;
     QList<nlohmann::ordered_json> relay;
     QList<nlohmann::ordered_json> ota;
@@ -65,7 +66,11 @@ protected:
             rec.order << QStringLiteral("shot");
         });
         handler->setDeviceDetectionService(&detection);
-        QObject::connect(h, &ConnectionHandler::message25m, [this](const QString &text) { rec.messages25m << text; });
+        QObject::connect(h, &ConnectionHandler::message25m,
+                         [this](const FirmwareProtocol25m::Message25m &message) {
+                             rec.messages25m << message.text;
+                             rec.decoded25m << message;
+                         });
         QObject::connect(h, &ConnectionHandler::trainingMessage, [this](const nlohmann::ordered_json &m) { rec.training << m; });
         QObject::connect(h, &ConnectionHandler::relayMessage, [this](const nlohmann::ordered_json &m) { rec.relay << m; });
         QObject::connect(h, &ConnectionHandler::otaResponse, [this](const nlohmann::ordered_json &m) { rec.ota << m; });

@@ -32,6 +32,11 @@ TEST_F(Routing, RoutesEveryGluedOrSplitObjectInFull)
     ASSERT_EQ(rec.relay.size(), 1);
     EXPECT_EQ(rec.relay[0]["data"]["lane"], 3);
     EXPECT_EQ(rec.messages25m, QStringList{R"({"STATE":"GREEN","SERIES":2})"});
+    // Decoded once, by the link: its intake takes the values.
+    ASSERT_EQ(rec.decoded25m.size(), 1);
+    EXPECT_EQ(rec.decoded25m[0].kind, FirmwareProtocol25m::Message25m::Kind::state);
+    EXPECT_EQ(rec.decoded25m[0].state.phase, CompetitionPhase25m::green);
+    EXPECT_EQ(rec.decoded25m[0].state.series, 2);
 
     feed({R"({"VERSION":"1.0.9"}{"STATUS":"READY"}{"TABATA_ON":1}{"OTA)", R"(_ACK":4})"});
     EXPECT_TRUE(rec.logged("Target firmware version: 1.0.9"));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,6 +311,65 @@ TEST(TargetScorer, RapidFireFaceHasNoScoreBelowFive)
         const double value = scorer.getScore(r);
         EXPECT_TRUE(value == 0.0 || (value >= 5.0 && value <= 10.9)) << "r=" << r << " value=" << value;
     }
+}
+
+// The 25 m target's own rule on the two 25 m faces: ring.0 on a ring's outer line, ring.9 at its
+// inner one, 10.9 within the last line, an inner ten from 10.5.
+TEST(Score25mHit, ScoresHitsByThe25mRuleOnBothFaces)
+{
+    struct Case
+    {
+        ScoringFace face;
+        double distance;
+        double decimal;
+        bool innerTen;
+    };
+    const Case cases[] = {
+        {ScoringFace::standardPistol, 0.0, 10.9, true},
+        {ScoringFace::standardPistol, 12.5, 10.9, true},
+        {ScoringFace::standardPistol, 13.0, 10.8, true},
+        {ScoringFace::standardPistol, 20.0, 10.3, false},
+        {ScoringFace::standardPistol, 25.0, 10.0, false},
+        {ScoringFace::standardPistol, 40.0, 9.3, false},
+        {ScoringFace::standardPistol, 100.0, 7.0, false},
+        {ScoringFace::standardPistol, 230.0, 1.7, false},
+        {ScoringFace::standardPistol, 250.0, 1.0, false},
+        {ScoringFace::standardPistol, 250.1, 0.0, false},
+        {ScoringFace::standardPistol, 1e9, 0.0, false},
+        {ScoringFace::rapidFirePistol25m, 0.0, 10.9, true},
+        {ScoringFace::rapidFirePistol25m, 25.0, 10.9, true},
+        {ScoringFace::rapidFirePistol25m, 30.0, 10.7, true},
+        {ScoringFace::rapidFirePistol25m, 40.0, 10.3, false},
+        {ScoringFace::rapidFirePistol25m, 100.0, 8.6, false},
+        {ScoringFace::rapidFirePistol25m, 200.0, 6.2, false},
+        {ScoringFace::rapidFirePistol25m, 250.0, 5.0, false},
+        {ScoringFace::rapidFirePistol25m, 250.1, 0.0, false},
+    };
+    for (const Case &c : cases) {
+        const ScoringGeometry &face = scoringGeometry(c.face);
+        // Straight up and on a 3-4-5 slant: the direction and the signs do not matter.
+        for (const auto &[x, y] : {std::pair{0.0, c.distance}, std::pair{-0.6 * c.distance, -0.8 * c.distance}}) {
+            const ScoredDistance scored = score25mHit(face, x, y);
+            EXPECT_DOUBLE_EQ(scored.decimalScore, c.decimal) << int(c.face) << " at " << x << ", " << y;
+            EXPECT_EQ(scored.score, int(c.decimal)) << int(c.face) << " at " << x << ", " << y;
+            EXPECT_EQ(scored.isInnerTen, c.innerTen) << int(c.face) << " at " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(score25mHit(scoringGeometry(ScoringFace::standardPistol), std::nan(""), 0.0).decimalScore, 0.0);
+}
+
+// The same face scored by its general rule and by the 25 m rule: the 25 m rule stays its own.
+TEST(Score25mHit, DiffersFromTheGeneralRuleOfTheSameFaceWithinARing)
+{
+    const ScoringGeometry &precision = scoringGeometry(ScoringFace::standardPistol);
+    EXPECT_DOUBLE_EQ(scorePositionOnFace(precision, 0.0, 20.0).decimalScore, 10.4);
+    EXPECT_DOUBLE_EQ(score25mHit(precision, 0.0, 20.0).decimalScore, 10.3);
+    // On a ring's outer line both give the ring.
+    EXPECT_DOUBLE_EQ(scorePositionOnFace(precision, 0.0, 100.0).decimalScore, 7.0);
+    EXPECT_DOUBLE_EQ(score25mHit(precision, 0.0, 100.0).decimalScore, 7.0);
+    // A face without a ring table keeps its own rule.
+    const ScoringGeometry &airPistol = scoringGeometry(ScoringFace::airPistol10m);
+    EXPECT_DOUBLE_EQ(score25mHit(airPistol, 3.0, 4.0).decimalScore, scorePositionOnFace(airPistol, 3.0, 4.0).decimalScore);
 }
 
 TEST(TargetScorerFactory, PicksTheFaceOfEachEvent)

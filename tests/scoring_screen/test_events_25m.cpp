@@ -3,6 +3,7 @@
 // stop, and the reactions to the target's phases (cues, spoken texts, stage changes, match end).
 
 #include "events_25m_fixture.h"
+#include "feed_25m.h"
 
 #include "link/firmware_protocol_25m.h"
 
@@ -61,9 +62,9 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
         R"({"S":1,"X":1,"Y":0,"T":"soon"})",
     };
     for (const QString &message : malformed)
-        e.handle25mMessage(message);
-    e.handle25mMessage(QStringLiteral("{\"STATE\":"));
-    e.handle25mMessage(QStringLiteral("[\"STATE\"]"));
+        feed25m(e, message);
+    feed25m(e, QStringLiteral("{\"STATE\":"));
+    feed25m(e, QStringLiteral("[\"STATE\"]"));
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::green) << "no series ended";
     EXPECT_EQ(e.countdown25m(), 150);
     EXPECT_EQ(e.series25m(), 2);
@@ -101,7 +102,7 @@ TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
     EXPECT_EQ(shot.score, 10);
     EXPECT_TRUE(shot.isInnerTen);
     // Without "T" the link routes no hit here; the intake itself reads "time" then.
-    e.handle25mMessage(QStringLiteral(R"({"S":3,"X":16,"Y":0,"time":5.5})")); // d = 32: 10.6
+    feed25m(e, QStringLiteral(R"({"S":3,"X":16,"Y":0,"time":5.5})")); // d = 32: 10.6
     ASSERT_EQ(match().matchShotsFired(), 3);
     shot = match().series()[0].shots[2];
     EXPECT_DOUBLE_EQ(shot.decimalScore, 10.6);
@@ -151,8 +152,8 @@ TEST_F(Events25mTest, EachHitIsScoredOnTheFaceDrawnForItsEventAndStage)
     for (const Case &c : cases) {
         SCOPED_TRACE(valueName(c.event).toStdString() + " " + c.stage);
         Events25m &e = open(MatchMode::practice, c.event, false);
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"READY","STAGE":"%1"})").arg(QLatin1String(c.stage)));
-        e.handle25mMessage(QStringLiteral(R"({"S":1,"X":40,"Y":0,"T":1})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"READY","STAGE":"%1"})").arg(QLatin1String(c.stage)));
+        feed25m(e, QStringLiteral(R"({"S":1,"X":40,"Y":0,"T":1})"));
         ASSERT_EQ(match().matchShotsFired(), 1);
         EXPECT_DOUBLE_EQ(match().series()[0].shots[0].decimalScore, c.score);
         state.reset();
@@ -165,7 +166,7 @@ TEST_F(Events25mTest, OtherSessionsKeepTheConstructionValuesAndIgnore25mMessages
     EXPECT_FALSE(e.is25mSession());
     EXPECT_FALSE(e.matchMode25m());
     EXPECT_EQ(e.stage25m(), StageType25m::precision150s);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::idle);
 }
 
@@ -248,7 +249,7 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(dialog.startLabel(), "START 45s x3");
     EXPECT_TRUE(dialog.stageRows()[1].toMap()[QStringLiteral("selected")].toBool())
         << "a stage row stays selected while custom is the timing";
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
     ASSERT_EQ(e.series25m(), 2);
     dialog.start();
     EXPECT_FALSE(dialog.isVisible());
@@ -277,7 +278,7 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
 
     // Free: nothing is sent, the series begins on screen all the same.
     const int sent = int(commands25m().size());
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"READY","SHOTS":3,"SIGHTING":true})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"READY","SHOTS":3,"SIGHTING":true})"));
     e.start25mSeries();
     dialog.selectFree();
     EXPECT_EQ(dialog.startLabel(), "START FREE");
@@ -331,7 +332,7 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
     state.reset();
 
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"IDLE","SERIES":5,"STAGE":"20SEC"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"IDLE","SERIES":5,"STAGE":"20SEC"})"));
     EXPECT_EQ(e.startButtonText(), "S5");
     e.startPressed();
     StartDialog25m &dialog = *e.startDialog();
@@ -384,14 +385,14 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     // Six series of five hits, 25 mm from the centre (10.0 each) but two at 100 mm (7.0).
     double stageTotal = 0.0;
     for (int series = 1; series <= 6; ++series) {
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
+        feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
         for (int shot = 1; shot <= 5; ++shot) {
             const double y = series == 3 && shot <= 2 ? 100.0 : 25.0;
-            e.handle25mMessage(QStringLiteral(R"({"S":%1,"X":0,"Y":%2,"T":%1})").arg(shot).arg(y));
+            feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":%2,"T":%1})").arg(shot).arg(y));
             stageTotal += y == 25.0 ? 10.0 : 7.0;
         }
         if (series < 6) {
-            e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
+            feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
             EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
             EXPECT_EQ(e.series25m(), series + 1);
         }
@@ -437,7 +438,7 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
 TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithoutACourseChange)
 {
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":4})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":4})"));
     EXPECT_EQ(commands25m(), QStringList{R"({"STAGE_CHANGE":"20SEC"})"});
     EXPECT_EQ(e.stage25m(), StageType25m::timed20s);
     EXPECT_EQ(e.stageTransition()->nextStageName(), "20 Seconds");
@@ -452,13 +453,13 @@ TEST_F(Events25mTest, RapidFireChangesStageAfterEachPairOfSeriesWithoutACourseCh
 {
     Events25m &e = open(MatchMode::match60, EventType::rapidFire25m);
     ASSERT_EQ(e.stage25m(), StageType25m::rapidFire8s);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
     EXPECT_TRUE(commands25m().isEmpty());
     const std::pair<int, const char *> ends[] = {{2, "6SEC"}, {4, "4SEC"}, {6, "8SEC"}};
     for (const auto &[series, token] : ends) {
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
+        feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
+        feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
         EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete) << series;
         EXPECT_EQ(commands25m().last(), QStringLiteral(R"({"STAGE_CHANGE":"%1"})").arg(QLatin1String(token)));
         EXPECT_EQ(e.series25m(), series + 1);
@@ -470,11 +471,11 @@ TEST_F(Events25mTest, RapidFireChangesStageAfterEachPairOfSeriesWithoutACourseCh
 TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
 {
     Events25m &e = open(MatchMode::match40, EventType::sportsPistol25m);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":6})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":6})"));
     for (int shot = 1; shot <= 5; ++shot)
-        e.handle25mMessage(QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
+        feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
     const double total = match().totalDecimalScore();
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
     EXPECT_EQ(e.phaseLabel(), "END");
     EXPECT_TRUE(commands25m().isEmpty());
@@ -492,8 +493,8 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
 {
     Events25m &e = open(MatchMode::practice, EventType::standardPistol25m);
     for (int series = 1; series <= 5; ++series) {
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN"})"));
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE"})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
         EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
         EXPECT_EQ(e.series25m(), series + 1);
     }
@@ -503,11 +504,11 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     // A sighting series: the cue, "Stop" and its (empty) total, and the series number stays.
     e.start25mSighting();
     e.startDialog()->start();
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN"})"));
-    e.handle25mMessage(QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
+    feed25m(e, QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
     haptics.clear();
     const int before = int(spoken().size());
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("heavyImpact")});
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 2; }));
     EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), seriesTotalText(0.0)}));
@@ -537,7 +538,7 @@ TEST_F(Events25mTest, WithScoreAnnouncementsOffTheSeriesTotalIsSilentAndStopIsSp
 {
     announcer->setAnnounceScores(false);
     Events25m &e = open(MatchMode::practice, EventType::standardPistol25m);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
     ASSERT_TRUE(waitUntil([&] { return spoken().contains(stopText()); }));
     EXPECT_FALSE(spoken().contains(seriesTotalText(0.0)));
 }
@@ -545,12 +546,12 @@ TEST_F(Events25mTest, WithScoreAnnouncementsOffTheSeriesTotalIsSilentAndStopIsSp
 TEST_F(Events25mTest, ASeriesWithHitsMissingStillHandsTheNextSeriesItsOwnPlace)
 {
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":1})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":1})"));
     for (int shot = 1; shot <= 3; ++shot) // two hits missed the target
-        e.handle25mMessage(QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","SERIES":2})"));
-    e.handle25mMessage(QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
+        feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":2})"));
+    feed25m(e, QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
     ASSERT_GE(match().series().size(), 2);
     EXPECT_EQ(match().series()[0].shots.size(), 3);
     EXPECT_EQ(match().series()[1].shots.size(), 1) << "series 2's hit is filed in series 2";

@@ -2,6 +2,7 @@
 // under Xvfb: each panel in the states its design lists. With TARVEX_SCREENSHOT_DIR set, each is
 // photographed at 400x800, 1280x800 and 1920x1080.
 
+#include "feed_25m.h"
 #include "home_screen_view_fixture.h"
 
 #include "match/finals_3p_controller.h"
@@ -142,7 +143,7 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         expectInside({"timerSection25mSlot", "start25mButton"});
         screenshot(QStringLiteral("25m-ready-%1").arg(sizeName(size)));
 
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","C":150,"SERIES":1,"SHOTS":3,"STAGE":"150SEC"})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":150,"SERIES":1,"SHOTS":3,"STAGE":"150SEC"})"));
         smoke->settle(30);
         EXPECT_EQ(text("countdown25m"), QStringLiteral("02:30"));
         EXPECT_EQ(text("series25mText"), QStringLiteral("S1 • 150s"));
@@ -152,7 +153,7 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         expectInside({"timerSection25mSlot", "stop25mButton"});
         screenshot(QStringLiteral("25m-green-%1").arg(sizeName(size)));
 
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
         smoke->settle(30);
         ASSERT_TRUE(item("start25mButton")->isVisible());
         EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.series25m()));

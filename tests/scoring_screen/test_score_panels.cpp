@@ -25,6 +25,7 @@
 
 #include "../match/match_test_support.h"
 #include "stand_in_programmes_fixture.h"
+#include "feed_25m.h"
 
 #include <QSignalSpy>
 
@@ -392,13 +393,13 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
     EXPECT_TRUE(e.startIsSighting());
     EXPECT_EQ(e.startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
 
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"RED","C":150,"SERIES":1,"SHOTS":0,"STAGE":"150SEC"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"RED","C":150,"SERIES":1,"SHOTS":0,"STAGE":"150SEC"})"));
     EXPECT_EQ(e.countdownText(), QStringLiteral("02:30"));
     EXPECT_EQ(e.countdownColor(), QColor(0xDC2626));
     EXPECT_EQ(e.seriesChipText(), QStringLiteral("S1 • 150s"));
     EXPECT_TRUE(e.stopButtonVisible());
     EXPECT_FALSE(e.startButtonVisible()) << "STOP is the only control while a light is on";
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"GREEN","C":59,"SHOTS":2})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":59,"SHOTS":2})"));
     EXPECT_EQ(e.countdownText(), QStringLiteral("59s"));
     EXPECT_EQ(e.countdownColor(), QColor(0x16A34A));
     EXPECT_EQ(e.shotsChipText(), QStringLiteral("2/5"));
@@ -409,14 +410,14 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
     EXPECT_FALSE(e.startButtonVisible());
     EXPECT_FALSE(e.stopButtonVisible());
 
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","C":0,"SERIES":2,"SIGHTING":false})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","C":0,"SERIES":2,"SIGHTING":false})"));
     EXPECT_EQ(e.countdownColor(), QColor(0x2563EB));
     ASSERT_NE(e.series25m(), 1);
     EXPECT_FALSE(e.startIsSighting());
     EXPECT_EQ(e.startButtonText(), QStringLiteral("S%1").arg(e.series25m())) << "a series other than 1 is a match series";
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"READY","SIGHTING":true,"STAGE":"20SEC"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"READY","SIGHTING":true,"STAGE":"20SEC"})"));
     EXPECT_EQ(e.seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
-    e.handle25mMessage(QStringLiteral(R"({"STATE":"MATCH_COMPLETE"})"));
+    feed25m(e, QStringLiteral(R"({"STATE":"MATCH_COMPLETE"})"));
     EXPECT_EQ(e.countdownColor(), QColor(0x7C3AED));
 }
 

@@ -23,6 +23,7 @@
 #include "target/target_display_state.h"
 
 #include "../match/match_test_support.h"
+#include "feed_25m.h"
 
 #include <QSignalSpy>
 
@@ -276,10 +277,10 @@ TEST_F(ScoreSheetFeedTest, TheTargetsReportOf25mStateLightsTheRapidFireTargetsAn
     ASSERT_TRUE(s.events25m()->is25mSession());
     EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
 
-    s.events25m()->handle25mStateMessage(nlohmann::ordered_json::parse(R"({"STATE":"GREEN","STAGE":"8SEC"})"));
+    feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"GREEN","STAGE":"8SEC"})"));
     EXPECT_TRUE(s.scoreSheet()->rapidFire()->greenLight());
     EXPECT_EQ(display().inputs().stageType25m, s.events25m()->stage25m());
-    s.events25m()->handle25mStateMessage(nlohmann::ordered_json::parse(R"({"STATE":"RED"})"));
+    feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"RED"})"));
     EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
 }
 

@@ -24,6 +24,7 @@
 
 #include "../match/match_test_support.h"
 #include "failing_step.h"
+#include "feed_25m.h"
 #include "qml_smoke.h"
 #include "view_test_support.h"
 #include "wait.h"
@@ -718,7 +719,7 @@ TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEach
         const std::pair<const char *, const char *> phases[] = {
             {R"({"STATE":"RED","C":7})", "RED"}, {R"({"STATE":"GREEN","C":3})", "GREEN"}, {R"({"STATE":"COMPLETE"})", "DONE"}};
         for (const auto &[message, label] : phases) {
-            e.handle25mMessage(QString::fromLatin1(message));
+            feed25m(e, QString::fromLatin1(message));
             ASSERT_TRUE(smoke->nextFrame());
             EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QString::fromLatin1(label));
             EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.stopButtonVisible());
@@ -741,7 +742,7 @@ TEST_F(Views25mTest, TheStageTransitionDialogOpensTheNextStagesStart)
         runTask(s.linkSupervision()->connectToTarget(TargetType::airPistol, EventType::sportsPistol25m));
         Events25m &e = *s.events25m();
         show25m(size);
-        e.handle25mMessage(QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
+        feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
         ASSERT_TRUE(isOpen(*smoke, "stageTransition25m")) << smoke->problems().join(u'\n').toStdString();
         EXPECT_EQ(item(*smoke, "transitionTitle")->property("text").toString(),
                   QStringLiteral("Precision (4 min) Stage Complete"));
