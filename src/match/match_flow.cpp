@@ -13,6 +13,7 @@
 #include "match/player_backup.h"
 #include "match/target_link.h"
 #include "rules/match_format.h"
+#include "rules/mode_traits.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -84,7 +85,7 @@ void MatchFlow::initializeMatch()
     MatchPhase phase = MatchPhase::match;
     if (isFinalsMode(m_config.mode)) {
         setRemainingTime(0);
-    } else if (m_config.mode == MatchMode::practice) {
+    } else if (modeTraits(m_config.mode).freePractice) {
         setRemainingTime(0);
         setElapsedTime(0);
         setPaused(false);
@@ -95,7 +96,7 @@ void MatchFlow::initializeMatch()
     setCurrentPhase(phase);
     m_matchStartTime = Clock::instance().now();
     emit matchStartTimeChanged();
-    if (m_config.mode != MatchMode::practice)
+    if (!modeTraits(m_config.mode).freePractice)
         setElapsedTime(0);
     setShotsRemaining(m_config.totalShots);
 

@@ -163,7 +163,8 @@ public:
     // The seconds the timer shows: elapsed in practice and with a count-up preset, else remaining.
     int displayedSeconds() const;
     QString timerText() const;
-    bool showReset() const { return m_config.mode == MatchMode::practice; }
+    // Free practice offers the reset.
+    bool showReset() const;
     QString modeLabel() const;
     bool showSkipPhase() const;
     // Keys of the time warnings already given (with the day of the month).

@@ -70,7 +70,7 @@ int MatchFlow::getInitialDuration(MatchPhase phase) const
 
 int MatchFlow::displayedSeconds() const
 {
-    if (m_config.mode == MatchMode::practice || m_config.timerMode != TimerMode::countDown)
+    if (modeTraits(m_config.mode).freePractice || m_config.timerMode != TimerMode::countDown)
         return m_elapsedTime;
     return m_remainingTime;
 }
@@ -85,7 +85,7 @@ QString MatchFlow::timerText() const
 void MatchFlow::setupTimer()
 {
     m_matchTimer.reset();
-    if (m_config.mode == MatchMode::practice)
+    if (modeTraits(m_config.mode).freePractice)
         setPaused(false);
     m_matchTimer = Clock::instance().periodic(kClockTickMs, [this] { handleTimerTick(); });
     if (!m_clockRunning) {
@@ -115,7 +115,7 @@ void MatchFlow::handleTimerTick()
     if (m_disposed || m_isPaused)
         return;
     const MatchMode mode = m_config.mode;
-    if (mode == MatchMode::practice) {
+    if (modeTraits(mode).freePractice) {
         setElapsedTime(m_elapsedTime + 1);
         return;
     }
@@ -348,6 +348,11 @@ void MatchFlow::resetMatch()
     const QString text = QStringLiteral("Match has been reset");
     speakNow(text);
     emit message(text);
+}
+
+bool MatchFlow::showReset() const
+{
+    return modeTraits(m_config.mode).freePractice;
 }
 
 bool MatchFlow::showSkipPhase() const

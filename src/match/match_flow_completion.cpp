@@ -85,7 +85,7 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
 {
     if (m_disposed)
         co_return;
-    if (m_config.mode == MatchMode::practice && matchShotsFired() < m_config.totalShots)
+    if (modeTraits(m_config.mode).freePractice && matchShotsFired() < m_config.totalShots)
         co_return;
 
     setCurrentPhase(MatchPhase::complete);

@@ -11,6 +11,7 @@
 #include "match/log_category.h"
 #include "match/target_link.h"
 #include "rules/match_format.h"
+#include "rules/mode_traits.h"
 
 #include <QPointer>
 
@@ -113,7 +114,7 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
         }
     }
     // 8: the practice shot limit, which also completes the match.
-    if (m_config.mode == MatchMode::practice && matchShotsFired() >= m_config.totalShots) {
+    if (modeTraits(m_config.mode).freePractice && matchShotsFired() >= m_config.totalShots) {
         emit message(QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(m_config.totalShots));
         qCDebug(lcMatch).noquote() << QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                           .arg(m_config.totalShots);

@@ -146,7 +146,7 @@ bool SessionReviewState::is25mEvent() const
 
 int SessionReviewState::rowsForSeries(int number) const
 {
-    if (m_input.matchMode == MatchMode::finals || m_input.matchMode == MatchMode::txFinalsComp)
+    if (modeTraits(m_input.matchMode).isFinal)
         return number <= 2 ? 5 : 2;
     return is25mEvent() ? 5 : 10;
 }

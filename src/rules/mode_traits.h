@@ -27,6 +27,10 @@ struct ModeTraits
     bool isFinal;
     // An ISSF qualification (the range commands and the 30-second STOP pause).
     bool isIssfMatch;
+    // Free practice: no timed phases and no sighting time; the clock counts the time up and runs
+    // from the start, the shooter may reset the match, and the match ends only when its shots
+    // are fired (a further shot is refused and completes it).
+    bool freePractice;
     // The scoring header's name when the preset has no player.
     QString nameWithoutPlayer;
     // The header shows how many shots are fired of how many.

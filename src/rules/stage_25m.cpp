@@ -164,6 +164,12 @@ int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> 
     return 999;
 }
 
+bool startDialogOffersChoice25m(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode)
+{
+    const bool rapidFireFinal = mode == MatchMode::finals && event == EventType::rapidFire25m;
+    return format.value_or(MatchMode25mStandard::practice) == MatchMode25mStandard::practice && !rapidFireFinal;
+}
+
 QList<StageType25m> stagesOffered25m(EventType event)
 {
     if (event == EventType::rapidFire25m)

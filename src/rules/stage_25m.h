@@ -105,6 +105,11 @@ StageType25m stageFor25mSeries(EventType event, std::optional<MatchMode25mStanda
 // 6 for the 30-shot one and 999 for practice.
 int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode);
 
+// Whether the start dialog lets the shooter choose the timing (a stage, a custom or a free
+// series): in the practice format or without one, except in the rapid-fire event's final, whose
+// series run as that final's.
+bool startDialogOffersChoice25m(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode);
+
 // The stages the start dialog offers for an event, top to bottom.
 QList<StageType25m> stagesOffered25m(EventType event);
 

@@ -268,12 +268,9 @@ void Events25m::start25mSeries()
 void Events25m::show25mStartDialog(bool sighting)
 {
     const EventType current = event().value_or(EventType::standardPistol25m);
-    const MatchMode mode = m_services.match->config().mode;
-    const bool rapidFireFinal = mode == MatchMode::finals && current == EventType::rapidFire25m;
     StartDialog25m::Opening opening;
     opening.sighting = sighting;
-    opening.choiceForm = m_matchMode25m.value_or(MatchMode25mStandard::practice) == MatchMode25mStandard::practice
-                         && !rapidFireFinal;
+    opening.choiceForm = startDialogOffersChoice25m(current, m_matchMode25m, m_services.match->config().mode);
     opening.event = current;
     opening.stage = m_stage25m;
     opening.freeSeries = m_freeSeries25m;

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "data/settings_service.h"
+#include "rules/mode_traits.h"
 #include "scoring_screen/log_category.h"
 
 #include <algorithm>
@@ -266,7 +267,7 @@ QString ScreenViews::formatTimeFullscreen(qint64 seconds)
 
 bool ScreenViews::timeBadgeCountsDown(MatchMode mode, TimerMode timerMode)
 {
-    return mode != MatchMode::practice && timerMode == TimerMode::countDown;
+    return !modeTraits(mode).freePractice && timerMode == TimerMode::countDown;
 }
 
 void ScreenViews::setTimeBadgeSeconds(qint64 seconds)

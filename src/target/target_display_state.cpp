@@ -1,5 +1,6 @@
 #include "target/target_display_state.h"
 
+#include "rules/mode_traits.h"
 #include "target/log_category.h"
 #include "target/target_painter_factory.h"
 
@@ -93,7 +94,7 @@ QString TargetDisplayState::title() const
 bool TargetDisplayState::isInSightingPhase() const
 {
     const MatchMode mode = m_inputs.matchMode;
-    if (mode == MatchMode::match40 || mode == MatchMode::match60)
+    if (modeTraits(mode).isIssfMatch)
         return m_inputs.currentPhase == MatchPhase::sighting;
     if (mode == MatchMode::finals)
         return m_inputs.finalsInSighting;

@@ -1,5 +1,5 @@
 // The table of mode traits against the design's figures: every mode's names, series growth,
-// final and ISSF flags, header texts, match time, required shots, series, review pages and
+// final, ISSF and free-practice flags, header texts, match time, required shots, series, review pages and
 // history; the grid's series; and when scores show their decimal.
 
 #include "rules/mode_traits.h"
@@ -67,6 +67,7 @@ TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
         EXPECT_EQ(t.growsSeries, c.grows);
         EXPECT_EQ(t.isFinal, c.final);
         EXPECT_EQ(t.isIssfMatch, c.issf);
+        EXPECT_EQ(t.freePractice, c.mode == MatchMode::practice) << "practice alone runs a free clock";
         EXPECT_EQ(t.nameWithoutPlayer, QString::fromUtf8(c.nameWithoutPlayer));
         EXPECT_EQ(t.headerShowsShots, c.headerShots);
         EXPECT_EQ(t.headerScoreSwitches, c.headerSwitches);
