@@ -179,7 +179,7 @@ void FakeTarget::sendSplit(const QByteArray &data, const QList<int> &pieceSizes)
             break;
         send(data.mid(offset, size));
         offset += size;
-        waitUntil([] { return false; }, 5); // let each piece arrive as its own chunk
+        handleEvents(); // the reader takes each piece as a chunk of its own before the next is written
     }
     if (offset < data.size())
         send(data.mid(offset));

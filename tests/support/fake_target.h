@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wait.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHostAddress>
@@ -161,16 +163,16 @@ public:
 
     int clientCount() const;
     // Waits (processing events) until a client is connected.
-    bool waitForClient(int timeoutMs = 5000);
+    bool waitForClient(int timeoutMs = kPatienceMs);
     // Waits until the received data as a whole contains `needle`.
-    bool waitForReceived(const QByteArray &needle, int timeoutMs = 5000);
+    bool waitForReceived(const QByteArray &needle, int timeoutMs = kPatienceMs);
 
     const QList<Received> &received() const { return m_received; }
     // Each whole JSON object received, cut from the stream, stamped with the process clock's time
     // (Clock::instance(): a test's virtual clock while it has one installed).
     const QList<Received> &receivedMessages() const { return m_messages; }
     // Waits until at least `count` whole objects have been received.
-    bool waitForMessages(qsizetype count, int timeoutMs = 5000);
+    bool waitForMessages(qsizetype count, int timeoutMs = kPatienceMs);
     QByteArray receivedBytes() const;
     void clearReceived()
     {

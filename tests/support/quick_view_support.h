@@ -4,6 +4,7 @@
 #include "wait.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -111,37 +112,87 @@ inline bool nextFrame(QQuickWindow *window, int timeoutMs = kPatienceMs)
     return swapped.wait(timeoutMs);
 }
 
-// Where every shown item stands and how it looks, to tell a scene at rest from one still moving.
-inline QList<qreal> sceneGeometry(QQuickWindow *window)
+// Where one shown item stands and how it looks.
+struct ItemPose
 {
+    QPointer<QQuickItem> item;
     QList<qreal> values;
+    bool operator==(const ItemPose &other) const { return item == other.item && values == other.values; }
+};
+
+// Where every shown item stands and how it looks, to tell a scene at rest from one still moving.
+inline QList<ItemPose> scenePoses(QQuickWindow *window)
+{
+    QList<ItemPose> poses;
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         if (!item->isVisible())
             return;
-        values << item->x() << item->y() << item->width() << item->height() << item->opacity() << item->scale()
-               << item->rotation();
+        poses.append({item, {item->x(), item->y(), item->width(), item->height(), item->opacity(), item->scale(),
+                             item->rotation()}});
         for (QQuickItem *child : item->childItems())
             walk(child);
     };
     walk(window->contentItem());
-    return values;
+    return poses;
+}
+
+// An item as a failure message names it: its name or type, and the nearest named item holding it.
+inline std::string describe(QQuickItem *item)
+{
+    if (!item)
+        return "an item that is gone";
+    QString text = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->objectName().isEmpty()) {
+            text += QStringLiteral(" in ") + up->objectName();
+            break;
+        }
+    }
+    return text.toStdString();
+}
+
+// What moved between two looks at a scene, for a failure message.
+inline std::string whatMoved(const QList<ItemPose> &before, const QList<ItemPose> &after)
+{
+    if (before.size() != after.size())
+        return "the shown items changed (" + std::to_string(before.size()) + " then " + std::to_string(after.size()) + ")";
+    std::string moved;
+    int named = 0;
+    for (qsizetype i = 0; i < after.size() && named < 6; ++i) {
+        if (before[i] == after[i])
+            continue;
+        moved += (named++ ? ", " : "") + describe(after[i].item);
+    }
+    return moved;
 }
 
 // Waits until every shown item of the window (popups included) stands still on two frames in a row:
-// transitions, folds and fades have ended. False when the scene kept moving until the limit.
-inline bool atRest(QQuickWindow *window, int timeoutMs = kPatienceMs)
+// transitions, folds and fades have ended. When the scene kept moving until the limit, the
+// failure names what moved last.
+inline ::testing::AssertionResult atRest(QQuickWindow *window, int timeoutMs = kPatienceMs)
 {
-    QList<qreal> last = sceneGeometry(window);
-    return waitUntil([&] {
+    if (!window)
+        return ::testing::AssertionFailure() << "there is no window";
+    QList<ItemPose> last = scenePoses(window);
+    std::string moved = "no frame was drawn";
+    const bool rested = waitUntil([&] {
         if (!nextFrame(window))
             return false;
-        QList<qreal> now = sceneGeometry(window);
+        QList<ItemPose> now = scenePoses(window);
         const bool same = now == last;
+        if (!same)
+            moved = whatMoved(last, now);
         last = std::move(now);
         return same;
     }, timeoutMs);
+    if (rested)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the scene kept moving: " << moved;
 }
-inline bool atRest(QmlSmoke &smoke, int timeoutMs = kPatienceMs) { return atRest(smoke.window(), timeoutMs); }
+inline ::testing::AssertionResult atRest(QmlSmoke &smoke, int timeoutMs = kPatienceMs)
+{
+    return atRest(smoke.window(), timeoutMs);
+}
 
 // Resizes the window and waits until its content has taken the new size and come to rest.
 inline ::testing::AssertionResult resized(QQuickWindow *window, QSize size)
@@ -149,8 +200,8 @@ inline ::testing::AssertionResult resized(QQuickWindow *window, QSize size)
     window->resize(size);
     if (!waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }))
         return ::testing::AssertionFailure() << "the window never took " << sizeName(size).toStdString();
-    if (!atRest(window))
-        return ::testing::AssertionFailure() << "the screen kept moving at " << sizeName(size).toStdString();
+    if (::testing::AssertionResult rest = atRest(window); !rest)
+        return ::testing::AssertionFailure() << "at " << sizeName(size).toStdString() << ": " << rest.message();
     return ::testing::AssertionSuccess();
 }
 
@@ -171,9 +222,26 @@ inline QVariant steady(QmlSmoke &smoke, const std::function<QVariant()> &value, 
     return rested ? now : QVariant();
 }
 
-// The item that has the keyboard focus.
+// The keyboard reaches the active window only: before the window system has activated a window,
+// no item in it has the active focus and a Tab or any other key sent to it moves nothing. Asks for
+// the activation when the window lacks it and waits until it came; a failure says so.
+inline ::testing::AssertionResult activated(QQuickWindow *window)
+{
+    if (!window)
+        return ::testing::AssertionFailure() << "there is no window to send keys to";
+    if (window->isActive())
+        return ::testing::AssertionSuccess();
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window, kPatienceMs))
+        return ::testing::AssertionFailure() << "the window was never activated: a key sent to it would reach nothing";
+    return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult activated(QmlSmoke &smoke) { return activated(smoke.window()); }
+
+// The item that has the keyboard focus (the window is activated first: nothing has it before).
 inline QQuickItem *focused(QQuickWindow *window)
 {
+    EXPECT_TRUE(activated(window));
     return window->activeFocusItem();
 }
 inline QQuickItem *focused(QmlSmoke &smoke) { return focused(smoke.window()); }
@@ -191,6 +259,8 @@ inline bool focusIsIn(QmlSmoke &smoke, const QString &name) { return focusIsIn(s
 // Presses Tab until the item named `name` (or an item inside it) has the focus.
 inline ::testing::AssertionResult tabTo(QQuickWindow *window, const QString &name, int maxTabs = 60)
 {
+    if (::testing::AssertionResult active = activated(window); !active)
+        return active;
     for (int i = 0; i < maxTabs; ++i) {
         if (focusIsIn(window, name))
             return ::testing::AssertionSuccess();
@@ -207,6 +277,7 @@ inline ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, in
 
 inline void type(QQuickWindow *window, const QString &text)
 {
+    EXPECT_TRUE(activated(window));
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
     QCoreApplication::processEvents();
@@ -215,12 +286,31 @@ inline void type(QmlSmoke &smoke, const QString &text) { type(smoke.window(), te
 
 inline void press(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
+    EXPECT_TRUE(activated(window));
     QTest::keyClick(window, key, modifiers);
     QCoreApplication::processEvents();
 }
 inline void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     press(smoke.window(), key, modifiers);
+}
+
+// Presses `item` until it reports the press held, then lets go. The press-and-hold timer of Qt's
+// controls runs in real time; this waits for its signal rather than for a guessed duration.
+inline ::testing::AssertionResult longPress(QQuickWindow *window, QQuickItem *item)
+{
+    if (!item)
+        return ::testing::AssertionFailure() << "there is no item to press";
+    QSignalSpy held(item, SIGNAL(pressAndHold()));
+    if (!held.isValid())
+        return ::testing::AssertionFailure() << describe(item) << " tells no press held";
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+    const bool came = held.wait(kPatienceMs);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre);
+    if (!came)
+        return ::testing::AssertionFailure() << describe(item) << " never took the press as held";
+    return ::testing::AssertionSuccess();
 }
 
 inline bool dialogOpen(QQuickWindow *window, const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QDeadlineTimer>
@@ -27,6 +28,20 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kP
         QThread::msleep(1);
     }
     return true;
+}
+
+// Handles every event that is ready now (posted events, timers due, sockets with data), pass after
+// pass, until a pass finds none: what the event loop has to do at this moment is done, however slow
+// the machine. Never waits for an event still to come; the bound only ends a loop that keeps
+// feeding itself.
+inline void handleEvents(int maxPasses = 1000)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 namespace detail {
