@@ -42,10 +42,12 @@ protected:
         ASSERT_TRUE(target.waitForClient());
     }
 
-    bool waitLogged(const QString &line, int ms = 5000)
+    bool waitLogged(const QString &line, int ms = kPatienceMs)
     {
         return waitUntil([&] { return rec.logged(line); }, ms);
     }
+
+    QByteArray receivedUpToSentinel() { return ::receivedUpToSentinel(*handler, target); }
 
     FakeTarget target;
 };
@@ -213,7 +215,7 @@ TEST_F(Link, ANewerConnectAbandonsTheOneInFlight)
     EXPECT_EQ(handler->lastEventType(), EventType::airRifle10m);
     // Only the newer socket stays open at the target.
     EXPECT_TRUE(waitUntil([&] { return target.clientCount() == 1; }));
-    waitUntil([] { return false; }, 100);
+    handleEvents();
     EXPECT_EQ(target.clientCount(), 1);
 }
 
@@ -257,7 +259,7 @@ TEST_F(Link, GivesUpAConnectAfterFiveSeconds)
     const quint16 port = ntohs(addr.sin_port);
     QTcpSocket filler;
     filler.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(filler.waitForConnected(5000));
+    ASSERT_TRUE(filler.waitForConnected(kPatienceMs));
 
     auto task = handler->connectToTarget(QStringLiteral("127.0.0.1"), port, TargetType::airPistol);
     clock->advance(ConnectionHandler::kConnectTimeoutMs - 1);
@@ -295,8 +297,7 @@ TEST_F(Link, RepeatsTheEchoAndAsksForTheNameOnlyWhenNeeded)
     ASSERT_TRUE(waitUntil([&] { return handler->targetNameOnLink().has_value(); }));
     target.clearReceived();
     clock->advance(ConnectionHandler::kNameRequestMs);
-    waitUntil([] { return false; }, 50);
-    EXPECT_TRUE(target.receivedBytes().isEmpty());
+    EXPECT_TRUE(receivedUpToSentinel().isEmpty());
 
     // The liveness request goes out every 120 s without a line in the message log.
     rec.messages.clear();
@@ -358,8 +359,7 @@ TEST_F(Link, SendsRelayMessagesAndAcknowledgesTheControllersCommands)
     target.sendGlued({FakeTarget::relayMessage("PHASE_CHANGE", 4, "m-17"), FakeTarget::relayMessage("DISPLAY_PONG", 4)});
     ASSERT_TRUE(target.waitForReceived(R"("lane":4,"data":{"ackedMsgId":"m-17","ackedType":"PHASE_CHANGE"})"));
     ASSERT_TRUE(waitUntil([&] { return rec.relay.size() == 3; }));
-    waitUntil([] { return false; }, 50);
-    EXPECT_EQ(target.receivedBytes().count("DISPLAY_ACK"), 1); // no reply to a pong
+    EXPECT_EQ(receivedUpToSentinel().count("DISPLAY_ACK"), 1); // no reply to a pong
 }
 
 TEST_F(Link, RefusesToSendWithoutALink)

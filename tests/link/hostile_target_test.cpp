@@ -151,12 +151,14 @@ TEST_F(HostileTarget, AcknowledgesOnlyWellFormedRelayMessages)
 
 // --- Pacing and silence -------------------------------------------------------------------------------
 
-// Lets sockets work while the virtual clock stands, then moves it on by `ms`.
+// Lets the sockets do all they can while the virtual clock stands, then moves it on by `ms` and
+// hands on what its timers started. However slow the machine, no connect or close is left behind
+// the clock.
 void advance(VirtualClock &clock, qint64 ms)
 {
-    waitUntil([] { return false; }, 5);
+    handleEvents();
     clock.advance(ms);
-    waitUntil([] { return false; }, 5);
+    handleEvents();
 }
 
 TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAndAnswers)

@@ -46,6 +46,17 @@ struct LinkRecorder
     qsizetype indexOf(const QString &line) const { return messages.indexOf(line); }
 };
 
+// What `target` received since its last clear, up to a sentinel `handler` sends now: the link
+// writes in order, so whatever it sent before has arrived, and nothing of it is left to come.
+inline QByteArray receivedUpToSentinel(ConnectionHandler &handler, FakeTarget &target)
+{
+    handler.sendRawCommand(QStringLiteral("SENTINEL"));
+    EXPECT_TRUE(target.waitForReceived("SENTINEL"));
+    QByteArray bytes = target.receivedBytes();
+    bytes.chop(8);
+    return bytes;
+}
+
 // A handler whose callbacks fill a recorder; the diagnostic console is kept quiet and the
 // application log goes to the test's own home.
 class LinkTest : public TempHomeTest
