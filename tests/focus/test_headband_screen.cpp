@@ -92,7 +92,8 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         ASSERT_TRUE(waitUntil([&] { return shows("cortivaDeviceList") && shows("cortivaFoundCount"); }));
         quick_view::screenshot(*smoke, QStringLiteral("headband-"), QStringLiteral("scan-found-") + sizeName(size));
 
-        smoke->settle(500); // the dialog's opening has ended: the entry stands where it is drawn
+        ASSERT_NE(quick_view::clickable(*smoke, QStringLiteral("cortivaDevice0")), nullptr)
+            << "the dialog's opening has ended: the entry stands where it is drawn";
         click("cortivaDevice0");
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen() && shows("floatingFocusWidget"); }))
             << textForm(headband->connectionState()).toStdString() << " dialog " << dialogOpen()

@@ -82,8 +82,7 @@ protected:
     void deliver(const QByteArray &message)
     {
         target->send(message);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        handleEvents();
     }
 
     // The 25 m commands the target received, in order, as compact text.

@@ -16,6 +16,7 @@
 #include "platform/host_battery.h"
 #include "match/match_flow.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
@@ -126,11 +127,24 @@ protected:
         QObject *root = smoke->loadData(homescreen::kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        if (activate) {
-            smoke->window()->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke->window()));
-        }
-        smoke->settle(150);
+        if (activate)
+            ASSERT_TRUE(quick_view::activated(*smoke));
+        ASSERT_TRUE(atRest()) << "the screen never came to rest";
+    }
+
+    // The status box pulses while data comes from the target and for a moment after the last
+    // message; on the virtual clock that moment passes only when the test lets it.
+    void dataIndicatorOut()
+    {
+        if (state && state->messageLog()->isDataActive())
+            clock->advance(MessageLog::kDataIndicatorMs);
+    }
+
+    // Every fold, fade and transition of the screen has ended (the data indicator gone out first).
+    ::testing::AssertionResult atRest()
+    {
+        dataIndicatorOut();
+        return quick_view::atRest(*smoke);
     }
 
     QQuickItem *item(const char *name) const
@@ -170,27 +184,27 @@ protected:
         EXPECT_FALSE(boxA.intersects(boxB)) << first << " and " << second << " overlap";
     }
 
-    void screenshot(const QString &name) const
+    void screenshot(const QString &name)
     {
         const QByteArray folder = qgetenv("TARVEX_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
-        smoke->settle(400);
+        EXPECT_TRUE(atRest()) << name.toStdString();
         smoke->window()->grabWindow().save(QString::fromLocal8Bit(folder) + QStringLiteral("/home-") + name +
                                            QStringLiteral(".png"));
     }
 
     void key(Qt::Key k)
     {
-        QTest::keyClick(smoke->window(), k);
-        smoke->settle(60);
+        quick_view::press(*smoke, k);
+        smoke->nextFrame();
     }
 
     void click(QQuickItem *target)
     {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        smoke->settle(60);
+        smoke->nextFrame();
     }
 
     // A quick downward swipe that starts on `target`.
@@ -201,7 +215,7 @@ protected:
         for (int step = 1; step <= 8; ++step)
             QTest::mouseMove(smoke->window(), from + QPoint(0, step * 15), 5);
         QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 120), 5);
-        smoke->settle(60);
+        smoke->nextFrame();
     }
 
     // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
@@ -216,7 +230,7 @@ protected:
         }
         if (!dialog)
             return false;
-        waitUntil([&] { return !dialog || dialog->property("opened").toBool() == dialog->property("visible").toBool(); }, 2000);
+        waitUntil([&] { return !dialog || dialog->property("opened").toBool() == dialog->property("visible").toBool(); });
         return dialog && dialog->property("opened").toBool();
     }
 

@@ -11,6 +11,7 @@
 #include "ui/theme_service.h"
 
 #include "qml_smoke.h"
+#include "quick_view_support.h"
 #include "test_environment.h"
 
 #include <QQuickItem>
@@ -241,9 +242,7 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::BarsHidden; }));
     EXPECT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
     screenshot(smoke, QStringLiteral("bars-hidden"));
-    smoke.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
-    QTest::keyClick(smoke.window(), Qt::Key_F11);
+    quick_view::press(smoke.window(), Qt::Key_F11);
     EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::Fullscreen; }));
     EXPECT_TRUE(waitUntil([&] { return smoke.window()->visibility() == QWindow::FullScreen; }));
     screen.views.shotShown();
@@ -253,7 +252,7 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     screenshot(smoke, QStringLiteral("fullscreen"));
     clock->advance(ScreenViews::kShotInfoMs);
     EXPECT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
-    QTest::keyClick(smoke.window(), Qt::Key_Escape);
+    quick_view::press(smoke.window(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return screen.views.view() == ScreenViews::View::Normal; }));
     EXPECT_TRUE(waitUntil([&] { return smoke.window()->visibility() != QWindow::FullScreen; }));
 

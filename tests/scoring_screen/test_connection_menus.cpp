@@ -214,7 +214,7 @@ TEST_F(ConnectionMenusTest, WithoutAnEventTheScreenChecksNothing)
     ASSERT_TRUE(link.isConnected());
     network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
     QCoreApplication::processEvents();
-    waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); }, 1000);
+    waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); });
     EXPECT_FALSE(state->connectionMenus()->wrongTarget()->isOpen()) << "no event known: nothing to check";
 }
 

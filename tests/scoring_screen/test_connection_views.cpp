@@ -184,7 +184,7 @@ protected:
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        smoke->settle();
+        ASSERT_TRUE(smoke->nextFrame());
     }
     // Opens the manual scan and waits for all three targets; the row of `name` then.
     QQuickItem *scanFor(const QString &name)
@@ -193,12 +193,11 @@ protected:
         if (!isOpen(*smoke, "scanDialog"))
             return nullptr;
         ScanDialogState &dialog = *state->scanDialog();
-        if (!waitUntil([&] { return dialog.devices().size() == 3; }, 10'000))
+        if (!waitUntil([&] { return dialog.devices().size() == 3; }))
             return nullptr;
-        smoke->settle(100);
         for (int row = 0; row < 3; ++row) {
             if (dialog.devices().at(row).toMap().value(QStringLiteral("name")).toString() == name)
-                return anywhere(*smoke, QStringLiteral("scanDevice%1").arg(row).toLatin1().constData());
+                return quick_view::clickable(smoke->window(), QStringLiteral("scanDevice%1").arg(row));
         }
         return nullptr;
     }
@@ -238,8 +237,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         ASSERT_NE(tenMetre, nullptr) << "the scan found the three targets";
         screenshot(*smoke, QStringLiteral("scan-dialog-scanning-") + sizeName(size));
         click(*smoke, tenMetre);
-        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); },
-                              5000));
+        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); }));
         EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
         ASSERT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt"));
         EXPECT_EQ(menus.wrongTarget()->targetName(), QStringLiteral("Lane 11"));
@@ -247,10 +245,8 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
         click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
         ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
-        smoke->settle(300);
-        QQuickItem *disconnect = nullptr;
-        waitUntil([&] { return (disconnect = anywhere(*smoke, "wrongTargetDisconnect")) && disconnect->isVisible(); }, 2000);
-        ASSERT_NE(disconnect, nullptr);
+        QQuickItem *disconnect = quick_view::clickable(smoke->window(), QStringLiteral("wrongTargetDisconnect"));
+        ASSERT_NE(disconnect, nullptr) << "the second prompt stands still";
         click(*smoke, disconnect);
         ASSERT_TRUE(waitUntil([&] { return !menus.incompatibleTarget()->isOpen() && !menus.wrongTarget()->isOpen(); }));
         ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
@@ -259,13 +255,14 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
         ASSERT_NE(pro, nullptr);
         clock->advance(10'500);
-        smoke->settle(100);
-        EXPECT_EQ(s.scanDialog()->statusLine(), QStringLiteral("Found 3 devices"));
+        EXPECT_TRUE(waitUntil([&] { return s.scanDialog()->statusLine() == QStringLiteral("Found 3 devices"); }))
+            << s.scanDialog()->statusLine().toStdString();
+        ASSERT_TRUE(smoke->nextFrame());
         screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
         click(*smoke, pro);
         auto shown = [&](const char *item) { return anywhere(*smoke, item)->property("text").toString(); };
-        ASSERT_TRUE(waitUntil([&] { return shown("targetStatusText") == QStringLiteral("Lane 10"); }, 5000));
-        ASSERT_TRUE(waitUntil([&] { return shown("connectionModeText") == QStringLiteral("RANGE"); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return shown("targetStatusText") == QStringLiteral("Lane 10"); }));
+        ASSERT_TRUE(waitUntil([&] { return shown("connectionModeText") == QStringLiteral("RANGE"); }));
         EXPECT_EQ(controls.boxState(), ConnectionControls::BoxState::Named);
         EXPECT_EQ(link.ipAddress(), QStringLiteral("192.168.109.110"));
         EXPECT_EQ(controls.addressText(), QStringLiteral("192.168.109.110")) << "the settings follow the choice";

@@ -37,6 +37,13 @@ protected:
         return s;
     }
 
+    // The window at `size`, its content laid out and still.
+    ::testing::AssertionResult resized(QSize size)
+    {
+        dataIndicatorOut();
+        return quick_view::resized(smoke->window(), size);
+    }
+
     TargetPageItem *page(int index) const
     {
         return qobject_cast<TargetPageItem *>(smoke->findShown(QStringLiteral("page%1").arg(index)));
@@ -96,12 +103,11 @@ TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpda
     EXPECT_EQ(item("seriesTitle")->property("text").toString(), QString()) << "no series title while sighting";
     ASSERT_NE(item("sightingCard"), nullptr);
     for (QSize size : kSizes) {
-        smoke->window()->resize(size);
-        smoke->settle(300); // the bars' animation
+        ASSERT_TRUE(resized(size));
         expectInside({"targetDisplay", "seriesGrid", "matchTimer"});
         screenshot(QStringLiteral("sighting-%1").arg(sizeName(size)));
     }
-    smoke->window()->resize(QSize(1280, 800));
+    ASSERT_TRUE(resized(QSize(1280, 800)));
 
     flow.skipPhase();
     for (int i = 0; i < 35; ++i) {
@@ -114,10 +120,8 @@ TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpda
     EXPECT_TRUE(s.layout()->barsHidden()) << "a match shot hides the bars";
     s.layout()->setBarsHidden(false);
     s.layout()->setShotColumnCollapsed(false);
-    smoke->settle(300); // the bars' animation
     for (QSize size : kSizes) {
-        smoke->window()->resize(size);
-        smoke->settle(300); // the bars' animation
+        ASSERT_TRUE(resized(size)) << "the bars unfold";
         expectInside({"targetDisplay", "seriesGrid", "matchTimer", "toolbar"});
         screenshot(QStringLiteral("match-%1").arg(sizeName(size)));
     }
@@ -184,8 +188,7 @@ TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
         sendAndSee(0.3 * i - 1, 0.2 * i - 0.5);
     EXPECT_EQ(finals.matchFlow()->matchShotsFired(), 5);
     for (QSize size : kSizes) {
-        smoke->window()->resize(size);
-        smoke->settle(300); // the bars' animation
+        ASSERT_TRUE(resized(size));
         EXPECT_TRUE(item("finalsInfoSlot")->isVisible());
         expectInside({"targetDisplay", "seriesGrid", "matchTimer"});
         screenshot(QStringLiteral("final-%1").arg(sizeName(size)));
@@ -202,12 +205,11 @@ TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
         shot.t = t;
         runTask(rapid.matchFlow()->handleShot(shot));
     }
-    smoke->settle(100);
+    ASSERT_TRUE(smoke->nextFrame());
     EXPECT_EQ(rapid.scoreSheet()->rapidFire()->countText(), QStringLiteral(" (5/5)"));
     EXPECT_EQ(rapid.matchFlow()->series()[0].shots.size(), 5);
     for (QSize size : kSizes) {
-        smoke->window()->resize(size);
-        smoke->settle(300); // the bars' animation
+        ASSERT_TRUE(resized(size));
         expectInside({"targetArea", "seriesGrid", "matchTimer"});
         screenshot(QStringLiteral("rapidfire-%1").arg(sizeName(size)));
     }
@@ -227,13 +229,12 @@ TEST_F(HomeScreenOnTheWireTest, ALaneLockedByTheRangeControllerShowsTheCompetiti
 
     target.send(R"(>{"type":"SESSION_CONFIG","lane":7,"data":{"shooter":{"name":"Ana Lima","club":"Porto SC"}}})");
     ASSERT_TRUE(waitUntil([&] { return s.competition()->state().shooterName().has_value(); }));
-    smoke->settle(50);
-    EXPECT_TRUE(item("competitionShooterName")->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return item("competitionShooterName")->isVisible(); }));
     EXPECT_EQ(item("competitionShooterName")->property("text").toString(), QStringLiteral("Ana Lima"));
     target.send(R"(>{"type":"TIMER_PAUSE","lane":7,"data":{"elapsed":30}})");
     ASSERT_TRUE(waitUntil([&] { return s.competition()->state().isPaused(); }));
-    smoke->settle(50);
-    EXPECT_TRUE(item("competitionPausedBadge")->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return item("competitionPausedBadge")->isVisible(); }));
+    ASSERT_TRUE(atRest());
     expectInside({"competitionBanner", "competitionPausedBadge", "competitionLaneText"});
     screenshot(QStringLiteral("banner-400x800"));
     expectNoProblems();
@@ -250,7 +251,7 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
     // fullscreen, the window's own full-screen with it.
     target.send(FakeTarget::shotMessage(1.0, -1.0));
     ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
-    smoke->settle(300);
+    ASSERT_TRUE(atRest()) << "the bars fold";
     ASSERT_TRUE(s.layout()->barsHidden());
     EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
     EXPECT_EQ(item("immersiveSeriesLabel")->property("text").toString(), QStringLiteral("Series 1"));
@@ -287,8 +288,7 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
         << "the fullscreen pages show their own heading";
     for (QSize size : kSizes) {
         smoke->window()->showNormal();
-        smoke->window()->resize(size);
-        smoke->settle(300);
+        ASSERT_TRUE(resized(size));
         expectInside({"fullscreenTargetArea", "fullscreenZoomPanel", "fullscreenTimeBadge", "fullscreenShotPanel"});
         screenshot(QStringLiteral("fullscreen-%1").arg(sizeName(size)));
     }
@@ -296,12 +296,11 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
     // Ten seconds after the last shot the panel goes; a double tap beside the face goes back to
     // the hidden bars.
     clock->advance(ScreenViews::kShotInfoMs);
-    smoke->settle(50);
-    EXPECT_FALSE(smoke->findShown(QStringLiteral("fullscreenShotPanel")));
+    EXPECT_TRUE(waitUntil([&] { return !smoke->findShown(QStringLiteral("fullscreenShotPanel")); }));
     QQuickItem *area = item("fullscreenTargetArea");
     const QPoint corner = area->mapToScene(QPointF(area->width() - 4, area->height() - 4)).toPoint();
     QTest::mouseDClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, corner);
-    smoke->settle(100);
+    ASSERT_TRUE(smoke->nextFrame());
     EXPECT_FALSE(s.layout()->isFullscreen());
     EXPECT_TRUE(s.layout()->barsHidden());
     EXPECT_TRUE(smoke->findShown(QStringLiteral("mainArea")));

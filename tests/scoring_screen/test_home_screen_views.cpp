@@ -66,7 +66,7 @@ TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheSta
     // The focus panel starts at (20, 100), larger than the window's width allows: it is held
     // inside, and a drag far away leaves it inside.
     s.layout()->setShowFocusWidget(true);
-    smoke->settle(50);
+    ASSERT_TRUE(atRest());
     QQuickItem *focus = item("focusPanelSlot");
     ASSERT_TRUE(focus->isVisible());
     expectInside({"focusPanelSlot"});
@@ -76,7 +76,7 @@ TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheSta
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(smoke->window(), from + QPoint(step * 30, step * 55));
     QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(300, 550));
-    smoke->settle(50);
+    ASSERT_TRUE(atRest());
     expectInside({"focusPanelSlot"});
     click(item("focusPanelClose"));
     EXPECT_FALSE(s.layout()->showFocusWidget());
@@ -89,13 +89,13 @@ TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheSta
     QQuickItem *slider = item("zoomSlider");
     const QPointF end = slider->mapToScene(QPointF(slider->width() - 2, slider->height() / 2));
     QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, end.toPoint());
-    smoke->settle(50);
+    ASSERT_TRUE(smoke->nextFrame());
     EXPECT_GT(s.layout()->zoom(), 7.0);
     EXPECT_NEAR(s.scoreSheet()->display()->zoom(), s.layout()->zoom(), 1e-9) << "the target follows the slider";
 
     // Bars hidden: the immersive bar's place brings them back (a downward swipe on it).
     s.layout()->setBarsHidden(true);
-    smoke->settle(300);
+    ASSERT_TRUE(atRest()) << "the bars fold";
     EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
     EXPECT_LT(item("bars")->height(), 1.0);
     swipeDown(item("immersiveSeriesLabel"));
@@ -116,7 +116,7 @@ TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
     screenshot(QStringLiteral("exit-1280x800"));
     // A press outside does not close it.
     QTest::mouseClick(smoke->window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    smoke->settle(60);
+    ASSERT_TRUE(smoke->nextFrame());
     EXPECT_TRUE(isOpen("exitDialog"));
     click(item("exitCancelButton"));
     EXPECT_FALSE(isOpen("exitDialog"));
@@ -124,13 +124,13 @@ TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
 
     s.matchFlow()->markChanged();
     store.holdWrites = true;
-    smoke->settle(300);
+    ASSERT_TRUE(atRest());
     ASSERT_TRUE(item("exitButton")->isVisible());
     click(item("exitButton"));
     ASSERT_TRUE(isOpen("exitDialog")) << smoke->problems().join(u'\n').toStdString();
     click(item("exitConfirmButton"));
     EXPECT_FALSE(isOpen("exitDialog"));
-    smoke->settle(60);
+    ASSERT_TRUE(smoke->nextFrame());
     EXPECT_EQ(exit.count(), 0) << "the save is still running";
     store.release();
     ASSERT_TRUE(waitUntil([&] { return exit.count() == 1; }));
@@ -153,7 +153,7 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         home->setProperty("contactRows", rows);
         QSignalSpy contact(home, SIGNAL(contactActivated(int)));
         QSignalSpy help(home, SIGNAL(helpRequested()));
-        smoke->settle(100);
+        ASSERT_TRUE(atRest());
         expectInside({"appBar", "toolbar", "modeButton", "appBarLogo", "helpButton", "exitButton", "reviewTool",
                       "targetStatusBox", "targetControlRow", "shotInfoCardSlot", "focusCycleButtonSlot"});
         const QRectF logo = item("appBarLogo")->mapRectToScene(item("appBarLogo")->childrenRect());
@@ -178,7 +178,7 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         EXPECT_FALSE(trainingPanel->property("isConnected").toBool());
         screenshot(QStringLiteral("training-%1").arg(sizeName(size)));
         QMetaObject::invokeMethod(training, "close");
-        waitUntil([&] { return trainingPanel.isNull(); }, 2000);
+        waitUntil([&] { return trainingPanel.isNull(); });
         EXPECT_TRUE(trainingPanel.isNull()) << "the panel goes with its sheet";
         EXPECT_EQ(smoke->find(QStringLiteral("trainingControlsModal")), nullptr) << "and the sheet with it";
 
@@ -227,14 +227,14 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
 
         // Focus: bars hidden; Full: fullscreen; Exit: normal again.
         click(item("focusCycleButtonSlot"));
-        smoke->settle(300);
+        ASSERT_TRUE(atRest()) << "the bars fold";
         EXPECT_EQ(s.views()->view(), ScreenViews::View::BarsHidden);
         EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
         expectInside({"immersiveBarSlot", "immersiveClock", "immersiveZoomValue"});
         screenshot(QStringLiteral("bars-hidden-%1").arg(sizeName(size)));
         click(item("focusCycleButtonSlot"));
         ASSERT_TRUE(waitUntil([&] { return smoke->findShown(QStringLiteral("fullscreenView")) != nullptr; }));
-        smoke->settle(300);
+        ASSERT_TRUE(atRest());
         expectInside({"fullscreenZoomPanel", "fullscreenTimeBadge"});
         screenshot(QStringLiteral("fullscreen-%1").arg(sizeName(size)));
         click(smoke->findShown(QStringLiteral("focusCycleButton")));

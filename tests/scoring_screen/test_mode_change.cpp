@@ -85,7 +85,7 @@ protected:
     bool advanceUntil(const std::function<bool()> &done, int ms)
     {
         for (int t = 0; t <= ms; t += 100) {
-            QCoreApplication::processEvents();
+            handleEvents();
             if (done())
                 return true;
             clock->advance(100);

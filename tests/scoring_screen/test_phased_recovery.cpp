@@ -137,8 +137,7 @@ protected:
     bool advanceUntil(const std::function<bool()> &done, int ms)
     {
         for (int t = 0; t <= ms; t += 100) {
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            handleEvents(); // what the sockets can do before the clock moves on
             if (done())
                 return true;
             clock->advance(100);
@@ -257,7 +256,7 @@ TEST_F(PhasedRecoveryTest, AnOverlongPollTickIsNotRunTwiceAndNoAddressIsProbedTw
     // Three candidates, each probe silent for its 2 s: one tick takes 6 s, longer than the period.
     for (int t = 0; t < 4 * PhasedRecovery::kPollIntervalMs; t += 100) {
         clock->advance(100);
-        QCoreApplication::processEvents();
+        handleEvents();
     }
     for (const QString &address : {kAp, kLast, kSaved}) {
         SCOPED_TRACE(address.toStdString());

@@ -33,7 +33,7 @@ protected:
         for (int i = 0; i < count; ++i)
             runTask(state->matchFlow()->handleShot(hit(score)));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
-        smoke->settle(60);
+        ASSERT_TRUE(atRest());
     }
     QString text(const char *name) const
     {
@@ -62,7 +62,7 @@ TEST_F(ScorePanelViewsTest, TheMatchCompleteOverlayShowsTheTotalCountsDownAndHan
         EXPECT_EQ(text("continueToCertificateText"), QStringLiteral("Continue to Certificate (15)"));
         expectInside({"matchCompleteCard", "continueToCertificateButton"});
         clock->advance(3000);
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         EXPECT_EQ(text("continueToCertificateText"), QStringLiteral("Continue to Certificate (12)"));
         screenshot(QStringLiteral("match-complete-%1").arg(sizeName(size)));
 
@@ -75,7 +75,7 @@ TEST_F(ScorePanelViewsTest, TheMatchCompleteOverlayShowsTheTotalCountsDownAndHan
         EXPECT_EQ(s.matchComplete()->certificatesOpened(), 1);
 
         s.matchComplete()->closeCertificate();
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         EXPECT_FALSE(overlay->isVisible());
         EXPECT_FALSE(item("timerBar")->isVisible()) << "the timer bar empties with the match";
         expectNoProblems();
@@ -112,7 +112,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         EXPECT_TRUE(s.matchFlow()->showDecimalScores()) << "the switch follows the state after a press";
         screenshot(QStringLiteral("header-switched-%1").arg(sizeName(size)));
         expectNoProblems();
-        smoke->settle(400); // the switches' own animations end before their window goes
+        ASSERT_TRUE(atRest()); // the switches' own animations end before their window goes
     }
 
     // TX Spread keeps only Analysis, and shows the spread against its threshold.
@@ -122,7 +122,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
     EXPECT_FALSE(item("totalsSwitch")->isVisible());
     EXPECT_TRUE(item("analysisSwitch")->isVisible());
     spread.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
-    smoke->settle(30);
+    ASSERT_TRUE(atRest());
     EXPECT_EQ(text("totalText"), QStringLiteral("31.2 / 30mm"));
     EXPECT_EQ(text("scoreCaption"), QStringLiteral("Spread / Threshold"));
     screenshot(QStringLiteral("header-txspread-400x800"));
@@ -144,7 +144,7 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         screenshot(QStringLiteral("25m-ready-%1").arg(sizeName(size)));
 
         feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":150,"SERIES":1,"SHOTS":3,"STAGE":"150SEC"})"));
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         EXPECT_EQ(text("countdown25m"), QStringLiteral("02:30"));
         EXPECT_EQ(text("series25mText"), QStringLiteral("S1 • 150s"));
         EXPECT_EQ(text("shots25mText"), QStringLiteral("3/5"));
@@ -154,7 +154,7 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         screenshot(QStringLiteral("25m-green-%1").arg(sizeName(size)));
 
         feed25m(e, QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         ASSERT_TRUE(item("start25mButton")->isVisible());
         EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.series25m()));
         EXPECT_NE(e.series25m(), 1);
@@ -182,7 +182,7 @@ TEST_F(ScorePanelViewsTest, TheFinalsPanelItsSkipAndTheCommandBannerFollowTheFin
         EXPECT_FALSE(item("skipButtonSlot")->isVisible());
         clock->advance(10000);
         QCoreApplication::processEvents();
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         EXPECT_EQ(text("finalsLine"), QStringLiteral("Series 1"));
         ASSERT_TRUE(item("finalsCommandBanner")->isVisible());
         EXPECT_EQ(text("finalsCommandText"), QStringLiteral("START"));
@@ -190,7 +190,7 @@ TEST_F(ScorePanelViewsTest, TheFinalsPanelItsSkipAndTheCommandBannerFollowTheFin
         expectApart("finalsCommandBanner", "seriesTitle");
         screenshot(QStringLiteral("finals-start-%1").arg(sizeName(size)));
         expectNoProblems();
-        smoke->settle(400); // the button's press animation ends before its window goes
+        ASSERT_TRUE(atRest()); // the button's press animation ends before its window goes
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntil
         programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
         programmes.setPlayingVirtualShots(true);
         programmes.setCatchMePlaybackShot(1);
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         ASSERT_TRUE(item("catchMePlaybackOverlay")->isVisible());
         EXPECT_EQ(text("playbackShotText"), QStringLiteral("Shot 1 of 30"));
         EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
@@ -254,7 +254,7 @@ TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntil
         programmes.setPlayingVirtualShots(false);
         programmes.setAwaitingChallengeStart(true);
         s.matchFlow()->setPaused(true);
-        smoke->settle(30);
+        ASSERT_TRUE(atRest());
         EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
         ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
         EXPECT_EQ(text("challengeScoreText"), QStringLiteral("312.6 / 628.0"));

@@ -394,7 +394,7 @@ TEST_F(ScoringViewsTest, TheModeChangeAsksShowsItsSavingDialogAndLeavesForTheMat
         screenshot(*smoke, QStringLiteral("saving-session-") + sizeName(size));
         for (int t = 0; t < HomeScreenState::kModeChangeSaveMs + 500 && navigation.shown == 0; t += 100) {
             clock->advance(100);
-            QCoreApplication::processEvents();
+            handleEvents();
         }
         EXPECT_EQ(navigation.shown, 1);
         EXPECT_FALSE(isOpen(*smoke, "modeChangeSavingDialog"));
