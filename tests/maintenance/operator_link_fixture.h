@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(target.waitForClient());
         ASSERT_TRUE(handler->isConnected());
         // What the link says on its own while connecting is not the tools' doing.
-        waitUntil([&] { return handler->deviceInfo().has_value(); }, 3000);
+        ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
         target.clearReceived();
         rec.messages.clear();
     }
@@ -62,14 +62,7 @@ protected:
     }
 
     // Nothing more reaches the target: a sentinel sent after the act arrives alone.
-    QByteArray receivedUpToSentinel()
-    {
-        handler->sendRawCommand(QStringLiteral("SENTINEL"));
-        EXPECT_TRUE(target.waitForReceived("SENTINEL"));
-        QByteArray bytes = target.receivedBytes();
-        bytes.chop(8);
-        return bytes;
-    }
+    QByteArray receivedUpToSentinel() { return ::receivedUpToSentinel(*handler, target); }
 
     FakeTarget target;
     QStringList log;

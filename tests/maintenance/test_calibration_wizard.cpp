@@ -103,8 +103,6 @@ protected:
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
         root->setProperty("wizard", QVariant::fromValue(wizard.get()));
-        smoke->window()->requestActivate();
-        ASSERT_TRUE(waitUntil([&] { return smoke->window()->isActive(); }));
         ASSERT_TRUE(smoke->nextFrame());
         m_size = size;
     }

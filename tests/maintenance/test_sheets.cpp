@@ -29,11 +29,13 @@ protected:
         clock.emplace();
     }
 
+    // Lets the link do all it can while the virtual clock stands, then moves the clock on and hands
+    // on what its timers started.
     void advance(qint64 ms)
     {
-        waitUntil([] { return false; }, 5);
+        handleEvents();
         clock->clock().advance(ms);
-        waitUntil([] { return false; }, 5);
+        handleEvents();
     }
 
     std::optional<ScopedVirtualClock> clock;
@@ -55,7 +57,8 @@ TEST_F(Sheets, SystemButtonsSendTheirCommandsAndTheLedTestRestoresAfterTwentySec
 
     target.clearReceived();
     advance(TestControlsState::kLedRestoreMs - 100);
-    EXPECT_FALSE(target.receivedBytes().contains("LED_BRIGHT"));
+    EXPECT_FALSE(receivedUpToSentinel().contains("LED_BRIGHT"));
+    target.clearReceived();
     advance(100);
     EXPECT_EQ(receivedAfter("LED_BRIGHT"), QByteArray(R"({"LED_BRIGHT":75})"));
     EXPECT_TRUE(log.contains(QStringLiteral(">> LED test completed - brightness restored to 75%")));
@@ -216,7 +219,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             clock->clock().advance(50);
             return panel->view() != QLatin1String("progress") && service->status().phase != OtaPhase::idle;
-        }, 20000)) << panel->view().toStdString();
+        })) << panel->view().toStdString();
     }
 
     QTemporaryDir folder;

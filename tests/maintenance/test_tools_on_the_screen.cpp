@@ -130,13 +130,15 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     ASSERT_EQ(sheet->errorText(), QString());
     ASSERT_TRUE(state->programme()->isDevToolFiring());
 
-    // A shot of the target during the run is dropped; the run goes on a shot a second.
+    // A shot of the target during the run is dropped; the run goes on a shot a second. The events
+    // between two steps of the clock carry the target's shot in and each simulated shot through.
     target.sendShot(0.5, 0.5);
-    for (int i = 0; i < 200 && flow.currentPhase() != MatchPhase::complete; ++i) {
-        waitUntil([] { return false; }, 2);
+    ASSERT_TRUE(waitUntil([&] {
+        if (flow.currentPhase() == MatchPhase::complete)
+            return true;
         clock.clock().advance(500);
-    }
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+        return false;
+    })) << flow.matchShotsFired() << " shots";
     EXPECT_EQ(flow.matchShotsFired(), 60);
     EXPECT_EQ(flow.totalScore(), 587);
     EXPECT_FALSE(state->programme()->isDevToolFiring());

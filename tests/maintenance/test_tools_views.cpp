@@ -116,11 +116,8 @@ protected:
     {
         QQuickItem *found = item(name);
         ASSERT_NE(found, nullptr) << name;
-        const QPoint centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint();
-        QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
-        QTest::qWait(1100);
-        QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
-        smoke->settle(60);
+        ASSERT_TRUE(quick_view::longPress(smoke->window(), found));
+        ASSERT_TRUE(smoke->nextFrame());
     }
 
     // Sets the code of a dialog that asks for its first one, then enters it, by the keyboard.
@@ -140,7 +137,7 @@ protected:
 
     bool received(const QByteArray &bytes) const
     {
-        return target->waitForReceived(bytes, 3000);
+        return target->waitForReceived(bytes);
     }
 
     QString shot(const QSize size, const char *what) const
@@ -258,7 +255,7 @@ TEST_F(ToolsViewsTest, TheFirmwarePanelShowsEachStateOfAnUpdate)
         ASSERT_TRUE(waitUntil([&] {
             clock.clock().advance(50);
             return item("firmwareComplete") && item("firmwareComplete")->isVisible();
-        }, 20000));
+        }));
         screenshot(shot(size, "firmware-complete"));
         ASSERT_NO_FATAL_FAILURE(pressInPanel("firmwareCompleteDismiss"));
         ASSERT_TRUE(shown("updateFirmware")) << "dismissed, the panel offers the update again";
@@ -284,7 +281,7 @@ TEST_F(ToolsViewsTest, TheLedLongPressOpensTheSimulatorBehindItsCode)
         screenshot(shot(size, "simulator-manual"));
         EXPECT_EQ(item("simulatorShots")->property("text").toString(), QStringLiteral("60"));
         item("simulatorMode")->setProperty("currentIndex", 1);
-        smoke->settle(60);
+        ASSERT_TRUE(smoke->nextFrame());
         clickNamed("simulatorFire");
         EXPECT_EQ(item("simulatorError")->property("text").toString(), QStringLiteral("Enter a valid target score"));
         screenshot(shot(size, "simulator-target-score"));
@@ -335,7 +332,7 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
         screenshot(shot(size, "console-all-lines"));
         clickNamed("consoleFilter");
         quick_view::type(smoke->window(), QStringLiteral("error"));
-        smoke->settle(60);
+        ASSERT_TRUE(smoke->nextFrame());
         EXPECT_EQ(item("consoleLines")->property("count").toInt(), 1);
         screenshot(shot(size, "console-filtered"));
 
