@@ -149,8 +149,7 @@ protected:
         runTask(trainer->loaded());
         root->setProperty("trainer", QVariant::fromValue(trainer.get()));
         ASSERT_TRUE(waitUntil([&] { return findShown(*smoke, QStringLiteral("txTrainerScreen")) != nullptr; }));
-        ASSERT_TRUE(smoke->nextFrame());
-        smoke->settle(1200); // the entry movement
+        ASSERT_TRUE(quick_view::atRest(*smoke)) << "the entry movement ends";
     }
 
     void showCertificate(int index)
@@ -162,8 +161,17 @@ protected:
         certificate->setParent(nullptr);
         root->setProperty("certificate", QVariant::fromValue(certificate.get()));
         ASSERT_TRUE(waitUntil([&] { return findShown(*smoke, QStringLiteral("certificateScreen")) != nullptr; }));
-        ASSERT_TRUE(smoke->nextFrame());
-        smoke->settle(300); // the photo arrives off the UI thread
+        // The photo arrives off the UI thread: its image has loaded (or failed to), and the page
+        // stands still.
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *frame = findShown(*smoke, QStringLiteral("certificatePhoto"));
+            for (QQuickItem *child : frame ? frame->childItems() : QList<QQuickItem *>()) {
+                if (child->inherits("QQuickImage") && child->property("status").toInt() == 2) // loading
+                    return false;
+            }
+            return true;
+        }));
+        ASSERT_TRUE(quick_view::atRest(*smoke));
     }
 
     QString shownText(const QString &name) { return findShown(*smoke, name) ? findShown(*smoke, name)->property("text").toString() : QString(); }

@@ -170,8 +170,7 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         screenshot(QStringLiteral("txspread-header-%1").arg(sizeName(size)));
         fire(0.0, 14.0, 9.9);
         clock->advance(300);
-        smoke->settle(60);
-        ASSERT_TRUE(isOpen("txSpreadResultDialog"));
+        ASSERT_TRUE(waitUntil([&] { return isOpen("txSpreadResultDialog"); }));
         const auto &dialog = result().content();
         EXPECT_EQ(dialog.title, QStringLiteral("GAME OVER"));
         EXPECT_EQ(dialog.rows.at(0).text, QStringLiteral("Spread exceeded threshold at Series 2, Shot 7"));
@@ -269,7 +268,7 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
             ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
             EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
             EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak: 9/10 → Olympic Grouper"));
-            smoke->settle(20);
+            ASSERT_TRUE(smoke->nextFrame());
             EXPECT_TRUE(results.isEmpty());
             acknowledgeResult("txSpreadResultDialog");
             continue;
@@ -424,8 +423,7 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         ASSERT_EQ(flow.matchShotsFired(), 1);
         EXPECT_LE(flow.remainingTime(), startTime - 50);
         EXPECT_GE(flow.remainingTime(), startTime - 70);
-        smoke->settle(60);
-        EXPECT_TRUE(item("catchMePlaybackOverlay")->isVisible());
+        EXPECT_TRUE(waitUntil([&] { return item("catchMePlaybackOverlay")->isVisible(); }));
         EXPECT_TRUE(item("catchMeTracker")->isVisible());
         screenshot(QStringLiteral("catchme-live-playback-%1").arg(sizeName(size)));
         fire(1.0, 1.0, 10.0); // during the playback: dropped
@@ -434,8 +432,7 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
         EXPECT_EQ(flow.matchShotsFired(), virtualShots);
         EXPECT_TRUE(flow.isPaused());
-        smoke->settle(60);
-        ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return item("catchMeChallengeSetOverlay")->isVisible(); }));
         screenshot(QStringLiteral("catchme-live-challenge-%1").arg(sizeName(size)));
         click(item("challengeStartButton"));
         EXPECT_FALSE(flow.isPaused());
@@ -445,8 +442,8 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         while (!s.programme()->catchMeTargetReached() && flow.matchShotsFired() < 59)
             fire(1.0, 1.0, 10.0);
         ASSERT_LT(flow.matchShotsFired(), 60);
-        smoke->settle(60);
-        EXPECT_EQ(item("catchMeTrackerMiddle")->property("text").toString(), QStringLiteral("TARGET REACHED!"));
+        EXPECT_TRUE(waitUntil([&] { return item("catchMeTrackerMiddle")->property("text").toString() == QStringLiteral("TARGET REACHED!"); }))
+            << item("catchMeTrackerMiddle")->property("text").toString().toStdString();
         screenshot(QStringLiteral("catchme-tracker-%1").arg(sizeName(size)));
         while (flow.currentPhase() != MatchPhase::complete)
             fire(1.0, 1.0, 10.0);
@@ -503,7 +500,7 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         EXPECT_LT(counted, 60);
         EXPECT_GT(deficit, 10.0 * (60 - counted)) << "eliminated when the rest could not reach the target";
         EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Rediz Id: Game Over - Mathematically eliminated")));
-        ASSERT_TRUE(waitUntil([&] { return result().shown(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
         EXPECT_EQ(result().content().title, QStringLiteral("NOT THIS TIME"));
         EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak Reset: 0 → 0"));
         EXPECT_EQ(chase->progress()->totalLosses, 1);

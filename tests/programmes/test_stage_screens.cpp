@@ -104,10 +104,8 @@ protected:
             return nullptr;
         State *state = (states.get()->*make)(root, playerVariant(shooter(event)));
         root->setProperty(property, QVariant::fromValue(state));
-        smoke->window()->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(smoke->window()));
         EXPECT_TRUE(waitUntil([&] { return !state->loading(); }));
-        smoke->settle(1200); // the entry animations
+        EXPECT_TRUE(quick_view::atRest(*smoke)) << "the entry animations end";
         return state;
     }
     QString shown(const QString &name) const
@@ -118,8 +116,8 @@ protected:
     QVariantMap card(const ProgrammeStageScreenState &state, int index) const { return state.cards().at(index).toMap(); }
     void key(Qt::Key k)
     {
-        QTest::keyClick(smoke->window(), k);
-        smoke->settle(60);
+        quick_view::press(*smoke, k);
+        smoke->nextFrame();
     }
 
     RandomSource random{5};

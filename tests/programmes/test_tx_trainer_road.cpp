@@ -73,13 +73,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
         ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     }
 
     // From the academy to match time of a TX Trainer match, by the keyboard.
@@ -88,11 +88,11 @@ protected:
         ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txTrainer")));
         press(window, Qt::Key_Return);
         // ZA Rezoruvevi: the current stage's card starts the attempt.
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStageCard_0")) != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStageCard_0")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerStageCard_0")));
         press(window, Qt::Key_Return);
 
-        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
         state = scoringState();
         ASSERT_EQ(state->matchFlow()->config().mode, MatchMode::txAcademy);
         ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
@@ -100,12 +100,12 @@ protected:
         // holds the keyboard and the academy's buttons have gone from sight beneath it.
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("homeScreen"))
                                            && findShown(window, QStringLiteral("academyHubScreen")) == nullptr; }, 10000));
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return state->matchFlow()->currentPhase() == MatchPhase::match; }));
         // The badge under the player's name: a new shooter's beginner chip at 0/1.
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStatusBadge")) != nullptr; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStatusBadge")) != nullptr; }));
         EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStageText"))->property("text").toString(), QStringLiteral("BEGINNER"));
         EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStreakText"))->property("text").toString(), QStringLiteral("0/1"));
         EXPECT_EQ(allNamed(window, QStringLiteral("txTrainerStatusSlot")).size(), 1);
@@ -129,8 +129,8 @@ protected:
     void leaveBy(Qt::Key key)
     {
         press(window, key);
-        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }, 15000));
-        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
     }
 
     std::optional<TXTrainerProgress> progress()
@@ -142,8 +142,7 @@ protected:
     void pictures(const QString &name)
     {
         for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
-            window->resize(size);
-            QTest::qWait(300);
+            ASSERT_TRUE(resized(window, size));
             picture(name + QLatin1Char('-') + sizeName(size));
             // Nothing left over the header by a control that went away (the skip's tooltip).
             const QStringList stray = screen_audit::Scene(window).strayToolTips();
@@ -168,7 +167,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     fire(FakeShotSeries::matchShot(0));
     fire(FakeShotSeries::matchShot(1));
     fire(QPointF(15.0, 0.0));
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }));
     EXPECT_EQ(dialogTitle(), QStringLiteral("GAME OVER"));
     pictures(QStringLiteral("game-over"));
     leaveBy(Qt::Key_Escape);
@@ -181,7 +180,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     reachMatchTime();
     for (int i = 0; i < 60; ++i)
         fire(FakeShotSeries::matchShot(i));
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }));
     EXPECT_EQ(dialogTitle(), QStringLiteral("LEVEL COMPLETE!"));
     pictures(QStringLiteral("level-complete"));
     leaveBy(Qt::Key_Return);

@@ -29,10 +29,11 @@
 #include "wait.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
-#include <chrono>
-#include <thread>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ protected:
     {
         while (flow().remainingTime() > 0) {
             target.send(FakeTarget::keepAliveMessage());
-            waitUntil([] { return false; }, 30); // the link reads it
+            handleEvents(); // the link reads it
             ASSERT_TRUE(state->linkSupervision()->isConnected());
             clock->advance(30'000);
         }
@@ -319,14 +320,18 @@ TEST_F(TXTrainerScenarioTest, ShotsInQuickSuccessionAreJudgedInTheirOrder)
 // meanwhile) waits for it and is judged against it; the header then shows the badge.
 TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
 {
-    auto busy = DatabaseTestAccess(*database).run([](SqliteDb &) { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); });
+    // The database's worker is held until the shot has been filed, and let go however the test ends.
+    auto held = std::make_shared<QSemaphore>();
+    const auto letGo = qScopeGuard([held] { held->release(); });
+    auto busy = DatabaseTestAccess(*database).run([held](SqliteDb &) { held->acquire(); });
     open(std::nullopt, false);
     target.sendShot(kCentre, 0.0);
     ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 1; }));
     ASSERT_TRUE(programmeState()->opening()) << "the shot came before the attempt";
     EXPECT_FALSE(state->header()->txTrainerStatusVisible());
+    held->release();
     // The virtual clock stands still until the attempt is open, so the shot's wait cannot run out.
-    ASSERT_TRUE(waitUntil([&] { return !programmeState()->opening(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !programmeState()->opening(); }));
     ASSERT_TRUE(waitUntil([&] {
         clock->advance(100);
         return attemptRow(QStringLiteral("totalShots")).toInt() == 1;
