@@ -115,7 +115,7 @@ TEST_F(ChampionshipSimTest, AQualificationFromTheWireJustInsideAndJustOutsideThe
         data = std::make_unique<CompetitionDataService>(random, assets.path());
         addChampionshipSimProgramme(registry, *data, service); // in the place of the last case's
         HomeScreenState &screen = open(championshipConfig());
-        ASSERT_TRUE(waitUntil([&] { return service.isActive(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return service.isActive(); }));
         EXPECT_EQ(service.competitionName(), QStringLiteral("ISSF World Championship"));
         QSignalSpy results(screen.programme(), &ProgrammeModes::resultReady);
 

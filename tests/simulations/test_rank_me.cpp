@@ -63,7 +63,7 @@ protected:
 TEST_F(RankMeTest, AQualificationFromTheWireIsRankedInItsTierWithTiesSharingARankAndAMissedSeriesKeptInItsColumn)
 {
     HomeScreenState &screen = open(rankMeConfig(QStringLiteral("Pro")));
-    ASSERT_TRUE(waitUntil([&] { return service.isActive(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return service.isActive(); }));
     EXPECT_EQ(service.athletes().size(), 4);
     EXPECT_EQ(service.eventName(), QStringLiteral("10m Air Pistol"));
     QSignalSpy results(screen.programme(), &ProgrammeModes::resultReady);

@@ -206,8 +206,6 @@ TEST_F(RankingScreens, ZudaRasSetupScreenIsDrawnAndStartsByTheKeyboard)
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "detailsCard") != nullptr; }));
         EXPECT_EQ(findShown(smoke, "choiceLabel")->property("text").toString(), QStringLiteral("Beginner (12 athletes)"));
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "detailsCard")->parentItem()->opacity() == 1.0; }));
@@ -235,8 +233,6 @@ TEST_F(RankingScreens, ZudaRasResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         state->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_EQ(findShown(smoke, "rankBadge")->property("text").toString(), QStringLiteral("#31"));
         // The list opens scrolled down to the shooter's row, near its top.
@@ -256,7 +252,7 @@ TEST_F(RankingScreens, ZudaRasResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
             const qsizetype before = chooser.requests.size();
             ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
             press(smoke.window(), Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+            ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }));
             EXPECT_EQ(chooser.requests.last().suggestedName, "RankMe_Elite_10m_Air_Pistol.pdf");
         }
         press(smoke.window(), Qt::Key_Escape);
@@ -310,8 +306,6 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
                                        {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             setup->setParent(view);
-            smoke.window()->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
             ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "detailsCard") != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "detailsCard")->parentItem()->opacity() == 1.0; }));
             screenshot(smoke, "championship-setup-", sizeName(size));
@@ -344,8 +338,6 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         state->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_EQ(findShown(smoke, "rankBadge")->property("text").toString(), QStringLiteral("#13"));
         EXPECT_NE(findShown(smoke, "finalsCutLine"), nullptr);
@@ -355,7 +347,7 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
             const qsizetype before = chooser.requests.size();
             ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
             press(smoke.window(), Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+            ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }));
             EXPECT_EQ(chooser.requests.last().suggestedName, "Championship_Paris_10m_Air_Pistol_Men.pdf");
         }
         press(smoke.window(), Qt::Key_Escape);

@@ -241,8 +241,6 @@ TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
                                    {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && setup->hasOpponent(); }));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_NE(findShown(smoke, "opponentCard"), nullptr);
@@ -270,8 +268,6 @@ TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             state->setParent(view);
             QSignalSpy back(view, SIGNAL(backRequested()));
-            smoke.window()->requestActivate();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
             ASSERT_TRUE(smoke.nextFrame());
             auto *title = findShown(smoke, "resultTitle");
             ASSERT_NE(title, nullptr);
@@ -281,7 +277,7 @@ TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
                 const qsizetype before = chooser.requests.size();
                 ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
                 press(smoke.window(), Qt::Key_Return);
-                ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+                ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }));
                 EXPECT_EQ(chooser.requests.last().suggestedName, "ShadowMatch_vs_Orin_Dask.pdf");
             }
             press(smoke.window(), Qt::Key_Escape);

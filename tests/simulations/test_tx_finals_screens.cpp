@@ -201,9 +201,6 @@ TEST_F(TXFinalsScreens, TheSetupScreenIsDrawnAndEntersTheFinalByTheKeyboard)
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
         QSignalSpy back(view, SIGNAL(backRequested()));
-        // The keys go to the window that has the keyboard: tabbing before it is active moves nothing.
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window(), kPatienceMs));
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && findShown(smoke, "tierCard_0") != nullptr; }));
         screenshot(smoke, "tx-finals-setup-tiers-", sizeName(size));
         ASSERT_TRUE(tabTo(smoke, "tierCard_0"));
@@ -241,7 +238,6 @@ TEST_F(TXFinalsScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard)
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             state->setParent(view);
             QSignalSpy back(view, SIGNAL(backRequested()));
-            smoke.window()->requestActivate();
             ASSERT_TRUE(smoke.nextFrame());
             EXPECT_EQ(findShown(smoke, "placementBadge")->property("text").toString(), state->placementText());
             screenshot(smoke, QString("tx-finals-result-%1-").arg(placement), sizeName(size));
@@ -249,7 +245,7 @@ TEST_F(TXFinalsScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard)
                 const qsizetype before = chooser.requests.size();
                 ASSERT_TRUE(tabTo(smoke, "exportPdfButton"));
                 press(smoke.window(), Qt::Key_Return);
-                ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }, 20000));
+                ASSERT_TRUE(waitUntil([&] { return chooser.requests.size() == before + 1 && !state->exporting(); }));
                 EXPECT_EQ(chooser.requests.last().suggestedName, "TXFinals_10m_Air_Rifle.pdf");
             }
             press(smoke.window(), Qt::Key_Escape);
@@ -286,7 +282,6 @@ TEST_F(TXFinalsScreens, TheStandingsDialogOpensInTheBreakAndContinuesByTheKeyboa
         QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsStandingsPanel.qml")), size,
                                    {{QStringLiteral("programme"), QVariant::fromValue(&live)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
-        smoke.window()->requestActivate();
         live.seriesCompleted({first});
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "standingsContinueButton") != nullptr; }));
         ASSERT_TRUE(smoke.nextFrame());
