@@ -60,9 +60,6 @@ protected:
         shellStates = std::make_unique<ShellStates>(services);
         smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/Main.qml")), size,
                    {{QStringLiteral("states"), QVariant::fromValue(shellStates.get())}});
-        // The keyboard goes to the active window; a window of an earlier test may still hold it.
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
     }
 
     PlayerManagementState *listState(QmlSmoke &smoke)

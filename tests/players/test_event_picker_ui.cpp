@@ -87,8 +87,6 @@ TEST_F(EventPickerViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPas
                                    {{QStringLiteral("list"), QVariant::fromValue(list)}});
         ASSERT_NE(view, nullptr);
         list->setParent(view);
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
         ASSERT_TRUE(waitUntil([&] { return !list->requirePin() && findShown(smoke, QStringLiteral("playerCard_Dana Evers")); }));
         QSignalSpy selected(list, &PlayerManagementState::playerSelected);
         // Selects the player and runs the clock until the sheet is open.

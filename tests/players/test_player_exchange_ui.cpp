@@ -112,7 +112,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
 {
     QmlSmoke smoke;
     loadApp(smoke, QSize(1280, 800));
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
 
     // One player, behind the PIN: the first card's (the newest player's) export button.
     const QString single = homePath() + QStringLiteral("/cara.txplayer");
@@ -123,7 +123,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("pinField")); }));
     type(smoke, QStringLiteral("4827"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exportSuccessDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exportSuccessDialog")); }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("exportedFileText"))->property("text").toString(), QStringLiteral("File: ") + single);
     EXPECT_TRUE(QFileInfo(single).size() > 100);
     pictures(smoke, QStringLiteral("export-success"));
@@ -170,7 +170,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     picker.folder = folder;
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportSelectedButton")));
     press(smoke, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("exchangeResultsTitle"))->property("text").toString(), QStringLiteral("Export Results"));
     const QStringList exported = resultLines(smoke);
     ASSERT_EQ(exported.size(), 3) << exported.join(u'\n').toStdString();
@@ -199,7 +199,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     picker.files = {single, second};
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("importPlayersButton")));
     press(smoke, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("exchangeResultsTitle"))->property("text").toString(), QStringLiteral("Import Results"));
     const QStringList imported = resultLines(smoke);
     EXPECT_EQ(imported,
@@ -210,7 +210,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     pictures(smoke, QStringLiteral("import-results"));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exchangeResultsCloseButton")));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Dora Ek")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Dora Ek")) != nullptr; }));
     EXPECT_EQ(runTask(database->loadAllPlayers()).size(), 4) << "the file of a stored player adds nobody";
 
     // Nothing picked: the notice, no dialog.

@@ -93,9 +93,6 @@ protected:
         list = state;
         if (!view)
             return nullptr;
-        // The keyboard reaches only an active window.
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
         return view;
     }
 
@@ -302,7 +299,7 @@ class PlayerRoadTest : public PlayerRoadFixture
 {
 protected:
     // Runs the clock until the match selector shows; an event picker on the way is dismissed.
-    bool reachMatchSelector(QmlSmoke &smoke, int timeoutMs = 5000)
+    bool reachMatchSelector(QmlSmoke &smoke, int timeoutMs = kPatienceMs)
     {
         return waitUntil([&] {
             clock.advance(50);
@@ -359,7 +356,7 @@ protected:
         }
         ASSERT_TRUE(tabTo(smoke, QStringLiteral("addPlayerConfirmButton")));
         press(smoke, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("addPlayerDialog")); }));
     }
 
     // Enter on the player's card, then the PIN and Enter.
@@ -382,7 +379,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
 {
     QmlSmoke smoke;
     loadApp(smoke, QSize(1280, 800));
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerListEmpty")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerListEmpty")) != nullptr; }));
 
     addPlayer(smoke, QStringLiteral("Anna Berg"), QStringLiteral("4827"), true, true,
               {QStringLiteral("50m Rifle Prone"), QStringLiteral("50m Rifle 3P")});
@@ -438,7 +435,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         choose(smoke, QStringLiteral("Ben Cole"), QStringLiteral("0000"));
-        ASSERT_TRUE(waitUntil([&] { return notices.count() == i + 1; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return notices.count() == i + 1; }));
         EXPECT_TRUE(notices.last().at(0).toString().startsWith(QStringLiteral("Incorrect PIN")));
         ASSERT_TRUE(waitUntil([&] { return !listState(smoke)->busy() && !dialogOpen(smoke, QStringLiteral("pinDialog")); }));
     }
@@ -469,10 +466,10 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
     type(smoke, QStringLiteral("1593"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("deleteDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("deleteDialog")); }));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("deleteConfirmButton")));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) == nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) == nullptr; }));
     EXPECT_EQ(runTask(database->loadAllPlayers()).size(), 1);
 
     // The security switch: off, and the PIN is no longer asked for a match.
@@ -542,7 +539,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
 
     QmlSmoke smoke;
     loadApp(smoke, QSize(1280, 800));
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
 
     // "Edit Player" on Anna's card, by keyboard: the PIN, then the profile.
     QQuickItem *annaEdit = findItem(findShown(smoke, QStringLiteral("playerCard_Anna Berg")), QStringLiteral("editPlayerButton"));
@@ -557,7 +554,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] {
         clock.advance(50);
         return findShown(smoke, QStringLiteral("playerProfileScreen")) != nullptr;
-    }, 10000));
+    }));
     QQuickItem *profileView = findShown(smoke, QStringLiteral("playerProfileScreen"));
     auto *profile = profileView->findChild<PlayerProfileState *>();
     ASSERT_NE(profile, nullptr);
@@ -588,13 +585,13 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")) && focusIsIn(smoke, QStringLiteral("pinField")); }));
     type(smoke, QStringLiteral("4827"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("changePinDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("changePinDialog")); }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("newPinField")); }));
     type(smoke, QStringLiteral("1357"));
     press(smoke, Qt::Key_Tab);
     type(smoke, QStringLiteral("1357"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("changePinDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("changePinDialog")); }));
     EXPECT_EQ(notices.last().at(0).toString(), QStringLiteral("PIN updated successfully"));
     EXPECT_TRUE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("1357"))));
     EXPECT_FALSE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("4827"))));
@@ -616,7 +613,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     profile->updatePhoto(photo);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) != nullptr; }));
     profile->saveChanges();
-    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) == nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) == nullptr; }));
     const Player afterPhoto = *runTask(database->getPlayerById(QStringLiteral("anna")));
     EXPECT_EQ(afterPhoto.photoPath, photo);
     EXPECT_EQ(afterPhoto.email, QStringLiteral("anna@club.de")) << "the rest of the row stays as stored";
@@ -634,10 +631,10 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("mergePinField")); }));
     type(smoke, QStringLiteral("1593"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Preview; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Preview; }));
     EXPECT_TRUE(merge->effects().contains(QStringLiteral("1 new event(s) will be added: 10m Air Rifle")));
     merge->confirmMerge();
-    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Done; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return merge->step() == ProfileMergeState::Step::Done; }));
     merge->finish();
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileMergeScreen")) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !profile->loading() && profile->sessions()->rowCount() == 4; }));
@@ -654,7 +651,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] {
         clock.advance(50);
         return dialogOpen(smoke, QStringLiteral("updateRequiredDialog"));
-    }, 10000));
+    }));
     screenshot(smoke, QStringLiteral("update-required-1280x800"));
     press(smoke, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileUpgradeScreen")) != nullptr; }));
