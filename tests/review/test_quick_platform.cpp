@@ -182,7 +182,7 @@ TEST_F(PagedViewTest, TheReviewsShareCapturesTheViewItWasHanded)
                 exports.chooseShareTarget(int(choice));
             clock.advance(50);
             return sharing.isReady();
-        }, 20000);
+        });
     };
 
     // Not yet shown: nothing to capture, and the share says so.

@@ -69,7 +69,7 @@ protected:
             }
             clock.advance(50);
             return running.isReady();
-        }, 20000));
+        }));
     }
 };
 
@@ -172,7 +172,7 @@ TEST_F(ReviewExportsTest, ASecondShareEndsTheFirstDialogAndOnlyItsChoiceIsShared
     QCoro::Task<> second = exports->runShare();
     exports->chooseShareTarget(int(ReviewExports::ShareChoice::WhatsApp));
     run(std::move(second));
-    ASSERT_TRUE(waitUntil([&] { return first.isReady(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return first.isReady(); }));
     ASSERT_EQ(sheet.shared.size(), 1);
     EXPECT_TRUE(sheet.shared.first().filePath.endsWith(QStringLiteral(".pdf")));
     EXPECT_EQ(pages.moves.size(), 3) << "the pages were captured once";

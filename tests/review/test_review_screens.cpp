@@ -139,8 +139,6 @@ protected:
         auto *list = new SessionResumeState({.archive = archive.get(), .exports = exports}, who, mode, root);
         root->setProperty("list", QVariant::fromValue(list));
         QMetaObject::invokeMethod(root, "start");
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
         waitUntil([&] { return !list->loading(); });
         return list;
     }
@@ -234,7 +232,7 @@ void click(QmlSmoke &smoke, QQuickItem *item)
         const QList<QQuickItem *> children = under->childItems();
         return std::any_of(children.cbegin(), children.cend(), tipAt);
     };
-    waitUntil([&] { return !tipAt(smoke.window()->contentItem()); }, 2000);
+    waitUntil([&] { return !tipAt(smoke.window()->contentItem()); });
     QTest::mouseClick(smoke.window(), Qt::LeftButton, {}, at);
 }
 
