@@ -99,7 +99,6 @@ TEST_F(AcademyHubViewTest, TheHubIsDrawnAndEveryCardOpensByTheKeyboard)
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             hub->setParent(view);
             QSignalSpy back(view, SIGNAL(backRequested()));
-            smoke.window()->requestActivate();
             ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "academyHeader") != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "academyHeader")->parentItem()->opacity() == 1.0; }));
             screenshot(smoke, ready ? "academy-hub-" : "academy-hub-not-ready-", sizeName(size));

@@ -65,8 +65,6 @@ protected:
         QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/MatchSelectorScreen.qml")), size,
                                    {{QStringLiteral("selector"), QVariant::fromValue(state)}});
         state->setParent(view ? view : smoke.window());
-        smoke.window()->requestActivate();
-        waitUntil([&] { return smoke.window()->isActive(); }, 2000);
         return view ? state : nullptr;
     }
 
