@@ -380,7 +380,7 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     screenshot(smoke, QStringLiteral("recovery-notice"));
 
     // Escape closes the notice.
-    QTest::keyClick(smoke.window(), Qt::Key_Escape);
+    quick_view::press(smoke, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
@@ -479,7 +479,7 @@ void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 
 QQuickItem *focusedItem(QmlSmoke &smoke)
 {
-    return smoke.window()->activeFocusItem();
+    return quick_view::focused(smoke);
 }
 
 bool hasFocus(QmlSmoke &smoke, const QString &objectName)
@@ -512,9 +512,6 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         runTask(settings.write(accepted, false));
         QmlSmoke smoke;
         loadApp(smoke, size);
-        // Keys go to the active window, as they do to the user's.
-        smoke.window()->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window()));
         MyAppState *app = appState(smoke);
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))); }))

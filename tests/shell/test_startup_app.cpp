@@ -20,7 +20,7 @@ protected:
     {
         if (m_app.state() != QProcess::NotRunning) {
             m_app.kill();
-            m_app.waitForFinished(5000);
+            m_app.waitForFinished(kPatienceMs);
         }
         TempHomeTest::TearDown();
     }
@@ -44,13 +44,15 @@ TEST_F(StartupAppTest, ANormalStartLeavesExactlyFiveStepLogLines)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_app.setProcessEnvironment(env);
     m_app.start(executable, {});
-    ASSERT_TRUE(m_app.waitForStarted(10000));
+    ASSERT_TRUE(m_app.waitForStarted(kPatienceMs));
 
     // The first screen follows the health check, whose line the log holds once the frame is due.
     const QString appLog = homePath() + QStringLiteral("/Documents/app.log");
     ASSERT_TRUE(waitUntil([&] { return readTextFile(appLog).contains(QStringLiteral("[MAIN] [INFO] Theme service initialized")); }, 30000))
         << readTextFile(stepLog).toStdString();
-    waitUntil([] { return false; }, 500); // nothing more may follow
+    // Nothing more may follow: once the application has ended, its step log is final.
+    m_app.terminate();
+    ASSERT_TRUE(m_app.waitForFinished(kPatienceMs));
 
     EXPECT_EQ(readTextFile(stepLog).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("=== Tarvex Windows startup ==="), QStringLiteral("main() started (Platform: linux)"),
