@@ -239,7 +239,7 @@ TEST_F(DashboardTest, AReportFailureIsToldACancelIsNotAndOneReportRunsAtATime)
     dashboard.exportFullReport();
     dashboard.comparison()->selectAll();
     dashboard.comparison()->exportComparison();
-    ASSERT_TRUE(waitUntil([&] { return !dashboard.reportRunning(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !dashboard.reportRunning(); }));
     EXPECT_EQ(chooser.requests.size(), 1);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("a.pdf"))));
     EXPECT_EQ(notices.count(), 1);
@@ -253,7 +253,7 @@ TEST_F(DashboardTest, TheReviewOpensOnlyForAStoredSessionWithTheDecimalsOfItsMod
     QSignalSpy requests(&dashboard, &AnalysisDashboardState::sessionReviewRequested);
     dashboard.openSessionReview(QStringLiteral("gone"));
     dashboard.openSessionReview(QStringLiteral("f1"));
-    ASSERT_TRUE(requests.wait(5000) || requests.count() > 0);
+    ASSERT_TRUE(requests.wait(kPatienceMs) || requests.count() > 0);
     ASSERT_EQ(requests.count(), 1);
     const auto request = requests[0][0].value<SessionReviewRequest>();
     EXPECT_EQ(request.session.id, QStringLiteral("f1"));

@@ -91,7 +91,7 @@ void screenshot(QmlSmoke &smoke, const QString &name)
 
 bool focusIsIn(QmlSmoke &smoke, const QString &name)
 {
-    for (QQuickItem *item = smoke.window()->activeFocusItem(); item; item = item->parentItem()) {
+    for (QQuickItem *item = quick_view::focused(smoke); item; item = item->parentItem()) {
         if (item->objectName() == name)
             return true;
     }
@@ -100,6 +100,8 @@ bool focusIsIn(QmlSmoke &smoke, const QString &name)
 
 ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, int maxTabs = 80)
 {
+    if (::testing::AssertionResult active = quick_view::activated(smoke); !active)
+        return active;
     for (int i = 0; i < maxTabs; ++i) {
         if (focusIsIn(smoke, name))
             return ::testing::AssertionSuccess();
@@ -113,6 +115,7 @@ bool focusIsIn(QmlSmoke &smoke, const QString &name)
 
 void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
+    EXPECT_TRUE(quick_view::activated(smoke));
     QTest::keyClick(smoke.window(), key, modifiers);
     QCoreApplication::processEvents();
 }
@@ -162,7 +165,6 @@ protected:
         QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")), size,
                                    {{QStringLiteral("dashboard"), QVariant::fromValue(state)}});
         state->setParent(view ? view : static_cast<QObject *>(smoke.window()));
-        smoke.window()->requestActivate();
         return state;
     }
 
@@ -264,9 +266,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     QmlSmoke smoke;
     AnalysisDashboardState *state = load(smoke, kSizes[1]);
     ASSERT_TRUE(waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }));
-    smoke.window()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(smoke.window()));
-    const auto loaded = [&] { return waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }, 20000); };
+    const auto loaded = [&] { return waitUntil([&] { return state->body() == AnalysisDashboardState::Body::Data; }); };
 
     // A time chip, then the refresh key.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip1")));
