@@ -90,8 +90,7 @@ bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize 
     if (!window)
         return false;
     window->resize(size);
-    window->requestActivate();
-    return waitUntil([&] { return window->isActive(); }, 5000);
+    return bool(quick_view::activated(window));
 }
 
 HomeScreenState *RunningApplicationTest::scoringState() const
@@ -128,7 +127,7 @@ void RunningApplicationTest::openAcademy()
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
     type(window, QStringLiteral("4827"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::txAcademy))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }));
@@ -140,7 +139,7 @@ void RunningApplicationTest::openAcademy()
 
 void RunningApplicationTest::waitForScreen(const QString &name, const QString &beneath)
 {
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; }, 20000)) << name.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; })) << name.toStdString();
     if (!beneath.isEmpty()) {
         ASSERT_TRUE(waitUntil([&] { return findShown(window, beneath) == nullptr; })) << beneath.toStdString() << " still shown";
     }

@@ -61,7 +61,7 @@ protected:
         }
         press(window, Qt::Key_Return);
         QuickSaveLocationChooser &chooser = *root->saveChooser();
-        if (!waitUntil([&] { return chooser.openDialog() != nullptr; }, 10000)) {
+        if (!waitUntil([&] { return chooser.openDialog() != nullptr; })) {
             ADD_FAILURE() << "no save dialog";
             return nullptr;
         }
@@ -72,7 +72,7 @@ protected:
         EXPECT_TRUE(path.startsWith(homePath())) << path.toStdString();
         QMetaObject::invokeMethod(dialog, "accept");
         QFile saved(path);
-        if (!waitUntil([&] { return saved.exists() && saved.size() > 0; }, 15000) || !saved.open(QIODevice::ReadOnly)) {
+        if (!waitUntil([&] { return saved.exists() && saved.size() > 0; }) || !saved.open(QIODevice::ReadOnly)) {
             ADD_FAILURE() << "no report saved at " << path.toStdString();
             return nullptr;
         }
@@ -110,12 +110,12 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_shadowMatch")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("shadowMatchSetupScreen"), QStringLiteral("academyHubScreen")));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }));
     const QString athlete = findShown(window, QStringLiteral("opponentName"))->property("text").toString();
     ASSERT_FALSE(athlete.isEmpty());
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
     ASSERT_TRUE(state.programme()->isShadowMatchMode());
@@ -139,7 +139,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
         ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
         if (i == 14) {
             // Mid-match, the athlete's shots revealed over the shooter's on the second page.
-            ASSERT_TRUE(waitUntil([&] { return state.programme()->opponentShotsBySeries()->at(1).size() == 6; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return state.programme()->opponentShotsBySeries()->at(1).size() == 6; }));
             ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("match")));
         }
     }
@@ -161,7 +161,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchResultScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchResultScreen")).isEmpty(); }));
 }
 
 
@@ -184,7 +184,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txFinals")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubScreen")));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("tierCard_0")) != nullptr; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("tierCard_0")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("tierCard_0")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("competitionCard_0")) != nullptr; }));
@@ -194,7 +194,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     const QString competition = findShown(window, QStringLiteral("setupTitle"))->property("text").toString();
     ASSERT_TRUE(tabTo(window, QStringLiteral("enterFinalsButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
     EXPECT_EQ(flow.config().mode, MatchMode::txFinalsComp);
@@ -218,7 +218,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     bool dialogSeen = false;
     for (int second = 0; second < 2000 && findShown(window, QStringLiteral("txFinalsResultScreen")) == nullptr; ++second) {
         clock->clock().advance(1000);
-        QCoreApplication::processEvents();
+        handleEvents(); // the shots on the wire and what they start, before the next second
         if (findShown(window, QStringLiteral("homeScreen")) == nullptr)
             continue; // the result is on its way
         if (live->dialogOpen() && !dialogSeen) {
@@ -265,7 +265,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("txFinalsResultScreen")).isEmpty(); }));
 }
 
 namespace {
@@ -293,12 +293,12 @@ protected:
         ASSERT_TRUE(tabTo(window, road.button));
         press(window, Qt::Key_Return);
         ASSERT_NO_FATAL_FAILURE(waitForScreen(road.setupScreen, QStringLiteral("academyHubScreen")));
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("detailsCard")) != nullptr; }));
         const QString choice = findShown(window, QStringLiteral("choiceLabel"))->property("text").toString();
         ASSERT_FALSE(choice.isEmpty());
         ASSERT_TRUE(tabTo(window, QStringLiteral("startSimulationButton")));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
         HomeScreenState &state = *scoringState();
         MatchFlow &flow = *state.matchFlow();
         EXPECT_EQ(flow.config().mode, road.mode);
@@ -331,7 +331,7 @@ protected:
         ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
         press(window, Qt::Key_Return);
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
-        ASSERT_TRUE(waitUntil([&] { return allNamed(window, road.resultScreen).isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, road.resultScreen).isEmpty(); }));
     }
 };
 
@@ -395,6 +395,6 @@ TEST_F(AcademyRoadsTest, EveryModuleOfTheHubOpensItsScreenAndEscapeReturnsToTheH
         ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QString::fromLatin1(key)));
         press(window, Qt::Key_Escape);
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("academyHubScreen")));
-        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QString::fromLatin1(screen)).isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return allNamed(window, QString::fromLatin1(screen)).isEmpty(); }));
     }
 }

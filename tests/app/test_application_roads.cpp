@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, card) != nullptr; }, 30000));
         ASSERT_TRUE(tabTo(window, card));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
@@ -128,12 +128,12 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
 
     ASSERT_TRUE(waitUntil([&] { return scan->isOpen() && scan->isAuto(); }, 30000))
         << "recovery's last phase opens the automatic scan";
-    ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); }, 15000)) << "the scan finds the target";
+    ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); })) << "the scan finds the target";
     EXPECT_EQ(scan->devices().constFirst().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Lane 10"));
     picture(QStringLiteral("auto-scan"));
 
     LinkSupervision &link = *state.linkSupervision();
-    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }, 15000)) << "the only reachable find is taken";
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the only reachable find is taken";
     EXPECT_EQ(link.ipAddress(), address);
     ASSERT_TRUE(target.waitForClient());
 
@@ -143,14 +143,14 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
     ASSERT_TRUE(waitUntil([&] {
         device = runTask(saved.getDeviceByIp(address));
         return device && device->connectionCount >= 1;
-    }, 15000));
+    }));
     EXPECT_TRUE(device->lastConnected.has_value());
 
     // The dropdown lists it under Recent, as the connected target.
     ConnectionDropdownState &dropdown = *state.connectionMenus()->dropdown();
     QSignalSpy loaded(&dropdown, &ConnectionDropdownState::loaded);
     dropdown.open();
-    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(kPatienceMs));
     SavedDeviceCardModel &cards = *dropdown.cards();
     ASSERT_EQ(cards.rowCount(), 1);
     EXPECT_EQ(cards.data(cards.index(0), SavedDeviceCardModel::SectionRole).toString(), QStringLiteral("Recent"));
@@ -161,8 +161,8 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
 
     // The shooter's "Scan network" scans as well.
     state.connectionMenus()->scan();
-    ASSERT_TRUE(waitUntil([&] { return scan->isOpen() && !scan->isAuto(); }, 10000));
-    ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scan->isOpen() && !scan->isAuto(); }));
+    ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); }));
     EXPECT_EQ(scan->devices().constFirst().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Lane 10"));
     scan->close();
 }
@@ -190,13 +190,13 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     // The player list, the match selector, the 60-shot card's stored sessions, "Resume Session".
     ASSERT_TRUE(start());
     ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString().left(5),
               QStringLiteral("30/60"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
     press(window, Qt::Key_Return);
 
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
     ASSERT_EQ(flow.sessionId(), QStringLiteral("half"));
@@ -213,7 +213,7 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     }
     EXPECT_EQ(state.header()->shotsText(), QStringLiteral("Shots: 60/60"));
     ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     EXPECT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString().endsWith(
         QStringLiteral("/654.0")));
     picture(QStringLiteral("complete"));
@@ -261,7 +261,7 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
         QQuickItem *message = findShown(window, QStringLiteral("startupErrorMessage"));
         ASSERT_NE(message, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return message->property("text").toString().contains(c.expected); }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return message->property("text").toString().contains(c.expected); }))
             << message->property("text").toString().toStdString();
         EXPECT_FALSE(message->property("text").toString().contains(QStringLiteral("health check")));
         picture(QString::fromLatin1(c.name));
@@ -402,13 +402,13 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
 
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
     QQuickItem *system = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (system = findShown(window, QStringLiteral("systemTool"))) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return (system = findShown(window, QStringLiteral("systemTool"))) != nullptr; }));
 
     // The operator's codes are set on first use: typed twice, then entered.
     const auto setAndEnterCode = [&](const QString &dialog, const QString &code) {
-        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); }, 15000)) << dialog.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
         ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("newCodeField")); return f && f->hasActiveFocus(); }));
         for (int i = 0; i < 2; ++i) {
             type(window, code);
@@ -425,10 +425,7 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     };
 
-    const QPoint systemCentre = system->mapToScene(QPointF(system->width() / 2, system->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, systemCentre);
-    QTest::qWait(1100);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, systemCentre);
+    ASSERT_TRUE(quick_view::longPress(window, system));
     ASSERT_NO_FATAL_FAILURE(setAndEnterCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
     ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("consoleMenuButton")));
@@ -437,7 +434,7 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
     ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("admin_Calibrate Target")));
 
-    ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("calibrationWizardScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("calibrationWizardScreen")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("commandConsole")); }))
         << "the console gives way to the wizard";
     QQuickItem *connectedItem = quick_view::findShown(window, QStringLiteral("startCalibrationButton"));
@@ -456,7 +453,7 @@ TEST_F(ApplicationRoadsTest, TheConsoleOpensTheCalibrationWizardOverAPracticeAnd
     EXPECT_TRUE(target.receivedBytes().contains(R"({"INIT":1}{"CAL_X":0}{"CAL_Y":0})"));
 
     quick_view::press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return quick_view::allNamed(window, QStringLiteral("calibrationWizardScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return quick_view::allNamed(window, QStringLiteral("calibrationWizardScreen")).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return quick_view::findShown(window, QStringLiteral("homeScreen")) != nullptr; }));
 }
 
@@ -523,19 +520,19 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("importProgressDialog")) && root->filePicker()->openDialog(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("importProgressDialog")) && root->filePicker()->openDialog(); }));
     picture(QStringLiteral("import-dialog"));
     // The file dialog has the keyboard; Escape dismisses it, and the spinner goes with it.
     ASSERT_TRUE(waitUntil([&] {
         press(window, Qt::Key_Escape);
         return !dialogOpen(window, QStringLiteral("importProgressDialog"));
-    }, 10000));
+    }));
     ASSERT_TRUE(waitUntil([&] {
         for (QObject *notice : allNamed(window, QStringLiteral("notice")))
             if (notice->property("visible").toBool() && notice->property("text").toString() == QStringLiteral("No files selected"))
                 return true;
         return false;
-    }, 10000));
+    }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
@@ -553,8 +550,8 @@ TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
 
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 15000));
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("ledTool")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("ledTool")) != nullptr; }));
     for (const char *name : {"ledTool", "paperTool", "systemTool"}) {
         const QString sheet = QString::fromLatin1(name).replace(QStringLiteral("Tool"), QStringLiteral("Sheet"));
         ASSERT_TRUE(tabTo(window, QString::fromLatin1(name))) << name;
@@ -594,7 +591,7 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
     ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
     press(window, Qt::Key_Right);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
@@ -603,7 +600,7 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     ASSERT_TRUE(tabTo(window, QStringLiteral("exportCsvButton")));
     press(window, Qt::Key_Return);
     QuickSaveLocationChooser &chooser = *root->saveChooser();
-    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }));
     QObject *dialog = chooser.openDialog();
     EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Export CSV"));
     const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
@@ -611,7 +608,7 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     QMetaObject::invokeMethod(dialog, "accept");
 
     // The review says where it went; the file is the session's.
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }));
     EXPECT_TRUE(findShown(window, QStringLiteral("csvSavedPath"))->property("text").toString().contains(path));
     // The "please wait" notice gave way to the outcome at once, not after its four seconds.
     QObject *notice = findShown(window, QStringLiteral("sessionReviewScreen"))->findChild<QObject *>(QStringLiteral("reviewNotice"));
@@ -710,24 +707,24 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
     ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("completedTab")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("completedTab")) != nullptr; }));
 
     // The review of the tenth session, and from its headband button the analysis.
     const auto openReview = [&](const QString &id) {
         QQuickItem *list = findShown(window, QStringLiteral("sessionResumeScreen"));
         return list && QMetaObject::invokeMethod(list, "openReview", Q_ARG(QVariant, id));
     };
-    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s09")) && findShown(window, QStringLiteral("sessionReviewScreen")); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s09")) && findShown(window, QStringLiteral("sessionReviewScreen")); }));
     waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("focusAnalysisButton")));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusAnalysisContent")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusAnalysisContent")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("focusAnalysisTitle"))->property("text").toString(), QStringLiteral("Cortiva Analysis"));
     EXPECT_NE(findShown(window, QStringLiteral("seriesTimeline")), nullptr);
     EXPECT_NE(findShown(window, QStringLiteral("correlationCard")), nullptr);
@@ -737,7 +734,7 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     QQuickItem *trends = findShown(window, QStringLiteral("viewFocusTrendsButton"));
     ASSERT_NE(trends, nullptr);
     QMetaObject::invokeMethod(trends, "clicked");
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("historyContent")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("historyContent")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("basedOnText"))->property("text").toString(),
               QStringLiteral("Based on 9 sessions (10m Air Rifle)"));
     EXPECT_NE(findShown(window, QStringLiteral("highlightedTile")), nullptr);
@@ -750,11 +747,11 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusAnalysisScreen")) == nullptr; }));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s07")) && findShown(window, QStringLiteral("sessionReviewScreen")); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return openReview(QStringLiteral("s07")) && findShown(window, QStringLiteral("sessionReviewScreen")); }));
     waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("focusAnalysisButton")));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusPromoPage")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusPromoPage")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("focusAnalysisTitle"))->property("text").toString(), QStringLiteral("Cortiva"));
     picture(QStringLiteral("promo"));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();

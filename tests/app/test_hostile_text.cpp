@@ -121,7 +121,7 @@ TEST_F(HostileTextTest, MarkupInAPlayerNameAndATargetNameShowsLiterallyAndFetche
     const QDate born = QDate::currentDate().addYears(-20);
     ASSERT_TRUE(form->dob()->pick(born.year(), born.month() - 1, born.day()));
     form->submit();
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
 
     // The player list's card.
     QQuickItem *card = nullptr;
@@ -139,7 +139,7 @@ TEST_F(HostileTextTest, MarkupInAPlayerNameAndATargetNameShowsLiterallyAndFetche
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
     type(window, QStringLiteral("4827"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     expectLiteral(findShown(window, QStringLiteral("playerChipName")), kPlayerName);
 
     // The scoring screen connects to the target, which names itself; the bar that shows the name
@@ -154,7 +154,7 @@ TEST_F(HostileTextTest, MarkupInAPlayerNameAndATargetNameShowsLiterallyAndFetche
         QQuickItem *screen = findShown(window, QStringLiteral("homeScreen"));
         state = screen ? qvariant_cast<HomeScreenState *>(screen->property("screen")) : nullptr;
         return state != nullptr;
-    }, 15000));
+    }));
     ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->targetName() == kTargetName; }, 30000));
     state->views()->hideBars();
     QQuickItem *name = nullptr;
@@ -162,7 +162,9 @@ TEST_F(HostileTextTest, MarkupInAPlayerNameAndATargetNameShowsLiterallyAndFetche
     expectLiteral(name, kTargetName);
     picture(QStringLiteral("scoring"));
 
-    // Every view has been drawn by now; whatever a rendered image would fetch was asked for.
-    waitUntil([] { return false; }, 500);
+    // Every view has been drawn by now, so whatever a rendered image would fetch was asked for;
+    // what reached the listener by then is handled before the count is read.
+    ASSERT_TRUE(quick_view::nextFrame(window));
+    handleEvents();
     EXPECT_EQ(fetches, 0);
 }

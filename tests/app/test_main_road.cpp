@@ -52,14 +52,14 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     ASSERT_TRUE(waitUntil([&] {
         press(window, Qt::Key_End);
         return findShown(window, QStringLiteral("acceptGuidelinesBox"))->isEnabled();
-    }, 10000));
+    }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("acceptGuidelinesBox")));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(tabTo(window, QStringLiteral("continueButton")));
     press(window, Qt::Key_Return);
 
     // The empty player list; a player is added.
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerButton")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
@@ -87,7 +87,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     picture(QStringLiteral("add-player"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("addPlayerConfirmButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("addPlayerDialog")); }));
 
     // Chosen with the PIN: the match selector opens with the player's event.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
@@ -97,7 +97,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
     type(window, QStringLiteral("4827"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); })) << "the first card has the focus";
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("playerManagementScreen")).isEmpty(); }))
         << "the list was replaced";
@@ -123,49 +123,49 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     EXPECT_EQ(findShown(window, QStringLiteral("loadSessionsButton")), nullptr) << "no stored sessions for the academy";
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     // The duel against a recorded athlete opens from it for an air-rifle shooter: the setup over
     // the shipped competitions preselects an opponent; Escape returns to the hub.
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_shadowMatch")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("opponentCard")) != nullptr; }));
     EXPECT_FALSE(findShown(window, QStringLiteral("opponentName"))->property("text").toString().isEmpty());
     picture(QStringLiteral("shadow-match-setup"));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("shadowMatchSetupScreen")); }));
     press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shadowMatchSetupScreen")) == nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shadowMatchSetupScreen")) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     // The hub's buttons leave the tab chain only once the hub is gone.
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("academyHubScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("academyHubScreen")).isEmpty(); }));
     EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchModeCard_0")); }));
 
     // The analysis and the stored sessions of the mode open on top and go back to the selector.
     ASSERT_TRUE(tabTo(window, QStringLiteral("analysisButton")));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("analysisDashboard")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("analysisDashboard")) != nullptr; }));
     press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("sessionResumeScreen")); }));
     press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("matchSelectorScreen")); }));
 
     // The 60-shot match, chosen and started.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; }))
         << "the selection outlives the sub-screens";
     ASSERT_TRUE(tabTo(window, QStringLiteral("startMatchButton")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState *state = scoringState();
     MatchFlow &flow = *state->matchFlow();
     EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }))
@@ -213,13 +213,13 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
 
     // The overlay shows the total the target's positions give.
     const FakeShotSeries::Totals expected = FakeShotSeries::matchTotals(EventType::airRifle10m, kMatchShots);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString(),
               fixedText(expected.decimalTotal, 1) + QStringLiteral("/654.0"));
     picture(QStringLiteral("complete"));
 
     // The database holds the session, complete, with its 60 shots and the total.
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(root->services().database->getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
@@ -239,7 +239,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
 
     // The scoring screen's mode change leads back to the selector, for the same player.
     state->changeMode();
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("playerChipName"))->property("text").toString(), QStringLiteral("Anna Berg"));
     EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); })) << "the scoring screen was replaced";
 }

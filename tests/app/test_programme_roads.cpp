@@ -59,7 +59,7 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
 
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txSpread")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard0")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard0")) != nullptr; }));
     EXPECT_FALSE(findShown(window, QStringLiteral("txSpreadStatistics"))) << "no matches yet";
     picture(QStringLiteral("stages"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadStageCard1")));
@@ -68,12 +68,12 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadStageCard0")));
     press(window, Qt::Key_Return);
 
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     ASSERT_TRUE(state.programme()->isTXSpreadMode());
     MatchFlow &flow = *state.matchFlow();
     EXPECT_EQ(flow.config().totalShots, 60);
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); }, 15000)) << "the attempt opened";
+    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); })) << "the attempt opened";
     EXPECT_EQ(state.programme()->txSpreadSession()->spreadThreshold, 15.0);
     ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
     ASSERT_TRUE(target.waitForClient());
@@ -82,19 +82,19 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     target.sendShot(0.0, 0.0);
     ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
     target.sendShot(4.0, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession()->currentSpread > 3.9; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession()->currentSpread > 3.9; }))
         << "the two shots were judged as a group";
     picture(QStringLiteral("live"));
 
     target.sendShot(-20.0, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txSpreadResultDialog")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txSpreadResultDialog")); }));
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("txTrainerResultButton")); }));
     EXPECT_EQ(findShown(window, QStringLiteral("txTrainerResultTitle"))->property("text").toString(), QStringLiteral("GAME OVER"));
     picture(QStringLiteral("game-over"));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) != nullptr; }))
         << "Back to Academy";
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
 }
 
 // A shooter on nine champion wins in a row: the tenth, shot from the target through the stage
@@ -128,20 +128,20 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
 
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txSpread")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard3")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard3")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("txSpreadStageCard3")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); }));
     EXPECT_EQ(state.programme()->txSpreadSession()->spreadThreshold, 2.2);
     ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
     ASSERT_TRUE(target.waitForClient());
     flow.skipPhase();
     for (int i = 1; i <= 60; ++i) {
         target.sendShot(i % 2 ? 0.5 : -0.5, 0.0);
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i; }, 10000)) << "shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i; })) << "shot " << i;
     }
 
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("certificateScreen"), QStringLiteral("homeScreen")));
@@ -187,9 +187,9 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
     ASSERT_TRUE(tabTo(window, QStringLiteral("certificateBackButton")));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txTrainerScreen"), QStringLiteral("certificateScreen")));
-    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
     EXPECT_EQ(navigator->property("depth").toInt(), hubDepth + 1) << "the academy screen on the hub";
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerCertificateCard_0")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerCertificateCard_0")) != nullptr; }));
     ASSERT_TRUE(atRest(window));
     picture(QStringLiteral("academy"));
 }
@@ -206,21 +206,21 @@ TEST_F(ProgrammeRoadsTest, RedizIdStartsFromItsStageScreen)
         return;
     ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_catchMe")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("catchMeStageCard0")) != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("catchMeStageCard0")) != nullptr; }));
     EXPECT_EQ(findItem(findShown(window, QStringLiteral("catchMeChipStage")), QStringLiteral("chipValue"))->property("text").toString(),
               QStringLiteral("Beginner"));
     picture(QStringLiteral("stages"));
     ASSERT_TRUE(tabTo(window, QStringLiteral("catchMeStageCard0")));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     ASSERT_TRUE(state.programme()->isCatchMeMode());
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->catchMeSession().has_value(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return state.programme()->catchMeSession().has_value(); }));
     const CatchMeFigures figures = *state.programme()->catchMeSession();
     EXPECT_GE(figures.virtualShotCount, 7);
     EXPECT_LE(figures.virtualShotCount, 12);
     EXPECT_GE(figures.targetScore, 500.0);
     EXPECT_LE(figures.targetScore, 510.0);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("catchMeTracker")) != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("catchMeTracker")) != nullptr; }));
     picture(QStringLiteral("live"));
 }

@@ -61,7 +61,7 @@ protected:
     QObject *stateOf(const QString &name, const char *property)
     {
         QQuickItem *view = nullptr;
-        if (!waitUntil([&] { return (view = findShown(window, name)) != nullptr; }, 15000))
+        if (!waitUntil([&] { return (view = findShown(window, name)) != nullptr; }))
             return nullptr;
         return view->property(property).value<QObject *>();
     }
