@@ -80,8 +80,10 @@ TEST(ResumeAfterKillChild, DISABLED_FireAndWaitForTheKill)
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }, 30000));
     std::printf("SAVED %s\n", qPrintable(flow.sessionId()));
     std::fflush(stdout);
-    // Nothing more happens here: the parent kills the process now.
-    waitUntil([] { return false; }, 60000);
+    // Nothing more happens here: the parent kills the process now. Should the parent go first, its
+    // end of this process's input closes, and the child ends too.
+    while (std::getchar() != EOF) {
+    }
     FAIL() << "the parent did not kill the child";
 }
 
@@ -114,11 +116,10 @@ TEST_F(ResumeAfterKillTest, TheNextStartResumesWithTheShotsWhoseSaveCompleted)
                         sessionId = line.mid(6);
                 }
                 return !sessionId.isEmpty() || child.state() == QProcess::NotRunning;
-            },
-            60000));
+            }));
         ASSERT_FALSE(sessionId.isEmpty()) << child.readAllStandardError().toStdString();
         child.kill(); // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(kPatienceMs));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
 
         DatabaseHelper database(path);
