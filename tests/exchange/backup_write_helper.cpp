@@ -8,9 +8,9 @@
 #include <QIODevice>
 #include <QString>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         std::puts("half written");
         std::fflush(stdout);
         for (;;)
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            pause(); // until the kill
     });
     return 0;
 }

@@ -3,6 +3,7 @@
 // gives back the same rows.
 
 #include "exchange_test_support.h"
+#include "wait.h"
 
 #include "core/app_logger.h"
 #include "data/settings_service.h"
@@ -322,10 +323,10 @@ TEST_F(AutoBackup, AWriteKilledHalfWayKeepsThePreviousFileWhole)
     writer.start(QStringLiteral(TARVEX_BACKUP_WRITE_HELPER), {file});
     ASSERT_TRUE(writer.waitForStarted());
     // The helper says when half the new content is in the file being written.
-    ASSERT_TRUE(writer.waitForReadyRead(20000));
+    ASSERT_TRUE(writer.waitForReadyRead(kPatienceMs));
     EXPECT_EQ(writer.readAll().trimmed(), QByteArray("half written"));
     ::kill(pid_t(writer.processId()), SIGKILL);
-    ASSERT_TRUE(writer.waitForFinished(20000));
+    ASSERT_TRUE(writer.waitForFinished(kPatienceMs));
 
     EXPECT_EQ(readFile(file), QByteArray("the previous backup"));
     // The next backup over it succeeds and is owner-only.
