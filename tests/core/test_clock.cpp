@@ -82,7 +82,7 @@ TEST(SystemClock, SleepAndTimersRunOnTheEventLoop)
     EXPECT_EQ(runTask(sleepThenReturn(20, 3)), 3);
     bool fired = false;
     auto timer = Clock::instance().singleShot(10, [&] { fired = true; });
-    EXPECT_TRUE(waitUntil([&] { return fired; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return fired; }));
 }
 
 TEST(QueueMicrotask, RunsAfterTheCurrentCallReturns)
