@@ -82,7 +82,7 @@ TEST_F(NetworkScanNamespaceTest, FindsTheGoodTargetsSkipsTheGarbageAndSavesEachO
             withModel += device.model.has_value() && device.name.has_value() ? 1 : 0;
         return withModel == 4 && rejected.count() >= 2 && scanner.pendingProbes() == 0;
     };
-    ASSERT_TRUE(waitUntil(complete, 10'000));
+    ASSERT_TRUE(waitUntil(complete));
     clock.advance(10'500);
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(scanner.status(), NetworkScanService::ScanStatus::completed);
