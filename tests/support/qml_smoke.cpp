@@ -3,13 +3,11 @@
 #include "quick_view_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QThread>
 #include <QtTest/QTest>
 
 namespace {
@@ -106,16 +104,6 @@ QObject *QmlSmoke::adopt(QObject *root, QSize size)
             m_problems.append(QStringLiteral("the window was never drawn"));
     }
     return root;
-}
-
-void QmlSmoke::settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
 }
 
 bool QmlSmoke::nextFrame(int timeoutMs)

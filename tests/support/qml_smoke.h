@@ -35,9 +35,6 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     QStringList problems() const { return m_problems; }
-    // Handles events for a fixed time. Prefer a wait for what is awaited: nextFrame(), waitUntil(),
-    // quick_view::atRest().
-    void settle(int ms = 100);
     // Waits until the window has drawn a frame after this call (so every binding, polish and
     // layout of what came before is done); false when none came within `timeoutMs`.
     bool nextFrame(int timeoutMs = kPatienceMs);
