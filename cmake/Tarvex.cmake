@@ -55,6 +55,13 @@ function(tarvex_add_test name)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
+  # A label left out: the executable stays known (its folder may still set its properties) but
+  # is neither built with the tests nor registered.
+  if(TARVEX_TEST_LABELS AND NOT ARG_LABEL IN_LIST TARVEX_TEST_LABELS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE tarvex_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+    return()
+  endif()
   if(NOT ARG_TIMEOUT)
     if(ARG_LABEL STREQUAL "unit")
       set(ARG_TIMEOUT 120)
@@ -104,10 +111,15 @@ endfunction()
 function(tarvex_add_qml_module target)
   cmake_parse_arguments(ARG "" "URI" "" ${ARGN})
   string(REPLACE "." "/" uri_path "${ARG_URI}")
+  set(cachegen)
+  if(NOT TARVEX_QML_CACHEGEN)
+    set(cachegen NO_CACHEGEN)
+  endif()
   qt_add_qml_module(${target}
     URI ${ARG_URI}
     VERSION 1.0
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+    ${cachegen}
     ${ARG_UNPARSED_ARGUMENTS})
   tarvex_batch_compiled_qml(${target})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test inside a private network
 # namespace, under Xvfb for the tests that need a real GL surface. Takes the settings of
-# scripts/build.sh (TARVEX_BUILD_DIR, TARVEX_BUILD_TYPE, TARVEX_SANITIZE, TARVEX_TEST_FOLDERS);
+# scripts/build.sh (TARVEX_BUILD_DIR, TARVEX_BUILD_TYPE, TARVEX_SANITIZE, TARVEX_TEST_FOLDERS,
+# TARVEX_TEST_LABELS, TARVEX_QML_CACHEGEN);
 # arguments go to ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,8 +21,8 @@ else
   "$root/scripts/build.sh"
 fi
 cd "$build"
-# --repeat until-pass:3: a few window tests still depend on timing under a fully loaded machine
-# (named in docs/developer-notes.md); a second try keeps them from failing the whole run.
+# --repeat until-pass:3: kept until the whole suite has run clean five times in a row on a loaded
+# machine (see "Tests wait on events" in docs/developer-notes.md).
 # -noreset: by default Xvfb restarts whenever its last client leaves and refuses connections
 # while it does, which fails whichever test process starts in that moment.
 exec "$root/scripts/netns-run.sh" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
