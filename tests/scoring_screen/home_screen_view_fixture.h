@@ -127,8 +127,9 @@ protected:
         QObject *root = smoke->loadData(homescreen::kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
         root->setProperty("screen", QVariant::fromValue(state.get()));
-        if (activate)
+        if (activate) {
             ASSERT_TRUE(quick_view::activated(*smoke));
+        }
         ASSERT_TRUE(atRest()) << "the screen never came to rest";
     }
 
