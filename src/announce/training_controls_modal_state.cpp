@@ -2,13 +2,11 @@
 
 #include "announce/log_category.h"
 #include "core/guarded_zone.h"
-#include "data/database_helper.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QPointer>
 
-#include <stdexcept>
 
 namespace {
 
@@ -37,17 +35,6 @@ QVariantMap option(const QString &name, const QVariant &value, const QString &de
             {QStringLiteral("glyph"), QString(QChar(glyph))}};
 }
 
-QCoro::Task<> saveTrainingColumn(const Player &updated)
-{
-    const QString id = updated.id;
-    // The store's task is named before it is awaited (g++ 12 destroys the argument temporaries
-    // of a coroutine call made inside co_await twice).
-    auto pending = DatabaseHelper::instance().updatePlayerTrainingPreferences(id, updated.trainingPreferences);
-    const bool found = co_await std::move(pending);
-    if (!found)
-        throw std::runtime_error(QStringLiteral("No player with id %1").arg(id).toStdString());
-}
-
 } // namespace
 
 const QStringList &TrainingControlsModalState::fieldNames()
@@ -60,7 +47,7 @@ const QStringList &TrainingControlsModalState::fieldNames()
 TrainingControlsModalState::TrainingControlsModalState(TrainingControlsInputs inputs, ProfileSaver saver, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
-    , m_saver(saver ? std::move(saver) : ProfileSaver(saveTrainingColumn))
+    , m_saver(std::move(saver))
 {
     // The panel's own texts at open.
     m_fields = {{kFollowThrough, QStringLiteral("3")}, {kRhythmAlert, QStringLiteral("1")},

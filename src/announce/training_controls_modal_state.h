@@ -52,16 +52,15 @@ class TrainingControlsModalState : public QObject
     Q_PROPERTY(QVariantList staminaModeOptions READ staminaModeOptions CONSTANT)
 
 public:
-    // Writes a player's new training preferences. The default writes only the player's
-    // trainingPreferences column, so that a save never rewrites the totals or any other value
-    // from the panel's (possibly stale) copy of the player.
+    // Writes a player's new training preferences; raises when they were not stored. The owner's
+    // saver writes only the player's trainingPreferences column, so that a save never rewrites
+    // the totals or any other value from the panel's (possibly stale) copy of the player.
     using ProfileSaver = std::function<QCoro::Task<>(const Player &updated)>;
 
     // The eleven field names.
     static const QStringList &fieldNames();
 
-    explicit TrainingControlsModalState(TrainingControlsInputs inputs, ProfileSaver saver = {},
-                                        QObject *parent = nullptr);
+    TrainingControlsModalState(TrainingControlsInputs inputs, ProfileSaver saver, QObject *parent = nullptr);
 
     // The panel opens: the fields take the player's preferences (or the defaults) and the log
     // says which.

@@ -108,7 +108,7 @@ struct Sink
 TEST(TrainingControlsUi, DisabledWhenNotConnected)
 {
     Sink sink;
-    TrainingControlsModalState panel(sink.inputs(false));
+    TrainingControlsModalState panel(sink.inputs(false), {});
     sink.attach(panel);
     QmlSmoke smoke;
     QObject *root = smoke.loadData(sheetHost());
@@ -136,7 +136,7 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
 TEST(TrainingControlsUi, StartRhythmSendsTheDefaultsInOrder)
 {
     Sink sink;
-    TrainingControlsModalState panel(sink.inputs(true));
+    TrainingControlsModalState panel(sink.inputs(true), {});
     sink.attach(panel);
     QmlSmoke smoke;
     QObject *root = smoke.loadData(sheetHost());

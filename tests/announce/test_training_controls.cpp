@@ -1,9 +1,6 @@
 #include "announce/training_controls_modal_state.h"
-#include "database_test_access.h"
 
 #include "core/clock.h"
-#include "data/database_helper.h"
-#include "data/sqlite_db.h"
 
 #include "qt_printers.h"
 #include "test_environment.h"
@@ -318,52 +315,4 @@ TEST(TrainingControls, FailedSaveIsReportedAndChangesNothing)
     EXPECT_TRUE(r.updatedPlayers.empty());
     EXPECT_FALSE(panel.playerPreferences()->hasConfiguration());
     EXPECT_TRUE(r.messages.contains(">> Error saving preferences: database is locked"));
-}
-
-class TrainingProfileSaveTest : public TempHomeTest
-{
-};
-
-TEST_F(TrainingProfileSaveTest, SaveWritesOnlyTheTrainingColumn)
-{
-    DatabaseHelper db(appDataPath() + QStringLiteral("/tarvex.db"));
-    DatabaseHelper::setInstance(&db);
-    Player stored = makePlayer();
-    stored.totalSessions = 7;
-    stored.bestScore = 581.0;
-    runTask(DatabaseTestAccess(db).run([map = stored.toMap()](SqliteDb &sql) { sql.insert(QStringLiteral("players"), map); }));
-
-    // The panel holds an older copy of the player, from before the last match was completed.
-    Player stale = stored;
-    stale.totalSessions = 6;
-    stale.bestScore = 570.0;
-    Recorder r;
-    {
-        TrainingControlsModalState panel(r.inputs(true, stale));
-        r.attach(panel);
-        panel.setFieldText("rhythmFire", "9");
-        runTask(panel.saveTrainingPreferencesToProfile());
-    }
-    const auto rows = runTask(DatabaseTestAccess(db).run([](SqliteDb &sql) {
-        return sql.query(QStringLiteral("SELECT totalSessions, bestScore, trainingPreferences FROM players WHERE id = 'p-1'"));
-    }));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].value(QStringLiteral("totalSessions")).toInt(), 7);
-    EXPECT_EQ(rows[0].value(QStringLiteral("bestScore")).toDouble(), 581.0);
-    EXPECT_EQ(TrainingPreferences::fromJson(rows[0].value(QStringLiteral("trainingPreferences")).toString())
-                  .rhythmSettings.fireTime,
-              9);
-    ASSERT_EQ(r.updatedPlayers.size(), 1u);
-
-    // A player whose row is gone is reported, not told it was saved.
-    Player ghost = makePlayer("Ghost");
-    ghost.id = QStringLiteral("missing");
-    {
-        TrainingControlsModalState panel(r.inputs(true, ghost));
-        r.attach(panel);
-        runTask(panel.saveTrainingPreferencesToProfile());
-    }
-    EXPECT_EQ(r.updatedPlayers.size(), 1u);
-    EXPECT_TRUE(r.messages.last().startsWith(">> Error saving preferences: "));
-    DatabaseHelper::setInstance(nullptr);
 }

@@ -26,6 +26,7 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/training_and_lanes.h"
 
+#include "database_test_access.h"
 #include "fake_target.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -509,4 +510,31 @@ TEST_F(PlayerSettingsTest, TheTestPanelsEchoOfACommandMasksItsPassword)
     EXPECT_TRUE(loggedPart(QStringLiteral("Sent test command: ")));
     for (const QString &line : state->messageLog()->messages())
         EXPECT_FALSE(line.contains(QStringLiteral("hunter22"))) << line.toStdString();
+}
+
+TEST_F(PlayerSettingsTest, TheTrainingPanelsSaveWritesOnlyTheTrainingColumnAndReportsAMissingRow)
+{
+    const Player player = stored(shooter(QStringLiteral("p1")));
+    open(player);
+    // A match completed since the screen read the player: the panel's copy of him is older.
+    runTask(DatabaseTestAccess(*database).run([](SqliteDb &sql) {
+        sql.execute(QStringLiteral("UPDATE players SET totalSessions = 7, bestScore = 581.0 WHERE id = 'p1'"));
+    }));
+    std::unique_ptr<TrainingControlsModalState> panel(settings().showTrainingControlsModal(std::nullopt));
+    panel->open();
+    panel->setFieldText(QStringLiteral("rhythmFire"), QStringLiteral("9"));
+    runTask(panel->saveTrainingPreferencesToProfile());
+    const std::optional<Player> saved = reread(player.id);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->totalSessions, 7);
+    EXPECT_EQ(saved->bestScore, 581.0);
+    EXPECT_EQ(saved->trainingPreferences.rhythmSettings.fireTime, 9);
+    EXPECT_FALSE(loggedPart(QStringLiteral(">> Error saving preferences")));
+
+    // A player whose row is gone is reported, not told it was saved.
+    open(shooter(QStringLiteral("gone")));
+    std::unique_ptr<TrainingControlsModalState> ghostPanel(settings().showTrainingControlsModal(std::nullopt));
+    ghostPanel->open();
+    runTask(ghostPanel->saveTrainingPreferencesToProfile());
+    EXPECT_TRUE(logged(QStringLiteral(">> Error saving preferences: No rows updated for player: gone")));
 }
