@@ -92,9 +92,9 @@ void BM_LoadAndAnalyse1000Sessions(benchmark::State &state)
     DatabaseHelper db(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
     addBenchPlayer(db, QStringLiteral("airPistol10m"));
     for (const Session &session : makeHistory(8.0))
-        runTask(db.saveSession(session));
+        runTask(db.sessions().saveSession(session));
     SystemClock clock;
-    AnalysisService service(db, clock);
+    AnalysisService service(db.sessions(), clock);
     for (auto _ : state) {
         const QList<SessionDataPoint> points = runTask(service.loadPlayerSessions(
             QStringLiteral("p1"), TimeFilter::allTime, std::nullopt, std::nullopt, MatchTypeFilter::all));

@@ -89,7 +89,7 @@ DatabaseHelper &database()
         auto *db = new DatabaseHelper(QDir(folder).filePath(QStringLiteral("tarvex.db")));
         addBenchPlayer(*db, QStringLiteral("airRifle10m"));
         for (const Session &session : makeHistory())
-            runTask(db->saveSession(session));
+            runTask(db->sessions().saveSession(session));
         return db;
     }();
     return *helper;

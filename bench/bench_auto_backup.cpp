@@ -109,12 +109,12 @@ void BM_BackupWhileShooting(benchmark::State &state)
         Player player(QStringLiteral("Shooter %1").arg(p), 30, true, true, QStringLiteral("1234"));
         player.id = QStringLiteral("p%1").arg(p);
         player.eventType = EventType::airPistol10m;
-        QCoro::waitFor(database.insertPlayer(player));
+        QCoro::waitFor(database.players().insertPlayer(player));
         for (int n = 0; n < kSessions; ++n)
-            QCoro::waitFor(database.saveSession(historySession(player.id, n)));
+            QCoro::waitFor(database.sessions().saveSession(historySession(player.id, n)));
         players << player;
     }
-    PlayerImportStore imports(database.worker());
+    PlayerImportStore imports(database.file());
     FakeSaveLocationChooser saveDialog;
     FakeFilePicker picker;
     PlayerDataService data({.players = database.players(), .sessions = database.sessions(), .imports = imports,
@@ -122,10 +122,10 @@ void BM_BackupWhileShooting(benchmark::State &state)
     SettingsService settings;
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("HOME"), folder.path());
-    AutoBackupService backup({.database = database.worker(), .players = database.players(), .data = data, .settings = settings,
+    AutoBackupService backup({.database = database.file(), .players = database.players(), .data = data, .settings = settings,
                               .clock = Clock::instance(), .environment = environment});
 
-    DatabaseMatchStore store(database);
+    DatabaseMatchStore store(database.sessions());
     MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
     config.eventType = EventType::airRifle10m;
     config.player = players.first();

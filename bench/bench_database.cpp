@@ -31,7 +31,7 @@ void BM_OpenNewFile(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("new-%1.db").arg(n++)));
-        QCoro::waitFor(helper.database());
+        QCoro::waitFor(helper.file().database());
     }
 }
 BENCHMARK(BM_OpenNewFile)->Unit(benchmark::kMillisecond);
@@ -57,7 +57,7 @@ void BM_OpenAndMigrateVersionOneFile(benchmark::State &state)
         }
         state.ResumeTiming();
         DatabaseHelper helper(path);
-        QCoro::waitFor(helper.database());
+        QCoro::waitFor(helper.file().database());
     }
 }
 BENCHMARK(BM_OpenAndMigrateVersionOneFile)->Unit(benchmark::kMillisecond);
@@ -67,7 +67,7 @@ void BM_WorkerRoundTrip(benchmark::State &state)
     quietConsole();
     QTemporaryDir dir;
     DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("roundtrip.db")));
-    QCoro::waitFor(helper.database());
+    QCoro::waitFor(helper.file().database());
     for (auto _ : state) {
         const int value = QCoro::waitFor(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
         benchmark::DoNotOptimize(value);

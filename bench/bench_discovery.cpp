@@ -76,7 +76,7 @@ BENCHMARK(BM_ScanWholeSlash24FourTargets)->Unit(benchmark::kMillisecond)->Iterat
 struct SavedTargets
 {
     SavedTargets()
-        : database(std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("tarvex.db")))), store(database->worker()),
+        : database(std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("tarvex.db")))), store(database->file()),
           repository(store, Clock::instance())
     {
         QList<SavedDeviceRepository::Discovery> finds;

@@ -87,7 +87,7 @@ struct Exchange
     explicit Exchange(bool withHistory)
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        imports = std::make_unique<PlayerImportStore>(db->worker());
+        imports = std::make_unique<PlayerImportStore>(db->file());
         service = std::make_unique<PlayerDataService>(PlayerDataService::Services{
             .players = db->players(),
             .sessions = db->sessions(),
@@ -101,12 +101,12 @@ struct Exchange
         Player player(QStringLiteral("Bench Shooter"), 30, true, true, QStringLiteral("1234"));
         player.id = QStringLiteral("p1");
         player.eventType = EventType::airPistol10m;
-        QCoro::waitFor(db->insertPlayer(player));
+        QCoro::waitFor(db->players().insertPlayer(player));
         for (int n = 0; n < kSessions; ++n)
-            QCoro::waitFor(db->saveSession(historySession(n)));
+            QCoro::waitFor(db->sessions().saveSession(historySession(n)));
     }
 
-    Player player() { return *QCoro::waitFor(db->getPlayerById(QStringLiteral("p1"))); }
+    Player player() { return *QCoro::waitFor(db->players().getPlayerById(QStringLiteral("p1"))); }
 };
 
 // The longest gap between two turns of the event loop while it lives.
@@ -138,7 +138,7 @@ void BM_ExportPlayer1000Sessions(benchmark::State &state)
     std::vector<double> exports, reads, stalls;
     for (auto _ : state) {
         auto start = BenchClock::now();
-        QCoro::waitFor(exchange.db->readPlayerSessions(player.id));
+        QCoro::waitFor(exchange.db->sessions().readPlayerSessions(player.id));
         reads.push_back(millisecondsSince(start));
         StallMeter meter;
         start = BenchClock::now();
@@ -196,7 +196,7 @@ void BM_ImportPlayer1000Sessions(benchmark::State &state)
     }
     QFile::remove(path);
     // Readiness: every session and shot is stored.
-    const QList<Session> stored = QCoro::waitFor(target.db->readPlayerSessions(QStringLiteral("p1")));
+    const QList<Session> stored = QCoro::waitFor(target.db->sessions().readPlayerSessions(QStringLiteral("p1")));
     qsizetype shots = 0;
     for (const Session &session : stored)
         shots += session.totalShotsFired();

@@ -72,12 +72,12 @@ struct HourSession
                                     {"focus", focusAt(at)}, {"distraction", 5.0}, {"blink_detected", at % 4100 == 0 ? 1 : 0}};
             session.series << series;
         }
-        runTask(db.saveSession(session));
+        runTask(db.sessions().saveSession(session));
         // Two minutes of samples a batch: each batch is one bounded write (5 s), which one batch of
         // the whole hour can overrun on a loaded machine (or under valgrind); a failed batch is
         // only logged, so the rows are counted afterwards.
         for (qsizetype from = 0; from < rows.size(); from += 1200)
-            runTask(db.insertFocusSamplesBatch(rows.mid(from, 1200)));
+            runTask(db.focus().insertFocusSamplesBatch(rows.mid(from, 1200)));
         const qint64 stored = runTask(DatabaseTestAccess(db).run([](SqliteDb &d) {
             return d.scalar(QStringLiteral("SELECT COUNT(*) FROM focus_samples")).toLongLong();
         }));

@@ -6,6 +6,7 @@
 #include "quick_bench_main.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
+#include "database_test_access.h"
 #include "data/pin_hasher.h"
 #include "players/player_directory.h"
 #include "players/player_management_state.h"
@@ -81,7 +82,7 @@ DatabaseHelper &database()
                 event.eventType = type;
                 player.events.append(event);
             }
-            await(db->insertPlayer(player));
+            await(db->players().insertPlayer(player));
         }
         return db;
     }();
@@ -133,7 +134,7 @@ void openScreen(benchmark::State &state, Make make, const char *url, const char 
 
 void BM_OpenPlayerList(benchmark::State &state)
 {
-    DatabasePlayerDirectory directory(database());
+    DatabasePlayerDirectory directory(database().players(), database().sessions());
     PlayerStates states({.directory = &directory, .clock = &Clock::instance()});
     openScreen<PlayerManagementState>(
         state, [&] { return states.createPlayerManagementState(nullptr); }, "qrc:/Tarvex/Players/qml/PlayerManagementScreen.qml",
@@ -154,7 +155,7 @@ DatabaseHelper &historyDatabase()
         Player player(QStringLiteral("Anna Berg"), 30, true, false, PinHasher::hash(QStringLiteral("4827")));
         player.id = QStringLiteral("anna");
         player.eventType = EventType::airPistol10m;
-        await(db->insertPlayer(player));
+        await(db->players().insertPlayer(player));
         auto fill = [](SqliteDb &d) {
             const QDateTime first(QDate(2020, 1, 1), QTime(9, 0));
             for (int s = 0; s < kSessions; ++s) {
@@ -177,7 +178,7 @@ DatabaseHelper &historyDatabase()
         };
         bool done = false;
         auto write = [](DatabaseHelper *h, std::function<void(SqliteDb &)> work, bool *finished) -> QCoro::Task<> {
-            co_await h->safeTransaction(std::move(work), QStringLiteral("bench_history"));
+            co_await DatabaseTestAccess(*h).runTransaction(std::move(work));
             *finished = true;
         };
         QCoro::Task<> writing = write(db, fill, &done);
@@ -190,7 +191,7 @@ DatabaseHelper &historyDatabase()
 
 void BM_OpenPlayerProfile(benchmark::State &state)
 {
-    DatabasePlayerDirectory directory(historyDatabase());
+    DatabasePlayerDirectory directory(historyDatabase().players(), historyDatabase().sessions());
     PlayerStates states({.directory = &directory, .clock = &Clock::instance()});
     int listed = 0;
     openScreen<PlayerProfileState>(

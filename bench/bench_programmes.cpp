@@ -107,7 +107,7 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
         state.PauseTiming();
         const TXTrainerSession row = *service.session();
         const auto anchorStart = Clock::now();
-        QCoro::waitFor(store.db->updateTXTrainerSession(row));
+        QCoro::waitFor(store.db->programmes().updateTXTrainerSession(row));
         anchor.push_back(msSince(anchorStart));
         state.ResumeTiming();
     }

@@ -74,7 +74,7 @@ struct Screen
 {
     QTemporaryDir folder;
     DatabaseHelper database{QDir(folder.path()).filePath(QStringLiteral("tarvex.db"))};
-    DatabaseMatchStore store{database};
+    DatabaseMatchStore store{database.sessions()};
     TcpLinkTransportFactory transports;
     FakeTarget target;
     std::unique_ptr<HomeScreenState> state;

@@ -106,7 +106,7 @@ DatabaseHelper &database()
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         auto *db = new DatabaseHelper(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                           .filePath(QStringLiteral("tarvex.db")));
-        await(db->insertPlayer(benchPlayer()));
+        await(db->players().insertPlayer(benchPlayer()));
         const QList<Series> match = shotSeries(6, 10);
         for (int i = 0; i < kSessions; ++i) {
             Session session;
@@ -118,7 +118,7 @@ DatabaseHelper &database()
             session.series = match;
             session.totalScore = 570;
             session.totalDecimalScore = 590.4;
-            await(db->saveSession(session));
+            await(db->sessions().saveSession(session));
         }
         return db;
     }();
@@ -174,7 +174,7 @@ bool timeAnchor(int rows, QQmlEngine &engine, double seconds, std::vector<double
 
 void BM_OpenSessionListOf1000Sessions(benchmark::State &state)
 {
-    DatabaseSessionArchive archive(database());
+    DatabaseSessionArchive archive(database().sessions());
     int cards = 0;
     std::vector<double> anchor, ratio;
     for (auto _ : state) {

@@ -92,7 +92,7 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
 {
     QTemporaryDir folder;
     DatabaseHelper database(folder.filePath(QStringLiteral("tarvex.db")));
-    DatabaseMatchStore store(database);
+    DatabaseMatchStore store(database.sessions());
     MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
     config.eventType = EventType::airRifle10m;
     HomeScreenState state(config, std::nullopt,
@@ -128,7 +128,7 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     // runs on the database's thread.
     QTemporaryDir folder2;
     DatabaseHelper database2(folder2.filePath(QStringLiteral("tarvex.db")));
-    DatabaseMatchStore store2(database2);
+    DatabaseMatchStore store2(database2.sessions());
     HomeScreenState state2(config, std::nullopt,
                            withStandIns({.store = &store2, .transports = &g_transports, .detection = g_detection}));
     state2.initState();

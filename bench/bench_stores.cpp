@@ -102,7 +102,7 @@ struct ShotLanding
 ShotLanding landShot(DatabaseHelper &db, const QString &id, int shots)
 {
     ShotLanding landing{makeSession(id, MatchMode::practice, shots - 1, 10), {}};
-    QCoro::waitFor(db.saveSession(landing.before));
+    QCoro::waitFor(db.sessions().saveSession(landing.before));
     landing.after = landing.before;
     const Shot shot = makeSession(id, MatchMode::practice, shots, shots).series.first().shots.last();
     if (landing.after.series.last().shots.size() == 10)
@@ -126,25 +126,25 @@ void BM_ShotSave_At999_vs_At1(benchmark::State &state)
     for (auto _ : state) {
         const Session at1 = makeSession(QStringLiteral("first-%1").arg(fresh++), MatchMode::practice, 1, 10);
         auto start = BenchClock::now();
-        QCoro::waitFor(store.db->saveSession(at1));
+        QCoro::waitFor(store.db->sessions().saveSession(at1));
         first.push_back(millisecondsSince(start));
 
         start = BenchClock::now();
-        QCoro::waitFor(store.db->saveSession(at60.after));
+        QCoro::waitFor(store.db->sessions().saveSession(at60.after));
         sixtieth.push_back(millisecondsSince(start));
 
         start = BenchClock::now();
-        QCoro::waitFor(store.db->saveSession(at999.after));
+        QCoro::waitFor(store.db->sessions().saveSession(at999.after));
         last.push_back(millisecondsSince(start));
         state.SetIterationTime(last.back() / 1000.0);
 
-        QCoro::waitFor(store.db->saveSession(at60.before));
-        QCoro::waitFor(store.db->saveSession(at999.before));
+        QCoro::waitFor(store.db->sessions().saveSession(at60.before));
+        QCoro::waitFor(store.db->sessions().saveSession(at999.before));
     }
     // Readiness: the 60th and the 999th shot's saves stored every shot, and the last 1st-shot
     // session its shot.
-    QCoro::waitFor(store.db->saveSession(at60.after));
-    QCoro::waitFor(store.db->saveSession(at999.after));
+    QCoro::waitFor(store.db->sessions().saveSession(at60.after));
+    QCoro::waitFor(store.db->sessions().saveSession(at999.after));
     if (storedShots(*store.db, at999.after.id) != 999 || storedShots(*store.db, at60.after.id) != 60
         || storedShots(*store.db, QStringLiteral("first-%1").arg(fresh - 1)) != 1) {
         state.SkipWithError("the saves did not store the session's shots");
@@ -172,7 +172,7 @@ void BM_SaveWholeSession999Shots(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         session.id = QStringLiteral("whole-%1").arg(n++);
-        QCoro::waitFor(store.db->saveSession(session));
+        QCoro::waitFor(store.db->sessions().saveSession(session));
     }
     if (storedShots(*store.db, session.id) != 999)
         state.SkipWithError("the save did not store every shot");
@@ -297,7 +297,7 @@ void BM_GetAllPlayerSessions_vs_PlainRead(benchmark::State &state)
         plainCpu += workerCpuMs(*store.db) - cpuAtPlain;
 
         start = BenchClock::now();
-        const QList<Session> sessions = QCoro::waitFor(store.db->getAllPlayerSessions(QStringLiteral("p1")));
+        const QList<Session> sessions = QCoro::waitFor(store.db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
         read.push_back(millisecondsSince(start));
         state.SetIterationTime(read.back() / 1000.0);
         ratios.push_back(read.back() / plain.back());
@@ -341,7 +341,7 @@ void readPlayersBenchmark(benchmark::State &state, bool batched)
         });
     }));
     timeReads(state, *store.db, [&] {
-        const QList<Player> players = batched ? QCoro::waitFor(store.db->getAllPlayers())
+        const QList<Player> players = batched ? QCoro::waitFor(store.db->players().getAllPlayers())
                                               : QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::players(d); }));
         if (players.size() != 1000 || players.first().events.size() != 3)
             state.SkipWithError("not every player was read back");

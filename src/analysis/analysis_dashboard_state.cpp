@@ -13,7 +13,7 @@
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
-#include "data/database_helper.h"
+#include "data/session_store.h"
 #include "reports/pdf_saver.h"
 
 #include <QColor>
@@ -253,7 +253,7 @@ QCoro::Task<> AnalysisDashboardState::loadData()
     QPointer<AnalysisDashboardState> self(this);
     setBody(Body::Loading);
     try {
-        AnalysisService service(*m_services.database, *m_services.clock);
+        AnalysisService service(*m_services.sessions, *m_services.clock);
         std::optional<QDateTime> start, end;
         if (m_customRange) {
             start = m_customRange->first.startOfDay();
@@ -726,7 +726,7 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
     QPointer<AnalysisDashboardState> self(this);
     std::optional<Session> session;
     try {
-        auto reading = m_services.database->getSessionById(sessionId);
+        auto reading = m_services.sessions->getSessionById(sessionId);
         session = co_await std::move(reading);
     } catch (const std::exception &error) {
         qCDebug(lcAnalysis).noquote() << QStringLiteral("Session review load error: ") + QString::fromUtf8(error.what());

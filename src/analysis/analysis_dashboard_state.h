@@ -21,7 +21,7 @@
 #include <optional>
 
 class Clock;
-class DatabaseHelper;
+class SessionStore;
 class PdfSaver;
 
 namespace analysis {
@@ -87,7 +87,7 @@ public:
 
     struct Services
     {
-        DatabaseHelper *database = nullptr;
+        SessionStore *sessions = nullptr;
         Clock *clock = nullptr;
         // The save step of the reports; none: the reports are not offered.
         PdfSaver *pdfSaver = nullptr;

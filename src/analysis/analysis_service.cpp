@@ -3,7 +3,7 @@
 #include "analysis/analysis_service.h"
 
 #include "core/clock.h"
-#include "data/database_helper.h"
+#include "data/session_store.h"
 #include "data/session.h"
 #include "target/clock_position_analyzer.h"
 
@@ -21,8 +21,8 @@ constexpr double kLongestInterval = 300.0;
 
 } // namespace
 
-AnalysisService::AnalysisService(DatabaseHelper &database, Clock &clock)
-    : m_database(database)
+AnalysisService::AnalysisService(SessionStore &sessions, Clock &clock)
+    : m_sessions(sessions)
     , m_clock(clock)
 {
 }
@@ -32,7 +32,7 @@ QCoro::Task<QList<SessionDataPoint>> AnalysisService::loadPlayerSessions(QString
                                                                          std::optional<QDateTime> customEnd,
                                                                          MatchTypeFilter matchTypeFilter)
 {
-    auto reading = m_database.readPlayerSessions(playerId);
+    auto reading = m_sessions.readPlayerSessions(playerId);
     const QList<Session> sessions = co_await std::move(reading);
     co_return selectSessions(sessions, timeFilter, customStart, customEnd, matchTypeFilter, m_clock.now());
 }

@@ -12,7 +12,7 @@
 #include <utility>
 
 class Clock;
-class DatabaseHelper;
+class SessionStore;
 struct Session;
 
 namespace analysis {
@@ -27,7 +27,7 @@ namespace analysis {
 class AnalysisService
 {
 public:
-    AnalysisService(DatabaseHelper &database, Clock &clock);
+    AnalysisService(SessionStore &sessions, Clock &clock);
 
     // The player's kept sessions, oldest first. The custom start and end are read only for
     // TimeFilter::custom; the end names the last day of the range, which is kept whole (sessions
@@ -65,7 +65,7 @@ public:
     static QList<std::pair<QString, double>> practiceVsCompetitionStats(const QList<SessionDataPoint> &sessions);
 
 private:
-    DatabaseHelper &m_database;
+    SessionStore &m_sessions;
     Clock &m_clock;
 };
 

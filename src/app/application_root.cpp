@@ -6,9 +6,7 @@
 #include "core/clock.h"
 #include "data/attempt_records.h"
 #include "data/database_helper.h"
-#include "data/player_import_store.h"
 #include "exchange/player_data_service.h"
-#include "data/saved_device_store.h"
 #include "discovery/host_scan_network.h"
 #include "focus/cortiva_service.h"
 #include "focus/focus_sample_writer.h"
@@ -75,20 +73,19 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
       m_attempts(std::make_unique<SettingsAttemptRecords>()),
       m_database(std::make_unique<DatabaseHelper>()),
-      m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(*m_database)),
+      m_startupDatabase(std::make_unique<StartupDatabaseAdapter>(m_database->file(), m_database->players())),
       m_theme(std::make_unique<ThemeService>(m_settings.get())),
       m_deviceDetection(std::make_unique<DeviceDetectionService>()),
       m_linkTransports(std::make_unique<TcpLinkTransportFactory>()),
-      m_savedDeviceStore(std::make_unique<SavedDeviceStore>(m_database->worker())),
-      m_savedDevices(std::make_unique<SavedDeviceRepository>(*m_savedDeviceStore, Clock::instance())),
+      m_savedDevices(std::make_unique<SavedDeviceRepository>(m_database->savedDevices(), Clock::instance())),
       m_scanNetwork(std::make_unique<HostScanNetwork>()),
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
                                                          Clock::instance())),
       m_savedTargets(std::make_unique<DiscoverySavedTargets>(*m_savedDevices, *m_networkScan, Clock::instance())),
       m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"))),
       m_settingsService(std::make_unique<SettingsService>()),
-      m_matchStore(std::make_unique<DatabaseMatchStore>(*m_database)),
-      m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(*m_database)),
+      m_matchStore(std::make_unique<DatabaseMatchStore>(m_database->sessions())),
+      m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(m_database->players())),
       m_hostBattery(std::make_unique<LinuxHostBattery>()),
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
@@ -145,7 +142,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
         },
         std::move(startMatch));
 
-    DatabaseHelper::setInstance(m_database.get());
     ThemeService::setInstance(m_theme.get());
     DeviceDetectionService::setInstance(m_deviceDetection.get());
     OtaService::setInstance(m_ota.get());
@@ -178,7 +174,6 @@ ApplicationRoot::~ApplicationRoot()
     OtaService::setInstance(nullptr);
     DeviceDetectionService::setInstance(nullptr);
     ThemeService::setInstance(nullptr);
-    DatabaseHelper::setInstance(nullptr);
 }
 
 void ApplicationRoot::attachEngine(QQmlEngine &engine)
@@ -199,11 +194,10 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
     m_filePicker = std::make_unique<QuickFilePicker>(engine);
-    m_importStore = std::make_unique<PlayerImportStore>(m_database->worker());
     m_playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{
         .players = m_database->players(),
         .sessions = m_database->sessions(),
-        .imports = *m_importStore,
+        .imports = m_database->imports(),
         .saveDialog = *m_saveChooser,
         .filePicker = *m_filePicker,
         .shareSheet = m_shareSheet.get(),

@@ -18,7 +18,6 @@ class DesktopShareSheet;
 class DesktopUrlLauncher;
 class PdfSaver;
 class PlayerDataService;
-class PlayerImportStore;
 class QuickFilePicker;
 class ProgrammeRegistry;
 class ScreenPartRegistry;
@@ -35,7 +34,6 @@ class HostBattery;
 class HostScanNetwork;
 class NetworkScanService;
 class SavedDeviceRepository;
-class SavedDeviceStore;
 class OtaService;
 class QSettingsShellSettings;
 class ShellStates;
@@ -93,7 +91,6 @@ private:
     std::unique_ptr<ThemeService> m_theme;
     std::unique_ptr<DeviceDetectionService> m_deviceDetection;
     std::unique_ptr<TcpLinkTransportFactory> m_linkTransports;
-    std::unique_ptr<SavedDeviceStore> m_savedDeviceStore;
     std::unique_ptr<SavedDeviceRepository> m_savedDevices;
     std::unique_ptr<HostScanNetwork> m_scanNetwork;
     std::unique_ptr<NetworkScanService> m_networkScan;
@@ -131,9 +128,8 @@ private:
     std::unique_ptr<DesktopUrlLauncher> m_urlLauncher;
     std::unique_ptr<DesktopShareSheet> m_shareSheet;
     std::unique_ptr<SocialMediaShare> m_socialShare;
-    // Player files: the open and folder dialogs, the import's one-transaction store, the service.
+    // Player files: the open and folder dialogs and the service.
     std::unique_ptr<QuickFilePicker> m_filePicker;
-    std::unique_ptr<PlayerImportStore> m_importStore;
     std::unique_ptr<PlayerDataService> m_playerData;
     // The match simulations: the random draws, the recorded competitions, the duel and the
     // factories of their screens (made with the save step).

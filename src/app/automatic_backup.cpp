@@ -1,7 +1,6 @@
 #include "app/automatic_backup.h"
 
 #include "data/database_helper.h"
-#include "data/player_import_store.h"
 #include "exchange/auto_backup_service.h"
 #include "exchange/player_data_service.h"
 #include "platform/file_picker.h"
@@ -17,17 +16,16 @@ struct AutomaticBackup::NoDialogs final : SaveLocationChooser, FilePicker
 
 AutomaticBackup::AutomaticBackup(DatabaseHelper &database, SettingsService &settings, Clock &clock)
     : m_noDialogs(std::make_unique<NoDialogs>()),
-      m_imports(std::make_unique<PlayerImportStore>(database.worker())),
       m_data(std::make_unique<PlayerDataService>(PlayerDataService::Services{
           .players = database.players(),
           .sessions = database.sessions(),
-          .imports = *m_imports,
+          .imports = database.imports(),
           .saveDialog = *m_noDialogs,
           .filePicker = *m_noDialogs,
           .clock = clock,
       })),
       m_backup(std::make_unique<AutoBackupService>(AutoBackupService::Services{
-          .database = database.worker(),
+          .database = database.file(),
           .players = database.players(),
           .data = *m_data,
           .settings = settings,

@@ -9,7 +9,6 @@ class AutoBackupService;
 class Clock;
 class DatabaseHelper;
 class PlayerDataService;
-class PlayerImportStore;
 class SettingsService;
 
 // The automatic player backup as start-up and the scoring screen reach it: start-up prepares the
@@ -32,7 +31,6 @@ public:
 private:
     struct NoDialogs;
     std::unique_ptr<NoDialogs> m_noDialogs;
-    std::unique_ptr<PlayerImportStore> m_imports;
     std::unique_ptr<PlayerDataService> m_data;
     std::unique_ptr<AutoBackupService> m_backup;
 };

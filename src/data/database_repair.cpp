@@ -295,24 +295,6 @@ QCoro::Task<> DatabaseWorker::checkSessionSaving()
     }
 }
 
-QCoro::Task<> DatabaseWorker::ensureSightingShotsTableExists()
-{
-    co_await run([](SqliteDb &db) {
-        if (db.tableExists(QStringLiteral("sighting_shots"))) {
-            qCInfo(lcData).noquote() << QStringLiteral("sighting_shots table already exists");
-            return;
-        }
-        qCInfo(lcData).noquote() << QStringLiteral("sighting_shots table does not exist, creating it now");
-        try {
-            db.exec(DatabaseSchema::createTableSql(*DatabaseSchema::table(QStringLiteral("sighting_shots")), true));
-        } catch (...) {
-            qCInfo(lcData).noquote() << QStringLiteral("Failed to create sighting_shots table: ") + errorText();
-            throw;
-        }
-        qCInfo(lcData).noquote() << QStringLiteral("Successfully created sighting_shots table");
-    });
-}
-
 QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
 {
     try {

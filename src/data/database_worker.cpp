@@ -382,22 +382,3 @@ void DatabaseWorker::closeOnWorker()
     m_lock.reset();
 }
 
-QCoro::Task<bool> DatabaseWorker::ensureAnnouncementPreferencesForAllPlayers()
-{
-    try {
-        co_return co_await run([](SqliteDb &db) { return DatabaseMigrations::fillMissingAnnouncementPreferences(db); });
-    } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText(std::current_exception());
-        co_return false;
-    }
-}
-
-QCoro::Task<> DatabaseWorker::initializeAnnouncementPreferences()
-{
-    try {
-        co_await ensureAnnouncementPreferencesForAllPlayers();
-    } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences initialization: ")
-                                    + errorText(std::current_exception());
-    }
-}

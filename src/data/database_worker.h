@@ -63,17 +63,12 @@ public:
     // How many times a connection was opened (the first open and each reset).
     int openCount() const { return m_openCount; }
 
-    // Gives every player without an announcement-preference block the default block. Never throws.
-    QCoro::Task<bool> ensureAnnouncementPreferencesForAllPlayers();
-    QCoro::Task<> initializeAnnouncementPreferences();
-
     // Schema repair, checks and reset (database_repair.cpp).
     QCoro::Task<> ensureDatabaseReady();
     QCoro::Task<> checkAndFixDatabaseSchema();
     QCoro::Task<> runDatabaseDiagnostics();
     QCoro::Task<> fixShotsTimestampColumnType();
     QCoro::Task<> checkSessionSaving();
-    QCoro::Task<> ensureSightingShotsTableExists();
     QCoro::Task<bool> isDatabaseHealthy();
     QCoro::Task<DatabaseHealth> databaseHealth();
     QCoro::Task<bool> verifyDataIntegrity();

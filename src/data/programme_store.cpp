@@ -149,11 +149,6 @@ QCoro::Task<std::optional<CatchMeProgress>> ProgrammeStore::getCatchMeProgress(Q
     return readProgress<CatchMeProgress>(m_rows, ProgrammeTables::catchMe, playerId, eventType);
 }
 
-QCoro::Task<> ProgrammeStore::insertCatchMeProgress(CatchMeProgress progress)
-{
-    return m_rows.insertProgress(ProgrammeTables::catchMe, progress.toMap());
-}
-
 QCoro::Task<bool> ProgrammeStore::createCatchMeProgress(CatchMeProgress progress)
 {
     return m_rows.createProgress(ProgrammeTables::catchMe, progress.toMap());

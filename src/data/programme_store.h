@@ -63,7 +63,6 @@ public:
     QCoro::Task<> updateTXSpreadSession(TXSpreadSession attempt);
 
     QCoro::Task<std::optional<CatchMeProgress>> getCatchMeProgress(QString playerId, EventType eventType);
-    QCoro::Task<> insertCatchMeProgress(CatchMeProgress progress);
     // As createTXTrainerProgress: never replaces a stored row; false when one is there.
     QCoro::Task<bool> createCatchMeProgress(CatchMeProgress progress);
     QCoro::Task<> updateCatchMeProgress(CatchMeProgress progress);

@@ -48,11 +48,6 @@ public:
     // older than the last committed save of the same session is dropped, never written over it.
     // A "practice" session without a players row is saved like any other.
     QCoro::Task<> saveSession(Session session);
-    // Runs `action` inside a named exclusive transaction on the worker; the action's error is
-    // rethrown unchanged. `committed` runs on the worker right after a successful commit, before
-    // any other job.
-    QCoro::Task<> safeTransaction(std::function<void(SqliteDb &)> action, QString name,
-                                  std::function<void()> committed = {});
     QCoro::Task<bool> verifyPlayerExists(QString playerId);
     // Creates the "<sessionId>_meta" row when it is missing. Raises DatabaseException.
     QCoro::Task<> updateSessionMetadata(SessionMetadata metadata);
@@ -93,6 +88,11 @@ public:
     static QString storedSeriesId(const QString &sessionId, const Series &series);
 
 private:
+    // Runs `action` inside a named exclusive transaction on the worker; the action's error is
+    // rethrown unchanged. `committed` runs on the worker right after a successful commit, before
+    // any other job.
+    QCoro::Task<> safeTransaction(std::function<void(SqliteDb &)> action, QString name,
+                                  std::function<void()> committed = {});
     // Worker-side steps. Returns what the session's series and shots rows hold afterwards.
     SessionRows::WrittenSession writeSessionOnWorker(SqliteDb &db, const Session &session);
     // Keeps what a committed save wrote, for the next save of the same session.

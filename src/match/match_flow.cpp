@@ -4,7 +4,7 @@
 #include "match/match_flow.h"
 
 #include "core/app_logger.h"
-#include "data/database_helper.h"
+#include "data/session_store.h"
 #include "match/focus_source.h"
 #include "match/finals_shot_rules.h"
 #include "match/match_display.h"
@@ -224,7 +224,7 @@ Session MatchFlow::currentSession() const
 {
     Session session;
     session.id = m_sessionId;
-    session.playerId = m_config.player ? m_config.player->id : QString::fromLatin1(DatabaseHelper::kPracticePlayerId);
+    session.playerId = m_config.player ? m_config.player->id : QString::fromLatin1(SessionStore::kPracticePlayerId);
     session.matchType = m_config.mode;
     session.targetType = m_targetType;
     session.status = m_currentPhase == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class DatabaseHelper;
+class SessionStore;
 
 // What the match flow keeps in the database: the live session, the resume record beside it, the
 // state of a 10 m final and the completion of a session. Writes raise on failure.
@@ -27,11 +27,11 @@ public:
     virtual QCoro::Task<> completeSession(QString sessionId, QString playerId, double score) = 0;
 };
 
-// The match store over the application's database.
+// The match store over the database's session store.
 class DatabaseMatchStore final : public MatchStore
 {
 public:
-    explicit DatabaseMatchStore(DatabaseHelper &database) : m_database(database) {}
+    explicit DatabaseMatchStore(SessionStore &sessions) : m_sessions(sessions) {}
 
     QCoro::Task<> saveSession(Session session) override;
     QCoro::Task<> saveFinalsState(QString sessionId, QVariantMap state) override;
@@ -41,5 +41,5 @@ public:
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score) override;
 
 private:
-    DatabaseHelper &m_database;
+    SessionStore &m_sessions;
 };

@@ -9,8 +9,6 @@
 #include <QList>
 #include <QString>
 
-class DatabaseHelper;
-
 // What the player screens need of the player store. The application uses the database owner's
 // player store; tests put a fake in its place to make a call fail or never answer.
 class PlayerDirectory
@@ -44,11 +42,11 @@ public:
     virtual QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) = 0;
 };
 
-// The player directory over the database owner.
+// The player directory over the database's player and session stores.
 class DatabasePlayerDirectory : public PlayerDirectory
 {
 public:
-    explicit DatabasePlayerDirectory(DatabaseHelper &database) : m_database(database) {}
+    DatabasePlayerDirectory(PlayerStore &players, SessionStore &sessions) : m_players(players), m_sessions(sessions) {}
 
     QCoro::Task<QList<Player>> listPlayers() override;
     QCoro::Task<QString> insertPlayer(Player player) override;
@@ -66,5 +64,6 @@ public:
     QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) override;
 
 private:
-    DatabaseHelper &m_database;
+    PlayerStore &m_players;
+    SessionStore &m_sessions;
 };

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class DatabaseHelper;
+class SessionStore;
 
 // What the session list needs of the stored sessions. The application reads and deletes through
 // the database owner's session store; tests put a fake in its place to make a call fail.
@@ -25,16 +25,16 @@ public:
     virtual QCoro::Task<> deleteSession(QString sessionId) = 0;
 };
 
-// The session archive over the database owner.
+// The session archive over the database's session store.
 class DatabaseSessionArchive final : public SessionArchive
 {
 public:
-    explicit DatabaseSessionArchive(DatabaseHelper &database) : m_database(database) {}
+    explicit DatabaseSessionArchive(SessionStore &sessions) : m_sessions(sessions) {}
 
     QCoro::Task<QList<Session>> sessionsWithRecovery(QString playerId, MatchMode mode) override;
     QCoro::Task<QList<Session>> recoverOrphanedSessions() override;
     QCoro::Task<> deleteSession(QString sessionId) override;
 
 private:
-    DatabaseHelper &m_database;
+    SessionStore &m_sessions;
 };

@@ -1,6 +1,6 @@
 #include "scoring_screen/player_settings_store.h"
 
-#include "data/database_helper.h"
+#include "data/player_store.h"
 
 NoRowsUpdatedError::NoRowsUpdatedError(const QString &playerId) : std::runtime_error(textFor(playerId).toStdString()) {}
 
@@ -36,21 +36,21 @@ PlayerSettingsStore &PlayerSettingsStore::none()
 
 QCoro::Task<QList<Player>> DatabasePlayerSettingsStore::getAllPlayers()
 {
-    return m_database.getAllPlayers();
+    return m_players.getAllPlayers();
 }
 
 QCoro::Task<bool> DatabasePlayerSettingsStore::updateTrainingPreferences(QString playerId, TrainingPreferences preferences)
 {
-    return m_database.updatePlayerTrainingPreferences(std::move(playerId), std::move(preferences));
+    return m_players.updatePlayerTrainingPreferences(std::move(playerId), std::move(preferences));
 }
 
 QCoro::Task<bool> DatabasePlayerSettingsStore::updateHardwarePreferences(QString playerId, HardwarePreferences preferences)
 {
-    return m_database.updatePlayerHardwarePreferences(std::move(playerId), std::move(preferences));
+    return m_players.updatePlayerHardwarePreferences(std::move(playerId), std::move(preferences));
 }
 
 QCoro::Task<bool> DatabasePlayerSettingsStore::updateAnnouncementPreferences(QString playerId,
                                                                              AnnouncementPreferences preferences)
 {
-    return m_database.updatePlayerAnnouncementPreferences(std::move(playerId), std::move(preferences));
+    return m_players.updatePlayerAnnouncementPreferences(std::move(playerId), std::move(preferences));
 }

@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-class DatabaseHelper;
+class PlayerStore;
 
 // A preference write that updated no row: what() is "No rows updated for player: <id>".
 class NoRowsUpdatedError : public std::runtime_error
@@ -42,11 +42,11 @@ public:
     static PlayerSettingsStore &none();
 };
 
-// The store over the application's database.
+// The store over the database's player store.
 class DatabasePlayerSettingsStore final : public PlayerSettingsStore
 {
 public:
-    explicit DatabasePlayerSettingsStore(DatabaseHelper &database) : m_database(database) {}
+    explicit DatabasePlayerSettingsStore(PlayerStore &players) : m_players(players) {}
 
     QCoro::Task<QList<Player>> getAllPlayers() override;
     QCoro::Task<bool> updateTrainingPreferences(QString playerId, TrainingPreferences preferences) override;
@@ -54,5 +54,5 @@ public:
     QCoro::Task<bool> updateAnnouncementPreferences(QString playerId, AnnouncementPreferences preferences) override;
 
 private:
-    DatabaseHelper &m_database;
+    PlayerStore &m_players;
 };

@@ -62,14 +62,15 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
 {
     Clock *clock = m_services.clock ? m_services.clock : &Clock::instance();
     if (m_services.database) {
-        m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.database);
-        m_sessionArchive = std::make_unique<DatabaseSessionArchive>(*m_services.database);
-        m_focusAnalysis = std::make_unique<FocusAnalysisScreens>(m_services.database->focus());
+        DatabaseHelper &database = *m_services.database;
+        m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(database.players(), database.sessions());
+        m_sessionArchive = std::make_unique<DatabaseSessionArchive>(database.sessions());
+        m_focusAnalysis = std::make_unique<FocusAnalysisScreens>(database.focus());
         m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{
             .archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock), .focusAnalysis = m_focusAnalysis.get()});
         // The reports need a save dialog over the window; until one is handed in they are not offered.
         m_analysis = std::make_unique<AnalysisStates>(
-            AnalysisDashboardState::Services{.database = m_services.database, .clock = clock, .pdfSaver = m_services.pdfSaver});
+            AnalysisDashboardState::Services{.sessions = &database.sessions(), .clock = clock, .pdfSaver = m_services.pdfSaver});
     }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),

@@ -1,26 +1,27 @@
 #include "shell/startup_database_adapter.h"
 
-#include "data/database_helper.h"
+#include "data/database_worker.h"
+#include "data/player_store.h"
 
 QCoro::Task<> StartupDatabaseAdapter::ensureDatabaseReady()
 {
-    co_await m_helper.ensureDatabaseReady();
+    co_await m_file.ensureDatabaseReady();
 }
 
 QCoro::Task<> StartupDatabaseAdapter::checkAndFixDatabaseSchema()
 {
-    co_await m_helper.checkAndFixDatabaseSchema();
+    co_await m_file.checkAndFixDatabaseSchema();
 }
 
 QCoro::Task<bool> StartupDatabaseAdapter::verifyDataIntegrity()
 {
-    co_return co_await m_helper.verifyDataIntegrity();
+    co_return co_await m_file.verifyDataIntegrity();
 }
 
 QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
 {
     // Awaited into a variable first: g++ 12 mis-compiles an await inside a switch condition.
-    const DatabaseHealth health = co_await m_helper.databaseHealth();
+    const DatabaseHealth health = co_await m_file.databaseHealth();
     switch (health) {
     case DatabaseHealth::healthy:
         co_return Health::healthy;
@@ -34,12 +35,12 @@ QCoro::Task<StartupDatabase::Health> StartupDatabaseAdapter::checkHealth()
 
 QCoro::Task<QString> StartupDatabaseAdapter::storageProblem()
 {
-    co_return co_await m_helper.storageProblem();
+    co_return co_await m_file.storageProblem();
 }
 
 QCoro::Task<DatabaseRecoveryOutcome> StartupDatabaseAdapter::resetDatabase()
 {
-    const SalvageReport report = co_await m_helper.salvageDatabase();
+    const SalvageReport report = co_await m_file.salvageDatabase();
     co_return DatabaseRecoveryOutcome{.playersRecovered = report.copiedRows(QStringLiteral("players")),
                                       .sessionsRecovered = report.copiedRows(QStringLiteral("sessions")),
                                       .recordsLost = report.lost,
@@ -51,6 +52,6 @@ QCoro::Task<DatabaseRecoveryOutcome> StartupDatabaseAdapter::resetDatabase()
 QCoro::Task<int> StartupDatabaseAdapter::playerCount()
 {
     // Every player is read, as the player list reads them: a row that cannot be read is no player.
-    const QList<Player> players = co_await m_helper.getAllPlayers();
+    const QList<Player> players = co_await m_players.getAllPlayers();
     co_return static_cast<int>(players.size());
 }

@@ -2,13 +2,15 @@
 
 #include "shell/startup_services.h"
 
-class DatabaseHelper;
+class DatabaseWorker;
+class PlayerStore;
 
-// The start-up sequence's view of the application's database owner.
+// The start-up sequence's view of the application's database: the file's checks, repair and reset,
+// and the number of players.
 class StartupDatabaseAdapter final : public StartupDatabase
 {
 public:
-    explicit StartupDatabaseAdapter(DatabaseHelper &helper) : m_helper(helper) {}
+    StartupDatabaseAdapter(DatabaseWorker &file, PlayerStore &players) : m_file(file), m_players(players) {}
 
     QCoro::Task<> ensureDatabaseReady() override;
     QCoro::Task<> checkAndFixDatabaseSchema() override;
@@ -19,5 +21,6 @@ public:
     QCoro::Task<int> playerCount() override;
 
 private:
-    DatabaseHelper &m_helper;
+    DatabaseWorker &m_file;
+    PlayerStore &m_players;
 };

@@ -34,7 +34,7 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    void save(const Session &session) { runTask(db->saveSession(session)); }
+    void save(const Session &session) { runTask(db->sessions().saveSession(session)); }
 
     std::unique_ptr<DatabaseHelper> db;
 };

@@ -57,13 +57,13 @@ protected:
     void saveHistory(int count)
     {
         for (const Session &s : historySessions(count))
-            runTask(db->saveSession(s));
+            runTask(db->sessions().saveSession(s));
     }
 
     AnalysisDashboardState &open(EventType event = EventType::airRifle10m, MatchTypeFilter filter = MatchTypeFilter::all)
     {
         state = std::make_unique<AnalysisDashboardState>(
-            AnalysisDashboardState::Services{db.get(), &clock, &saver}, shooter(event), filter);
+            AnalysisDashboardState::Services{&db->sessions(), &clock, &saver}, shooter(event), filter);
         runTask(state->loadData());
         return *state;
     }
@@ -248,7 +248,7 @@ TEST_F(DashboardTest, AReportFailureIsToldACancelIsNotAndOneReportRunsAtATime)
 TEST_F(DashboardTest, TheReviewOpensOnlyForAStoredSessionWithTheDecimalsOfItsMode)
 {
     Session finals = session(QStringLiteral("f1"), MatchMode::finals, kBase, 24, QStringLiteral("complete"));
-    runTask(db->saveSession(finals));
+    runTask(db->sessions().saveSession(finals));
     AnalysisDashboardState &dashboard = open(EventType::airPistol10m);
     QSignalSpy requests(&dashboard, &AnalysisDashboardState::sessionReviewRequested);
     dashboard.openSessionReview(QStringLiteral("gone"));

@@ -150,7 +150,7 @@ protected:
     void saveHistory()
     {
         for (const Session &s : mixedHistory())
-            runTask(db->saveSession(s));
+            runTask(db->sessions().saveSession(s));
     }
 
     AnalysisDashboardState *load(QmlSmoke &smoke, QSize size, EventType event = EventType::airRifle10m)

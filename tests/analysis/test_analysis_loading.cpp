@@ -28,7 +28,7 @@ protected:
                                  std::optional<QDateTime> end = std::nullopt,
                                  MatchTypeFilter type = MatchTypeFilter::all)
     {
-        AnalysisService service(*db, clock);
+        AnalysisService service(db->sessions(), clock);
         return runTask(service.loadPlayerSessions(QStringLiteral("p1"), time, start, end, type));
     }
 
@@ -58,7 +58,7 @@ TEST_F(AnalysisLoadingTest, LeavesSessionsWithoutShotsOutAndDeletesNothing)
     EXPECT_EQ(points[1].category, SessionCategory::completed);
     EXPECT_EQ(points[1].matchShots, 60);
 
-    const QList<Session> stored = runTask(db->getAllPlayerSessions(QStringLiteral("p1")));
+    const QList<Session> stored = runTask(db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
     EXPECT_EQ(stored.size(), 4);
 }
 
@@ -84,7 +84,7 @@ TEST_F(AnalysisLoadingTest, AFailedReadReachesTheCallerInsteadOfAnEmptyHistory)
 
     EXPECT_ANY_THROW(load(TimeFilter::allTime));
     // The tolerant reader keeps its own contract.
-    EXPECT_TRUE(runTask(db->getAllPlayerSessions(QStringLiteral("p1"))).isEmpty());
+    EXPECT_TRUE(runTask(db->sessions().getAllPlayerSessions(QStringLiteral("p1"))).isEmpty());
 }
 
 TEST(AnalysisSelection, TimeBoundsAreInclusiveAtTheInstant)

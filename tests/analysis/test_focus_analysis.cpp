@@ -372,7 +372,7 @@ TEST_F(FocusHistoryDatabase, ReadsThePlayersSessionsAndReportsAFailedRead)
         for (int k = 0; k < 25; ++k)
             rows << QVariantMap{{"session_id", session.id}, {"series_id", "x"}, {"timestamp", kStart + k * 100},
                                 {"focus", 40.0 + 10 * i}, {"distraction", 0.0}, {"blink_detected", 0}};
-        runTask(db->insertFocusSamplesBatch(rows));
+        runTask(db->focus().insertFocusSamplesBatch(rows));
     }
     FocusHistoryService service(db->focus());
     const QList<FocusHistoryPoint> points = runTask(service.getPlayerFocusHistory(QStringLiteral("p1"), std::nullopt));

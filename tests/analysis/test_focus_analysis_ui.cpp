@@ -64,7 +64,7 @@ protected:
             const Session s = focusSession(QStringLiteral("session%1").arg(i), player.id, kFirst.addDays(7 * i), 3, 10, 50 + i * 2);
             save(s);
             if (!withoutSamples.contains(i))
-                runTask(db->insertFocusSamplesBatch(sampleRows(s, 50 + i * 2)));
+                runTask(db->focus().insertFocusSamplesBatch(sampleRows(s, 50 + i * 2)));
             sessions << s;
         }
     }

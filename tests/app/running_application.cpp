@@ -66,7 +66,7 @@ void RunningApplicationTest::stop()
     if (root && root->services().database) {
         for (int round = 0; round < 4; ++round) {
             try {
-                runTask(root->services().database->verifyPlayerExists(QStringLiteral("-")));
+                runTask(root->services().database->sessions().verifyPlayerExists(QStringLiteral("-")));
             } catch (const std::exception &) {
                 // A database that never opened has nothing under way.
             }
@@ -112,7 +112,7 @@ void RunningApplicationTest::prepareShooter()
 {
     {
         DatabaseHelper database;
-        runTask(database.insertPlayer(completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m)));
+        runTask(database.players().insertPlayer(completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m)));
     }
     SettingsService settings;
     settings.setSafetyGuidelinesAccepted();

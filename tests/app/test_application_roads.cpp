@@ -70,8 +70,8 @@ protected:
     {
         {
             DatabaseHelper database;
-            runTask(database.insertPlayer(player));
-            runTask(database.saveSession(session));
+            runTask(database.players().insertPlayer(player));
+            runTask(database.sessions().saveSession(session));
         }
         SettingsService settings;
         settings.setSafetyGuidelinesAccepted();
@@ -235,7 +235,7 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         {"second-instance",
          [] {
              auto other = std::make_unique<DatabaseHelper>();
-             runTask(other->ensureDatabaseReady());
+             runTask(other->file().ensureDatabaseReady());
              return other;
          },
          QStringLiteral("in use by another running Tarvex (process %1). Close the other Tarvex window")
@@ -280,7 +280,7 @@ TEST_F(ApplicationRoadsTest, ItsFilesAreReadableByItsUserAlone)
     const QString data = appDataPath();
     {
         DatabaseHelper database;
-        runTask(database.ensureDatabaseReady());
+        runTask(database.file().ensureDatabaseReady());
     }
     SettingsService().setRequirePin(true);
     const QString appLog = documentsPath() + QStringLiteral("/app.log");
@@ -491,7 +491,7 @@ TEST_F(ApplicationRoadsTest, ANewInstallationRestoresTheBackupsAndTheNextStartBa
     ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("restoreButton")); }));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
-    const std::optional<Player> restored = runTask(root->services().database->getPlayerById(QStringLiteral("7001")));
+    const std::optional<Player> restored = runTask(root->services().database->players().getPlayerById(QStringLiteral("7001")));
     ASSERT_TRUE(restored && restored->photoPath);
     QFile copy(*restored->photoPath);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
@@ -667,13 +667,13 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     QList<Session> sessions;
     {
         DatabaseHelper database;
-        runTask(database.insertPlayer(anna));
+        runTask(database.players().insertPlayer(anna));
         StoreFocusSampleWriter writer(database.focus());
         for (int i = 0; i < 12; ++i) {
             const bool headband = i % 4 != 3; // 3, 7 and 11 without
             Session session = focus_fixtures::focusSession(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), anna.id,
                                                            first.addDays(7 * i), 2, 10, 50 + 2 * i, headband);
-            runTask(database.saveSession(session));
+            runTask(database.sessions().saveSession(session));
             sessions << session;
             if (!headband)
                 continue;
@@ -694,9 +694,9 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
                 }
             }
             service.stopRecording();
-            ASSERT_TRUE(waitUntil([&] { return runTask(database.getFocusSamplesForSession(session.id)).size() > 0; }));
+            ASSERT_TRUE(waitUntil([&] { return runTask(database.focus().getFocusSamplesForSession(session.id)).size() > 0; }));
         }
-        ASSERT_EQ(runTask(database.getSessionsWithFocusData(anna.id)).size(), 9);
+        ASSERT_EQ(runTask(database.focus().getSessionsWithFocusData(anna.id)).size(), 9);
     }
     SettingsService settings;
     settings.setSafetyGuidelinesAccepted();

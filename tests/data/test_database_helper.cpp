@@ -81,7 +81,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
 {
     VirtualClock bound;
     DatabaseHelper helper(dbPath());
-    helper.setWriteTimeoutClock(&bound);
+    helper.file().setWriteTimeoutClock(&bound);
     EXPECT_EQ(scalar(helper, "SELECT 1"), 1);
     const auto insert = [](const char *id) {
         return [id](SqliteDb &db) {
@@ -107,7 +107,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
         });
         ASSERT_TRUE(started.tryAcquire(1, 10000));
         auto write = DatabaseTestAccess(helper).runWrite(insert("queued"));
-        bound.advance(DatabaseHelper::kWriteTimeoutMs - 1);
+        bound.advance(DatabaseWorker::kWriteTimeoutMs - 1);
         bound.advance(1);
         expectTimeOut(std::move(write));
         gate.release();
@@ -125,7 +125,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
             });
         });
         ASSERT_TRUE(started.tryAcquire(1, 10000));
-        bound.advance(DatabaseHelper::kWriteTimeoutMs);
+        bound.advance(DatabaseWorker::kWriteTimeoutMs);
         expectTimeOut(std::move(write));
         gate.release();
     }
@@ -141,7 +141,7 @@ TEST_F(DatabaseHelperTest, AWriteAwaitedWhenTheHelperGoesLeavesNothingToFireLate
 {
     VirtualClock bound;
     auto helper = std::make_unique<DatabaseHelper>(dbPath());
-    helper->setWriteTimeoutClock(&bound);
+    helper->file().setWriteTimeoutClock(&bound);
     EXPECT_EQ(scalar(*helper, "SELECT 1"), 1);
     bool ran = false;
     auto write = DatabaseTestAccess(*helper).runWrite([&ran](SqliteDb &db) {
@@ -150,7 +150,7 @@ TEST_F(DatabaseHelperTest, AWriteAwaitedWhenTheHelperGoesLeavesNothingToFireLate
     });
     helper.reset(); // the write finishes on the worker; its answer is never delivered
     EXPECT_TRUE(ran);
-    bound.advance(DatabaseHelper::kWriteTimeoutMs); // used to post to the destroyed worker
+    bound.advance(DatabaseWorker::kWriteTimeoutMs); // used to post to the destroyed worker
     QCoreApplication::processEvents();
     EXPECT_FALSE(write.isReady()) << "its caller is never resumed into a destroyed owner";
 }
@@ -191,7 +191,7 @@ TEST_F(DatabaseHelperTest, ConcurrentFirstCallersShareOneOpen)
         }(helper, done));
     }
     ASSERT_TRUE(waitUntil([&] { return done == 3; }));
-    EXPECT_EQ(helper.openCount(), 1);
+    EXPECT_EQ(helper.file().openCount(), 1);
     EXPECT_EQ(capture.lines().count("Creating new database v36"), 1);
 }
 
@@ -210,7 +210,7 @@ TEST_F(DatabaseHelperTest, FailedOpenReachesTheCallerAndTheNextCallTriesAgain)
     for (int i = 0; i < 2; ++i) {
         callers.push_back([](DatabaseHelper &h, int &count) -> QCoro::Task<> {
             try {
-                co_await h.database();
+                co_await h.file().database();
             } catch (const DatabaseException &) {
                 ++count;
             }
@@ -219,12 +219,12 @@ TEST_F(DatabaseHelperTest, FailedOpenReachesTheCallerAndTheNextCallTriesAgain)
     // The first caller gets the error; the one that waited makes its own attempt and fails too.
     ASSERT_TRUE(waitUntil([&] { return failures == 2; }));
     EXPECT_EQ(capture.lines().filter("❌ Critical error during database initialization: ").size(), 2);
-    EXPECT_FALSE(helper.isOpen());
+    EXPECT_FALSE(helper.file().isOpen());
 
     ASSERT_TRUE(QFile::remove(folder));
-    runDb(helper.database());
-    EXPECT_TRUE(helper.isOpen());
-    EXPECT_EQ(helper.openCount(), 1);
+    runDb(helper.file().database());
+    EXPECT_TRUE(helper.file().isOpen());
+    EXPECT_EQ(helper.file().openCount(), 1);
 }
 
 TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
@@ -256,43 +256,42 @@ TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
     EXPECT_EQ(prefs["null-text"], defaultBlock);
     EXPECT_EQ(prefs["broken"], "{not json");
     EXPECT_EQ(prefs["early"], R"({"shotAnnouncements":true})");
-    EXPECT_TRUE(runDb(helper.ensureAnnouncementPreferencesForAllPlayers()));
 }
 
 TEST_F(DatabaseHelperTest, SecondInstanceCannotOpenTheSameFile)
 {
     auto first = std::make_unique<DatabaseHelper>(dbPath());
-    runDb(first->database());
+    runDb(first->file().database());
     runDb(DatabaseTestAccess(*first).run([](SqliteDb &db) {
         db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
     }));
 
     DatabaseHelper second(dbPath());
     try {
-        runDb(second.database());
+        runDb(second.file().database());
         FAIL() << "second instance opened the file";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.message(), "The database is in use by another running instance");
     }
     // Neither its health check nor its reset touches the file the first instance holds.
-    EXPECT_EQ(runDb(second.databaseHealth()), DatabaseHealth::unavailable);
-    EXPECT_THROW(runDb(second.resetDatabase()), DatabaseException);
+    EXPECT_EQ(runDb(second.file().databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_THROW(runDb(second.file().resetDatabase()), DatabaseException);
     EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
 
     first.reset();
-    runDb(second.database());
+    runDb(second.file().database());
     EXPECT_EQ(scalar(second, "SELECT COUNT(*) FROM saved_devices"), 1);
 }
 
 TEST_F(DatabaseHelperTest, HealthFailsWithoutSessionMetadataAndPassesWithoutPlayers)
 {
     DatabaseHelper helper(dbPath());
-    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
 
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("DROP TABLE session_metadata"); }));
     DebugCapture capture;
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
-    EXPECT_FALSE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
+    EXPECT_FALSE(runDb(helper.file().isDatabaseHealthy()));
     EXPECT_TRUE(capture.lines().contains("Missing required table: session_metadata"));
 }
 
@@ -306,14 +305,14 @@ TEST_F(DatabaseHelperTest, CorruptFileIsMovedAsideNeverDeleted)
         file.write(garbage);
     }
     DatabaseHelper helper(dbPath());
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
 
-    runDb(helper.resetDatabase());
-    const QString aside = helper.lastSetAsidePath();
+    runDb(helper.file().resetDatabase());
+    const QString aside = helper.file().lastSetAsidePath();
     ASSERT_FALSE(aside.isEmpty());
     EXPECT_TRUE(aside.startsWith(dbPath() + ".broken-"));
     EXPECT_EQ(fileBytes(aside), garbage);
-    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
+    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
     EXPECT_EQ(readFileLayout(dbPath()).userVersion, 36);
     AppLogger::waitForPendingWrites();
     EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(aside));
@@ -323,7 +322,7 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
 {
     {
         DatabaseHelper creator(dbPath());
-        runDb(creator.database());
+        runDb(creator.file().database());
     }
     const QByteArray before = fileBytes(dbPath());
     sqlite3 *other = nullptr;
@@ -334,14 +333,14 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held_by_other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
 
     DatabaseHelper helper(dbPath());
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::unavailable);
     EXPECT_EQ(fileBytes(dbPath()), before);
     EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
 
     // Once the other connection lets go, a retry opens the same file.
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
 }
 
 TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
@@ -372,14 +371,14 @@ TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
     }
     DatabaseHelper helper(dbPath());
     DebugCapture capture;
-    runDb(helper.ensureDatabaseReady());
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::damaged);
+    runDb(helper.file().ensureDatabaseReady());
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
     // The full check ran once for the readiness pass and the health check together.
     EXPECT_EQ(capture.lines().filter("DB integrity check FAILED: ").size(), 1);
 
-    runDb(helper.resetDatabase());
-    EXPECT_TRUE(QFileInfo::exists(helper.lastSetAsidePath()));
-    EXPECT_EQ(runDb(helper.databaseHealth()), DatabaseHealth::healthy);
+    runDb(helper.file().resetDatabase());
+    EXPECT_TRUE(QFileInfo::exists(helper.file().lastSetAsidePath()));
+    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
 }
 
 TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
@@ -398,17 +397,17 @@ TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
     lock.close();
 
     DatabaseHelper helper(dbPath());
-    runDb(helper.database());
-    EXPECT_TRUE(helper.isOpen());
+    runDb(helper.file().database());
+    EXPECT_TRUE(helper.file().isOpen());
 }
 
 TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)
 {
     DatabaseHelper helper(dbPath());
-    runDb(helper.resetDatabase());
-    EXPECT_TRUE(helper.lastSetAsidePath().isEmpty());
-    EXPECT_TRUE(runDb(helper.isDatabaseHealthy()));
-    EXPECT_EQ(helper.openCount(), 1);
+    runDb(helper.file().resetDatabase());
+    EXPECT_TRUE(helper.file().lastSetAsidePath().isEmpty());
+    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
+    EXPECT_EQ(helper.file().openCount(), 1);
 }
 
 TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
@@ -421,7 +420,7 @@ TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
         db.exec("ALTER TABLE sessions DROP COLUMN lastUpdated");
         db.exec("ALTER TABLE series DROP COLUMN isSighting");
     }));
-    runDb(helper.checkAndFixDatabaseSchema());
+    runDb(helper.file().checkAndFixDatabaseSchema());
     const SqlRow row = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         return db.query("SELECT targetType, lastUpdated FROM sessions").value(0);
     }));
@@ -431,7 +430,7 @@ TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
 
     // On a complete schema the whole readiness pass changes nothing and writes no repair line.
     DebugCapture capture;
-    runDb(helper.ensureDatabaseReady());
+    runDb(helper.file().ensureDatabaseReady());
     EXPECT_FALSE(capture.contains("Added missing column"));
     EXPECT_FALSE(capture.contains("Fixing timestamp"));
     EXPECT_FALSE(capture.contains("Error"));
@@ -466,7 +465,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
                              columns + "('a', 1, 2, 7, 7.5, 0, 1706781600456.75, 3, NULL, NULL)"});
     DebugCapture capture;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    runDb(helper.fixShotsTimestampColumnType());
+    runDb(helper.file().fixShotsTimestampColumnType());
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
     const QList<SqlRow> rows = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
@@ -490,7 +489,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
     EXPECT_FALSE(layout.tables.contains("shots_old"));
     // A second run has nothing to do.
     DebugCapture second;
-    runDb(helper.fixShotsTimestampColumnType());
+    runDb(helper.file().fixShotsTimestampColumnType());
     EXPECT_FALSE(second.contains("Fixing"));
 }
 
@@ -501,7 +500,7 @@ TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
     makeLegacyShots(helper, {columns + "('a', 1, 2, 10, 10.5, 1, '2024-02-01T10:00:00')",
                              columns + "(NULL, 1, 2, 9, 9.5, 0, '2024-02-01T10:01:00')"});
     DebugCapture capture;
-    runDb(helper.fixShotsTimestampColumnType());
+    runDb(helper.file().fixShotsTimestampColumnType());
 
     EXPECT_TRUE(capture.contains("Error migrating shot: "));
     EXPECT_TRUE(capture.contains("Error during shots table migration: "));
@@ -516,34 +515,23 @@ TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
 TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
 {
     DatabaseHelper helper(dbPath());
-    EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
+    EXPECT_TRUE(runDb(helper.file().verifyDataIntegrity()));
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
     }));
-    EXPECT_TRUE(runDb(helper.verifyDataIntegrity()));
+    EXPECT_TRUE(runDb(helper.file().verifyDataIntegrity()));
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('x', 'deleted-session', 0)");
     }));
-    EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
+    EXPECT_FALSE(runDb(helper.file().verifyDataIntegrity()));
     // A match shot without its series counts as well.
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("DELETE FROM series");
         db.execute("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
     }));
-    EXPECT_FALSE(runDb(helper.verifyDataIntegrity()));
-}
-
-TEST_F(DatabaseHelperTest, SightingShotsTableIsCreatedOnDemand)
-{
-    DatabaseHelper helper(dbPath());
-    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("DROP TABLE sighting_shots"); }));
-    DebugCapture capture;
-    runDb(helper.ensureSightingShotsTableExists());
-    EXPECT_TRUE(capture.lines().contains("Successfully created sighting_shots table"));
-    runDb(helper.ensureSightingShotsTableExists());
-    EXPECT_TRUE(capture.lines().contains("sighting_shots table already exists"));
+    EXPECT_FALSE(runDb(helper.file().verifyDataIntegrity()));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(OrphanRecoveryTest, SessionWithoutSeriesGetsTheSeriesOfItsModeAndAResumeR
     for (const Case &c : cases)
         addSessionRow(QString::fromLatin1(c.mode), QStringLiteral("p1"), QString::fromLatin1(c.mode));
 
-    const auto recovered = awaitTask(db->findAndRecoverOrphanedSessions());
+    const auto recovered = awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     EXPECT_EQ(recovered.size(), std::size(cases));
     for (const Case &c : cases) {
         const QString id = QString::fromLatin1(c.mode);
@@ -47,7 +47,7 @@ TEST_F(OrphanRecoveryTest, SessionWithoutSeriesGetsTheSeriesOfItsModeAndAResumeR
     }
     // A second pass reports them again (their series hold no shot) but builds nothing more.
     const qint64 seriesRows = count(QStringLiteral("SELECT COUNT(*) FROM series"));
-    awaitTask(db->findAndRecoverOrphanedSessions());
+    awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), seriesRows);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), qint64(std::size(cases)));
 }
@@ -58,15 +58,15 @@ TEST_F(OrphanRecoveryTest, ARepairHeldUpPastTheWriteBoundIsGivenUpAndBuildsNothi
 {
     addSessionRow(QStringLiteral("lost"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"));
     VirtualClock bound;
-    db->setWriteTimeoutClock(&bound);
+    db->file().setWriteTimeoutClock(&bound);
     QSemaphore started, gate;
     auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {
         started.release();
         gate.acquire();
     });
     ASSERT_TRUE(started.tryAcquire(1, 10000));
-    auto repair = db->findAndRecoverOrphanedSessions();
-    bound.advance(DatabaseHelper::kWriteTimeoutMs);
+    auto repair = db->sessions().findAndRecoverOrphanedSessions();
+    bound.advance(DatabaseWorker::kWriteTimeoutMs);
     EXPECT_TRUE(awaitTask(std::move(repair)).isEmpty());
     EXPECT_TRUE(sawLine(QStringLiteral("[DATABASE RECOVERY] Error in recovery process: ")));
     gate.release();
@@ -75,7 +75,7 @@ TEST_F(OrphanRecoveryTest, ARepairHeldUpPastTheWriteBoundIsGivenUpAndBuildsNothi
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), 0);
 
     // Within the bound the same repair is made.
-    EXPECT_EQ(awaitTask(db->findAndRecoverOrphanedSessions()).size(), 1);
+    EXPECT_EQ(awaitTask(db->sessions().findAndRecoverOrphanedSessions()).size(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 6);
 }
 
@@ -85,7 +85,7 @@ TEST_F(OrphanRecoveryTest, EveryModeGetsTheSeriesOfItsPreset)
 {
     for (const MatchMode mode : allMatchModes())
         addSessionRow(textForm(mode), QStringLiteral("p1"), textForm(mode));
-    awaitTask(db->findAndRecoverOrphanedSessions());
+    awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     for (const MatchMode mode : allMatchModes()) {
         const QString id = textForm(mode);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = ?"), {id}),
@@ -99,7 +99,7 @@ TEST_F(OrphanRecoveryTest, ResumeRecordMarksTheSeriesItCountsAsComplete)
     addSessionRow(QStringLiteral("m40"), QStringLiteral("p1"), QStringLiteral("MatchMode.match40"));
     exec(QStringLiteral("INSERT INTO session_metadata (id, sessionId, seriesCompleted, shotsFired) VALUES ('m40_meta', 'm40', 2, 17)"));
 
-    const auto recovered = awaitTask(db->findAndRecoverOrphanedSessions());
+    const auto recovered = awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(recovered[0].series.size(), 4);
     const auto rows = query(QStringLiteral("SELECT seriesIndex, isComplete, endTime FROM series ORDER BY seriesIndex"));
@@ -120,7 +120,7 @@ TEST_F(OrphanRecoveryTest, SessionWhoseSeriesAreAllEmptyIsReportedAndLeftAsItIs)
     exec(QStringLiteral("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                         "VALUES ('s1', 1.0, 1.0, 9, 9.1, 0, 1, 0)"));
 
-    const auto recovered = awaitTask(db->findAndRecoverOrphanedSessions());
+    const auto recovered = awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     ASSERT_EQ(recovered.size(), 1);
     EXPECT_EQ(recovered[0].id, QStringLiteral("empty"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'empty'")), 2);
@@ -132,12 +132,12 @@ TEST_F(OrphanRecoveryTest, EmptyModeListRunsRecoveryOverEveryPlayerBeforeAskingA
     addSessionRow(QStringLiteral("mine"), QStringLiteral("p1"), QStringLiteral("MatchMode.match40"));
     addSessionRow(QStringLiteral("theirs"), QStringLiteral("p2"), QStringLiteral("MatchMode.finals"));
 
-    const auto finals = awaitTask(db->getAllSessionsByMatchTypeWithRecovery(QStringLiteral("p1"), MatchMode::finals));
+    const auto finals = awaitTask(db->sessions().getAllSessionsByMatchTypeWithRecovery(QStringLiteral("p1"), MatchMode::finals));
     EXPECT_TRUE(finals.isEmpty());
     EXPECT_TRUE(sawLine(QStringLiteral("[DATABASE RECOVERY] No sessions found, attempting recovery...")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'theirs'")), 9);
 
-    const auto match40 = awaitTask(db->getAllSessionsByMatchTypeWithRecovery(QStringLiteral("p1"), MatchMode::match40));
+    const auto match40 = awaitTask(db->sessions().getAllSessionsByMatchTypeWithRecovery(QStringLiteral("p1"), MatchMode::match40));
     ASSERT_EQ(match40.size(), 1);
     EXPECT_EQ(match40[0].series.size(), 4);
 }
@@ -145,7 +145,7 @@ TEST_F(OrphanRecoveryTest, EmptyModeListRunsRecoveryOverEveryPlayerBeforeAskingA
 TEST_F(OrphanRecoveryTest, RecoveryLeavesTheSchemaRepairToTheOpen)
 {
     exec(QStringLiteral("ALTER TABLE sessions DROP COLUMN shotsRemaining"));
-    awaitTask(db->findAndRecoverOrphanedSessions());
+    awaitTask(db->sessions().findAndRecoverOrphanedSessions());
     EXPECT_TRUE(sawLine(QStringLiteral("[DATABASE RECOVERY] Found 0 total sessions")));
     EXPECT_FALSE(sawLine(QStringLiteral("Added missing column shotsRemaining to sessions")));
     EXPECT_TRUE(query(QStringLiteral("SELECT * FROM pragma_table_info('sessions') WHERE name = 'shotsRemaining'")).isEmpty());

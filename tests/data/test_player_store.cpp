@@ -77,18 +77,18 @@ TEST_F(PlayerStoreTest, LegacyPinIsAcceptedOnceAndThenKeptOnlyAsAHash)
 {
     ScopedVirtualClock vc;
     addPlayerRow(QStringLiteral("p1"), QStringLiteral("airPistol10m"), QString::fromLatin1(kLegacyPin));
-    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
-    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4826 "))));
+    EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
+    EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4826 "))));
     EXPECT_EQ(storedPin(QStringLiteral("p1")), QString::fromLatin1(kLegacyPin));
 
-    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
     const QString stored = storedPin(QStringLiteral("p1"));
     EXPECT_TRUE(PinHasher::isHash(stored));
-    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
-    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
-    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("nobody"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("4827"))));
+    EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("nobody"), QString::fromLatin1(kLegacyPin))));
     // The player record still reads with the hash in place.
-    EXPECT_TRUE(awaitTask(db->getPlayerById(QStringLiteral("p1"))));
+    EXPECT_TRUE(awaitTask(db->players().getPlayerById(QStringLiteral("p1"))));
     expectNoLineShows(QString::fromLatin1(kLegacyPin));
 }
 
@@ -102,11 +102,11 @@ TEST_F(PlayerStoreTest, APlayerWithoutAPinTakesTheFirstFourDigitPinEnteredAsHisP
         SCOPED_TRACE(id.toStdString());
         for (const QString &refused : {QString(), DatabaseMigrations::kPinNotSetMarker, QStringLiteral("12a4"),
                                        QStringLiteral("123"), QStringLiteral("4827 ")})
-            EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, refused))) << refused.toStdString();
-        EXPECT_TRUE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("4827"))));
-        EXPECT_FALSE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("1111")))) << "the PIN is set now";
-        EXPECT_TRUE(awaitTask(db->verifyPlayerPin(id, QStringLiteral("4827"))));
-        const std::optional<Player> player = awaitTask(db->getPlayerById(id));
+            EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(id, refused))) << refused.toStdString();
+        EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(id, QStringLiteral("4827"))));
+        EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(id, QStringLiteral("1111")))) << "the PIN is set now";
+        EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(id, QStringLiteral("4827"))));
+        const std::optional<Player> player = awaitTask(db->players().getPlayerById(id));
         ASSERT_TRUE(player);
         EXPECT_TRUE(PinHasher::isHash(player->pin)) << "kept only as a hash";
     }
@@ -120,7 +120,7 @@ TEST_F(PlayerStoreTest, PinChangeTakesOnlyFourDigits)
     addPlayerRow(QStringLiteral("p1"), QStringLiteral("airPistol10m"), QString::fromLatin1(kLegacyPin));
     for (const QString &bad : {QStringLiteral("12a4"), QStringLiteral("123"), QStringLiteral("12345"), QString(), QStringLiteral("١٢٣٤")}) {
         try {
-            awaitTask(db->updatePlayerPin(QStringLiteral("p1"), bad));
+            awaitTask(db->players().updatePlayerPin(QStringLiteral("p1"), bad));
             ADD_FAILURE() << "accepted " << bad.toStdString();
         } catch (const DatabaseException &e) {
             EXPECT_EQ(e.message(), QStringLiteral("Failed to update PIN"));
@@ -129,10 +129,10 @@ TEST_F(PlayerStoreTest, PinChangeTakesOnlyFourDigits)
     }
     EXPECT_EQ(storedPin(QStringLiteral("p1")), QString::fromLatin1(kLegacyPin));
 
-    awaitTask(db->updatePlayerPin(QStringLiteral("p1"), QStringLiteral("9053")));
+    awaitTask(db->players().updatePlayerPin(QStringLiteral("p1"), QStringLiteral("9053")));
     EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
-    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("9053"))));
-    EXPECT_FALSE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QStringLiteral("9053"))));
+    EXPECT_FALSE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
     expectNoLineShows(QStringLiteral("9053"));
 }
 
@@ -141,8 +141,8 @@ TEST_F(PlayerStoreTest, InsertedPlayerGetsHashedPinFreshTotalsAndItsEventRow)
     ScopedVirtualClock vc;
     Player withEvent = makePlayer(QStringLiteral("p1"), EventType::airRifle10m);
     withEvent.totalSessions = 12;
-    EXPECT_EQ(awaitTask(db->insertPlayer(withEvent)), QStringLiteral("p1"));
-    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p2"))));
+    EXPECT_EQ(awaitTask(db->players().insertPlayer(withEvent)), QStringLiteral("p1"));
+    awaitTask(db->players().insertPlayer(makePlayer(QStringLiteral("p2"))));
 
     EXPECT_TRUE(PinHasher::isHash(storedPin(QStringLiteral("p1"))));
     EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 0);
@@ -151,11 +151,11 @@ TEST_F(PlayerStoreTest, InsertedPlayerGetsHashedPinFreshTotalsAndItsEventRow)
     EXPECT_EQ(events[0].value(QStringLiteral("eventType")).toString(), QStringLiteral("airRifle10m"));
     EXPECT_EQ(events[0].value(QStringLiteral("isPrimary")).toInt(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p2'")), 0);
-    EXPECT_TRUE(awaitTask(db->verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
+    EXPECT_TRUE(awaitTask(db->players().verifyPlayerPin(QStringLiteral("p1"), QString::fromLatin1(kLegacyPin))));
 
     // Inserting the same id again replaces the row and keeps the event rows.
     exec(QStringLiteral("UPDATE players SET totalSessions = 7 WHERE id = 'p1'"));
-    awaitTask(db->insertPlayer(withEvent));
+    awaitTask(db->players().insertPlayer(withEvent));
     EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'p1'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p1'")), 1);
     expectNoLineShows(QString::fromLatin1(kLegacyPin));
@@ -170,18 +170,18 @@ TEST_F(PlayerStoreTest, PlayerListSkipsUnreadableRowsAndRefreshesAges)
                         "('good', 'airRifle10m', '2026-01-01T09:00:00.000'), ('good', 'airPistol10m', 'not a date')"));
     addPlayerRow(QStringLiteral("nopin"), QStringLiteral("airPistol10m"), QString());
     addPlayerRow(QStringLiteral("leap"));
-    awaitTask(db->updatePlayerProfile(QStringLiteral("leap"), {.dob = QDate(2008, 2, 29), .email = QStringLiteral("a@b.cd")}));
+    awaitTask(db->players().updatePlayerProfile(QStringLiteral("leap"), {.dob = QDate(2008, 2, 29), .email = QStringLiteral("a@b.cd")}));
     EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'leap'")), 17);
 
     vc->setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
-    const auto players = awaitTask(db->getAllPlayers());
+    const auto players = awaitTask(db->players().getAllPlayers());
     ASSERT_EQ(players.size(), 2);
     EXPECT_TRUE(sawLine(QStringLiteral("Error parsing player data: ")));
     const auto good = std::find_if(players.cbegin(), players.cend(), [](const Player &p) { return p.id == QStringLiteral("good"); });
     ASSERT_NE(good, players.cend());
     ASSERT_EQ(good->events.size(), 1);
     EXPECT_EQ(good->events[0].eventType, EventType::airRifle10m);
-    EXPECT_EQ(awaitTask(db->getPlayerEvents(QStringLiteral("good"))).size(), 1);
+    EXPECT_EQ(awaitTask(db->players().getPlayerEvents(QStringLiteral("good"))).size(), 1);
     EXPECT_TRUE(sawLine(QStringLiteral("Error getting player events: ")));
     EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'leap'")), 18);
     expectNoLineShows(QStringLiteral("1357"));
@@ -189,7 +189,7 @@ TEST_F(PlayerStoreTest, PlayerListSkipsUnreadableRowsAndRefreshesAges)
 
 TEST_F(PlayerStoreTest, UpdatePlayerChecksNameAgeAndId)
 {
-    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"))));
+    awaitTask(db->players().insertPlayer(makePlayer(QStringLiteral("p1"))));
     struct Case
     {
         int age;
@@ -208,7 +208,7 @@ TEST_F(PlayerStoreTest, UpdatePlayerChecksNameAgeAndId)
         player.age = c.age;
         player.name = c.name;
         try {
-            awaitTask(db->updatePlayer(player));
+            awaitTask(db->players().updatePlayer(player));
             EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
             EXPECT_EQ(count(QStringLiteral("SELECT age FROM players WHERE id = 'p1'")), c.age);
         } catch (const DatabaseException &e) {
@@ -221,7 +221,7 @@ TEST_F(PlayerStoreTest, UpdatePlayerChecksNameAgeAndId)
 
 TEST_F(PlayerStoreTest, EachPreferenceWriteChangesOnlyItsOwnColumn)
 {
-    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"))));
+    awaitTask(db->players().insertPlayer(makePlayer(QStringLiteral("p1"))));
     exec(QStringLiteral("UPDATE players SET totalSessions = 9, bestScore = 571 WHERE id = 'p1'"));
     const auto row = [&] { return query(QStringLiteral("SELECT * FROM players WHERE id = 'p1'")).value(0); };
     const SqlRow before = row();
@@ -232,9 +232,9 @@ TEST_F(PlayerStoreTest, EachPreferenceWriteChangesOnlyItsOwnColumn)
     training.followThroughDuration = 5;
     AnnouncementPreferences announcements;
     announcements.announceScores = false;
-    EXPECT_TRUE(awaitTask(db->updatePlayerHardwarePreferences(QStringLiteral("p1"), hardware)));
-    EXPECT_TRUE(awaitTask(db->updatePlayerTrainingPreferences(QStringLiteral("p1"), training)));
-    EXPECT_TRUE(awaitTask(db->updatePlayerAnnouncementPreferences(QStringLiteral("p1"), announcements)));
+    EXPECT_TRUE(awaitTask(db->players().updatePlayerHardwarePreferences(QStringLiteral("p1"), hardware)));
+    EXPECT_TRUE(awaitTask(db->players().updatePlayerTrainingPreferences(QStringLiteral("p1"), training)));
+    EXPECT_TRUE(awaitTask(db->players().updatePlayerAnnouncementPreferences(QStringLiteral("p1"), announcements)));
 
     const SqlRow after = row();
     const QStringList written{QStringLiteral("hardwarePreferences"), QStringLiteral("trainingPreferences"),
@@ -244,16 +244,16 @@ TEST_F(PlayerStoreTest, EachPreferenceWriteChangesOnlyItsOwnColumn)
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
         }
     }
-    const std::optional<Player> stored = awaitTask(db->getPlayerById(QStringLiteral("p1")));
+    const std::optional<Player> stored = awaitTask(db->players().getPlayerById(QStringLiteral("p1")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->hardwarePreferences, hardware);
     EXPECT_EQ(stored->trainingPreferences.followThroughDuration, 5);
     EXPECT_EQ(stored->announcementPreferences, announcements);
 
     // No row of that id: nothing is written and the caller hears so.
-    EXPECT_FALSE(awaitTask(db->updatePlayerHardwarePreferences(QStringLiteral("nobody"), hardware)));
-    EXPECT_FALSE(awaitTask(db->updatePlayerTrainingPreferences(QStringLiteral("nobody"), training)));
-    EXPECT_FALSE(awaitTask(db->updatePlayerAnnouncementPreferences(QStringLiteral("nobody"), announcements)));
+    EXPECT_FALSE(awaitTask(db->players().updatePlayerHardwarePreferences(QStringLiteral("nobody"), hardware)));
+    EXPECT_FALSE(awaitTask(db->players().updatePlayerTrainingPreferences(QStringLiteral("nobody"), training)));
+    EXPECT_FALSE(awaitTask(db->players().updatePlayerAnnouncementPreferences(QStringLiteral("nobody"), announcements)));
 }
 
 TEST_F(PlayerStoreTest, DeletingAPlayerRemovesEverythingTiedToItOnly)
@@ -278,7 +278,7 @@ TEST_F(PlayerStoreTest, DeletingAPlayerRemovesEverythingTiedToItOnly)
                             "VALUES (?, ?, ?, 'airPistol10m', 's', 't')"),
              {player + QStringLiteral("-a"), player + QStringLiteral("-s"), player});
     }
-    awaitTask(db->deletePlayer(QStringLiteral("gone")));
+    awaitTask(db->players().deletePlayer(QStringLiteral("gone")));
     for (const char *table : {"players", "player_events", "sessions", "series", "shots", "session_metadata", "catch_me_progress",
                               "tx_trainer_sessions"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 1) << table;
@@ -302,7 +302,7 @@ TEST_F(PlayerStoreTest, MergeMovesHistoryEventsAndMissingContactData)
                             "'t', 'p', 'x', 'x', 'x')"),
              {QString::fromLatin1(id), QString::fromLatin1(player), score});
 
-    awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
+    awaitTask(db->players().mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'keep'")), 3);
@@ -310,7 +310,7 @@ TEST_F(PlayerStoreTest, MergeMovesHistoryEventsAndMissingContactData)
     EXPECT_EQ(keep.value(QStringLiteral("email")).toString(), QString()); // an empty text is a value and stays
     EXPECT_FALSE(keep.value(QStringLiteral("email")).isNull());
     EXPECT_EQ(keep.value(QStringLiteral("mobile")).toString(), QStringLiteral("+44 1234 567"));
-    const auto events = awaitTask(db->getPlayerEvents(QStringLiteral("keep")));
+    const auto events = awaitTask(db->players().getPlayerEvents(QStringLiteral("keep")));
     ASSERT_EQ(events.size(), 2);
     const SqlRow pistol = query(QStringLiteral("SELECT * FROM player_events WHERE playerId = 'keep' AND eventType = 'airPistol10m'")).first();
     EXPECT_EQ(pistol.value(QStringLiteral("totalSessions")).toInt(), 3);
@@ -319,7 +319,7 @@ TEST_F(PlayerStoreTest, MergeMovesHistoryEventsAndMissingContactData)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'merge'")), 0);
 
     // A profile merged into itself is refused and keeps its row, events and sessions.
-    EXPECT_THROW(awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("keep"))), DatabaseException);
+    EXPECT_THROW(awaitTask(db->players().mergeProfiles(QStringLiteral("keep"), QStringLiteral("keep"))), DatabaseException);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'keep'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'keep'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'keep'")), 3);
@@ -335,8 +335,8 @@ TEST_F(PlayerStoreTest, EventStatisticsRoundTheMeanHalfUp)
                             "lastUpdated, createdAt, updatedAt) VALUES (?, 'p1', 'MatchMode.match60', 'airRifle10m', ?, ?, 't', 'p', "
                             "'x', 'x', 'x')"),
              {QString::fromLatin1(id), QString::fromLatin1(status), score});
-    awaitTask(db->updatePlayerEventStats(QStringLiteral("p1"), EventType::airRifle10m));
-    awaitTask(db->updatePlayerEventStats(QStringLiteral("p1"), EventType::airPistol10m));
+    awaitTask(db->players().updatePlayerEventStats(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->players().updatePlayerEventStats(QStringLiteral("p1"), EventType::airPistol10m));
     const SqlRow rifle = query(QStringLiteral("SELECT * FROM player_events WHERE eventType = 'airRifle10m'")).first();
     EXPECT_EQ(rifle.value(QStringLiteral("totalSessions")).toInt(), 2);
     EXPECT_DOUBLE_EQ(rifle.value(QStringLiteral("bestScore")).toDouble(), 571.5);
@@ -355,11 +355,11 @@ TEST_F(PlayerStoreTest, APlayerAndItsEventRowsAreWrittenTogetherOrNotAtAll)
     // The event row fails: the player row must not stay behind for a retry to duplicate.
     exec(QStringLiteral("CREATE TRIGGER refuse_event BEFORE INSERT ON player_events "
                         "BEGIN SELECT RAISE(ABORT, 'event refused'); END"));
-    EXPECT_ANY_THROW(awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m))));
+    EXPECT_ANY_THROW(awaitTask(db->players().insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m))));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 0);
 
     exec(QStringLiteral("DROP TRIGGER refuse_event"));
-    awaitTask(db->insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m)));
+    awaitTask(db->players().insertPlayer(makePlayer(QStringLiteral("p1"), EventType::airRifle10m)));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM players")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p1'")), 1);
 }
@@ -367,17 +367,17 @@ TEST_F(PlayerStoreTest, APlayerAndItsEventRowsAreWrittenTogetherOrNotAtAll)
 TEST_F(PlayerStoreTest, APlayerTableThatCannotBeReadIsAnErrorNotAnEmptyList)
 {
     addPlayerRow(QStringLiteral("p1"));
-    ASSERT_EQ(awaitTask(db->loadAllPlayers()).size(), 1);
+    ASSERT_EQ(awaitTask(db->players().loadAllPlayers()).size(), 1);
     exec(QStringLiteral("ALTER TABLE players RENAME TO players_gone"));
     try {
-        awaitTask(db->loadAllPlayers());
+        awaitTask(db->players().loadAllPlayers());
         ADD_FAILURE() << "an unreadable table read as a list";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Failed to read players"));
         EXPECT_TRUE(e.details().value_or(QString()).contains(QStringLiteral("players"))) << e.toString().toStdString();
     }
     // The lenient reader keeps its promise of never failing.
-    EXPECT_TRUE(awaitTask(db->getAllPlayers()).isEmpty());
+    EXPECT_TRUE(awaitTask(db->players().getAllPlayers()).isEmpty());
 }
 
 TEST_F(PlayerStoreTest, MergeRegistersTheMergedCurrentEventRecomputesTotalsAndFailsWhole)
@@ -400,14 +400,14 @@ TEST_F(PlayerStoreTest, MergeRegistersTheMergedCurrentEventRecomputesTotalsAndFa
 
     // The last step fails: nothing of the merge stays.
     exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON players BEGIN SELECT RAISE(ABORT, 'delete refused'); END"));
-    EXPECT_ANY_THROW(awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge"))));
+    EXPECT_ANY_THROW(awaitTask(db->players().mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge"))));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'merge'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'keep'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players WHERE id = 'keep'")), 1);
     exec(QStringLiteral("DROP TRIGGER refuse_delete"));
 
-    awaitTask(db->mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
-    const auto events = awaitTask(db->getPlayerEvents(QStringLiteral("keep")));
+    awaitTask(db->players().mergeProfiles(QStringLiteral("keep"), QStringLiteral("merge")));
+    const auto events = awaitTask(db->players().getPlayerEvents(QStringLiteral("keep")));
     ASSERT_EQ(events.size(), 2) << "the merged player's current event is registered";
     const SqlRow rifle = query(QStringLiteral("SELECT * FROM player_events WHERE playerId = 'keep' AND eventType = 'airRifle10m'")).first();
     EXPECT_EQ(rifle.value(QStringLiteral("isPrimary")).toInt(), 0);
@@ -432,12 +432,12 @@ TEST_F(PlayerStoreTest, CheckedProfileWritesReportWhatTheQuietOnesOnlyLog)
     exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON players BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     exec(QStringLiteral("CREATE TRIGGER refuse_event BEFORE INSERT ON player_events BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_ANY_THROW(awaitTask(db->players().saveProfileFields(QStringLiteral("p1"), {.club = QStringLiteral("SV Nord")})));
-    EXPECT_NO_THROW(awaitTask(db->updatePlayerProfile(QStringLiteral("p1"), {.club = QStringLiteral("SV Nord")})));
+    EXPECT_NO_THROW(awaitTask(db->players().updatePlayerProfile(QStringLiteral("p1"), {.club = QStringLiteral("SV Nord")})));
     PlayerEvent event;
     event.playerId = QStringLiteral("p1");
     event.eventType = EventType::airRifle10m;
     EXPECT_ANY_THROW(awaitTask(db->players().addPlayerEvent(event)));
-    EXPECT_NO_THROW(awaitTask(db->insertPlayerEvent(event)));
+    EXPECT_NO_THROW(awaitTask(db->players().insertPlayerEvent(event)));
     EXPECT_ANY_THROW(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), QStringLiteral("/tmp/x.jpg"))));
     EXPECT_TRUE(query(QStringLiteral("SELECT club FROM players")).first().value(QStringLiteral("club")).isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM player_events")), 0);

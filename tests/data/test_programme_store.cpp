@@ -55,11 +55,11 @@ class ProgrammeStoreTest : public StoreTest
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateInsertsAMissingRowThenUpdatesIt)
 {
-    awaitTask(db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1)));
+    awaitTask(db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1)));
     EXPECT_TRUE(sawLine(QStringLiteral("Rediz Id progress UPDATE returned 0 rows - inserting instead")));
     EXPECT_TRUE(sawLine(QStringLiteral("Created new Rediz Id progress row")));
-    awaitTask(db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 2, QStringLiteral("amateur"))));
-    const auto stored = awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 2, QStringLiteral("amateur"))));
+    const auto stored = awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->totalWins, 2);
     EXPECT_EQ(stored->currentStage, CatchMeStage::amateur);
@@ -68,14 +68,14 @@ TEST_F(ProgrammeStoreTest, ProgressUpdateInsertsAMissingRowThenUpdatesIt)
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateFindsTheRowByPlayerAndEventAndTakesTheNewId)
 {
-    awaitTask(db->insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("old-id"), 1)));
-    awaitTask(db->updateTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("new-id"), 4)));
+    awaitTask(db->programmes().insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("old-id"), 1)));
+    awaitTask(db->programmes().updateTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("new-id"), 4)));
     EXPECT_TRUE(sawLine(QStringLiteral("✅ Updated 1 row(s) in tx_trainer_progress")));
     const auto rows = query(QStringLiteral("SELECT id, totalWins FROM tx_trainer_progress"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("id")).toString(), QStringLiteral("new-id"));
     EXPECT_EQ(rows[0].value(QStringLiteral("totalWins")).toInt(), 4);
-    EXPECT_FALSE(awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airPistol10m)));
+    EXPECT_FALSE(awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airPistol10m)));
 }
 
 TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
@@ -98,7 +98,7 @@ TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
 TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
 {
     VirtualClock bound;
-    db->setWriteTimeoutClock(&bound);
+    db->file().setWriteTimeoutClock(&bound);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_progress")), 0); // open first
     QSemaphore started, gate;
     auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {
@@ -113,12 +113,12 @@ TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
         QCoro::Task<> task;
     };
     std::vector<Write> writes;
-    writes.push_back({"progress insert", db->insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 1))});
-    writes.push_back({"progress update", db->updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1))});
+    writes.push_back({"progress insert", db->programmes().insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 1))});
+    writes.push_back({"progress update", db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1))});
     TXSpreadSession attempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("a"),
                                                       TXSpreadStage::beginner);
     attempt.totalShots = 60;
-    writes.push_back({"attempt update", db->updateTXSpreadSession(attempt)});
+    writes.push_back({"attempt update", db->programmes().updateTXSpreadSession(attempt)});
     std::vector<std::shared_ptr<std::optional<QString>>> outcomes;
     std::vector<QCoro::Task<>> drivers;
     for (Write &write : writes) {
@@ -133,11 +133,11 @@ TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
             }
         }(std::move(write.task), outcome));
     }
-    auto focus = db->insertFocusSamplesBatch({{{QStringLiteral("session_id"), QStringLiteral("s")},
+    auto focus = db->focus().insertFocusSamplesBatch({{{QStringLiteral("session_id"), QStringLiteral("s")},
                                                {QStringLiteral("timestamp"), 1},
                                                {QStringLiteral("focus"), 0.5},
                                                {QStringLiteral("distraction"), 0.1}}});
-    bound.advance(DatabaseHelper::kWriteTimeoutMs);
+    bound.advance(DatabaseWorker::kWriteTimeoutMs);
     for (size_t i = 0; i < writes.size(); ++i) {
         ASSERT_TRUE(waitUntil([&] { return outcomes[i]->has_value(); })) << writes[i].what;
         EXPECT_EQ(**outcomes[i], QStringLiteral("Database write timed out")) << writes[i].what;
@@ -162,15 +162,15 @@ TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
     };
     const Attempt attempts[] = {{"won", true, 20, 5}, {"full", false, 60, 4}, {"older", false, 12, 1}, {"latest", false, 30, 3}};
     for (const Attempt &a : attempts)
-        awaitTask(db->insertTXTrainerSession(trainerAttempt(QString::fromLatin1(a.id), a.success, a.shots, kFeb1.addDays(a.day - 1))));
-    auto unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+        awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QString::fromLatin1(a.id), a.success, a.shots, kFeb1.addDays(a.day - 1))));
+    auto unfinished = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->id, QStringLiteral("latest"));
 
     TXTrainerSessionChanges full;
     full.totalShots = 60;
-    awaitTask(db->updateTXTrainerSession(unfinished->copyWith(full)));
-    unfinished = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().updateTXTrainerSession(unfinished->copyWith(full)));
+    unfinished = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->id, QStringLiteral("older"));
 }
@@ -181,7 +181,7 @@ TEST_F(ProgrammeStoreTest, CreatingProgressNeverReplacesAStoredRow)
 {
     EXPECT_TRUE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 4, QStringLiteral("pro")))));
     EXPECT_FALSE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t2"), 0))));
-    const auto stored = awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    const auto stored = awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->id, QStringLiteral("t1"));
     EXPECT_EQ(stored->currentStage, TXTrainerStage::pro);
@@ -192,8 +192,8 @@ TEST_F(ProgrammeStoreTest, CreatingProgressNeverReplacesAStoredRow)
 // An attempt is found by its own id, whatever other attempts of the player are stored.
 TEST_F(ProgrammeStoreTest, AttemptIsReadByItsId)
 {
-    awaitTask(db->insertTXTrainerSession(trainerAttempt(QStringLiteral("s1_tx_trainer"), false, 31, kFeb1)));
-    awaitTask(db->insertTXTrainerSession(trainerAttempt(QStringLiteral("s2_tx_trainer"), false, 12, kFeb1.addDays(1))));
+    awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QStringLiteral("s1_tx_trainer"), false, 31, kFeb1)));
+    awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QStringLiteral("s2_tx_trainer"), false, 12, kFeb1.addDays(1))));
     const auto attempt = awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer")));
     ASSERT_TRUE(attempt);
     EXPECT_EQ(attempt->totalShots, 31);
@@ -218,13 +218,13 @@ TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
         certificate.threshold = 9.5;
         certificate.sessionDuration = std::chrono::seconds(900);
         certificate.achievementDate = QDateTime(QDate(2026, months[i], 10), QTime(9, 0));
-        awaitTask(db->insertTXTrainerCertificate(certificate));
+        awaitTask(db->programmes().insertTXTrainerCertificate(certificate));
     }
-    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
+    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_EQ(certificates.size(), 3);
     EXPECT_EQ(certificates[0].id, QStringLiteral("c1"));
     EXPECT_EQ(certificates[2].id, QStringLiteral("c0"));
-    EXPECT_TRUE(awaitTask(db->getTXTrainerCertificates(QStringLiteral("p2"), EventType::airPistol10m)).isEmpty());
+    EXPECT_TRUE(awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p2"), EventType::airPistol10m)).isEmpty());
 }
 
 // Every record comes back from the database as it was written.
@@ -242,21 +242,21 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     advanced.bestStreakPerStage = StageCounts<TXTrainerStage>{{TXTrainerStage::beginner, 1}};
     advanced.bestStreakAchievedAt = StageDates<TXTrainerStage>{{TXTrainerStage::beginner, kFeb1.addSecs(3600)}};
     trainer = trainer.copyWith(advanced);
-    awaitTask(db->insertTXTrainerProgress(trainer));
-    const auto storedTrainer = awaitTask(db->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insertTXTrainerProgress(trainer));
+    const auto storedTrainer = awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(storedTrainer);
     EXPECT_EQ(storedTrainer->toMap(), trainer.toMap());
 
     const auto spread = TXSpreadProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1"));
-    awaitTask(db->insertTXSpreadProgress(spread));
-    const auto storedSpread = awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    awaitTask(db->programmes().insertTXSpreadProgress(spread));
+    const auto storedSpread = awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_TRUE(storedSpread);
     EXPECT_EQ(storedSpread->toMap(), spread.toMap());
-    EXPECT_FALSE(awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)));
+    EXPECT_FALSE(awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)));
 
     const auto catchMe = CatchMeProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1")).copyWith(2, kFeb1, 2, kFeb1);
-    awaitTask(db->updateCatchMeProgress(catchMe));
-    const auto storedCatchMe = awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    awaitTask(db->programmes().updateCatchMeProgress(catchMe));
+    const auto storedCatchMe = awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_TRUE(storedCatchMe);
     EXPECT_EQ(storedCatchMe->toMap(), catchMe.toMap());
 
@@ -271,8 +271,8 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     shots.failureReason = QStringLiteral("Shot 2: 8.7 < 9.0");
     attempt = attempt.copyWith(shots);
     attempt.metadata = QVariantMap{{QStringLiteral("lane"), qint64(3)}};
-    awaitTask(db->insertTXTrainerSession(attempt));
-    const auto storedAttempt = awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insertTXTrainerSession(attempt));
+    const auto storedAttempt = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(storedAttempt);
     EXPECT_EQ(*storedAttempt, attempt);
 
@@ -281,29 +281,29 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     };
     auto spreadAttempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("s9"),
                                                  TXSpreadStage::pro);
-    awaitTask(db->insertTXSpreadSession(spreadAttempt));
+    awaitTask(db->programmes().insertTXSpreadSession(spreadAttempt));
     TXSpreadSessionChanges breached;
     breached.totalShots = 3;
     breached.failedSeriesIndex = 0;
     breached.failedAtShot = 3;
     breached.failureReason = QStringLiteral("Group too wide");
     spreadAttempt = spreadAttempt.copyWith(breached);
-    awaitTask(db->updateTXSpreadSession(spreadAttempt));
+    awaitTask(db->programmes().updateTXSpreadSession(spreadAttempt));
     ASSERT_EQ(rows("tx_spread_sessions").size(), 1);
     EXPECT_EQ(TXSpreadSession::fromMap(rows("tx_spread_sessions")[0]), spreadAttempt);
 
     const auto catchMeAttempt = CatchMeSession::create(EventType::airPistol10m, QStringLiteral("p1"), QStringLiteral("s9"),
                                                        CatchMeStage::pro, 563, {8.0, 9.5}, {QPointF(1, 2), QPointF(-3, 4.5)});
-    awaitTask(db->insertCatchMeSession(catchMeAttempt));
-    awaitTask(db->updateCatchMeSession(catchMeAttempt));
+    awaitTask(db->programmes().insertCatchMeSession(catchMeAttempt));
+    awaitTask(db->programmes().updateCatchMeSession(catchMeAttempt));
     ASSERT_EQ(rows("catch_me_sessions").size(), 1);
     EXPECT_EQ(CatchMeSession::fromMap(rows("catch_me_sessions")[0]), catchMeAttempt);
 
     const auto certificate = TXTrainerCertificate::txSpreadChampionUnlock(
         {QStringLiteral("p1"), EventType::airRifle10m, QStringLiteral("/photos/p1.png")},
         journeyDatesOf(storedSpread->stageUnlockedAt), {6, 60, 2.2, std::chrono::seconds(4000)});
-    awaitTask(db->insertTXTrainerCertificate(certificate));
-    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insertTXTrainerCertificate(certificate));
+    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0], certificate);
 }
@@ -316,14 +316,14 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
                         "lastPlayed, createdAt, updatedAt, stageWins) VALUES ('p1_airRifle10m_spread', 'p1', "
                         "'airRifle10m', 'champion', 4, '2026-02-01T09:00:00.000', 'yesterday', "
                         "'2026-02-01T09:00:00.000', '{\"pro\":3}')"));
-    EXPECT_THROW(awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)), RecordFormatError);
+    EXPECT_THROW(awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)), RecordFormatError);
     EXPECT_TRUE(sawLine(QStringLiteral("Cannot read TX Spread progress row p1_airRifle10m_spread")));
     EXPECT_EQ(count(QStringLiteral("SELECT currentStreak FROM tx_spread_progress")), 4);
 
     // Damaged per-stage columns read with their defaults and a warning.
     exec(QStringLiteral("UPDATE tx_spread_progress SET createdAt = '2026-01-01T09:00:00.000', stageWins = 'oops', "
                         "stageUnlockDates = '{\"champion\":42}'"));
-    const auto damaged = awaitTask(db->getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    const auto damaged = awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->currentStage, TXSpreadStage::champion);
     EXPECT_EQ(damaged->getWinsForStage(TXSpreadStage::pro), 0);
@@ -334,7 +334,7 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
 
     exec(QStringLiteral("INSERT INTO tx_trainer_sessions (id, sessionId, playerId, eventType, stage, totalShots, "
                         "startTime) VALUES ('bad', 's', 'p1', 'airRifle10m', 'pro', 5, 'not a time')"));
-    EXPECT_THROW(awaitTask(db->getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m)),
+    EXPECT_THROW(awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m)),
                  RecordFormatError);
 
     for (const char *date : {"2026-01-10T09:00:00.000", "garbage", "2026-02-10T09:00:00.000"}) {
@@ -344,7 +344,7 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
                             "10.0, 900, ?)"),
              {QStringLiteral("cert-") + QLatin1String(date), QLatin1String(date)});
     }
-    const auto certificates = awaitTask(db->getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 2);
     EXPECT_EQ(certificates[0].id, QStringLiteral("cert-2026-02-10T09:00:00.000"));
     EXPECT_EQ(certificates[1].id, QStringLiteral("cert-2026-01-10T09:00:00.000"));
@@ -355,13 +355,13 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
 TEST_F(ProgrammeStoreTest, AFailedProgressReadIsPassedOn)
 {
     exec(QStringLiteral("DROP TABLE catch_me_progress"));
-    EXPECT_ANY_THROW(awaitTask(db->getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m)));
+    EXPECT_ANY_THROW(awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m)));
     EXPECT_TRUE(sawLine(QStringLiteral("Error getting Rediz Id progress: ")));
 }
 
 TEST_F(ProgrammeStoreTest, FocusSamplesAreWrittenInOneBatchAndSummedPerSession)
 {
-    awaitTask(db->insertFocusSamplesBatch({}));
+    awaitTask(db->focus().insertFocusSamplesBatch({}));
     EXPECT_FALSE(sawLine(QStringLiteral("Cortiva")));
 
     QList<QVariantMap> samples;
@@ -370,7 +370,7 @@ TEST_F(ProgrammeStoreTest, FocusSamplesAreWrittenInOneBatchAndSummedPerSession)
                                {QStringLiteral("timestamp"), qint64(1000 + i)},
                                {QStringLiteral("focus"), 0.5},
                                {QStringLiteral("distraction"), 0.2}};
-    awaitTask(db->insertFocusSamplesBatch(samples));
+    awaitTask(db->focus().insertFocusSamplesBatch(samples));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM focus_samples")), 25);
     EXPECT_TRUE(sawLine(QStringLiteral("💾 Cortiva: Flushed 25 focus samples to DB")));
 
@@ -389,9 +389,9 @@ TEST_F(ProgrammeStoreTest, FocusSamplesAreWrittenInOneBatchAndSummedPerSession)
                             {QStringLiteral("blink_detected"), i % 2}};
     mine << QVariantMap{{QStringLiteral("session_id"), QStringLiteral("theirs")}, {QStringLiteral("timestamp"), qint64(1)},
                         {QStringLiteral("focus"), 0.9}, {QStringLiteral("distraction"), 0.1}};
-    awaitTask(db->insertFocusSamplesBatch(mine));
+    awaitTask(db->focus().insertFocusSamplesBatch(mine));
 
-    const auto history = awaitTask(db->getFocusHistoryForPlayer(QStringLiteral("p1")));
+    const auto history = awaitTask(db->focus().getFocusHistoryForPlayer(QStringLiteral("p1")));
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].value(QStringLiteral("session_id")).toString(), QStringLiteral("mine"));
     EXPECT_EQ(history[0].value(QStringLiteral("sample_count")).toInt(), 4);
@@ -400,10 +400,10 @@ TEST_F(ProgrammeStoreTest, FocusSamplesAreWrittenInOneBatchAndSummedPerSession)
     EXPECT_DOUBLE_EQ(history[0].value(QStringLiteral("decimalTotalScore")).toDouble(), 590.4);
     EXPECT_EQ(history[0].value(QStringLiteral("eventType")).toString(), QStringLiteral("airRifle10m"));
 
-    const auto samplesOfMine = awaitTask(db->getFocusSamplesForSession(QStringLiteral("mine")));
+    const auto samplesOfMine = awaitTask(db->focus().getFocusSamplesForSession(QStringLiteral("mine")));
     ASSERT_EQ(samplesOfMine.size(), 4);
     EXPECT_EQ(samplesOfMine[0].value(QStringLiteral("timestamp")).toLongLong(), 4997);
-    EXPECT_EQ(awaitTask(db->getSessionsWithFocusData(QStringLiteral("p1"))).size(), 1);
+    EXPECT_EQ(awaitTask(db->focus().getSessionsWithFocusData(QStringLiteral("p1"))).size(), 1);
 }
 
 TEST_F(ProgrammeStoreTest, FailedFocusBatchIsReportedAndKeepsNothing)
@@ -411,7 +411,7 @@ TEST_F(ProgrammeStoreTest, FailedFocusBatchIsReportedAndKeepsNothing)
     QList<QVariantMap> samples{{{QStringLiteral("session_id"), QStringLiteral("s")}, {QStringLiteral("timestamp"), 1},
                                 {QStringLiteral("focus"), 0.5}, {QStringLiteral("distraction"), 0.1}},
                                {{QStringLiteral("session_id"), QStringLiteral("s")}}}; // misses NOT NULL columns
-    awaitTask(db->insertFocusSamplesBatch(samples));
+    awaitTask(db->focus().insertFocusSamplesBatch(samples));
     EXPECT_TRUE(sawLine(QStringLiteral("❌ Cortiva: Error inserting focus samples batch: ")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM focus_samples")), 0);
 }

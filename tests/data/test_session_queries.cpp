@@ -87,7 +87,7 @@ TEST_F(SessionQueryTest, PlayerListSkipsAnUnreadableSessionAndKeepsTheRestNewest
     addShotRow(QStringLiteral("shots"), QStringLiteral("s0"), 2);
     addShotRow(QStringLiteral("shots"), QStringLiteral("s0"), 1);
 
-    const auto sessions = awaitTask(db->getAllPlayerSessions(QStringLiteral("p1")));
+    const auto sessions = awaitTask(db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
     ASSERT_EQ(sessions.size(), 2);
     EXPECT_EQ(sessions[0].id, QStringLiteral("new"));
     EXPECT_EQ(sessions[1].id, QStringLiteral("old"));
@@ -112,7 +112,7 @@ TEST_F(SessionQueryTest, TheTwoReadersTreatOddShotRowsAsEachOfThemShould)
     addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 0);
     addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 1, qint64(1), QStringLiteral("abc"));
 
-    const auto byId = awaitTask(db->getSessionById(QStringLiteral("m40")));
+    const auto byId = awaitTask(db->sessions().getSessionById(QStringLiteral("m40")));
     ASSERT_TRUE(byId);
     const auto &full = byId->series[0];
     ASSERT_EQ(full.shots.size(), 2);
@@ -122,11 +122,11 @@ TEST_F(SessionQueryTest, TheTwoReadersTreatOddShotRowsAsEachOfThemShould)
     EXPECT_EQ(full.sightingShots[0].timestamp, vc->now()); // unreadable text: the time of reading
 
     // The full reader drops only the bad shot; the per-mode reader leaves the session out.
-    const auto broken = awaitTask(db->getSessionById(QStringLiteral("broken")));
+    const auto broken = awaitTask(db->sessions().getSessionById(QStringLiteral("broken")));
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->series[0].shots.size(), 1);
 
-    const auto perMode = awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match40));
+    const auto perMode = awaitTask(db->sessions().getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match40));
     ASSERT_EQ(perMode.size(), 1);
     EXPECT_EQ(perMode[0].id, QStringLiteral("m40"));
     const auto &strict = perMode[0].series[0];
@@ -134,7 +134,7 @@ TEST_F(SessionQueryTest, TheTwoReadersTreatOddShotRowsAsEachOfThemShould)
     EXPECT_EQ(strict.shots[1].timestamp.toMSecsSinceEpoch(), 0); // ISO text: the epoch
     EXPECT_EQ(strict.sightingShots[0].timestamp.toMSecsSinceEpoch(), 0);
     EXPECT_TRUE(sawLine(QStringLiteral("Error loading session: ")));
-    EXPECT_EQ(awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60)).size(), 1);
+    EXPECT_EQ(awaitTask(db->sessions().getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60)).size(), 1);
 }
 
 TEST_F(SessionQueryTest, BatchedReadsGiveWhatSessionBySessionReadingGaveOnOddRows)
@@ -185,17 +185,17 @@ TEST_F(SessionQueryTest, BatchedReadsGiveWhatSessionBySessionReadingGaveOnOddRow
     const auto reference = [&](const QString &mode) {
         return awaitTask(DatabaseTestAccess(*db).run([mode](SqliteDb &d) { return ReferenceReaders::read(d, QStringLiteral("p1"), mode); }));
     };
-    const QList<Session> all = awaitTask(db->getAllPlayerSessions(QStringLiteral("p1")));
+    const QList<Session> all = awaitTask(db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
     EXPECT_EQ(all.size(), 13); // every session but the one whose start cannot be read
     EXPECT_EQ(describe(all).toStdString(), describe(reference(QString())).toStdString());
     for (MatchMode mode : {MatchMode::match40, MatchMode::match60}) {
-        const QList<Session> strict = awaitTask(db->getAllSessionsByMatchType(QStringLiteral("p1"), mode));
+        const QList<Session> strict = awaitTask(db->sessions().getAllSessionsByMatchType(QStringLiteral("p1"), mode));
         EXPECT_GE(strict.size(), 3);
         EXPECT_EQ(describe(strict).toStdString(), describe(reference(storedForm(mode))).toStdString());
     }
     // One session read alone is the same as read with the others.
     for (const Session &session : all) {
-        const auto alone = awaitTask(db->getSessionById(session.id));
+        const auto alone = awaitTask(db->sessions().getSessionById(session.id));
         ASSERT_TRUE(alone);
         EXPECT_EQ(describe({*alone}).toStdString(), describe({session}).toStdString());
     }
@@ -212,14 +212,14 @@ TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
     // A completion whose totals cannot be written leaves the session open as well, so that the
     // next completion still counts it.
     exec(QStringLiteral("CREATE TEMP TRIGGER refuse_totals BEFORE UPDATE ON main.players BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
-    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    awaitTask(db->sessions().completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
     EXPECT_TRUE(sawLine(QStringLiteral("Error completing session: ")));
     EXPECT_EQ(query(QStringLiteral("SELECT status FROM sessions WHERE id = 's1'")).first().value(QStringLiteral("status")).toString(),
               QStringLiteral("in_progress"));
     EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players")), 4);
     exec(QStringLiteral("DROP TRIGGER temp.refuse_totals"));
 
-    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    awaitTask(db->sessions().completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
     auto player = query(QStringLiteral("SELECT * FROM players")).first();
     EXPECT_EQ(player.value(QStringLiteral("totalSessions")).toInt(), 5);
     EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
@@ -229,10 +229,10 @@ TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
               QStringLiteral("complete"));
 
     // A second completion of the same session adds nothing.
-    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
+    awaitTask(db->sessions().completeSession(QStringLiteral("s1"), QStringLiteral("p1"), 100.2));
     EXPECT_EQ(count(QStringLiteral("SELECT totalSessions FROM players")), 5);
 
-    awaitTask(db->completeSession(QStringLiteral("s2"), QStringLiteral("p1"), 90.0));
+    awaitTask(db->sessions().completeSession(QStringLiteral("s2"), QStringLiteral("p1"), 90.0));
     player = query(QStringLiteral("SELECT * FROM players")).first();
     EXPECT_EQ(player.value(QStringLiteral("totalSessions")).toInt(), 6);
     EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
@@ -267,7 +267,7 @@ TEST_F(SessionQueryTest, DeletingASessionLeavesNoChildRowsButKeepsFocusSamples)
         exec(QStringLiteral("INSERT INTO focus_samples (session_id, timestamp, focus, distraction) VALUES (?, 1, 0.5, 0.1)"), {session});
     }
 
-    awaitTask(db->deleteSession(QStringLiteral("gone")));
+    awaitTask(db->sessions().deleteSession(QStringLiteral("gone")));
 
     const QStringList childCounts = {
         QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = ?"),
@@ -299,10 +299,10 @@ TEST_F(SessionQueryTest, UnfiredSessionsAreThoseWithoutMatchShots)
     addSeriesRow(QStringLiteral("b"), QStringLiteral("fired"), 0);
     addShotRow(QStringLiteral("shots"), QStringLiteral("b"), 0);
 
-    EXPECT_EQ(awaitTask(db->deleteUnfiredSessions(QStringLiteral("p1"))), 2);
+    EXPECT_EQ(awaitTask(db->sessions().deleteUnfiredSessions(QStringLiteral("p1"))), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 0);
-    EXPECT_EQ(awaitTask(db->deleteUnfiredSessions(QStringLiteral("p1"))), 0);
+    EXPECT_EQ(awaitTask(db->sessions().deleteUnfiredSessions(QStringLiteral("p1"))), 0);
 }
 
 // The backup's reader reads beside the worker: a read completes while the worker is held inside a
@@ -332,7 +332,7 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
 
     std::optional<PlayerHistory> during;
     {
-        PlayerHistoryReader reader(db->worker());
+        PlayerHistoryReader reader(db->file());
         during = awaitTask(reader.read(QStringLiteral("p1")));
     }
     release.release();
@@ -344,15 +344,15 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
     EXPECT_EQ(during->events.first().eventType, EventType::airPistol10m);
 
     // Afterwards it reads what the worker's own readers read.
-    PlayerHistoryReader reader(db->worker());
+    PlayerHistoryReader reader(db->file());
     const PlayerHistory after = awaitTask(reader.read(QStringLiteral("p1")));
-    EXPECT_EQ(describe(after.sessions), describe(awaitTask(db->readPlayerSessions(QStringLiteral("p1")))));
+    EXPECT_EQ(describe(after.sessions), describe(awaitTask(db->sessions().readPlayerSessions(QStringLiteral("p1")))));
     EXPECT_EQ(after.sessions.size(), 2);
     EXPECT_EQ(after.events.size(), 2);
 
     // A read that fails raises, rather than giving a player without events.
     exec(QStringLiteral("DROP TABLE player_events"));
-    PlayerHistoryReader fresh(db->worker());
+    PlayerHistoryReader fresh(db->file());
     EXPECT_THROW(awaitTask(fresh.read(QStringLiteral("p1"))), std::exception);
 }
 

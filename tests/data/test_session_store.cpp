@@ -72,7 +72,7 @@ TEST_F(SessionStoreTest, SavedSessionReadsBackWithItsSeriesShotsAndStoredForms)
         QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
         {makeSeries(0, QString(), first, shots(2, 0)), makeSeries(12, QString(), shots(3)), makeSeries(1, QStringLiteral("own"), {})});
 
-    awaitTask(db->saveSession(session));
+    awaitTask(db->sessions().saveSession(session));
 
     EXPECT_TRUE(sawLine(QStringLiteral("⚠️  Skipping invalid shot at index 4: ")));
     const auto series = query(QStringLiteral("SELECT id, seriesIndex, isComplete, totalScore, decimalTotalScore FROM series "
@@ -96,7 +96,7 @@ TEST_F(SessionStoreTest, SavedSessionReadsBackWithItsSeriesShotsAndStoredForms)
     EXPECT_DOUBLE_EQ(row.value(QStringLiteral("decimalTotalScore")).toDouble(), 0.0);
     EXPECT_EQ(row.value(QStringLiteral("createdAt")).toString(), QStringLiteral("2026-02-01T10:00:00.000"));
 
-    const auto loaded = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    const auto loaded = awaitTask(db->sessions().getSessionById(QStringLiteral("s1")));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->series.size(), 3);
     EXPECT_EQ(loaded->series[0].seriesIndex, 0);
@@ -116,7 +116,7 @@ TEST_F(SessionStoreTest, SavedSessionReadsBackWithItsSeriesShotsAndStoredForms)
     EXPECT_EQ(loaded->series[0].sightingShots[0].type, ShotType::sighting);
 
     // A later save with fewer series leaves nothing of the others behind.
-    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+    awaitTask(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
                                         {makeSeries(0, QString(), shots(4))})));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
@@ -151,7 +151,7 @@ QStringList storedRows(DatabaseHelper &helper)
 QStringList rowsOfOneWholeWrite(const Session &session, const QString &folder, const QString &fileName)
 {
     DatabaseHelper whole(QDir(folder).filePath(fileName));
-    awaitTask(whole.saveSession(session));
+    awaitTask(whole.sessions().saveSession(session));
     return storedRows(whole);
 }
 
@@ -189,7 +189,7 @@ TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
             break;
         case 299: // the last shot taken back, then fired again with another score
             live.series.last().shots.removeLast();
-            awaitTask(db->saveSession(live));
+            awaitTask(db->sessions().saveSession(live));
             live.series.last().shots << makeShot(i, 10.9);
             break;
         case 500: // a shot of an earlier series changed in place, and that series' total with it
@@ -202,11 +202,11 @@ TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
             break;
         case 700: // the last series dropped and started again
             live.series.removeLast();
-            awaitTask(db->saveSession(live));
+            awaitTask(db->sessions().saveSession(live));
             live.series << makeSeries(int(live.series.size()), QString(), {makeShot(i, 9.9)});
             break;
         }
-        awaitTask(db->saveSession(live));
+        awaitTask(db->sessions().saveSession(live));
         if (i == 0)
             firstShotRow = count(QStringLiteral("SELECT MIN(id) FROM shots"));
         if (i == 650) {
@@ -214,11 +214,11 @@ TEST_F(SessionStoreTest, SavesAfterEveryShotLeaveTheRowsOfOneWholeWrite)
         }
         if (i == 800) {
             // Deleted behind the store's back: the next save writes the session whole again.
-            awaitTask(db->deleteSession(QStringLiteral("s1")));
+            awaitTask(db->sessions().deleteSession(QStringLiteral("s1")));
         }
     }
     live.status = QStringLiteral("complete");
-    awaitTask(db->saveSession(live));
+    awaitTask(db->sessions().saveSession(live));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 998); // one shot could not be stored
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sighting_shots")), 1);
 
@@ -236,28 +236,28 @@ TEST_F(SessionStoreTest, AResumedSessionGoesOnWithoutLosingOrDuplicatingAShot)
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
     for (int i = 0; i < 25; ++i) {
         fireShot(live, i, 9.3);
-        awaitTask(db->saveSession(live));
+        awaitTask(db->sessions().saveSession(live));
     }
 
     db.reset(); // the application quits and starts again
     db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-    std::optional<Session> resumed = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    std::optional<Session> resumed = awaitTask(db->sessions().getSessionById(QStringLiteral("s1")));
     ASSERT_TRUE(resumed);
     ASSERT_EQ(resumed->series.size(), 3);
     for (int i = 25; i < 37; ++i) {
         fireShot(*resumed, i, 10.1);
-        awaitTask(db->saveSession(*resumed));
+        awaitTask(db->sessions().saveSession(*resumed));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 37);
 
-    std::optional<Session> again = awaitTask(db->getSessionById(QStringLiteral("s1")));
+    std::optional<Session> again = awaitTask(db->sessions().getSessionById(QStringLiteral("s1")));
     ASSERT_TRUE(again);
     again->series[0].shots[3].decimalScore = 10.6;
     again->series[0].shots[3].score = 10;
     again->series[0].totalScore += 1;
     for (int i = 37; i < 45; ++i) {
         fireShot(*again, i, 9.7);
-        awaitTask(db->saveSession(*again));
+        awaitTask(db->sessions().saveSession(*again));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 45);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots WHERE decimalScore = 10.6")), 1);
@@ -273,7 +273,7 @@ TEST_F(SessionStoreTest, ASaveThatFailsHalfwayLeavesTheLastCommittedRowsWhole)
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice, {});
     for (int i = 0; i < 15; ++i) {
         fireShot(live, i, 9.4);
-        awaitTask(db->saveSession(live));
+        awaitTask(db->sessions().saveSession(live));
     }
     const QStringList committed = storedRows(*db);
 
@@ -281,7 +281,7 @@ TEST_F(SessionStoreTest, ASaveThatFailsHalfwayLeavesTheLastCommittedRowsWhole)
     fireShot(live, 16, 10.2); // stored with x = 17.5
     exec(QStringLiteral("CREATE TEMP TRIGGER halfway BEFORE INSERT ON main.shots WHEN NEW.x = 17.5 "
                         "BEGIN SELECT RAISE(ABORT, 'the disk went away'); END"));
-    auto failed = Running::start(db->saveSession(live));
+    auto failed = Running::start(db->sessions().saveSession(live));
     for (const int wait : {100, 400}) {
         ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
         vc->advance(wait);
@@ -292,7 +292,7 @@ TEST_F(SessionStoreTest, ASaveThatFailsHalfwayLeavesTheLastCommittedRowsWhole)
 
     exec(QStringLiteral("DROP TRIGGER temp.halfway"));
     fireShot(live, 17, 9.9);
-    awaitTask(db->saveSession(live));
+    awaitTask(db->sessions().saveSession(live));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 18);
     EXPECT_EQ(storedRows(*db), rowsOfOneWholeWrite(live, appDataPath(), QStringLiteral("whole.db")));
 }
@@ -312,7 +312,7 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheModesShotCount)
     int n = 0;
     for (const Case &c : cases) {
         const QString id = QStringLiteral("c%1").arg(n++);
-        awaitTask(db->saveSession(makeSession(id, QStringLiteral("p1"), c.mode, {makeSeries(0, QString(), shots(c.shots))})));
+        awaitTask(db->sessions().saveSession(makeSession(id, QStringLiteral("p1"), c.mode, {makeSeries(0, QString(), shots(c.shots))})));
         EXPECT_EQ(count(QStringLiteral("SELECT isComplete FROM series WHERE sessionId = ?"), {id}), c.complete)
             << storedForm(c.mode).toStdString() << " with " << c.shots;
     }
@@ -338,7 +338,7 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheShotsThatFillItInTheMatch)
     int n = 0;
     for (const Case &c : cases) {
         const QString id = QStringLiteral("c%1").arg(n++);
-        awaitTask(db->saveSession(makeSession(id, QString::fromLatin1(c.player), c.mode, {makeSeries(c.index, QString(), shots(c.shots))})));
+        awaitTask(db->sessions().saveSession(makeSession(id, QString::fromLatin1(c.player), c.mode, {makeSeries(c.index, QString(), shots(c.shots))})));
         EXPECT_EQ(count(QStringLiteral("SELECT isComplete FROM series WHERE sessionId = ?"), {id}), c.complete)
             << c.player << " " << storedForm(c.mode).toStdString() << " series " << c.index << " with " << c.shots;
     }
@@ -347,11 +347,11 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheShotsThatFillItInTheMatch)
 TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 2);
 
-    auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+    auto save = Running::start(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
                                                            {makeSeries(0, QString(), shots(3))})));
     for (const int wait : {100, 400}) {
         ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
@@ -365,14 +365,14 @@ TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
     EXPECT_TRUE(sawLine(QStringLiteral("🔄 Waiting 400ms before retry...")));
     EXPECT_FALSE(sawLine(QStringLiteral("CRITICAL")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 3);
-    EXPECT_TRUE(db->activeTransactions().isEmpty());
+    EXPECT_TRUE(db->sessions().activeTransactions().isEmpty());
 }
 
 TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlayerAsDetails)
 {
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
-    auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
+    auto save = Running::start(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
                                                            {makeSeries(0, QString(), shots(1))})));
     for (const int wait : {100, 400}) {
         ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
@@ -417,13 +417,13 @@ TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSaves
 
 TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAndCompletes)
 {
-    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice,
+    awaitTask(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice,
                                         {makeSeries(0, QString(), shots(2))})));
     EXPECT_FALSE(sawLine(QStringLiteral("Session save attempt")));
     EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM sessions WHERE id = 's1'")).first().value(QStringLiteral("eventType")).toString(),
               QStringLiteral("airPistol10m"));
 
-    awaitTask(db->completeSession(QStringLiteral("s1"), QStringLiteral("practice"), 19.0));
+    awaitTask(db->sessions().completeSession(QStringLiteral("s1"), QStringLiteral("practice"), 19.0));
     EXPECT_EQ(query(QStringLiteral("SELECT status FROM sessions")).first().value(QStringLiteral("status")).toString(),
               QStringLiteral("complete"));
     EXPECT_TRUE(sawLine(QStringLiteral("Practice session - not updating player stats")));
@@ -432,17 +432,17 @@ TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAnd
 TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 1);
 
     // The older save fails once and waits to retry; the caller's record changes meanwhile.
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
-    auto older = Running::start(db->saveSession(live));
+    auto older = Running::start(db->sessions().saveSession(live));
     ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
     live.series[0].shots << makeShot(5, 10.1) << makeShot(6, 10.4);
 
-    awaitTask(db->saveSession(live)); // the newer save: 7 shots
+    awaitTask(db->sessions().saveSession(live)); // the newer save: 7 shots
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 7);
 
     vc->advance(100); // the older save's retry
@@ -455,7 +455,7 @@ TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
 TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
     static std::atomic<bool> failCommits{false};
     awaitTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
@@ -465,14 +465,14 @@ TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
 
     // The older save (5 shots) fails once and retries at 100 ms.
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
-    auto older = Running::start(db->saveSession(live));
+    auto older = Running::start(db->sessions().saveSession(live));
     ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
     vc->advance(50);
 
     // The newer save (7 shots) writes, but every commit it reaches fails.
     live.series[0].shots << makeShot(5, 10.1) << makeShot(6, 10.4);
     failCommits = true;
-    auto newer = Running::start(db->saveSession(live));
+    auto newer = Running::start(db->sessions().saveSession(live));
     ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 2; }));
 
     failCommits = false;
@@ -495,27 +495,27 @@ TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
 TEST_F(SessionStoreTest, TwoSavesOfOneSessionInFlightRunOneAfterTheOtherAndTheLaterOneStays)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
-    auto first = Running::start(db->saveSession(live));
+    auto first = Running::start(db->sessions().saveSession(live));
     live.series[0].shots << makeShot(5, 10.1);
-    auto second = Running::start(db->saveSession(live));
+    auto second = Running::start(db->sessions().saveSession(live));
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
     EXPECT_FALSE(first->error);
     EXPECT_FALSE(second->error);
     EXPECT_TRUE(sawLine(QStringLiteral("WARNING: Nested transaction detected for save_session_s1")));
-    EXPECT_TRUE(db->activeTransactions().isEmpty());
+    EXPECT_TRUE(db->sessions().activeTransactions().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 6);
 }
 
 TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 1);
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
-    auto save = Running::start(db->saveSession(live));
+    auto save = Running::start(db->sessions().saveSession(live));
     ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
     live.series[0].shots.clear();
     vc->advance(100);
@@ -526,11 +526,11 @@ TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
 TEST_F(SessionStoreTest, EventRepairOfThePlayerRowIsUndoneWithAFailedSave)
 {
     addPlayerRow(QStringLiteral("p1"), QVariant(), QStringLiteral("1357"), 0);
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     {
         ScopedVirtualClock vc;
         injectFaults(QStringLiteral("shots"), 3);
-        auto save = Running::start(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+        auto save = Running::start(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
                                                                {makeSeries(0, QString(), shots(2))})));
         for (const int wait : {100, 400}) {
             ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
@@ -543,7 +543,7 @@ TEST_F(SessionStoreTest, EventRepairOfThePlayerRowIsUndoneWithAFailedSave)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM series")), 0);
 
-    awaitTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
+    awaitTask(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60,
                                         {makeSeries(0, QString(), shots(2))})));
     EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM players")).first().value(QStringLiteral("eventType")).toString(),
               QStringLiteral("airRifle10m"));
@@ -560,19 +560,19 @@ TEST_F(SessionStoreTest, MetadataUpdateCreatesTheResumeRecordAndKeepsTheFinalsSt
     metadata.shotsFired = 17;
     metadata.timeElapsed = 600;
     metadata.timeRemaining = 3000;
-    awaitTask(db->updateSessionMetadata(metadata));
-    auto row = awaitTask(db->getSessionMetadata(QStringLiteral("s1")));
+    awaitTask(db->sessions().updateSessionMetadata(metadata));
+    auto row = awaitTask(db->sessions().getSessionMetadata(QStringLiteral("s1")));
     EXPECT_EQ(row.value(QStringLiteral("id")).toString(), QStringLiteral("s1_meta"));
     EXPECT_EQ(row.value(QStringLiteral("shotsFired")).toInt(), 17);
 
-    awaitTask(db->saveFinalsState(QStringLiteral("s1"), {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.match")},
+    awaitTask(db->sessions().saveFinalsState(QStringLiteral("s1"), {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.match")},
                                                        {QStringLiteral("timeLimit"), 250}}));
-    awaitTask(db->updateSessionMetadata(metadata.copyWith(3, 18, 650, 2950)));
-    row = awaitTask(db->getSessionMetadata(QStringLiteral("s1")));
+    awaitTask(db->sessions().updateSessionMetadata(metadata.copyWith(3, 18, 650, 2950)));
+    row = awaitTask(db->sessions().getSessionMetadata(QStringLiteral("s1")));
     EXPECT_EQ(row.value(QStringLiteral("seriesCompleted")).toInt(), 3);
     EXPECT_EQ(row.value(QStringLiteral("timeRemaining")).toInt(), 2950);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata")), 1);
-    const auto state = awaitTask(db->loadFinalsState(QStringLiteral("s1")));
+    const auto state = awaitTask(db->sessions().loadFinalsState(QStringLiteral("s1")));
     ASSERT_TRUE(state);
     EXPECT_EQ(state->value(QStringLiteral("timeLimit")).toInt(), 250);
     EXPECT_EQ(state->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.match"));
@@ -580,8 +580,8 @@ TEST_F(SessionStoreTest, MetadataUpdateCreatesTheResumeRecordAndKeepsTheFinalsSt
 
 TEST_F(SessionStoreTest, FinalsStateOfAnUnknownSessionCreatesItsBasicRows)
 {
-    awaitTask(db->saveFinalsState(QStringLiteral("f1"), {{QStringLiteral("playerId"), QStringLiteral("p9")}}));
-    awaitTask(db->saveFinalsState(QStringLiteral("f2"), {{QStringLiteral("timeLimit"), 10}}));
+    awaitTask(db->sessions().saveFinalsState(QStringLiteral("f1"), {{QStringLiteral("playerId"), QStringLiteral("p9")}}));
+    awaitTask(db->sessions().saveFinalsState(QStringLiteral("f2"), {{QStringLiteral("timeLimit"), 10}}));
     const SqlRow f1 = query(QStringLiteral("SELECT * FROM sessions WHERE id = 'f1'")).first();
     EXPECT_EQ(f1.value(QStringLiteral("playerId")).toString(), QStringLiteral("p9"));
     EXPECT_EQ(f1.value(QStringLiteral("matchType")).toString(), QStringLiteral("MatchMode.finals"));
@@ -592,7 +592,7 @@ TEST_F(SessionStoreTest, FinalsStateOfAnUnknownSessionCreatesItsBasicRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE id = 'f1_meta' AND finals_state IS NOT NULL")), 1);
 
     try {
-        awaitTask(db->saveFinalsState(QString(), {}));
+        awaitTask(db->sessions().saveFinalsState(QString(), {}));
         FAIL() << "an empty session id must be refused";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Failed to save finals state"));
@@ -602,13 +602,13 @@ TEST_F(SessionStoreTest, FinalsStateOfAnUnknownSessionCreatesItsBasicRows)
 
 TEST_F(SessionStoreTest, LoadingFinalsStateCreatesTheMissingRowAndRejectsANonObject)
 {
-    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_FALSE(awaitTask(db->sessions().loadFinalsState(QStringLiteral("s1"))));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE id = 's1_meta'")), 1);
-    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_FALSE(awaitTask(db->sessions().loadFinalsState(QStringLiteral("s1"))));
     EXPECT_TRUE(sawLine(QStringLiteral("No finals state found")));
 
     exec(QStringLiteral("UPDATE session_metadata SET finals_state = '[1,2]'"));
-    EXPECT_FALSE(awaitTask(db->loadFinalsState(QStringLiteral("s1"))));
+    EXPECT_FALSE(awaitTask(db->sessions().loadFinalsState(QStringLiteral("s1"))));
     EXPECT_TRUE(sawLine(QStringLiteral("Error loading finals state: ")));
 }
 

@@ -28,7 +28,7 @@ protected:
         if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS") || !namespaceHasAddress(QStringLiteral("192.168.109.114")))
             GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        store = std::make_unique<SavedDeviceStore>(database->worker());
+        store = std::make_unique<SavedDeviceStore>(database->file());
         repository = std::make_unique<SavedDeviceRepository>(*store, clock);
     }
 

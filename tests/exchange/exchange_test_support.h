@@ -48,7 +48,7 @@ protected:
     void makeService()
     {
         service.reset();
-        imports = std::make_unique<PlayerImportStore>(db->worker());
+        imports = std::make_unique<PlayerImportStore>(db->file());
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("HOME"), homePath());
         service = std::make_unique<PlayerDataService>(PlayerDataService::Services{

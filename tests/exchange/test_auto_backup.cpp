@@ -51,7 +51,7 @@ protected:
             environment->insert(QStringLiteral("HOME"), homePath());
         }
         backup = std::make_unique<AutoBackupService>(AutoBackupService::Services{
-            .database = db->worker(),
+            .database = db->file(),
             .players = db->players(),
             .data = *service,
             .settings = settings,
@@ -73,7 +73,7 @@ protected:
             player.photoPath = appDataPath() + QStringLiteral("/photo_") + id + QStringLiteral(".jpg");
             writeFile(*player.photoPath, QByteArray("\xff\xd8 photo of ") + id.toUtf8());
         }
-        awaitTask(db->insertPlayer(player));
+        awaitTask(db->players().insertPlayer(player));
         for (EventType type : {EventType::airPistol10m, EventType::airRifle10m}) {
             PlayerEvent event;
             event.playerId = id;
@@ -82,7 +82,7 @@ protected:
             event.bestScore = 570.0;
             event.totalSessions = 2;
             event.lastUsedAt = at(1, 8, 0);
-            awaitTask(db->insertPlayerEvent(event));
+            awaitTask(db->players().insertPlayerEvent(event));
         }
         for (int s = 0; s < 2; ++s) {
             Session session;
@@ -111,9 +111,9 @@ protected:
             session.totalScore = 90;
             session.totalDecimalScore = 97.1;
             session.series << Series(0, session.id + QStringLiteral("-series"), session.id, shots, sighting, 90, 97.1);
-            awaitTask(db->saveSession(session));
+            awaitTask(db->sessions().saveSession(session));
         }
-        return *awaitTask(db->getPlayerById(id));
+        return *awaitTask(db->players().getPlayerById(id));
     }
 
     // Every row of the table as text, `ignored` columns left out, in a fixed order.
@@ -198,7 +198,7 @@ TEST_F(AutoBackup, AFreshDatabaseRestoredFromTheBackupsHoldsTheSameRowsAndTheTer
     EXPECT_EQ(rowsOf(QStringLiteral("sighting_shots"), {QStringLiteral("id")}), sightingBefore);
     EXPECT_EQ(rowsOf(QStringLiteral("players"), {QStringLiteral("photoPath")}), playersBefore);
     // "Terror" holds "error", and still restores with a photo copy the application named.
-    const std::optional<Player> restored = awaitTask(db->getPlayerById(QStringLiteral("1001")));
+    const std::optional<Player> restored = awaitTask(db->players().getPlayerById(QStringLiteral("1001")));
     ASSERT_TRUE(restored && restored->photoPath);
     EXPECT_TRUE(restored->photoPath->startsWith(appDataPath() + QStringLiteral("/player_photos/player_1001_photo_")));
     EXPECT_EQ(readFile(*restored->photoPath), readFile(folder() + QStringLiteral("/player_1001_photo.jpg")));
@@ -275,7 +275,7 @@ TEST_F(AutoBackup, OfTwoFilesOfOnePlayerTheNewerDecidesAndABrokenFileIsReportedN
     Player player = addPlayer(QStringLiteral("1001"), QStringLiteral("Old Name"), false);
     awaitTask(backup->triggerBackupIfNeeded());
     player.name = QStringLiteral("New Name");
-    awaitTask(db->updatePlayer(player));
+    awaitTask(db->players().updatePlayer(player));
     clock->advance(31 * 60 * 1000);
     awaitTask(backup->triggerBackupIfNeeded());
     writeFile(folder() + QStringLiteral("/A_broken_1002.txplayer"), "{\"player\": ");
@@ -292,7 +292,7 @@ TEST_F(AutoBackup, OfTwoFilesOfOnePlayerTheNewerDecidesAndABrokenFileIsReportedN
     EXPECT_FALSE(report.files[0].restored);
     EXPECT_TRUE(report.files[0].path.endsWith(QStringLiteral("A_broken_1002.txplayer")));
     EXPECT_TRUE(report.files[0].text.startsWith(QStringLiteral("Error parsing file")));
-    EXPECT_EQ(awaitTask(db->getPlayerById(QStringLiteral("1001")))->name, QStringLiteral("New Name"));
+    EXPECT_EQ(awaitTask(db->players().getPlayerById(QStringLiteral("1001")))->name, QStringLiteral("New Name"));
     EXPECT_TRUE(appLog().contains(QStringLiteral("Failed to restore from ") + report.files[0].path));
 }
 
@@ -310,7 +310,7 @@ TEST_F(AutoBackup, APhotoNameFromTheBackupCannotReachOutsideTheFolder)
 
     const BackupRestoreReport report = awaitTask(backup->restoreFromBackupFiles(awaitTask(backup->findBackupFiles())));
     ASSERT_EQ(report.restored, 1) << qPrintable(report.files.value(0).text);
-    EXPECT_FALSE(awaitTask(db->getPlayerById(QStringLiteral("1003")))->photoPath);
+    EXPECT_FALSE(awaitTask(db->players().getPlayerById(QStringLiteral("1003")))->photoPath);
 }
 
 TEST_F(AutoBackup, AWriteKilledHalfWayKeepsThePreviousFileWhole)

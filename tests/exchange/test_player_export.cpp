@@ -45,7 +45,7 @@ protected:
         player.country = QStringLiteral("IE");
         player.photoPath = appDataPath() + QStringLiteral("/player_photo_1.jpg");
         writeFile(*player.photoPath, QByteArrayLiteral("\xff\xd8 fixture photo"));
-        awaitTask(db->insertPlayer(player));
+        awaitTask(db->players().insertPlayer(player));
 
         PlayerEvent rifle;
         rifle.playerId = player.id;
@@ -55,7 +55,7 @@ protected:
         rifle.avgScore = 560.5;
         rifle.totalSessions = 2;
         rifle.lastUsedAt = at(2, 21, 10, 30, 0);
-        awaitTask(db->insertPlayerEvent(rifle));
+        awaitTask(db->players().insertPlayerEvent(rifle));
 
         Session match;
         match.id = QStringLiteral("22222222-2222-4222-8222-222222222222");
@@ -74,7 +74,7 @@ protected:
         for (int i = 0; i < 9; ++i)
             nine << shotAt(1.25 * i, -0.5 * i, 10, decimals[i], at(2, 21, 10, 0, i, 250), i < 2, i);
         match.series << Series(0, QStringLiteral("s2-series-0"), match.id, nine, {}, 90, 94.5);
-        awaitTask(db->saveSession(match));
+        awaitTask(db->sessions().saveSession(match));
 
         Session final;
         final.id = QStringLiteral("11111111-1111-4111-8111-111111111111");
@@ -96,9 +96,9 @@ protected:
             five << shotAt(xs[i], ys[i], 10, finalDecimals[i], at(2, 20, 18, 10, i), false, i);
         const QList<Shot> sighting{shotAt(3.0, -4.0, 9, 9.6, at(2, 20, 18, 5, 0), false, 0, ShotType::sighting)};
         final.series << Series(0, QStringLiteral("s1-series-0"), final.id, five, sighting, 50, 51.7);
-        awaitTask(db->saveSession(final));
+        awaitTask(db->sessions().saveSession(final));
 
-        return *awaitTask(db->getPlayerById(player.id));
+        return *awaitTask(db->players().getPlayerById(player.id));
     }
 
     QByteArray golden(const Player &player) const
@@ -139,7 +139,7 @@ TEST_F(PlayerExport, WritesTheFileByteForByteAndReadsBackToTheSameBytes)
     const ExchangeResults imported = awaitTask(service->importMultiplePlayers());
     ASSERT_EQ(imported, (ExchangeResults{{QStringLiteral("anna.txplayer"),
                                           QStringLiteral("Player Anna-Lena O'Brien imported successfully.")}}));
-    const Player back = *awaitTask(db->getPlayerById(QString::fromLatin1(kId)));
+    const Player back = *awaitTask(db->players().getPlayerById(QString::fromLatin1(kId)));
     ASSERT_TRUE(back.photoPath.has_value());
     EXPECT_TRUE(back.photoPath->startsWith(appDataPath() + QStringLiteral("/player_photos/player_1760000000000_photo_")));
 
@@ -176,7 +176,7 @@ TEST_F(PlayerExport, KeepsAMissingPhotosPathAndWritesEmptyListsForAPlayerWithout
     Player player(QStringLiteral("Lone"), 30, true, true, kFixedPinHash);
     player.id = QStringLiteral("42");
     player.photoPath = QStringLiteral("/gone/photo.jpg");
-    awaitTask(db->insertPlayer(player));
+    awaitTask(db->players().insertPlayer(player));
     exec(QStringLiteral("DELETE FROM player_events"));
 
     const auto document = nlohmann::ordered_json::parse(awaitTask(service->createPlayerExportData(player)).toStdString());
@@ -205,7 +205,7 @@ TEST_F(PlayerExport, BatchExportWritesEachPlayerAndReportsTheOneThatFailed)
         Player player(QStringLiteral("Shooter ") + QLatin1String(id), 30, true, true, kFixedPinHash);
         player.id = QLatin1String(id);
         player.eventType = EventType::airPistol10m;
-        awaitTask(db->insertPlayer(player));
+        awaitTask(db->players().insertPlayer(player));
         players << player;
     }
     const QString folder = homePath() + QStringLiteral("/team");

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        store = std::make_unique<DatabaseMatchStore>(*database);
+        store = std::make_unique<DatabaseMatchStore>(database->sessions());
         writer = std::make_unique<StoreFocusSampleWriter>(database->focus());
         headband = std::make_unique<CortivaService>(ble, *writer, clock.clock());
         parts.add([this] { return std::make_unique<HeadbandPart>(*headband, nullptr, clock.clock()); });
@@ -150,7 +150,7 @@ TEST_F(HeadbandMatchTest, EverySampleIsStoredOnceWithItsSeriesAndEveryShotCarrie
     for (const Series &s : series)
         EXPECT_EQ(perSeries.value(s.id), 10 * kReadingsPerShot) << "series " << s.seriesIndex;
 
-    const std::optional<Session> stored = runTask(database->getSessionById(sessionId));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
     ASSERT_TRUE(stored);
     int k = 0;
     for (const Series &s : stored->series) {

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        store = std::make_unique<DatabaseMatchStore>(*database);
+        store = std::make_unique<DatabaseMatchStore>(database->sessions());
         ota = std::make_unique<OtaService>(firmware.path());
         parts.add([this] {
             return std::make_unique<OperatorToolsPart>(OperatorToolsServices{.settings = &settings,
@@ -144,7 +144,7 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     EXPECT_FALSE(state->programme()->isDevToolFiring());
 
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(database->getSessionById(flow.sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(int(stored->totalScore), 587);
     EXPECT_EQ(stored->status, QStringLiteral("complete"));

@@ -52,7 +52,7 @@ protected:
     {
         MatchFlowTest::SetUp();
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        dbStore = std::make_unique<DatabaseMatchStore>(*database);
+        dbStore = std::make_unique<DatabaseMatchStore>(database->sessions());
     }
     void TearDown() override
     {
@@ -65,8 +65,8 @@ protected:
     // Stores the session, reads it back as the session list would, and resumes it.
     MatchFlow &resume(const Session &session, MatchConfig config)
     {
-        runTask(database->saveSession(session));
-        std::optional<Session> stored = runTask(database->getSessionById(session.id));
+        runTask(database->sessions().saveSession(session));
+        std::optional<Session> stored = runTask(database->sessions().getSessionById(session.id));
         EXPECT_TRUE(stored);
         resumed = std::make_unique<MatchFlow>(std::move(config), MatchFlow::Services{.store = dbStore.get()});
         runTask(resumed->initializeFromSession(*stored));
@@ -130,15 +130,15 @@ TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
 TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
 {
     Session session = storedSession({"", MatchMode::finals, EventType::airRifle10m, {5, 2}, 1});
-    runTask(database->saveSession(session));
-    runTask(database->saveFinalsState(session.id, {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
+    runTask(database->sessions().saveSession(session));
+    runTask(database->sessions().saveFinalsState(session.id, {{QStringLiteral("currentPhase"), QStringLiteral("FinalsPhase.firstStage")},
                                                    {QStringLiteral("timeLimit"), 187},
                                                    {QStringLiteral("isComplete"), false},
                                                    {QStringLiteral("playerId"), QStringLiteral("practice")}}));
     FakeFinal final;
     resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
     resumed->setFinalsRules(&final);
-    runTask(resumed->initializeFromSession(*runTask(database->getSessionById(session.id))));
+    runTask(resumed->initializeFromSession(*runTask(database->sessions().getSessionById(session.id))));
     EXPECT_EQ(resumed->remainingTime(), 187);
     ASSERT_TRUE(final.restored);
     EXPECT_EQ(final.restored->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.firstStage"));
@@ -158,7 +158,7 @@ TEST_F(ResumeTest, AFinalsZeroShotIsStoredAsAMissOutsideTheGroup)
     runTask(flow.handleShot(hit(0.0, 0.0, 0.0), {.finalsZeroShotSeries = 0}));
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
 
-    const std::optional<Session> stored = runTask(database->getSessionById(flow.sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);
     const QList<Shot> &shots = stored->series[0].shots;
     ASSERT_EQ(shots.size(), 3);

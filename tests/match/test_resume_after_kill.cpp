@@ -71,7 +71,7 @@ TEST(ResumeAfterKillChild, DISABLED_FireAndWaitForTheKill)
     const KillCase &c = killCases().at(index);
 
     DatabaseHelper database(path);
-    DatabaseMatchStore store(database);
+    DatabaseMatchStore store(database.sessions());
     MatchFlow flow(configOf(c), {.store = &store});
     flow.initializeMatch();
     flow.setSessionMetadata(SessionMetadata{flow.sessionId() + QStringLiteral("_meta"), flow.sessionId()});
@@ -123,8 +123,8 @@ TEST_F(ResumeAfterKillTest, TheNextStartResumesWithTheShotsWhoseSaveCompleted)
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
 
         DatabaseHelper database(path);
-        DatabaseMatchStore store(database);
-        const std::optional<Session> stored = runTask(database.getSessionById(sessionId));
+        DatabaseMatchStore store(database.sessions());
+        const std::optional<Session> stored = runTask(database.sessions().getSessionById(sessionId));
         ASSERT_TRUE(stored);
         MatchFlow resumed(configOf(c), {.store = &store});
         runTask(resumed.initializeFromSession(*stored));

@@ -34,7 +34,7 @@ protected:
         AppFonts::registerApplicationFonts();
         runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
         database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
-        adapter = std::make_unique<StartupDatabaseAdapter>(*database);
+        adapter = std::make_unique<StartupDatabaseAdapter>(database->file(), database->players());
         theme = std::make_unique<ThemeService>(&settings);
         ThemeService::setInstance(theme.get());
         services = AppServices{.clock = &clock,

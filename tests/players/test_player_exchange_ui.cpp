@@ -39,9 +39,9 @@ protected:
             Player player(QString::fromLatin1(name), 30, true, true, QStringLiteral("4827"));
             player.id = QString::number(1000 + name[0]);
             player.eventType = EventType::airPistol10m;
-            runTask(database->insertPlayer(player));
+            runTask(database->players().insertPlayer(player));
         }
-        imports = std::make_unique<PlayerImportStore>(database->worker());
+        imports = std::make_unique<PlayerImportStore>(database->file());
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("HOME"), homePath());
         playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{
@@ -211,7 +211,7 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exchangeResultsCloseButton")));
     press(smoke, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Dora Ek")) != nullptr; }));
-    EXPECT_EQ(runTask(database->loadAllPlayers()).size(), 4) << "the file of a stored player adds nobody";
+    EXPECT_EQ(runTask(database->players().loadAllPlayers()).size(), 4) << "the file of a stored player adds nobody";
 
     // Nothing picked: the notice, no dialog.
     picker.files.clear();

@@ -26,6 +26,7 @@
 #include "players/profile_merge_state.h"
 #include "players/profile_upgrade_state.h"
 #include "data/sqlite_db.h"
+#include "database_test_access.h"
 #include "players/security_settings_state.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "shell/shell_states.h"
@@ -388,7 +389,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     addPlayer(smoke, QStringLiteral("Ben Cole"), QStringLiteral("1593"), false, false, {});
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) != nullptr; }));
 
-    const QList<Player> stored = runTask(database->loadAllPlayers());
+    const QList<Player> stored = runTask(database->players().loadAllPlayers());
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].name, QStringLiteral("Ben Cole")) << "the newest heads the list";
     const Player &anna = stored[1];
@@ -470,7 +471,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("deleteConfirmButton")));
     press(smoke, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Ben Cole")) == nullptr; }));
-    EXPECT_EQ(runTask(database->loadAllPlayers()).size(), 1);
+    EXPECT_EQ(runTask(database->players().loadAllPlayers()).size(), 1);
 
     // The security switch: off, and the PIN is no longer asked for a match.
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("securitySettingsButton")));
@@ -495,7 +496,7 @@ namespace {
 // Runs SQL on the application's database, as a damaged or full disk would make a write fail.
 void execSql(DatabaseHelper &database, const QString &sql, const QVariantList &args = {})
 {
-    runTask(database.safeTransaction([sql, args](SqliteDb &db) { db.execute(sql, args); }, QStringLiteral("test")));
+    runTask(DatabaseTestAccess(database).runTransaction([sql, args](SqliteDb &db) { db.execute(sql, args); }));
 }
 
 Player storedPlayer(const QString &id, const QString &name, const QString &pin, EventType event, bool complete)
@@ -524,7 +525,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ben.totalTrainingTime = 40;
     Player cara = storedPlayer(QStringLiteral("cara"), QStringLiteral("Cara Dahl"), QStringLiteral("2468"), EventType::airPistol10m, false);
     for (const Player &p : {anna, ben, cara})
-        runTask(database->insertPlayer(p));
+        runTask(database->players().insertPlayer(p));
     const std::tuple<const char *, const char *, const char *, double> sessions[] = {
         {"a1", "anna", "MatchMode.match60", 571.0}, {"a2", "anna", "MatchMode.practice", 95.0},
         {"b1", "ben", "MatchMode.match60", 612.4}, {"b2", "ben", "MatchMode.match40", 402.0}};
@@ -573,11 +574,11 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("disk full")));
     EXPECT_TRUE(dialogOpen(smoke, QStringLiteral("contactDialog")));
     EXPECT_EQ(profile->email(), QStringLiteral("Not set"));
-    EXPECT_FALSE(runTask(database->getPlayerById(QStringLiteral("anna")))->email.has_value());
+    EXPECT_FALSE(runTask(database->players().getPlayerById(QStringLiteral("anna")))->email.has_value());
     execSql(*database, QStringLiteral("DROP TRIGGER refuse_profile"));
     profile->saveContactInfo(QString(), QStringLiteral("anna@club.de"), QString(), QString(), QString());
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("contactDialog")); }));
-    EXPECT_EQ(runTask(database->getPlayerById(QStringLiteral("anna")))->email, QStringLiteral("anna@club.de"));
+    EXPECT_EQ(runTask(database->players().getPlayerById(QStringLiteral("anna")))->email, QStringLiteral("anna@club.de"));
     EXPECT_EQ(findShown(smoke, QStringLiteral("infoEmail"))->property("text").toString(), QStringLiteral("anna@club.de"));
 
     // The PIN: the current one, then the new one twice.
@@ -593,15 +594,15 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     press(smoke, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("changePinDialog")); }));
     EXPECT_EQ(notices.last().at(0).toString(), QStringLiteral("PIN updated successfully"));
-    EXPECT_TRUE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("1357"))));
-    EXPECT_FALSE(runTask(database->verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("4827"))));
+    EXPECT_TRUE(runTask(database->players().verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("1357"))));
+    EXPECT_FALSE(runTask(database->players().verifyPlayerPin(QStringLiteral("anna"), QStringLiteral("4827"))));
 
     // An event.
     profile->showAddEventDialog();
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("addEventDialog")); }));
     profile->addEvent(profile->offeredEvents().indexOf(QStringLiteral("25m Sports Pistol")));
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("addEventDialog")); }));
-    EXPECT_EQ(runTask(database->getPlayerEvents(QStringLiteral("anna"))).size(), 2);
+    EXPECT_EQ(runTask(database->players().getPlayerEvents(QStringLiteral("anna"))).size(), 2);
     EXPECT_EQ(profile->events()->rowCount(), 2);
 
     // The photo: chosen, then saved alone.
@@ -614,7 +615,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) != nullptr; }));
     profile->saveChanges();
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) == nullptr; }));
-    const Player afterPhoto = *runTask(database->getPlayerById(QStringLiteral("anna")));
+    const Player afterPhoto = *runTask(database->players().getPlayerById(QStringLiteral("anna")));
     EXPECT_EQ(afterPhoto.photoPath, photo);
     EXPECT_EQ(afterPhoto.email, QStringLiteral("anna@club.de")) << "the rest of the row stays as stored";
 
@@ -641,7 +642,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     EXPECT_EQ(profile->totalSessions(), QStringLiteral("4")) << "the kept player's totals are recomputed";
     EXPECT_EQ(profile->bestScore(), QStringLiteral("612.4"));
     EXPECT_EQ(profile->events()->rowCount(), 3);
-    EXPECT_FALSE(runTask(database->getPlayerById(QStringLiteral("ben"))).has_value());
+    EXPECT_FALSE(runTask(database->players().getPlayerById(QStringLiteral("ben"))).has_value());
     EXPECT_EQ(runTask(database->sessions().readPlayerSessionSummaries(QStringLiteral("anna"))).size(), 4);
 
     // Back to the list; Cara's incomplete profile is completed on her way to the match setup.
@@ -670,11 +671,11 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     upgrade->setTicked(0, true);
     upgrade->submit();
     ASSERT_TRUE(reachMatchSelector(smoke, 10000));
-    const Player completed = *runTask(database->getPlayerById(QStringLiteral("cara")));
+    const Player completed = *runTask(database->players().getPlayerById(QStringLiteral("cara")));
     EXPECT_EQ(completed.profileVersion, 1);
     EXPECT_EQ(completed.club, QStringLiteral("SV Süd"));
     EXPECT_EQ(completed.dob, QDate(2001, 7, 3));
-    EXPECT_EQ(runTask(database->getPlayerEvents(QStringLiteral("cara"))).size(), 2);
+    EXPECT_EQ(runTask(database->players().getPlayerEvents(QStringLiteral("cara"))).size(), 2);
 
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }

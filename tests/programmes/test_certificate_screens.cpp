@@ -123,20 +123,20 @@ protected:
         bestDates[TXTrainerStage::pro] = now.addDays(-14);
         changes.bestStreakAchievedAt = bestDates;
         progress = progress.copyWith(changes);
-        runTask(db->updateTXTrainerProgress(progress));
+        runTask(db->programmes().updateTXTrainerProgress(progress));
 
         QImage photo(120, 120, QImage::Format_RGB32);
         photo.fill(QColor(0x33, 0x66, 0x99));
         const QString photoPath = folder.filePath(QStringLiteral("photo.png"));
         ASSERT_TRUE(photo.save(photoPath));
         const CertificateAttempt attempt{60, 60, 7.0, std::chrono::seconds(1500)};
-        runTask(db->insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, TXTrainerStage::beginner, attempt)));
         clock->advance(1000);
-        runTask(db->insertTXTrainerCertificate(TXTrainerCertificate::txSpreadStageCompletion(
+        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::txSpreadStageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, QString()}, TXSpreadStage::beginner, {6, 60, 45.0, {}})));
         clock->advance(1000);
-        runTask(db->insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, photoPath}, TXTrainerStage::amateur, {60, 60, 8.0, {}})));
     }
 

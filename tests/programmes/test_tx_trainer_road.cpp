@@ -59,7 +59,7 @@ protected:
             anna.club = QStringLiteral("SV Nord");
             anna.state = QStringLiteral("Hamburg");
             anna.country = QStringLiteral("Germany");
-            runTask(database.insertPlayer(anna));
+            runTask(database.players().insertPlayer(anna));
         }
         SettingsService settings;
         settings.setSafetyGuidelinesAccepted();
@@ -135,7 +135,7 @@ protected:
 
     std::optional<TXTrainerProgress> progress()
     {
-        return runTask(root->services().database->getTXTrainerProgress(kPlayer, EventType::airRifle10m));
+        return runTask(root->services().database->programmes().getTXTrainerProgress(kPlayer, EventType::airRifle10m));
     }
 
     // The window at each size, pictured as `name`.
@@ -189,7 +189,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     EXPECT_EQ(stored->currentStage, TXTrainerStage::amateur);
     EXPECT_EQ(stored->totalWins, 1);
     const QList<TXTrainerCertificate> certificates =
-        runTask(root->services().database->getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
+        runTask(root->services().database->programmes().getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
 }

@@ -62,7 +62,7 @@ protected:
                                      "updatedAt, lastActive, pin) VALUES ('p1', 'Alex', 30, 0, 'airRifle10m', 'male', "
                                      "'x', 'x', 'x', '!')"));
         }));
-        store = std::make_unique<DatabaseMatchStore>(*database);
+        store = std::make_unique<DatabaseMatchStore>(database->sessions());
         service = &addTXTrainerProgramme(registry, database->programmes());
         player.id = QStringLiteral("p1");
         player.eventType = EventType::airRifle10m;
@@ -128,11 +128,11 @@ protected:
         changes.currentStage = TXTrainerStage::champion;
         changes.currentStreak = streak;
         changes.stageUnlockedAt = unlocked;
-        runTask(database->insertTXTrainerProgress(seeded.copyWith(changes)));
+        runTask(database->programmes().insertTXTrainerProgress(seeded.copyWith(changes)));
     }
     std::optional<TXTrainerProgress> progress()
     {
-        return runTask(database->getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+        return runTask(database->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
     }
     int certificates()
     {
@@ -355,7 +355,7 @@ TEST_F(TXTrainerScenarioTest, AResumedMatchContinuesItsOwnAttempt)
     registry = ProgrammeRegistry();
     addTXTrainerProgramme(registry, database->programmes());
 
-    const std::optional<Session> stored = runTask(database->getSessionById(sessionId));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
     ASSERT_TRUE(stored);
     open(stored);
     ASSERT_EQ(flow().sessionId(), sessionId);

@@ -80,7 +80,7 @@ protected:
         changes.currentStage = stage;
         changes.currentStreak = streak;
         changes.stageUnlockedAt = unlocked;
-        runTask(db->insertTXTrainerProgress(progress.copyWith(changes)));
+        runTask(db->programmes().insertTXTrainerProgress(progress.copyWith(changes)));
         ASSERT_TRUE(init());
     }
 

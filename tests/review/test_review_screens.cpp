@@ -88,34 +88,34 @@ protected:
         AppFonts::registerApplicationFonts();
         QDir().mkpath(appDataPath());
         db = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        archive = std::make_unique<DatabaseSessionArchive>(*db);
+        archive = std::make_unique<DatabaseSessionArchive>(db->sessions());
         saver = std::make_unique<PdfSaver>(chooser, QProcessEnvironment());
         screenToPdf = std::make_unique<ScreenToPDF>(clock, ensurePrivateTempFolder(shareBase.path()));
         share = std::make_unique<SocialMediaShare>(sheet);
         anna = player(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airPistol10m);
         ben = player(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::sportsPistol25m);
-        runTask(db->insertPlayer(*anna));
-        runTask(db->insertPlayer(*ben));
+        runTask(db->players().insertPlayer(*anna));
+        runTask(db->players().insertPlayer(*ben));
 
-        runTask(db->saveSession(session(QStringLiteral("match"), QStringLiteral("anna"), MatchMode::match60,
+        runTask(db->sessions().saveSession(session(QStringLiteral("match"), QStringLiteral("anna"), MatchMode::match60,
                                         TargetType::airPistol, filledSeries(6, 10), true, 0)));
-        runTask(db->saveSession(session(QStringLiteral("unfinished"), QStringLiteral("anna"), MatchMode::match60,
+        runTask(db->sessions().saveSession(session(QStringLiteral("unfinished"), QStringLiteral("anna"), MatchMode::match60,
                                         TargetType::airPistol, filledSeries(2, 10), false, 60)));
-        runTask(db->saveSession(session(QStringLiteral("empty"), QStringLiteral("anna"), MatchMode::match60,
+        runTask(db->sessions().saveSession(session(QStringLiteral("empty"), QStringLiteral("anna"), MatchMode::match60,
                                         TargetType::airPistol, {}, false, 120)));
         QList<Series> finals = filledSeries(2, 5);
         for (int i = 2; i < 9; ++i)
             finals.append(series(i, filledSeries(1, 2)[0].shots));
-        runTask(db->saveSession(session(QStringLiteral("final"), QStringLiteral("anna"), MatchMode::finals,
+        runTask(db->sessions().saveSession(session(QStringLiteral("final"), QStringLiteral("anna"), MatchMode::finals,
                                         TargetType::airPistol, finals, true)));
-        runTask(db->saveSession(session(QStringLiteral("practice"), QStringLiteral("anna"), MatchMode::practice,
+        runTask(db->sessions().saveSession(session(QStringLiteral("practice"), QStringLiteral("anna"), MatchMode::practice,
                                         TargetType::airPistol, filledSeries(20, 10), true)));
         QList<Series> sport = filledSeries(12, 5);
         for (Series &one : sport) {
             for (int k = 0; k < one.shots.size(); ++k)
                 one.shots[k].time = 2.6 + 0.2 * k;
         }
-        runTask(db->saveSession(session(QStringLiteral("sport"), QStringLiteral("ben"), MatchMode::match60,
+        runTask(db->sessions().saveSession(session(QStringLiteral("sport"), QStringLiteral("ben"), MatchMode::match60,
                                         TargetType::custom, sport, true)));
     }
 
@@ -580,7 +580,7 @@ TEST_F(ReviewScreensTest, TheReportOfANineHundredNinetyNineShotPracticeIsSavedOr
 {
     QList<Series> long999 = filledSeries(100, 10);
     long999.last() = series(99, long999.last().shots.mid(0, 9));
-    runTask(db->saveSession(session(QStringLiteral("long"), QStringLiteral("anna"), MatchMode::practice, TargetType::airPistol,
+    runTask(db->sessions().saveSession(session(QStringLiteral("long"), QStringLiteral("anna"), MatchMode::practice, TargetType::airPistol,
                                     long999, true, 240)));
     QThreadPool &pool = *QThreadPool::globalInstance();
     const int poolThreads = pool.maxThreadCount();

@@ -24,7 +24,7 @@ namespace {
 class FailingArchive final : public SessionArchive
 {
 public:
-    explicit FailingArchive(DatabaseHelper &db) : m_real(db) {}
+    explicit FailingArchive(DatabaseHelper &db) : m_real(db.sessions()) {}
 
     QCoro::Task<QList<Session>> sessionsWithRecovery(QString playerId, MatchMode mode) override
     {
@@ -52,11 +52,11 @@ protected:
         StoreTest::SetUp();
         archive = std::make_unique<FailingArchive>(*db);
         anna = player(QStringLiteral("p1"), QStringLiteral("Anna Berg"), EventType::airPistol10m);
-        awaitTask(db->insertPlayer(*anna));
+        awaitTask(db->players().insertPlayer(*anna));
         addPlayerRow(QStringLiteral("p2"));
     }
 
-    void save(const Session &session) { awaitTask(db->saveSession(session)); }
+    void save(const Session &session) { awaitTask(db->sessions().saveSession(session)); }
 
     std::unique_ptr<SessionResumeState> open(MatchMode mode, std::optional<Player> who)
     {

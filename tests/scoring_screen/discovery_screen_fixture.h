@@ -30,7 +30,7 @@ protected:
         AppLogger::initialize();
         DeviceDetectionService::setInstance(&detection);
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        deviceStore = std::make_unique<SavedDeviceStore>(database->worker());
+        deviceStore = std::make_unique<SavedDeviceStore>(database->file());
         repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
         scanNetwork.addresses = {kLocal};
     }

@@ -132,7 +132,7 @@ protected:
         AppLogger::initialize();
         DeviceDetectionService::setInstance(&detection);
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        deviceStore = std::make_unique<SavedDeviceStore>(database->worker());
+        deviceStore = std::make_unique<SavedDeviceStore>(database->file());
         repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
         // Lane 10 a Pro target, Lane 11 a 10 m target, Lane 12 a rifle target.
         const int models[] = {2, 1, 3};

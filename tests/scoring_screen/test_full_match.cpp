@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        store = std::make_unique<DatabaseMatchStore>(*database);
+        store = std::make_unique<DatabaseMatchStore>(database->sessions());
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ TEST_F(FullMatchTest, ATenMetreRifleMatchFromTheWireEndsCompleteInTheDatabase)
     ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
 
-    const std::optional<Session> stored = runTask(database->getSessionById(flow.sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
     EXPECT_EQ(stored->currentPhase, MatchPhase::complete);

@@ -69,7 +69,7 @@ protected:
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
         target.play25mTarget();
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        store = std::make_unique<DatabaseMatchStore>(*database);
+        store = std::make_unique<DatabaseMatchStore>(database->sessions());
         announcer = recordingAnnouncer(engine);
     }
     void TearDown() override
@@ -278,7 +278,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
     EXPECT_EQ(haptics.calls().count(QStringLiteral("heavyImpact")), 13) << "the stop cue at each end";
 
     // The stored session holds every hit with its score on the precision face.
-    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
     ASSERT_GE(stored->series.size(), 12);
@@ -343,7 +343,7 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
                                             R"({"START_SERIES":true,"SERIES_NUM":4,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"}));
     EXPECT_EQ(texts.size(), 11);
 
-    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(stored);
     for (int s = 0; s < 6; ++s) {
         ASSERT_EQ(stored->series[s].shots.size(), 5) << "series " << s;
@@ -378,7 +378,7 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
         runTask(match().handleShot(hit(9.0 + (i % 10) / 10.0)));
     ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
     state.reset();
-    const std::optional<Session> stored = runTask(database->getSessionById(sessionId));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
     ASSERT_TRUE(stored);
     ASSERT_GE(stored->series.size(), 3);
     ASSERT_EQ(stored->series[2].shots.size(), 5);
@@ -428,7 +428,7 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
     ASSERT_EQ(first.phase25m(), CompetitionPhase25m::stageComplete);
     ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
     // What a killed application leaves: the session as saved after its last hit.
-    const std::optional<Session> stored = runTask(database->getSessionById(match().sessionId()));
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(stored);
     ASSERT_GE(stored->series.size(), 3);
     ASSERT_EQ(stored->series[1].shots.size(), 4);
@@ -460,7 +460,7 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
                                             R"({"START_SERIES":true,"SERIES_NUM":4,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"}));
     EXPECT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
 
-    const std::optional<Session> resumed = runTask(database->getSessionById(match().sessionId()));
+    const std::optional<Session> resumed = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(resumed);
     EXPECT_EQ(resumed->status, QStringLiteral("complete"));
     ASSERT_GE(resumed->series.size(), 6);

@@ -166,8 +166,8 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
 {
     // The factory takes nothing less than the application's set of services.
     DatabaseHelper database(homePath() + QStringLiteral("/tarvex.db"));
-    DatabasePlayerSettingsStore playerStore(database);
-    SavedDeviceStore deviceStore(database.worker());
+    DatabasePlayerSettingsStore playerStore(database.players());
+    SavedDeviceStore deviceStore(database.file());
     SavedDeviceRepository savedDevices(deviceStore, Clock::instance());
     ScriptedScanNetwork scanNetwork;
     NetworkScanService networkScan(scanNetwork, network, &savedDevices, Clock::instance());

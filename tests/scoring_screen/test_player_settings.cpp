@@ -76,8 +76,8 @@ protected:
         ASSERT_TRUE(target.listen(QHostAddress::LocalHost));
         target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 4")"), QByteArrayLiteral("Lane 4"));
         database = std::make_unique<DatabaseHelper>(QDir(appDataPath()).filePath(QStringLiteral("tarvex.db")));
-        matchStore = std::make_unique<DatabaseMatchStore>(*database);
-        playerStore = std::make_unique<DatabasePlayerSettingsStore>(*database);
+        matchStore = std::make_unique<DatabaseMatchStore>(database->sessions());
+        playerStore = std::make_unique<DatabasePlayerSettingsStore>(database->players());
         auto engine = std::make_unique<RecordingSpeechEngine>();
         speech = engine.get();
         speech->setVoices({{QStringLiteral("kal"), QStringLiteral("en_US")},
@@ -98,7 +98,7 @@ protected:
 
     Player stored(const Player &player)
     {
-        runTask(database->insertPlayer(player));
+        runTask(database->players().insertPlayer(player));
         return player;
     }
 
@@ -175,7 +175,7 @@ protected:
             lines << QStringLiteral("%1 %2").arg(received[from].time.msecsTo(received[i].time)).arg(QString::fromUtf8(received[i].data));
         return lines;
     }
-    std::optional<Player> reread(const QString &id) { return runTask(database->getPlayerById(id)); }
+    std::optional<Player> reread(const QString &id) { return runTask(database->players().getPlayerById(id)); }
 
     ScopedVirtualClock clock;
     FakeTarget target;

@@ -10,33 +10,33 @@
 class DatabaseTestAccess
 {
 public:
-    explicit DatabaseTestAccess(DatabaseHelper &helper)
-        : m_helper(helper.worker())
+    explicit DatabaseTestAccess(DatabaseHelper &database)
+        : m_worker(database.file())
     {
     }
     explicit DatabaseTestAccess(DatabaseWorker &worker)
-        : m_helper(worker)
+        : m_worker(worker)
     {
     }
 
     template<typename F>
     auto run(F work)
     {
-        return m_helper.run(std::move(work));
+        return m_worker.run(std::move(work));
     }
 
     template<typename F>
     auto runWrite(F work)
     {
-        return m_helper.runWrite(std::move(work));
+        return m_worker.runWrite(std::move(work));
     }
 
     template<typename F>
     auto runTransaction(F work, TransactionMode mode = TransactionMode::exclusive)
     {
-        return m_helper.runTransaction(std::move(work), mode);
+        return m_worker.runTransaction(std::move(work), mode);
     }
 
 private:
-    DatabaseWorker &m_helper;
+    DatabaseWorker &m_worker;
 };
