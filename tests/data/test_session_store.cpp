@@ -396,7 +396,7 @@ TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlaye
 // with its error. The retries' waits pass as soon as they are asked for, from inside the wait.
 TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSavesError)
 {
-    awaitTask(db->database());
+    awaitTask(db->file().database());
     ScopedVirtualClock vc;
     QTimer retries;
     retries.setInterval(1);
@@ -406,7 +406,7 @@ TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSaves
     });
     retries.start();
     try {
-        runTask(db->saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
+        runTask(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
                                             {makeSeries(0, QString(), shots(1))})));
         ADD_FAILURE() << "the save of a session without its player row succeeded";
     } catch (const DatabaseException &e) {
