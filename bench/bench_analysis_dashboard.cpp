@@ -117,7 +117,7 @@ void BM_OpenDashboard1000Sessions(benchmark::State &state)
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQuickWindow window;
         window.resize(1280, 800);
-        auto *dashboard = new AnalysisDashboardState({&db, &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
+        auto *dashboard = new AnalysisDashboardState({&db.sessions(), &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
         dashboard->reload();
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")));
         std::unique_ptr<QObject> view(
@@ -164,7 +164,7 @@ BENCHMARK(BM_OpenDashboard1000Sessions)->UseManualTime()->Unit(benchmark::kMilli
 void BM_WriteFullReport1000Sessions(benchmark::State &state)
 {
     SystemClock clock;
-    AnalysisDashboardState dashboard({&database(), &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
+    AnalysisDashboardState dashboard({&database().sessions(), &clock, nullptr}, benchPlayer(), MatchTypeFilter::all);
     runTask(dashboard.loadData());
     const FullReportInputs inputs = dashboard.fullReportInputs();
     qsizetype bytes = 0;

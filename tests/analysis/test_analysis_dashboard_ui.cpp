@@ -160,7 +160,7 @@ protected:
         Player player(QStringLiteral("Anna Berg"), 30, false, false, QStringLiteral("!"));
         player.id = QStringLiteral("p1");
         player.eventType = event;
-        auto *state = new AnalysisDashboardState({db.get(), &clock, &saver}, player, MatchTypeFilter::all);
+        auto *state = new AnalysisDashboardState({&db->sessions(), &clock, &saver}, player, MatchTypeFilter::all);
         state->reload();
         QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")), size,
                                    {{QStringLiteral("dashboard"), QVariant::fromValue(state)}});

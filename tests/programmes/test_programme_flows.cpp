@@ -328,7 +328,7 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
             champion.stageUnlockedAt.insert(stage, Clock::instance().now());
         champion.currentStage = CatchMeStage::champion;
         champion.currentStreak = c.streakBefore;
-        runTask(database->programmes().insertCatchMeProgress(champion));
+        ASSERT_TRUE(runTask(database->programmes().createCatchMeProgress(champion)));
 
         HomeScreenState &s = open(MatchMode::catchMe, EventType::airPistol10m);
         ASSERT_TRUE(waitUntil([&] { return chase->session().has_value(); }));
@@ -352,7 +352,7 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
             ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
             EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
             EXPECT_EQ(result().content().rows.at(2).text, QStringLiteral("Streak: 9/10 → Olympic"));
-            smoke->settle(20);
+            ASSERT_TRUE(smoke->nextFrame());
             EXPECT_TRUE(results.isEmpty());
             acknowledgeResult("catchMeResultDialog");
             continue;

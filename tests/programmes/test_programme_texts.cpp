@@ -204,16 +204,16 @@ TEST(CatchMeTextsTest, TheResultDialogs)
     ScopedVirtualClock clock;
     CatchMeProgress progress = CatchMeProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p"));
     const CatchMeSession won = attemptOf(QList<double>(60, 8.0));
-    const auto first = CatchMeTexts::win(won, progress, {true, EventType::airPistol10m, false});
+    const auto first = CatchMeTexts::win(won, progress, {true, EventType::airPistol10m});
     EXPECT_EQ(first.title, QStringLiteral("LEVEL COMPLETE!"));
     EXPECT_EQ(first.rows.at(1).figure, QStringLiteral("480 / 470"));
     EXPECT_EQ(first.rows.at(2).text, QStringLiteral("Streak: 1/1 → Amateur"));
     EXPECT_EQ(first.rows.at(3).text, QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500"));
-    EXPECT_EQ(CatchMeTexts::win(won, progress, {true, EventType::airRifle10m, false}).rows.at(3).text,
+    EXPECT_EQ(CatchMeTexts::win(won, progress, {true, EventType::airRifle10m}).rows.at(3).text,
               QStringLiteral("Amateur UNLOCKED! 3 wins with target ~535"));
 
     const auto plain = CatchMeTexts::win(won, progress.copyWith(2, clock->now(), 2, clock->now()),
-                                         {false, EventType::airPistol10m, false});
+                                         {false, EventType::airPistol10m});
     EXPECT_EQ(plain.title, QStringLiteral("YOU CAUGHT IT!"));
     EXPECT_EQ(plain.rows.size(), 3) << "no unlock without an advance";
 
