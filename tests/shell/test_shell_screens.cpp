@@ -272,7 +272,7 @@ TEST_F(ShellScreensTest, ACleanStartAcceptsTheGuidelinesAndTheNextStartOpensTheP
         QObject *rules = smoke.find(QStringLiteral("safetyRules"));
         ASSERT_NE(rules, nullptr);
         auto extent = [rules] { return rules->property("contentHeight").toDouble() - rules->property("height").toDouble(); };
-        // Wait until the layout has come to rest: the extent is the same on two frames in a row.
+        // Wait until the layout has come to rest: the extent reads the same over several frames.
         ASSERT_TRUE(waitUntil([&] { return extent() > 0; })) << "the rules need scrolling at 1280x800";
         const double maxExtent = quick_view::steady(smoke, [&] { return QVariant(extent()); }).toDouble();
         ASSERT_GT(maxExtent, 0);

@@ -4,6 +4,7 @@
 #include "wait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -112,6 +113,30 @@ inline bool nextFrame(QQuickWindow *window, int timeoutMs = kPatienceMs)
     return swapped.wait(timeoutMs);
 }
 
+// Frames can come faster than animations advance: without vertical sync (a virtual display), Qt
+// drives the animations from a 16 ms system timer while frames come every few milliseconds, so
+// two frames in a row can show the same pose of a fold still under way. What is watched counts as
+// still once it read the same on every frame for longer than several animation ticks.
+inline constexpr int kStillMs = 50;
+
+class StillWatch
+{
+public:
+    StillWatch() { m_since.start(); }
+    // Takes whether a new frame showed the same as the one before; true once it has for kStillMs.
+    bool stillAfter(bool unchanged)
+    {
+        if (!unchanged) {
+            m_since.restart();
+            return false;
+        }
+        return m_since.elapsed() >= kStillMs;
+    }
+
+private:
+    QElapsedTimer m_since;
+};
+
 // Where one shown item stands and how it looks.
 struct ItemPose
 {
@@ -166,15 +191,16 @@ inline std::string whatMoved(const QList<ItemPose> &before, const QList<ItemPose
     return moved;
 }
 
-// Waits until every shown item of the window (popups included) stands still on two frames in a row:
-// transitions, folds and fades have ended. When the scene kept moving until the limit, the
-// failure names what moved last.
+// Waits until every shown item of the window (popups included) stands still over several frames
+// (see `StillWatch`): transitions, folds and fades have ended. When the scene kept moving until
+// the limit, the failure names what moved last.
 inline ::testing::AssertionResult atRest(QQuickWindow *window, int timeoutMs = kPatienceMs)
 {
     if (!window)
         return ::testing::AssertionFailure() << "there is no window";
     QList<ItemPose> last = scenePoses(window);
     std::string moved = "no frame was drawn";
+    StillWatch watch;
     const bool rested = waitUntil([&] {
         if (!nextFrame(window))
             return false;
@@ -183,7 +209,7 @@ inline ::testing::AssertionResult atRest(QQuickWindow *window, int timeoutMs = k
         if (!same)
             moved = whatMoved(last, now);
         last = std::move(now);
-        return same;
+        return watch.stillAfter(same);
     }, timeoutMs);
     if (rested)
         return ::testing::AssertionSuccess();
@@ -205,19 +231,21 @@ inline ::testing::AssertionResult resized(QQuickWindow *window, QSize size)
     return ::testing::AssertionSuccess();
 }
 
-// Waits until `value` reads the same on two frames in a row: the layout it follows has come to
-// rest. Returns that value, or an invalid one when it kept changing until the limit.
+// Waits until `value` reads the same over several frames (see `StillWatch`): the layout it
+// follows has come to rest. Returns that value, or an invalid one when it kept changing until
+// the limit.
 inline QVariant steady(QmlSmoke &smoke, const std::function<QVariant()> &value, int timeoutMs = kPatienceMs)
 {
     QVariant last = value();
     QVariant now;
+    StillWatch watch;
     const bool rested = waitUntil([&] {
         if (!smoke.nextFrame())
             return false;
         now = value();
         const bool same = now == last;
         last = now;
-        return same;
+        return watch.stillAfter(same);
     }, timeoutMs);
     return rested ? now : QVariant();
 }
@@ -376,23 +404,25 @@ inline QQuickItem *shownStill(QQuickWindow *window, const QString &name)
 }
 
 // The one shown item of that name once a click lands where it is drawn: no popup is opening or
-// closing and the item stood at the same place on two frames in a row (a list's delegates have
+// closing and the item stood at the same place over several frames (a list's delegates have
 // been laid out, a sheet has slid in). nullptr when that did not come within the limit.
 inline QQuickItem *clickable(QQuickWindow *window, const QString &name, int timeoutMs = kPatienceMs)
 {
     QQuickItem *item = nullptr;
     QRectF last;
+    StillWatch watch;
     const bool ready = waitUntil([&] {
         QQuickItem *now = shownStill(window, name);
         if (!now || !nextFrame(window)) {
             item = nullptr;
+            watch.stillAfter(false);
             return false;
         }
         const QRectF box = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
         const bool same = now == item && box == last;
         item = now;
         last = box;
-        return same;
+        return watch.stillAfter(same);
     }, timeoutMs);
     return ready ? item : nullptr;
 }
