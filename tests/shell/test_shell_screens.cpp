@@ -647,3 +647,51 @@ TEST_F(ShellScreensTest, AFirstStartAndTheHelpScreenWorkFromTheKeyboardAlone)
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// The root view makes each page from its own file when it is first shown: every view file of the
+// module compiles with its imports, though the start-up no longer compiles them.
+TEST_F(ShellScreensTest, EveryViewOfTheShellCompilesWithItsImports)
+{
+    QmlSmoke smoke;
+    const QDir folder(QStringLiteral(":/Tarvex/Shell/qml"));
+    const QStringList files = folder.entryList({QStringLiteral("*.qml")}, QDir::Files);
+    ASSERT_GT(files.size(), 20);
+    for (const QString &file : files) {
+        QQmlComponent component(&smoke.engine(), QUrl(QStringLiteral("qrc:/Tarvex/Shell/qml/") + file));
+        EXPECT_TRUE(component.isReady()) << file.toStdString() << ": " << component.errorString().toStdString();
+    }
+}
+
+// The player list's pages, each made on demand over it, take the keyboard focus and leave with
+// Escape, back to the list at the bottom of the navigator.
+TEST_F(ShellScreensTest, ThePlayerListsPagesOpenOverItAndEscapeLeavesThem)
+{
+    runTask(settings.write(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true));
+    QmlSmoke smoke;
+    loadApp(smoke);
+    QObject *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return isShown(list = smoke.find(QStringLiteral("playerManagementScreen"))); }));
+    QObject *navigator = smoke.find(QStringLiteral("navigator"));
+    ASSERT_NE(navigator, nullptr);
+    const struct
+    {
+        const char *request;
+        const char *screen;
+    } cases[] = {{"securitySettingsRequested", "securitySettingsScreen"}, {"helpRequested", "helpScreen"}};
+    for (const auto &page : cases) {
+        SCOPED_TRACE(page.screen);
+        ASSERT_TRUE(QMetaObject::invokeMethod(list, page.request));
+        QQuickItem *shown = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            return (shown = smoke.findShown(QString::fromLatin1(page.screen))) && !navigator->property("busy").toBool();
+        }));
+        EXPECT_EQ(navigator->property("depth").toInt(), 2);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *focused = smoke.window()->activeFocusItem();
+            return focused && (focused == shown || shown->isAncestorOf(focused));
+        })) << "the page has the keyboard focus";
+        QTest::keyClick(smoke.window(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return navigator->property("depth").toInt() == 1 && isShown(list); }));
+    }
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}

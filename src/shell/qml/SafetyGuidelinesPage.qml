@@ -1,0 +1,10 @@
+import QtQuick
+import Tarvex.Shell
+
+// The safety guidelines of a new user: accepting them puts the player list in their place.
+SafetyGuidelinesScreen {
+    id: safetyScreen
+    required property MyApp shell
+    safety: shell.states.createSafetyGuidelinesState(safetyScreen)
+    onContinued: shell.replace(null, "PlayerListPage")
+}
