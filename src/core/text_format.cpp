@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -65,6 +66,31 @@ QString isoLocalText(const QDateTime &time)
 {
     const QDateTime local = time.toLocalTime();
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QString LocalTimeTexts::text(const QDateTime &time)
+{
+    if (!time.isValid() || time.timeSpec() == Qt::LocalTime)
+        return isoLocalText(time);
+    const qint64 ms = time.toMSecsSinceEpoch();
+    // 1970 to 2037: where the C library's and Qt's local times certainly agree.
+    constexpr qint64 kLastMs = qint64(std::numeric_limits<std::int32_t>::max() - 3600) * 1000;
+    if (ms < 0 || ms > kLastMs)
+        return isoLocalText(time);
+    const qint64 hour = ms / 3'600'000;
+    if (hour != m_hour) {
+        m_hour = hour;
+        m_offset.reset();
+        const std::time_t first = static_cast<std::time_t>(hour * 3600);
+        const std::time_t last = first + 3599;
+        std::tm atFirst{}, atLast{};
+        if (localtime_r(&first, &atFirst) && localtime_r(&last, &atLast) && atFirst.tm_gmtoff == atLast.tm_gmtoff)
+            m_offset = atFirst.tm_gmtoff;
+    }
+    if (!m_offset)
+        return isoLocalText(time);
+    return QDateTime::fromMSecsSinceEpoch(ms + qint64(*m_offset) * 1000, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 QString isoLocalNow()

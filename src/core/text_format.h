@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <limits>
 #include <optional>
 
 // Texts the stored files, logs and reports share, so that every writer formats the same way.
@@ -12,6 +13,23 @@
 // of microseconds only when the microsecond part is not zero ("...02.123456").
 QString isoLocalText(std::chrono::system_clock::time_point time);
 QString isoLocalText(const QDateTime &time);
+// isoLocalText of many times in a row, e.g. every shot of a history, with few look-ups of the
+// zone. Each conversion to local time takes the C library's and Qt's process-wide time-zone locks;
+// a thread converting thousands of times holds them so often that another thread's clock reading
+// (the scoring screen's, at every shot) waits behind it. This looks the zone up twice per hour of
+// times (the hour's first and last second; the same offset at both means the hour has no change
+// of offset) and shifts every time of that hour itself. A time given as local time (Qt::LocalTime)
+// already carries its wall time and is formatted as isoLocalText does. One object per thread.
+class LocalTimeTexts
+{
+public:
+    QString text(const QDateTime &time);
+
+private:
+    qint64 m_hour = std::numeric_limits<qint64>::min();
+    std::optional<long> m_offset; // seconds east of UTC through m_hour; none when it changes inside
+};
+
 // The current local time in that form, read from the system clock with microseconds.
 QString isoLocalNow();
 

@@ -38,7 +38,11 @@ QCoro::Task<PlayerHistory> PlayerHistoryReader::read(QString playerId)
             [&] {
                 PlayerHistory history;
                 history.events = PlayerStore::readPlayerEvents(*db, playerId);
-                history.sessions = SessionHistory::readTolerant(*db, SessionHistory::byPlayer(playerId));
+                // Shot times as UTC: thousands of local-time look-ups here would hold the process's
+                // time-zone locks the live match's clock readings wait on.
+                SessionHistory::Selection selection = SessionHistory::byPlayer(playerId);
+                selection.shotTimes = Qt::UTC;
+                history.sessions = SessionHistory::readTolerant(*db, selection);
                 return history;
             },
             TransactionMode::deferred);

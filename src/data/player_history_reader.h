@@ -39,7 +39,8 @@ public:
     PlayerHistoryReader &operator=(const PlayerHistoryReader &) = delete;
 
     // The player's events and sessions (sessions read as the history readers read them: an
-    // unreadable session is left out with a log line). A failure of the read itself (the file
+    // unreadable session is left out with a log line; shot times stored as numbers come as UTC
+    // times, for a file's local texts written through LocalTimeTexts). A failure of the read itself (the file
     // cannot be opened, a table is missing) raises.
     QCoro::Task<PlayerHistory> read(QString playerId);
 

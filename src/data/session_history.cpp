@@ -196,17 +196,17 @@ bool isOneAt(const SqliteStatement &row, int column)
     }
 }
 
-QDateTime shotTimeAt(const SqliteStatement &row, int column, Reading reading)
+QDateTime shotTimeAt(const SqliteStatement &row, int column, Reading reading, Qt::TimeSpec spec)
 {
     const Kind kind = kindAt(row, column);
     if (kind == Kind::integer)
-        return QDateTime::fromMSecsSinceEpoch(row.columnInt64(column));
+        return QDateTime::fromMSecsSinceEpoch(row.columnInt64(column), spec);
     if (reading == Reading::strict)
         return kind == Kind::null ? QDateTime::fromMSecsSinceEpoch(0) : strictShotTime(valueAt(row, column));
     return tolerantShotTime(valueAt(row, column));
 }
 
-Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type, Reading reading)
+Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type, Reading reading, Qt::TimeSpec spec)
 {
     Shot shot;
     shot.x = realAt(row, c.x, "x");
@@ -219,7 +219,7 @@ Shot shotFromRow(const SqliteStatement &row, const ShotColumns &c, ShotType type
         shot.score = static_cast<int>(numberCutAt(row, c.score, "score"));
         shot.shotIndex = static_cast<int>(numberCutAt(row, c.shotIndex, "shotIndex"));
     }
-    shot.timestamp = shotTimeAt(row, c.timestamp, reading);
+    shot.timestamp = shotTimeAt(row, c.timestamp, reading, spec);
     shot.isInnerTen = isOneAt(row, c.isInnerTen);
     if (kindAt(row, c.focusLevel) != Kind::null)
         shot.focusLevel = realAt(row, c.focusLevel, "focus_level");
@@ -291,7 +291,7 @@ void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &
             order.reserve(10);
         }
         try {
-            into << shotFromRow(statement, columns, type, reading);
+            into << shotFromRow(statement, columns, type, reading, selection.shotTimes);
             order.push_back(statement.columnDouble(columns.shotIndex));
         } catch (const std::exception &e) {
             if (reading == Reading::strict) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <Qt>
 
 // Worker-side reading of stored sessions with their series and shots. However many sessions
 // match, a read runs the same three statements (sessions, their series, their shots; the shots of
@@ -17,6 +18,10 @@ struct Selection
 {
     const char *where; // for example "playerId = ?"; never built from outside data
     QVariantList args;
+    // The shots' stored times (milliseconds since the epoch) as this kind of time. A reader of
+    // thousands of shots for a file takes them as UTC: a local time is looked up in the time zone
+    // at each shot under a lock the whole process shares (see LocalTimeTexts).
+    Qt::TimeSpec shotTimes = Qt::LocalTime;
 };
 
 Selection byId(const QString &sessionId);

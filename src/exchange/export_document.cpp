@@ -16,23 +16,23 @@ std::string text(const QString &value)
     return value.toStdString();
 }
 
-ordered_json timeOrNull(const std::optional<QDateTime> &time)
+ordered_json timeOrNull(const std::optional<QDateTime> &time, LocalTimeTexts &times)
 {
     if (!time || !time->isValid())
         return nullptr;
-    return text(isoLocalText(*time));
+    return text(times.text(*time));
 }
 
 } // namespace
 
-ordered_json shotObject(const Shot &shot)
+ordered_json shotObject(const Shot &shot, LocalTimeTexts &times)
 {
     ordered_json object = ordered_json::object();
     object["x"] = shot.x;
     object["y"] = shot.y;
     object["score"] = shot.score;
     object["decimalScore"] = shot.decimalScore;
-    object["timestamp"] = text(isoLocalText(shot.timestamp));
+    object["timestamp"] = text(times.text(shot.timestamp));
     object["isInnerTen"] = shot.isInnerTen;
     object["type"] = text(storedForm(shot.type));
     object["index"] = shot.shotIndex;
@@ -44,14 +44,14 @@ bool isSeriesComplete(const Series &series, MatchMode mode)
     return series.shots.size() >= (mode == MatchMode::finals ? 5 : 10);
 }
 
-ordered_json seriesObject(const Series &series, MatchMode mode)
+ordered_json seriesObject(const Series &series, MatchMode mode, LocalTimeTexts &times)
 {
     ordered_json shots = ordered_json::array();
     for (const Shot &shot : series.shots)
-        shots.push_back(shotObject(shot));
+        shots.push_back(shotObject(shot, times));
     ordered_json sightings = ordered_json::array();
     for (const Shot &shot : series.sightingShots)
-        sightings.push_back(shotObject(shot));
+        sightings.push_back(shotObject(shot, times));
 
     ordered_json object = ordered_json::object();
     object["id"] = text(series.id);
@@ -60,18 +60,18 @@ ordered_json seriesObject(const Series &series, MatchMode mode)
     object["totalScore"] = series.totalScore;
     object["decimalTotalScore"] = series.decimalTotalScore;
     object["isComplete"] = isSeriesComplete(series, mode);
-    object["startTime"] = timeOrNull(series.startTime);
-    object["endTime"] = timeOrNull(series.endTime);
+    object["startTime"] = timeOrNull(series.startTime, times);
+    object["endTime"] = timeOrNull(series.endTime, times);
     object["shots"] = std::move(shots);
     object["sightingShots"] = std::move(sightings);
     return object;
 }
 
-ordered_json sessionObject(const Session &session)
+ordered_json sessionObject(const Session &session, LocalTimeTexts &times)
 {
     ordered_json series = ordered_json::array();
     for (const Series &one : session.series)
-        series.push_back(seriesObject(one, session.matchType));
+        series.push_back(seriesObject(one, session.matchType, times));
 
     ordered_json object = ordered_json::object();
     object["id"] = text(session.id);
@@ -81,8 +81,8 @@ ordered_json sessionObject(const Session &session)
     object["status"] = text(session.status);
     object["totalScore"] = session.totalScore;
     object["totalDecimalScore"] = session.totalDecimalScore;
-    object["startTime"] = text(isoLocalText(session.startTime));
-    object["lastUpdated"] = text(isoLocalText(session.lastUpdated));
+    object["startTime"] = text(times.text(session.startTime));
+    object["lastUpdated"] = text(times.text(session.lastUpdated));
     object["duration"] = session.elapsedTime;
     object["includedPrepTime"] = session.includedPrepTime;
     object["includedSightingTime"] = session.includedSightingTime;
@@ -94,7 +94,7 @@ ordered_json sessionObject(const Session &session)
     return object;
 }
 
-ordered_json playerEventObject(const PlayerEvent &event)
+ordered_json playerEventObject(const PlayerEvent &event, LocalTimeTexts &times)
 {
     ordered_json object = ordered_json::object();
     object["eventType"] = text(valueName(event.eventType));
@@ -102,7 +102,7 @@ ordered_json playerEventObject(const PlayerEvent &event)
     object["bestScore"] = event.bestScore;
     object["avgScore"] = event.avgScore;
     object["totalSessions"] = event.totalSessions;
-    object["lastUsedAt"] = timeOrNull(event.lastUsedAt);
+    object["lastUsedAt"] = timeOrNull(event.lastUsedAt, times);
     return object;
 }
 
@@ -118,12 +118,13 @@ ordered_json playerObject(const Player &player, const std::optional<QString> &ph
 
 ordered_json document(const Records &records, const QDateTime &exportedAt)
 {
+    LocalTimeTexts times;
     ordered_json events = ordered_json::array();
     for (const PlayerEvent &event : records.events)
-        events.push_back(playerEventObject(event));
+        events.push_back(playerEventObject(event, times));
     ordered_json sessions = ordered_json::array();
     for (const Session &session : records.sessions)
-        sessions.push_back(sessionObject(session));
+        sessions.push_back(sessionObject(session, times));
 
     ordered_json object = ordered_json::object();
     object["exportVersion"] = kVersion;

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class LocalTimeTexts;
+
 // The ".txplayer" player file: one compact UTF-8 JSON object (no byte-order mark) holding the
 // player's row, the player's events and every session with its series and shots, keys in a fixed
 // order. Times are local ISO-8601 texts without zone; reals always carry a decimal part ("571.0")
@@ -34,10 +36,10 @@ struct Records
 };
 
 // The shot object: x, y, score, decimalScore, timestamp, isInnerTen, type, index.
-nlohmann::ordered_json shotObject(const Shot &shot);
-nlohmann::ordered_json seriesObject(const Series &series, MatchMode mode);
-nlohmann::ordered_json sessionObject(const Session &session);
-nlohmann::ordered_json playerEventObject(const PlayerEvent &event);
+nlohmann::ordered_json shotObject(const Shot &shot, LocalTimeTexts &times);
+nlohmann::ordered_json seriesObject(const Series &series, MatchMode mode, LocalTimeTexts &times);
+nlohmann::ordered_json sessionObject(const Session &session, LocalTimeTexts &times);
+nlohmann::ordered_json playerEventObject(const PlayerEvent &event, LocalTimeTexts &times);
 // The player's row as Player::toMap gives it, with "photoPath" replaced by `photoPath`.
 nlohmann::ordered_json playerObject(const Player &player, const std::optional<QString> &photoPath);
 
