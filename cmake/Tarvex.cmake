@@ -24,6 +24,30 @@ target_precompile_headers(tarvex_pch PRIVATE
   <QtCore/QTimer> <QtCore/QVariant>
   <functional> <memory> <optional> <string> <vector>)
 
+# tarvex_include_folders()
+# Takes in every subfolder of the calling folder that holds a `<folder>/<folder>.cmake` (the list of
+# its own sources and views): `shared` first when there is one, then the others by name. A folder
+# added or removed is seen at the next build, with no line to add anywhere.
+macro(tarvex_include_folders)
+  file(GLOB _tarvex_lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cmake)
+  set(_tarvex_folders)
+  foreach(_tarvex_list IN LISTS _tarvex_lists)
+    get_filename_component(_tarvex_folder ${_tarvex_list} DIRECTORY)
+    get_filename_component(_tarvex_name ${_tarvex_list} NAME_WE)
+    if(_tarvex_folder STREQUAL _tarvex_name)
+      list(APPEND _tarvex_folders ${_tarvex_folder})
+    endif()
+  endforeach()
+  list(SORT _tarvex_folders)
+  if("shared" IN_LIST _tarvex_folders)
+    list(REMOVE_ITEM _tarvex_folders shared)
+    list(PREPEND _tarvex_folders shared)
+  endif()
+  foreach(_tarvex_folder IN LISTS _tarvex_folders)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/${_tarvex_folder}/${_tarvex_folder}.cmake)
+  endforeach()
+endmacro()
+
 function(tarvex_warnings target)
   target_compile_options(${target} PRIVATE ${TARVEX_WARNINGS})
 endfunction()

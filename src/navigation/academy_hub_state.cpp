@@ -2,35 +2,14 @@
 
 namespace {
 
-struct ModuleText
-{
-    const char *key;
-    const char *title;
-    const char *icon;
-    const char *description;
-};
-
-const ModuleText kTraining[] = {
-    {"txTrainer", "ZA Rezoruvevi", "psychology", "Performance development through progressive skill mastery"},
-    {"txSpread", "TX Spread", "gpsFixed", "Precision consistency development through grouping challenges"},
-    {"catchMe", "Rediz Id", "speed", "Score recovery training \u2014 overcome a virtual deficit to hit your target"},
-};
-
-const ModuleText kCompetition[] = {
-    {"shadowMatch", "Rozozi Deziv", "people", "Race shot-by-shot against real ISSF athletes \u2014 feel the pressure"},
-    {"championshipSim", "Vozuzaveduve Voz", "leaderboard", "Fire qualification and rank against real Olympic & World Cup fields"},
-    {"rankMe", "Zuda Ra", "militaryTech", "Shoot qualification and rank against real athletes in your tier"},
-    {"txFinals", "VO Doridu", "emojiEvents", "ISSF elimination finals \u2014 survive 1v7 against real finalists"},
-};
-
-template <std::size_t N>
-QList<AcademyModuleModel::Module> modulesOf(const ModuleText (&texts)[N], bool ready)
+QList<AcademyModuleModel::Module> modulesOf(const ProgrammeScreens *programmes, ProgrammeCard::Section section, bool ready)
 {
     QList<AcademyModuleModel::Module> out;
-    for (const ModuleText &t : texts) {
-        out << AcademyModuleModel::Module{QString::fromLatin1(t.key), QString::fromLatin1(t.title), QString::fromLatin1(t.icon),
-                                          ready ? QString::fromUtf8(t.description) : AcademyHubState::kNotReadyText, ready};
-    }
+    if (!programmes)
+        return out;
+    for (const ProgrammeCard &card : programmes->cards(section))
+        out << AcademyModuleModel::Module{card.screen, card.title, card.iconName,
+                                          ready ? card.description : AcademyHubState::kNotReadyText, ready};
     return out;
 }
 
@@ -68,11 +47,11 @@ QHash<int, QByteArray> AcademyModuleModel::roleNames() const
     return {{KeyRole, "key"}, {TitleRole, "title"}, {IconNameRole, "iconName"}, {DescriptionRole, "description"}, {ReadyRole, "ready"}};
 }
 
-AcademyHubState::AcademyHubState(std::optional<Player> player, QObject *parent)
+AcademyHubState::AcademyHubState(std::optional<Player> player, const ProgrammeScreens *programmes, QObject *parent)
     : QObject(parent),
       m_ready(modulesReady(player)),
-      m_training(new AcademyModuleModel(modulesOf(kTraining, m_ready), this)),
-      m_competition(new AcademyModuleModel(modulesOf(kCompetition, m_ready), this))
+      m_training(new AcademyModuleModel(modulesOf(programmes, ProgrammeCard::Section::training, m_ready), this)),
+      m_competition(new AcademyModuleModel(modulesOf(programmes, ProgrammeCard::Section::competition, m_ready), this))
 {
 }
 

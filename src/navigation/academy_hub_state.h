@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/player.h"
+#include "scoring_screen/programme_screens.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -39,10 +40,11 @@ private:
     QList<Module> m_modules;
 };
 
-// The academy hub ("Tarvex Academy") for one player: the three training programmes and the four
-// competition simulations, each ready exactly when the player's current event is 10 m air pistol
-// or 10 m air rifle. A ready module's card asks the window to open that module's own screen on top
-// of the hub; a card that is not ready does nothing.
+// The academy hub ("Tarvex Academy") for one player: the cards the programmes and simulations
+// registered (ProgrammeScreens::addCard), the training section's and the competition section's in
+// their order, each ready exactly when the player's current event is 10 m air pistol or 10 m air
+// rifle. A ready card asks the window to open the screen its registration names on top of the hub;
+// a card that is not ready does nothing.
 class AcademyHubState : public QObject
 {
     Q_OBJECT
@@ -54,7 +56,8 @@ class AcademyHubState : public QObject
 public:
     static inline const QString kNotReadyText = QStringLiteral("Currently available for 10m Air Rifle & Air Pistol only");
 
-    AcademyHubState(std::optional<Player> player, QObject *parent = nullptr);
+    // `programmes`: where the cards come from (none: the hub shows no card).
+    AcademyHubState(std::optional<Player> player, const ProgrammeScreens *programmes, QObject *parent = nullptr);
 
     // True when the player's current event is 10 m air pistol or air rifle.
     static bool modulesReady(const std::optional<Player> &player);
@@ -66,7 +69,7 @@ public:
     Q_INVOKABLE void open(const QString &key);
 
 signals:
-    // "txTrainer", "txSpread", "catchMe", "shadowMatch", "championshipSim", "rankMe", "txFinals".
+    // The chosen card's screen, as its registration names it.
     void moduleRequested(const QString &key);
 
 private:

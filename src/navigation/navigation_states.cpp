@@ -23,7 +23,7 @@ MatchSelectorState *NavigationStates::createMatchSelectorState(QObject *owner, c
 
 AcademyHubState *NavigationStates::createAcademyHubState(QObject *owner, const QVariant &player)
 {
-    auto *state = new AcademyHubState(playerFromVariant(player), owner);
+    auto *state = new AcademyHubState(playerFromVariant(player), m_services.programmes, owner);
     if (owner)
         QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;

@@ -12,7 +12,8 @@ class PlayerDirectory;
 class ReviewStates;
 
 // The factories of the places screens are opened from, over the composition root's services: the
-// match selector. A state made for `owner` (the view that shows it) lives as long as the view.
+// match selector and the academy hub. A state made for `owner` (the view that shows it) lives as
+// long as the view.
 class NavigationStates : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
         // What the match selector opens on top of itself (none: those buttons do nothing).
         ReviewStates *reviews = nullptr;
         AnalysisStates *analysis = nullptr;
+        // The programmes' registered screens and academy cards (none: the hub shows no card).
+        const ProgrammeScreens *programmes = nullptr;
     };
 
     explicit NavigationStates(Services services, QObject *parent = nullptr);

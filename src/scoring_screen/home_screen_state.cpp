@@ -53,6 +53,9 @@ MatchSelectorNavigation &MatchSelectorNavigation::none()
     return navigation;
 }
 
+// The sheet tells the views of a series change; the views show the bars this long for it.
+static_assert(ScoreSheet::kBarsAutoHideMs == ScreenViews::kSeriesChangeShowMs);
+
 namespace {
 
 const QString kTag = QStringLiteral("HomeScreen");
@@ -165,7 +168,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                                               .modes = *m_modes,
                                                               .programme = *m_programmes,
                                                               .panels = *m_panelRequests});
-    m_sheet = new ScoreSheet(*m_context, *m_layout, *m_views, m_services.theme, Clock::instance(), this);
+    m_sheet = new ScoreSheet(*m_context, *new SheetFrame(*m_layout, *m_views, this), m_services.theme, Clock::instance(), this);
     m_header = new ScoringHeader(*m_context, this);
     m_parts = m_services.parts->create();
     for (const std::unique_ptr<ScreenPart> &part : m_parts)

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +18,23 @@ bool hasSignal(const QObject *object, const char *signature)
 void ProgrammeScreens::add(const QString &name, ProgrammeScreen screen)
 {
     m_screens[name] = std::move(screen);
+}
+
+void ProgrammeScreens::addCard(ProgrammeCard card)
+{
+    const auto same = std::find_if(m_cards.begin(), m_cards.end(), [&card](const ProgrammeCard &c) { return c.screen == card.screen; });
+    if (same != m_cards.end())
+        *same = std::move(card);
+    else
+        m_cards.append(std::move(card));
+}
+
+QList<ProgrammeCard> ProgrammeScreens::cards(ProgrammeCard::Section section) const
+{
+    QList<ProgrammeCard> out;
+    std::copy_if(m_cards.begin(), m_cards.end(), std::back_inserter(out), [section](const ProgrammeCard &c) { return c.section == section; });
+    std::stable_sort(out.begin(), out.end(), [](const ProgrammeCard &a, const ProgrammeCard &b) { return a.order < b.order; });
+    return out;
 }
 
 QString ProgrammeScreens::view(const QString &name) const

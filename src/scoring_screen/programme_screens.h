@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QUrl>
@@ -29,6 +30,23 @@ struct ProgrammeScreen
     QMetaType result;
 };
 
+// A programme's card on the academy hub, as its registration adds it beside the screen the card
+// opens: the section and place it takes there, its title, icon (a name of the Icons table) and
+// description. Whether a card is ready (opens its screen) is the hub's rule for the player.
+struct ProgrammeCard
+{
+    enum class Section { training, competition };
+
+    // The registered screen a chosen card opens (with the player); also the card's key.
+    QString screen;
+    Section section = Section::training;
+    // Its place in its section: the lower first.
+    int order = 0;
+    QString title;
+    QString iconName;
+    QString description;
+};
+
 // The screens the programmes and simulations register by name (each in its own registration, in
 // the composition root), for the window's one step that opens any of them. The window knows no
 // programme: it asks this registry for a screen's view and initial properties, pushes the view,
@@ -53,6 +71,10 @@ public:
     // Registers `screen` as `name`; a later registration of the same name replaces it.
     void add(const QString &name, ProgrammeScreen screen);
     bool has(const QString &name) const { return m_screens.count(name) > 0; }
+    // Adds a programme's card on the academy hub; a later card for the same screen replaces it.
+    void addCard(ProgrammeCard card);
+    // The cards of `section`, in their order (the earlier registration first on a tie).
+    QList<ProgrammeCard> cards(ProgrammeCard::Section section) const;
 
     // The view of `name` as the navigator takes it (the URL's text); empty for an unknown name.
     Q_INVOKABLE QString view(const QString &name) const;
@@ -80,6 +102,7 @@ private slots:
 
 private:
     std::map<QString, ProgrammeScreen> m_screens;
+    QList<ProgrammeCard> m_cards;
     // The states `properties` made that no view has taken yet.
     std::vector<QPointer<QObject>> m_pending;
 };

@@ -6,8 +6,6 @@
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
-#include "scoring_screen/screen_layout.h"
-#include "scoring_screen/screen_views.h"
 #include "target/rapid_fire_layout_state.h"
 #include "target/series_grid_model.h"
 #include "target/target_display_state.h"
@@ -17,12 +15,10 @@
 
 #include <cmath>
 
-ScoreSheet::ScoreSheet(const ScreenContext &context, ScreenLayout &layout, ScreenViews &views, ThemeService *theme,
-                       Clock &clock, QObject *parent)
+ScoreSheet::ScoreSheet(const ScreenContext &context, SheetFrame &frame, ThemeService *theme, Clock &clock, QObject *parent)
     : QObject(parent),
       m_c(context),
-      m_layout(layout),
-      m_views(views),
+      m_frame(frame),
       m_theme(theme),
       m_clock(clock),
       m_display(new TargetDisplayState(clock, this)),
@@ -46,23 +42,16 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, ScreenLayout &layout, Scree
         emit totalTextChanged();
     });
     connect(shots, &FiledShots::totalsChanged, this, &ScoreSheet::totalTextChanged);
-    connect(&layout, &ScreenLayout::zoomChanged, this, [this] {
+    connect(&frame, &SheetFrame::zoomChanged, this, [this] {
         refreshDisplay();
         refreshRapidFire();
     });
-    connect(&layout, &ScreenLayout::showAnalysisChanged, this, [this] { refreshDisplay(); });
-    connect(&layout, &ScreenLayout::shotColumnCollapsedChanged, this, [this] { refreshDisplay(); });
-    connect(&layout, &ScreenLayout::barsHiddenChanged, this, [this] { refreshDisplay(); });
-    connect(&layout, &ScreenLayout::isFullscreenChanged, this, [this] { refreshDisplay(); });
-    // Entering fullscreen opens its pages on the current series; leaving it brings the ordinary
-    // pages back there.
-    connect(&views, &ScreenViews::fullscreenEntered, this, &ScoreSheet::moveToCurrentSeries);
-    connect(&views, &ScreenViews::targetPagesReinitialized, this, &ScoreSheet::moveToCurrentSeries);
+    connect(&frame, &SheetFrame::pagesViewChanged, this, [this] { refreshDisplay(); });
     connect(shots, &FiledShots::currentSeriesIndexChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
     connect(m_display, &TargetDisplayState::currentPageChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
     connect(m_display, &TargetDisplayState::pagesChanged, this, &ScoreSheet::refreshImmersiveSeriesLabel);
-    connect(&layout, &ScreenLayout::showTotalsChanged, this, [this] { refreshGrid(); });
-    connect(&layout, &ScreenLayout::windowShapeChanged, this, [this] { m_display->shotDetails()->setPhone(m_layout.isPhone()); });
+    connect(&frame, &SheetFrame::showTotalsChanged, this, [this] { refreshGrid(); });
+    connect(&frame, &SheetFrame::windowShapeChanged, this, [this] { m_display->shotDetails()->setPhone(m_frame.isPhone()); });
     connect(&m_c.link, &LinkCommands::connectedChanged, this, [this] {
         refreshDisplay();
         refreshRapidFire();
@@ -78,17 +67,19 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, ScreenLayout &layout, Scree
     }
 
     // The shot road's calls to the display.
-    connect(&layout, &ScreenLayout::shotDisplayed, this, &ScoreSheet::showShot);
-    connect(&layout, &ScreenLayout::autoZoomRequested, this, &ScoreSheet::applyAutoZoom);
-    connect(&layout, &ScreenLayout::autoZoomCancelled, this, [this] {
+    connect(&frame, &SheetFrame::shotDisplayed, this, &ScoreSheet::showShot);
+    connect(&frame, &SheetFrame::autoZoomRequested, this, &ScoreSheet::applyAutoZoom);
+    connect(&frame, &SheetFrame::autoZoomCancelled, this, [this] {
         if (m_autoZoomTimer)
             m_autoZoomTimer->cancel();
     });
-    connect(&layout, &ScreenLayout::currentSeriesPageRequested, this, &ScoreSheet::moveToCurrentSeries);
+    // Also on entering fullscreen, which opens its pages on the current series, and on leaving it,
+    // which brings the ordinary pages back there.
+    connect(&frame, &SheetFrame::currentSeriesPageRequested, this, &ScoreSheet::moveToCurrentSeries);
     const auto toFirstSeriesPage = [this] {
         m_display->setCurrentPage(FrameLayout::pageOfSeries(0, m_display->hasSightingPage()));
     };
-    connect(&layout, &ScreenLayout::firstTargetPageRequested, this, toFirstSeriesPage);
+    connect(&frame, &SheetFrame::firstTargetPageRequested, this, toFirstSeriesPage);
     // A programme's requests: the duel's first reveal moves the pages to the first series, and
     // its revealed shots are drawn on them.
     connect(&m_c.programme, &ProgrammeModes::firstSeriesPageRequested, this, toFirstSeriesPage);
@@ -96,10 +87,10 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, ScreenLayout &layout, Scree
 
     // The display's requests.
     connect(m_display, &TargetDisplayState::seriesChangeRequested, this, &ScoreSheet::onSeriesChanged);
-    connect(m_display, &TargetDisplayState::zoomChangeRequested, &layout, &ScreenLayout::setZoom);
-    connect(m_display, &TargetDisplayState::toggleShotColumnRequested, &layout, &ScreenLayout::toggleShotColumn);
+    connect(m_display, &TargetDisplayState::zoomChangeRequested, &frame, &SheetFrame::setZoom);
+    connect(m_display, &TargetDisplayState::toggleShotColumnRequested, &frame, &SheetFrame::toggleShotColumn);
 
-    m_display->shotDetails()->setPhone(layout.isPhone());
+    m_display->shotDetails()->setPhone(frame.isPhone());
     refresh();
     refreshMatchPhase();
     refreshImmersiveSeriesLabel();
@@ -139,10 +130,10 @@ void ScoreSheet::refreshDisplay()
     TargetDisplayInputs inputs;
     inputs.seriesList = shots.series();
     inputs.currentSeriesIndex = shots.currentSeriesIndex();
-    inputs.zoomLevel = m_layout.zoom();
+    inputs.zoomLevel = m_frame.zoom();
     inputs.targetType = shots.targetType();
     inputs.eventType = shots.event();
-    inputs.showGroupAnalysis = m_layout.showAnalysis();
+    inputs.showGroupAnalysis = m_frame.showAnalysis();
     inputs.showSightingShots = shots.showSightingPage();
     inputs.isConnected = m_c.link.isConnected();
     inputs.matchMode = mode;
@@ -154,10 +145,10 @@ void ScoreSheet::refreshDisplay()
     inputs.showRings = !txSpread;
     // The fullscreen pages show the shot column unfolded, without its handle, and their own
     // series heading.
-    const bool fullscreen = m_layout.isFullscreen();
-    inputs.shotColumnCollapsed = !fullscreen && m_layout.shotColumnCollapsed();
+    const bool fullscreen = m_frame.isFullscreen();
+    inputs.shotColumnCollapsed = !fullscreen && m_frame.shotColumnCollapsed();
     inputs.canToggleShotColumn = !fullscreen;
-    inputs.hideSeriesHeader = !fullscreen && m_layout.barsHidden();
+    inputs.hideSeriesHeader = !fullscreen && m_frame.barsHidden();
     inputs.focusConnected = m_c.modes.headbandConnected();
     inputs.opponentShotsBySeries = m_c.programme.opponentShotsBySeries();
     m_display->setInputs(std::move(inputs));
@@ -174,7 +165,7 @@ void ScoreSheet::refreshGrid()
     options.eventType = shots.event();
     options.showDecimal = shots.showDecimalScores();
     options.showSightingShots = shots.showSightingPage();
-    options.showSeriesTotals = m_layout.showTotals() && !txSpread;
+    options.showSeriesTotals = m_frame.showTotals() && !txSpread;
     options.isTXTrainerMode = programme.isTXTrainerMode();
     options.isCatchMeMode = programme.isCatchMeMode();
     options.isTXSpreadMode = txSpread;
@@ -192,7 +183,7 @@ void ScoreSheet::refreshRapidFire()
     const QList<Series> &series = shots.series();
     m_rapidFire->setShots(index >= 0 && index < series.size() ? series[index].shots : QList<Shot>());
     m_rapidFire->setConnected(m_c.link.isConnected());
-    m_rapidFire->setZoom(m_layout.zoom());
+    m_rapidFire->setZoom(m_frame.zoom());
     m_rapidFire->setFinals(::isFinalsMode(m_c.config.mode));
     m_rapidFire->setGreenLight(m_c.modes.greenLight());
 }
@@ -211,7 +202,7 @@ bool ScoreSheet::isMatchMode() const
 void ScoreSheet::refreshMatchPhase()
 {
     if (!m_disposed)
-        m_views.setInMatchPhase(isMatchMode() && m_c.clock.phase() == MatchPhase::match);
+        m_frame.setInMatchPhase(isMatchMode() && m_c.clock.phase() == MatchPhase::match);
 }
 
 void ScoreSheet::refreshImmersiveSeriesLabel()
@@ -230,9 +221,7 @@ void ScoreSheet::refreshImmersiveSeriesLabel()
 void ScoreSheet::showShot(const Shot &shot)
 {
     // The view has the filed shot already (the series changed first); the pages follow it.
-    if (isMatchMode() && m_c.clock.phase() == MatchPhase::match)
-        m_views.shotInMatchPhase();
-    m_views.shotShown();
+    m_frame.shotShown(isMatchMode() && m_c.clock.phase() == MatchPhase::match);
     const int page = FrameLayout::pageAfterShot(shot.type == ShotType::sighting, m_c.shots.currentSeriesIndex(),
                                                 m_display->hasSightingPage());
     m_display->setCurrentPage(page);
@@ -255,7 +244,7 @@ void ScoreSheet::onSeriesChanged(int index)
     }
     if (index == shots.currentSeriesIndex())
         return;
-    if (m_layout.isFullscreen()) {
+    if (m_frame.isFullscreen()) {
         qCDebug(lcScoringScreen).noquote()
             << QStringLiteral("Fullscreen: Syncing currentSeriesIndex from %1 to %2").arg(shots.currentSeriesIndex()).arg(index);
         shots.selectSeries(index);
@@ -265,12 +254,12 @@ void ScoreSheet::onSeriesChanged(int index)
         << QStringLiteral("_onSeriesChanged: Updating series index from %1 to %2").arg(shots.currentSeriesIndex()).arg(index);
     shots.selectSeries(index);
     if (isMatchMode())
-        m_views.seriesChangedInMatch();
+        m_frame.seriesChangedInMatch();
 }
 
 void ScoreSheet::applyAutoZoom()
 {
-    if (!m_layout.autoZoom() || m_disposed)
+    if (!m_frame.autoZoom() || m_disposed)
         return;
     QPointer<ScoreSheet> self(this);
     m_autoZoomTimer = m_clock.singleShot(kAutoZoomDebounceMs, [self] {
@@ -281,7 +270,7 @@ void ScoreSheet::applyAutoZoom()
 
 void ScoreSheet::evaluateAutoZoom()
 {
-    if (!m_layout.autoZoom())
+    if (!m_frame.autoZoom())
         return;
     const qint64 now = m_clock.nowMs();
     if (m_lastAutoZoomMs && now - *m_lastAutoZoomMs < kAutoZoomMinIntervalMs)
@@ -290,14 +279,14 @@ void ScoreSheet::evaluateAutoZoom()
     const FiledShots &shots = m_c.shots;
     const double zoom = FrameLayout::smartZoom(shots.series(), shots.currentSeriesIndex(), shots.event());
     // A move of 0.1 or less is not applied (the margin keeps 1.1 - 1.0 at 0.1).
-    if (std::abs(zoom - m_layout.zoom()) <= FrameLayout::kAutoZoomThreshold + 1e-9)
+    if (std::abs(zoom - m_frame.zoom()) <= FrameLayout::kAutoZoomThreshold + 1e-9)
         return;
     QPointer<ScoreSheet> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, zoom] {
-            if (self && !self->m_disposed && self->m_layout.autoZoom())
-                self->m_layout.setZoom(zoom);
+            if (self && !self->m_disposed && self->m_frame.autoZoom())
+                self->m_frame.setZoom(zoom);
         },
         Qt::QueuedConnection);
 }

@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "scoring_screen/screen_context.h"
-#include "scoring_screen/screen_views.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -11,7 +10,6 @@
 #include <optional>
 
 class RapidFireLayoutState;
-class ScreenLayout;
 class SeriesGridModel;
 class TargetDisplayState;
 class ThemeService;
@@ -19,8 +17,8 @@ struct Shot;
 
 // The score sheet of the scoring screen: makes the live target display, the series grid and the
 // rapid-fire layout and feeds them from the screen's context views (filed shots, clock, link,
-// modes, programme) whenever what they show changes, within the frame's layout and views. It
-// owns the target pages (which page follows a shot, a series change or the first page), answers
+// modes, programme) and the frame as the sheet sees it (SheetFrame: zoom, switches, view flags)
+// whenever what they show changes. It owns the target pages (which page follows a shot, a series change or the first page), answers
 // the display's requests (series, zoom, shot column) and runs the automatic zoom.
 class ScoreSheet : public QObject
 {
@@ -46,12 +44,12 @@ class ScoreSheet : public QObject
 public:
     static constexpr int kAutoZoomDebounceMs = 200;
     static constexpr int kAutoZoomMinIntervalMs = 500;
-    // How long a series change in a match shows the bars (the screen views' rule).
-    static constexpr int kBarsAutoHideMs = ScreenViews::kSeriesChangeShowMs;
+    // How long a series change in a match shows the bars (the screen views' rule,
+    // ScreenViews::kSeriesChangeShowMs).
+    static constexpr int kBarsAutoHideMs = 3000;
 
     // `theme`: the grid keeps the light palette without one.
-    ScoreSheet(const ScreenContext &context, ScreenLayout &layout, ScreenViews &views, ThemeService *theme, Clock &clock,
-               QObject *parent = nullptr);
+    ScoreSheet(const ScreenContext &context, SheetFrame &frame, ThemeService *theme, Clock &clock, QObject *parent = nullptr);
     ~ScoreSheet() override;
 
     TargetDisplayState *display() const { return m_display; }
@@ -88,8 +86,7 @@ private:
     void refreshImmersiveSeriesLabel();
 
     ScreenContext m_c;
-    ScreenLayout &m_layout;
-    ScreenViews &m_views;
+    SheetFrame &m_frame;
     ThemeService *m_theme;
     Clock &m_clock;
     TargetDisplayState *m_display;

@@ -11,6 +11,7 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_layout.h"
+#include "scoring_screen/screen_views.h"
 #include "scoring_screen/training_and_lanes.h"
 #include "match/finals_controller.h"
 
@@ -193,3 +194,44 @@ bool ScreenModes::finalInSighting() const
 
 bool ScreenModes::is3PFinals() const { return m_finals.is3PFinals(); }
 bool ScreenModes::headbandConnected() const { return m_focus.isConnected(); }
+
+// --- SheetFrame ----------------------------------------------------------------------------------
+
+SheetFrame::SheetFrame(ScreenLayout &layout, ScreenViews &views, QObject *parent)
+    : QObject(parent), m_layout(layout), m_views(views)
+{
+    connect(&layout, &ScreenLayout::zoomChanged, this, &SheetFrame::zoomChanged);
+    connect(&layout, &ScreenLayout::showAnalysisChanged, this, &SheetFrame::pagesViewChanged);
+    connect(&layout, &ScreenLayout::shotColumnCollapsedChanged, this, &SheetFrame::pagesViewChanged);
+    connect(&layout, &ScreenLayout::barsHiddenChanged, this, &SheetFrame::pagesViewChanged);
+    connect(&layout, &ScreenLayout::isFullscreenChanged, this, &SheetFrame::pagesViewChanged);
+    connect(&views, &ScreenViews::fullscreenEntered, this, &SheetFrame::currentSeriesPageRequested);
+    connect(&views, &ScreenViews::targetPagesReinitialized, this, &SheetFrame::currentSeriesPageRequested);
+    connect(&layout, &ScreenLayout::showTotalsChanged, this, &SheetFrame::showTotalsChanged);
+    connect(&layout, &ScreenLayout::windowShapeChanged, this, &SheetFrame::windowShapeChanged);
+    connect(&layout, &ScreenLayout::shotDisplayed, this, &SheetFrame::shotDisplayed);
+    connect(&layout, &ScreenLayout::autoZoomRequested, this, &SheetFrame::autoZoomRequested);
+    connect(&layout, &ScreenLayout::autoZoomCancelled, this, &SheetFrame::autoZoomCancelled);
+    connect(&layout, &ScreenLayout::currentSeriesPageRequested, this, &SheetFrame::currentSeriesPageRequested);
+    connect(&layout, &ScreenLayout::firstTargetPageRequested, this, &SheetFrame::firstTargetPageRequested);
+}
+
+double SheetFrame::zoom() const { return m_layout.zoom(); }
+bool SheetFrame::autoZoom() const { return m_layout.autoZoom(); }
+bool SheetFrame::showTotals() const { return m_layout.showTotals(); }
+bool SheetFrame::showAnalysis() const { return m_layout.showAnalysis(); }
+bool SheetFrame::isFullscreen() const { return m_layout.isFullscreen(); }
+bool SheetFrame::barsHidden() const { return m_layout.barsHidden(); }
+bool SheetFrame::shotColumnCollapsed() const { return m_layout.shotColumnCollapsed(); }
+bool SheetFrame::isPhone() const { return m_layout.isPhone(); }
+void SheetFrame::setZoom(double zoom) { m_layout.setZoom(zoom); }
+void SheetFrame::toggleShotColumn() { m_layout.toggleShotColumn(); }
+void SheetFrame::setInMatchPhase(bool inMatchPhase) { m_views.setInMatchPhase(inMatchPhase); }
+void SheetFrame::seriesChangedInMatch() { m_views.seriesChangedInMatch(); }
+
+void SheetFrame::shotShown(bool inMatchPhase)
+{
+    if (inMatchPhase)
+        m_views.shotInMatchPhase();
+    m_views.shotShown();
+}

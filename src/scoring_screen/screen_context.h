@@ -24,6 +24,7 @@ class MessageLog;
 class PlayerSettings;
 class ProgrammeModes;
 class ScreenLayout;
+class ScreenViews;
 class TrainingAndLanes;
 
 // The narrow views a part of the scoring screen is given instead of the screen's own objects.
@@ -232,6 +233,54 @@ private:
     CompetitionRelay &m_competition;
     FinalsAndThreePositions &m_finals;
     FocusSource &m_focus;
+};
+
+// The frame around the score sheet as the sheet sees it: the zoom and the switches and view flags
+// the pages show, the shot road's calls to the display (a shot shown, the automatic zoom, a page to
+// go to), and what the sheet tells the views' rules (a shot shown, a series change, the match
+// phase). The score sheet's only way to the frame; parts are not given it.
+class SheetFrame : public QObject
+{
+    Q_OBJECT
+
+public:
+    SheetFrame(ScreenLayout &layout, ScreenViews &views, QObject *parent = nullptr);
+
+    double zoom() const;
+    bool autoZoom() const;
+    bool showTotals() const;
+    bool showAnalysis() const;
+    bool isFullscreen() const;
+    bool barsHidden() const;
+    bool shotColumnCollapsed() const;
+    bool isPhone() const;
+    // The display's requests: a zoom (limited to 1..8) and the shot column's handle.
+    void setZoom(double zoom);
+    void toggleShotColumn();
+    // What the views' rules hear of the sheet: whether an ISSF match or final is in its match
+    // phase, a shot shown on the pages (`inMatchPhase`: in that phase), a series chosen in a match.
+    void setInMatchPhase(bool inMatchPhase);
+    void shotShown(bool inMatchPhase);
+    void seriesChangedInMatch();
+
+signals:
+    void zoomChanged();
+    // The Analysis switch, the folded shot column, the bars or fullscreen changed.
+    void pagesViewChanged();
+    void showTotalsChanged();
+    void windowShapeChanged();
+    // The shot road's calls to the display.
+    void shotDisplayed(const Shot &shot);
+    void autoZoomRequested();
+    void autoZoomCancelled();
+    void firstTargetPageRequested();
+    // The pages go to the current series: asked by the shot road, on entering fullscreen and when
+    // the ordinary pages come back.
+    void currentSeriesPageRequested();
+
+private:
+    ScreenLayout &m_layout;
+    ScreenViews &m_views;
 };
 
 // Everything a part of the scoring screen is given: the session's preset, the narrow views, and

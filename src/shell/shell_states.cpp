@@ -14,6 +14,7 @@
 #include "review/session_review_state.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/scoring_screen_states.h"
 #include "shell/contact_info_state.h"
 #include "shell/focus_analysis_screens.h"
 #include "shell/help_screen_state.h"
@@ -83,6 +84,7 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         .directory = m_playerDirectory.get(),
         .reviews = m_reviews.get(),
         .analysis = m_analysis.get(),
+        .programmes = m_services.scoringScreens ? m_services.scoringScreens->screens() : nullptr,
     });
 }
 

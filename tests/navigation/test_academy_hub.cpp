@@ -1,15 +1,29 @@
-// The academy hub: which modules are ready for which player, and the hub in a real window at
-// three sizes, each card reached and opened by the keyboard (pictures in TARVEX_SCREENSHOT_DIR).
+// The academy hub: the cards the programmes register, which are ready for which player, and the
+// hub in a real window at three sizes, each card reached and opened by the keyboard (pictures in
+// TARVEX_SCREENSHOT_DIR).
 
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "test_environment.h"
 #include "wait.h"
 
+#include "data/player_variant.h"
 #include "navigation/academy_hub_state.h"
+#include "navigation/navigation_states.h"
+#include "programmes/rediz_id/catch_me_programme.h"
+#include "programmes/tx_spread/tx_spread_programme.h"
+#include "programmes/tx_trainer/tx_trainer_programme.h"
+#include "scoring_screen/programme_registry.h"
+#include "simulations/championship_sim/championship_sim_programme.h"
+#include "simulations/rank_me/rank_me_programme.h"
+#include "simulations/shadow_match/shadow_match_programme.h"
+#include "simulations/tx_finals/tx_finals_programme.h"
 #include "ui/app_fonts.h"
 
+#include <QFile>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +46,18 @@ Player shooterOf(EventType event)
     return p;
 }
 
+// The cards the application's seven registrations add, here out of their order.
+struct ApplicationCards
+{
+    ApplicationCards()
+    {
+        for (ProgrammeCard card : {txFinalsCard(), catchMeCard(), shadowMatchCard(), txTrainerCard(), rankMeCard(),
+                                   championshipSimCard(), txSpreadCard()})
+            screens.addCard(std::move(card));
+    }
+    ProgrammeScreens screens;
+};
+
 QList<AcademyModuleModel::Module> allModules(const AcademyHubState &hub)
 {
     return hub.trainingModules()->modules() + hub.competitionModules()->modules();
@@ -42,7 +68,8 @@ QList<AcademyModuleModel::Module> allModules(const AcademyHubState &hub)
 TEST(AcademyHub, EveryModuleIsReadyExactlyForATenMetrePistolOrRifleShooter)
 {
     for (EventType event : {EventType::airPistol10m, EventType::airRifle10m}) {
-        AcademyHubState hub(shooterOf(event));
+        ApplicationCards cards;
+        AcademyHubState hub(shooterOf(event), &cards.screens);
         const auto modules = allModules(hub);
         ASSERT_EQ(modules.size(), 7);
         QStringList keys;
@@ -61,7 +88,8 @@ TEST(AcademyHub, EveryModuleIsReadyExactlyForATenMetrePistolOrRifleShooter)
         EXPECT_EQ(opened[0][0].toString(), QStringLiteral("rankMe"));
     }
     for (EventType event : {EventType::sportsPistol25m, EventType::rifle3P50m}) {
-        AcademyHubState hub(shooterOf(event));
+        ApplicationCards cards;
+        AcademyHubState hub(shooterOf(event), &cards.screens);
         for (const auto &m : allModules(hub)) {
             EXPECT_FALSE(m.ready);
             EXPECT_EQ(m.description, QStringLiteral("Currently available for 10m Air Rifle & Air Pistol only"));
@@ -92,7 +120,8 @@ TEST_F(AcademyHubViewTest, TheHubIsDrawnAndEveryCardOpensByTheKeyboard)
             SCOPED_TRACE(sizeName(size).toStdString());
             QmlSmoke smoke;
             bindMetrics(smoke, size);
-            auto *hub = new AcademyHubState(shooterOf(event));
+            ApplicationCards cards;
+            auto *hub = new AcademyHubState(shooterOf(event), &cards.screens);
             QSignalSpy opened(hub, &AcademyHubState::moduleRequested);
             QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/AcademyHubScreen.qml")), size,
                                        {{QStringLiteral("hub"), QVariant::fromValue(hub)}});
@@ -116,4 +145,88 @@ TEST_F(AcademyHubViewTest, TheHubIsDrawnAndEveryCardOpensByTheKeyboard)
             EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
         }
     }
+}
+
+namespace {
+
+// A programme of the test's own, registered into the registry the composition root fills, as a
+// programme's folder registers itself: its stage screen (a view of its own and a state made for
+// the player) and its card. The hub and the navigation know nothing else of it.
+void addDrillProgramme(ProgrammeRegistry &registry, const QUrl &view, QList<QVariant> &openedFor)
+{
+    registry.screens().add(QStringLiteral("drill"), {.view = view,
+                                                     .stateProperty = "drill",
+                                                     .state = [&openedFor](const QVariant &player, QObject *owner) -> QObject * {
+                                                         openedFor << player;
+                                                         auto *state = new QObject(owner);
+                                                         state->setObjectName(QStringLiteral("drillState"));
+                                                         return state;
+                                                     }});
+    registry.screens().addCard({.screen = QStringLiteral("drill"),
+                                .section = ProgrammeCard::Section::training,
+                                .order = 15,
+                                .title = QStringLiteral("Drill"),
+                                .iconName = QStringLiteral("speed"),
+                                .description = QStringLiteral("A drill of the test's own")});
+}
+
+} // namespace
+
+// A new programme's registration is all the hub needs: its card comes in its section at its place
+// (between the first two training cards), reads as registered, and opens its own screen for the
+// player through the registry, as the window's one open step does.
+TEST_F(AcademyHubViewTest, ARegisteredProgrammesCardAppearsAndOpensItsScreen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString viewFile = folder.filePath(QStringLiteral("DrillScreen.qml"));
+    {
+        QFile file(viewFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { objectName: \"drillScreen\"; required property QtObject drill }\n");
+    }
+    ProgrammeRegistry registry;
+    for (ProgrammeCard card : {txTrainerCard(), txSpreadCard(), shadowMatchCard()})
+        registry.screens().addCard(std::move(card));
+    QList<QVariant> openedFor;
+    addDrillProgramme(registry, QUrl::fromLocalFile(viewFile), openedFor);
+    NavigationStates navigation({.programmes = &registry.screens()});
+
+    QObject owner;
+    QmlSmoke smoke;
+    bindMetrics(smoke, kSizes[0]);
+    const QVariant player = playerVariant(shooterOf(EventType::airPistol10m));
+    AcademyHubState *hub = navigation.createAcademyHubState(&owner, player);
+    QStringList training;
+    for (const AcademyModuleModel::Module &m : hub->trainingModules()->modules())
+        training << m.key;
+    EXPECT_EQ(training, (QStringList{"txTrainer", "drill", "txSpread"}));
+    ASSERT_EQ(hub->competitionModules()->modules().size(), 1);
+    const AcademyModuleModel::Module drill = hub->trainingModules()->modules()[1];
+    EXPECT_EQ(drill.title, QStringLiteral("Drill"));
+    EXPECT_EQ(drill.description, QStringLiteral("A drill of the test's own"));
+    EXPECT_TRUE(drill.ready);
+
+    QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/AcademyHubScreen.qml")), kSizes[0],
+                               {{QStringLiteral("hub"), QVariant::fromValue(hub)}});
+    ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+    QString requested;
+    QObject::connect(hub, &AcademyHubState::moduleRequested, &owner, [&](const QString &key) { requested = key; });
+    ASSERT_TRUE(tabTo(smoke, QStringLiteral("moduleCard_drill")));
+    EXPECT_EQ(findShown(smoke, "moduleCard_drill")->property("title").toString(), QStringLiteral("Drill"));
+    press(smoke.window(), Qt::Key_Return);
+    ASSERT_EQ(requested, QStringLiteral("drill"));
+
+    // The window's open step: the registry makes the screen's state for the player and names its view.
+    QObject screenOwner;
+    QmlSmoke screen;
+    const QVariantMap properties = registry.screens().properties(requested, player, &screenOwner);
+    ASSERT_EQ(openedFor.size(), 1);
+    EXPECT_EQ(playerFromVariant(openedFor[0])->name, QStringLiteral("Anna Berg"));
+    QObject *drillView = screen.load(QUrl(registry.screens().view(requested)), kSizes[0], properties);
+    ASSERT_NE(drillView, nullptr) << screen.problems().join('\n').toStdString();
+    EXPECT_EQ(drillView->objectName(), QStringLiteral("drillScreen"));
+    EXPECT_EQ(drillView->property("drill").value<QObject *>()->objectName(), QStringLiteral("drillState"));
+    registry.screens().adopt(qobject_cast<QQuickItem *>(drillView), properties);
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }

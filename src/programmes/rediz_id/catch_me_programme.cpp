@@ -287,16 +287,27 @@ void CatchMeProgramme::disposed()
     m_screen.setCatchMeSession(std::nullopt);
 }
 
+ProgrammeCard catchMeCard()
+{
+    return {.screen = QStringLiteral("catchMe"),
+            .section = ProgrammeCard::Section::training,
+            .order = 30,
+            .title = QStringLiteral("Rediz Id"),
+            .iconName = QStringLiteral("speed"),
+            .description = QString::fromUtf8("Score recovery training \u2014 overcome a virtual deficit to hit your target")};
+}
+
 void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random)
 {
     registry.add(MatchMode::catchMe, [&service, &random](const ProgrammeContext &context) {
         return std::make_unique<CatchMeProgramme>(service, random, context.match, context.log, context.screen);
     });
-    // The stage screen, opened from the academy for a player.
+    // The stage screen, opened for a player from its card on the academy hub.
     registry.screens().add(QStringLiteral("catchMe"),
                            {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/rediz_id/qml/CatchMeScreen.qml")),
                             .stateProperty = "chase",
                             .state = [&service](const QVariant &player, QObject *owner) -> QObject * {
                                 return stageScreenFor<CatchMeScreenState>(service, player, owner);
                             }});
+    registry.screens().addCard(catchMeCard());
 }

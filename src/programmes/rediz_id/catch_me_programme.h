@@ -15,6 +15,7 @@ class CatchMeService;
 class MessageLog;
 class ProgrammeModes;
 class RandomSource;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class TimerHandle;
 
@@ -127,6 +128,9 @@ private:
     bool m_completed = false;
     std::unique_ptr<TimerHandle> m_playbackTimer;
 };
+
+// Rediz Id's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard catchMeCard();
 
 // Registers Rediz Id for its mode over the process's one service and random source.
 void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random);

@@ -197,16 +197,27 @@ void TXSpreadProgramme::disposed()
     m_screen.setTXSpreadSession(std::nullopt);
 }
 
+ProgrammeCard txSpreadCard()
+{
+    return {.screen = QStringLiteral("txSpread"),
+            .section = ProgrammeCard::Section::training,
+            .order = 20,
+            .title = QStringLiteral("TX Spread"),
+            .iconName = QStringLiteral("gpsFixed"),
+            .description = QStringLiteral("Precision consistency development through grouping challenges")};
+}
+
 void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service)
 {
     registry.add(MatchMode::txSpread, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXSpreadProgramme>(service, context.match, context.screen);
     });
-    // The stage screen, opened from the academy for a player.
+    // The stage screen, opened for a player from its card on the academy hub.
     registry.screens().add(QStringLiteral("txSpread"),
                            {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_spread/qml/TXSpreadScreen.qml")),
                             .stateProperty = "spread",
                             .state = [&service](const QVariant &player, QObject *owner) -> QObject * {
                                 return stageScreenFor<TXSpreadScreenState>(service, player, owner);
                             }});
+    registry.screens().addCard(txSpreadCard());
 }

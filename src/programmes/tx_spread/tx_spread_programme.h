@@ -11,6 +11,7 @@
 #include <optional>
 
 class ProgrammeModes;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class TXSpreadService;
 struct TXSpreadShotResult;
@@ -61,6 +62,9 @@ private:
     // The game-over dialog's short delay after the breach.
     std::unique_ptr<TimerHandle> m_gameOverTimer;
 };
+
+// TX Spread's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard txSpreadCard();
 
 // Registers TX Spread for its mode over the process's one service.
 void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service);

@@ -308,6 +308,16 @@ void TXTrainerProgramme::dispose()
     m_disposed = true;
 }
 
+ProgrammeCard txTrainerCard()
+{
+    return {.screen = QStringLiteral("txTrainer"),
+            .section = ProgrammeCard::Section::training,
+            .order = 10,
+            .title = QStringLiteral("ZA Rezoruvevi"),
+            .iconName = QStringLiteral("psychology"),
+            .description = QStringLiteral("Performance development through progressive skill mastery")};
+}
+
 TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeStore &store, CertificateSharing *sharing)
 {
     TXTrainerService &service = registry.keep(std::make_unique<TXTrainerService>(store));
@@ -333,5 +343,6 @@ TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeSt
                                     return nullptr;
                                 return new CertificateScreenState(certificate.value<TXTrainerCertificate>(), *sharing, owner);
                             }});
+    registry.screens().addCard(txTrainerCard());
     return service;
 }

@@ -15,6 +15,7 @@ class CertificateSharing;
 class MatchFlow;
 class MessageLog;
 class ProgrammeModes;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class ProgrammeStore;
 class TXTrainerService;
@@ -102,6 +103,9 @@ private:
     bool m_finished = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// ZA Rezoruvevi's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard txTrainerCard();
 
 // Registers the TX Trainer for its mode: one service for the process over `store`, one programme
 // per scoring screen, and with `sharing` (how a certificate is shared) its screens: the ZA

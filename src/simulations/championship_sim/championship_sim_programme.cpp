@@ -66,6 +66,16 @@ private:
 
 } // namespace
 
+ProgrammeCard championshipSimCard()
+{
+    return {.screen = QStringLiteral("championshipSim"),
+            .section = ProgrammeCard::Section::competition,
+            .order = 20,
+            .title = QStringLiteral("Vozuzaveduve Voz"),
+            .iconName = QStringLiteral("leaderboard"),
+            .description = QStringLiteral("Fire qualification and rank against real Olympic & World Cup fields")};
+}
+
 void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
                                  SimulationStates *screens)
 {
@@ -78,5 +88,6 @@ void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataSer
             QStringLiteral("ChampionshipResultScreen.qml"),
             [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createChampionshipSimSetupState(owner, player); },
             [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createChampionshipResultState(owner, result); });
+        registry.screens().addCard(championshipSimCard());
     }
 }

@@ -2,8 +2,12 @@
 
 class ChampionshipSimService;
 class CompetitionDataService;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class SimulationStates;
+
+// Vozuzaveduve Voz's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard championshipSimCard();
 
 // Registers Vozuzaveduve Voz for its mode: when the screen opens it takes the qualification field
 // of the recorded competition the setup chose, and at the match's end it places the shooter in it

@@ -62,6 +62,16 @@ private:
 
 } // namespace
 
+ProgrammeCard rankMeCard()
+{
+    return {.screen = QStringLiteral("rankMe"),
+            .section = ProgrammeCard::Section::competition,
+            .order = 30,
+            .title = QStringLiteral("Zuda Ra"),
+            .iconName = QStringLiteral("militaryTech"),
+            .description = QStringLiteral("Shoot qualification and rank against real athletes in your tier")};
+}
+
 void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service,
                         SimulationStates *screens)
 {
@@ -74,5 +84,6 @@ void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &dat
             QStringLiteral("RankMeResultScreen.qml"),
             [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createRankMeSetupState(owner, player); },
             [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createRankMeResultState(owner, result); });
+        registry.screens().addCard(rankMeCard());
     }
 }

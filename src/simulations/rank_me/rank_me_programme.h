@@ -1,9 +1,13 @@
 #pragma once
 
 class CompetitionDataService;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class RankMeService;
 class SimulationStates;
+
+// Zuda Ra's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard rankMeCard();
 
 // Registers Zuda Ra for its mode: when the screen opens it takes the athletes of the tier the
 // setup chose, and at the match's end it ranks the shooter among them and hands the ranking to

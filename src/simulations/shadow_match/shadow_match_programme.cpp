@@ -80,6 +80,16 @@ QUrl ShadowMatchProgramme::panel() const
     return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchDuelPanel.qml"));
 }
 
+ProgrammeCard shadowMatchCard()
+{
+    return {.screen = QStringLiteral("shadowMatch"),
+            .section = ProgrammeCard::Section::competition,
+            .order = 10,
+            .title = QStringLiteral("Rozozi Deziv"),
+            .iconName = QStringLiteral("people"),
+            .description = QString::fromUtf8("Race shot-by-shot against real ISSF athletes \u2014 feel the pressure")};
+}
+
 void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, SimulationStates *screens)
 {
     registry.add(MatchMode::shadowMatch, [&service](const ProgrammeContext &context) {
@@ -91,5 +101,6 @@ void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &se
             QStringLiteral("ShadowMatchResultScreen.qml"),
             [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createShadowMatchSetupState(owner, player); },
             [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createShadowMatchResultState(owner, result); });
+        registry.screens().addCard(shadowMatchCard());
     }
 }

@@ -7,6 +7,7 @@
 class Clock;
 class MatchFlow;
 class ProgrammeModes;
+struct ProgrammeCard;
 class ProgrammeRegistry;
 class ShadowMatchDuel;
 class ShadowMatchService;
@@ -39,6 +40,9 @@ private:
     ProgrammeModes &m_screen;
     std::unique_ptr<ShadowMatchDuel> m_duel;
 };
+
+// Rozozi Deziv's card on the academy hub, which its registration adds beside the screen it opens.
+ProgrammeCard shadowMatchCard();
 
 // Registers the duel for its mode; `service` outlives the registry.
 // With `screens` (the simulations' screen factories) it also registers its setup screen, opened

@@ -60,6 +60,16 @@ QObject *TXFinalsProgramme::state() const { return m_live.get(); }
 
 QUrl TXFinalsProgramme::panel() const { return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsStandingsPanel.qml")); }
 
+ProgrammeCard txFinalsCard()
+{
+    return {.screen = QStringLiteral("txFinals"),
+            .section = ProgrammeCard::Section::competition,
+            .order = 40,
+            .title = QStringLiteral("VO Doridu"),
+            .iconName = QStringLiteral("emojiEvents"),
+            .description = QString::fromUtf8("ISSF elimination finals \u2014 survive 1v7 against real finalists")};
+}
+
 void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, SimulationStates *screens)
 {
     registry.add(MatchMode::txFinalsComp, [&service](const ProgrammeContext &context) {
@@ -71,5 +81,6 @@ void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service,
             QStringLiteral("TXFinalsResultScreen.qml"),
             [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createTXFinalsSetupState(owner, player); },
             [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createTXFinalsResultState(owner, result); });
+        registry.screens().addCard(txFinalsCard());
     }
 }

@@ -1,0 +1,23 @@
+# What the four simulations share: the recorded competitions, their readers and data service, the
+# match preset, the ranking, the shooter's totals, the report frame and the result screens' parts.
+# Its views are files of the simulations' shared qml/ folder (their paths are the views').
+list(APPEND TARVEX_SIMULATIONS_SOURCES
+  shared/choice_setup_state.cpp shared/choice_setup_state.h
+  shared/competition_data.cpp shared/competition_data.h
+  shared/competition_data_service.cpp shared/competition_data_service.h
+  shared/log_category.cpp shared/log_category.h
+  shared/qualification_list_report.cpp shared/qualification_list_report.h
+  shared/ranking.cpp shared/ranking.h
+  shared/ranking_programme.cpp shared/ranking_programme.h
+  shared/ranking_result_state.cpp shared/ranking_result_state.h
+  shared/simulation_match.cpp shared/simulation_match.h
+  shared/simulation_palette.h
+  shared/simulation_report_frame.cpp shared/simulation_report_frame.h
+  shared/simulation_result_state.cpp shared/simulation_result_state.h
+  shared/simulation_rows_model.cpp shared/simulation_rows_model.h
+)
+list(APPEND TARVEX_SIMULATIONS_QML
+  qml/RankingResultView.qml
+  qml/ChoiceSetupView.qml
+)
+list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
