@@ -147,6 +147,34 @@ TEST_F(AcademyHubViewTest, TheHubIsDrawnAndEveryCardOpensByTheKeyboard)
     }
 }
 
+// Where the window leaves room for them the titles are whole: a fractional title width rounded
+// down by the layout elided "TX Spread" and "Rediz Id" at 1280 x 800.
+TEST_F(AcademyHubViewTest, TitlesThatFitAreNotElided)
+{
+    for (const QSize size : {kSizes[1], kSizes[2]}) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        QmlSmoke smoke;
+        bindMetrics(smoke, size);
+        ApplicationCards cards;
+        auto *hub = new AcademyHubState(shooterOf(EventType::airRifle10m), &cards.screens);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Navigation/qml/AcademyHubScreen.qml")), size,
+                                   {{QStringLiteral("hub"), QVariant::fromValue(hub)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+        hub->setParent(view);
+        ASSERT_TRUE(smoke.nextFrame());
+        int titles = 0;
+        for (const QString &key : kKeys) {
+            QQuickItem *card = findShown(smoke, "moduleCard_" + key);
+            ASSERT_NE(card, nullptr) << key.toStdString();
+            const auto *title = card->findChild<QQuickItem *>(QStringLiteral("moduleTitle"));
+            ASSERT_NE(title, nullptr);
+            EXPECT_FALSE(title->property("truncated").toBool()) << key.toStdString();
+            ++titles;
+        }
+        EXPECT_EQ(titles, 7);
+    }
+}
+
 namespace {
 
 // A programme of the test's own, registered into the registry the composition root fills, as a

@@ -88,9 +88,12 @@ Page {
                     Layout.fillWidth: true
                     spacing: Responsive.smallPadding
                     PlainText {
+                        objectName: "moduleTitle"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: implicitWidth
-                        Layout.maximumWidth: implicitWidth
+                        // Whole pixels: the layout rounds a fractional width down, which would
+                        // elide a title that fits.
+                        Layout.preferredWidth: Math.ceil(implicitWidth)
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.title
                         font.bold: true
                         elide: Text.ElideRight
