@@ -17,6 +17,7 @@
 #include "fake_save_location_chooser.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
+#include "wait.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -109,9 +110,9 @@ void BM_BackupWhileShooting(benchmark::State &state)
         Player player(QStringLiteral("Shooter %1").arg(p), 30, true, true, QStringLiteral("1234"));
         player.id = QStringLiteral("p%1").arg(p);
         player.eventType = EventType::airPistol10m;
-        QCoro::waitFor(database.players().insertPlayer(player));
+        runTask(database.players().insertPlayer(player));
         for (int n = 0; n < kSessions; ++n)
-            QCoro::waitFor(database.sessions().saveSession(historySession(player.id, n)));
+            runTask(database.sessions().saveSession(historySession(player.id, n)));
         players << player;
     }
     PlayerImportStore imports(database.file());

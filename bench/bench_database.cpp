@@ -5,6 +5,7 @@
 #include "bench_failures.h"
 #include "data/database_helper.h"
 #include "database_test_access.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -31,7 +32,7 @@ void BM_OpenNewFile(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("new-%1.db").arg(n++)));
-        QCoro::waitFor(helper.file().database());
+        runTask(helper.file().database());
     }
 }
 BENCHMARK(BM_OpenNewFile)->Unit(benchmark::kMillisecond);
@@ -57,7 +58,7 @@ void BM_OpenAndMigrateVersionOneFile(benchmark::State &state)
         }
         state.ResumeTiming();
         DatabaseHelper helper(path);
-        QCoro::waitFor(helper.file().database());
+        runTask(helper.file().database());
     }
 }
 BENCHMARK(BM_OpenAndMigrateVersionOneFile)->Unit(benchmark::kMillisecond);
@@ -67,9 +68,9 @@ void BM_WorkerRoundTrip(benchmark::State &state)
     quietConsole();
     QTemporaryDir dir;
     DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("roundtrip.db")));
-    QCoro::waitFor(helper.file().database());
+    runTask(helper.file().database());
     for (auto _ : state) {
-        const int value = QCoro::waitFor(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
+        const int value = runTask(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
         benchmark::DoNotOptimize(value);
     }
     state.SetItemsProcessed(state.iterations());

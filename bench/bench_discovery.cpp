@@ -9,6 +9,7 @@
 #include "discovery/network_scan_service.h"
 #include "discovery/saved_device_repository.h"
 #include "link/tcp_link_transport.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -87,15 +88,15 @@ struct SavedTargets
             find.model = TargetModel::model2;
             finds << find;
         }
-        QCoro::waitFor(repository.saveFromDiscoveries(finds));
+        runTask(repository.saveFromDiscoveries(finds));
         for (int i = 0; i < 1000; i += 10) {
             DeviceInfo info;
             info.connectionIp = finds[i].address;
-            QCoro::waitFor(repository.saveFromConnection(info, finds[i].address, 10901));
+            runTask(repository.saveFromConnection(info, finds[i].address, 10901));
         }
-        const auto all = QCoro::waitFor(repository.getAllDevices());
+        const auto all = runTask(repository.getAllDevices());
         for (int i = 0; i < all.size(); i += 50)
-            QCoro::waitFor(repository.toggleDefaultDevice(all[i].id));
+            runTask(repository.toggleDefaultDevice(all[i].id));
     }
 
     QTemporaryDir dir;
@@ -114,7 +115,7 @@ void BM_SavedTargetsGetAll1000(benchmark::State &state)
 {
     auto &targets = savedTargets();
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(targets.repository.getAllDevices()));
+        benchmark::DoNotOptimize(runTask(targets.repository.getAllDevices()));
 }
 BENCHMARK(BM_SavedTargetsGetAll1000)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +123,8 @@ void BM_SavedTargetsDefaultsAndRecent1000(benchmark::State &state)
 {
     auto &targets = savedTargets();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QCoro::waitFor(targets.repository.getDefaultDevices()));
-        benchmark::DoNotOptimize(QCoro::waitFor(targets.repository.getRecentDevices()));
+        benchmark::DoNotOptimize(runTask(targets.repository.getDefaultDevices()));
+        benchmark::DoNotOptimize(runTask(targets.repository.getRecentDevices()));
     }
 }
 BENCHMARK(BM_SavedTargetsDefaultsAndRecent1000)->Unit(benchmark::kMicrosecond);
@@ -132,7 +133,7 @@ void BM_SavedTargetsByIp1000(benchmark::State &state)
 {
     auto &targets = savedTargets();
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(targets.repository.getDeviceByIp(QStringLiteral("10.0.3.200"))));
+        benchmark::DoNotOptimize(runTask(targets.repository.getDeviceByIp(QStringLiteral("10.0.3.200"))));
 }
 BENCHMARK(BM_SavedTargetsByIp1000)->Unit(benchmark::kMicrosecond);
 
@@ -147,7 +148,7 @@ void BM_SavedTargetsSaveScanBatch50(benchmark::State &state)
         batch << find;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(targets.repository.saveFromDiscoveries(batch)));
+        benchmark::DoNotOptimize(runTask(targets.repository.saveFromDiscoveries(batch)));
 }
 BENCHMARK(BM_SavedTargetsSaveScanBatch50)->Unit(benchmark::kMillisecond);
 

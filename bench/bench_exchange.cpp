@@ -12,6 +12,7 @@
 #include "data/database_helper.h"
 #include "data/player_import_store.h"
 #include "exchange/player_data_service.h"
+#include "wait.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -101,12 +102,12 @@ struct Exchange
         Player player(QStringLiteral("Bench Shooter"), 30, true, true, QStringLiteral("1234"));
         player.id = QStringLiteral("p1");
         player.eventType = EventType::airPistol10m;
-        QCoro::waitFor(db->players().insertPlayer(player));
+        runTask(db->players().insertPlayer(player));
         for (int n = 0; n < kSessions; ++n)
-            QCoro::waitFor(db->sessions().saveSession(historySession(n)));
+            runTask(db->sessions().saveSession(historySession(n)));
     }
 
-    Player player() { return *QCoro::waitFor(db->players().getPlayerById(QStringLiteral("p1"))); }
+    Player player() { return *runTask(db->players().getPlayerById(QStringLiteral("p1"))); }
 };
 
 // The longest gap between two turns of the event loop while it lives.
@@ -138,11 +139,11 @@ void BM_ExportPlayer1000Sessions(benchmark::State &state)
     std::vector<double> exports, reads, stalls;
     for (auto _ : state) {
         auto start = BenchClock::now();
-        QCoro::waitFor(exchange.db->sessions().readPlayerSessions(player.id));
+        runTask(exchange.db->sessions().readPlayerSessions(player.id));
         reads.push_back(millisecondsSince(start));
         StallMeter meter;
         start = BenchClock::now();
-        const QString result = QCoro::waitFor(exchange.service->exportPlayer(player));
+        const QString result = runTask(exchange.service->exportPlayer(player));
         exports.push_back(millisecondsSince(start));
         stalls.push_back(meter.longestMs());
         state.SetIterationTime(exports.back() / 1000.0);
@@ -173,7 +174,7 @@ void BM_ImportPlayer1000Sessions(benchmark::State &state)
     {
         Exchange source(true);
         source.saveDialog.answer = QDir(QDir::tempPath()).filePath(QStringLiteral("bench-import-%1.txplayer").arg(QCoreApplication::applicationPid()));
-        path = QCoro::waitFor(source.service->exportPlayer(source.player()));
+        path = runTask(source.service->exportPlayer(source.player()));
     }
     Exchange target(false);
     QFile file(path);
@@ -185,7 +186,7 @@ void BM_ImportPlayer1000Sessions(benchmark::State &state)
         parses.push_back(millisecondsSince(start));
         StallMeter meter;
         start = BenchClock::now();
-        const QString result = QCoro::waitFor(target.service->importPlayerWithDuplicateHandling(path));
+        const QString result = runTask(target.service->importPlayerWithDuplicateHandling(path));
         imports.push_back(millisecondsSince(start));
         stalls.push_back(meter.longestMs());
         state.SetIterationTime(imports.back() / 1000.0);
@@ -196,7 +197,7 @@ void BM_ImportPlayer1000Sessions(benchmark::State &state)
     }
     QFile::remove(path);
     // Readiness: every session and shot is stored.
-    const QList<Session> stored = QCoro::waitFor(target.db->sessions().readPlayerSessions(QStringLiteral("p1")));
+    const QList<Session> stored = runTask(target.db->sessions().readPlayerSessions(QStringLiteral("p1")));
     qsizetype shots = 0;
     for (const Session &session : stored)
         shots += session.totalShotsFired();

@@ -5,6 +5,7 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -100,8 +101,8 @@ void BM_ShotLatencyLoopback(benchmark::State &state)
         DeviceDetectionService detection;
         ConnectionHandler handler(g_transports);
         handler.setDeviceDetectionService(&detection);
-        QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
-                                               EventType::airPistol10m));
+        runTask(handler.connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+                                        EventType::airPistol10m));
         server.waitForNewConnection(1000);
         QTcpSocket *peer = server.nextPendingConnection();
         if (!peer) {
@@ -128,8 +129,8 @@ void BM_ShotLatencyInProcess(benchmark::State &state)
         DeviceDetectionService detection;
         ConnectionHandler handler(network);
         handler.setDeviceDetectionService(&detection);
-        QCoro::waitFor(handler.connectToTarget(QStringLiteral("127.0.0.1"), 10901, TargetType::airPistol,
-                                               EventType::airPistol10m));
+        runTask(handler.connectToTarget(QStringLiteral("127.0.0.1"), 10901, TargetType::airPistol,
+                                        EventType::airPistol10m));
         if (!handler.isConnected()) {
             state.SkipWithError("no connection");
             return;

@@ -12,6 +12,7 @@
 #include "link/tcp_link_transport.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "wait.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -91,8 +92,8 @@ void BM_FloodLongestStall(benchmark::State &state)
         int relayed = 0;
         QObject::connect(link, &ConnectionHandler::shot, [&](const Shot &, bool, bool) { ++shots; });
         QObject::connect(link, &ConnectionHandler::relayMessage, [&](const nlohmann::ordered_json &) { ++relayed; });
-        QCoro::waitFor(link->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
-                                             EventType::airPistol10m));
+        runTask(link->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
+                                      EventType::airPistol10m));
         server.waitForNewConnection(1000);
         QTcpSocket *peer = server.nextPendingConnection();
         if (!peer || !link->isConnected()) {

@@ -7,6 +7,7 @@
 #include "link/json_framer.h"
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -91,13 +92,13 @@ void BM_FirmwareTransferLoopback(benchmark::State &state)
         DeviceDetectionService detection;
         ConnectionHandler link(g_transports);
         link.setDeviceDetectionService(&detection);
-        QCoro::waitFor(link.connectToTarget(QStringLiteral("127.0.0.1"), target.port(), TargetType::airPistol,
-                                            EventType::airPistol10m));
+        runTask(link.connectToTarget(QStringLiteral("127.0.0.1"), target.port(), TargetType::airPistol,
+                                     EventType::airPistol10m));
         DeviceInfo info;
         info.modelNumber = 2;
         link.setDeviceInfoForTesting(info);
         OtaService service(folder.path());
-        QCoro::waitFor(service.loadManifest());
+        runTask(service.loadManifest());
         std::optional<bool> result;
         const auto start = std::chrono::steady_clock::now();
         QCoro::Task<> update = runUpdate(service, link, &result);

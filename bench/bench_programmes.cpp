@@ -10,6 +10,7 @@
 #include "data/database_helper.h"
 #include "data/programme_store.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
+#include "wait.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -33,7 +34,7 @@ struct Store
     Store()
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        QCoro::waitFor(DatabaseTestAccess(*db).run([](SqliteDb &d) {
+        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
             d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
                                      "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
         }));
@@ -67,7 +68,7 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
 {
     Store store;
     TXTrainerService service(store.db->programmes());
-    if (!QCoro::waitFor(service.initializeForPlayer(QStringLiteral("p1"), EventType::airPistol10m))) {
+    if (!runTask(service.initializeForPlayer(QStringLiteral("p1"), EventType::airPistol10m))) {
         state.SkipWithError("no progress");
         return;
     }
@@ -76,7 +77,7 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
     shot.score = 10;
     int attempt = 0;
     auto startAttempt = [&] {
-        return QCoro::waitFor(service.startSession(QStringLiteral("bench-%1").arg(++attempt), TXTrainerStage::beginner));
+        return runTask(service.startSession(QStringLiteral("bench-%1").arg(++attempt), TXTrainerStage::beginner));
     };
     if (!startAttempt()) {
         state.SkipWithError("no attempt");
@@ -89,13 +90,13 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
     for (auto _ : state) {
         if (service.session()->totalShots == TXTrainerService::kAttemptShots) {
             state.PauseTiming();
-            QCoro::waitFor(service.completeSession());
+            runTask(service.completeSession());
             startAttempt();
             state.ResumeTiming();
         }
         const double cpuBefore = threadCpuMs();
         const auto start = Clock::now();
-        const TXTrainerShotResult result = QCoro::waitFor(service.processShot(shot));
+        const TXTrainerShotResult result = runTask(service.processShot(shot));
         judged.push_back(msSince(start));
         uiCpuMs += threadCpuMs() - cpuBefore;
         if (!result.passed) {
@@ -107,12 +108,12 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
         state.PauseTiming();
         const TXTrainerSession row = *service.session();
         const auto anchorStart = Clock::now();
-        QCoro::waitFor(store.db->programmes().updateTXTrainerSession(row));
+        runTask(store.db->programmes().updateTXTrainerSession(row));
         anchor.push_back(msSince(anchorStart));
         state.ResumeTiming();
     }
     // Readiness: every judged shot is in the stored rows.
-    const int stored = QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) {
+    const int stored = runTask(DatabaseTestAccess(*store.db).run([](SqliteDb &d) {
         return d.scalar(QStringLiteral("SELECT SUM(totalShots) FROM tx_trainer_sessions")).toInt();
     }));
     if (stored != int(judged.size()))

@@ -13,6 +13,7 @@
 #include "screen_services.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -102,7 +103,7 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     LinkSupervision &link = *state.linkSupervision();
     link.setIpAddress(QStringLiteral("127.0.0.1"));
     link.setPort(server.serverPort());
-    QCoro::waitFor(link.connectToTarget(TargetType::airRifle, EventType::airRifle10m));
+    runTask(link.connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     server.waitForNewConnection(1000);
     QTcpSocket *peer = server.nextPendingConnection();
     if (!peer)

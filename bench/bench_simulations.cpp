@@ -10,6 +10,7 @@
 #include "bench_main.h"
 #include "simulations/shared/competition_data_service.h"
 #include "core/random_source.h"
+#include "wait.h"
 
 #include <QFile>
 
@@ -41,7 +42,7 @@ void BM_LoadCompetitionAssetsCold(benchmark::State &state)
     RandomSource random(1);
     for (auto _ : state) {
         CompetitionDataService service(random);
-        QCoro::waitFor(service.initialize());
+        runTask(service.initialize());
         if (!complete(service)) {
             state.SkipWithError("the assets did not load whole");
             return;
@@ -76,7 +77,7 @@ CompetitionDataService &loadedService()
     static RandomSource random(1);
     static CompetitionDataService service(random);
     if (!service.isLoaded())
-        QCoro::waitFor(service.initialize());
+        runTask(service.initialize());
     return service;
 }
 

@@ -10,6 +10,7 @@
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "reference_readers.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -62,7 +63,7 @@ struct Store
     Store()
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        QCoro::waitFor(DatabaseTestAccess(*db).run([](SqliteDb &d) {
+        runTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
             d.execute(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
                                      "lastActive, pin) VALUES ('p1', 'Bench', 30, 1, 'airPistol10m', 'male', 'x', 'x', 'x', '!')"));
         }));
@@ -84,7 +85,7 @@ double median(std::vector<double> values)
 
 qint64 storedShots(DatabaseHelper &db, const QString &sessionId)
 {
-    return QCoro::waitFor(DatabaseTestAccess(db).run([sessionId](SqliteDb &d) {
+    return runTask(DatabaseTestAccess(db).run([sessionId](SqliteDb &d) {
         return d.scalar(QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)"),
                         {sessionId});
     })).toLongLong();
@@ -102,7 +103,7 @@ struct ShotLanding
 ShotLanding landShot(DatabaseHelper &db, const QString &id, int shots)
 {
     ShotLanding landing{makeSession(id, MatchMode::practice, shots - 1, 10), {}};
-    QCoro::waitFor(db.sessions().saveSession(landing.before));
+    runTask(db.sessions().saveSession(landing.before));
     landing.after = landing.before;
     const Shot shot = makeSession(id, MatchMode::practice, shots, shots).series.first().shots.last();
     if (landing.after.series.last().shots.size() == 10)
@@ -126,25 +127,25 @@ void BM_ShotSave_At999_vs_At1(benchmark::State &state)
     for (auto _ : state) {
         const Session at1 = makeSession(QStringLiteral("first-%1").arg(fresh++), MatchMode::practice, 1, 10);
         auto start = BenchClock::now();
-        QCoro::waitFor(store.db->sessions().saveSession(at1));
+        runTask(store.db->sessions().saveSession(at1));
         first.push_back(millisecondsSince(start));
 
         start = BenchClock::now();
-        QCoro::waitFor(store.db->sessions().saveSession(at60.after));
+        runTask(store.db->sessions().saveSession(at60.after));
         sixtieth.push_back(millisecondsSince(start));
 
         start = BenchClock::now();
-        QCoro::waitFor(store.db->sessions().saveSession(at999.after));
+        runTask(store.db->sessions().saveSession(at999.after));
         last.push_back(millisecondsSince(start));
         state.SetIterationTime(last.back() / 1000.0);
 
-        QCoro::waitFor(store.db->sessions().saveSession(at60.before));
-        QCoro::waitFor(store.db->sessions().saveSession(at999.before));
+        runTask(store.db->sessions().saveSession(at60.before));
+        runTask(store.db->sessions().saveSession(at999.before));
     }
     // Readiness: the 60th and the 999th shot's saves stored every shot, and the last 1st-shot
     // session its shot.
-    QCoro::waitFor(store.db->sessions().saveSession(at60.after));
-    QCoro::waitFor(store.db->sessions().saveSession(at999.after));
+    runTask(store.db->sessions().saveSession(at60.after));
+    runTask(store.db->sessions().saveSession(at999.after));
     if (storedShots(*store.db, at999.after.id) != 999 || storedShots(*store.db, at60.after.id) != 60
         || storedShots(*store.db, QStringLiteral("first-%1").arg(fresh - 1)) != 1) {
         state.SkipWithError("the saves did not store the session's shots");
@@ -172,7 +173,7 @@ void BM_SaveWholeSession999Shots(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         session.id = QStringLiteral("whole-%1").arg(n++);
-        QCoro::waitFor(store.db->sessions().saveSession(session));
+        runTask(store.db->sessions().saveSession(session));
     }
     if (storedShots(*store.db, session.id) != 999)
         state.SkipWithError("the save did not store every shot");
@@ -182,7 +183,7 @@ BENCHMARK(BM_SaveWholeSession999Shots)->Unit(benchmark::kMillisecond);
 // `sessions` sessions of 60 shots in six series for player "p1", written in one transaction.
 void fillHistory(DatabaseHelper &db, int sessions)
 {
-    QCoro::waitFor(DatabaseTestAccess(db).run([sessions](SqliteDb &d) {
+    runTask(DatabaseTestAccess(db).run([sessions](SqliteDb &d) {
         d.transaction([&] {
             SqliteStatement session = d.prepare(QStringLiteral(
                 "INSERT INTO sessions (id, playerId, matchType, eventType, status, totalScore, totalDecimalScore, startTime, "
@@ -213,7 +214,7 @@ void fillHistory(DatabaseHelper &db, int sessions)
 // time, it shows a read's own cost on a machine busy with other work.
 double workerCpuMs(DatabaseHelper &db)
 {
-    return QCoro::waitFor(DatabaseTestAccess(db).run([](SqliteDb &) {
+    return runTask(DatabaseTestAccess(db).run([](SqliteDb &) {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
@@ -292,12 +293,12 @@ void BM_GetAllPlayerSessions_vs_PlainRead(benchmark::State &state)
     for (auto _ : state) {
         const double cpuAtPlain = workerCpuMs(*store.db);
         auto start = BenchClock::now();
-        const qint64 rows = QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return plainHistoryRead(d, QStringLiteral("p1")); }));
+        const qint64 rows = runTask(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return plainHistoryRead(d, QStringLiteral("p1")); }));
         plain.push_back(millisecondsSince(start));
         plainCpu += workerCpuMs(*store.db) - cpuAtPlain;
 
         start = BenchClock::now();
-        const QList<Session> sessions = QCoro::waitFor(store.db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
+        const QList<Session> sessions = runTask(store.db->sessions().getAllPlayerSessions(QStringLiteral("p1")));
         read.push_back(millisecondsSince(start));
         state.SetIterationTime(read.back() / 1000.0);
         ratios.push_back(read.back() / plain.back());
@@ -322,7 +323,7 @@ BENCHMARK(BM_GetAllPlayerSessions_vs_PlainRead)->Arg(1000)->Arg(10000)->UseManua
 void readPlayersBenchmark(benchmark::State &state, bool batched)
 {
     Store store;
-    QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) {
+    runTask(DatabaseTestAccess(*store.db).run([](SqliteDb &d) {
         d.transaction([&] {
             d.execute(QStringLiteral("DELETE FROM players"));
             SqliteStatement player = d.prepare(QStringLiteral(
@@ -341,8 +342,8 @@ void readPlayersBenchmark(benchmark::State &state, bool batched)
         });
     }));
     timeReads(state, *store.db, [&] {
-        const QList<Player> players = batched ? QCoro::waitFor(store.db->players().getAllPlayers())
-                                              : QCoro::waitFor(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::players(d); }));
+        const QList<Player> players = batched ? runTask(store.db->players().getAllPlayers())
+                                              : runTask(DatabaseTestAccess(*store.db).run([](SqliteDb &d) { return ReferenceReaders::players(d); }));
         if (players.size() != 1000 || players.first().events.size() != 3)
             state.SkipWithError("not every player was read back");
     });
