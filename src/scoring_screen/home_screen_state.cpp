@@ -218,6 +218,20 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
 HomeScreenState::~HomeScreenState()
 {
     dispose();
+    // The parts, then the screen's objects in the reverse of their making, while what they were
+    // made over still stands: left to ~QObject they would go after this object's members (the
+    // announcer the match flow and the finals speak through, the context the parts and the sheet
+    // read) and in the order of their making, each before the objects that hold it (the match
+    // flow and its programme after the log, the link and the layout they were given).
+    // Nothing they send on the way reaches this object's own receivers, which read the others.
+    for (QObject *object : findChildren<QObject *>())
+        object->disconnect(this);
+    m_parts.clear();
+    QList<QPointer<QObject>> made;
+    for (QObject *child : children())
+        made.prepend(child);
+    for (const QPointer<QObject> &child : std::as_const(made))
+        delete child.data();
 }
 
 void HomeScreenState::wireViews()

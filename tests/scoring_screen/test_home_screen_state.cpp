@@ -7,11 +7,13 @@
 
 #include "failing_step.h"
 
+#include "announce/announcement_service.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
+#include "platform/recording_speech_engine.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/saved_targets.h"
 #include "scoring_screen/message_log.h"
@@ -26,6 +28,8 @@
 #include "../match/match_test_support.h"
 #include "stand_in_programmes_fixture.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 
 class HomeScreenStateTest : public TempHomeTest
@@ -265,6 +269,60 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
     EXPECT_EQ(state->programme()->state(), nullptr);
     EXPECT_NE(dynamic_cast<PlainMatch *>(&state->matchFlow()->programme()), nullptr);
     state.reset(); // before the notes go
+}
+
+namespace {
+
+// A programme that, as it goes with its match flow, notes whether the screen's objects it was
+// made over still stand and has the match flow speak through the screen's announcer.
+class LastWordProgramme final : public Programme
+{
+public:
+    LastWordProgramme(const ProgrammeContext &context, QStringList &notes)
+        : m_match(context.match), m_log(&context.log), m_screen(&context.screen), m_notes(notes)
+    {
+    }
+    ~LastWordProgramme() override
+    {
+        m_notes << (m_log ? QStringLiteral("log") : QStringLiteral("log gone"))
+                << (m_screen ? QStringLiteral("programme fields") : QStringLiteral("programme fields gone"));
+        m_match.announceWelcome(QStringLiteral("Ada"));
+    }
+
+private:
+    MatchFlow &m_match;
+    QPointer<MessageLog> m_log;
+    QPointer<ProgrammeModes> m_screen;
+    QStringList &m_notes;
+};
+
+} // namespace
+
+// The screen's objects go in the reverse of their making, before the screen's own members: the
+// match flow and its programme before the log and the programme fields they were given, and
+// while the announcer the match flow speaks through still stands.
+TEST_F(HomeScreenStateTest, TheScreensObjectsGoBeforeWhatTheyWereMadeOver)
+{
+    auto engineOwned = std::make_unique<RecordingSpeechEngine>();
+    RecordingSpeechEngine &engine = *engineOwned;
+    engine.setVoices({{"kal", "en_US"}});
+    AnnouncementService announcer(std::move(engineOwned));
+    QCoreApplication::processEvents();
+    QStringList notes;
+    ProgrammeRegistry registry;
+    registry.add(MatchMode::rankMe,
+                 [&](const ProgrammeContext &context) { return std::make_unique<LastWordProgramme>(context, notes); });
+    state = std::make_unique<HomeScreenState>(
+        configFor(MatchMode::rankMe), std::nullopt,
+        withStandIns(HomeScreenState::Services{
+            .store = &store, .transports = &network, .announcer = &announcer, .programmes = &registry}));
+    state->initState();
+    const qsizetype spokenBefore = engine.spoken().size();
+
+    state.reset();
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("log"), QStringLiteral("programme fields")}));
+    ASSERT_EQ(engine.spoken().size(), spokenBefore + 1) << "the match flow's announcer stood to the end";
+    EXPECT_TRUE(engine.spoken().last().contains(QStringLiteral("Ada"))) << engine.spoken().last().toStdString();
 }
 
 TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFallbackWithoutAShot)
