@@ -18,6 +18,7 @@
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "wait.h"
+#include "database_test_access.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -115,7 +116,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
             runTask(database.sessions().saveSession(historySession(player.id, n)));
         players << player;
     }
-    PlayerImportStore imports(database.file());
+    PlayerImportStore imports(DatabaseTestAccess(database).worker());
     FakeSaveLocationChooser saveDialog;
     FakeFilePicker picker;
     PlayerDataService data({.players = database.players(), .sessions = database.sessions(), .imports = imports,
@@ -123,8 +124,8 @@ void BM_BackupWhileShooting(benchmark::State &state)
     SettingsService settings;
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("HOME"), folder.path());
-    AutoBackupService backup({.database = database.file(), .players = database.players(), .data = data, .settings = settings,
-                              .clock = Clock::instance(), .environment = environment});
+    AutoBackupService backup({.histories = database.historyReaders(), .players = database.players(), .data = data,
+                              .settings = settings, .clock = Clock::instance(), .environment = environment});
 
     DatabaseMatchStore store(database.sessions());
     MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);

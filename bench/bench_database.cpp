@@ -32,7 +32,7 @@ void BM_OpenNewFile(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("new-%1.db").arg(n++)));
-        runTask(helper.file().database());
+        runTask(DatabaseTestAccess(helper).worker().database());
     }
 }
 BENCHMARK(BM_OpenNewFile)->Unit(benchmark::kMillisecond);
@@ -58,7 +58,7 @@ void BM_OpenAndMigrateVersionOneFile(benchmark::State &state)
         }
         state.ResumeTiming();
         DatabaseHelper helper(path);
-        runTask(helper.file().database());
+        runTask(DatabaseTestAccess(helper).worker().database());
     }
 }
 BENCHMARK(BM_OpenAndMigrateVersionOneFile)->Unit(benchmark::kMillisecond);
@@ -68,7 +68,7 @@ void BM_WorkerRoundTrip(benchmark::State &state)
     quietConsole();
     QTemporaryDir dir;
     DatabaseHelper helper(QDir(dir.path()).filePath(QStringLiteral("roundtrip.db")));
-    runTask(helper.file().database());
+    runTask(DatabaseTestAccess(helper).worker().database());
     for (auto _ : state) {
         const int value = runTask(DatabaseTestAccess(helper).run([](SqliteDb &db) { return db.scalar(QStringLiteral("SELECT 1")).toInt(); }));
         benchmark::DoNotOptimize(value);

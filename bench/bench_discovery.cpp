@@ -10,6 +10,7 @@
 #include "discovery/saved_device_repository.h"
 #include "link/tcp_link_transport.h"
 #include "wait.h"
+#include "database_test_access.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -77,7 +78,8 @@ BENCHMARK(BM_ScanWholeSlash24FourTargets)->Unit(benchmark::kMillisecond)->Iterat
 struct SavedTargets
 {
     SavedTargets()
-        : database(std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("tarvex.db")))), store(database->file()),
+        : database(std::make_unique<DatabaseHelper>(dir.filePath(QStringLiteral("tarvex.db")))),
+          store(DatabaseTestAccess(*database).worker()),
           repository(store, Clock::instance())
     {
         QList<SavedDeviceRepository::Discovery> finds;

@@ -13,6 +13,7 @@
 #include "data/player_import_store.h"
 #include "exchange/player_data_service.h"
 #include "wait.h"
+#include "database_test_access.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -88,7 +89,7 @@ struct Exchange
     explicit Exchange(bool withHistory)
     {
         db = std::make_unique<DatabaseHelper>(QDir(dir.path()).filePath(QStringLiteral("tarvex.db")));
-        imports = std::make_unique<PlayerImportStore>(db->file());
+        imports = std::make_unique<PlayerImportStore>(DatabaseTestAccess(*db).worker());
         service = std::make_unique<PlayerDataService>(PlayerDataService::Services{
             .players = db->players(),
             .sessions = db->sessions(),

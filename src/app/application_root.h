@@ -71,6 +71,9 @@ public:
     void attachEngine(QQmlEngine &engine);
 
     AppServices &services() { return m_services; }
+    // The database owner, whose stores the services above carry (for tests that read back what
+    // the application stored).
+    DatabaseHelper &database() { return *m_database; }
     // The factories of the shell's screen states over these services (the window's `states`).
     ShellStates &states();
     // The save dialog behind the reports' save step (null before attachEngine), for tests that

@@ -25,7 +25,7 @@ AutomaticBackup::AutomaticBackup(DatabaseHelper &database, SettingsService &sett
           .clock = clock,
       })),
       m_backup(std::make_unique<AutoBackupService>(AutoBackupService::Services{
-          .database = database.file(),
+          .histories = database.historyReaders(),
           .players = database.players(),
           .data = *m_data,
           .settings = settings,

@@ -2,6 +2,7 @@
 list(APPEND TARVEX_DATA_SOURCES
   attempt_records.cpp attempt_records.h
   database_default_blocks.cpp
+  database_checks.h
   database_exception.h
   database_helper.cpp database_helper.h
   database_migrations.cpp database_migrations.h

@@ -8,6 +8,7 @@ DatabaseHelper::DatabaseHelper(QString databasePath)
     , m_focus(std::make_unique<FocusStore>(*m_worker))
     , m_savedDevices(std::make_unique<SavedDeviceStore>(*m_worker))
     , m_imports(std::make_unique<PlayerImportStore>(*m_worker))
+    , m_historyReaders(std::make_unique<PlayerHistoryReaders>(*m_worker))
 {
 }
 

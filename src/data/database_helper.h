@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/database_checks.h"
 #include "data/database_worker.h"
 #include "data/focus_store.h"
+#include "data/player_history_reader.h"
 #include "data/player_import_store.h"
 #include "data/player_store.h"
 #include "data/programme_store.h"
@@ -14,7 +16,9 @@
 
 // The owner of the application's database: the worker (the file's open, repair and connection on
 // a thread of its own, see DatabaseWorker) and the typed stores over it. It does no work of its
-// own: each consumer is handed the one store it needs.
+// own: each consumer is handed the one store it needs, the start-up sequence the file's checks
+// and the backup its history readers. The worker itself stays inside the data library (and the
+// tests' access class).
 class DatabaseHelper
 {
 public:
@@ -24,9 +28,10 @@ public:
     DatabaseHelper(const DatabaseHelper &) = delete;
     DatabaseHelper &operator=(const DatabaseHelper &) = delete;
 
-    // The file itself, for the start-up sequence's checks, repair and reset and for the readers
-    // that open connections of their own beside it. Its connection stays with the stores.
-    DatabaseWorker &file() { return *m_worker; }
+    // The file's checks, repair and reset, for the start-up sequence.
+    DatabaseChecks &checks() { return *m_worker; }
+    // Readers with connections of their own beside the worker's (the automatic backup's).
+    PlayerHistoryReaders &historyReaders() { return *m_historyReaders; }
     SessionStore &sessions() { return *m_sessions; }
     PlayerStore &players() { return *m_players; }
     ProgrammeStore &programmes() { return *m_programmes; }
@@ -35,6 +40,8 @@ public:
     PlayerImportStore &imports() { return *m_imports; }
 
 private:
+    friend class DatabaseTestAccess;
+
     std::unique_ptr<DatabaseWorker> m_worker;
     std::unique_ptr<SessionStore> m_sessions;
     std::unique_ptr<PlayerStore> m_players;
@@ -42,4 +49,5 @@ private:
     std::unique_ptr<FocusStore> m_focus;
     std::unique_ptr<SavedDeviceStore> m_savedDevices;
     std::unique_ptr<PlayerImportStore> m_imports;
+    std::unique_ptr<PlayerHistoryReaders> m_historyReaders;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database_checks.h"
 #include "data/database_exception.h"
 #include "data/database_salvage.h"
 #include "data/sqlite_db.h"
@@ -18,13 +19,6 @@ class QObject;
 class QThreadPool;
 class QLockFile;
 
-// What the health check found, for the start-up sequence to choose between a reset and a retry.
-enum class DatabaseHealth {
-    healthy,     // open, with every core table
-    damaged,     // the file opened but lacks a core table, fails the integrity check, or is no database
-    unavailable, // the file could not be used now (locked, in use by another instance, disk, access)
-};
-
 // The one owner of the application's database file "tarvex.db": the open, the repair and the work
 // on the connection (`run`), which the typed stores (sessions, players, programmes, focus, saved
 // targets) are given through their constructors. Its one connection lives on a
@@ -35,7 +29,7 @@ enum class DatabaseHealth {
 //
 // Foreign-key enforcement is never switched on: the declared ON DELETE CASCADE rules never run,
 // and the stores delete child rows with statements of their own.
-class DatabaseWorker
+class DatabaseWorker final : public DatabaseChecks
 {
 public:
     static constexpr int kSchemaVersion = 36;
@@ -45,7 +39,7 @@ public:
 
     // `databasePath` empty: "tarvex.db" in the application-support folder.
     explicit DatabaseWorker(QString databasePath = QString());
-    ~DatabaseWorker();
+    ~DatabaseWorker() override;
     DatabaseWorker(const DatabaseWorker &) = delete;
     DatabaseWorker &operator=(const DatabaseWorker &) = delete;
 
@@ -64,18 +58,18 @@ public:
     int openCount() const { return m_openCount; }
 
     // Schema repair, checks and reset (database_repair.cpp).
-    QCoro::Task<> ensureDatabaseReady();
-    QCoro::Task<> checkAndFixDatabaseSchema();
+    QCoro::Task<> ensureDatabaseReady() override;
+    QCoro::Task<> checkAndFixDatabaseSchema() override;
     QCoro::Task<> runDatabaseDiagnostics();
     QCoro::Task<> fixShotsTimestampColumnType();
     QCoro::Task<> checkSessionSaving();
     QCoro::Task<bool> isDatabaseHealthy();
-    QCoro::Task<DatabaseHealth> databaseHealth();
-    QCoro::Task<bool> verifyDataIntegrity();
+    QCoro::Task<DatabaseHealth> databaseHealth() override;
+    QCoro::Task<bool> verifyDataIntegrity() override;
     // Whether the database can be opened and written now: opens it when needed, checks that SQLite
     // did not fall back to read-only, and commits a write that changes nothing. Empty when it can;
     // otherwise the cause and what to do (storageProblemText), also logged. Never throws.
-    QCoro::Task<QString> storageProblem();
+    QCoro::Task<QString> storageProblem() override;
     // Closes the connection, moves the file aside under a time-stamped name (never deletes it) and
     // creates a fresh database. Throws DatabaseException "Failed to reset database" on failure; a
     // file that another running instance holds is left untouched.
@@ -84,7 +78,7 @@ public:
     const QString &lastSetAsidePath() const { return m_lastSetAsidePath; }
     // As resetDatabase, but the new file receives every row of the old one that can still be
     // read (database_salvage.cpp). Throws DatabaseException "Failed to reset database" on failure.
-    QCoro::Task<SalvageReport> salvageDatabase();
+    QCoro::Task<SalvageReport> salvageDatabase() override;
 
 private:
     // SQL stays inside the data library: only the stores, the repair code and the tests' access

@@ -50,3 +50,17 @@ private:
     // Used on m_thread only, one read at a time.
     std::shared_ptr<SqliteDb> m_db;
 };
+
+// Makes the history readers of the application's database for work outside the data library (the
+// automatic backup): each reader is made for one piece of work and opens its own connection, and
+// the worker it reads beside stays out of the caller's reach.
+class PlayerHistoryReaders
+{
+public:
+    explicit PlayerHistoryReaders(DatabaseWorker &worker) : m_worker(worker) {}
+
+    std::unique_ptr<PlayerHistoryReader> open() const { return std::make_unique<PlayerHistoryReader>(m_worker); }
+
+private:
+    DatabaseWorker &m_worker;
+};

@@ -158,12 +158,12 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
 {
     int written = 0;
     // Its connection lives as long as this backup.
-    PlayerHistoryReader reader(m_services.database);
+    const std::unique_ptr<PlayerHistoryReader> reader = m_services.histories.open();
     for (const Player &player : std::as_const(players)) {
         try {
             // One snapshot of the player, read beside the worker; a read error raises here and the
             // player's previous backup stays.
-            auto reading = reader.read(player.id);
+            auto reading = reader->read(player.id);
             PlayerHistory history = co_await std::move(reading);
             auto building = m_services.data.createPlayerExportData(player, std::move(history));
             const QByteArray bytes = co_await std::move(building);

@@ -14,7 +14,7 @@
 #include <optional>
 
 class Clock;
-class DatabaseWorker;
+class PlayerHistoryReaders;
 class PlayerDataService;
 class PlayerStore;
 class QIODevice;
@@ -58,8 +58,9 @@ public:
 
     struct Services
     {
-        // The backup's reads go through a read-only connection of their own beside this worker.
-        DatabaseWorker &database;
+        // The backup's reads go through a read-only connection of their own beside the database
+        // worker, one reader per backup.
+        PlayerHistoryReaders &histories;
         PlayerStore &players;
         PlayerDataService &data;
         SettingsService &settings;

@@ -7,17 +7,19 @@
 class AnnouncementService;
 class AttemptRecords;
 class Clock;
-class DatabaseHelper;
 class DeviceDetectionService;
+class FocusStore;
 class LinkTransportFactory;
 class NetworkScanService;
 class PdfSaver;
+class PlayerStore;
 class PlayerDataExchange;
 class PlayerDataService;
 class ProgrammeStates;
 class SavedDeviceRepository;
 class ScoringScreenStates;
 class ScreenToPDF;
+class SessionStore;
 class ShellSettings;
 class SimulationStates;
 class ProgrammeStates;
@@ -33,8 +35,11 @@ struct AppServices
 {
     Clock *clock = nullptr;
     ShellSettings *settings = nullptr;
-    // The database owner with its stores, and the start-up sequence's view of it.
-    DatabaseHelper *database = nullptr;
+    // The database's stores the screens read (the player list and history, the reviews, the
+    // analysis; none: those screens have no data), and the start-up sequence's view of the file.
+    PlayerStore *players = nullptr;
+    SessionStore *sessions = nullptr;
+    FocusStore *focus = nullptr;
     StartupDatabase *startupDatabase = nullptr;
     PlayerDataExchange *dataExchange = nullptr;
     // Player files: export, import and share from the player list (made with the window's dialogs).

@@ -2,7 +2,9 @@
 
 #include "analysis/analysis_states.h"
 #include "core/clock.h"
-#include "data/database_helper.h"
+#include "data/focus_store.h"
+#include "data/player_store.h"
+#include "data/session_store.h"
 #include "maintenance/calibration/calibration_wizard_state.h"
 #include "match/match_flow.h"
 #include "players/player_photos.h"
@@ -62,16 +64,16 @@ std::optional<ReviewExports::Setup> reviewExports(const AppServices &services, C
 ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     Clock *clock = m_services.clock ? m_services.clock : &Clock::instance();
-    if (m_services.database) {
-        DatabaseHelper &database = *m_services.database;
-        m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(database.players(), database.sessions());
-        m_sessionArchive = std::make_unique<DatabaseSessionArchive>(database.sessions());
-        m_focusAnalysis = std::make_unique<FocusAnalysisScreens>(database.focus());
+    if (m_services.players && m_services.sessions && m_services.focus) {
+        SessionStore &sessions = *m_services.sessions;
+        m_playerDirectory = std::make_unique<DatabasePlayerDirectory>(*m_services.players, sessions);
+        m_sessionArchive = std::make_unique<DatabaseSessionArchive>(sessions);
+        m_focusAnalysis = std::make_unique<FocusAnalysisScreens>(*m_services.focus);
         m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{
             .archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock), .focusAnalysis = m_focusAnalysis.get()});
         // The reports need a save dialog over the window; until one is handed in they are not offered.
         m_analysis = std::make_unique<AnalysisStates>(
-            AnalysisDashboardState::Services{.sessions = &database.sessions(), .clock = clock, .pdfSaver = m_services.pdfSaver});
+            AnalysisDashboardState::Services{.sessions = &sessions, .clock = clock, .pdfSaver = m_services.pdfSaver});
     }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),

@@ -1,6 +1,6 @@
 #include "shell/startup_database_adapter.h"
 
-#include "data/database_worker.h"
+#include "data/database_checks.h"
 #include "data/player_store.h"
 
 QCoro::Task<> StartupDatabaseAdapter::ensureDatabaseReady()

@@ -2,7 +2,7 @@
 
 #include "shell/startup_services.h"
 
-class DatabaseWorker;
+class DatabaseChecks;
 class PlayerStore;
 
 // The start-up sequence's view of the application's database: the file's checks, repair and reset,
@@ -10,7 +10,7 @@ class PlayerStore;
 class StartupDatabaseAdapter final : public StartupDatabase
 {
 public:
-    StartupDatabaseAdapter(DatabaseWorker &file, PlayerStore &players) : m_file(file), m_players(players) {}
+    StartupDatabaseAdapter(DatabaseChecks &file, PlayerStore &players) : m_file(file), m_players(players) {}
 
     QCoro::Task<> ensureDatabaseReady() override;
     QCoro::Task<> checkAndFixDatabaseSchema() override;
@@ -21,6 +21,6 @@ public:
     QCoro::Task<int> playerCount() override;
 
 private:
-    DatabaseWorker &m_file;
+    DatabaseChecks &m_file;
     PlayerStore &m_players;
 };

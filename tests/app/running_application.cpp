@@ -63,10 +63,10 @@ void RunningApplicationTest::stop()
     // bounded waits would wake into a store that is gone. The worker runs its jobs in turn, so a
     // read that comes back means the writes before it are done; a few rounds let a save's later
     // steps follow.
-    if (root && root->services().database) {
+    if (root) {
         for (int round = 0; round < 4; ++round) {
             try {
-                runTask(root->services().database->sessions().verifyPlayerExists(QStringLiteral("-")));
+                runTask(root->database().sessions().verifyPlayerExists(QStringLiteral("-")));
             } catch (const std::exception &) {
                 // A database that never opened has nothing under way.
             }

@@ -235,7 +235,7 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         {"second-instance",
          [] {
              auto other = std::make_unique<DatabaseHelper>();
-             runTask(other->file().ensureDatabaseReady());
+             runTask(other->checks().ensureDatabaseReady());
              return other;
          },
          QStringLiteral("in use by another running Tarvex (process %1). Close the other Tarvex window")
@@ -280,7 +280,7 @@ TEST_F(ApplicationRoadsTest, ItsFilesAreReadableByItsUserAlone)
     const QString data = appDataPath();
     {
         DatabaseHelper database;
-        runTask(database.file().ensureDatabaseReady());
+        runTask(database.checks().ensureDatabaseReady());
     }
     SettingsService().setRequirePin(true);
     const QString appLog = documentsPath() + QStringLiteral("/app.log");
@@ -491,7 +491,7 @@ TEST_F(ApplicationRoadsTest, ANewInstallationRestoresTheBackupsAndTheNextStartBa
     ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("restoreButton")); }));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
-    const std::optional<Player> restored = runTask(root->services().database->players().getPlayerById(QStringLiteral("7001")));
+    const std::optional<Player> restored = runTask(root->database().players().getPlayerById(QStringLiteral("7001")));
     ASSERT_TRUE(restored && restored->photoPath);
     QFile copy(*restored->photoPath);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));

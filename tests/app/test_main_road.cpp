@@ -220,7 +220,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
 
     // The database holds the session, complete, with its 60 shots and the total.
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
-    const std::optional<Session> stored = runTask(root->services().database->sessions().getSessionById(flow.sessionId()));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
     EXPECT_EQ(stored->currentPhase, MatchPhase::complete);
@@ -233,7 +233,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     EXPECT_EQ(shots, kMatchShots);
     ASSERT_FALSE(stored->series.isEmpty());
     EXPECT_EQ(stored->series[0].sightingShots.size(), kSightingShots);
-    const QList<Player> players = runTask(root->services().database->players().loadAllPlayers());
+    const QList<Player> players = runTask(root->database().players().loadAllPlayers());
     ASSERT_EQ(players.size(), 1);
     EXPECT_EQ(stored->playerId, players[0].id);
 

@@ -81,7 +81,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
 {
     VirtualClock bound;
     DatabaseHelper helper(dbPath());
-    helper.file().setWriteTimeoutClock(&bound);
+    DatabaseTestAccess(helper).worker().setWriteTimeoutClock(&bound);
     EXPECT_EQ(scalar(helper, "SELECT 1"), 1);
     const auto insert = [](const char *id) {
         return [id](SqliteDb &db) {
@@ -141,7 +141,7 @@ TEST_F(DatabaseHelperTest, AWriteAwaitedWhenTheHelperGoesLeavesNothingToFireLate
 {
     VirtualClock bound;
     auto helper = std::make_unique<DatabaseHelper>(dbPath());
-    helper->file().setWriteTimeoutClock(&bound);
+    DatabaseTestAccess(*helper).worker().setWriteTimeoutClock(&bound);
     EXPECT_EQ(scalar(*helper, "SELECT 1"), 1);
     bool ran = false;
     auto write = DatabaseTestAccess(*helper).runWrite([&ran](SqliteDb &db) {
@@ -191,7 +191,7 @@ TEST_F(DatabaseHelperTest, ConcurrentFirstCallersShareOneOpen)
         }(helper, done));
     }
     ASSERT_TRUE(waitUntil([&] { return done == 3; }));
-    EXPECT_EQ(helper.file().openCount(), 1);
+    EXPECT_EQ(DatabaseTestAccess(helper).worker().openCount(), 1);
     EXPECT_EQ(capture.lines().count("Creating new database v36"), 1);
 }
 
@@ -210,7 +210,7 @@ TEST_F(DatabaseHelperTest, FailedOpenReachesTheCallerAndTheNextCallTriesAgain)
     for (int i = 0; i < 2; ++i) {
         callers.push_back([](DatabaseHelper &h, int &count) -> QCoro::Task<> {
             try {
-                co_await h.file().database();
+                co_await DatabaseTestAccess(h).worker().database();
             } catch (const DatabaseException &) {
                 ++count;
             }
@@ -219,12 +219,12 @@ TEST_F(DatabaseHelperTest, FailedOpenReachesTheCallerAndTheNextCallTriesAgain)
     // The first caller gets the error; the one that waited makes its own attempt and fails too.
     ASSERT_TRUE(waitUntil([&] { return failures == 2; }));
     EXPECT_EQ(capture.lines().filter("❌ Critical error during database initialization: ").size(), 2);
-    EXPECT_FALSE(helper.file().isOpen());
+    EXPECT_FALSE(DatabaseTestAccess(helper).worker().isOpen());
 
     ASSERT_TRUE(QFile::remove(folder));
-    runDb(helper.file().database());
-    EXPECT_TRUE(helper.file().isOpen());
-    EXPECT_EQ(helper.file().openCount(), 1);
+    runDb(DatabaseTestAccess(helper).worker().database());
+    EXPECT_TRUE(DatabaseTestAccess(helper).worker().isOpen());
+    EXPECT_EQ(DatabaseTestAccess(helper).worker().openCount(), 1);
 }
 
 TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
@@ -261,37 +261,37 @@ TEST_F(DatabaseHelperTest, AnnouncementFillReplacesOnlyMissingBlocks)
 TEST_F(DatabaseHelperTest, SecondInstanceCannotOpenTheSameFile)
 {
     auto first = std::make_unique<DatabaseHelper>(dbPath());
-    runDb(first->file().database());
+    runDb(DatabaseTestAccess(*first).worker().database());
     runDb(DatabaseTestAccess(*first).run([](SqliteDb &db) {
         db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('d1', 'Lane', '10.0.0.2', 't')");
     }));
 
     DatabaseHelper second(dbPath());
     try {
-        runDb(second.file().database());
+        runDb(DatabaseTestAccess(second).worker().database());
         FAIL() << "second instance opened the file";
     } catch (const DatabaseException &e) {
         EXPECT_EQ(e.message(), "The database is in use by another running instance");
     }
     // Neither its health check nor its reset touches the file the first instance holds.
-    EXPECT_EQ(runDb(second.file().databaseHealth()), DatabaseHealth::unavailable);
-    EXPECT_THROW(runDb(second.file().resetDatabase()), DatabaseException);
+    EXPECT_EQ(runDb(second.checks().databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_THROW(runDb(DatabaseTestAccess(second).worker().resetDatabase()), DatabaseException);
     EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
 
     first.reset();
-    runDb(second.file().database());
+    runDb(DatabaseTestAccess(second).worker().database());
     EXPECT_EQ(scalar(second, "SELECT COUNT(*) FROM saved_devices"), 1);
 }
 
 TEST_F(DatabaseHelperTest, HealthFailsWithoutSessionMetadataAndPassesWithoutPlayers)
 {
     DatabaseHelper helper(dbPath());
-    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
+    EXPECT_TRUE(runDb(DatabaseTestAccess(helper).worker().isDatabaseHealthy()));
 
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("DROP TABLE session_metadata"); }));
     DebugCapture capture;
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
-    EXPECT_FALSE(runDb(helper.file().isDatabaseHealthy()));
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
+    EXPECT_FALSE(runDb(DatabaseTestAccess(helper).worker().isDatabaseHealthy()));
     EXPECT_TRUE(capture.lines().contains("Missing required table: session_metadata"));
 }
 
@@ -305,14 +305,14 @@ TEST_F(DatabaseHelperTest, CorruptFileIsMovedAsideNeverDeleted)
         file.write(garbage);
     }
     DatabaseHelper helper(dbPath());
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
 
-    runDb(helper.file().resetDatabase());
-    const QString aside = helper.file().lastSetAsidePath();
+    runDb(DatabaseTestAccess(helper).worker().resetDatabase());
+    const QString aside = DatabaseTestAccess(helper).worker().lastSetAsidePath();
     ASSERT_FALSE(aside.isEmpty());
     EXPECT_TRUE(aside.startsWith(dbPath() + ".broken-"));
     EXPECT_EQ(fileBytes(aside), garbage);
-    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
+    EXPECT_TRUE(runDb(DatabaseTestAccess(helper).worker().isDatabaseHealthy()));
     EXPECT_EQ(readFileLayout(dbPath()).userVersion, 36);
     AppLogger::waitForPendingWrites();
     EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(aside));
@@ -322,7 +322,7 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
 {
     {
         DatabaseHelper creator(dbPath());
-        runDb(creator.file().database());
+        runDb(DatabaseTestAccess(creator).worker().database());
     }
     const QByteArray before = fileBytes(dbPath());
     sqlite3 *other = nullptr;
@@ -333,14 +333,14 @@ TEST_F(DatabaseHelperTest, FileLockedByAnotherConnectionIsReportedAndNotTouched)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; CREATE TABLE held_by_other(x)", nullptr, nullptr, nullptr), SQLITE_OK);
 
     DatabaseHelper helper(dbPath());
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::unavailable);
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::unavailable);
     EXPECT_EQ(fileBytes(dbPath()), before);
     EXPECT_EQ(QDir(appDataPath()).entryList({"tarvex.db.broken-*"}, QDir::Files).size(), 0);
 
     // Once the other connection lets go, a retry opens the same file.
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
 }
 
 TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
@@ -371,14 +371,14 @@ TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
     }
     DatabaseHelper helper(dbPath());
     DebugCapture capture;
-    runDb(helper.file().ensureDatabaseReady());
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
+    runDb(helper.checks().ensureDatabaseReady());
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
     // The full check ran once for the readiness pass and the health check together.
     EXPECT_EQ(capture.lines().filter("DB integrity check FAILED: ").size(), 1);
 
-    runDb(helper.file().resetDatabase());
-    EXPECT_TRUE(QFileInfo::exists(helper.file().lastSetAsidePath()));
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
+    runDb(DatabaseTestAccess(helper).worker().resetDatabase());
+    EXPECT_TRUE(QFileInfo::exists(DatabaseTestAccess(helper).worker().lastSetAsidePath()));
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
 }
 
 TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
@@ -397,17 +397,17 @@ TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
     lock.close();
 
     DatabaseHelper helper(dbPath());
-    runDb(helper.file().database());
-    EXPECT_TRUE(helper.file().isOpen());
+    runDb(DatabaseTestAccess(helper).worker().database());
+    EXPECT_TRUE(DatabaseTestAccess(helper).worker().isOpen());
 }
 
 TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)
 {
     DatabaseHelper helper(dbPath());
-    runDb(helper.file().resetDatabase());
-    EXPECT_TRUE(helper.file().lastSetAsidePath().isEmpty());
-    EXPECT_TRUE(runDb(helper.file().isDatabaseHealthy()));
-    EXPECT_EQ(helper.file().openCount(), 1);
+    runDb(DatabaseTestAccess(helper).worker().resetDatabase());
+    EXPECT_TRUE(DatabaseTestAccess(helper).worker().lastSetAsidePath().isEmpty());
+    EXPECT_TRUE(runDb(DatabaseTestAccess(helper).worker().isDatabaseHealthy()));
+    EXPECT_EQ(DatabaseTestAccess(helper).worker().openCount(), 1);
 }
 
 TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
@@ -420,7 +420,7 @@ TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
         db.exec("ALTER TABLE sessions DROP COLUMN lastUpdated");
         db.exec("ALTER TABLE series DROP COLUMN isSighting");
     }));
-    runDb(helper.file().checkAndFixDatabaseSchema());
+    runDb(helper.checks().checkAndFixDatabaseSchema());
     const SqlRow row = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         return db.query("SELECT targetType, lastUpdated FROM sessions").value(0);
     }));
@@ -430,7 +430,7 @@ TEST_F(DatabaseHelperTest, SchemaCheckAddsTheSessionColumnsTheWriterNeeds)
 
     // On a complete schema the whole readiness pass changes nothing and writes no repair line.
     DebugCapture capture;
-    runDb(helper.file().ensureDatabaseReady());
+    runDb(helper.checks().ensureDatabaseReady());
     EXPECT_FALSE(capture.contains("Added missing column"));
     EXPECT_FALSE(capture.contains("Fixing timestamp"));
     EXPECT_FALSE(capture.contains("Error"));
@@ -465,7 +465,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
                              columns + "('a', 1, 2, 7, 7.5, 0, 1706781600456.75, 3, NULL, NULL)"});
     DebugCapture capture;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    runDb(helper.file().fixShotsTimestampColumnType());
+    runDb(DatabaseTestAccess(helper).worker().fixShotsTimestampColumnType());
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
     const QList<SqlRow> rows = runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
@@ -489,7 +489,7 @@ TEST_F(LegacyShotTableTest, TextTimestampsBecomeMillisecondsAndTheIndexComesBack
     EXPECT_FALSE(layout.tables.contains("shots_old"));
     // A second run has nothing to do.
     DebugCapture second;
-    runDb(helper.file().fixShotsTimestampColumnType());
+    runDb(DatabaseTestAccess(helper).worker().fixShotsTimestampColumnType());
     EXPECT_FALSE(second.contains("Fixing"));
 }
 
@@ -500,7 +500,7 @@ TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
     makeLegacyShots(helper, {columns + "('a', 1, 2, 10, 10.5, 1, '2024-02-01T10:00:00')",
                              columns + "(NULL, 1, 2, 9, 9.5, 0, '2024-02-01T10:01:00')"});
     DebugCapture capture;
-    runDb(helper.file().fixShotsTimestampColumnType());
+    runDb(DatabaseTestAccess(helper).worker().fixShotsTimestampColumnType());
 
     EXPECT_TRUE(capture.contains("Error migrating shot: "));
     EXPECT_TRUE(capture.contains("Error during shots table migration: "));
@@ -515,23 +515,23 @@ TEST_F(LegacyShotTableTest, ARowThatCannotMoveRollsTheWholeRebuildBack)
 TEST_F(DatabaseHelperTest, IntegrityCheckFindsOrphanSeriesAndShotsOnly)
 {
     DatabaseHelper helper(dbPath());
-    EXPECT_TRUE(runDb(helper.file().verifyDataIntegrity()));
+    EXPECT_TRUE(runDb(helper.checks().verifyDataIntegrity()));
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
     }));
-    EXPECT_TRUE(runDb(helper.file().verifyDataIntegrity()));
+    EXPECT_TRUE(runDb(helper.checks().verifyDataIntegrity()));
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("INSERT INTO series (id, sessionId, seriesIndex) VALUES ('x', 'deleted-session', 0)");
     }));
-    EXPECT_FALSE(runDb(helper.file().verifyDataIntegrity()));
+    EXPECT_FALSE(runDb(helper.checks().verifyDataIntegrity()));
     // A match shot without its series counts as well.
     runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) {
         db.execute("DELETE FROM series");
         db.execute("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                    "VALUES ('gone', 0, 0, 10, 10.0, 0, 0, 0)");
     }));
-    EXPECT_FALSE(runDb(helper.file().verifyDataIntegrity()));
+    EXPECT_FALSE(runDb(helper.checks().verifyDataIntegrity()));
 }
 
 } // namespace

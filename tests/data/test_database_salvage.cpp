@@ -47,7 +47,7 @@ protected:
     {
         {
             DatabaseHelper creator(dbPath());
-            runDb(creator.file().database());
+            runDb(DatabaseTestAccess(creator).worker().database());
         }
         SqliteDb db;
         db.open(dbPath());
@@ -158,20 +158,20 @@ TEST_F(DatabaseSalvageTest, DamagedIndexLosesNothing)
             overwriteWithNoise(page.number);
 
         DatabaseHelper helper(dbPath());
-        const DatabaseHealth health = runDb(helper.file().databaseHealth());
+        const DatabaseHealth health = runDb(helper.checks().databaseHealth());
         if (damage == Damage::keysScrambled) {
             EXPECT_EQ(health, DatabaseHealth::healthy) << "REINDEX repaired the file in place";
-            EXPECT_TRUE(helper.file().lastSetAsidePath().isEmpty());
+            EXPECT_TRUE(DatabaseTestAccess(helper).worker().lastSetAsidePath().isEmpty());
         } else {
             ASSERT_EQ(health, DatabaseHealth::damaged);
-            const SalvageReport report = runDb(helper.file().salvageDatabase());
+            const SalvageReport report = runDb(helper.checks().salvageDatabase());
             EXPECT_EQ(report.lost, 0);
             EXPECT_TRUE(report.uncountedLoss.isEmpty());
             EXPECT_EQ(report.copiedRows(QStringLiteral("players")), kPlayers);
             EXPECT_EQ(report.copiedRows(QStringLiteral("sessions")), kSessions);
-            EXPECT_EQ(report.originalKeptAt, helper.file().lastSetAsidePath());
+            EXPECT_EQ(report.originalKeptAt, DatabaseTestAccess(helper).worker().lastSetAsidePath());
             EXPECT_TRUE(QFileInfo::exists(report.originalKeptAt));
-            EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
+            EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
         }
         runDb(DatabaseTestAccess(helper).run([&](SqliteDb &db) {
             EXPECT_EQ(db.integrityCheck(), QStringLiteral("ok"));
@@ -195,8 +195,8 @@ TEST_F(DatabaseSalvageTest, DamagedTablePageCostsOnlyItsOwnRowsAndTheLossIsCount
     overwriteWithNoise(sessionsPage.number);
 
     DatabaseHelper helper(dbPath());
-    ASSERT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
-    const SalvageReport report = runDb(helper.file().salvageDatabase());
+    ASSERT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
+    const SalvageReport report = runDb(helper.checks().salvageDatabase());
 
     EXPECT_FALSE(report.nothingReadable);
     EXPECT_EQ(report.copiedRows(QStringLiteral("players")), kPlayers);
@@ -212,7 +212,7 @@ TEST_F(DatabaseSalvageTest, DamagedTablePageCostsOnlyItsOwnRowsAndTheLossIsCount
         EXPECT_THROW(original.query(QStringLiteral("SELECT * FROM sessions")), SqliteError) << "as it was, damage and all";
     }
 
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
     runDb(DatabaseTestAccess(helper).run([&](SqliteDb &db) {
         EXPECT_EQ(ids(db, QStringLiteral("players")), allPlayers);
         const QStringList sessions = ids(db, QStringLiteral("sessions"));
@@ -244,8 +244,8 @@ TEST_F(DatabaseSalvageTest, DamageRunningToTheEndOfATableIsCountedThroughItsKeyI
     overwriteWithNoise(leaves.last().value(QStringLiteral("pageno")).toInt());
 
     DatabaseHelper helper(dbPath());
-    ASSERT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
-    const SalvageReport report = runDb(helper.file().salvageDatabase());
+    ASSERT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
+    const SalvageReport report = runDb(helper.checks().salvageDatabase());
     EXPECT_EQ(report.copiedRows(QStringLiteral("players")), kPlayers);
     EXPECT_EQ(report.copiedRows(QStringLiteral("sessions")), kSessions);
     EXPECT_EQ(report.copiedRows(QStringLiteral("series")), kSessions - lastCells);
@@ -263,12 +263,12 @@ TEST_F(DatabaseSalvageTest, AFileThatIsNoDatabaseStartsEmptyAndIsKept)
         file.write(garbage);
     }
     DatabaseHelper helper(dbPath());
-    ASSERT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::damaged);
-    const SalvageReport report = runDb(helper.file().salvageDatabase());
+    ASSERT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::damaged);
+    const SalvageReport report = runDb(helper.checks().salvageDatabase());
     EXPECT_TRUE(report.nothingReadable);
     EXPECT_EQ(report.copiedRows(QStringLiteral("players")), 0);
     EXPECT_EQ(report.copiedRows(QStringLiteral("sessions")), 0);
     EXPECT_EQ(fileBytes(report.originalKeptAt), garbage);
-    EXPECT_EQ(runDb(helper.file().databaseHealth()), DatabaseHealth::healthy);
+    EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
     EXPECT_EQ(readFileLayout(dbPath()).userVersion, DatabaseWorker::kSchemaVersion);
 }

@@ -147,7 +147,7 @@ protected:
     void open()
     {
         DatabaseHelper helper(dbPath());
-        runDb(helper.file().database());
+        runDb(DatabaseTestAccess(helper).worker().database());
     }
     QList<SqlRow> rows(const QString &sql)
     {
@@ -399,8 +399,8 @@ TEST_F(DatabaseSchemaTest, FailingCreationLeavesAnEmptyVersionZeroFile)
     buildDatabaseFile(dbPath(), {}, {"CREATE VIEW focus_samples AS SELECT 1 AS one"});
     {
         DatabaseHelper helper(dbPath());
-        EXPECT_THROW(runDb(helper.file().database()), SqliteError);
-        EXPECT_FALSE(helper.file().isOpen());
+        EXPECT_THROW(runDb(DatabaseTestAccess(helper).worker().database()), SqliteError);
+        EXPECT_FALSE(DatabaseTestAccess(helper).worker().isOpen());
     }
     const FileLayout layout = readFileLayout(dbPath());
     EXPECT_EQ(layout.userVersion, 0);

@@ -3,6 +3,7 @@
 #include "stores_test_support.h"
 
 #include "data/match_config.h"
+#include "database_test_access.h"
 
 #include <QSemaphore>
 
@@ -58,7 +59,7 @@ TEST_F(OrphanRecoveryTest, ARepairHeldUpPastTheWriteBoundIsGivenUpAndBuildsNothi
 {
     addSessionRow(QStringLiteral("lost"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"));
     VirtualClock bound;
-    db->file().setWriteTimeoutClock(&bound);
+    DatabaseTestAccess(*db).worker().setWriteTimeoutClock(&bound);
     QSemaphore started, gate;
     auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {
         started.release();

@@ -3,6 +3,7 @@
 #include "stores_test_support.h"
 
 #include "data/record_format_error.h"
+#include "database_test_access.h"
 
 #include <QSemaphore>
 
@@ -98,7 +99,7 @@ TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
 TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
 {
     VirtualClock bound;
-    db->file().setWriteTimeoutClock(&bound);
+    DatabaseTestAccess(*db).worker().setWriteTimeoutClock(&bound);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_progress")), 0); // open first
     QSemaphore started, gate;
     auto blocker = DatabaseTestAccess(*db).run([&](SqliteDb &) {

@@ -332,7 +332,7 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
 
     std::optional<PlayerHistory> during;
     {
-        PlayerHistoryReader reader(db->file());
+        PlayerHistoryReader reader(DatabaseTestAccess(*db).worker());
         during = awaitTask(reader.read(QStringLiteral("p1")));
     }
     release.release();
@@ -344,7 +344,7 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
     EXPECT_EQ(during->events.first().eventType, EventType::airPistol10m);
 
     // Afterwards it reads what the worker's own readers read.
-    PlayerHistoryReader reader(db->file());
+    PlayerHistoryReader reader(DatabaseTestAccess(*db).worker());
     const PlayerHistory after = awaitTask(reader.read(QStringLiteral("p1")));
     EXPECT_EQ(describe(after.sessions), describe(awaitTask(db->sessions().readPlayerSessions(QStringLiteral("p1")))));
     EXPECT_EQ(after.sessions.size(), 2);
@@ -352,7 +352,7 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
 
     // A read that fails raises, rather than giving a player without events.
     exec(QStringLiteral("DROP TABLE player_events"));
-    PlayerHistoryReader fresh(db->file());
+    PlayerHistoryReader fresh(DatabaseTestAccess(*db).worker());
     EXPECT_THROW(awaitTask(fresh.read(QStringLiteral("p1"))), std::exception);
 }
 

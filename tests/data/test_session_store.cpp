@@ -347,7 +347,7 @@ TEST_F(SessionStoreTest, SeriesCountsCompleteByTheShotsThatFillItInTheMatch)
 TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 2);
 
@@ -370,7 +370,7 @@ TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
 
 TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlayerAsDetails)
 {
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     auto save = Running::start(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
                                                            {makeSeries(0, QString(), shots(1))})));
@@ -396,7 +396,7 @@ TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlaye
 // with its error. The retries' waits pass as soon as they are asked for, from inside the wait.
 TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSavesError)
 {
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     QTimer retries;
     retries.setInterval(1);
@@ -432,7 +432,7 @@ TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAnd
 TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 1);
 
@@ -455,7 +455,7 @@ TEST_F(SessionStoreTest, RetriedOlderSaveNeverOverwritesANewerOne)
 TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     static std::atomic<bool> failCommits{false};
     awaitTask(DatabaseTestAccess(*db).run([](SqliteDb &d) {
@@ -495,7 +495,7 @@ TEST_F(SessionStoreTest, ANewerSaveWhoseCommitsFailDoesNotTurnTheOlderRetryAway)
 TEST_F(SessionStoreTest, TwoSavesOfOneSessionInFlightRunOneAfterTheOtherAndTheLaterOneStays)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
     auto first = Running::start(db->sessions().saveSession(live));
     live.series[0].shots << makeShot(5, 10.1);
@@ -511,7 +511,7 @@ TEST_F(SessionStoreTest, TwoSavesOfOneSessionInFlightRunOneAfterTheOtherAndTheLa
 TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
 {
     addPlayerRow(QStringLiteral("p1"));
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
     injectFaults(QStringLiteral("sessions"), 1);
     Session live = makeSession(QStringLiteral("s1"), QStringLiteral("p1"), MatchMode::match60, {makeSeries(0, QString(), shots(5))});
@@ -526,7 +526,7 @@ TEST_F(SessionStoreTest, SaveWorksOnTheRecordAsItWasWhenCalled)
 TEST_F(SessionStoreTest, EventRepairOfThePlayerRowIsUndoneWithAFailedSave)
 {
     addPlayerRow(QStringLiteral("p1"), QVariant(), QStringLiteral("1357"), 0);
-    awaitTask(db->file().database());
+    awaitTask(DatabaseTestAccess(*db).worker().database());
     {
         ScopedVirtualClock vc;
         injectFaults(QStringLiteral("shots"), 3);

@@ -87,7 +87,7 @@ TEST_F(StorageFactsTest, AreReadFromTheFileSystem)
 
     const QString path = homePath() + QStringLiteral("/data/tarvex.db");
     DatabaseHelper holder(path);
-    runTask(holder.file().ensureDatabaseReady());
+    runTask(holder.checks().ensureDatabaseReady());
     const StorageFacts held = StorageFacts::of(path, false);
     EXPECT_EQ(held.lockHolder, QCoreApplication::applicationPid());
     EXPECT_TRUE(held.folderWritable);
@@ -111,7 +111,8 @@ TEST_F(StorageFactsTest, TheDatabaseSaysWhetherItCanBeWritten)
 {
     const QString path = homePath() + QStringLiteral("/data/tarvex.db");
     DatabaseHelper first(path);
-    EXPECT_EQ(runTask(first.file().storageProblem()), QString());
+    EXPECT_EQ(runTask(first.checks().storageProblem()), QString());
     DatabaseHelper second(path);
-    EXPECT_TRUE(runTask(second.file().storageProblem()).startsWith(QStringLiteral("The database is in use by another running Tarvex")));
+    EXPECT_TRUE(runTask(second.checks().storageProblem())
+                    .startsWith(QStringLiteral("The database is in use by another running Tarvex")));
 }

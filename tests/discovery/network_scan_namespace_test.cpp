@@ -11,6 +11,7 @@
 #include "link/tcp_link_transport.h"
 #include "test_environment.h"
 #include "wait.h"
+#include "database_test_access.h"
 
 #include <QNetworkInterface>
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ protected:
         if (!qEnvironmentVariableIsSet("TARVEX_IN_NETNS") || !namespaceHasAddress(QStringLiteral("192.168.109.114")))
             GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        store = std::make_unique<SavedDeviceStore>(database->file());
+        store = std::make_unique<SavedDeviceStore>(DatabaseTestAccess(*database).worker());
         repository = std::make_unique<SavedDeviceRepository>(*store, clock);
     }
 

@@ -19,7 +19,7 @@ protected:
     {
         TempHomeTest::SetUp();
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        store = std::make_unique<SavedDeviceStore>(database->file());
+        store = std::make_unique<SavedDeviceStore>(DatabaseTestAccess(*database).worker());
         repository = std::make_unique<SavedDeviceRepository>(*store, clock);
     }
     void TearDown() override

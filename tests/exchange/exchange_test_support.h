@@ -9,6 +9,7 @@
 #include "fake_file_picker.h"
 #include "fake_save_location_chooser.h"
 #include "fake_share_sheet.h"
+#include "database_test_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ protected:
     void makeService()
     {
         service.reset();
-        imports = std::make_unique<PlayerImportStore>(db->file());
+        imports = std::make_unique<PlayerImportStore>(DatabaseTestAccess(*db).worker());
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("HOME"), homePath());
         service = std::make_unique<PlayerDataService>(PlayerDataService::Services{

@@ -51,7 +51,7 @@ protected:
             environment->insert(QStringLiteral("HOME"), homePath());
         }
         backup = std::make_unique<AutoBackupService>(AutoBackupService::Services{
-            .database = db->file(),
+            .histories = db->historyReaders(),
             .players = db->players(),
             .data = *service,
             .settings = settings,

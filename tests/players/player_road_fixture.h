@@ -34,12 +34,14 @@ protected:
         AppFonts::registerApplicationFonts();
         runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
         database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
-        adapter = std::make_unique<StartupDatabaseAdapter>(database->file(), database->players());
+        adapter = std::make_unique<StartupDatabaseAdapter>(database->checks(), database->players());
         theme = std::make_unique<ThemeService>(&settings);
         ThemeService::setInstance(theme.get());
         services = AppServices{.clock = &clock,
                                .settings = &settings,
-                               .database = database.get(),
+                               .players = &database->players(),
+                               .sessions = &database->sessions(),
+                               .focus = &database->focus(),
                                .startupDatabase = adapter.get(),
                                .dataExchange = &exchange,
                                .theme = theme.get()};

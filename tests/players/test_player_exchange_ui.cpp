@@ -12,6 +12,7 @@
 #include "data/player_import_store.h"
 #include "exchange/player_data_service.h"
 #include "players/player_exchange_state.h"
+#include "database_test_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ protected:
             player.eventType = EventType::airPistol10m;
             runTask(database->players().insertPlayer(player));
         }
-        imports = std::make_unique<PlayerImportStore>(database->file());
+        imports = std::make_unique<PlayerImportStore>(DatabaseTestAccess(*database).worker());
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("HOME"), homePath());
         playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{

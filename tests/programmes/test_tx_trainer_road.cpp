@@ -135,7 +135,7 @@ protected:
 
     std::optional<TXTrainerProgress> progress()
     {
-        return runTask(root->services().database->programmes().getTXTrainerProgress(kPlayer, EventType::airRifle10m));
+        return runTask(root->database().programmes().getTXTrainerProgress(kPlayer, EventType::airRifle10m));
     }
 
     // The window at each size, pictured as `name`.
@@ -189,7 +189,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     EXPECT_EQ(stored->currentStage, TXTrainerStage::amateur);
     EXPECT_EQ(stored->totalWins, 1);
     const QList<TXTrainerCertificate> certificates =
-        runTask(root->services().database->programmes().getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
+        runTask(root->database().programmes().getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
 }

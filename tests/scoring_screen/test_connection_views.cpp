@@ -35,6 +35,7 @@
 #include "fake_target.h"
 #include "qml_smoke.h"
 #include "view_test_support.h"
+#include "database_test_access.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -132,7 +133,7 @@ protected:
         AppLogger::initialize();
         DeviceDetectionService::setInstance(&detection);
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        deviceStore = std::make_unique<SavedDeviceStore>(database->file());
+        deviceStore = std::make_unique<SavedDeviceStore>(DatabaseTestAccess(*database).worker());
         repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
         // Lane 10 a Pro target, Lane 11 a 10 m target, Lane 12 a rifle target.
         const int models[] = {2, 1, 3};

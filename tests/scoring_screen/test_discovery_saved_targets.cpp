@@ -19,6 +19,7 @@
 
 #include "../discovery/scripted_scan_network.h"
 #include "../match/match_test_support.h"
+#include "database_test_access.h"
 
 class DiscoverySavedTargetsTest : public TempHomeTest
 {
@@ -29,7 +30,7 @@ protected:
         AppLogger::initialize();
         DeviceDetectionService::setInstance(&detection);
         database = std::make_unique<DatabaseHelper>(homePath() + QStringLiteral("/tarvex.db"));
-        deviceStore = std::make_unique<SavedDeviceStore>(database->file());
+        deviceStore = std::make_unique<SavedDeviceStore>(DatabaseTestAccess(*database).worker());
         repository = std::make_unique<SavedDeviceRepository>(*deviceStore, clock.clock());
         scanNetwork.addresses = {QStringLiteral("10.20.30.40")};
         scanner = std::make_unique<NetworkScanService>(scanNetwork, network, repository.get(), clock.clock());

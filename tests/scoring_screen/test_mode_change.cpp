@@ -31,6 +31,7 @@
 #include "../match/match_test_support.h"
 #include "events_25m_fixture.h"
 #include "failing_step.h"
+#include "database_test_access.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
     // The factory takes nothing less than the application's set of services.
     DatabaseHelper database(homePath() + QStringLiteral("/tarvex.db"));
     DatabasePlayerSettingsStore playerStore(database.players());
-    SavedDeviceStore deviceStore(database.file());
+    SavedDeviceStore deviceStore(DatabaseTestAccess(database).worker());
     SavedDeviceRepository savedDevices(deviceStore, Clock::instance());
     ScriptedScanNetwork scanNetwork;
     NetworkScanService networkScan(scanNetwork, network, &savedDevices, Clock::instance());

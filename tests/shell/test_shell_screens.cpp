@@ -137,11 +137,13 @@ protected:
         TempHomeTest::SetUp();
         AppFonts::registerApplicationFonts();
         database = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/tarvex.db"));
-        adapter = std::make_unique<StartupDatabaseAdapter>(database->file(), database->players());
+        adapter = std::make_unique<StartupDatabaseAdapter>(database->checks(), database->players());
         theme = std::make_unique<ThemeService>(&settings);
         ThemeService::setInstance(theme.get());
         services = AppServices{.settings = &settings,
-                               .database = database.get(),
+                               .players = &database->players(),
+                               .sessions = &database->sessions(),
+                               .focus = &database->focus(),
                                .startupDatabase = adapter.get(),
                                .dataExchange = &exchange,
                                .theme = theme.get()};
@@ -336,8 +338,8 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     EXPECT_TRUE(app->errorMessage().isEmpty());
     EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
 
-    ASSERT_FALSE(database->file().lastSetAsidePath().isEmpty());
-    QFile aside(database->file().lastSetAsidePath());
+    ASSERT_FALSE(DatabaseTestAccess(*database).worker().lastSetAsidePath().isEmpty());
+    QFile aside(DatabaseTestAccess(*database).worker().lastSetAsidePath());
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray(8192, 'x')) << "the original file is kept under its new name";
 }
@@ -375,7 +377,8 @@ TEST_F(ShellScreensTest, ADamagedDatabaseIsRebuiltFromItsReadableRowsAndTheUserI
     const QString text = smoke.find(QStringLiteral("recoveryDialogText"))->property("text").toString();
     EXPECT_TRUE(text.contains(QStringLiteral("Recovered: 1 player and 0 sessions."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Could not be read: 1 record."))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(database->file().lastSetAsidePath()))) << text.toStdString();
+    const QString setAside = DatabaseTestAccess(*database).worker().lastSetAsidePath();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(setAside))) << text.toStdString();
     EXPECT_EQ(runTask(database->players().getAllPlayers()).size(), 1);
     screenshot(smoke, QStringLiteral("recovery-notice"));
 
