@@ -60,9 +60,17 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
       m_services(withStandIns(services)),
       m_format(formatOf(m_config)),
       m_saver(*services.store, [this] { return saveSnapshot(); }, this),
-      m_programme(std::make_unique<PlainMatch>())
+      m_programme(std::make_unique<PlainMatch>()),
+      m_end(m_config, *services.store, services.announcer,
+            [this] {
+                return MatchEnd::FinalScore{m_totalScore, m_totalDecimalScore, m_showDecimalScores, m_matchStartTime};
+            })
 {
     Q_ASSERT(services.store);
+    m_end.setProgramme(m_programme.get());
+    connect(&m_end, &MatchEnd::message, this, &MatchFlow::message);
+    connect(&m_end, &MatchEnd::certificateRequested, this, &MatchFlow::certificateRequested);
+    connect(&m_end, &MatchEnd::showMatchCompleteViewChanged, this, &MatchFlow::showMatchCompleteViewChanged);
     m_targetType = m_config.getTargetType();
     connect(&m_saver, &SessionSaver::hasUnsavedChangesChanged, this, &MatchFlow::hasUnsavedChangesChanged);
     connect(&m_saver, &SessionSaver::metadataSaved, this, [this](const SessionMetadata &metadata) {
@@ -197,9 +205,8 @@ void MatchFlow::dispose()
     const bool first = !m_disposed;
     m_disposed = true;
     m_autoSaveTimer.reset();
-    m_certificateTimer.reset();
+    m_end.dispose();
     m_autoZoomTimer.reset();
-    m_completionFallback.reset();
     m_stopBreakTimer.reset();
     // The speech restore runs on: the announcer must not stay switched on after the screen.
     stopTimer();
@@ -216,6 +223,7 @@ void MatchFlow::dispose()
 void MatchFlow::setProgramme(std::unique_ptr<Programme> programme)
 {
     m_programme = programme ? std::move(programme) : std::make_unique<PlainMatch>();
+    m_end.setProgramme(m_programme.get());
 }
 
 // --- Saving --------------------------------------------------------------------------------------
@@ -387,14 +395,6 @@ void MatchFlow::setShowSightingPage(bool show)
         return;
     m_showSightingPage = show;
     emit showSightingPageChanged();
-}
-
-void MatchFlow::setShowMatchCompleteView(bool show)
-{
-    if (m_showMatchCompleteView == show)
-        return;
-    m_showMatchCompleteView = show;
-    emit showMatchCompleteViewChanged();
 }
 
 void MatchFlow::setTotals(int total, double decimalTotal)

@@ -4,6 +4,7 @@
 #include "data/match_config.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
+#include "match/match_end.h"
 #include "match/programme.h"
 #include "match/series_format.h"
 #include "match/session_saver.h"
@@ -27,16 +28,6 @@ class MatchStore;
 class PlayerBackup;
 class QualificationShotRules;
 class TargetLink;
-
-// The generic certificate the match-complete view opens.
-struct CertificateRequest
-{
-    QString shooterName;
-    int age = 25;
-    QString modeLabel;
-    QString scoreText;
-    QDateTime matchStartTime;
-};
 
 // The application's life-cycle states the match flow reacts to.
 enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
@@ -77,8 +68,8 @@ class MatchFlow : public QObject
 
 public:
     static constexpr int kAutoSaveIntervalMs = 30000;
-    static constexpr int kCertificateDelayMs = 15000;
-    static constexpr int kCompletionFallbackMs = 500;
+    static constexpr int kCertificateDelayMs = MatchEnd::kCertificateDelayMs;
+    static constexpr int kCompletionFallbackMs = MatchEnd::kCompletionFallbackMs;
     static constexpr int kAutoZoomDelayMs = 150;
     static constexpr int kClockTickMs = 1000;
     static constexpr int kStopBreakMs = 30000;
@@ -141,11 +132,11 @@ public:
     // missing); series are added up to it. An index at or before the pending one changes nothing.
     void startSeriesAtNextShot(int index);
     QCoro::Task<> handleMatchComplete();
-    void showMatchComplete();
+    void showMatchComplete() { m_end.showMatchComplete(); }
     // A programme shows its own result: the match-complete overlay goes and its certificate
     // timer is cancelled.
-    void dismissMatchComplete();
-    void navigateToCertificate();
+    void dismissMatchComplete() { m_end.dismissMatchComplete(); }
+    void navigateToCertificate() { m_end.navigateToCertificate(); }
 
     // --- The match clock and its phases (match_flow_clock.cpp) --------------------------------
     // Starts the 1-second clock afresh (a running one is replaced); in practice also un-pauses.
@@ -217,7 +208,7 @@ public:
     double totalDecimalScore() const { return m_totalDecimalScore; }
     bool showSightingPage() const { return m_showSightingPage; }
     bool showDecimalScores() const { return m_showDecimalScores; }
-    bool showMatchCompleteView() const { return m_showMatchCompleteView; }
+    bool showMatchCompleteView() const { return m_end.showMatchCompleteView(); }
     bool clockRunning() const { return m_clockRunning; }
     // Match shots over all series (sighting shots never count).
     int matchShotsFired() const;
@@ -271,16 +262,11 @@ private:
     // What both ends of sighting share: the match clock values, then the programme is told.
     void startMatchTimeAfterSighting();
     void tellProgrammeSightingEnded();
-    // The programme's completion waits: the next shot's hooks run it, or the fallback delay.
-    void armCompletionFallback();
-    // Runs the programme's completion, catching what escapes it.
-    QCoro::Task<> completeProgramme(ProgrammeCompletion how);
 
     void setCurrentSeriesIndex(int index);
     void setPendingSeriesIndex(int index);
     void setShotsRemaining(int shots);
     void setElapsedTime(int seconds);
-    void setShowMatchCompleteView(bool show);
     void setTotals(int total, double decimalTotal);
     void setSessionId(const QString &id);
     void appendSeries();
@@ -310,8 +296,6 @@ private:
     double m_totalDecimalScore = 0.0;
     bool m_showSightingPage = true;
     bool m_showDecimalScores = true;
-    bool m_programmeCompletionPending = false;
-    bool m_showMatchCompleteView = false;
     bool m_clockRunning = false;
     bool m_disposed = false;
 
@@ -320,10 +304,10 @@ private:
     std::unique_ptr<TimerHandle> m_speechRestoreTimer;
     QSet<QString> m_announcedTimeWarnings;
     std::unique_ptr<TimerHandle> m_autoSaveTimer;
-    std::unique_ptr<TimerHandle> m_certificateTimer;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
-    std::unique_ptr<TimerHandle> m_completionFallback;
     std::unique_ptr<Programme> m_programme;
+    // The end of the match (after the programme: it holds a pointer to it).
+    MatchEnd m_end;
     QList<ShotGate *> m_shotGates;
 };
 
@@ -333,11 +317,3 @@ QString matchTimerText(int seconds);
 // The welcome's name of a mode: "Practice", "Match 60", ...
 QString welcomeModeLabel(MatchMode mode);
 
-// The certificate's name of a mode: "Practice", "60 Shot Match", ...
-QString certificateModeLabel(MatchMode mode);
-
-// A match's final score against its maximum, as the match-complete view and the certificate show
-// it: in decimal form the decimal total and `totalShots` x 10.9 with one decimal place each
-// ("612.4/654.0"), else the integer total rounded and `totalShots` x 10 ("571/600"). The maximum
-// comes from the configured shots, not the shots fired.
-QString finalScoreText(bool decimal, double decimalTotal, double integerTotal, int totalShots);

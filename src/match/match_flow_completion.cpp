@@ -1,5 +1,5 @@
-// Series and match completion: what a full series leads to in each mode, the end of a match, the
-// match-complete view and the certificate.
+// Series and match completion: what a full series leads to in each mode and the flow's side of the
+// end of a match (the phase, the clock, the save); the rest of the end is MatchEnd's.
 
 #include "match/match_flow.h"
 
@@ -17,18 +17,6 @@ namespace {
 const QString kTag = QStringLiteral("HomeScreen");
 
 } // namespace
-
-QString certificateModeLabel(MatchMode mode)
-{
-    return modeLabel(mode);
-}
-
-QString finalScoreText(bool decimal, double decimalTotal, double integerTotal, int totalShots)
-{
-    if (decimal)
-        return QStringLiteral("%1/%2").arg(QString::number(decimalTotal, 'f', 1), QString::number(totalShots * 10.9, 'f', 1));
-    return QStringLiteral("%1/%2").arg(qRound64(integerTotal)).arg(qint64(totalShots) * 10);
-}
 
 void MatchFlow::handleSeriesComplete()
 {
@@ -98,103 +86,5 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
     emit message(QStringLiteral("Match complete - no more shots will be counted"));
     emit matchCompleted();
 
-    MatchStore &store = *m_services.store;
-    const QString sessionId = m_sessionId;
-    const double score = m_totalDecimalScore;
-    QPointer<MatchFlow> self(this);
-
-    if (!m_config.player) {
-        try {
-            co_await store.completeSession(sessionId, QString::fromLatin1("practice"), score);
-        } catch (const std::exception &e) {
-            AppLogger::log(QStringLiteral("Error completing practice session: ") + QString::fromUtf8(e.what()),
-                           {.tag = kTag, .level = LogLevel::error});
-        }
-        if (self)
-            showMatchComplete();
-        co_return;
-    }
-
-    // A player's session is completed in the database without waiting for it.
-    [](MatchStore &store, QString sessionId, QString playerId, double score) -> QCoro::Task<> {
-        try {
-            co_await store.completeSession(sessionId, playerId, score);
-            qCDebug(lcMatch) << "[HomeScreen] DB completeSession done, score=" << score;
-        } catch (const std::exception &e) {
-            qCWarning(lcMatch) << "[HomeScreen] ERROR completing session:" << e.what();
-        }
-    }(store, sessionId, m_config.player->id, score);
-
-    // The programme completes at once, or once the shot that ended the match has been counted.
-    if (m_programme->matchEnded())
-        armCompletionFallback();
-    else
-        GuardedZone::spawn(completeProgramme(ProgrammeCompletion::atMatchEnd));
-    if (self)
-        showMatchComplete();
-}
-
-void MatchFlow::armCompletionFallback()
-{
-    m_programmeCompletionPending = true;
-    QPointer<MatchFlow> self(this);
-    m_completionFallback = Clock::instance().singleShot(kCompletionFallbackMs, [self] {
-        if (!self || self->m_disposed || !self->m_programmeCompletionPending)
-            return;
-        self->m_programmeCompletionPending = false;
-        GuardedZone::spawn(self->completeProgramme(ProgrammeCompletion::byFallback));
-    });
-}
-
-QCoro::Task<> MatchFlow::completeProgramme(ProgrammeCompletion how)
-{
-    try {
-        QCoro::Task<> completion = m_programme->complete(how);
-        co_await std::move(completion);
-    } catch (const std::exception &e) {
-        AppLogger::log(QStringLiteral("Error completing the programme: ") + QString::fromUtf8(e.what()),
-                       {.tag = kTag, .level = LogLevel::error});
-    }
-}
-
-void MatchFlow::showMatchComplete()
-{
-    setShowMatchCompleteView(true);
-    const QString text = QStringLiteral("Match complete. Thank you for shooting.");
-    if (m_services.announcer)
-        GuardedZone::spawn(m_services.announcer->announce(text));
-    emit message(text);
-
-    const MatchCompleteView view = m_programme->matchCompleteView();
-    if (!view.skippedLine.isEmpty())
-        AppLogger::log(view.skippedLine, {.tag = kTag});
-    if (!view.overlay)
-        setShowMatchCompleteView(false);
-    if (!view.overlay || !view.certificateTimer)
-        return;
-    QPointer<MatchFlow> self(this);
-    m_certificateTimer = Clock::instance().singleShot(kCertificateDelayMs, [self] {
-        if (self && !self->m_disposed && self->m_showMatchCompleteView)
-            self->navigateToCertificate();
-    });
-}
-
-void MatchFlow::navigateToCertificate()
-{
-    CertificateRequest request;
-    request.scoreText = finalScoreText(m_showDecimalScores, m_totalDecimalScore, m_totalScore, m_config.totalShots);
-    setShowMatchCompleteView(false);
-    m_certificateTimer.reset();
-    request.shooterName = m_config.player ? m_config.player->name : QStringLiteral("Shooter");
-    if (m_config.player && m_config.player->age > 0)
-        request.age = m_config.player->age;
-    request.modeLabel = certificateModeLabel(m_config.mode);
-    request.matchStartTime = m_matchStartTime;
-    emit certificateRequested(request);
-}
-
-void MatchFlow::dismissMatchComplete()
-{
-    m_certificateTimer.reset();
-    setShowMatchCompleteView(false);
+    co_await m_end.complete(m_sessionId, m_totalDecimalScore);
 }

@@ -241,9 +241,8 @@ QCoro::Task<> MatchFlow::runProgrammeHooks(Shot filed, ShotSource source)
     if (!self || m_disposed)
         co_return;
     // The match ended on this shot: the programme completes now that the shot has been counted.
-    if (m_programmeCompletionPending) {
-        m_programmeCompletionPending = false;
-        co_await completeProgramme(ProgrammeCompletion::afterLastShot);
+    if (m_end.takePendingCompletion()) {
+        co_await m_end.completeProgramme(ProgrammeCompletion::afterLastShot);
         if (!self)
             co_return;
     }

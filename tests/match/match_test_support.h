@@ -43,6 +43,7 @@ public:
     int sessionWritesStarted = 0;
     bool holdWrites = false;
     bool failWrites = false;
+    bool failCompletion = false;
     WriteGate gate;
 
     void release()
@@ -74,6 +75,8 @@ public:
     QCoro::Task<std::optional<QVariantMap>> loadFinalsState(QString) override { co_return finalsRow; }
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score) override
     {
+        if (failCompletion)
+            throw DatabaseException(QStringLiteral("Failed to complete the session"));
         completed << QStringLiteral("%1 %2 %3").arg(sessionId, playerId).arg(score);
         co_return;
     }
