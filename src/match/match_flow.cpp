@@ -60,13 +60,15 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
       m_services(withStandIns(services)),
       m_format(formatOf(m_config)),
       m_saver(*services.store, [this] { return saveSnapshot(); }, this),
+      m_clock(m_config, services.announcer),
       m_programme(std::make_unique<PlainMatch>()),
       m_end(m_config, *services.store, services.announcer,
             [this] {
-                return MatchEnd::FinalScore{m_totalScore, m_totalDecimalScore, m_showDecimalScores, m_matchStartTime};
+                return MatchEnd::FinalScore{m_totalScore, m_totalDecimalScore, m_showDecimalScores, m_clock.matchStartTime()};
             })
 {
     Q_ASSERT(services.store);
+    connectClock();
     m_end.setProgramme(m_programme.get());
     connect(&m_end, &MatchEnd::message, this, &MatchFlow::message);
     connect(&m_end, &MatchEnd::certificateRequested, this, &MatchFlow::certificateRequested);
@@ -90,22 +92,7 @@ void MatchFlow::initializeMatch()
     setSessionId(newUuid());
     m_saver.markChanged();
 
-    MatchPhase phase = MatchPhase::match;
-    if (isFinalsMode(m_config.mode)) {
-        setRemainingTime(0);
-    } else if (modeTraits(m_config.mode).freePractice) {
-        setRemainingTime(0);
-        setElapsedTime(0);
-        setPaused(false);
-    } else {
-        phase = m_config.includeSightingTime ? MatchPhase::sighting : MatchPhase::match;
-        setRemainingTime(getInitialDuration(phase));
-    }
-    setCurrentPhase(phase);
-    m_matchStartTime = Clock::instance().now();
-    emit matchStartTimeChanged();
-    if (!modeTraits(m_config.mode).freePractice)
-        setElapsedTime(0);
+    m_clock.beginMatch();
     setShotsRemaining(m_config.totalShots);
 
     m_series.clear();
@@ -116,7 +103,7 @@ void MatchFlow::initializeMatch()
 
     setupTimer();
     AppLogger::log(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
-                       .arg(textForm(m_config.mode), textForm(m_currentPhase))
+                       .arg(textForm(m_config.mode), textForm(currentPhase()))
                        .arg(m_series.size())
                        .arg(m_config.totalShots),
                    {.tag = kTag});
@@ -132,9 +119,8 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         setCurrentPhase(session.currentPhase);
         setRemainingTime(session.remainingTime);
         setShotsRemaining(session.shotsRemaining);
-        m_matchStartTime = session.startTime;
-        emit matchStartTimeChanged();
-        setElapsedTime(session.elapsedTime);
+        m_clock.setMatchStartTime(session.startTime);
+        m_clock.setElapsedTime(session.elapsedTime);
         m_targetType = session.targetType;
         m_series = session.series;
         emit seriesChanged();
@@ -152,7 +138,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
             ++index;
         setCurrentSeriesIndex(index);
 
-        if (m_currentPhase == MatchPhase::match || m_currentPhase == MatchPhase::complete)
+        if (currentPhase() == MatchPhase::match || currentPhase() == MatchPhase::complete)
             setShowSightingPage(false);
         setPendingSeriesIndex(m_currentSeriesIndex);
         setTotals(int(session.totalScore), session.totalDecimalScore);
@@ -176,8 +162,8 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         }
 
         AppLogger::log(QStringLiteral("Session initialized: phase=%1, time=%2, shotsRemaining=%3")
-                           .arg(textForm(m_currentPhase))
-                           .arg(m_remainingTime)
+                           .arg(textForm(currentPhase()))
+                           .arg(remainingTime())
                            .arg(m_shotsRemaining),
                        {.tag = kTag});
 
@@ -207,9 +193,8 @@ void MatchFlow::dispose()
     m_autoSaveTimer.reset();
     m_end.dispose();
     m_autoZoomTimer.reset();
-    m_stopBreakTimer.reset();
     // The speech restore runs on: the announcer must not stay switched on after the screen.
-    stopTimer();
+    m_clock.dispose();
     if (!first)
         return;
     try {
@@ -235,19 +220,19 @@ Session MatchFlow::currentSession() const
     session.playerId = m_config.player ? m_config.player->id : QString::fromLatin1(SessionStore::kPracticePlayerId);
     session.matchType = m_config.mode;
     session.targetType = m_targetType;
-    session.status = m_currentPhase == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
+    session.status = currentPhase() == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
     session.totalScore = m_totalScore;
     session.totalDecimalScore = m_totalDecimalScore;
-    session.startTime = m_matchStartTime;
+    session.startTime = matchStartTime();
     session.lastUpdated = Clock::instance().now();
-    session.elapsedTime = m_elapsedTime;
+    session.elapsedTime = elapsedTime();
     session.includedPrepTime = m_config.includePrepTime;
     session.includedSightingTime = m_config.includeSightingTime;
     session.series = m_series;
-    session.currentPhase = m_currentPhase;
-    session.remainingTime = m_remainingTime;
+    session.currentPhase = currentPhase();
+    session.remainingTime = remainingTime();
     session.shotsRemaining = m_shotsRemaining;
-    session.isPaused = m_isPaused;
+    session.isPaused = isPaused();
     return session;
 }
 
@@ -255,13 +240,13 @@ SaveSnapshot MatchFlow::saveSnapshot() const
 {
     SaveSnapshot snapshot{currentSession(), std::nullopt, std::nullopt};
     if (isFinalsMode(m_config.mode) && m_finals) {
-        snapshot.finalsState = m_finals->stateToSave(m_remainingTime);
+        snapshot.finalsState = m_finals->stateToSave(remainingTime());
         if (snapshot.finalsState)
             snapshot.finalsState->insert(QString::fromLatin1(finalsstate::kPlayerId), snapshot.session.playerId);
     }
     if (m_sessionMetadata) {
         snapshot.metadata = m_sessionMetadata->copyWith(m_currentSeriesIndex, m_config.totalShots - m_shotsRemaining,
-                                                        m_elapsedTime, m_remainingTime);
+                                                        elapsedTime(), remainingTime());
     }
     return snapshot;
 }
@@ -306,30 +291,6 @@ void MatchFlow::setSessionId(const QString &id)
     emit sessionIdChanged();
 }
 
-void MatchFlow::setCurrentPhase(MatchPhase phase)
-{
-    if (m_currentPhase == phase)
-        return;
-    m_currentPhase = phase;
-    emit currentPhaseChanged();
-}
-
-void MatchFlow::setPaused(bool paused)
-{
-    if (m_isPaused == paused)
-        return;
-    m_isPaused = paused;
-    emit isPausedChanged();
-}
-
-void MatchFlow::setStopBreak(bool stopBreak)
-{
-    if (m_isStopBreak == stopBreak)
-        return;
-    m_isStopBreak = stopBreak;
-    emit isStopBreakChanged();
-}
-
 void MatchFlow::setShowDecimalScores(bool show)
 {
     if (m_showDecimalScores == show)
@@ -369,24 +330,6 @@ void MatchFlow::setShotsRemaining(int shots)
         return;
     m_shotsRemaining = shots;
     emit shotsRemainingChanged();
-}
-
-void MatchFlow::setRemainingTime(int seconds)
-{
-    if (m_remainingTime == seconds)
-        return;
-    m_remainingTime = seconds;
-    emit remainingTimeChanged();
-    emit timerTextChanged();
-}
-
-void MatchFlow::setElapsedTime(int seconds)
-{
-    if (m_elapsedTime == seconds)
-        return;
-    m_elapsedTime = seconds;
-    emit elapsedTimeChanged();
-    emit timerTextChanged();
 }
 
 void MatchFlow::setShowSightingPage(bool show)

@@ -4,6 +4,7 @@
 #include "data/match_config.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
+#include "match/match_clock.h"
 #include "match/match_end.h"
 #include "match/programme.h"
 #include "match/series_format.h"
@@ -71,9 +72,9 @@ public:
     static constexpr int kCertificateDelayMs = MatchEnd::kCertificateDelayMs;
     static constexpr int kCompletionFallbackMs = MatchEnd::kCompletionFallbackMs;
     static constexpr int kAutoZoomDelayMs = 150;
-    static constexpr int kClockTickMs = 1000;
-    static constexpr int kStopBreakMs = 30000;
-    static constexpr int kSpeechRestoreMs = 5000;
+    static constexpr int kClockTickMs = MatchClock::kClockTickMs;
+    static constexpr int kStopBreakMs = MatchClock::kStopBreakMs;
+    static constexpr int kSpeechRestoreMs = MatchClock::kSpeechRestoreMs;
 
     // The collaborators, handed in by the scoring screen. `store` is required; the others default
     // to stand-ins that do nothing, and a missing announcer speaks nothing.
@@ -100,14 +101,14 @@ public:
     void startAutoSave();
     // The final's and the three-positions qualification's controllers, installed by the finals
     // wiring (none by default).
-    void setFinalsRules(FinalsShotRules *rules) { m_finals = rules; }
+    void setFinalsRules(FinalsShotRules *rules);
     void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
     // --- What a final's controller drives (the finals wiring) ----------------------------------
     // The series that takes the next shot and the series to move to become `index`; the target
     // pages follow.
     void advanceToSeries(int index);
     // The time the final's controller counts down.
-    void setRemainingTime(int seconds);
+    void setRemainingTime(int seconds) { m_clock.setRemainingTime(seconds); }
     void setShowSightingPage(bool show);
     // The session's programme (the plain match until one is set); the flow owns it and disposes of
     // it with itself. Set before the screen's initialisation starts it.
@@ -138,28 +139,24 @@ public:
     void dismissMatchComplete() { m_end.dismissMatchComplete(); }
     void navigateToCertificate() { m_end.navigateToCertificate(); }
 
-    // --- The match clock and its phases (match_flow_clock.cpp) --------------------------------
+    // --- The match clock and its phases (MatchClock) ------------------------------------------
     // Starts the 1-second clock afresh (a running one is replaced); in practice also un-pauses.
-    void setupTimer();
+    void setupTimer() { m_clock.setupTimer(); }
     // The link's connect: starts the clock unless it runs or the match is complete.
-    void startClockIfStopped();
-    void handleTimerTick();
-    void handlePhaseComplete();
-    void changePhase(MatchPhase phase);
+    void startClockIfStopped() { m_clock.startClockIfStopped(); }
+    void changePhase(MatchPhase phase) { m_clock.changePhase(phase); }
     // The fixed duration of a phase in this mode, in seconds.
-    int getInitialDuration(MatchPhase phase) const;
-    void checkAndAnnounceTimeWarning(int seconds, const QString &key, const QString &text);
+    int getInitialDuration(MatchPhase phase) const { return m_clock.getInitialDuration(phase); }
     // The spoken welcome with the shooter's name ("Shooter" without one).
-    void announceWelcome(const std::optional<QString> &playerName);
-    // The seconds the timer shows: elapsed in practice and with a count-up preset, else remaining.
-    int displayedSeconds() const;
-    QString timerText() const;
+    void announceWelcome(const std::optional<QString> &playerName) { m_clock.announceWelcome(playerName); }
+    QString timerText() const { return m_clock.timerText(); }
     // Free practice offers the reset.
     bool showReset() const;
     QString modeLabel() const;
-    bool showSkipPhase() const;
+    bool showSkipPhase() const { return m_clock.showSkipPhase(); }
     // Keys of the time warnings already given (with the day of the month).
-    const QSet<QString> &announcedTimeWarnings() const { return m_announcedTimeWarnings; }
+    const QSet<QString> &announcedTimeWarnings() const { return m_clock.announcedTimeWarnings(); }
+    const MatchClock &clock() const { return m_clock; }
 
     // --- The shooter's controls (match_flow_clock.cpp) -----------------------------------------
     Q_INVOKABLE void togglePause();
@@ -189,17 +186,17 @@ public:
     bool isResumedSession() const { return m_isResumedSession; }
     const std::optional<SessionMetadata> &sessionMetadata() const { return m_sessionMetadata; }
     void setSessionMetadata(SessionMetadata metadata) { m_sessionMetadata = std::move(metadata); }
-    MatchPhase currentPhase() const { return m_currentPhase; }
-    void setCurrentPhase(MatchPhase phase);
+    MatchPhase currentPhase() const { return m_clock.currentPhase(); }
+    void setCurrentPhase(MatchPhase phase) { m_clock.setCurrentPhase(phase); }
     TargetType targetType() const { return m_targetType; }
-    int remainingTime() const { return m_remainingTime; }
-    int elapsedTime() const { return m_elapsedTime; }
+    int remainingTime() const { return m_clock.remainingTime(); }
+    int elapsedTime() const { return m_clock.elapsedTime(); }
     int shotsRemaining() const { return m_shotsRemaining; }
-    QDateTime matchStartTime() const { return m_matchStartTime; }
-    bool isPaused() const { return m_isPaused; }
-    void setPaused(bool paused);
-    bool isStopBreak() const { return m_isStopBreak; }
-    void setStopBreak(bool stopBreak);
+    QDateTime matchStartTime() const { return m_clock.matchStartTime(); }
+    bool isPaused() const { return m_clock.isPaused(); }
+    void setPaused(bool paused) { m_clock.setPaused(paused); }
+    bool isStopBreak() const { return m_clock.isStopBreak(); }
+    void setStopBreak(bool stopBreak) { m_clock.setStopBreak(stopBreak); }
     const QList<Series> &series() const { return m_series; }
     int seriesCount() const { return int(m_series.size()); }
     int currentSeriesIndex() const { return m_currentSeriesIndex; }
@@ -209,7 +206,7 @@ public:
     bool showSightingPage() const { return m_showSightingPage; }
     bool showDecimalScores() const { return m_showDecimalScores; }
     bool showMatchCompleteView() const { return m_end.showMatchCompleteView(); }
-    bool clockRunning() const { return m_clockRunning; }
+    bool clockRunning() const { return m_clock.clockRunning(); }
     // Match shots over all series (sighting shots never count).
     int matchShotsFired() const;
     // The session's event: the preset's, else the player's current one.
@@ -253,20 +250,14 @@ private:
     bool finalInSighting() const;
     bool isSightingShot() const;
     SaveSnapshot saveSnapshot() const;
-    void stopTimer();
-    bool announcerSpeaks() const;
-    void speakNow(const QString &text);
-    void speakStage(const QString &text);
-    // The end of sighting by time: match time, the range commands, speech forced on for them.
-    void endSightingByTime();
-    // What both ends of sighting share: the match clock values, then the programme is told.
-    void startMatchTimeAfterSighting();
+    // The flow's answers to the clock's moments, and its signals forwarded.
+    void connectClock();
+    // What both ends of sighting share: the programme is told last.
     void tellProgrammeSightingEnded();
 
     void setCurrentSeriesIndex(int index);
     void setPendingSeriesIndex(int index);
     void setShotsRemaining(int shots);
-    void setElapsedTime(int seconds);
     void setTotals(int total, double decimalTotal);
     void setSessionId(const QString &id);
     void appendSeries();
@@ -281,14 +272,8 @@ private:
     QString m_sessionId;
     bool m_isResumedSession = false;
     std::optional<SessionMetadata> m_sessionMetadata;
-    MatchPhase m_currentPhase = MatchPhase::preparation;
-    QDateTime m_matchStartTime;
-    int m_remainingTime = 0;
-    int m_elapsedTime = 0;
     int m_shotsRemaining = 0;
     TargetType m_targetType = TargetType::airPistol;
-    bool m_isPaused = false;
-    bool m_isStopBreak = false;
     QList<Series> m_series;
     int m_currentSeriesIndex = 0;
     int m_pendingSeriesIndex = 0;
@@ -296,13 +281,9 @@ private:
     double m_totalDecimalScore = 0.0;
     bool m_showSightingPage = true;
     bool m_showDecimalScores = true;
-    bool m_clockRunning = false;
     bool m_disposed = false;
 
-    std::unique_ptr<TimerHandle> m_matchTimer;
-    std::unique_ptr<TimerHandle> m_stopBreakTimer;
-    std::unique_ptr<TimerHandle> m_speechRestoreTimer;
-    QSet<QString> m_announcedTimeWarnings;
+    MatchClock m_clock;
     std::unique_ptr<TimerHandle> m_autoSaveTimer;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
     std::unique_ptr<Programme> m_programme;
@@ -311,9 +292,5 @@ private:
     QList<ShotGate *> m_shotGates;
 };
 
-// The match timer's text: hours, minutes and seconds, two digits each ("01:02:05"; hours beyond 99
-// keep all their digits; a negative time gets a leading "-").
-QString matchTimerText(int seconds);
-// The welcome's name of a mode: "Practice", "Match 60", ...
-QString welcomeModeLabel(MatchMode mode);
+
 

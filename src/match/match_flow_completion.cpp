@@ -77,11 +77,11 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
         co_return;
 
     setCurrentPhase(MatchPhase::complete);
-    stopTimer();
+    m_clock.stopTimer();
     m_saver.markChanged();
     saveSessionState();
     qCDebug(lcMatch).noquote() << QStringLiteral("[HomeScreen] _handleMatchComplete() called — currentPhase=%1, mode=%2")
-                                      .arg(textForm(m_currentPhase), textForm(m_config.mode));
+                                      .arg(textForm(currentPhase()), textForm(m_config.mode));
     AppLogger::log(QStringLiteral("Match complete"), {.tag = kTag});
     emit message(QStringLiteral("Match complete - no more shots will be counted"));
     emit matchCompleted();

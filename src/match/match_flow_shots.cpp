@@ -58,7 +58,7 @@ bool MatchFlow::finalInSighting() const
 
 bool MatchFlow::isSightingShot() const
 {
-    return m_currentPhase == MatchPhase::sighting || finalInSighting()
+    return currentPhase() == MatchPhase::sighting || finalInSighting()
            || (m_qualification && m_qualification->inSighting());
 }
 
@@ -77,18 +77,18 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
         }
     }
     // 3: a completed match stays complete.
-    if (m_currentPhase == MatchPhase::complete) {
+    if (currentPhase() == MatchPhase::complete) {
         emit message(QStringLiteral("Shot ignored - match is already complete"));
         return false;
     }
     qCDebug(lcMatch).noquote() << QStringLiteral("[_handleShot] Processing shot: score=%1, virtual=%2, phase=%3, remaining=%4")
                                       .arg(shot.decimalScore)
                                       .arg(source.isVirtualShot)
-                                      .arg(textForm(m_currentPhase))
+                                      .arg(textForm(currentPhase()))
                                       .arg(m_shotsRemaining);
     // 4: the STOP pause between sighting and match. A 25 m hit belongs to a series the target is
     // running and passes: the target's lights, not the match clock, time a 25 m series.
-    if (m_isStopBreak && !source.sightingSeries25m) {
+    if (isStopBreak() && !source.sightingSeries25m) {
         emit message(QStringLiteral("Shot ignored - STOP command in effect"));
         return false;
     }
@@ -118,7 +118,7 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
         emit message(QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(m_config.totalShots));
         qCDebug(lcMatch).noquote() << QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                           .arg(m_config.totalShots);
-        if (m_currentPhase != MatchPhase::complete)
+        if (currentPhase() != MatchPhase::complete)
             handleMatchComplete();
         return false;
     }
@@ -217,8 +217,8 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
     emit shotFiled(stored, seriesIndex);
 
     m_services.display->updateShotDisplay(stored);
-    if (m_isPaused && !m_programme->holdsMatchClock() && m_services.link->isConnected()
-        && m_currentPhase != MatchPhase::complete && m_currentPhase != MatchPhase::preparation) {
+    if (isPaused() && !m_programme->holdsMatchClock() && m_services.link->isConnected()
+        && currentPhase() != MatchPhase::complete && currentPhase() != MatchPhase::preparation) {
         setPaused(false);
         emit message(QStringLiteral("Timer automatically resumed - shot detected"));
     }
