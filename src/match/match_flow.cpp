@@ -58,17 +58,25 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
     : QObject(parent),
       m_config(std::move(config)),
       m_services(withStandIns(services)),
-      m_format(formatOf(m_config)),
+      m_book(formatOf(m_config)),
       m_saver(*services.store, [this] { return saveSnapshot(); }, this),
       m_clock(m_config, services.announcer),
       m_programme(std::make_unique<PlainMatch>()),
       m_end(m_config, *services.store, services.announcer,
             [this] {
-                return MatchEnd::FinalScore{m_totalScore, m_totalDecimalScore, m_showDecimalScores, m_clock.matchStartTime()};
+                return MatchEnd::FinalScore{totalScore(), totalDecimalScore(), showDecimalScores(), matchStartTime()};
             })
 {
     Q_ASSERT(services.store);
     connectClock();
+    connect(&m_book, &SeriesBook::seriesChanged, this, &MatchFlow::seriesChanged);
+    connect(&m_book, &SeriesBook::currentSeriesIndexChanged, this, &MatchFlow::currentSeriesIndexChanged);
+    connect(&m_book, &SeriesBook::pendingSeriesIndexChanged, this, &MatchFlow::pendingSeriesIndexChanged);
+    connect(&m_book, &SeriesBook::totalScoreChanged, this, &MatchFlow::totalScoreChanged);
+    connect(&m_book, &SeriesBook::totalDecimalScoreChanged, this, &MatchFlow::totalDecimalScoreChanged);
+    connect(&m_book, &SeriesBook::shotsRemainingChanged, this, &MatchFlow::shotsRemainingChanged);
+    connect(&m_book, &SeriesBook::showSightingPageChanged, this, &MatchFlow::showSightingPageChanged);
+    connect(&m_book, &SeriesBook::showDecimalScoresChanged, this, &MatchFlow::showDecimalScoresChanged);
     m_end.setProgramme(m_programme.get());
     connect(&m_end, &MatchEnd::message, this, &MatchFlow::message);
     connect(&m_end, &MatchEnd::certificateRequested, this, &MatchFlow::certificateRequested);
@@ -84,7 +92,7 @@ MatchFlow::~MatchFlow() = default;
 
 std::optional<EventType> MatchFlow::sessionEvent() const
 {
-    return m_format.event;
+    return m_book.format().event;
 }
 
 void MatchFlow::initializeMatch()
@@ -93,18 +101,12 @@ void MatchFlow::initializeMatch()
     m_saver.markChanged();
 
     m_clock.beginMatch();
-    setShotsRemaining(m_config.totalShots);
-
-    m_series.clear();
-    const int count = m_config.totalSeries();
-    for (int i = 0; i < count; ++i)
-        m_series.append(Series(i, newUuid(), m_sessionId));
-    emit seriesChanged();
+    m_book.begin(m_config.totalSeries(), m_config.totalShots);
 
     setupTimer();
     AppLogger::log(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
                        .arg(textForm(m_config.mode), textForm(currentPhase()))
-                       .arg(m_series.size())
+                       .arg(seriesCount())
                        .arg(m_config.totalShots),
                    {.tag = kTag});
 }
@@ -118,30 +120,17 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         m_saver.markChanged();
         setCurrentPhase(session.currentPhase);
         setRemainingTime(session.remainingTime);
-        setShotsRemaining(session.shotsRemaining);
+        m_book.setShotsRemaining(session.shotsRemaining);
         m_clock.setMatchStartTime(session.startTime);
         m_clock.setElapsedTime(session.elapsedTime);
         m_targetType = session.targetType;
-        m_series = session.series;
-        emit seriesChanged();
-
-        // Continue in the last series that holds match shots, or the next one when that series
-        // is full by its own capacity.
-        int index = 0;
-        for (int i = int(m_series.size()) - 1; i >= 0; --i) {
-            if (!m_series[i].shots.isEmpty()) {
-                index = i;
-                break;
-            }
-        }
-        if (index < m_series.size() - 1 && isSeriesComplete(int(m_series[index].shots.size()), m_format.shotsPerSeries(index)))
-            ++index;
-        setCurrentSeriesIndex(index);
+        // Continues in the series a live match would be in.
+        m_book.restore(session.series);
 
         if (currentPhase() == MatchPhase::match || currentPhase() == MatchPhase::complete)
             setShowSightingPage(false);
-        setPendingSeriesIndex(m_currentSeriesIndex);
-        setTotals(int(session.totalScore), session.totalDecimalScore);
+        m_book.setPendingSeriesIndex(currentSeriesIndex());
+        m_book.setTotals(int(session.totalScore), session.totalDecimalScore);
 
         MatchStore &store = *m_services.store;
         const QString sessionId = m_sessionId;
@@ -164,7 +153,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         AppLogger::log(QStringLiteral("Session initialized: phase=%1, time=%2, shotsRemaining=%3")
                            .arg(textForm(currentPhase()))
                            .arg(remainingTime())
-                           .arg(m_shotsRemaining),
+                           .arg(shotsRemaining()),
                        {.tag = kTag});
 
         if (session.isPaused)
@@ -221,17 +210,17 @@ Session MatchFlow::currentSession() const
     session.matchType = m_config.mode;
     session.targetType = m_targetType;
     session.status = currentPhase() == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
-    session.totalScore = m_totalScore;
-    session.totalDecimalScore = m_totalDecimalScore;
+    session.totalScore = totalScore();
+    session.totalDecimalScore = totalDecimalScore();
     session.startTime = matchStartTime();
     session.lastUpdated = Clock::instance().now();
     session.elapsedTime = elapsedTime();
     session.includedPrepTime = m_config.includePrepTime;
     session.includedSightingTime = m_config.includeSightingTime;
-    session.series = m_series;
+    session.series = series();
     session.currentPhase = currentPhase();
     session.remainingTime = remainingTime();
-    session.shotsRemaining = m_shotsRemaining;
+    session.shotsRemaining = shotsRemaining();
     session.isPaused = isPaused();
     return session;
 }
@@ -245,7 +234,7 @@ SaveSnapshot MatchFlow::saveSnapshot() const
             snapshot.finalsState->insert(QString::fromLatin1(finalsstate::kPlayerId), snapshot.session.playerId);
     }
     if (m_sessionMetadata) {
-        snapshot.metadata = m_sessionMetadata->copyWith(m_currentSeriesIndex, m_config.totalShots - m_shotsRemaining,
+        snapshot.metadata = m_sessionMetadata->copyWith(currentSeriesIndex(), m_config.totalShots - shotsRemaining(),
                                                         elapsedTime(), remainingTime());
     }
     return snapshot;
@@ -288,80 +277,15 @@ void MatchFlow::setSessionId(const QString &id)
     if (m_sessionId == id)
         return;
     m_sessionId = id;
+    m_book.setSessionId(id);
     emit sessionIdChanged();
-}
-
-void MatchFlow::setShowDecimalScores(bool show)
-{
-    if (m_showDecimalScores == show)
-        return;
-    m_showDecimalScores = show;
-    emit showDecimalScoresChanged();
-}
-
-void MatchFlow::setCurrentSeriesIndex(int index)
-{
-    if (m_currentSeriesIndex == index)
-        return;
-    m_currentSeriesIndex = index;
-    emit currentSeriesIndexChanged();
 }
 
 void MatchFlow::advanceToSeries(int index)
 {
     if (m_disposed)
         return;
-    setCurrentSeriesIndex(index);
-    setPendingSeriesIndex(index);
+    m_book.advanceToSeries(index);
     m_services.display->moveTargetDisplayToCurrentSeries();
 }
 
-void MatchFlow::setPendingSeriesIndex(int index)
-{
-    if (m_pendingSeriesIndex == index)
-        return;
-    m_pendingSeriesIndex = index;
-    emit pendingSeriesIndexChanged();
-}
-
-void MatchFlow::setShotsRemaining(int shots)
-{
-    if (m_shotsRemaining == shots)
-        return;
-    m_shotsRemaining = shots;
-    emit shotsRemainingChanged();
-}
-
-void MatchFlow::setShowSightingPage(bool show)
-{
-    if (m_showSightingPage == show)
-        return;
-    m_showSightingPage = show;
-    emit showSightingPageChanged();
-}
-
-void MatchFlow::setTotals(int total, double decimalTotal)
-{
-    if (m_totalScore != total) {
-        m_totalScore = total;
-        emit totalScoreChanged();
-    }
-    if (m_totalDecimalScore != decimalTotal) {
-        m_totalDecimalScore = decimalTotal;
-        emit totalDecimalScoreChanged();
-    }
-}
-
-void MatchFlow::appendSeries()
-{
-    m_series.append(Series(int(m_series.size()), newUuid(), m_sessionId));
-    emit seriesChanged();
-}
-
-int MatchFlow::matchShotsFired() const
-{
-    int fired = 0;
-    for (const Series &series : m_series)
-        fired += int(series.shots.size());
-    return fired;
-}

@@ -7,6 +7,7 @@
 #include "match/match_clock.h"
 #include "match/match_end.h"
 #include "match/programme.h"
+#include "match/series_book.h"
 #include "match/series_format.h"
 #include "match/session_saver.h"
 #include "match/shot_source.h"
@@ -109,7 +110,7 @@ public:
     void advanceToSeries(int index);
     // The time the final's controller counts down.
     void setRemainingTime(int seconds) { m_clock.setRemainingTime(seconds); }
-    void setShowSightingPage(bool show);
+    void setShowSightingPage(bool show) { m_book.setShowSightingPage(show); }
     // The session's programme (the plain match until one is set); the flow owns it and disposes of
     // it with itself. Set before the screen's initialisation starts it.
     void setProgramme(std::unique_ptr<Programme> programme);
@@ -117,8 +118,8 @@ public:
     // A tool that holds shots back while it works (asked after the programme; not owned).
     void addShotGate(ShotGate *gate) { m_shotGates.append(gate); }
     // The 25 m flow's series format (a custom series count).
-    void setCustomSeriesShots(std::optional<int> shots) { m_format.customSeriesShots = shots; }
-    void setShowDecimalScores(bool show);
+    void setCustomSeriesShots(std::optional<int> shots) { m_book.setCustomSeriesShots(shots); }
+    void setShowDecimalScores(bool show) { m_book.setShowDecimalScores(show); }
     // Stops every timer; later callbacks find the flow disposed and do nothing.
     void dispose();
     bool isDisposed() const { return m_disposed; }
@@ -127,11 +128,11 @@ public:
     // Every scored shot enters here. Drops it by the drop rules, or files it, runs the programme
     // hooks and starts a save. Completes after the hooks; never throws.
     QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
-    int getShotsPerSeries() const { return m_format.shotsPerSeries(m_currentSeriesIndex); }
+    int getShotsPerSeries() const { return m_book.shotsPerSeries(); }
     void handleSeriesComplete();
     // The next shot goes into the series of this index (a 25 m series that ended with hits
     // missing); series are added up to it. An index at or before the pending one changes nothing.
-    void startSeriesAtNextShot(int index);
+    void startSeriesAtNextShot(int index) { m_book.startSeriesAtNextShot(index); }
     QCoro::Task<> handleMatchComplete();
     void showMatchComplete() { m_end.showMatchComplete(); }
     // A programme shows its own result: the match-complete overlay goes and its certificate
@@ -166,7 +167,7 @@ public:
     // Skips the rest of sighting; does nothing in any other phase.
     Q_INVOKABLE void skipPhase();
     // The target pages settled on another series: it becomes the current one.
-    void updateCurrentSeriesIndex(int index) { setCurrentSeriesIndex(index); }
+    void updateCurrentSeriesIndex(int index) { m_book.setCurrentSeriesIndex(index); }
     // The "Show Sighting Shots" switch.
     Q_INVOKABLE void setShowSightingShots(bool show) { setShowSightingPage(show); }
 
@@ -180,7 +181,8 @@ public:
 
     // --- State ----------------------------------------------------------------------------------
     const MatchConfig &config() const { return m_config; }
-    const SeriesFormat &seriesFormat() const { return m_format; }
+    const SeriesFormat &seriesFormat() const { return m_book.format(); }
+    const SeriesBook &seriesBook() const { return m_book; }
     QString sessionId() const { return m_sessionId; }
     bool hasUnsavedChanges() const { return m_saver.hasUnsavedChanges(); }
     bool isResumedSession() const { return m_isResumedSession; }
@@ -191,24 +193,24 @@ public:
     TargetType targetType() const { return m_targetType; }
     int remainingTime() const { return m_clock.remainingTime(); }
     int elapsedTime() const { return m_clock.elapsedTime(); }
-    int shotsRemaining() const { return m_shotsRemaining; }
+    int shotsRemaining() const { return m_book.shotsRemaining(); }
     QDateTime matchStartTime() const { return m_clock.matchStartTime(); }
     bool isPaused() const { return m_clock.isPaused(); }
     void setPaused(bool paused) { m_clock.setPaused(paused); }
     bool isStopBreak() const { return m_clock.isStopBreak(); }
     void setStopBreak(bool stopBreak) { m_clock.setStopBreak(stopBreak); }
-    const QList<Series> &series() const { return m_series; }
-    int seriesCount() const { return int(m_series.size()); }
-    int currentSeriesIndex() const { return m_currentSeriesIndex; }
-    int pendingSeriesIndex() const { return m_pendingSeriesIndex; }
-    int totalScore() const { return m_totalScore; }
-    double totalDecimalScore() const { return m_totalDecimalScore; }
-    bool showSightingPage() const { return m_showSightingPage; }
-    bool showDecimalScores() const { return m_showDecimalScores; }
+    const QList<Series> &series() const { return m_book.series(); }
+    int seriesCount() const { return int(m_book.series().size()); }
+    int currentSeriesIndex() const { return m_book.currentSeriesIndex(); }
+    int pendingSeriesIndex() const { return m_book.pendingSeriesIndex(); }
+    int totalScore() const { return m_book.totalScore(); }
+    double totalDecimalScore() const { return m_book.totalDecimalScore(); }
+    bool showSightingPage() const { return m_book.showSightingPage(); }
+    bool showDecimalScores() const { return m_book.showDecimalScores(); }
     bool showMatchCompleteView() const { return m_end.showMatchCompleteView(); }
     bool clockRunning() const { return m_clock.clockRunning(); }
     // Match shots over all series (sighting shots never count).
-    int matchShotsFired() const;
+    int matchShotsFired() const { return m_book.matchShotsFired(); }
     // The session's event: the preset's, else the player's current one.
     std::optional<EventType> sessionEvent() const;
 
@@ -255,16 +257,11 @@ private:
     // What both ends of sighting share: the programme is told last.
     void tellProgrammeSightingEnded();
 
-    void setCurrentSeriesIndex(int index);
-    void setPendingSeriesIndex(int index);
-    void setShotsRemaining(int shots);
-    void setTotals(int total, double decimalTotal);
     void setSessionId(const QString &id);
-    void appendSeries();
 
     MatchConfig m_config;
     Services m_services;
-    SeriesFormat m_format;
+    SeriesBook m_book;
     FinalsShotRules *m_finals = nullptr;
     QualificationShotRules *m_qualification = nullptr;
     SessionSaver m_saver;
@@ -272,15 +269,7 @@ private:
     QString m_sessionId;
     bool m_isResumedSession = false;
     std::optional<SessionMetadata> m_sessionMetadata;
-    int m_shotsRemaining = 0;
     TargetType m_targetType = TargetType::airPistol;
-    QList<Series> m_series;
-    int m_currentSeriesIndex = 0;
-    int m_pendingSeriesIndex = 0;
-    int m_totalScore = 0;
-    double m_totalDecimalScore = 0.0;
-    bool m_showSightingPage = true;
-    bool m_showDecimalScores = true;
     bool m_disposed = false;
 
     MatchClock m_clock;

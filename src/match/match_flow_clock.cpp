@@ -71,17 +71,7 @@ void MatchFlow::resetMatch()
 {
     // A match in progress starts again at its first timed phase, with that phase's own duration.
     m_clock.restart();
-    setShotsRemaining(m_config.totalShots);
-    setTotals(0, 0.0);
-    for (Series &series : m_series) {
-        series.shots.clear();
-        series.sightingShots.clear();
-        series.totalScore = 0;
-        series.decimalTotalScore = 0.0;
-    }
-    emit seriesChanged();
-    setCurrentSeriesIndex(0);
-    setPendingSeriesIndex(0);
+    m_book.clearShots(m_config.totalShots);
     // The cleared match must reach the store: an autosave after a crash must not bring the shots back.
     m_saver.markChanged();
 
@@ -103,7 +93,7 @@ void MatchFlow::skipPhase()
         return;
     }
     setShowSightingPage(false);
-    setCurrentSeriesIndex(0);
+    m_book.setCurrentSeriesIndex(0);
     m_clock.changePhase(MatchPhase::match);
     if (m_qualification)
         m_qualification->endInitialSighting();

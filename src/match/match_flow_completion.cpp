@@ -20,53 +20,11 @@ const QString kTag = QStringLiteral("HomeScreen");
 
 void MatchFlow::handleSeriesComplete()
 {
-    const MatchMode mode = m_config.mode;
-    if (isFinalsMode(mode))
+    if (isFinalsMode(m_config.mode))
         return; // the final's controller moves the series (and tells the programme)
-    m_programme->seriesCompleted(m_currentSeriesIndex);
-
-    const ModeTraits &traits = modeTraits(mode);
-    if (traits.isIssfMatch && m_format.is25mSession) {
-        // The 25 m flow ends the match after its last series.
-        if (m_currentSeriesIndex < m_format.totalSeriesFor25mMatch() - 1) {
-            if (m_currentSeriesIndex + 1 >= m_series.size())
-                appendSeries();
-            setPendingSeriesIndex(m_currentSeriesIndex + 1);
-        }
-        return;
-    }
-    if (traits.isIssfMatch) {
-        const int lastIndex = traits.seriesCount - 1;
-        if (m_currentSeriesIndex < lastIndex)
-            setPendingSeriesIndex(m_currentSeriesIndex + 1);
-        else
-            handleMatchComplete();
-        return;
-    }
-    if (!traits.growsSeries)
-        return;
-
-    const int fired = matchShotsFired();
-    if (fired >= m_config.totalShots) {
-        AppLogger::log(QStringLiteral("%1: Reached max shots (%2)").arg(traits.maxShotsLabel).arg(m_config.totalShots),
-                       {.tag = kTag});
+    m_programme->seriesCompleted(currentSeriesIndex());
+    if (m_book.completeSeries(m_config.totalShots) == SeriesBook::AfterFullSeries::matchComplete)
         handleMatchComplete();
-        return;
-    }
-    if (m_currentSeriesIndex >= m_series.size() - 1) {
-        appendSeries();
-        setShotsRemaining(m_config.totalShots - fired);
-    }
-    setPendingSeriesIndex(m_currentSeriesIndex + 1);
-}
-
-void MatchFlow::startSeriesAtNextShot(int index)
-{
-    if (index <= m_pendingSeriesIndex || index <= m_currentSeriesIndex)
-        return;
-    while (m_series.size() <= index)
-        appendSeries();
-    setPendingSeriesIndex(index);
 }
 
 QCoro::Task<> MatchFlow::handleMatchComplete()
@@ -86,5 +44,5 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
     emit message(QStringLiteral("Match complete - no more shots will be counted"));
     emit matchCompleted();
 
-    co_await m_end.complete(m_sessionId, m_totalDecimalScore);
+    co_await m_end.complete(m_sessionId, totalDecimalScore());
 }

@@ -85,7 +85,7 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
                                       .arg(shot.decimalScore)
                                       .arg(source.isVirtualShot)
                                       .arg(textForm(currentPhase()))
-                                      .arg(m_shotsRemaining);
+                                      .arg(shotsRemaining());
     // 4: the STOP pause between sighting and match. A 25 m hit belongs to a series the target is
     // running and passes: the target's lights, not the match clock, time a 25 m series.
     if (isStopBreak() && !source.sightingSeries25m) {
@@ -127,21 +127,21 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
 
 Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
 {
-    if (m_currentSeriesIndex < m_pendingSeriesIndex) {
-        qCDebug(lcMatch) << "Moving to next series:" << m_pendingSeriesIndex;
-        setCurrentSeriesIndex(m_pendingSeriesIndex);
+    if (currentSeriesIndex() < pendingSeriesIndex()) {
+        qCDebug(lcMatch) << "Moving to next series:" << pendingSeriesIndex();
+        m_book.moveToPendingSeries();
     }
 
     const bool zeroShot = source.finalsZeroShotSeries.has_value();
     const bool sighting = !zeroShot && source.sightingSeries25m.value_or(isSightingShot());
-    int seriesIndex = m_currentSeriesIndex;
+    int seriesIndex = currentSeriesIndex();
     if (zeroShot)
         seriesIndex = *source.finalsZeroShotSeries;
     else if (sighting && finalInSighting())
         seriesIndex = 0;
-    if (seriesIndex < 0 || seriesIndex >= m_series.size())
-        throw std::out_of_range("no series " + std::to_string(seriesIndex) + " in the session");
-    Series &series = m_series[seriesIndex];
+    // Throws for a series the session does not have: the shot is not filed.
+    const Series &target = m_book.seriesAt(seriesIndex);
+    const int nextShotIndex = int(sighting ? target.sightingShots.size() : target.shots.size());
 
     FocusSource &focus = *m_services.focus;
     Shot filed;
@@ -154,7 +154,7 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
     filed.time = incoming.time;
     filed.t = incoming.t;
     filed.type = sighting ? ShotType::sighting : ShotType::match;
-    filed.shotIndex = int(sighting ? series.sightingShots.size() : series.shots.size());
+    filed.shotIndex = nextShotIndex;
     // A target's miss and a final's unfired shot are misses: never drawn or measured as hits.
     filed.miss = incoming.miss || zeroShot;
     if (focus.isConnected()) {
@@ -183,7 +183,7 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
 
     Shot stored = filed;
     if (sighting) {
-        series.sightingShots.append(stored);
+        m_book.addSightingShot(seriesIndex, stored);
         emit message(QStringLiteral("Sighting: ") + oneDecimal(stored.decimalScore));
     } else {
         const bool inFinal = isFinalsMode(m_config.mode) && m_finals;
@@ -199,17 +199,13 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
                 m_services.announcer->announce(QStringLiteral("Late shot, zero"));
             qCDebug(lcMatch) << "Late shot scored as zero:" << stored.x << stored.y << "-> 0.0";
         }
-        series.shots.append(stored);
-        series.totalScore += stored.score;
-        series.decimalTotalScore += stored.decimalScore;
-        setTotals(m_totalScore + stored.score, m_totalDecimalScore + stored.decimalScore);
-        setShotsRemaining(m_shotsRemaining - 1);
+        m_book.addMatchShot(seriesIndex, stored);
         emit message(QStringLiteral("Match: ") + oneDecimal(stored.decimalScore));
         if (inFinal) {
             // The final moves its series itself; its own zero shots are not fired shots.
             if (!zeroShot)
                 m_finals->shotCompleted();
-        } else if (isSeriesComplete(int(series.shots.size()), getShotsPerSeries())) {
+        } else if (isSeriesComplete(int(m_book.series()[seriesIndex].shots.size()), getShotsPerSeries())) {
             handleSeriesComplete();
         }
     }

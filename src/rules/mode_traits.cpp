@@ -18,7 +18,7 @@ struct Counts
 
 ModeTraits row(MatchMode mode, const char *label, const char *welcome, const char *maxShots, bool grows, bool final,
                bool issf, const char *nameWithoutPlayer, bool shots, bool switches, int matchSeconds, Counts counts,
-               bool freePractice = false)
+               bool freePractice = false, bool calibrates = false)
 {
     return {mode,
             QString::fromUtf8(label),
@@ -28,6 +28,7 @@ ModeTraits row(MatchMode mode, const char *label, const char *welcome, const cha
             final,
             issf,
             freePractice,
+            calibrates,
             QString::fromUtf8(nameWithoutPlayer),
             shots,
             switches,
@@ -43,11 +44,11 @@ const std::array<ModeTraits, kMatchModeCount> &table()
 {
     // mode, label, welcome, max-shots line, grows, final, ISSF, name without a player, header
     // shots, header switches, match seconds, {required shots, series, 25 m series, review pages,
-    // history}, free practice (false where left out). In MatchMode order.
+    // history}, free practice and calibration (false where left out). In MatchMode order.
     using M = MatchMode;
     static const std::array<ModeTraits, kMatchModeCount> rows{
         row(M::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600,
-            {999, 6, 6, 0, M::practice}, true),
+            {999, 6, 6, 0, M::practice}, true, true),
         row(M::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500,
             {60, 6, 12, 3, M::match60}),
         row(M::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000,

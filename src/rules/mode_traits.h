@@ -31,6 +31,9 @@ struct ModeTraits
     // from the start, the shooter may reset the match, and the match ends only when its shots
     // are fired (a further shot is refused and completes it).
     bool freePractice;
+    // The target's calibration wizard may run in a session of the mode (practice alone: a
+    // calibration moves the scoring centre, which no scored match may see change).
+    bool calibrates;
     // The scoring header's name when the preset has no player.
     QString nameWithoutPlayer;
     // The header shows how many shots are fired of how many.

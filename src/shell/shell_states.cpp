@@ -14,6 +14,7 @@
 #include "review/review_states.h"
 #include "review/session_archive.h"
 #include "review/session_review_state.h"
+#include "rules/mode_traits.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -147,7 +148,7 @@ AnalysisDashboardState *ShellStates::createScoringScreenAnalysisState(HomeScreen
 
 CalibrationWizardState *ShellStates::createCalibrationWizardState(HomeScreenState *screen, QObject *owner) const
 {
-    if (!screen || screen->matchFlow()->config().mode != MatchMode::practice)
+    if (!screen || !modeTraits(screen->matchFlow()->config().mode).calibrates)
         return nullptr;
     LinkSupervision *link = screen->linkSupervision();
     return ownedBy(new CalibrationWizardState(screen->matchFlow()->config().eventType.value_or(EventType::airPistol10m),

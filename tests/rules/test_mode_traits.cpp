@@ -68,6 +68,7 @@ TEST(ModeTraitsTest, EveryModeHasItsRowInModeOrder)
         EXPECT_EQ(t.isFinal, c.final);
         EXPECT_EQ(t.isIssfMatch, c.issf);
         EXPECT_EQ(t.freePractice, c.mode == MatchMode::practice) << "practice alone runs a free clock";
+        EXPECT_EQ(t.calibrates, c.mode == MatchMode::practice) << "the calibration wizard runs in practice alone";
         EXPECT_EQ(t.nameWithoutPlayer, QString::fromUtf8(c.nameWithoutPlayer));
         EXPECT_EQ(t.headerShowsShots, c.headerShots);
         EXPECT_EQ(t.headerScoreSwitches, c.headerSwitches);

@@ -3,6 +3,7 @@
 #include "maintenance/console/console_log_model.h"
 #include "maintenance/console/shot_card_model.h"
 #include "maintenance/operator_link.h"
+#include "rules/mode_traits.h"
 
 #include <algorithm>
 
@@ -207,7 +208,7 @@ void CommandConsoleState::calibrate()
 {
     if (!canCalibrate())
         return;
-    if (m_setup.matchMode != MatchMode::practice) {
+    if (!modeTraits(m_setup.matchMode).calibrates) {
         emit notice(QStringLiteral("Calibration is only available in Practice mode"), QStringLiteral("info"));
         return;
     }
