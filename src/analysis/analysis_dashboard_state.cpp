@@ -15,6 +15,7 @@
 #include "core/text_format.h"
 #include "data/session_store.h"
 #include "reports/pdf_saver.h"
+#include "rules/mode_traits.h"
 
 #include <QColor>
 #include <QCoroFuture>
@@ -133,20 +134,14 @@ bool AnalysisDashboardState::useDecimalScoring() const
 
 MatchTypeFilter AnalysisDashboardState::filterForMode(MatchMode mode)
 {
-    switch (mode) {
-    case MatchMode::practice:
-        return MatchTypeFilter::practice;
-    case MatchMode::match60:
-        return MatchTypeFilter::match60;
-    case MatchMode::match40:
-        return MatchTypeFilter::match40;
-    case MatchMode::finals:
-        return MatchTypeFilter::finals;
-    case MatchMode::catchMe:
-        return MatchTypeFilter::catchMe;
-    default:
-        return MatchTypeFilter::txAcademy;
+    // The dashboard opens on the history the mode's sessions belong to.
+    const MatchMode history = modeTraits(mode).historyMode;
+    for (MatchTypeFilter filter : {MatchTypeFilter::match40, MatchTypeFilter::match60, MatchTypeFilter::finals,
+                                   MatchTypeFilter::txAcademy, MatchTypeFilter::catchMe, MatchTypeFilter::practice}) {
+        if (filterMode(filter) == history)
+            return filter;
     }
+    return MatchTypeFilter::txAcademy;
 }
 
 QString AnalysisDashboardState::customChipLabel(bool selected, const std::optional<std::pair<QDate, QDate>> &range)

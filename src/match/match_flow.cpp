@@ -1,5 +1,5 @@
-// The match flow's set-up, state and saving. The shot road is in match_flow_shots.cpp, series and
-// match completion in match_flow_completion.cpp.
+// The match flow's set-up, state and saving, and its answers to the shot road. Series and match
+// completion are in match_flow_completion.cpp, its side of the clock in match_flow_clock.cpp.
 
 #include "match/match_flow.h"
 
@@ -65,10 +65,13 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
       m_end(m_config, *services.store, services.announcer,
             [this] {
                 return MatchEnd::FinalScore{totalScore(), totalDecimalScore(), showDecimalScores(), matchStartTime()};
-            })
+            }),
+      m_road(m_config, m_book, m_clock, m_end,
+             {m_services.link, m_services.display, m_services.focus, m_services.announcer})
 {
     Q_ASSERT(services.store);
     connectClock();
+    connectRoad();
     connect(&m_book, &SeriesBook::seriesChanged, this, &MatchFlow::seriesChanged);
     connect(&m_book, &SeriesBook::currentSeriesIndexChanged, this, &MatchFlow::currentSeriesIndexChanged);
     connect(&m_book, &SeriesBook::pendingSeriesIndexChanged, this, &MatchFlow::pendingSeriesIndexChanged);
@@ -82,6 +85,7 @@ MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
     connect(&m_end, &MatchEnd::certificateRequested, this, &MatchFlow::certificateRequested);
     connect(&m_end, &MatchEnd::showMatchCompleteViewChanged, this, &MatchFlow::showMatchCompleteViewChanged);
     m_targetType = m_config.getTargetType();
+    m_road.setTargetType(m_targetType);
     connect(&m_saver, &SessionSaver::hasUnsavedChangesChanged, this, &MatchFlow::hasUnsavedChangesChanged);
     connect(&m_saver, &SessionSaver::metadataSaved, this, [this](const SessionMetadata &metadata) {
         m_sessionMetadata = metadata;
@@ -124,6 +128,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         m_clock.setMatchStartTime(session.startTime);
         m_clock.setElapsedTime(session.elapsedTime);
         m_targetType = session.targetType;
+        m_road.setTargetType(m_targetType);
         // Continues in the series a live match would be in.
         m_book.restore(session.series);
 
@@ -181,7 +186,7 @@ void MatchFlow::dispose()
     m_disposed = true;
     m_autoSaveTimer.reset();
     m_end.dispose();
-    m_autoZoomTimer.reset();
+    m_road.dispose();
     // The speech restore runs on: the announcer must not stay switched on after the screen.
     m_clock.dispose();
     if (!first)
@@ -198,6 +203,44 @@ void MatchFlow::setProgramme(std::unique_ptr<Programme> programme)
 {
     m_programme = programme ? std::move(programme) : std::make_unique<PlainMatch>();
     m_end.setProgramme(m_programme.get());
+    m_road.setProgramme(m_programme.get());
+}
+
+// --- The shot road -------------------------------------------------------------------------------
+
+void MatchFlow::connectRoad()
+{
+    m_road.setProgramme(m_programme.get());
+    connect(&m_road, &ShotRoad::message, this, &MatchFlow::message);
+    connect(&m_road, &ShotRoad::shotArrived, this, &MatchFlow::shotArrived);
+    connect(&m_road, &ShotRoad::shotFiled, this, &MatchFlow::shotFiled);
+    connect(&m_road, &ShotRoad::seriesChanged, this, &MatchFlow::seriesChanged);
+    connect(&m_road, &ShotRoad::seriesFull, this, &MatchFlow::handleSeriesComplete);
+    connect(&m_road, &ShotRoad::practiceLimitReached, this, [this] { handleMatchComplete(); });
+    connect(&m_road, &ShotRoad::saveNeeded, this, [this] {
+        m_saver.markChanged();
+        saveSessionState();
+    });
+}
+
+QCoro::Task<> MatchFlow::handleShot(Shot shot, ShotSource source)
+{
+    if (m_disposed)
+        co_return;
+    co_await m_road.take(std::move(shot), std::move(source));
+}
+
+void MatchFlow::setFinalsRules(FinalsShotRules *rules)
+{
+    m_finals = rules;
+    m_clock.setFinalTimeKept(rules != nullptr);
+    m_road.setFinalsRules(rules);
+}
+
+void MatchFlow::setQualificationRules(QualificationShotRules *rules)
+{
+    m_qualification = rules;
+    m_road.setQualificationRules(rules);
 }
 
 // --- Saving --------------------------------------------------------------------------------------
@@ -278,6 +321,7 @@ void MatchFlow::setSessionId(const QString &id)
         return;
     m_sessionId = id;
     m_book.setSessionId(id);
+    m_road.setSessionId(id);
     emit sessionIdChanged();
 }
 

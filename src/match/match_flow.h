@@ -10,6 +10,7 @@
 #include "match/series_book.h"
 #include "match/series_format.h"
 #include "match/session_saver.h"
+#include "match/shot_road.h"
 #include "match/shot_source.h"
 
 #include <QCoroTask>
@@ -34,13 +35,28 @@ class TargetLink;
 // The application's life-cycle states the match flow reacts to.
 enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
 
-// The match flow of one scoring session (subsystem 6): it files every shot into sighting or match
-// series and keeps the totals (the shot road), completes series and the match, and saves and
-// restores the session. It knows nothing of screens: it reports log lines and requests through
-// signals, and reaches the target, the layout, the programmes and the headband through small
-// interfaces whose defaults do nothing.
+// The match flow of one scoring session: the front the scoring screen's views and the other
+// libraries bind to. Every property, signal and invokable they use is its own; behind them it is
+// four parts, each a QObject it owns by value, with its own tests, that knows nothing of the flow:
 //
-// Owns the "session and match flow" fields of the scoring screen's state.
+//   MatchClock  the phase, the times, the pauses and the tick (warnings, range commands)
+//   SeriesBook  the series, the current and pending series, the totals and what remains
+//   ShotRoad    whether a shot is taken, filing it, a final's late shot, the programme's hooks
+//   MatchEnd    the store's and the programme's completion, the overlay and the certificate
+//
+// The parts report their moments through signals; the flow answers them (a full series, the
+// practice limit and the clock's end complete the match, a filed shot starts a save, the ends of
+// sighting reach the programme and the qualification) and forwards their change signals as its
+// own. The flow itself keeps the session: its identifier, the resumed flag and metadata, the
+// target type, the saver with its 30-second autosave, restoring a stored session, and the match's
+// completion (the phase, the save, then MatchEnd). It owns the session's programme and hands the
+// parts a pointer to it; the collaborators in `Services` (store, announcer, link, display, focus,
+// backup) and the finals' and qualification's rules are the screen's and outlive the flow.
+// dispose() stops every part's timers and the autosave, and disposes of the programme once.
+//
+// It knows nothing of screens: it reports log lines and requests through signals, and reaches the
+// target, the layout, the programmes and the headband through small interfaces whose defaults do
+// nothing.
 class MatchFlow : public QObject
 {
     Q_OBJECT
@@ -72,7 +88,7 @@ public:
     static constexpr int kAutoSaveIntervalMs = 30000;
     static constexpr int kCertificateDelayMs = MatchEnd::kCertificateDelayMs;
     static constexpr int kCompletionFallbackMs = MatchEnd::kCompletionFallbackMs;
-    static constexpr int kAutoZoomDelayMs = 150;
+    static constexpr int kAutoZoomDelayMs = ShotRoad::kAutoZoomDelayMs;
     static constexpr int kClockTickMs = MatchClock::kClockTickMs;
     static constexpr int kStopBreakMs = MatchClock::kStopBreakMs;
     static constexpr int kSpeechRestoreMs = MatchClock::kSpeechRestoreMs;
@@ -103,7 +119,7 @@ public:
     // The final's and the three-positions qualification's controllers, installed by the finals
     // wiring (none by default).
     void setFinalsRules(FinalsShotRules *rules);
-    void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
+    void setQualificationRules(QualificationShotRules *rules);
     // --- What a final's controller drives (the finals wiring) ----------------------------------
     // The series that takes the next shot and the series to move to become `index`; the target
     // pages follow.
@@ -116,7 +132,7 @@ public:
     void setProgramme(std::unique_ptr<Programme> programme);
     Programme &programme() const { return *m_programme; }
     // A tool that holds shots back while it works (asked after the programme; not owned).
-    void addShotGate(ShotGate *gate) { m_shotGates.append(gate); }
+    void addShotGate(ShotGate *gate) { m_road.addShotGate(gate); }
     // The 25 m flow's series format (a custom series count).
     void setCustomSeriesShots(std::optional<int> shots) { m_book.setCustomSeriesShots(shots); }
     void setShowDecimalScores(bool show) { m_book.setShowDecimalScores(show); }
@@ -124,10 +140,11 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
-    // --- The shot road -------------------------------------------------------------------------
-    // Every scored shot enters here. Drops it by the drop rules, or files it, runs the programme
-    // hooks and starts a save. Completes after the hooks; never throws.
+    // --- The shot road (ShotRoad) --------------------------------------------------------------
+    // Every scored shot enters here. Drops it by the drop rules, or files it, starts a save and
+    // runs the programme hooks. Completes after the hooks; never throws.
     QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
+    const ShotRoad &shotRoad() const { return m_road; }
     int getShotsPerSeries() const { return m_book.shotsPerSeries(); }
     void handleSeriesComplete();
     // The next shot goes into the series of this index (a 25 m series that ended with hits
@@ -244,16 +261,11 @@ signals:
     void timerTextChanged();
 
 private:
-    // Drop rules; true when the shot may be filed.
-    bool admitShot(const Shot &shot, const ShotSource &source);
-    // The state update of a filed shot; returns the filed shot.
-    Shot fileShot(const Shot &incoming, const ShotSource &source);
-    QCoro::Task<> runProgrammeHooks(Shot filed, ShotSource source);
-    bool finalInSighting() const;
-    bool isSightingShot() const;
     SaveSnapshot saveSnapshot() const;
     // The flow's answers to the clock's moments, and its signals forwarded.
     void connectClock();
+    // The flow's answers to the shot road's moments, and its signals forwarded.
+    void connectRoad();
     // What both ends of sighting share: the programme is told last.
     void tellProgrammeSightingEnded();
 
@@ -274,11 +286,11 @@ private:
 
     MatchClock m_clock;
     std::unique_ptr<TimerHandle> m_autoSaveTimer;
-    std::unique_ptr<TimerHandle> m_autoZoomTimer;
     std::unique_ptr<Programme> m_programme;
     // The end of the match (after the programme: it holds a pointer to it).
     MatchEnd m_end;
-    QList<ShotGate *> m_shotGates;
+    // The shot road (last: it holds the book, the clock and the end).
+    ShotRoad m_road;
 };
 
 

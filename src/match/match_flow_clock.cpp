@@ -34,12 +34,6 @@ void MatchFlow::connectClock()
     connect(&m_clock, &MatchClock::timerTextChanged, this, &MatchFlow::timerTextChanged);
 }
 
-void MatchFlow::setFinalsRules(FinalsShotRules *rules)
-{
-    m_finals = rules;
-    m_clock.setFinalTimeKept(rules != nullptr);
-}
-
 QString MatchFlow::modeLabel() const
 {
     return certificateModeLabel(m_config.mode);

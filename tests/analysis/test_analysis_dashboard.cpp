@@ -98,6 +98,8 @@ TEST(DashboardRules, DecimalScoresFollowTheEventAndWhetherFinalsAreInView)
         {MatchMode::match40, MatchTypeFilter::match40},   {MatchMode::finals, MatchTypeFilter::finals},
         {MatchMode::catchMe, MatchTypeFilter::catchMe},   {MatchMode::txSpread, MatchTypeFilter::txAcademy},
         {MatchMode::rankMe, MatchTypeFilter::txAcademy},  {MatchMode::txAcademy, MatchTypeFilter::txAcademy},
+        {MatchMode::shadowMatch, MatchTypeFilter::txAcademy}, {MatchMode::championshipSim, MatchTypeFilter::txAcademy},
+        {MatchMode::txFinalsComp, MatchTypeFilter::txAcademy},
     };
     for (const auto &[mode, filter] : modes)
         EXPECT_EQ(AnalysisDashboardState::filterForMode(mode), filter) << int(mode);

@@ -1,14 +1,19 @@
-// The shot road: the drop rules, filing a shot into its series, the programme hooks and the save
-// that follows every filed shot.
+// The shot road: the drop rules, filing a shot into its series, a final's late shot, and the
+// programme's moments before and after.
 
-#include "match/match_flow.h"
+#include "match/shot_road.h"
 
-#include "match/announcer.h"
 #include "core/app_logger.h"
+#include "core/clock.h"
+#include "match/announcer.h"
 #include "match/finals_shot_rules.h"
 #include "match/focus_source.h"
-#include "match/match_display.h"
 #include "match/log_category.h"
+#include "match/match_clock.h"
+#include "match/match_display.h"
+#include "match/match_end.h"
+#include "match/series_book.h"
+#include "match/series_format.h"
 #include "match/target_link.h"
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
@@ -26,21 +31,27 @@ QString oneDecimal(double value)
 
 } // namespace
 
-QCoro::Task<> MatchFlow::handleShot(Shot shot, ShotSource source)
+ShotRoad::ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, MatchEnd &end, Services services,
+                   QObject *parent)
+    : QObject(parent), m_config(std::move(config)), m_book(book), m_clock(clock), m_end(end), m_services(services)
+{
+    Q_ASSERT(services.link && services.display && services.focus);
+}
+
+ShotRoad::~ShotRoad() = default;
+
+QCoro::Task<> ShotRoad::take(Shot shot, ShotSource source)
 {
     if (m_disposed)
         co_return;
     emit shotArrived();
-    QPointer<MatchFlow> self(this);
+    QPointer<ShotRoad> self(this);
     QString sessionId = m_sessionId;
     try {
-        if (!admitShot(shot, source))
+        if (!admit(shot, source))
             co_return;
-        const Shot filed = fileShot(shot, source);
-        // The save starts before the hooks, which may wait seconds for their programme.
-        m_saver.markChanged();
-        saveSessionState();
-        co_await runProgrammeHooks(filed, source);
+        const Shot filed = file(shot, source);
+        co_await runHooks(filed, source);
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
         qCWarning(lcMatch) << "[_handleShot] ERROR:" << error;
@@ -51,18 +62,29 @@ QCoro::Task<> MatchFlow::handleShot(Shot shot, ShotSource source)
     }
 }
 
-bool MatchFlow::finalInSighting() const
+void ShotRoad::dispose()
 {
-    return isFinalsMode(m_config.mode) && m_finals && m_finals->inSighting();
+    m_disposed = true;
+    m_autoZoomTimer.reset();
 }
 
-bool MatchFlow::isSightingShot() const
+bool ShotRoad::inFinal() const
 {
-    return currentPhase() == MatchPhase::sighting || finalInSighting()
+    return isFinalsMode(m_config.mode) && m_finals;
+}
+
+bool ShotRoad::finalInSighting() const
+{
+    return inFinal() && m_finals->inSighting();
+}
+
+bool ShotRoad::isSightingShot() const
+{
+    return m_clock.currentPhase() == MatchPhase::sighting || finalInSighting()
            || (m_qualification && m_qualification->inSighting());
 }
 
-bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
+bool ShotRoad::admit(const Shot &shot, const ShotSource &source)
 {
     // 1-2: the programme (Rediz Id's playback and prompt), then a tool at work (the simulator
     // firing), may hold the shot back; they drop it without a line in the log.
@@ -77,24 +99,24 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
         }
     }
     // 3: a completed match stays complete.
-    if (currentPhase() == MatchPhase::complete) {
+    if (m_clock.currentPhase() == MatchPhase::complete) {
         emit message(QStringLiteral("Shot ignored - match is already complete"));
         return false;
     }
     qCDebug(lcMatch).noquote() << QStringLiteral("[_handleShot] Processing shot: score=%1, virtual=%2, phase=%3, remaining=%4")
                                       .arg(shot.decimalScore)
                                       .arg(source.isVirtualShot)
-                                      .arg(textForm(currentPhase()))
-                                      .arg(shotsRemaining());
+                                      .arg(textForm(m_clock.currentPhase()))
+                                      .arg(m_book.shotsRemaining());
     // 4: the STOP pause between sighting and match. A 25 m hit belongs to a series the target is
     // running and passes: the target's lights, not the match clock, time a 25 m series.
-    if (isStopBreak() && !source.sightingSeries25m) {
+    if (m_clock.isStopBreak() && !source.sightingSeries25m) {
         emit message(QStringLiteral("Shot ignored - STOP command in effect"));
         return false;
     }
     // 5: a target model that cannot score the session's event.
     const std::optional<TargetModel> model = m_services.link->targetModel();
-    const std::optional<EventType> event = sessionEvent();
+    const std::optional<EventType> event = m_book.format().event;
     if (model && event && !TargetModelExtension::supportsEvent(*model, *event)) {
         emit message(QStringLiteral("Shot ignored - device incompatible with ") + valueName(*event));
         qCDebug(lcMatch).noquote() << QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
@@ -103,7 +125,7 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
     }
     // 6-7: a final's break and LOAD command. A final's own zero shots arrive after the next LOAD
     // command or during the break that follows the series; they belong to that series and pass.
-    if (isFinalsMode(m_config.mode) && m_finals && !m_finals->inSighting() && !source.finalsZeroShotSeries) {
+    if (inFinal() && !m_finals->inSighting() && !source.finalsZeroShotSeries) {
         if (m_finals->isBreak()) {
             emit message(QStringLiteral("Shot ignored - break period active"));
             return false;
@@ -114,27 +136,27 @@ bool MatchFlow::admitShot(const Shot &shot, const ShotSource &source)
         }
     }
     // 8: the practice shot limit, which also completes the match.
-    if (modeTraits(m_config.mode).freePractice && matchShotsFired() >= m_config.totalShots) {
+    if (modeTraits(m_config.mode).freePractice && m_book.matchShotsFired() >= m_config.totalShots) {
         emit message(QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(m_config.totalShots));
         qCDebug(lcMatch).noquote() << QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                           .arg(m_config.totalShots);
-        if (currentPhase() != MatchPhase::complete)
-            handleMatchComplete();
+        if (m_clock.currentPhase() != MatchPhase::complete)
+            emit practiceLimitReached();
         return false;
     }
     return true;
 }
 
-Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
+Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
 {
-    if (currentSeriesIndex() < pendingSeriesIndex()) {
-        qCDebug(lcMatch) << "Moving to next series:" << pendingSeriesIndex();
+    if (m_book.currentSeriesIndex() < m_book.pendingSeriesIndex()) {
+        qCDebug(lcMatch) << "Moving to next series:" << m_book.pendingSeriesIndex();
         m_book.moveToPendingSeries();
     }
 
     const bool zeroShot = source.finalsZeroShotSeries.has_value();
     const bool sighting = !zeroShot && source.sightingSeries25m.value_or(isSightingShot());
-    int seriesIndex = currentSeriesIndex();
+    int seriesIndex = m_book.currentSeriesIndex();
     if (zeroShot)
         seriesIndex = *source.finalsZeroShotSeries;
     else if (sighting && finalInSighting())
@@ -186,8 +208,8 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
         m_book.addSightingShot(seriesIndex, stored);
         emit message(QStringLiteral("Sighting: ") + oneDecimal(stored.decimalScore));
     } else {
-        const bool inFinal = isFinalsMode(m_config.mode) && m_finals;
-        if (inFinal && !zeroShot && m_finals->isTimeUp()) {
+        const bool final = inFinal();
+        if (final && !zeroShot && m_finals->isTimeUp()) {
             // A late shot scores zero; the session event and the spoken score above keep its value.
             stored.score = 0;
             stored.decimalScore = 0.0;
@@ -201,34 +223,35 @@ Shot MatchFlow::fileShot(const Shot &incoming, const ShotSource &source)
         }
         m_book.addMatchShot(seriesIndex, stored);
         emit message(QStringLiteral("Match: ") + oneDecimal(stored.decimalScore));
-        if (inFinal) {
+        if (final) {
             // The final moves its series itself; its own zero shots are not fired shots.
             if (!zeroShot)
                 m_finals->shotCompleted();
-        } else if (isSeriesComplete(int(m_book.series()[seriesIndex].shots.size()), getShotsPerSeries())) {
-            handleSeriesComplete();
+        } else if (isSeriesComplete(int(m_book.series()[seriesIndex].shots.size()), m_book.shotsPerSeries())) {
+            emit seriesFull();
         }
     }
     emit seriesChanged();
     emit shotFiled(stored, seriesIndex);
 
     m_services.display->updateShotDisplay(stored);
-    if (isPaused() && !m_programme->holdsMatchClock() && m_services.link->isConnected()
-        && currentPhase() != MatchPhase::complete && currentPhase() != MatchPhase::preparation) {
-        setPaused(false);
+    if (m_clock.isPaused() && !m_programme->holdsMatchClock() && m_services.link->isConnected()
+        && m_clock.currentPhase() != MatchPhase::complete && m_clock.currentPhase() != MatchPhase::preparation) {
+        m_clock.setPaused(false);
         emit message(QStringLiteral("Timer automatically resumed - shot detected"));
     }
-    QPointer<MatchFlow> self(this);
+    QPointer<ShotRoad> self(this);
     m_autoZoomTimer = Clock::instance().singleShot(kAutoZoomDelayMs, [self] {
         if (self && !self->m_disposed)
             self->m_services.display->applyAutoZoom();
     });
+    emit saveNeeded();
     return stored;
 }
 
-QCoro::Task<> MatchFlow::runProgrammeHooks(Shot filed, ShotSource source)
+QCoro::Task<> ShotRoad::runHooks(Shot filed, ShotSource source)
 {
-    QPointer<MatchFlow> self(this);
+    QPointer<ShotRoad> self(this);
     const bool matchShot = filed.type == ShotType::match;
     if (matchShot) {
         QCoro::Task<> hook = m_programme->matchShotFiled(filed, source.isVirtualShot);
