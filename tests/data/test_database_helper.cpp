@@ -55,6 +55,64 @@ TEST_F(DatabaseHelperTest, WorkRunsOnTheWorkerAndResultsAndErrorsComeBack)
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM players"), 0);
 }
 
+// Whatever work on the worker throws (a failing statement, the stores' own error, something that is
+// no std::exception), its caller is resumed with that error, through a plain run, a bounded write
+// and a transaction alike, and the worker serves the next caller. A caller never resumed would be a
+// save that neither succeeds nor fails.
+TEST_F(DatabaseHelperTest, WhateverTheWorkThrowsReachesItsCallerAndTheWorkerGoesOn)
+{
+    DatabaseHelper helper(dbPath());
+    DatabaseTestAccess access(helper);
+    using Work = std::function<void(SqliteDb &)>;
+    struct Failure
+    {
+        const char *name;
+        Work work;
+        std::string expected;
+    };
+    const std::vector<Failure> failures = {
+        {"a failing statement", [](SqliteDb &db) { db.exec("INSERT INTO no_such_table VALUES (1)"); }, "no_such_table"},
+        {"a database error", [](SqliteDb &) { throw DatabaseException("Failed to save target"); }, "Failed to save target"},
+        {"no std::exception", [](SqliteDb &) { throw 42; }, "42"},
+    };
+    const std::vector<std::pair<const char *, std::function<QCoro::Task<>(Work)>>> ways = {
+        {"run", [&](Work work) { return access.run(std::move(work)); }},
+        {"runWrite", [&](Work work) { return access.runWrite(std::move(work)); }},
+        {"runTransaction", [&](Work work) { return access.runTransaction(std::move(work)); }},
+    };
+    const auto settle = [](QCoro::Task<> task, bool *done, std::exception_ptr *error) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        *done = true;
+    };
+    const auto text = [](const std::exception_ptr &error) -> std::string {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            return e.what();
+        } catch (int value) {
+            return std::to_string(value);
+        } catch (...) {
+            return "?";
+        }
+    };
+    for (const auto &[way, start] : ways) {
+        for (const Failure &failure : failures) {
+            SCOPED_TRACE(std::string(way) + " with " + failure.name);
+            bool done = false;
+            std::exception_ptr error;
+            QCoro::Task<> waiting = settle(start(failure.work), &done, &error);
+            ASSERT_TRUE(waitUntil([&] { return done; })) << "the caller was never resumed";
+            ASSERT_TRUE(error) << "the failure came back as a success";
+            EXPECT_NE(text(error).find(failure.expected), std::string::npos) << text(error);
+            EXPECT_EQ(scalar(helper, "SELECT 6 * 7"), 42);
+        }
+    }
+}
+
 TEST_F(DatabaseHelperTest, WorkOnTheWorkerSeesTheTimeOfItsCallWhileTheProcessClockMoves)
 {
     const QDateTime called(QDate(2026, 3, 1), QTime(9, 0));

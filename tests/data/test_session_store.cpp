@@ -413,6 +413,12 @@ TEST_F(SessionStoreTest, ABlockingWaitOnASaveWithoutItsPlayerRowEndsWithTheSaves
         EXPECT_EQ(e.message(), QStringLiteral("CRITICAL: Failed to save session after 3 attempts"));
         EXPECT_TRUE(e.details().value_or(QString()).contains(QStringLiteral("Player ghost does not exist")));
     }
+    EXPECT_TRUE(db->sessions().activeTransactions().isEmpty());
+    // The store is not left stuck: once the player exists, the next save of the session is stored.
+    addPlayerRow(QStringLiteral("ghost"));
+    runTask(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
+                                        {makeSeries(0, QString(), shots(2))})));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 2);
 }
 
 TEST_F(SessionStoreTest, PracticeSessionWithoutPlayerIsSavedAtTheFirstAttemptAndCompletes)
