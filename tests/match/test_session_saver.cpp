@@ -66,6 +66,69 @@ TEST_F(MatchFlowTest, ASaveThatTimesOutIsLoggedAsATimeOutAndLeavesTheSessionUnsa
         << "the resume record is still attempted (and reports its own absence)";
 }
 
+// After a save that fails, and after one that hangs past the time-out and finishes late, the saver
+// goes on: every later shot reaches the store once, in order, and the saver comes to rest clean.
+TEST_F(MatchFlowTest, AfterAFailedAndALateSaveEveryLaterShotReachesTheStoreOnce)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    int fired = 0;
+    const auto shoot = [&] { runTask(f.handleShot(hit(9.5, ++fired))); };
+    // The shots' positions as the store's newest copy of the session holds them.
+    const auto stored = [&] {
+        QList<double> positions;
+        for (const Series &series : store.savedSessions.last().series)
+            for (const Shot &shot : series.shots)
+                positions << shot.x;
+        return positions;
+    };
+    const auto allFired = [&] {
+        QList<double> positions;
+        for (int i = 1; i <= fired; ++i)
+            positions << i;
+        return positions;
+    };
+    const auto expectAtRestWithEveryShot = [&] {
+        settle();
+        EXPECT_FALSE(f.saver().isSaving());
+        EXPECT_FALSE(f.saver().hasPendingSave());
+        EXPECT_FALSE(f.hasUnsavedChanges());
+        EXPECT_EQ(stored(), allFired());
+    };
+
+    // One save fails; the next shots are saved, each with everything before it.
+    store.failWrites = true;
+    shoot();
+    settle();
+    EXPECT_TRUE(f.hasUnsavedChanges());
+    store.failWrites = false;
+    for (int i = 0; i < 2; ++i) {
+        shoot();
+        expectAtRestWithEveryShot();
+    }
+    EXPECT_EQ(store.sessionWritesStarted, 3);
+
+    // One save hangs; a shot arrives meanwhile and waits as the pending save; the time runs out.
+    store.holdWrites = true;
+    shoot();
+    store.holdWrites = false;
+    shoot();
+    EXPECT_TRUE(f.saver().hasPendingSave());
+    EXPECT_EQ(store.sessionWritesStarted, 4);
+    clock->advance(SessionSaver::kWriteTimeoutMs);
+    expectAtRestWithEveryShot(); // the pending save ran after the time-out
+    EXPECT_EQ(store.sessionWritesStarted, 5);
+    shoot();
+    expectAtRestWithEveryShot();
+
+    // The hung save finishes late with its older state; the shots after it are still saved whole.
+    emit store.gate.opened();
+    ASSERT_TRUE(waitUntil([&] { return store.savedSessions.last().series[0].shots.size() == 4; }));
+    EXPECT_FALSE(f.hasUnsavedChanges());
+    shoot();
+    expectAtRestWithEveryShot();
+    EXPECT_EQ(store.sessionWritesStarted, 7) << "one write per save, none repeated";
+}
+
 TEST_F(MatchFlowTest, WithTheDatabaseDownEveryShotIsStillFiledAndEverySaveLogsItsError)
 {
     MatchFlow &f = start(configFor(MatchMode::practice));
