@@ -39,8 +39,12 @@ constexpr int kPlayers = 20;
 constexpr int kSessions = 200;
 constexpr int kShotsPerSession = 30;
 constexpr int kShotGapMs = 100;
-constexpr int kRounds = 25;
-constexpr int kAnchorShotsPerRound = 20;
+// Each side's sample: its 99th percentile is the tenth largest, steady enough to judge a 1 ms move.
+constexpr size_t kShotsEachSide = 1000;
+// The first round's anchor shots; each later round takes as many as the backup before it had beside it.
+constexpr int kFirstAnchorShots = 8;
+// Shots of one practice match before the next shot starts a new one, below its 999.
+constexpr int kShotsPerMatch = 900;
 
 void processUntil(const std::function<bool()> &done)
 {
@@ -132,27 +136,45 @@ void BM_BackupWhileShooting(benchmark::State &state)
     config.eventType = EventType::airRifle10m;
     config.player = players.first();
     // The scoring screen's shot road: its match flow over the application's database.
-    MatchFlow flow(config, MatchFlow::Services{.store = &store});
-    flow.initializeMatch();
+    std::unique_ptr<MatchFlow> flow;
     int shotNumber = 0;
+    bool ignored = false;
     // One shot of the scoring screen, from its filing to its committed save, in milliseconds.
     auto shoot = [&] {
+        const int filed = flow->matchShotsFired();
         const auto start = SteadyClock::now();
-        flow.handleShot(liveShot(++shotNumber));
-        processUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); });
-        return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        flow->handleShot(liveShot(++shotNumber));
+        processUntil([&] { return !flow->saver().isSaving() && !flow->hasUnsavedChanges(); });
+        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        ignored = ignored || flow->matchShotsFired() != filed + 1;
+        return ms;
     };
-    shoot();
+    // A practice match ends at its 999th shot: the shots go on in a new match before that, whose
+    // first shot is not timed.
+    auto newMatch = [&] {
+        flow = std::make_unique<MatchFlow>(config, MatchFlow::Services{.store = &store});
+        flow->initializeMatch();
+        shoot();
+    };
+    newMatch();
+    auto timedShot = [&] {
+        if (flow->matchShotsFired() >= kShotsPerMatch)
+            newMatch();
+        return shoot();
+    };
 
     // Rounds of anchor shots followed by a backup with shots beside it, so that both samples meet
-    // the same load of the machine and each holds about as many shots.
+    // the same load of the machine and hold as many shots, until each holds kShotsEachSide.
     std::vector<double> anchor, during;
     double backupMs = 0.0;
+    int rounds = 0;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            for (int i = 0; i < kAnchorShotsPerRound; ++i) {
+        int anchorShots = kFirstAnchorShots;
+        while (anchor.size() < kShotsEachSide || during.size() < kShotsEachSide) {
+            ++rounds;
+            for (int i = 0; i < anchorShots; ++i) {
                 const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
-                anchor.push_back(shoot());
+                anchor.push_back(timedShot());
                 processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
             }
             // The last backup an hour ago: this one is due.
@@ -165,11 +187,13 @@ void BM_BackupWhileShooting(benchmark::State &state)
                 done = true;
             };
             QCoro::Task<> running = run();
+            const size_t before = during.size();
             while (!done) {
                 const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
-                during.push_back(shoot());
+                during.push_back(timedShot());
                 processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
             }
+            anchorShots = std::max(1, int(during.size() - before));
         }
     }
     // Readiness: every player's backup is there, and the last holds its whole history.
@@ -177,11 +201,17 @@ void BM_BackupWhileShooting(benchmark::State &state)
     const QStringList files = QDir(backups).entryList({QStringLiteral("*.txplayer")}, QDir::Files);
     QFile last(QDir(backups).filePath(QStringLiteral("Shooter 19_p19.txplayer")));
     const QByteArray bytes = last.open(QIODevice::ReadOnly) ? last.readAll() : QByteArray();
+    if (ignored) {
+        state.SkipWithError("a shot was not filed: the sample would time shots that never reach the store");
+        return;
+    }
     if (files.size() != kPlayers || bytes.count("\"sessionId\"") < kSessions * (kShotsPerSession / 10)) {
         state.SkipWithError("the backup does not hold every player's history");
         return;
     }
-    state.counters["backup_ms"] = backupMs / kRounds;
+    state.counters["backup_ms"] = backupMs / rounds;
+    state.counters["rounds"] = rounds;
+    state.counters["shots_anchor"] = double(anchor.size());
     state.counters["shots_during"] = double(during.size());
     state.counters["anchor_p50_ms"] = percentile(anchor, 50);
     state.counters["anchor_p99_ms"] = percentile(anchor, 99);

@@ -15,6 +15,8 @@ PlayerHistoryReader::PlayerHistoryReader(DatabaseWorker &worker)
     // One thread, kept while the reader lives: the connection is used by one thread at a time.
     m_thread->setMaxThreadCount(1);
     m_thread->setExpiryTimeout(-1);
+    // Only idle cores read: a live match's threads take the core back the moment they wake.
+    m_thread->setThreadPriority(QThread::IdlePriority);
 }
 
 PlayerHistoryReader::~PlayerHistoryReader()

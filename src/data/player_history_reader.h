@@ -26,6 +26,9 @@ struct PlayerHistory
 // write-ahead log lets this reader and the worker's writes run at the same time. Each history is
 // read in one read transaction: a save that commits meanwhile is in it whole or not at all.
 //
+// The reading thread runs at idle priority: it never holds a core that the match's threads (the
+// user-interface thread, the database worker) are waiting for.
+//
 // The connection opens at the first read, once the worker has opened (created or upgraded) the
 // file, and closes with the reader; a reader made for one piece of work does not keep the file
 // open after it.

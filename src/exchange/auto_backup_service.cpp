@@ -86,7 +86,17 @@ void writePrivateFile(const QString &path, const QByteArray &bytes)
     });
 }
 
-AutoBackupService::AutoBackupService(Services services) : m_services(std::move(services)) {}
+AutoBackupService::AutoBackupService(Services services)
+    : m_services(std::move(services)), m_background(std::make_unique<QThreadPool>())
+{
+    m_background->setMaxThreadCount(1);
+    m_background->setThreadPriority(QThread::IdlePriority);
+}
+
+AutoBackupService::~AutoBackupService()
+{
+    m_background->waitForDone();
+}
 
 std::optional<QString> AutoBackupService::backupDirectory() const
 {
@@ -165,14 +175,14 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
             // player's previous backup stays.
             auto reading = reader->read(player.id);
             PlayerHistory history = co_await std::move(reading);
-            auto building = m_services.data.createPlayerExportData(player, std::move(history));
+            auto building = m_services.data.createPlayerExportData(player, std::move(history), m_background.get());
             const QByteArray bytes = co_await std::move(building);
             const QString path = QDir(folder).filePath(ExportDocument::backupFileName(player));
             std::optional<QString> photo;
             if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile())
                 photo = *player.photoPath;
             const QString photoTarget = QDir(folder).filePath(ExportDocument::photoSideFileName(player.id));
-            QFuture<void> writing = QtConcurrent::run([path, bytes, photo, photoTarget] {
+            QFuture<void> writing = QtConcurrent::run(m_background.get(), [path, bytes, photo, photoTarget] {
                 writePrivateFile(path, bytes);
                 if (photo)
                     copyPhoto(*photo, photoTarget);

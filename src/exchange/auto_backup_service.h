@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -18,6 +19,7 @@ class PlayerHistoryReaders;
 class PlayerDataService;
 class PlayerStore;
 class QIODevice;
+class QThreadPool;
 class SettingsService;
 
 // Writes a file only its owner can read (0600) through a temporary file renamed into place: a
@@ -45,8 +47,9 @@ struct BackupRestoreReport
 //
 // Each player's records are read in one read transaction through a read-only connection on a
 // thread of its own (PlayerHistoryReader), beside the database worker: a live match's saves never
-// queue behind the backup's reads. The documents are built and written on pool threads, so the
-// user-interface thread only starts the work. A backup that cannot be written keeps the file it
+// queue behind the backup's reads. The documents are built and written on a thread of the backup's
+// own, so the user-interface thread only starts the work. The backup's threads run at idle
+// priority: on a busy machine a live match's threads never wait for a core behind them. A backup that cannot be written keeps the file it
 // would have replaced; a player whose records cannot be read fails alone. The last backup time is
 // stored only when a backup wrote something, and a time in the future (a clock set back) counts as
 // due. A trigger that comes while a backup runs is skipped. Every problem is an "AutoBackup" log
@@ -70,6 +73,7 @@ public:
     };
 
     explicit AutoBackupService(Services services);
+    ~AutoBackupService();
 
     // Backs every stored player up when the interval has passed; the players are read only then.
     QCoro::Task<> triggerBackupIfNeeded();
@@ -91,5 +95,7 @@ private:
     QCoro::Task<> performBackup(QString folder, QList<Player> players);
 
     Services m_services;
+    // Builds and writes the files at idle priority, one player at a time.
+    std::unique_ptr<QThreadPool> m_background;
     bool m_running = false;
 };

@@ -129,7 +129,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player)
     co_return co_await std::move(building);
 }
 
-QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player, PlayerHistory history)
+QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player, PlayerHistory history, QThreadPool *pool)
 {
     ExportDocument::Records records{player, std::move(history.events), std::move(history.sessions), player.photoPath};
     if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile()) {
@@ -144,7 +144,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
 
     // The document is built and encoded on a pool thread, at the time of this call.
     const QDateTime now = m_services.clock.now();
-    QFuture<QByteArray> built = QtConcurrent::run([records = std::move(records), now] {
+    QFuture<QByteArray> built = QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [records = std::move(records), now] {
         FrozenThreadClock frozen(now);
         return ExportDocument::bytes(ExportDocument::document(records, now));
     });

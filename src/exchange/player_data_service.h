@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class QThreadPool;
+
 class Clock;
 class FilePicker;
 class PlayerImportStore;
@@ -94,8 +96,8 @@ public:
     // The export document's bytes; the photo, if any, is copied into the work folder as the side
     // file. Raises when the player's records cannot be read.
     QCoro::Task<QByteArray> createPlayerExportData(Player player);
-    // As above, from a history the caller has read.
-    QCoro::Task<QByteArray> createPlayerExportData(Player player, PlayerHistory history);
+    // As above, from a history the caller has read, built on `pool` (nullptr: the global pool).
+    QCoro::Task<QByteArray> createPlayerExportData(Player player, PlayerHistory history, QThreadPool *pool = nullptr);
 
     // The folder photo side files pass through; created when missing. Nothing when none can be had.
     std::optional<QString> exportDirectory() const;
