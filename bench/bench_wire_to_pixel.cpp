@@ -17,11 +17,13 @@
 #include "dot_window.h"
 #include "newest_shot_drawn.h"
 #include "presented_frame.h"
+#include "wire_trace.h"
 
 #include "app/application_root.h"
 #include "app/application_start.h"
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
+#include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
@@ -171,6 +173,16 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
         idleUntil([] { return false; }, 1000);
 
         MatchFlow &flow = *screen->matchFlow();
+        std::unique_ptr<WireTrace> trace;
+        if (qEnvironmentVariableIsSet("TARVEX_WIRE_TRACE")) {
+            trace = std::make_unique<WireTrace>(*window, qgetenv("TARVEX_WIRE_TRACE").constData());
+            QObject::connect(screen->linkSupervision()->connectionHandler(), &ConnectionHandler::shot, trace.get(),
+                             [&trace] { trace->mark("shot_handled"); });
+            QObject::connect(&flow.saver(), &SessionSaver::idle, trace.get(), [&trace] { trace->mark("saved"); });
+        }
+        std::unique_ptr<WireTrace> bareTrace;
+        if (trace)
+            bareTrace = std::make_unique<WireTrace>(*anchor.window, (qgetenv("TARVEX_WIRE_TRACE") + ".bare").constData());
         ShotFigures app;
         ShotFigures bare;
         for (int i = 0; i < kShots; ++i) {
@@ -186,9 +198,13 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 const double from = threadCpuMs();
                 const bool drawn = newestShotDrawn(*window, flow, before);
                 checkCpu += threadCpuMs() - from;
+                if (drawn && trace)
+                    trace->mark("held");
                 return drawn;
             });
             double cpu = threadCpuMs();
+            if (trace)
+                trace->begin(i + 1);
             auto sent = PresentedFrame::Clock::now();
             target.send(bytes);
             const auto appShown = appFrame.waitIdle(kFrameTimeoutMs);
@@ -214,6 +230,10 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 state.SkipWithError(why.c_str());
                 return;
             }
+            if (trace) {
+                trace->mark("presented_wait_end");
+                trace->end();
+            }
             app.latencyMs.push_back(msBetween(sent, *appShown));
             app.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
 
@@ -224,9 +244,13 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 const double from = threadCpuMs();
                 const bool drawn = anchor.dot->position() == expected;
                 checkCpu += threadCpuMs() - from;
+                if (drawn && bareTrace)
+                    bareTrace->mark("held");
                 return drawn;
             });
             cpu = threadCpuMs();
+            if (bareTrace)
+                bareTrace->begin(i + 1);
             sent = PresentedFrame::Clock::now();
             anchorTarget.send(bytes);
             const auto bareShown = bareFrame.waitIdle(kFrameTimeoutMs);
@@ -234,6 +258,8 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
                 state.SkipWithError("the anchor's dot was not drawn within 5 s");
                 return;
             }
+            if (bareTrace)
+                bareTrace->end();
             bare.latencyMs.push_back(msBetween(sent, *bareShown));
             bare.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
         }

@@ -26,6 +26,18 @@ Rectangle {
     signal helpRequested()
     signal exitRequested()
 
+    // The logo's scale `ms` into its 12 s swell.
+    function swellScale(ms: real): real {
+        const eased = t => t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)
+        if (ms < 4000)
+            return 1 + 0.05 * eased(ms / 4000)
+        if (ms < 5000)
+            return 1.05
+        if (ms < 11000)
+            return 1.05 - 0.05 * eased((ms - 5000) / 6000)
+        return 1
+    }
+
     implicitHeight: phone ? 42 : 1.2 * Responsive.buttonHeight
     color: Colors.slate
 
@@ -60,13 +72,18 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 0.5 * Responsive.smallPadding
                 // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
-                // held 1 s.
-                SequentialAnimation on scale {
-                    loops: Animation.Infinite
-                    NumberAnimation { from: 1; to: 1.05; duration: 4000; easing.type: Easing.InOutQuad }
-                    PauseAnimation { duration: 1000 }
-                    NumberAnimation { from: 1.05; to: 1; duration: 6000; easing.type: Easing.InOutQuad }
-                    PauseAnimation { duration: 1000 }
+                // held 1 s, eased in and out. Stepped ten times a second rather than animated
+                // frame by frame: a step moves the logo's edge by a fraction of a pixel,
+                // while every frame the window draws costs a whole render, and a frame on its way
+                // when a shot arrives holds the shot's own frame back.
+                property int swellStep: 0
+                scale: bar.swellScale(swellStep * swellTimer.interval)
+                Timer {
+                    id: swellTimer
+                    interval: 100
+                    repeat: true
+                    running: true
+                    onTriggered: logo.swellStep = (logo.swellStep + 1) % (12000 / interval)
                 }
                 Text {
                     id: wordmark
