@@ -14,6 +14,7 @@
 #include "quick_view_support.h"
 #include "test_environment.h"
 
+#include <QJSEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -211,6 +212,13 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->height(), GetParam().width() < 600 ? 42 : bar->height());
+
+    // The logo's swell over its 12 s: up to 105 % over 4 s, held 1 s, down over 6 s, held 1 s,
+    // eased in and out (half way up or down is half the swell).
+    QJSValue swellScale = qjsEngine(bar)->toScriptValue(bar).property(QStringLiteral("swellScale"));
+    for (const auto &[ms, scale] : std::initializer_list<std::pair<double, double>>{
+             {0, 1.0}, {1000, 1.00625}, {2000, 1.025}, {4000, 1.05}, {4999, 1.05}, {8000, 1.025}, {11000, 1.0}, {11999, 1.0}})
+        EXPECT_NEAR(swellScale.callWithInstance(qjsEngine(bar)->toScriptValue(bar), {ms}).toNumber(), scale, 1e-9) << ms;
 
     // The logo opens the contact dialog; a row does not close it, "Close" does.
     QObject *contact = smoke.find(QStringLiteral("contactDialog"));
