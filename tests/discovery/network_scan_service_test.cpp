@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "discovery/network_scan_service.h"
 #include "scripted_scan_network.h"
+#include "wait.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -234,7 +235,7 @@ TEST_F(NetworkScanServiceTest, ReachabilityComparesTheFirstThreePartsWithTheHost
 {
     auto reachable = [&](const char *address) {
         auto task = scanner.isIpReachableOnCurrentNetwork(QString::fromLatin1(address));
-        return QCoro::waitFor(std::move(task));
+        return runTask(std::move(task));
     };
     network.addresses = {QStringLiteral("192.168.109.20")};
     EXPECT_TRUE(reachable("192.168.109.109"));
@@ -242,7 +243,7 @@ TEST_F(NetworkScanServiceTest, ReachabilityComparesTheFirstThreePartsWithTheHost
     NetworkScanService other(network, transports, nullptr, clock);
     network.addresses = {QStringLiteral("192.168.1.20")};
     auto task = other.isIpReachableOnCurrentNetwork(QStringLiteral("192.168.109.109"));
-    EXPECT_FALSE(QCoro::waitFor(std::move(task)));
+    EXPECT_FALSE(runTask(std::move(task)));
     EXPECT_TRUE(transports.connects.isEmpty());
 }
 
