@@ -16,7 +16,7 @@ namespace analysis::ReportTables {
 
 namespace {
 
-const QColor kSlate(0x37, 0x41, 0x51);
+const QColor kTableSlate(0x37, 0x41, 0x51);
 const QColor kHeaderLight(0xD1, 0xD5, 0xDB);
 const QColor kTotalBackground(0xF5, 0xF5, 0xF5);
 
@@ -136,7 +136,7 @@ PdfBlockPtr reportHeader(const QString &eventName, const std::optional<QImage> &
     auto playerRow = twoEnded(pdfText(playerName + QStringLiteral("  |  ") + eventName, {11, false, kHeaderLight}),
                               range.isEmpty() ? nullptr : pdfText(range, {10, false, kHeaderLight}));
     PdfBoxStyle box;
-    box.background = kSlate;
+    box.background = kTableSlate;
     box.radius = 6;
     box.padding = QMarginsF(14, 14, 14, 14);
     return std::make_unique<PdfBox>(std::make_unique<PdfColumn>(pdfBlocks(std::move(titleRow), pdfSpace(6), std::move(playerRow))),

@@ -16,7 +16,7 @@ namespace {
 
 const QColor kHeatmapCircle(0x4C, 0xAF, 0x50);
 
-bool isCompetition(const SessionDataPoint &session)
+bool isCompetitionSession(const SessionDataPoint &session)
 {
     return session.category == SessionCategory::completed || session.category == SessionCategory::unfinished;
 }
@@ -140,7 +140,7 @@ std::optional<QImage> renderGroupSizeTrend(const QList<SessionDataPoint> &sessio
     QList<double> values;
     QList<QString> labels;
     for (const SessionDataPoint &session : sessions) {
-        if (!isCompetition(session))
+        if (!isCompetitionSession(session))
             continue;
         values.append(session.meanRadius);
         labels.append(shortDateText(session.date));

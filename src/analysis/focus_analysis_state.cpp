@@ -14,25 +14,25 @@ using namespace analysis;
 
 namespace {
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kFocusGreen(0x4C, 0xAF, 0x50);
+const QColor kFocusAmber(0xFF, 0xC1, 0x07);
 const QColor kLightRed(0xEF, 0x9A, 0x9A);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kLightGrey(0xBD, 0xBD, 0xBD);
+const QColor kFocusGrey(0x9E, 0x9E, 0x9E);
+const QColor kFocusLightGrey(0xBD, 0xBD, 0xBD);
 
 QColor insightColour(InsightType type)
 {
     switch (type) {
     case InsightType::positive:
-        return kGreen;
+        return kFocusGreen;
     case InsightType::suggestion:
-        return kAmber;
+        return kFocusAmber;
     case InsightType::warning:
         return QColor(0xF4, 0x43, 0x36);
     case InsightType::neutral:
         break;
     }
-    return kGrey;
+    return kFocusGrey;
 }
 
 QVariantMap chip(const QString &label, const QString &value, const QColor &colour)
@@ -146,7 +146,7 @@ QVariantList FocusAnalysisState::seriesCards() const
             {QStringLiteral("title"), QStringLiteral("Series ") + QString::number(m_input.series[i].seriesIndex + 1)},
             {QStringLiteral("avgText"), hasSamples ? QStringLiteral("Avg Focus: ") + fixedText(line.avgFocus, 0) + QLatin1Char('%')
                                                    : QStringLiteral("No focus data")},
-            {QStringLiteral("avgColor"), hasSamples ? focus_colours::bandColour(line.avgFocus) : kGrey},
+            {QStringLiteral("avgColor"), hasSamples ? focus_colours::bandColour(line.avgFocus) : kFocusGrey},
             {QStringLiteral("hasSamples"), hasSamples},
             {QStringLiteral("shotCount"), int(m_input.series[i].shots.size())},
         };
@@ -187,11 +187,11 @@ QVariantList FocusAnalysisState::summaryChips() const
         chip(QStringLiteral("Session Focus"), percent(s.sessionAvgFocus, 1), focus_colours::bandColour(s.sessionAvgFocus)),
         chip(QStringLiteral("Focus at Shot"), percent(s.avgFocusAtShot, 1), focus_colours::bandColour(s.avgFocusAtShot)),
         chip(QStringLiteral("Focus Stability"), percent(s.focusStability, 0), focus_colours::bandColour(s.focusStability)),
-        chip(QStringLiteral("High Focus Time"), QString::number(s.highFocusSeconds) + QLatin1Char('s'), kGreen),
+        chip(QStringLiteral("High Focus Time"), QString::number(s.highFocusSeconds) + QLatin1Char('s'), kFocusGreen),
         chip(QStringLiteral("Total Blinks"), QString::number(s.totalBlinks), kLightRed),
-        chip(QStringLiteral("Best Focus Shot"), s.bestFocusShot.isEmpty() ? dash : s.bestFocusShot, kGreen),
+        chip(QStringLiteral("Best Focus Shot"), s.bestFocusShot.isEmpty() ? dash : s.bestFocusShot, kFocusGreen),
         chip(QStringLiteral("Worst Focus Shot"), s.worstFocusShot.isEmpty() ? dash : s.worstFocusShot, kLightRed),
-        chip(QStringLiteral("High Focus Avg"), s.highFocusAvgScore > 0 ? fixedText(s.highFocusAvgScore, 1) : dash, kGreen),
+        chip(QStringLiteral("High Focus Avg"), s.highFocusAvgScore > 0 ? fixedText(s.highFocusAvgScore, 1) : dash, kFocusGreen),
         chip(QStringLiteral("Low Focus Avg"), s.lowFocusAvgScore > 0 ? fixedText(s.lowFocusAvgScore, 1) : dash, kLightRed),
     };
 }
@@ -200,13 +200,13 @@ QVariantList FocusAnalysisState::trimmedCards(int seriesPosition)
 {
     QVariantList cards;
     for (const TrimmedShot &shot : trimmed(seriesPosition)) {
-        const QColor focusColour = shot.focusLevel ? focus_colours::bandColour(*shot.focusLevel) : kGrey;
+        const QColor focusColour = shot.focusLevel ? focus_colours::bandColour(*shot.focusLevel) : kFocusGrey;
         QColor border = focusColour;
         border.setAlpha(shot.focusLevel ? 180 : 60);
         cards << QVariantMap{
             {QStringLiteral("number"), QLatin1Char('#') + QString::number(shot.shotNumber)},
             {QStringLiteral("scoreText"), fixedText(shot.score, 1) + (shot.isInnerTen ? QStringLiteral("*") : QString())},
-            {QStringLiteral("scoreColor"), shot.isInnerTen ? kAmber : QColor(Qt::white)},
+            {QStringLiteral("scoreColor"), shot.isInnerTen ? kFocusAmber : QColor(Qt::white)},
             {QStringLiteral("focusText"), shot.focusLevel ? QStringLiteral("Fo: ") + fixedText(*shot.focusLevel, 0) + QLatin1Char('%')
                                                           : QStringLiteral("Fo: —")},
             {QStringLiteral("focusColor"), focusColour},

@@ -25,7 +25,7 @@ const QString kStep = QStringLiteral("step");
 constexpr int kConflictNoticeMs = 4000;
 
 // `icon` names the Material icon; `glyph` is its code point in the Material Icons font.
-QVariantMap option(const QString &name, const QVariant &value, const QString &description, const QString &icon,
+QVariantMap modalOption(const QString &name, const QVariant &value, const QString &description, const QString &icon,
                    char16_t glyph)
 {
     return {{QStringLiteral("name"), name},
@@ -146,18 +146,18 @@ bool TrainingControlsModalState::canStartStamina() const
 
 QVariantList TrainingControlsModalState::followThroughOptions() const
 {
-    return {option(QStringLiteral("Off"), 0, QStringLiteral("Disable follow through"), QStringLiteral("timer_off"), u'\ue426'),
-            option(QStringLiteral("3 Seconds"), 3, QStringLiteral("3 second follow through"), QStringLiteral("timer_3"), u'\ue424'),
-            option(QStringLiteral("5 Seconds"), 5, QStringLiteral("5 second follow through"), QStringLiteral("timer"), u'\ue425')};
+    return {modalOption(QStringLiteral("Off"), 0, QStringLiteral("Disable follow through"), QStringLiteral("timer_off"), u'\ue426'),
+            modalOption(QStringLiteral("3 Seconds"), 3, QStringLiteral("3 second follow through"), QStringLiteral("timer_3"), u'\ue424'),
+            modalOption(QStringLiteral("5 Seconds"), 5, QStringLiteral("5 second follow through"), QStringLiteral("timer"), u'\ue425')};
 }
 
 QVariantList TrainingControlsModalState::staminaModeOptions() const
 {
-    return {option(QStringLiteral("Focused Mode"), QStringLiteral("focused"),
+    return {modalOption(QStringLiteral("Focused Mode"), QStringLiteral("focused"),
                    QStringLiteral("Fixed hold time for focused training"), QStringLiteral("center_focus_strong"), u'\ue3b4'),
-            option(QStringLiteral("Progressive Mode"), QStringLiteral("progressive"),
+            modalOption(QStringLiteral("Progressive Mode"), QStringLiteral("progressive"),
                    QStringLiteral("Gradually increases hold time from min to max"), QStringLiteral("trending_up"), u'\ue8e5'),
-            option(QStringLiteral("Pyramid Mode"), QStringLiteral("pyramid"),
+            modalOption(QStringLiteral("Pyramid Mode"), QStringLiteral("pyramid"),
                    QStringLiteral("Increases then decreases hold time (min→max→min)"), QStringLiteral("timeline"), u'\ue922')};
 }
 

@@ -16,7 +16,7 @@ namespace {
 using DatabaseSchema::Column;
 using DatabaseSchema::Table;
 
-QString errorText()
+QString migrationErrorText()
 {
     return GuardedZone::errorText(std::current_exception());
 }
@@ -122,7 +122,7 @@ void runStep(int version, OnError onError, const QString &failureLine, const std
         body();
         qCInfo(lcData).noquote() << QStringLiteral("✅ Version %1 migration complete").arg(version);
     } catch (...) {
-        qCInfo(lcData).noquote() << failureLine + errorText();
+        qCInfo(lcData).noquote() << failureLine + migrationErrorText();
         if (!secondFailureLine.isEmpty())
             qCInfo(lcData).noquote() << secondFailureLine;
         if (onError == OnError::lineAndEnd)
@@ -428,7 +428,7 @@ void upgradeHook(SqliteDb &db, int oldVersion, int newVersion)
         performDatabaseUpgrade(db, oldVersion);
         qCInfo(lcData).noquote() << QStringLiteral("✅ Database upgrade completed successfully");
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Database upgrade error: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("❌ Database upgrade error: ") + migrationErrorText();
     }
     qCInfo(lcData).noquote() << QStringLiteral("✅ Database upgrade completed successfully with data protection");
 }
@@ -442,7 +442,7 @@ void performDatabaseUpgrade(SqliteDb &db, int oldVersion)
         }
         qCInfo(lcData).noquote() << QStringLiteral("Database upgrade successful");
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during database upgrade: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error during database upgrade: ") + migrationErrorText();
         throw;
     }
 }
@@ -476,7 +476,7 @@ void backfillPlayerEvents(SqliteDb &db)
         }
         qCInfo(lcData).noquote() << QStringLiteral("✅ Backfilled per-event stats from sessions");
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("⚠️ Warning: Stats backfill failed (non-critical): ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("⚠️ Warning: Stats backfill failed (non-critical): ") + migrationErrorText();
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString errorText()
+QString repairErrorText()
 {
     return GuardedZone::errorText(std::current_exception());
 }
@@ -174,7 +174,7 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
                     try {
                         insert.execute(args);
                     } catch (...) {
-                        qCInfo(lcData).noquote() << QStringLiteral("Error migrating %1: %2").arg(label, errorText());
+                        qCInfo(lcData).noquote() << QStringLiteral("Error migrating %1: %2").arg(label, repairErrorText());
                         throw;
                     }
                     ++migrated;
@@ -189,7 +189,7 @@ bool fixTimestampColumnOn(SqliteDb &db, const QString &table)
             },
             TransactionMode::exclusive);
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during %1 table migration: %2").arg(table, errorText());
+        qCInfo(lcData).noquote() << QStringLiteral("Error during %1 table migration: %2").arg(table, repairErrorText());
         qCInfo(lcData).noquote() << QStringLiteral("Restoring original %1 table...").arg(table);
         return true;
     }
@@ -213,7 +213,7 @@ void fixShotsTimestampColumnTypeOn(SqliteDb &db)
             return;
         fixTimestampColumnOn(db, QStringLiteral("sighting_shots"));
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + repairErrorText();
     }
 }
 
@@ -250,7 +250,7 @@ QCoro::Task<> DatabaseWorker::ensureDatabaseReady()
         co_await runDatabaseDiagnostics();
         co_await checkSessionSaving();
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error ensuring database is ready: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error ensuring database is ready: ") + repairErrorText();
     }
 }
 
@@ -259,7 +259,7 @@ QCoro::Task<> DatabaseWorker::checkAndFixDatabaseSchema()
     try {
         co_await run([](SqliteDb &db) { checkAndFixSchemaOn(db); });
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error checking/fixing database schema: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking/fixing database schema: ") + repairErrorText();
     }
 }
 
@@ -273,7 +273,7 @@ QCoro::Task<> DatabaseWorker::runDatabaseDiagnostics()
         });
         co_await std::move(pending);
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during database diagnostics: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error during database diagnostics: ") + repairErrorText();
     }
 }
 
@@ -282,7 +282,7 @@ QCoro::Task<> DatabaseWorker::fixShotsTimestampColumnType()
     try {
         co_await run([](SqliteDb &db) { fixShotsTimestampColumnTypeOn(db); });
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error fixing timestamp column: ") + repairErrorText();
     }
 }
 
@@ -291,7 +291,7 @@ QCoro::Task<> DatabaseWorker::checkSessionSaving()
     try {
         co_await run([](SqliteDb &db) { db.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")); });
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error checking session saving functionality: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking session saving functionality: ") + repairErrorText();
     }
 }
 
@@ -300,7 +300,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
     try {
         co_await database();
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + repairErrorText();
         co_return classify(std::current_exception());
     }
     try {
@@ -320,7 +320,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
             try {
                 db.query(QStringLiteral("SELECT * FROM players"));
             } catch (...) {
-                qCInfo(lcData).noquote() << QStringLiteral("Data integrity check failed: ") + errorText();
+                qCInfo(lcData).noquote() << QStringLiteral("Data integrity check failed: ") + repairErrorText();
                 return classify(std::current_exception());
             }
             // A file whose pages or indexes are damaged is not used further, even where its
@@ -331,7 +331,7 @@ QCoro::Task<DatabaseHealth> DatabaseWorker::databaseHealth()
         });
         co_return co_await std::move(pending);
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Database health check failed: ") + repairErrorText();
         co_return classify(std::current_exception());
     }
 }
@@ -352,7 +352,7 @@ QCoro::Task<QString> DatabaseWorker::storageProblem()
         // A file whose content is damaged is the health check's to judge (and to rebuild).
         if (classify(std::current_exception()) == DatabaseHealth::damaged)
             co_return QString();
-        error = errorText();
+        error = repairErrorText();
     }
     // An open connection holds the lock file itself: its holder is then no other instance.
     const QString problem = storageProblemText(StorageFacts::of(m_path, m_open), error);
@@ -380,7 +380,7 @@ QCoro::Task<bool> DatabaseWorker::verifyDataIntegrity()
             return orphanSeries == 0 && orphanShots == 0;
         });
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error checking data integrity: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error checking data integrity: ") + repairErrorText();
         co_return false;
     }
 }
@@ -407,7 +407,7 @@ QCoro::Task<> DatabaseWorker::resetDatabase()
         co_await std::move(pending);
         m_open = true;
     } catch (...) {
-        const QString error = errorText();
+        const QString error = repairErrorText();
         qCInfo(lcData).noquote() << QStringLiteral("Error resetting database: ") + error;
         throw DatabaseException(QStringLiteral("Failed to reset database"), error);
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString errorText()
+QString salvageErrorText()
 {
     return GuardedZone::errorText(std::current_exception());
 }
@@ -140,13 +140,13 @@ TableCopy copyTable(SqliteDb &source, SqliteDb &target, const QString &table, co
                     ++result.copied;
                 } catch (...) {
                     ++result.lost;
-                    qCInfo(lcData).noquote() << QStringLiteral("Recovery: a row of %1 does not fit the new file: %2").arg(table, errorText());
+                    qCInfo(lcData).noquote() << QStringLiteral("Recovery: a row of %1 does not fit the new file: %2").arg(table, salvageErrorText());
                 }
             }
             break;
         } catch (...) {
             qCInfo(lcData).noquote() << QStringLiteral("Recovery: %1 cannot be read after row %2: %3")
-                             .arg(table, anyRead ? QString::number(last) : QStringLiteral("(start)"), errorText());
+                             .arg(table, anyRead ? QString::number(last) : QStringLiteral("(start)"), salvageErrorText());
         }
         const qint64 after = anyRead ? last : 0;
         qint64 resumeFrom = 0;
@@ -218,7 +218,7 @@ bool reindex(SqliteDb &db)
         db.exec(QStringLiteral("REINDEX"));
         return db.integrityCheck() == QLatin1String("ok");
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("REINDEX failed: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("REINDEX failed: ") + salvageErrorText();
         return false;
     }
 }
@@ -230,7 +230,7 @@ SalvageReport copyReadableRows(SqliteDb &source, SqliteDb &target)
     try {
         sourceTables = readableTableNames(source);
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Recovery: the file's catalogue cannot be read: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Recovery: the file's catalogue cannot be read: ") + salvageErrorText();
         report.nothingReadable = true;
         return report;
     }
@@ -331,7 +331,7 @@ SalvageReport DatabaseWorker::salvageOnWorker()
             source.openReadOnly(m_lastSetAsidePath);
             report = DatabaseSalvage::copyReadableRows(source, m_db);
         } catch (...) {
-            qCInfo(lcData).noquote() << QStringLiteral("Recovery: the damaged file cannot be opened: ") + errorText();
+            qCInfo(lcData).noquote() << QStringLiteral("Recovery: the damaged file cannot be opened: ") + salvageErrorText();
             report.nothingReadable = true;
         }
         report.originalKeptAt = m_lastSetAsidePath;
@@ -339,7 +339,7 @@ SalvageReport DatabaseWorker::salvageOnWorker()
     try {
         DatabaseMigrations::fillMissingAnnouncementPreferences(m_db);
     } catch (...) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + errorText();
+        qCInfo(lcData).noquote() << QStringLiteral("Error during announcement preferences fix: ") + salvageErrorText();
     }
     m_integrityResult.clear();
     logDatabase(QStringLiteral("Damaged database rebuilt: %1 players, %2 sessions recovered, %3 rows lost%4; the original is kept at %5")
@@ -364,7 +364,7 @@ QCoro::Task<SalvageReport> DatabaseWorker::salvageDatabase()
         co_await std::move(rebuild);
         m_open = true;
     } catch (...) {
-        const QString error = errorText();
+        const QString error = salvageErrorText();
         qCInfo(lcData).noquote() << QStringLiteral("Error resetting database: ") + error;
         throw DatabaseException(QStringLiteral("Failed to reset database"), error);
     }

@@ -11,7 +11,7 @@ namespace programmerows {
 
 namespace {
 
-[[noreturn]] void fail(const QString &key, const QString &what)
+[[noreturn]] void failRowValue(const QString &key, const QString &what)
 {
     throw RecordFormatError(QStringLiteral("\"%1\" %2").arg(key, what).toStdString());
 }
@@ -62,14 +62,14 @@ template CatchMeStage stageOr<CatchMeStage>(const QVariantMap &, const QString &
 qint64 requiredInteger(const QVariantMap &row, const QString &key)
 {
     if (isAbsent(row, key))
-        fail(key, QStringLiteral("is missing"));
+        failRowValue(key, QStringLiteral("is missing"));
     return integerOr(row, key, 0);
 }
 
 QDateTime requiredDate(const QVariantMap &row, const QString &key)
 {
     if (isAbsent(row, key))
-        fail(key, QStringLiteral("is missing"));
+        failRowValue(key, QStringLiteral("is missing"));
     const auto date = optionalDate(row, key);
     return *date;
 }
@@ -81,7 +81,7 @@ std::optional<QDateTime> optionalDate(const QVariantMap &row, const QString &key
         return std::nullopt;
     auto parsed = parseIsoLocal(*text);
     if (!parsed)
-        fail(key, QStringLiteral("is not a date: ") + *text);
+        failRowValue(key, QStringLiteral("is not a date: ") + *text);
     return parsed;
 }
 

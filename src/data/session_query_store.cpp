@@ -18,11 +18,11 @@ using StoreSupport::nowText;
 
 namespace {
 
-const QString kLogTag = QStringLiteral("DatabaseHelper");
+const QString kQueryLogTag = QStringLiteral("DatabaseHelper");
 
 void developerLog(const QString &line)
 {
-    AppLogger::logError(line, kLogTag);
+    AppLogger::logError(line, kQueryLogTag);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-void logLine(const QString &line)
+void probeLogLine(const QString &line)
 {
     qCDebug(lcDiscovery).noquote() << QStringLiteral("[NetworkScan] ") + line;
 }
@@ -40,7 +40,7 @@ EchoProbe::~EchoProbe()
 void EchoProbe::start()
 {
     m_timer = m_clock.singleShot(m_settings.connectMs, [this] {
-        logLine(QStringLiteral("Probe connect to %1 timed out").arg(m_ip));
+        probeLogLine(QStringLiteral("Probe connect to %1 timed out").arg(m_ip));
         finish({});
     });
     m_transport->connectToHost(m_ip, m_port);
@@ -118,7 +118,7 @@ void EchoProbe::onError(const QString &error)
 {
     if (m_finished)
         return;
-    logLine(QStringLiteral("Probe socket error for %1: %2").arg(m_ip, error));
+    probeLogLine(QStringLiteral("Probe socket error for %1: %2").arg(m_ip, error));
     endConnect();
     finish({});
 }
@@ -127,7 +127,7 @@ EchoProbe::Result EchoProbe::silentResult(const char *why) const
 {
     if (!m_settings.basicEntryWhenSilent)
         return {};
-    logLine(QStringLiteral("TCP probe %1: %2, adding basic entry").arg(m_ip, QLatin1String(why)));
+    probeLogLine(QStringLiteral("TCP probe %1: %2, adding basic entry").arg(m_ip, QLatin1String(why)));
     return {Outcome::basic, DiscoveredDevice::basicEntry(m_ip, m_clock.now()).copyWith(m_port), QString()};
 }
 

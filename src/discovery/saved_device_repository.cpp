@@ -23,7 +23,7 @@ QString errorText(const std::exception &error)
     return StoreSupport::errorText(error);
 }
 
-void logLine(const QString &line)
+void repositoryLogLine(const QString &line)
 {
     qCInfo(lcDiscovery).noquote() << QStringLiteral("[SavedDeviceRepo] ") + line;
 }
@@ -110,7 +110,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepository::readList(int listing, con
         auto pending = m_store.rows(Listing(listing), since);
         co_return readableRows(co_await std::move(pending));
     } catch (const std::exception &e) {
-        logLine(QString::fromLatin1(errorLine) + errorText(e));
+        repositoryLogLine(QString::fromLatin1(errorLine) + errorText(e));
         co_return {};
     }
 }
@@ -141,7 +141,7 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepository::getDeviceByIp(QSt
         auto pending = m_store.rowByIp(address);
         co_return readableRow(co_await std::move(pending));
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error finding device by IP: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error finding device by IP: ") + errorText(e));
         co_return std::nullopt;
     }
 }
@@ -152,7 +152,7 @@ QCoro::Task<std::optional<SavedDevice>> SavedDeviceRepository::getDeviceById(QSt
         auto pending = m_store.rowById(id);
         co_return readableRow(co_await std::move(pending));
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error finding device by ID: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error finding device by ID: ") + errorText(e));
         co_return std::nullopt;
     }
 }
@@ -167,10 +167,10 @@ QCoro::Task<SavedDevice> SavedDeviceRepository::upsertDevice(SavedDevice device)
         if (written.isEmpty())
             throw RecordFormatError("the stored row of the address cannot be read");
         const SavedDevice saved = SavedDevice::fromMap(written.first());
-        logLine(QStringLiteral("Saved device: %1 (%2)").arg(saved.name, saved.ipAddress));
+        repositoryLogLine(QStringLiteral("Saved device: %1 (%2)").arg(saved.name, saved.ipAddress));
         co_return saved;
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error upserting device: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error upserting device: ") + errorText(e));
         throw;
     }
 }
@@ -195,7 +195,7 @@ QCoro::Task<QList<SavedDevice>> SavedDeviceRepository::saveFromDiscoveries(QList
         auto pending = m_store.mergeByIp(addresses, merge);
         co_return readableRows(co_await std::move(pending));
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error saving discovered device: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error saving discovered device: ") + errorText(e));
         co_return {};
     }
 }
@@ -228,10 +228,10 @@ QCoro::Task<std::optional<bool>> SavedDeviceRepository::toggle(QString id, int f
         const bool value = !(which == SavedDeviceStore::Flag::favorite ? device.isFavorite : device.isDefault);
         auto write = m_store.setFlag(id, which, value);
         co_await std::move(write);
-        logLine(QStringLiteral("Toggled %1 for %2: %3").arg(QLatin1String(label), id, value ? "true" : "false"));
+        repositoryLogLine(QStringLiteral("Toggled %1 for %2: %3").arg(QLatin1String(label), id, value ? "true" : "false"));
         co_return value;
     } catch (const std::exception &e) {
-        logLine(QString::fromLatin1(errorLine) + errorText(e));
+        repositoryLogLine(QString::fromLatin1(errorLine) + errorText(e));
         co_return std::nullopt;
     }
 }
@@ -251,10 +251,10 @@ QCoro::Task<bool> SavedDeviceRepository::renameDevice(QString id, QString name)
     try {
         auto pending = m_store.setName(id, name);
         const int count = co_await std::move(pending);
-        logLine(QStringLiteral("Renamed device: %1 (count: %2)").arg(id).arg(count));
+        repositoryLogLine(QStringLiteral("Renamed device: %1 (count: %2)").arg(id).arg(count));
         co_return count > 0;
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error renaming device: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error renaming device: ") + errorText(e));
         co_return false;
     }
 }
@@ -264,10 +264,10 @@ QCoro::Task<bool> SavedDeviceRepository::deleteDevice(QString id)
     try {
         auto pending = m_store.deleteById(id);
         const int count = co_await std::move(pending);
-        logLine(QStringLiteral("Deleted device: %1 (count: %2)").arg(id).arg(count));
+        repositoryLogLine(QStringLiteral("Deleted device: %1 (count: %2)").arg(id).arg(count));
         co_return count > 0;
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error deleting device: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error deleting device: ") + errorText(e));
         co_return false;
     }
 }
@@ -278,7 +278,7 @@ QCoro::Task<int> SavedDeviceRepository::cleanupDuplicates()
         auto find = m_store.duplicatedIps();
         const QStringList addresses = co_await std::move(find);
         if (addresses.isEmpty()) {
-            logLine(QStringLiteral("No duplicates found"));
+            repositoryLogLine(QStringLiteral("No duplicates found"));
             co_return 0;
         }
         int removed = 0;
@@ -289,13 +289,13 @@ QCoro::Task<int> SavedDeviceRepository::cleanupDuplicates()
                 const QString id = rows[i].value(QStringLiteral("id")).toString();
                 auto remove = m_store.deleteById(id);
                 removed += co_await std::move(remove);
-                logLine(QStringLiteral("Removed duplicate device: %1 (id: %2)").arg(address, id));
+                repositoryLogLine(QStringLiteral("Removed duplicate device: %1 (id: %2)").arg(address, id));
             }
         }
-        logLine(QStringLiteral("Cleaned up %1 duplicate devices").arg(removed));
+        repositoryLogLine(QStringLiteral("Cleaned up %1 duplicate devices").arg(removed));
         co_return removed;
     } catch (const std::exception &e) {
-        logLine(QStringLiteral("Error cleaning up duplicates: ") + errorText(e));
+        repositoryLogLine(QStringLiteral("Error cleaning up duplicates: ") + errorText(e));
         co_return 0;
     }
 }

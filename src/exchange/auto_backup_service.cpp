@@ -32,7 +32,7 @@ void logBackup(const QString &message)
     AppLogger::log(message, {.tag = QStringLiteral("AutoBackup")});
 }
 
-QString errorText(const std::exception &error)
+QString backupErrorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
 }
@@ -132,7 +132,7 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded()
         auto reading = m_services.players.loadAllPlayers();
         players = co_await std::move(reading);
     } catch (const std::exception &e) {
-        logBackup(QStringLiteral("Auto-backup failed: cannot read the players: ") + errorText(e));
+        logBackup(QStringLiteral("Auto-backup failed: cannot read the players: ") + backupErrorText(e));
         co_return;
     }
     auto backing = triggerBackupIfNeeded(std::move(players));
@@ -159,7 +159,7 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded(QList<Player> players)
         auto backing = performBackup(*folder, std::move(players));
         co_await std::move(backing);
     } catch (const std::exception &e) {
-        logBackup(QStringLiteral("Auto-backup failed: ") + errorText(e));
+        logBackup(QStringLiteral("Auto-backup failed: ") + backupErrorText(e));
     }
     m_running = false;
 }
@@ -190,7 +190,7 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
             co_await std::move(writing);
             ++written;
         } catch (const std::exception &e) {
-            logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + errorText(e));
+            logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + backupErrorText(e));
         }
     }
     if (written == 0) {
@@ -249,7 +249,7 @@ QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStri
             file.restored = result.imported;
             file.text = result.text;
         } catch (const std::exception &e) {
-            file.text = errorText(e);
+            file.text = backupErrorText(e);
         }
         qCInfo(lcExchange).noquote() << "Restore result for" << path << ":" << file.text;
         if (file.restored)

@@ -14,12 +14,12 @@ using nlohmann::ordered_json;
 
 namespace {
 
-std::string text(const QString &value)
+std::string utf8Text(const QString &value)
 {
     return value.toStdString();
 }
 
-QString qtext(const ordered_json &value)
+QString jsonText(const ordered_json &value)
 {
     return QString::fromStdString(value.get<std::string>());
 }
@@ -42,7 +42,7 @@ QString optionalText(const ordered_json &object, const char *key, const QString 
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string())
         return fallback;
-    return qtext(*it);
+    return jsonText(*it);
 }
 
 std::optional<QDateTime> timeOf(const ordered_json &object, const char *key)
@@ -50,7 +50,7 @@ std::optional<QDateTime> timeOf(const ordered_json &object, const char *key)
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string())
         return std::nullopt;
-    return parseIsoLocal(qtext(*it));
+    return parseIsoLocal(jsonText(*it));
 }
 
 QString targetTypeText(EventType event)
@@ -100,7 +100,7 @@ ConvertedShot convertShot(const ordered_json &raw, const TargetScorer &scorer, i
     shot.object["score"] = shot.score;
     shot.object["decimalScore"] = double(shot.tenths) / 10.0;
     shot.object["isInnerTen"] = scored.isInnerTen;
-    shot.object["timestamp"] = text(isoLocalText(time));
+    shot.object["timestamp"] = utf8Text(isoLocalText(time));
     shot.object["type"] = "ShotType.match";
     shot.object["index"] = position;
     return shot;
@@ -134,7 +134,7 @@ QString codeOf(const ordered_json &event)
     const ordered_json &code = required(event, "event_code", QStringLiteral("An event"));
     if (!code.is_string())
         throw OrvaneFormatError(QStringLiteral("An event's \"event_code\" is not a text"));
-    return qtext(code);
+    return jsonText(code);
 }
 
 } // namespace
@@ -294,8 +294,8 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
                     seriesShots.push_back(std::move(shot));
                 }
                 ordered_json one = ordered_json::object();
-                one["id"] = text(newUuid());
-                one["sessionId"] = text(sessionId);
+                one["id"] = utf8Text(newUuid());
+                one["sessionId"] = utf8Text(sessionId);
                 one["index"] = index;
                 one["totalScore"] = total;
                 one["decimalTotalScore"] = double(tenths) / 10.0;
@@ -310,15 +310,15 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
             }
 
             ordered_json session = ordered_json::object();
-            session["id"] = text(sessionId);
-            session["playerId"] = text(identity.playerId);
-            session["matchType"] = text(modeText(subevent, shotCount));
-            session["targetType"] = text(targetTypeText(*type));
+            session["id"] = utf8Text(sessionId);
+            session["playerId"] = utf8Text(identity.playerId);
+            session["matchType"] = utf8Text(modeText(subevent, shotCount));
+            session["targetType"] = utf8Text(targetTypeText(*type));
             session["status"] = "complete";
             session["totalScore"] = double(sessionScore);
             session["totalDecimalScore"] = double(sessionTenths) / 10.0;
-            session["startTime"] = text(isoLocalText(start));
-            session["lastUpdated"] = text(isoLocalText(end));
+            session["startTime"] = utf8Text(isoLocalText(start));
+            session["lastUpdated"] = utf8Text(isoLocalText(end));
             session["duration"] = qint64(start.msecsTo(end) / 1000);
             session["includedPrepTime"] = false;
             session["includedSightingTime"] = false;
@@ -328,7 +328,7 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
             session["isPaused"] = false;
             session["series"] = std::move(series);
             // The event the session was shot in, so that it is not filed under the player's primary.
-            session["eventType"] = text(valueName(*type));
+            session["eventType"] = utf8Text(valueName(*type));
             sessions.push_back(std::move(session));
 
             if (!sessionCounts.contains(int(*type)))
@@ -342,35 +342,35 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
     ordered_json events = ordered_json::array();
     for (EventType type : std::as_const(sessionOrder)) {
         ordered_json entry = ordered_json::object();
-        entry["eventType"] = text(valueName(type));
+        entry["eventType"] = utf8Text(valueName(type));
         entry["isPrimary"] = type == primary;
         entry["bestScore"] = double(bestTenths.value(int(type), 0)) / 10.0;
         entry["avgScore"] = 0.0;
         entry["totalSessions"] = sessionCounts.value(int(type));
-        entry["lastUsedAt"] = text(nowText);
+        entry["lastUsedAt"] = utf8Text(nowText);
         events.push_back(std::move(entry));
     }
 
     ordered_json player = ordered_json::object();
-    player["id"] = text(identity.playerId);
-    player["name"] = text(optionalText(athlete, "name", QStringLiteral("Unknown")));
+    player["id"] = utf8Text(identity.playerId);
+    player["name"] = utf8Text(optionalText(athlete, "name", QStringLiteral("Unknown")));
     player["age"] = 0;
     player["isAirPistol"] = primary == EventType::airPistol10m ? 1 : 0;
-    player["eventType"] = text(valueName(primary));
+    player["eventType"] = utf8Text(valueName(primary));
     player["gender"] = female.value_or(false) ? "female" : "male";
     player["photoPath"] = nullptr;
-    player["lastActive"] = text(nowText);
-    player["createdAt"] = text(nowText);
-    player["updatedAt"] = text(nowText);
+    player["lastActive"] = utf8Text(nowText);
+    player["createdAt"] = utf8Text(nowText);
+    player["updatedAt"] = utf8Text(nowText);
     player["totalSessions"] = int(sessions.size());
     player["bestScore"] = 0.0;
     player["averageScore"] = 0.0;
     player["totalTrainingTime"] = 0;
-    player["pin"] = text(identity.pin);
+    player["pin"] = utf8Text(identity.pin);
     player["category"] = "";
     for (const char *key : {"dob", "mobile", "email", "club", "state"})
         player[key] = nullptr;
-    player["country"] = text(optionalText(athlete, "nation", QString()));
+    player["country"] = utf8Text(optionalText(athlete, "nation", QString()));
     player["profileVersion"] = 29;
     player["undo_system_enabled"] = 0;
     player["undo_system_enabled_date"] = nullptr;
@@ -381,7 +381,7 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
 
     ordered_json document = ordered_json::object();
     document["exportVersion"] = "2.0";
-    document["exportDate"] = text(nowText);
+    document["exportDate"] = utf8Text(nowText);
     document["player"] = std::move(player);
     document["playerEvents"] = std::move(events);
     document["sessions"] = std::move(sessions);

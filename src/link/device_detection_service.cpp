@@ -6,22 +6,22 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-SharedInstance<DeviceDetectionService> g_installed("DeviceDetectionService");
+SharedInstance<DeviceDetectionService> g_installedDetection("DeviceDetectionService");
 }
 
 DeviceDetectionService::~DeviceDetectionService()
 {
-    g_installed.release(this);
+    g_installedDetection.release(this);
 }
 
 DeviceDetectionService &DeviceDetectionService::instance()
 {
-    return g_installed.get();
+    return g_installedDetection.get();
 }
 
 void DeviceDetectionService::setInstance(DeviceDetectionService *service)
 {
-    g_installed.install(service);
+    g_installedDetection.install(service);
 }
 
 DeviceInfo DeviceDetectionService::parseEchoResponse(const nlohmann::ordered_json &reply,

@@ -20,14 +20,14 @@
 
 namespace {
 
-SharedInstance<OtaService> g_installed("OtaService");
+SharedInstance<OtaService> g_installedOta("OtaService");
 
 void debugLine(const QString &line)
 {
     qCInfo(lcLink).noquote() << LinkText::safeForLog(QStringLiteral("[OtaService] ") + line);
 }
 
-QString compact(const OtaService::Message &map)
+QString compactMessage(const OtaService::Message &map)
 {
     return QString::fromStdString(map.dump());
 }
@@ -39,7 +39,7 @@ QString valueText(const OtaService::Message &value)
         return QStringLiteral("Unknown error");
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
-    return compact(value);
+    return compactMessage(value);
 }
 
 } // namespace
@@ -70,17 +70,17 @@ OtaService::OtaService(QString firmwareFolder, QObject *parent) : QObject(parent
 
 OtaService::~OtaService()
 {
-    g_installed.release(this);
+    g_installedOta.release(this);
 }
 
 OtaService &OtaService::instance()
 {
-    return g_installed.get();
+    return g_installedOta.get();
 }
 
 void OtaService::setInstance(OtaService *service)
 {
-    g_installed.install(service);
+    g_installedOta.install(service);
 }
 
 bool OtaService::isBareFileName(const QString &name)
@@ -316,8 +316,8 @@ QCoro::Task<bool> OtaService::runTransfer(ConnectionHandler &link, const Firmwar
     start["SIZE"] = length;
     start["CHECKSUM"] = manifest.checksum.toStdString();
     start["VERSION"] = manifest.versionString.toStdString();
-    link.sendRawCommand(compact(start));
-    debugLine(QStringLiteral("Sent OTA_START: ") + compact(start));
+    link.sendRawCommand(compactMessage(start));
+    debugLine(QStringLiteral("Sent OTA_START: ") + compactMessage(start));
     if (!co_await waitFor(openWait(Reply::ready, QStringLiteral("OTA_READY")))) {
         setError(QStringLiteral("Target did not respond to OTA_START"));
         co_return false;
@@ -333,7 +333,7 @@ QCoro::Task<bool> OtaService::runTransfer(ConnectionHandler &link, const Firmwar
         Message message = Message::object();
         message["OTA_CHUNK"] = n;
         message["DATA"] = chunk.toBase64().toStdString();
-        link.sendRawCommand(compact(message));
+        link.sendRawCommand(compactMessage(message));
         if (!co_await waitFor(openWait(Reply::ack, QStringLiteral("OTA_ACK %1").arg(n)))) {
             setError(QStringLiteral("Chunk %1 not acknowledged").arg(n));
             co_return false;
@@ -358,7 +358,7 @@ void OtaService::handleOtaResponse(const Message &map)
 {
     if (!map.is_object())
         return;
-    debugLine(QStringLiteral("Received OTA response: ") + compact(map));
+    debugLine(QStringLiteral("Received OTA response: ") + compactMessage(map));
     // Only the reply the pending wait is for ends it (and its 5-second limit); any other reply is
     // noted and changes nothing.
     const auto expecting = [this](Reply reply) { return m_wait && m_wait->reply == reply; };

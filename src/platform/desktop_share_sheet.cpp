@@ -53,11 +53,6 @@ Window {
 }
 )";
 
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 } // namespace
 
 QuickShareActionPicker::QuickShareActionPicker(QQmlEngine &engine) : m_engine(engine) {}

@@ -24,6 +24,13 @@ signals:
     void finished(int result);
 };
 
+// Owns a dialog made by createQmlObject: deleted through the event loop, as it may still be
+// delivering the signal that closed it.
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
 // The window a platform dialog belongs to: the focused one, else the first visible top-level window;
 // nullptr when the application shows none.
 QWindow *dialogParentWindow();

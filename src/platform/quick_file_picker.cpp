@@ -27,11 +27,6 @@ FolderDialog {
 }
 )";
 
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 } // namespace
 
 QuickFilePicker::QuickFilePicker(QQmlEngine &engine) : m_engine(engine) {}

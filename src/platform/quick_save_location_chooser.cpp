@@ -31,11 +31,6 @@ MessageDialog {
 }
 )";
 
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 } // namespace
 
 QuickSaveLocationChooser::QuickSaveLocationChooser(QQmlEngine &engine) : m_engine(engine) {}

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString errorOf(std::exception_ptr error)
+QString profileErrorOf(std::exception_ptr error)
 {
     return GuardedZone::errorText(std::move(error));
 }
@@ -56,7 +56,7 @@ QCoro::Task<> PlayerProfileState::runLoadPlayer(PlayerProfileState *self, std::s
         auto reading = self->m_services.directory->getPlayerById(self->m_player.id);
         player = co_await std::move(reading);
     } catch (...) {
-        error = errorOf(std::current_exception());
+        error = profileErrorOf(std::current_exception());
     }
     if (!*shown)
         co_return;
@@ -241,7 +241,7 @@ QCoro::Task<> PlayerProfileState::runLoadSessions(PlayerProfileState *self, std:
         self->m_sessions->setSessions(sessions);
         self->setLoading(false);
     } catch (...) {
-        const QString error = errorOf(std::current_exception());
+        const QString error = profileErrorOf(std::current_exception());
         if (!*shown)
             co_return;
         self->setLoading(false);
@@ -324,7 +324,7 @@ QCoro::Task<> PlayerProfileState::runUpdatePin(PlayerProfileState *self, std::sh
 // Inside a write's catch: reports the error behind `prefix`, unless the screen went away.
 void PlayerProfileState::writeFailed(PlayerProfileState *self, const std::shared_ptr<bool> &shown, const QString &prefix)
 {
-    const QString error = errorOf(std::current_exception());
+    const QString error = profileErrorOf(std::current_exception());
     if (!*shown)
         return;
     self->m_writing = false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString errorOf(std::exception_ptr error)
+QString mergeErrorOf(std::exception_ptr error)
 {
     return GuardedZone::errorText(std::move(error));
 }
@@ -144,7 +144,7 @@ QCoro::Task<> ProfileMergeState::runLoad(ProfileMergeState *self, std::shared_pt
                 others.append(player);
         }
     } catch (...) {
-        error = errorOf(std::current_exception());
+        error = mergeErrorOf(std::current_exception());
     }
     if (!*shown)
         co_return;
@@ -219,7 +219,7 @@ QCoro::Task<> ProfileMergeState::runVerify(ProfileMergeState *self, std::shared_
         self->setPinError(wait > 0 ? QStringLiteral("Incorrect PIN. ") + PinDialogState::waitTextFor(wait)
                                    : QStringLiteral("Incorrect PIN"));
     } catch (...) {
-        const QString error = errorOf(std::current_exception());
+        const QString error = mergeErrorOf(std::current_exception());
         if (!*shown)
             co_return;
         self->setChecking(false);
@@ -255,7 +255,7 @@ QCoro::Task<> ProfileMergeState::runMerge(ProfileMergeState *self, std::shared_p
         self->m_mergedPlayer = std::move(reloaded);
         self->setStep(Step::Done);
     } catch (...) {
-        const QString error = errorOf(std::current_exception());
+        const QString error = mergeErrorOf(std::current_exception());
         qCInfo(lcPlayers).noquote() << QStringLiteral("Merge failed: ") + error;
         if (!*shown)
             co_return;

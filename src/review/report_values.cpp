@@ -112,7 +112,7 @@ QString shooterName(const std::optional<Player> &player)
 
 namespace {
 
-QString underscored(QString text)
+QString underscoredValue(QString text)
 {
     return text.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
@@ -121,7 +121,7 @@ QString underscored(QString text)
 
 QString multiPageFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
 {
-    return QStringLiteral("%1_%2_%3.pdf").arg(underscored(shooterName(player)), underscored(label), reportDate(start));
+    return QStringLiteral("%1_%2_%3.pdf").arg(underscoredValue(shooterName(player)), underscoredValue(label), reportDate(start));
 }
 
 QString singlePageFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
@@ -134,7 +134,7 @@ QString singlePageFileName(const std::optional<Player> &player, const QString &l
 QString pieChartFileName(const std::optional<Player> &player, const QString &label, const QDateTime &start)
 {
     const QString name = player ? player->name : QStringLiteral("Player");
-    return QStringLiteral("%1-%2-%3-Analysis.pdf").arg(underscored(name), underscored(label), compactDate(start));
+    return QStringLiteral("%1-%2-%3-Analysis.pdf").arg(underscoredValue(name), underscoredValue(label), compactDate(start));
 }
 
 QColor focusColor(std::optional<double> level)

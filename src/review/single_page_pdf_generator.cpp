@@ -14,8 +14,8 @@ using ReportTexts::fixed;
 
 namespace {
 
-const QColor kDark(0x1F, 0x29, 0x37);
-const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kPageDark(0x1F, 0x29, 0x37);
+const QColor kPageGrey(0x6B, 0x72, 0x80);
 const QColor kBorder(0xD1, 0xD5, 0xDB);
 const QColor kCard(0xF9, 0xFA, 0xFB);
 
@@ -32,7 +32,7 @@ void paintBadge(QPainter &painter, QPointF corner, qreal inset, const QString &t
     const QSizeF box(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
     const QRectF rect(corner - QPointF(inset, inset) - QPointF(box.width(), box.height()), box);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kDark);
+    painter.setBrush(kPageDark);
     painter.drawRoundedRect(rect, 3, 3);
     painter.setFont(font);
     painter.setPen(Qt::white);
@@ -61,12 +61,12 @@ PdfBlockPtr targetThumbnail(std::optional<QImage> picture, qreal frame, qreal si
     });
 }
 
-PdfBlockPtr header(const SessionReportInput &input, const std::optional<QImage> &logo)
+PdfBlockPtr singlePageHeader(const SessionReportInput &input, const std::optional<QImage> &logo)
 {
     return ReportBlocks::headerBand({logo, 40, QStringLiteral("Shooting Performance Report"), 9,
                                      ReportTexts::shooterName(input.player).toUpper(), 14,
                                      QStringLiteral("%1 %2").arg(ReportTexts::dottedDate(input.startTime), ReportTexts::reportTime(input.startTime)),
-                                     9, kDark, QMarginsF(14, 10, 14, 10)});
+                                     9, kPageDark, QMarginsF(14, 10, 14, 10)});
 }
 
 PdfBlockPtr statRow(const QString &label, const QString &value, QColor marker)
@@ -78,7 +78,7 @@ PdfBlockPtr statRow(const QString &label, const QString &value, QColor marker)
                                       painter.drawRoundedRect(QRectF(rect.left(), rect.top() + 2, 4, 6), 1, 1);
                                   }),
                                   5));
-    items.push_back(PdfRow::flex(pdfText(label, style(7, false, kGrey))));
+    items.push_back(PdfRow::flex(pdfText(label, style(7, false, kPageGrey))));
     items.push_back(PdfRow::natural(pdfText(value, style(7.5, true))));
     return std::make_unique<PdfRow>(std::move(items), 3, Qt::AlignVCenter);
 }
@@ -92,19 +92,19 @@ PdfBlockPtr summaryStats(const SessionReportInput &input, const SessionReportFig
                                                           style(16, true, Qt::white, centre)),
                                                   pdfText(QStringLiteral("Avg: %1").arg(fixed(f.average, 1)), style(8, false, Qt::white, centre))),
                                         2),
-                                 kDark, kDark);
+                                 kPageDark, kPageDark);
 
-    PdfBlockPtr shotData = card(column(pdfBlocks(pdfText(QStringLiteral("SHOT DATA"), style(7.5, true, kDark)),
+    PdfBlockPtr shotData = card(column(pdfBlocks(pdfText(QStringLiteral("SHOT DATA"), style(7.5, true, kPageDark)),
                                                  statRow(QStringLiteral("Shots"), QStringLiteral("%1/%2").arg(f.shotCount).arg(input.requiredShots), QColor(0x3B, 0x82, 0xF6)),
                                                  statRow(QStringLiteral("Inner 10s"), QString::number(f.innerTens), QColor(0x16, 0xA3, 0x4A)),
                                                  statRow(QStringLiteral("Tens"), QString::number(f.tens), QColor(0xEA, 0xB3, 0x08))),
                                        3));
     std::vector<PdfBlockPtr> group;
-    group.push_back(pdfText(QStringLiteral("GROUP ANALYSIS"), style(7.5, true, kDark)));
+    group.push_back(pdfText(QStringLiteral("GROUP ANALYSIS"), style(7.5, true, kPageDark)));
     if (f.shotCount == 0) {
-        group.push_back(pdfText(QStringLiteral("No shots fired\nfor analysis"), style(7, false, kGrey)));
+        group.push_back(pdfText(QStringLiteral("No shots fired\nfor analysis"), style(7, false, kPageGrey)));
     } else {
-        group.push_back(card(column(pdfBlocks(pdfText(QStringLiteral("MPI (Mean Point of Impact)"), style(6, true, kGrey)),
+        group.push_back(card(column(pdfBlocks(pdfText(QStringLiteral("MPI (Mean Point of Impact)"), style(6, true, kPageGrey)),
                                               pdfText(QStringLiteral("X = %1mm, Y = %2mm").arg(fixed(f.mpi.x(), 2), fixed(f.mpi.y(), 2)),
                                                       style(6.5, true))),
                                     1),
@@ -137,8 +137,8 @@ PdfBlockPtr seriesRow(const SessionReportInput &input, const Series &series, int
 {
     const Qt::Alignment centre = Qt::AlignHCenter;
     std::vector<PdfBlockPtr> lines;
-    lines.push_back(ReportBlocks::twoEnds(pdfText(QStringLiteral("Series: %1").arg(number), style(8, true, kDark)),
-                                          pdfText(QStringLiteral("Total: %1").arg(seriesTotal(series, input.useDecimal)), style(8, true, kDark))));
+    lines.push_back(ReportBlocks::twoEnds(pdfText(QStringLiteral("Series: %1").arg(number), style(8, true, kPageDark)),
+                                          pdfText(QStringLiteral("Total: %1").arg(seriesTotal(series, input.useDecimal)), style(8, true, kPageDark))));
     std::vector<PdfBlockPtr> rows;
     std::vector<PdfBlockPtr> decimalRows;
     for (qsizetype first = 0; first < series.shots.size(); first += 5) {
@@ -149,12 +149,12 @@ PdfBlockPtr seriesRow(const SessionReportInput &input, const Series &series, int
             std::vector<PdfBlockPtr> cell;
             cell.push_back(pdfText(QStringLiteral("%1%2").arg(shot.score).arg(shot.isInnerTen ? QStringLiteral("*") : QString()),
                                    style(8, true, Qt::black, centre)));
-            cell.push_back(pdfText(ReportTexts::clockShort(shot.x, shot.y), style(6.5, false, kGrey, centre)));
+            cell.push_back(pdfText(ReportTexts::clockShort(shot.x, shot.y), style(6.5, false, kPageGrey, centre)));
             if (input.hasFocusData)
                 cell.push_back(pdfText(ReportTexts::focusText(shot.focusLevel, QStringLiteral("\u2014")),
                                        style(6.5, true, ReportTexts::focusColor(shot.focusLevel), centre)));
             cells.push_back(column(std::move(cell)));
-            decimals.push_back(pdfText(fixed(shot.decimalScore, 1), style(7, false, kDark, centre)));
+            decimals.push_back(pdfText(fixed(shot.decimalScore, 1), style(7, false, kPageDark, centre)));
         }
         rows.push_back(cellRow(std::move(cells)));
         decimalRows.push_back(cellRow(std::move(decimals)));
@@ -177,8 +177,8 @@ PdfBlockPtr totalsLine(const SessionReportInput &input)
     for (const Series &series : input.series)
         totals << seriesTotal(series, input.useDecimal);
     std::vector<PdfRow::Item> items;
-    items.push_back(PdfRow::natural(pdfText(QStringLiteral("Series totals:"), style(8, true, kDark))));
-    items.push_back(PdfRow::flex(pdfText(totals.join(QLatin1Char(' ')), style(8, true, kDark, Qt::AlignRight))));
+    items.push_back(PdfRow::natural(pdfText(QStringLiteral("Series totals:"), style(8, true, kPageDark))));
+    items.push_back(PdfRow::flex(pdfText(totals.join(QLatin1Char(' ')), style(8, true, kPageDark, Qt::AlignRight))));
     return card(std::make_unique<PdfRow>(std::move(items), 8), Qt::white);
 }
 
@@ -193,7 +193,7 @@ PdfBlockPtr seriesBreakdown(const SessionReportInput &input, const QList<std::op
         for (qsizetype i = 0; i < shown; ++i)
             blocks.push_back(seriesRow(input, input.series.at(i), int(i + 1), pictures.value(i)));
         if (shown < input.series.size())
-            blocks.push_back(pdfText(QStringLiteral("+%1 more").arg(input.series.size() - shown), style(9, true, kGrey, Qt::AlignHCenter)));
+            blocks.push_back(pdfText(QStringLiteral("+%1 more").arg(input.series.size() - shown), style(9, true, kPageGrey, Qt::AlignHCenter)));
         return column(std::move(blocks), 15);
     };
     const qsizetype all = input.series.size();
@@ -249,9 +249,9 @@ QByteArray SinglePagePdfGenerator::build(const SessionReportInput &input, Report
     }
 
     PdfReportDocument document(PdfPageSetup::portrait(20), QStringLiteral("Session Report"));
-    document.setFooter(ReportBlocks::footer(QStringLiteral("Generated by Tarvex App"), input.webAddress, style(7, false, kGrey),
-                                            style(7, true, kDark)));
-    document.add(header(input, logo));
+    document.setFooter(ReportBlocks::footer(QStringLiteral("Generated by Tarvex App"), input.webAddress, style(7, false, kPageGrey),
+                                            style(7, true, kPageDark)));
+    document.add(singlePageHeader(input, logo));
     document.add(pdfSpace(20));
 
     const qreal width = document.contentWidth();

@@ -28,7 +28,7 @@ constexpr StageRow kStages[] = {
     {"rapidFire4s", "4 Seconds", "4s", 4, 0xEF4444, StageIcon25m::lightning},
 };
 
-const StageRow &row(StageType25m stage)
+const StageRow &stageRow(StageType25m stage)
 {
     const auto i = static_cast<std::size_t>(stage);
     return kStages[i < std::size(kStages) ? i : 0];
@@ -64,7 +64,7 @@ bool isMatchFormat(std::optional<MatchMode25mStandard> format)
 
 } // namespace
 
-QString valueName(StageType25m value) { return QString::fromLatin1(row(value).name); }
+QString valueName(StageType25m value) { return QString::fromLatin1(stageRow(value).name); }
 QString valueName(CompetitionPhase25m value) { return nameAt(kPhaseNames, int(value)); }
 QString valueName(MatchMode25mStandard value) { return nameAt(kFormatNames, int(value)); }
 QString textForm(StageType25m value) { return QStringLiteral("StageType25m.") + valueName(value); }
@@ -85,11 +85,11 @@ QString formatLabel(MatchMode25mStandard format)
 }
 
 namespace StageType25mExtension {
-QString displayName(StageType25m stage) { return QString::fromUtf8(row(stage).displayName); }
-QString shortLabel(StageType25m stage) { return QString::fromLatin1(row(stage).shortLabel); }
-int greenTimeSeconds(StageType25m stage) { return row(stage).seconds; }
-unsigned colour(StageType25m stage) { return row(stage).colour; }
-StageIcon25m icon(StageType25m stage) { return row(stage).icon; }
+QString displayName(StageType25m stage) { return QString::fromUtf8(stageRow(stage).displayName); }
+QString shortLabel(StageType25m stage) { return QString::fromLatin1(stageRow(stage).shortLabel); }
+int greenTimeSeconds(StageType25m stage) { return stageRow(stage).seconds; }
+unsigned colour(StageType25m stage) { return stageRow(stage).colour; }
+StageIcon25m icon(StageType25m stage) { return stageRow(stage).icon; }
 } // namespace StageType25mExtension
 
 MatchMode25mStandard format25mForMode(MatchMode mode)

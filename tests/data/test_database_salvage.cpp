@@ -18,7 +18,7 @@ namespace {
 constexpr int kPlayers = 60;
 constexpr int kSessions = 600;
 
-QByteArray fileBytes(const QString &path)
+QByteArray salvageFileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -268,7 +268,7 @@ TEST_F(DatabaseSalvageTest, AFileThatIsNoDatabaseStartsEmptyAndIsKept)
     EXPECT_TRUE(report.nothingReadable);
     EXPECT_EQ(report.copiedRows(QStringLiteral("players")), 0);
     EXPECT_EQ(report.copiedRows(QStringLiteral("sessions")), 0);
-    EXPECT_EQ(fileBytes(report.originalKeptAt), garbage);
+    EXPECT_EQ(salvageFileBytes(report.originalKeptAt), garbage);
     EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
     EXPECT_EQ(readFileLayout(dbPath()).userVersion, DatabaseWorker::kSchemaVersion);
 }

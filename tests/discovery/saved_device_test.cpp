@@ -6,7 +6,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(9, 0));
+const QDateTime kSavedNow(QDate(2026, 3, 1), QTime(9, 0));
 
 SqlRow goodRow()
 {
@@ -16,7 +16,7 @@ SqlRow goodRow()
     device.ipAddress = QStringLiteral("10.109.109.1");
     device.model = TargetModel::model2;
     device.lastNetworkMode = NetworkMode::lan;
-    device.createdAt = kNow;
+    device.createdAt = kSavedNow;
     device.firmwareVersion = formatFirmwareVersion(109);
     return device.toMap();
 }
@@ -65,10 +65,10 @@ TEST(SavedDeviceTest, LastConnectedDisplay)
                  {3599, "59m ago"},       {3600, "1h ago"},         {86399, "23h ago"},
                  {6 * 86400 + 23 * 3600, "6d ago"}, {7 * 86400, "22/2/2026"}};
     SavedDevice device = SavedDevice::fromMap(goodRow());
-    EXPECT_EQ(device.lastConnectedDisplay(kNow), QStringLiteral("Never"));
+    EXPECT_EQ(device.lastConnectedDisplay(kSavedNow), QStringLiteral("Never"));
     for (const auto &c : cases) {
-        device.lastConnected = kNow.addSecs(-c.secondsAgo);
-        EXPECT_EQ(device.lastConnectedDisplay(kNow), QString::fromLatin1(c.text)) << c.secondsAgo;
+        device.lastConnected = kSavedNow.addSecs(-c.secondsAgo);
+        EXPECT_EQ(device.lastConnectedDisplay(kSavedNow), QString::fromLatin1(c.text)) << c.secondsAgo;
     }
 }
 
@@ -87,19 +87,19 @@ TEST(SavedDeviceTest, ConnectionsCountAndKeepWhatTheReplyLacks)
     info.firmwareNumber = 123;
     info.serialNumber = QStringLiteral("SN9");
     info.connectionIp = QStringLiteral("10.109.109.7");
-    const SavedDevice first = SavedDevice::fromDeviceInfo(info, QStringLiteral("a"), QStringLiteral("10.109.109.7"), 10901, kNow);
+    const SavedDevice first = SavedDevice::fromDeviceInfo(info, QStringLiteral("a"), QStringLiteral("10.109.109.7"), 10901, kSavedNow);
     EXPECT_EQ(first.connectionCount, 1);
     EXPECT_EQ(first.lastNetworkMode, NetworkMode::lan);
     EXPECT_EQ(first.firmwareVersion, QStringLiteral("v1.2.3"));
 
     DeviceInfo silent;
     silent.connectionIp = QStringLiteral("10.109.109.7");
-    const SavedDevice second = first.updateFromConnection(silent, kNow.addSecs(60));
+    const SavedDevice second = first.updateFromConnection(silent, kSavedNow.addSecs(60));
     EXPECT_EQ(second.connectionCount, 2);
     EXPECT_EQ(second.name, QStringLiteral("Pro 7"));
     EXPECT_EQ(second.serialNumber, QStringLiteral("SN9"));
     EXPECT_EQ(second.firmwareVersion, QStringLiteral("Unknown"));
-    EXPECT_EQ(second.lastConnected, kNow.addSecs(60));
+    EXPECT_EQ(second.lastConnected, kSavedNow.addSecs(60));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
-const QSize kSizes[] = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+const QSize kScreenSizes[] = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
 
 using namespace quick_view;
 
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(PlayerScreensTest, EveryPlayerViewLoadsWithoutWarningsAtEverySize)
 {
-    for (const QSize size : kSizes) {
+    for (const QSize size : kScreenSizes) {
         const QString at = sizeName(size);
         {
             QmlSmoke smoke;
@@ -198,7 +198,7 @@ TEST_F(PlayerScreensTest, TheProfileItsDialogsAndEveryMergeStepLoadWithoutWarnin
     const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
     directory.sessions[anna.id] = {{QStringLiteral("s1"), MatchMode::match60, 587.0, day, QStringLiteral("complete")},
                                    {QStringLiteral("s2"), MatchMode::practice, 95.5, day.addDays(1), QStringLiteral("in_progress")}};
-    for (const QSize size : kSizes) {
+    for (const QSize size : kScreenSizes) {
         const QString at = sizeName(size);
         QmlSmoke smoke;
         AppErrorBoundary::forEngine(&smoke.engine());
@@ -402,7 +402,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     EXPECT_EQ(findShown(smoke, QStringLiteral("playerCard_Anna Berg"))->findChild<QQuickItem *>(QStringLiteral("playerCategory"))
                   ->property("text").toString(),
               QStringLiteral("Women  10m Air Rifle"));
-    for (const QSize size : kSizes) {
+    for (const QSize size : kScreenSizes) {
         smoke.window()->resize(size);
         screenshot(smoke, QStringLiteral("road-list-") + sizeName(size));
     }
@@ -446,7 +446,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     EXPECT_EQ(findShown(smoke, QStringLiteral("pinWaitText"))->property("text").toString(),
               QStringLiteral("Too many wrong PINs. Try again in 30 s."));
     EXPECT_FALSE(findShown(smoke, QStringLiteral("pinVerifyButton"))->property("enabled").toBool());
-    for (const QSize size : kSizes) {
+    for (const QSize size : kScreenSizes) {
         smoke.window()->resize(size);
         screenshot(smoke, QStringLiteral("road-pin-wait-") + sizeName(size));
     }
@@ -659,7 +659,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     auto *upgrade = findShown(smoke, QStringLiteral("profileUpgradeScreen"))->findChild<ProfileUpgradeState *>();
     ASSERT_NE(upgrade, nullptr);
     upgrade->submit();
-    for (const QSize size : kSizes) {
+    for (const QSize size : kScreenSizes) {
         smoke.window()->resize(size);
         screenshot(smoke, QStringLiteral("upgrade-errors-") + sizeName(size));
     }

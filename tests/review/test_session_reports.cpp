@@ -60,7 +60,7 @@ QImage pageImage(Poppler::Document &document, int page)
     return document.page(page)->renderToImage(50, 50);
 }
 
-bool near(QRgb pixel, QRgb colour, int tolerance = 12)
+bool nearColour(QRgb pixel, QRgb colour, int tolerance = 12)
 {
     return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance
         && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
@@ -169,7 +169,7 @@ TEST_F(SessionReportsTest, TheMultiPageReportOfASixtyShotMatchHasEveryPartInOrde
                    QStringLiteral("Normal: 59"), QStringLiteral("Slow: 0"), QStringLiteral("45")});
     // The header band is dark.
     const QImage summary = pageImage(*document, 0);
-    EXPECT_TRUE(near(summary.pixel(summary.width() / 2, 40), 0xFF1F2937));
+    EXPECT_TRUE(nearColour(summary.pixel(summary.width() / 2, 40), 0xFF1F2937));
 }
 
 TEST_F(SessionReportsTest, TheMultiPageReportOfAFinalAndOfA25mMatchScoredInDecimals)
@@ -335,7 +335,7 @@ TEST_F(SessionReportsTest, ThePieChartReportShowsTheSummaryChartsAndLegends)
                    QStringLiteral("Average: %1").arg(in.decimalScore / 60, 0, 'f', 1), QStringLiteral("CLOCK POSITION DISTRIBUTION"),
                    QStringLiteral(":00 Pos"), QStringLiteral("1:00: "), QStringLiteral("12:00: "), QStringLiteral("www.tarvex.example")});
     const QImage page = pageImage(*document, 0);
-    EXPECT_TRUE(near(page.pixel(page.width() / 2, 30), 0xFF1E3A8A));
+    EXPECT_TRUE(nearColour(page.pixel(page.width() / 2, 30), 0xFF1E3A8A));
 }
 
 TEST_F(SessionReportsTest, APieChartReportWithoutShotsShowsTheNoShotsForms)
@@ -355,6 +355,6 @@ TEST_F(SessionReportsTest, APieChartReportWithoutShotsShowsTheNoShotsForms)
     const QImage page = pageImage(*document, 0);
     bool amber = false;
     for (int y = 60; y < 160 && !amber; ++y)
-        amber = near(page.pixel(page.width() / 2, y), 0xFFFEF3C7, 6);
+        amber = nearColour(page.pixel(page.width() / 2, y), 0xFFFEF3C7, 6);
     EXPECT_TRUE(amber);
 }

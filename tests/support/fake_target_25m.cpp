@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray number(double value)
+QByteArray number25m(double value)
 {
     return QByteArray::number(value, 'g', 12);
 }
@@ -77,9 +77,9 @@ void FakeTarget::run25mSeries(int series, int greenSeconds, bool sighting)
         const QPointF hit = hits[i];
         const int shotNumber = i + 1;
         after25m(green + at, [this, hit, shotNumber, at] {
-            const QByteArray position = "{\"S\":" + QByteArray::number(shotNumber) + ",\"X\":" + number(hit.x())
-                                        + ",\"Y\":" + number(hit.y());
-            const QByteArray time = number(double(at) / 1000.0);
+            const QByteArray position = "{\"S\":" + QByteArray::number(shotNumber) + ",\"X\":" + number25m(hit.x())
+                                        + ",\"Y\":" + number25m(hit.y());
+            const QByteArray time = number25m(double(at) / 1000.0);
             if (m_rapidFireHitForm)
                 send(position + ",\"shot\":" + QByteArray::number(shotNumber) + ",\"T\":"
                      + QByteArray::number((shotNumber - 1) % 5 + 1) + ",\"time\":" + time + "}");

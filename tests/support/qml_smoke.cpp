@@ -12,18 +12,18 @@
 
 namespace {
 
-QStringList *g_sink = nullptr;
-QtMessageHandler g_previous = nullptr;
+QStringList *g_smokeSink = nullptr;
+QtMessageHandler g_previousSmokeHandler = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QByteArray category(context.category ? context.category : "");
     const bool fromQml = category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml") ||
                          message.contains(QLatin1String(".qml:"));
-    if (g_sink && fromQml && type != QtDebugMsg && type != QtInfoMsg)
-        g_sink->append(message);
-    if (g_previous)
-        g_previous(type, context, message);
+    if (g_smokeSink && fromQml && type != QtDebugMsg && type != QtInfoMsg)
+        g_smokeSink->append(message);
+    if (g_previousSmokeHandler)
+        g_previousSmokeHandler(type, context, message);
 }
 
 } // namespace
@@ -35,15 +35,15 @@ QmlSmoke::QmlSmoke() : m_engine(std::make_unique<QQmlApplicationEngine>())
         for (const QQmlError &w : warnings)
             m_problems.append(w.toString());
     });
-    g_sink = &m_problems;
-    g_previous = qInstallMessageHandler(collect);
-    m_previousHandler = g_previous;
+    g_smokeSink = &m_problems;
+    g_previousSmokeHandler = qInstallMessageHandler(collect);
+    m_previousHandler = g_previousSmokeHandler;
 }
 
 QmlSmoke::~QmlSmoke()
 {
     qInstallMessageHandler(m_previousHandler);
-    g_sink = nullptr;
+    g_smokeSink = nullptr;
     m_ownWindow.reset();
     // A window the component made is ours as well: left alive, it would go on animating over an
     // engine and a state that are gone.

@@ -29,7 +29,7 @@ namespace {
 constexpr int kSize = 600;
 const QPointF kCentre(kSize / 2.0, kSize / 2.0);
 
-Shot shotAt(double x, double y, ShotType type = ShotType::match, int score = 9)
+Shot painterShotAt(double x, double y, ShotType type = ShotType::match, int score = 9)
 {
     Shot shot;
     shot.x = x;
@@ -242,7 +242,7 @@ const QColor kBlack(Qt::black);
 
 TEST(TargetFacePictures, AirPistol)
 {
-    const AirPistolTargetPainter painter({shotAt(-40, 30), shotAt(6, 20, ShotType::sighting), shotAt(12, -8)}, 1.0);
+    const AirPistolTargetPainter painter({painterShotAt(-40, 30), painterShotAt(6, 20, ShotType::sighting), painterShotAt(12, -8)}, 1.0);
     const QImage image = render(painter);
     saveForViewing(image, QStringLiteral("air-pistol"));
     const double s = painter.pixelsPerMm(kSize);
@@ -268,11 +268,11 @@ TEST(TargetFacePictures, AirPistol)
 TEST(TargetFacePictures, AMissIsNotDrawnAsAHit)
 {
     // A miss keeps the position it was given (a final's unfired shot has none: the centre).
-    Shot miss = shotAt(40, -30);
+    Shot miss = painterShotAt(40, -30);
     miss.miss = true;
-    Shot centreMiss = shotAt(0, 0);
+    Shot centreMiss = painterShotAt(0, 0);
     centreMiss.miss = true;
-    const AirPistolTargetPainter painter({shotAt(-40, 30), miss, centreMiss}, 1.0);
+    const AirPistolTargetPainter painter({painterShotAt(-40, 30), miss, centreMiss}, 1.0);
     const QImage image = render(painter);
     EXPECT_TRUE(colourIs(image, besideLabel(painter, -40, 30, 2.25), TargetColours::shotGrey));
     EXPECT_TRUE(colourIs(image, besideLabel(painter, 40, -30, 2.25), kWhite));
@@ -281,7 +281,7 @@ TEST(TargetFacePictures, AMissIsNotDrawnAsAHit)
 
 TEST(TargetFacePictures, AirRifle)
 {
-    const AirRifleTargetPainter painter({shotAt(-8, 6), shotAt(3, -4)}, 1.0);
+    const AirRifleTargetPainter painter({painterShotAt(-8, 6), painterShotAt(3, -4)}, 1.0);
     const QImage image = render(painter);
     saveForViewing(image, QStringLiteral("air-rifle"));
     const double s = painter.pixelsPerMm(kSize);
@@ -302,7 +302,7 @@ TEST(TargetFacePictures, AirRifle)
 
 TEST(TargetFacePictures, StandardPistol)
 {
-    const StandardPistolTargetPainter painter({shotAt(-120, 60), shotAt(30, -20), shotAt(-10, 15)}, 1.0);
+    const StandardPistolTargetPainter painter({painterShotAt(-120, 60), painterShotAt(30, -20), painterShotAt(-10, 15)}, 1.0);
     const QImage image = render(painter);
     saveForViewing(image, QStringLiteral("standard-pistol"));
     const double s = painter.pixelsPerMm(kSize);
@@ -327,7 +327,7 @@ TEST(TargetFacePictures, StandardPistol)
 
 TEST(TargetFacePictures, RapidFirePistol)
 {
-    const RapidFirePistolTargetPainter painter({shotAt(60, -90), shotAt(-30, 20)}, 1.0);
+    const RapidFirePistolTargetPainter painter({painterShotAt(60, -90), painterShotAt(-30, 20)}, 1.0);
     const QImage image = render(painter);
     saveForViewing(image, QStringLiteral("rapid-fire-pistol"));
     const double s = painter.pixelsPerMm(kSize);
@@ -356,7 +356,7 @@ TEST(TargetFacePictures, RapidFirePistol)
 
 TEST(TargetFacePictures, Rifle50m)
 {
-    const Rifle50mTargetPainter painter({shotAt(20, 35), shotAt(-12, -6), shotAt(4, 3)}, 1.0);
+    const Rifle50mTargetPainter painter({painterShotAt(20, 35), painterShotAt(-12, -6), painterShotAt(4, 3)}, 1.0);
     const QImage image = render(painter);
     saveForViewing(image, QStringLiteral("rifle-50m"));
     const double s = painter.pixelsPerMm(kSize);
@@ -411,10 +411,10 @@ TEST(TargetPainter, ClampedZoomWritesItsDebugLine)
 TEST(TargetPainter, ShotAndOpponentLabels)
 {
     TenMetreOverlays overlays;
-    overlays.opponentShots = QList<Shot>{shotAt(-30, -30), shotAt(30, -30), shotAt(-30, 30), shotAt(30, 30),
-                                         shotAt(0, 40)};
+    overlays.opponentShots = QList<Shot>{painterShotAt(-30, -30), painterShotAt(30, -30), painterShotAt(-30, 30), painterShotAt(30, 30),
+                                         painterShotAt(0, 40)};
     const AirPistolTargetPainter painter(
-        {shotAt(-40, 20), shotAt(6, 20, ShotType::sighting), shotAt(12, -8), shotAt(-12, -18, ShotType::sighting)}, 1.0,
+        {painterShotAt(-40, 20), painterShotAt(6, 20, ShotType::sighting), painterShotAt(12, -8), painterShotAt(-12, -18, ShotType::sighting)}, 1.0,
         false, false, overlays);
     const QList<DrawnText> texts = textsOf(painter);
     const double rho = 2.25 * painter.pixelsPerMm(kSize);
@@ -448,7 +448,7 @@ TEST(TargetPainter, ShotAndOpponentLabels)
 
     // A single opponent shot is the last one: drawn with its emphasis and labelled 1.
     TenMetreOverlays single;
-    single.opponentShots = QList<Shot>{shotAt(30, 30)};
+    single.opponentShots = QList<Shot>{painterShotAt(30, 30)};
     const AirRifleTargetPainter rifle({}, 1.0, false, false, single);
     const auto only = textAt(textsOf(rifle), canvasAt(rifle, 30, 30));
     ASSERT_TRUE(only);
@@ -510,7 +510,7 @@ TEST(TargetPainter, RingsOffLeavesDiscShotsAndNoNumbers)
 {
     TenMetreOverlays noRings;
     noRings.showRings = false;
-    const AirPistolTargetPainter painter({shotAt(12, -8)}, 1.0, false, false, noRings);
+    const AirPistolTargetPainter painter({painterShotAt(12, -8)}, 1.0, false, false, noRings);
     const QImage image = render(painter);
     const double s = painter.pixelsPerMm(kSize);
     EXPECT_EQ(boxRange(image, kCentre - QPointF(0, 73.75 * s), 6).first, 255); // no "1"
@@ -525,7 +525,7 @@ TEST(TargetPainter, ColourOverrideAppliesToEveryShot)
 {
     TenMetreOverlays overlays;
     overlays.shotColorOverride = QColor(0x9C, 0x27, 0xB0);
-    const AirRifleTargetPainter painter({shotAt(-8, 6), shotAt(3, -4)}, 1.0, false, false, overlays);
+    const AirRifleTargetPainter painter({painterShotAt(-8, 6), painterShotAt(3, -4)}, 1.0, false, false, overlays);
     const QImage image = render(painter);
     EXPECT_TRUE(colourIs(image, besideLabel(painter, -8, 6, 2.25), QColor(0x9C, 0x27, 0xB0)));
     EXPECT_TRUE(colourIs(image, besideLabel(painter, 3, -4, 2.25), QColor(0x9C, 0x27, 0xB0)));
@@ -534,8 +534,8 @@ TEST(TargetPainter, ColourOverrideAppliesToEveryShot)
 TEST(TargetPainter, OnlyTheOpponentsLastTwoShotsAreDrawn)
 {
     TenMetreOverlays overlays;
-    overlays.opponentShots = QList<Shot>{shotAt(-12, -12), shotAt(12, -12), shotAt(-12, 12), shotAt(12, 12),
-                                         shotAt(0, 18)};
+    overlays.opponentShots = QList<Shot>{painterShotAt(-12, -12), painterShotAt(12, -12), painterShotAt(-12, 12), painterShotAt(12, 12),
+                                         painterShotAt(0, 18)};
     overlays.opponentBreathingValue = 1.0;
     const AirRifleTargetPainter painter({}, 1.0, false, false, overlays);
     const QImage image = render(painter);
@@ -556,8 +556,8 @@ TEST(TargetPainter, OnlyTheOpponentsLastTwoShotsAreDrawn)
 
 TEST(TargetPainter, SpreadRings)
 {
-    const QList<Shot> page{shotAt(-3, 1)};
-    const QList<Shot> spread{shotAt(-3, 1), shotAt(5, 1)};
+    const QList<Shot> page{painterShotAt(-3, 1)};
+    const QList<Shot> spread{painterShotAt(-3, 1), painterShotAt(5, 1)};
 
     // A threshold alone, without spread shots or a previous centre, draws nothing.
     TenMetreOverlays bareThreshold;
@@ -636,7 +636,7 @@ TEST(TargetPainterFactory, PicksTheFaceOfEachEvent)
 
     // Options reach the painters.
     const auto options = TargetPainterFactory::createPainter(
-        EventType::airRifle10m, {shotAt(1, 1)}, 2.0,
+        EventType::airRifle10m, {painterShotAt(1, 1)}, 2.0,
         {.isConnected = true, .isSightingTarget = true, .showRings = false, .opponentBreathingValue = 0.5});
     EXPECT_TRUE(options->isConnected);
     EXPECT_TRUE(options->isSightingTarget);
@@ -654,8 +654,8 @@ TEST(TargetPainterFactory, PicksTheFaceOfEachEvent)
 
 TEST(TargetPainter, ShouldRepaint)
 {
-    const QList<Shot> shots{shotAt(1, 1)};
-    QList<Shot> sameLength{shotAt(2, 2)};
+    const QList<Shot> shots{painterShotAt(1, 1)};
+    QList<Shot> sameLength{painterShotAt(2, 2)};
     const AirPistolTargetPainter ap(shots, 1.0);
     EXPECT_FALSE(AirPistolTargetPainter(shots, 1.0).shouldRepaint(ap));           // same list object
     EXPECT_TRUE(AirPistolTargetPainter(sameLength, 1.0).shouldRepaint(ap));       // another list
@@ -703,9 +703,9 @@ TEST(TargetPainter, ShouldRepaint)
 TEST(TargetFaceCache, RepaintsDrawOnlyShotsOverTheKeptFace)
 {
     TargetFaceCache cache;
-    const auto first = TargetPainterFactory::createPainter(EventType::airPistol10m, {shotAt(-40, 30)}, 1.3);
+    const auto first = TargetPainterFactory::createPainter(EventType::airPistol10m, {painterShotAt(-40, 30)}, 1.3);
     const auto second =
-        TargetPainterFactory::createPainter(EventType::airPistol10m, {shotAt(-40, 30), shotAt(12, -8)}, 1.3);
+        TargetPainterFactory::createPainter(EventType::airPistol10m, {painterShotAt(-40, 30), painterShotAt(12, -8)}, 1.3);
     for (const auto *painter : {first.get(), second.get()}) {
         QImage cached(kSize, kSize, QImage::Format_ARGB32);
         cached.fill(Qt::transparent);
@@ -742,12 +742,12 @@ TEST(GroupAnalysisPainter, DotAndCircle)
     blank.fill(Qt::white);
 
     // One scoring shot among zeros: nothing.
-    EXPECT_EQ(paintOverlay(GroupAnalysisPainter({shotAt(1, 1), shotAt(2, 2, ShotType::match, 0), shotAt(3, 3, ShotType::match, 0)},
+    EXPECT_EQ(paintOverlay(GroupAnalysisPainter({painterShotAt(1, 1), painterShotAt(2, 2, ShotType::match, 0), painterShotAt(3, 3, ShotType::match, 0)},
                                                 TargetType::airPistol, 1.0)),
               blank);
 
     // (-3, 0) and (3, 0) on the air pistol face: the red dot at the centre, a 3 mm circle.
-    const GroupAnalysisPainter pair({shotAt(-3, 0), shotAt(3, 0)}, TargetType::airPistol, 1.0);
+    const GroupAnalysisPainter pair({painterShotAt(-3, 0), painterShotAt(3, 0)}, TargetType::airPistol, 1.0);
     const QImage image = paintOverlay(pair);
     const double s = 600.0 / 204.0 * 1.25;
     const QColor dot = pixel(image, kCentre);
@@ -762,7 +762,7 @@ TEST(GroupAnalysisPainter, ScaleFollowsTheFaceDrawn)
 {
     // The sport pistol's rapid stage draws the rapid-fire face; the overlay must sit on its shots,
     // not where the precision face's scale would put them.
-    const QList<Shot> shots{shotAt(-100, 0), shotAt(100, 0)};
+    const QList<Shot> shots{painterShotAt(-100, 0), painterShotAt(100, 0)};
     const TargetFace face = targetFaceForEvent(EventType::sportsPistol25m, StageType25m::rapid3s);
     const GroupAnalysisPainter overlay(shots, face, 2.5);
     QImage image(kSize, kSize, QImage::Format_ARGB32);

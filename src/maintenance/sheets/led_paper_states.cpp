@@ -29,7 +29,7 @@ constexpr PaperPreset kPaperPresets[] = {
     {"Paper Full", 50, "V2 - Very slow paper advance (Step Time: 50 step)"},
 };
 
-int nearest(double value)
+int nearestMillimetre(double value)
 {
     return int(std::lround(value));
 }
@@ -57,7 +57,7 @@ void LedControlsState::setBrightness(double value)
 
 QString LedControlsState::brightnessText() const
 {
-    return QString::number(nearest(m_brightness)) + QLatin1Char('%');
+    return QString::number(nearestMillimetre(m_brightness)) + QLatin1Char('%');
 }
 
 QVariantList LedControlsState::presets() const
@@ -66,14 +66,14 @@ QVariantList LedControlsState::presets() const
     for (const LedPreset &preset : kLedPresets)
         list << QVariantMap{{QStringLiteral("name"), QString::fromLatin1(preset.name)},
                             {QStringLiteral("value"), preset.value},
-                            {QStringLiteral("selected"), preset.value == nearest(m_brightness)}};
+                            {QStringLiteral("selected"), preset.value == nearestMillimetre(m_brightness)}};
     return list;
 }
 
 void LedControlsState::release()
 {
     if (m_isConnected)
-        sendBrightness(nearest(m_brightness));
+        sendBrightness(nearestMillimetre(m_brightness));
 }
 
 void LedControlsState::setPreset(int value)
@@ -81,7 +81,7 @@ void LedControlsState::setPreset(int value)
     if (!m_isConnected)
         return;
     setBrightness(value);
-    sendBrightness(nearest(m_brightness));
+    sendBrightness(nearestMillimetre(m_brightness));
 }
 
 void LedControlsState::sendBrightness(int value)
