@@ -19,27 +19,6 @@ if(TARVEX_USE_LLD AND TARVEX_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# Precompiled headers, each built once and reused by every library, test and benchmark of ours that
-# can take it, in three tiers: QtCore with the coroutine and JSON headers for every target; Qt Gui,
-# QML and Quick besides for those that link Qt Quick; GoogleTest besides for the tests. A
-# precompiled header only serves a translation unit whose macros agree with the ones it was made
-# with (each Qt module a target links defines QT_<MODULE>_LIB), so each tier links exactly the
-# modules every target of its tier links, and tarvex_pch picks the highest tier a target's links
-# reach. The flags that decide whether a precompiled header can be used (language level,
-# coroutines, position-independent code, sanitizers) are the same for all of them; -Winvalid-pch
-# with -Werror turns a header that cannot be used into a build error rather than a slow build.
-set(TARVEX_PCH_CORE_HEADERS
-  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
-  <QtCore/QDateTime> <QtCore/QTimer> <QtCore/QVariant> <QtCore/QVariantMap> <QtCore/QPointer>
-  <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QLoggingCategory> <QtCore/QCoreApplication>
-  <QCoroTask> <nlohmann/json.hpp>
-  <algorithm> <cmath> <functional> <memory> <optional> <stdexcept> <string> <vector>)
-set(TARVEX_PCH_QUICK_HEADERS ${TARVEX_PCH_CORE_HEADERS}
-  <QtCore/QAbstractListModel> <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter>
-  <QtQml/qqmlregistration.h> <QtQml/QQmlEngine> <QtQml/QQmlComponent>
-  <QtQuick/QQuickItem> <QtQuick/QQuickWindow> <QCoroSignal>)
-set(TARVEX_PCH_TEST_HEADERS ${TARVEX_PCH_QUICK_HEADERS} <gtest/gtest.h>)
-
 # tarvex_include_folders()
 # Takes in every subfolder of the calling folder that holds a `<folder>/<folder>.cmake` (the list of
 # its own sources and views): `shared` first when there is one, then the others by name. A folder
@@ -68,70 +47,28 @@ function(tarvex_warnings target)
   target_compile_options(${target} PRIVATE ${TARVEX_WARNINGS})
 endfunction()
 
-# tarvex_make_pch(<name> HEADERS ... LINKS ...): the target whose precompiled header others reuse.
-function(tarvex_make_pch name)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp CONTENT "// The translation unit that builds a shared precompiled header.\n")
-  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/${name}.cpp)
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
-  tarvex_warnings(${name})
-endfunction()
-tarvex_make_pch(tarvex_pch HEADERS ${TARVEX_PCH_CORE_HEADERS} LINKS Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-tarvex_make_pch(tarvex_pch_quick HEADERS ${TARVEX_PCH_QUICK_HEADERS} LINKS Qt6::Quick QCoro6::Core nlohmann_json::nlohmann_json)
-tarvex_make_pch(tarvex_pch_test HEADERS ${TARVEX_PCH_TEST_HEADERS}
-  LINKS Qt6::Quick QCoro6::Core nlohmann_json::nlohmann_json GTest::gtest)
+# A shared precompiled header of QtCore, off by default: g++ 12 spends about as long loading a
+# precompiled header (124 MB for QtCore alone, 210 MB with Qt Quick, QCoro and nlohmann::json) as
+# it saves in parsing, and nothing is left to save once the sources are compiled in unity batches
+# (a batch of the ui library: 15.7 CPU-s without one, 16.9 with the Qt Quick one), while every
+# small unit (the moc files, the plugins' start-up objects) would pay the load in full. When
+# switched on, it is built once in tarvex_pch and reused by every library, test and benchmark of
+# ours; only QtCore, which every one of them links: a header of another Qt module would tie it to
+# that module's QT_<MODULE>_LIB definition.
+option(TARVEX_PCH "Share a precompiled QtCore header between the targets" OFF)
+if(TARVEX_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tarvex_pch.cpp CONTENT "// The translation unit that builds the shared precompiled header.\n")
+  add_library(tarvex_pch STATIC ${CMAKE_BINARY_DIR}/tarvex_pch.cpp)
+  target_link_libraries(tarvex_pch PUBLIC Qt6::Core)
+  target_precompile_headers(tarvex_pch PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QDateTime>
+    <QtCore/QTimer> <QtCore/QVariant>
+    <functional> <memory> <optional> <string> <vector>)
+  tarvex_warnings(tarvex_pch)
+endif()
 
-# Sets <out> to TRUE when <target> links <wanted>, directly or through other targets.
-function(tarvex_links_to target wanted out)
-  set(pending ${target})
-  set(seen "")
-  while(pending)
-    list(POP_FRONT pending current)
-    if(current IN_LIST seen OR NOT TARGET ${current})
-      continue()
-    endif()
-    list(APPEND seen ${current})
-    if(current STREQUAL wanted)
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    get_target_property(aliased ${current} ALIASED_TARGET)
-    if(aliased)
-      list(APPEND pending ${aliased})
-    endif()
-    set(links "")
-    get_target_property(type ${current} TYPE)
-    get_target_property(imported ${current} IMPORTED)
-    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${current} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND links ${interface})
-    endif()
-    foreach(link IN LISTS links)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      if(TARGET ${link})
-        list(APPEND pending ${link})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
-
-# Gives <target> the highest tier of precompiled header its links allow.
 function(tarvex_pch target)
-  tarvex_links_to(${target} Qt6::Quick quick)
-  tarvex_links_to(${target} GTest::gtest gtest)
-  if(quick AND gtest)
-    target_precompile_headers(${target} REUSE_FROM tarvex_pch_test)
-  elseif(quick)
-    target_precompile_headers(${target} REUSE_FROM tarvex_pch_quick)
-  else()
+  if(TARVEX_PCH)
     target_precompile_headers(${target} REUSE_FROM tarvex_pch)
   endif()
 endfunction()
@@ -150,7 +87,8 @@ set(TARVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources of ours per translation uni
 # of the folder's CMakeLists.txt, so sources added after the target was made are batched too.
 function(tarvex_unity target)
   if(TARVEX_UNITY_BUILD AND TARVEX_UNITY_BATCH_SIZE GREATER 1)
-    cmake_language(DEFER CALL tarvex_unity_batches ${target})
+    # The target's name goes into the call now: a deferred call reads its variables when it runs.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvex_unity_batches [[${target}]])")
   endif()
 endfunction()
 
@@ -173,6 +111,9 @@ function(tarvex_unity_batches target)
   endforeach()
   if(index GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # In a batch every source is an included file to g++, which then takes a class of one source
+    # (a coroutine's frame) holding a type of its anonymous namespace for one defined in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -268,13 +209,6 @@ function(tarvex_add_qml_module target)
     ${cachegen}
     ${ARG_UNPARSED_ARGUMENTS})
   tarvex_batch_compiled_qml(${target})
-  # The module's generated companions (the loader of its compiled views, its plugin and the
-  # plugin's start-up object) each parse the QML engine's headers too.
-  foreach(companion ${target}_qmlcache ${target}plugin ${target}plugin_init)
-    if(TARGET ${companion})
-      target_precompile_headers(${companion} REUSE_FROM tarvex_pch_quick)
-    endif()
-  endforeach()
 endfunction()
 
 # The C++ that qmlcachegen makes of each view is compiled in batches of twelve, one translation

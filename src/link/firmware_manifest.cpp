@@ -17,7 +17,7 @@ using Json = nlohmann::ordered_json;
     throw FirmwareManifestError(error.toStdString());
 }
 
-const Json *member(const Json &json, const char *key)
+const Json *presentMember(const Json &json, const char *key)
 {
     const auto it = json.find(key);
     if (it == json.end() || it->is_null())
@@ -32,7 +32,7 @@ bool isWholeNumber(const Json &value)
 
 qint64 readInteger(const Json &json, const char *key)
 {
-    const Json *value = member(json, key);
+    const Json *value = presentMember(json, key);
     if (!value)
         return 0;
     if (!isWholeNumber(*value))
@@ -42,7 +42,7 @@ qint64 readInteger(const Json &json, const char *key)
 
 QString readText(const Json &json, const char *key)
 {
-    const Json *value = member(json, key);
+    const Json *value = presentMember(json, key);
     if (!value)
         return {};
     if (!value->is_string())
@@ -52,7 +52,7 @@ QString readText(const Json &json, const char *key)
 
 QDateTime readDate(const Json &json)
 {
-    const Json *value = member(json, "releaseDate");
+    const Json *value = presentMember(json, "releaseDate");
     if (value && value->is_string()) {
         const QString text = QString::fromStdString(value->get<std::string>());
         QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -81,7 +81,7 @@ FirmwareManifest FirmwareManifest::fromJson(const Json &json)
     manifest.checksum = readText(json, "checksum");
     manifest.releaseNotes = readText(json, "releaseNotes");
     manifest.releaseDate = readDate(json);
-    if (const Json *models = member(json, "compatibleModels"); models && models->is_array())
+    if (const Json *models = presentMember(json, "compatibleModels"); models && models->is_array())
         for (const Json &model : *models)
             if (isWholeNumber(model))
                 manifest.compatibleModels.append(model.get<qint64>());
