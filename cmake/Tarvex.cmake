@@ -82,9 +82,33 @@ endfunction()
 option(TARVEX_UNITY_BUILD "Compile each target's own sources in batches" ON)
 set(TARVEX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources of ours per translation unit in a unity build")
 
+# File-local names that several sources of one target may each define for themselves (a log tag):
+# in a batch, each source's use of them is renamed apart by the preprocessor (kTag becomes
+# kTag_unity_<hash of the source>), so two sources' kTag constants never meet. A name listed here
+# must not appear in the code of any header (only in the sources' own file scope), or a header
+# read under one source's renaming would not match the next source's. Per target:
+# tarvex_unity_local_names(<target> <name>...).
+set(TARVEX_UNITY_LOCAL_NAMES kTag)
+
+function(tarvex_unity_local_names target)
+  set_property(TARGET ${target} APPEND PROPERTY TARVEX_UNITY_LOCAL_NAMES ${ARGN})
+endfunction()
+
+# Sources of <target> that define file-local names of their own that may not be renamed apart
+# (they also appear in a header, or one of them is an overload the others' calls could pick): each
+# goes to a different batch. tarvex_unity_apart(<target> a.cpp b.cpp ...); call it once per such set.
+function(tarvex_unity_apart target)
+  set(slot 0)
+  foreach(source IN LISTS ARGN)
+    set_source_files_properties(${source} PROPERTIES TARVEX_UNITY_SLOT ${slot})
+    math(EXPR slot "${slot} + 1")
+  endforeach()
+endfunction()
+
 # Puts the C++ sources of <target> that belong to no batch yet (the compiled views have theirs)
-# into batches of TARVEX_UNITY_BATCH_SIZE, in the order the target lists them. Deferred to the end
-# of the folder's CMakeLists.txt, so sources added after the target was made are batched too.
+# into batches of at most about TARVEX_UNITY_BATCH_SIZE, in the order the target lists them, the
+# members of a tarvex_unity_apart set each in a batch of its own. Deferred to the end of the
+# folder's CMakeLists.txt, so sources added after the target was made are batched too.
 function(tarvex_unity target)
   if(TARVEX_UNITY_BUILD AND TARVEX_UNITY_BATCH_SIZE GREATER 1)
     # The target's name goes into the call now: a deferred call reads its variables when it runs.
@@ -94,7 +118,8 @@ endfunction()
 
 function(tarvex_unity_batches target)
   get_target_property(sources ${target} SOURCES)
-  set(index 0)
+  set(own)
+  set(batches 1)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
       continue()
@@ -105,16 +130,64 @@ function(tarvex_unity_batches target)
     if(generated OR group OR skip)
       continue()
     endif()
-    math(EXPR batch "${index} / ${TARVEX_UNITY_BATCH_SIZE}")
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "sources_${batch}")
-    math(EXPR index "${index} + 1")
+    list(APPEND own ${source})
+    get_source_file_property(slot ${source} TARVEX_UNITY_SLOT)
+    if(slot AND slot GREATER_EQUAL batches)
+      math(EXPR batches "${slot} + 1")
+    endif()
   endforeach()
-  if(index GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-    # In a batch every source is an included file to g++, which then takes a class of one source
-    # (a coroutine's frame) holding a type of its anonymous namespace for one defined in a header.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  list(LENGTH own count)
+  if(count LESS 2)
+    return()
   endif()
+  math(EXPR needed "(${count} + ${TARVEX_UNITY_BATCH_SIZE} - 1) / ${TARVEX_UNITY_BATCH_SIZE}")
+  if(needed GREATER batches)
+    set(batches ${needed})
+  endif()
+  math(EXPR room "(${count} + ${batches} - 1) / ${batches}")
+  math(EXPR last "${batches} - 1")
+  foreach(batch RANGE ${last})
+    set(filled_${batch} 0)
+  endforeach()
+  # The members of apart sets first, each to its slot's batch; then the rest, in order, to the
+  # first batch with room.
+  foreach(source IN LISTS own)
+    get_source_file_property(slot ${source} TARVEX_UNITY_SLOT)
+    if(NOT slot STREQUAL "NOTFOUND")
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP "sources_${slot}")
+      math(EXPR filled_${slot} "${filled_${slot}} + 1")
+    endif()
+  endforeach()
+  set(batch 0)
+  foreach(source IN LISTS own)
+    get_source_file_property(slot ${source} TARVEX_UNITY_SLOT)
+    if(NOT slot STREQUAL "NOTFOUND")
+      continue()
+    endif()
+    while(batch LESS last AND filled_${batch} GREATER_EQUAL room)
+      math(EXPR batch "${batch} + 1")
+    endwhile()
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "sources_${batch}")
+    math(EXPR filled_${batch} "${filled_${batch}} + 1")
+  endforeach()
+  get_target_property(names ${target} TARVEX_UNITY_LOCAL_NAMES)
+  if(NOT names)
+    set(names)
+  endif()
+  list(APPEND names ${TARVEX_UNITY_LOCAL_NAMES})
+  list(REMOVE_DUPLICATES names)
+  set(before "#define TARVEX_UNITY_JOIN2(a, b) a##_##b\n#define TARVEX_UNITY_JOIN(a, b) TARVEX_UNITY_JOIN2(a, b)")
+  set(after "")
+  foreach(name IN LISTS names)
+    string(APPEND before "\n#define ${name} TARVEX_UNITY_JOIN(${name}, TARVEX_UNITY_ID)")
+    string(APPEND after "#undef ${name}\n")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+    UNITY_BUILD_UNIQUE_ID TARVEX_UNITY_ID
+    UNITY_BUILD_CODE_BEFORE_INCLUDE "${before}" UNITY_BUILD_CODE_AFTER_INCLUDE "${after}")
+  # In a batch every source is an included file to g++, which then takes a class of one source
+  # (a coroutine's frame) holding a type of its anonymous namespace for one defined in a header.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # tarvex_add_library(<name> SOURCES ... [DEPS ...])
