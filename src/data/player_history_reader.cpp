@@ -7,7 +7,7 @@
 
 #include <QCoroFuture>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 PlayerHistoryReader::PlayerHistoryReader(DatabaseWorker &worker)
     : m_worker(worker), m_thread(std::make_unique<QThreadPool>()), m_db(std::make_shared<SqliteDb>())
