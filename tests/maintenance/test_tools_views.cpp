@@ -114,7 +114,7 @@ protected:
     // A press held long enough for the toolbar's long-press action.
     void longPress(const char *name)
     {
-        QQuickItem *found = item(name);
+        QQuickItem *found = quick_view::clickable(smoke->window(), QString::fromLatin1(name));
         ASSERT_NE(found, nullptr) << name;
         ASSERT_TRUE(quick_view::longPress(smoke->window(), found));
         ASSERT_TRUE(smoke->nextFrame());

@@ -323,24 +323,6 @@ inline void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers 
     press(smoke.window(), key, modifiers);
 }
 
-// Presses `item` until it reports the press held, then lets go. The press-and-hold timer of Qt's
-// controls runs in real time; this waits for its signal rather than for a guessed duration.
-inline ::testing::AssertionResult longPress(QQuickWindow *window, QQuickItem *item)
-{
-    if (!item)
-        return ::testing::AssertionFailure() << "there is no item to press";
-    QSignalSpy held(item, SIGNAL(pressAndHold()));
-    if (!held.isValid())
-        return ::testing::AssertionFailure() << describe(item) << " tells no press held";
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
-    const bool came = held.wait(kPatienceMs);
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre);
-    if (!came)
-        return ::testing::AssertionFailure() << describe(item) << " never took the press as held";
-    return ::testing::AssertionSuccess();
-}
-
 inline bool dialogOpen(QQuickWindow *window, const QString &name)
 {
     for (QObject *dialog : allNamed(window, name)) {
@@ -429,6 +411,36 @@ inline QQuickItem *clickable(QQuickWindow *window, const QString &name, int time
 inline QQuickItem *clickable(QmlSmoke &smoke, const QString &name, int timeoutMs = kPatienceMs)
 {
     return clickable(smoke.window(), name, timeoutMs);
+}
+
+// Presses `item` until it reports the press held, then lets go. The press-and-hold timer of Qt's
+// controls runs in real time; this waits for its signal rather than for a guessed duration. A
+// press lands only where the item is drawn at that moment: it is made once the item stands still
+// (a layout or a transition may still move it), and one the item did not take (it landed beside
+// it, or something took the mouse away before the hold) is let go and made again.
+inline ::testing::AssertionResult longPress(QQuickWindow *window, QQuickItem *item)
+{
+    if (!item)
+        return ::testing::AssertionFailure() << "there is no item to press";
+    QSignalSpy held(item, SIGNAL(pressAndHold()));
+    if (!held.isValid())
+        return ::testing::AssertionFailure() << describe(item) << " tells no press held";
+    if (!item->property("pressed").isValid())
+        return ::testing::AssertionFailure() << describe(item) << " tells not whether it is pressed";
+    int presses = 0;
+    const bool came = waitUntil([&] {
+        if (!standsStill(item) || !nextFrame(window))
+            return false;
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        ++presses;
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+        waitUntil([&] { return !held.isEmpty() || !item->property("pressed").toBool(); });
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre);
+        return !held.isEmpty();
+    });
+    if (!came)
+        return ::testing::AssertionFailure() << describe(item) << " never took the press as held (" << presses << " presses)";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace quick_view
