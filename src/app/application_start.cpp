@@ -12,18 +12,39 @@
 #include "ui/app_fonts.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlApplicationEngine>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+
+namespace {
+
+// The first image a screen shows (a check box's tick) makes Qt Quick ask for the supported image
+// formats, which loads every image format plugin of the installation, on the UI thread, in the
+// middle of building that screen. Asked here on a worker thread, the plugins are loaded while the
+// window is made; the later question finds them loaded.
+void preloadImageFormats()
+{
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+}
+
+} // namespace
 
 QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *root)
 {
+    // Asked for first and waited for last: the session bus answers on a worker thread while the
+    // window is made, and the first frame does not wait for it.
+    QCoro::Task<QString> wakeLock = WakeLock::enable();
+    preloadImageFormats();
+
     // The database, the settings and the players' files are this user's alone; an older version
     // left them readable by every account of the computer.
     const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -41,10 +62,6 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
     // build report through their GuardedLoader; the boundary takes the engine's warnings.
     AppErrorBoundary::forEngine(engine);
 
-    const QString wakeLockError = co_await WakeLock::enable();
-    if (!wakeLockError.isEmpty())
-        std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
-
     AppFonts::registerApplicationFonts();
     AppServices &services = root->services();
     services.contact = co_await SupportContact::load(services.settings);
@@ -61,4 +78,8 @@ QCoro::Task<> startApplication(QQmlApplicationEngine *engine, ApplicationRoot *r
         throw std::runtime_error("the main window could not be created");
     if (auto *window = qobject_cast<QWindow *>(engine->rootObjects().constFirst()))
         WindowPlacement::keep(*window, *services.settings, placement);
+
+    const QString wakeLockError = co_await std::move(wakeLock);
+    if (!wakeLockError.isEmpty())
+        std::printf("Wakelock error: %s\n", qPrintable(wakeLockError));
 }
