@@ -22,9 +22,10 @@
 
 #include <QCoroTask>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -46,18 +47,25 @@ constexpr int kFirstAnchorShots = 8;
 // Shots of one practice match before the next shot starts a new one, below its 999.
 constexpr int kShotsPerMatch = 900;
 
+// Handles events until `done` holds, sleeping between them: the thread wakes only when the save's
+// result (or anything else) arrives.
 void processUntil(const std::function<bool()> &done)
 {
+    QEventLoop loop;
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void processFor(int ms)
+// Sleeps on the event loop until `deadline`, handling whatever arrives meanwhile, as the scoring
+// screen waits for its next shot: the thread holds no core between shots.
+void sleepUntil(SteadyClock::time_point deadline)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(left, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 Session historySession(const QString &playerId, int n)
@@ -175,7 +183,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
             for (int i = 0; i < anchorShots; ++i) {
                 const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
                 anchor.push_back(timedShot());
-                processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+                sleepUntil(next);
             }
             // The last backup an hour ago: this one is due.
             settings.setLastAutoBackupTime(Clock::instance().now().addSecs(-3600));
@@ -191,7 +199,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
             while (!done) {
                 const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
                 during.push_back(timedShot());
-                processFor(int(std::chrono::duration_cast<std::chrono::milliseconds>(next - SteadyClock::now()).count()));
+                sleepUntil(next);
             }
             anchorShots = std::max(1, int(during.size() - before));
         }
