@@ -284,6 +284,27 @@ int DatabaseWorker::interruptCheck(void *helper)
     return running != 0 && running == self->m_interruptWrite.load() ? 1 : 0;
 }
 
+int DatabaseWorker::logCommitted(void *helper, sqlite3 *, const char *, int frames)
+{
+    auto *self = static_cast<DatabaseWorker *>(helper);
+    if (frames >= kCheckpointFrames && !self->m_checkpointQueued.exchange(true))
+        self->m_pool->start([self] { self->checkpointOnWorker(); });
+    return SQLITE_OK;
+}
+
+void DatabaseWorker::checkpointOnWorker()
+{
+    m_checkpointQueued.store(false);
+    if (!m_db.isOpen())
+        return;
+    // Passive: the frames a reader still needs stay in the log for the next checkpoint. An error
+    // here loses nothing (the log keeps every commit) and is retried after the next commit.
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        qCInfo(lcData).noquote() << QStringLiteral("Checkpoint of the write-ahead log failed: ")
+                                    + QString::fromUtf8(sqlite3_errstr(rc));
+}
+
 void DatabaseWorker::lockOnWorker()
 {
     if (m_lock)
@@ -329,6 +350,11 @@ void DatabaseWorker::openOnWorker(bool fillAnnouncements)
         for (const char *journal : {"-wal", "-shm"})
             PrivateFiles::restrict(m_path + QLatin1String(journal));
         m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // The checkpoint that copies the log back into the file, with its two syncs, runs as a job
+        // of its own behind the commit that filled the log, not inside it: the save after a shot
+        // is answered before it. A reader holding the log back (the backup) made the commits
+        // after it try again and sync each time; now only the queued job does.
+        sqlite3_wal_hook(m_db.handle(), &DatabaseWorker::logCommitted, this);
         // Reads map the file instead of copying each page through a system call: a player's whole
         // history touches every page of the shot tables.
         m_db.exec(QStringLiteral("PRAGMA mmap_size=268435456"));

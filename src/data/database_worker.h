@@ -36,6 +36,8 @@ public:
     static constexpr const char *kFileName = "tarvex.db";
     // How long a caller waits for one write.
     static constexpr int kWriteTimeoutMs = 5000;
+    // Pages in the write-ahead log after which it is copied back into the file (SQLite's default).
+    static constexpr int kCheckpointFrames = 1000;
 
     // `databasePath` empty: "tarvex.db" in the application-support folder.
     explicit DatabaseWorker(QString databasePath = QString());
@@ -149,6 +151,11 @@ private:
     QCoro::Task<> runOnWorker(std::function<void(SqliteDb &)> work, bool bounded = false);
     // SQLite's progress callback: interrupts the running write once its caller stopped waiting.
     static int interruptCheck(void *helper);
+    // SQLite's hook after each commit to the write-ahead log: once the log holds
+    // kCheckpointFrames pages, queues one checkpoint behind the commit (checkpointOnWorker).
+    static int logCommitted(void *helper, sqlite3 *db, const char *name, int frames);
+    // Copies the log back into the file (a passive checkpoint, never waiting for a reader).
+    void checkpointOnWorker();
 
     // Worker side of the open: lock, open, create or upgrade, complete the layout, then (unless
     // `fillAnnouncements` is false) the announcement fill.
@@ -185,6 +192,8 @@ private:
     // The number of the write running on the worker (0: none) and of the write to interrupt.
     std::atomic<quint64> m_runningWrite{0};
     std::atomic<quint64> m_interruptWrite{0};
+    // A checkpoint is queued on the worker and has not started yet.
+    std::atomic<bool> m_checkpointQueued{false};
     quint64 m_lastWrite = 0; // UI thread
     Clock *m_writeTimeoutClock = nullptr;
     // UI-thread state.

@@ -235,6 +235,32 @@ TEST_F(DatabaseHelperTest, TransactionRollsBackWhenTheWorkThrows)
     EXPECT_EQ(DatabaseException("Failed").toString(), "DatabaseException: Failed");
 }
 
+// The write-ahead log is copied back into the file behind the commits that fill it (a job of its
+// own on the worker): under many saves it keeps being restarted instead of growing with them.
+TEST_F(DatabaseHelperTest, TheWriteAheadLogIsCopiedBackAndStaysBoundedUnderManySaves)
+{
+    DatabaseHelper helper(dbPath());
+    runDb(DatabaseTestAccess(helper).run([](SqliteDb &db) { db.exec("CREATE TABLE filler (b BLOB)"); }));
+    // About 100 pages a commit, 4,000 in all: four times the log's checkpoint size.
+    constexpr int kCommits = 40;
+    constexpr int kPagesPerCommit = 100;
+    for (int i = 0; i < kCommits; ++i) {
+        runDb(DatabaseTestAccess(helper).runWrite([](SqliteDb &db) {
+            db.transaction([&] {
+                db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                       "INSERT INTO filler SELECT randomblob(3000) FROM n").arg(kPagesPerCommit));
+            });
+        }));
+    }
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM filler"), kCommits * kPagesPerCommit);
+    // A frame is a page and its 24-byte header; the log never held much more than one checkpoint's
+    // worth and the commit that crossed it.
+    const qint64 frameBytes = 4096 + 24;
+    const qint64 logBytes = QFileInfo(dbPath() + "-wal").size();
+    EXPECT_GT(logBytes, 0);
+    EXPECT_LT(logBytes, (DatabaseWorker::kCheckpointFrames + 3 * kPagesPerCommit) * frameBytes);
+}
+
 TEST_F(DatabaseHelperTest, ConcurrentFirstCallersShareOneOpen)
 {
     DatabaseHelper helper(dbPath());
