@@ -12,9 +12,13 @@
 // has the dot at that position, and its UI thread's CPU over the same span.
 //
 // Both wait for their frame without spinning or asking for frames: the UI thread sleeps until an
-// event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot.
+// event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot, and
+// the frames the application's window presents a second while nothing is fed to it, before and
+// after the shots. A second run writes 60 shots at a shooter's pace, each once the window has
+// come to rest after the one before.
 
 #include "dot_window.h"
+#include "idle_frames.h"
 #include "newest_shot_drawn.h"
 #include "presented_frame.h"
 #include "wire_trace.h"
@@ -28,6 +32,7 @@
 #include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "shell/tarvex_application.h"
 #include "target/target_page_item.h"
@@ -123,34 +128,34 @@ void report(benchmark::State &state, const char *name, const ShotFigures &figure
     state.counters[n + "_cpu_p50_950to999_ms"] = percentile(group(figures.cpuMs, kShots - kWindow), 0.5);
 }
 
-void BM_WireToPixel999ShotPractice(benchmark::State &state)
+// The application as main() starts it with a practice opened at start, connected to a fake target
+// on the target's address, and the anchor's window beside it connected to a second fake target.
+// With TARVEX_WIRE_TRACE set, each shot's timeline goes to that file (`traceSuffix` appended),
+// the anchor's to the same name with ".bare".
+class WireBench
 {
-    for (auto _ : state) {
-        FakeTarget target;
-        if (!target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort)) {
+public:
+    // False, with the reason given to `state`, when either side could not be made ready.
+    bool open(benchmark::State &state, const QByteArray &traceSuffix)
+    {
+        if (!m_target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort)) {
             state.SkipWithError("the target's address is not here (run inside scripts/netns-run.sh under xvfb-run)");
-            return;
+            return false;
         }
-        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Bench")"), QByteArrayLiteral("Bench"));
-        FakeTarget anchorTarget;
-        if (!anchorTarget.listen()) {
+        m_target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Bench")"), QByteArrayLiteral("Bench"));
+        if (!m_anchorTarget.listen()) {
             state.SkipWithError("no loopback port for the anchor's target");
-            return;
+            return false;
         }
-
-        // The application as main() starts it, with a practice opened at start.
-        ApplicationRoot root(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m")));
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        root.attachEngine(engine);
-        GuardedZone::spawn(startApplication(&engine, &root));
-        if (!idleUntil([&] { return !engine.rootObjects().isEmpty(); }, 30000)) {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        m_root.attachEngine(m_engine);
+        GuardedZone::spawn(startApplication(&m_engine, &m_root));
+        if (!idleUntil([&] { return !m_engine.rootObjects().isEmpty(); }, 30000)) {
             state.SkipWithError("the application made no window within 30 s");
-            return;
+            return false;
         }
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
         window->resize(1280, 800);
-        HomeScreenState *screen = nullptr;
         const bool connected = idleUntil([&] {
             QQuickItem *home = shownItem(window, QStringLiteral("homeScreen"));
             screen = home ? qvariant_cast<HomeScreenState *>(home->property("screen")) : nullptr;
@@ -158,127 +163,235 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
         }, 30000);
         if (!connected) {
             state.SkipWithError("the scoring screen did not show connected to the target within 30 s");
-            return;
+            return false;
         }
-        DotWindow anchor;
-        if (!anchor.open(anchorTarget)) {
+        if (!m_anchor.open(m_anchorTarget)) {
             state.SkipWithError("the anchor's window or its socket did not open");
-            return;
+            return false;
         }
-        if (!anchorTarget.waitForClient()) {
+        if (!m_anchorTarget.waitForClient()) {
             state.SkipWithError("the anchor's target saw no client");
-            return;
+            return false;
         }
         // Let both windows settle (first frames, fonts, the connection's own messages).
         idleUntil([] { return false; }, 1000);
 
-        MatchFlow &flow = *screen->matchFlow();
-        std::unique_ptr<WireTrace> trace;
+        flow = screen->matchFlow();
         if (qEnvironmentVariableIsSet("TARVEX_WIRE_TRACE")) {
-            trace = std::make_unique<WireTrace>(*window, qgetenv("TARVEX_WIRE_TRACE").constData());
-            QObject::connect(screen->linkSupervision()->connectionHandler(), &ConnectionHandler::shot, trace.get(),
-                             [&trace] { trace->mark("shot_handled"); });
-            QObject::connect(&flow.saver(), &SessionSaver::idle, trace.get(), [&trace] { trace->mark("saved"); });
+            m_tracePath = qgetenv("TARVEX_WIRE_TRACE") + traceSuffix;
+            m_trace = std::make_unique<WireTrace>(*window, m_tracePath.constData());
+            QObject::connect(screen->linkSupervision()->connectionHandler(), &ConnectionHandler::shot, m_trace.get(),
+                             [this] { m_trace->mark("shot_handled"); });
+            QObject::connect(&flow->saver(), &SessionSaver::idle, m_trace.get(), [this] { m_trace->mark("saved"); });
+            m_bareTrace = std::make_unique<WireTrace>(*m_anchor.window, (m_tracePath + ".bare").constData());
         }
-        std::unique_ptr<WireTrace> bareTrace;
-        if (trace)
-            bareTrace = std::make_unique<WireTrace>(*anchor.window, (qgetenv("TARVEX_WIRE_TRACE") + ".bare").constData());
+        return true;
+    }
+
+    ~WireBench()
+    {
+        if (!screen)
+            return;
+        screen->dispose();
+        idleUntil([&] { return !flow || !flow->saver().isSaving(); }, 5000);
+    }
+
+    // Frames the application's window presents with nothing fed, as `counter`: each one is a
+    // whole render that a shot arriving meanwhile waits behind. With a trace, the animations
+    // running meanwhile go to the trace's file with `listSuffix`.
+    void countIdleFrames(benchmark::State &state, const char *counter, const char *listSuffix)
+    {
+        state.counters[counter] = idleFramesPerSecond(*window, 2000);
+        if (!m_trace)
+            return;
+        if (std::FILE *list = std::fopen((m_tracePath + listSuffix).constData(), "w")) {
+            for (const QString &animation : runningAnimations(*window))
+                std::fprintf(list, "%s\n", qPrintable(animation));
+            std::fclose(list);
+        }
+    }
+
+    // Shot `i` (from 0) written to the application: from the write to the frame whose target page
+    // on show draws the flow's newest shot, then until its save has ended. False, with the reason
+    // given to `state`, when either did not come within 5 s.
+    bool appShot(benchmark::State &state, int i, ShotFigures &figures)
+    {
+        const QByteArray bytes = shotBytes(i);
+        // The check's own CPU is kept apart and taken off the shot's cost.
+        double checkCpu = 0;
+        const int before = flow->matchShotsFired();
+        PresentedFrame appFrame(*window, [&] {
+            const double from = threadCpuMs();
+            const bool drawn = newestShotDrawn(*window, *flow, before);
+            checkCpu += threadCpuMs() - from;
+            if (drawn && m_trace)
+                m_trace->mark("held");
+            return drawn;
+        });
+        // The animations still running as the shot is written: each holds a frame on its way.
+        const QStringList running = m_trace ? runningAnimations(*window) : QStringList();
+        const double cpu = threadCpuMs();
+        if (m_trace) {
+            m_trace->begin(i + 1);
+            for (const QString &animation : running)
+                m_trace->mark(qPrintable(QStringLiteral("running ") + animation));
+        }
+        const auto sent = PresentedFrame::Clock::now();
+        m_target.send(bytes);
+        const auto appShown = appFrame.waitIdle(kFrameTimeoutMs);
+        const bool saved = idleUntil([&] { return !flow->saver().isSaving() && !flow->saver().hasPendingSave(); },
+                                     kFrameTimeoutMs);
+        if (!appShown || !saved) {
+            int pages = 0;
+            int drawn = 0;
+            anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
+                auto *page = qobject_cast<TargetPageItem *>(item);
+                if (page && page->isVisible() && page->painter()) {
+                    ++pages;
+                    drawn += int(page->painter()->shots.size());
+                }
+                return false;
+            });
+            const std::string why = appShown ? "a shot's save did not end within 5 s"
+                                             : "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
+                                                   + std::to_string(flow->matchShotsFired()) + " shots, " + std::to_string(pages)
+                                                   + " pages on show draw " + std::to_string(drawn) + ", the newest drawn: "
+                                                   + (newestShotDrawn(*window, *flow, before) ? "yes" : "no") + ")";
+            state.SkipWithError(why.c_str());
+            return false;
+        }
+        if (m_trace) {
+            m_trace->mark("presented_wait_end");
+            m_trace->end();
+        }
+        figures.latencyMs.push_back(msBetween(sent, *appShown));
+        figures.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
+        return true;
+    }
+
+    // The same bytes to the anchor: the frame with the dot where they put it.
+    bool bareShot(benchmark::State &state, int i, ShotFigures &figures)
+    {
+        const QByteArray bytes = shotBytes(i);
+        const QPointF expected = m_anchor.expectShot(shotX(i), shotY(i));
+        double checkCpu = 0;
+        PresentedFrame bareFrame(*m_anchor.window, [&] {
+            const double from = threadCpuMs();
+            const bool drawn = m_anchor.dot->position() == expected;
+            checkCpu += threadCpuMs() - from;
+            if (drawn && m_bareTrace)
+                m_bareTrace->mark("held");
+            return drawn;
+        });
+        const double cpu = threadCpuMs();
+        if (m_bareTrace)
+            m_bareTrace->begin(i + 1);
+        const auto sent = PresentedFrame::Clock::now();
+        m_anchorTarget.send(bytes);
+        const auto bareShown = bareFrame.waitIdle(kFrameTimeoutMs);
+        if (!bareShown) {
+            state.SkipWithError("the anchor's dot was not drawn within 5 s");
+            return false;
+        }
+        if (m_bareTrace)
+            m_bareTrace->end();
+        figures.latencyMs.push_back(msBetween(sent, *bareShown));
+        figures.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
+        return true;
+    }
+
+    // The application's window at rest after a shot: the data indicator gone out and every
+    // animation that comes to an end ended.
+    bool atRest() const
+    {
+        return idleUntil([&] { return !screen->messageLog()->isDataActive() && !endingAnimationRuns(*window); },
+                         kFrameTimeoutMs);
+    }
+
+    QQuickWindow *window = nullptr;
+    HomeScreenState *screen = nullptr;
+    MatchFlow *flow = nullptr;
+
+private:
+    static double shotX(int i) { return ((i * 7) % 11 - 5) * 1.9; }
+    static double shotY(int i) { return ((i * 3) % 9 - 4) * 1.6; }
+    static QByteArray shotBytes(int i) { return FakeTarget::shotMessage(shotX(i), shotY(i)); }
+
+    FakeTarget m_target;
+    FakeTarget m_anchorTarget;
+    ApplicationRoot m_root{ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))};
+    QQmlApplicationEngine m_engine;
+    DotWindow m_anchor;
+    QByteArray m_tracePath;
+    std::unique_ptr<WireTrace> m_trace;
+    std::unique_ptr<WireTrace> m_bareTrace;
+};
+
+void BM_WireToPixel999ShotPractice(benchmark::State &state)
+{
+    for (auto _ : state) {
+        WireBench bench;
+        if (!bench.open(state, QByteArray()))
+            return;
+        bench.countIdleFrames(state, "app_idle_frames_per_s", ".idle");
         ShotFigures app;
         ShotFigures bare;
         for (int i = 0; i < kShots; ++i) {
-            const double x = ((i * 7) % 11 - 5) * 1.9;
-            const double y = ((i * 3) % 9 - 4) * 1.6;
-            const QByteArray bytes = FakeTarget::shotMessage(x, y);
-
-            // The application: the frame whose target page on show draws the flow's newest shot.
-            // The check's own CPU is kept apart and taken off the shot's cost.
-            double checkCpu = 0;
-            const int before = flow.matchShotsFired();
-            PresentedFrame appFrame(*window, [&] {
-                const double from = threadCpuMs();
-                const bool drawn = newestShotDrawn(*window, flow, before);
-                checkCpu += threadCpuMs() - from;
-                if (drawn && trace)
-                    trace->mark("held");
-                return drawn;
-            });
-            double cpu = threadCpuMs();
-            if (trace)
-                trace->begin(i + 1);
-            auto sent = PresentedFrame::Clock::now();
-            target.send(bytes);
-            const auto appShown = appFrame.waitIdle(kFrameTimeoutMs);
-            const bool saved = idleUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasPendingSave(); },
-                                         kFrameTimeoutMs);
-            if (!appShown || !saved) {
-                int pages = 0;
-                int drawn = 0;
-                anyVisualItem(window->contentItem(), [&](QQuickItem *item) {
-                    auto *page = qobject_cast<TargetPageItem *>(item);
-                    if (page && page->isVisible() && page->painter()) {
-                        ++pages;
-                        drawn += int(page->painter()->shots.size());
-
-                    }
-                    return false;
-                });
-                const std::string why = appShown ? "a shot's save did not end within 5 s"
-                                                 : "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
-                                                       + std::to_string(flow.matchShotsFired()) + " shots, " + std::to_string(pages)
-                                                       + " pages on show draw " + std::to_string(drawn) + ", the newest drawn: "
-                                                       + (newestShotDrawn(*window, flow, before) ? "yes" : "no") + ")";
-                state.SkipWithError(why.c_str());
+            if (!bench.appShot(state, i, app) || !bench.bareShot(state, i, bare))
                 return;
-            }
-            if (trace) {
-                trace->mark("presented_wait_end");
-                trace->end();
-            }
-            app.latencyMs.push_back(msBetween(sent, *appShown));
-            app.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
-
-            // The anchor: the frame with the dot where the same bytes put it.
-            const QPointF expected = anchor.expectShot(x, y);
-            checkCpu = 0;
-            PresentedFrame bareFrame(*anchor.window, [&] {
-                const double from = threadCpuMs();
-                const bool drawn = anchor.dot->position() == expected;
-                checkCpu += threadCpuMs() - from;
-                if (drawn && bareTrace)
-                    bareTrace->mark("held");
-                return drawn;
-            });
-            cpu = threadCpuMs();
-            if (bareTrace)
-                bareTrace->begin(i + 1);
-            sent = PresentedFrame::Clock::now();
-            anchorTarget.send(bytes);
-            const auto bareShown = bareFrame.waitIdle(kFrameTimeoutMs);
-            if (!bareShown) {
-                state.SkipWithError("the anchor's dot was not drawn within 5 s");
-                return;
-            }
-            if (bareTrace)
-                bareTrace->end();
-            bare.latencyMs.push_back(msBetween(sent, *bareShown));
-            bare.cpuMs.push_back(threadCpuMs() - cpu - checkCpu);
         }
-        if (flow.matchShotsFired() != kShots) {
+        if (bench.flow->matchShotsFired() != kShots) {
             state.SkipWithError("the practice did not hold every shot");
             return;
         }
         report(state, "app", app);
         report(state, "bare", bare);
+        // After the data indicator's last flash has gone out.
+        idleUntil([] { return false; }, 1000);
+        bench.countIdleFrames(state, "app_idle_frames_per_s_after", ".idle_after");
         state.counters["ratio_p99_950to999"] = percentile({app.latencyMs.end() - kWindow, app.latencyMs.end()}, 0.99)
                                                / percentile({bare.latencyMs.end() - kWindow, bare.latencyMs.end()}, 0.99);
         state.counters["cpu_ratio_p50_950to999"] = percentile({app.cpuMs.end() - kWindow, app.cpuMs.end()}, 0.5)
                                                    / percentile({bare.cpuMs.end() - kWindow, bare.cpuMs.end()}, 0.5);
         state.SetIterationTime(percentile(app.latencyMs, 0.5) / 1e3);
-        screen->dispose();
-        idleUntil([&] { return !flow.saver().isSaving(); }, 5000);
     }
 }
 BENCHMARK(BM_WireToPixel999ShotPractice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A shooter's pace: each shot written only once the window has come to rest after the one before
+// (its data indicator out, every animation that ends ended) and a further pause of 0.3 to 1.2 s, so a shot
+// lands at any moment of whatever the idle window still draws. The 999-shot run above writes
+// each shot as soon as the one before is saved, while the data indicator still pulses.
+void BM_WireToPixelAtShootersPace(benchmark::State &state)
+{
+    constexpr int kPacedShots = 60;
+    for (auto _ : state) {
+        WireBench bench;
+        if (!bench.open(state, QByteArrayLiteral(".paced")))
+            return;
+        ShotFigures app;
+        ShotFigures bare;
+        for (int i = 0; i < kPacedShots; ++i) {
+            if (!bench.atRest()) {
+                state.SkipWithError("the window did not come to rest within 5 s after a shot");
+                return;
+            }
+            const int pauseMs = 300 + (i * 397) % 900;
+            idleUntil([] { return false; }, pauseMs);
+            if (!bench.appShot(state, i, app) || !bench.bareShot(state, i, bare))
+                return;
+        }
+        for (const auto &[name, figures] : {std::pair{"app", &app}, std::pair{"bare", &bare}}) {
+            const std::string n(name);
+            state.counters[n + "_p50_ms"] = percentile(figures->latencyMs, 0.5);
+            state.counters[n + "_p90_ms"] = percentile(figures->latencyMs, 0.9);
+            state.counters[n + "_max_ms"] = percentile(figures->latencyMs, 1.0);
+            state.counters[n + "_cpu_p50_ms"] = percentile(figures->cpuMs, 0.5);
+        }
+        state.SetIterationTime(percentile(app.latencyMs, 0.5) / 1e3);
+    }
+}
+BENCHMARK(BM_WireToPixelAtShootersPace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

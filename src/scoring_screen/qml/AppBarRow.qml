@@ -72,12 +72,16 @@ Rectangle {
                 anchors.centerIn: parent
                 spacing: 0.5 * Responsive.smallPadding
                 // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
-                // held 1 s, eased in and out. Stepped ten times a second rather than animated
-                // frame by frame: a step moves the logo's edge by a fraction of a pixel,
-                // while every frame the window draws costs a whole render, and a frame on its way
-                // when a shot arrives holds the shot's own frame back.
+                // held 1 s, eased in and out. Not animated frame by frame: every frame the window
+                // draws costs a whole render, and a frame on its way when a shot arrives holds the
+                // shot's own frame back. The scale is looked at ten times a second and moves in
+                // levels of one pixel of the logo's width (half a pixel at each edge), so the
+                // window draws a frame only when the logo's size visibly changes: about 20 in
+                // the 12 s.
                 property int swellStep: 0
-                scale: bar.swellScale(swellStep * swellTimer.interval)
+                readonly property int swellLevels: Math.max(1, Math.round(0.05 * implicitWidth))
+                scale: 1 + Math.round((bar.swellScale(swellStep * swellTimer.interval) - 1) / 0.05 * swellLevels)
+                           * 0.05 / swellLevels
                 Timer {
                     id: swellTimer
                     interval: 100

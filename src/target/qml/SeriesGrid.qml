@@ -60,9 +60,11 @@ ListView {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
+            // A series has a fixed number of cells: a new shot changes what they show, and the
+            // cells stay (a list as the model would make every cell anew at each change).
             Repeater {
-                model: card.sighting ? [] : card.cells
-                delegate: GridCell {}
+                model: card.sighting ? 0 : card.cells.length
+                delegate: GridCell { cells: card.cells } // qmllint disable unqualified
             }
             Rectangle {
                 objectName: "seriesTotal"
@@ -142,17 +144,20 @@ ListView {
                     width: card.width - root.sizes.labelWidth - Responsive.tinyPadding // qmllint disable unqualified
                     spacing: 0.25 * Responsive.tinyPadding
                     Repeater {
-                        model: card.sighting ? card.cells : []
-                        delegate: GridCell {}
+                        model: card.sighting ? card.cells.length : 0
+                        delegate: GridCell { cells: card.cells } // qmllint disable unqualified
                     }
                 }
             }
         }
     }
 
+    // Cell `index` of its card's `cells`.
     component GridCell: Item {
         id: cell
-        required property var modelData
+        required property int index
+        property var cells: []
+        readonly property var modelData: cells[index] ?? {}
         readonly property bool disc: modelData.kind === SeriesGridModel.Disc
 
         objectName: "cell_" + modelData.key

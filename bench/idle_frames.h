@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+
+// Frames a window presents while nothing is fed to it: a still scene presents none. Counted over
+// `ms` of the event loop sleeping between events.
+inline double idleFramesPerSecond(QQuickWindow &window, int ms)
+{
+    std::atomic<int> frames{0};
+    const auto counted = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; },
+                                          Qt::DirectConnection);
+    bool over = false;
+    QTimer::singleShot(ms, [&over] { over = true; });
+    while (!over)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(counted);
+    return frames * 1000.0 / ms;
+}
+
+namespace idle_frames_detail {
+
+inline bool isAnimation(const QMetaObject *meta)
+{
+    for (; meta; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), "QQuickAbstractAnimation") == 0)
+            return true;
+    }
+    return false;
+}
+
+inline QString describe(const QObject *object)
+{
+    QString text = QString::fromLatin1(object->metaObject()->className());
+    for (const QObject *up = object->parent(); up; up = up->parent()) {
+        if (!up->objectName().isEmpty()) {
+            text += QStringLiteral(" in ") + up->objectName();
+            break;
+        }
+        text += QStringLiteral(" < ") + QString::fromLatin1(up->metaObject()->className());
+    }
+    return text;
+}
+
+// The animations among `object`'s children that are not items (items are visited as visual
+// children).
+template<typename Visit>
+void eachRunning(QObject *object, Visit &visit)
+{
+    for (QObject *child : object->children()) {
+        if (qobject_cast<QQuickItem *>(child))
+            continue;
+        if (isAnimation(child->metaObject()) && child->property("running").toBool())
+            visit(child);
+        else
+            eachRunning(child, visit);
+    }
+}
+
+template<typename Visit>
+void eachVisualRunning(QQuickItem *item, Visit &visit)
+{
+    eachRunning(item, visit);
+    for (QQuickItem *child : item->childItems())
+        eachVisualRunning(child, visit);
+}
+
+} // namespace idle_frames_detail
+
+// Every running QML animation below `window`'s content item (its QObject children and the visual
+// children made by views and loaders), described by its class and the nearest named parent: what
+// makes a window present frames while nothing is fed to it.
+inline QStringList runningAnimations(QQuickWindow &window)
+{
+    QStringList found;
+    auto add = [&found](QObject *animation) { found.append(idle_frames_detail::describe(animation)); };
+    idle_frames_detail::eachVisualRunning(window.contentItem(), add);
+    return found;
+}
+
+// Whether an animation that comes to an end runs below `window`'s content item (one that loops
+// for ever does not count: it never ends).
+inline bool endingAnimationRuns(QQuickWindow &window)
+{
+    bool runs = false;
+    auto look = [&runs](QObject *animation) { runs = runs || animation->property("loops").toInt() >= 0; };
+    idle_frames_detail::eachVisualRunning(window.contentItem(), look);
+    return runs;
+}
