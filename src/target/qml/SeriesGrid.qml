@@ -184,7 +184,6 @@ ListView {
             color: cell.modelData.background
             border.color: cell.modelData.border
             border.width: cell.modelData.borderWidth
-            Behavior on color { ColorAnimation { duration: 200 } }
 
             Rectangle {
                 visible: cell.disc && cell.modelData.highTen
