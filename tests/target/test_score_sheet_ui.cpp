@@ -160,6 +160,46 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 
+// A shot fills the next cell of the current card: the card's cells stay and show it (made anew at
+// every shot, they cost the UI thread a good part of the shot's time), the other cells keep theirs.
+TEST_F(ScoreSheetUi, SeriesGridShotFillsTheCellsInPlace)
+{
+    SeriesGridModel grid(clock);
+    grid.setPalette(theme->homeScreenColors());
+    SeriesGridOptions options;
+    options.showDecimal = true;
+    options.eventType = EventType::airRifle10m;
+    grid.setOptions(options);
+    QList<Series> series = sixSeriesWithSighting();
+    grid.setSeries(series);
+    grid.setCurrentSeriesIndex(5);
+    QmlSmoke smoke;
+    smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), QSize(1280, 800),
+               {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    const auto cellText = [&](const QString &cell) {
+        QQuickItem *item = findItem(smoke, cell);
+        QObject *text = item ? item->findChild<QObject *>(QStringLiteral("cellText")) : nullptr;
+        return text ? text->property("text").toString() : QStringLiteral("<missing %1>").arg(cell);
+    };
+    QQuickItem *first = findItem(smoke, QStringLiteral("cell_5_0"));
+    QQuickItem *next = findItem(smoke, QStringLiteral("cell_5_4"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(next, nullptr);
+    const QString firstText = cellText(QStringLiteral("cell_5_0"));
+    EXPECT_EQ(cellText(QStringLiteral("cell_5_4")), QStringLiteral("-"));
+
+    series[5].shots.append(sheetShot(9.4, 1, 1));
+    grid.setSeries(series);
+    EXPECT_TRUE(waitUntil([&] { return cellText(QStringLiteral("cell_5_4")) == QStringLiteral("9.4"); }))
+        << cellText(QStringLiteral("cell_5_4")).toStdString();
+    EXPECT_EQ(findItem(smoke, QStringLiteral("cell_5_4")), next);
+    EXPECT_EQ(findItem(smoke, QStringLiteral("cell_5_0")), first);
+    EXPECT_EQ(cellText(QStringLiteral("cell_5_0")), firstText);
+    EXPECT_EQ(cellText(QStringLiteral("cell_5_5")), QStringLiteral("-"));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
 TEST_F(ScoreSheetUi, TargetDisplayOnEveryFace)
 {
     const std::pair<EventType, const char *> faces[] = {{EventType::airPistol10m, "air_pistol"},
