@@ -322,6 +322,9 @@ endfunction()
 # names its symbols after its own view, so they cannot clash; the library's own sources, and
 # views added later by another call, are compiled one by one as before.
 set(TARVEX_QML_BATCH_SIZE 12 CACHE STRING "Compiled views per translation unit (1: no batches)")
+# The compiled views' batches at -O1 whatever the build type: they are calls into the QML engine,
+# which -O3 makes no quicker, and -O1 compiles them in two thirds of the time.
+set(TARVEX_QML_COMPILED_OPTIMIZATION -O1 CACHE STRING "Optimisation of the compiled views (empty: the build type's)")
 function(tarvex_batch_compiled_qml target)
   if(TARVEX_QML_BATCH_SIZE LESS_EQUAL 1)
     return()
@@ -337,5 +340,15 @@ function(tarvex_batch_compiled_qml target)
   endforeach()
   if(index GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
+  # The batches' own optimisation: CMake makes a batch's source at generation from the path set
+  # here, and takes its properties with it (a property on a view's source would keep it out of
+  # every batch instead).
+  if(TARVEX_QML_COMPILED_OPTIMIZATION AND index GREATER 0)
+    math(EXPR last "(${index} - 1) / ${TARVEX_QML_BATCH_SIZE}")
+    foreach(batch RANGE ${last})
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/Unity/unity_compiled_qml_${batch}_cxx.cxx
+        PROPERTIES COMPILE_OPTIONS ${TARVEX_QML_COMPILED_OPTIMIZATION})
+    endforeach()
   endif()
 endfunction()
