@@ -322,9 +322,10 @@ endfunction()
 # names its symbols after its own view, so they cannot clash; the library's own sources, and
 # views added later by another call, are compiled one by one as before.
 set(TARVEX_QML_BATCH_SIZE 12 CACHE STRING "Compiled views per translation unit (1: no batches)")
-# The compiled views' batches at -O1 whatever the build type: they are calls into the QML engine,
-# which -O3 makes no quicker, and -O1 compiles them in two thirds of the time.
-set(TARVEX_QML_COMPILED_OPTIMIZATION -O1 CACHE STRING "Optimisation of the compiled views (empty: the build type's)")
+# The compiled views' batches at a level of their own (empty: the build type's). -O1 compiles them
+# in two thirds of the time, but start-up to the first screen looked slower with it (see
+# docs/developer-notes.md), so the default is the build type's level.
+set(TARVEX_QML_COMPILED_OPTIMIZATION "" CACHE STRING "Optimisation of the compiled views (empty: the build type's)")
 function(tarvex_batch_compiled_qml target)
   if(TARVEX_QML_BATCH_SIZE LESS_EQUAL 1)
     return()
