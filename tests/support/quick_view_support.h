@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -104,13 +106,25 @@ inline void screenshot(QmlSmoke &smoke, const QString &prefix, const QString &na
 }
 
 // Waits until the window has drawn a frame after this call; false when none came within the limit.
+// The threaded render loop emits frameSwapped on its render thread, which goes on drawing while
+// this thread returns from here: the signal reaches this thread only as a queued call, which Qt
+// drops safely once the receiver is gone. A receiver called directly (a QSignalSpy) could be
+// entered by the next frame while this thread destroys it, leaving an event posted to a freed
+// object or a write into freed memory, and the test crashing later at some unrelated step.
 inline bool nextFrame(QQuickWindow *window, int timeoutMs = kPatienceMs)
 {
     if (!window)
         return false;
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    bool swapped = false;
+    QEventLoop loop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    }, Qt::QueuedConnection);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     window->update();
-    return swapped.wait(timeoutMs);
+    loop.exec();
+    return swapped;
 }
 
 // Frames can come faster than animations advance: without vertical sync (a virtual display), Qt
