@@ -40,8 +40,14 @@ constexpr int kPlayers = 20;
 constexpr int kSessions = 200;
 constexpr int kShotsPerSession = 30;
 constexpr int kShotGapMs = 100;
-// Each side's sample: its 99th percentile is the tenth largest, steady enough to judge a 1 ms move.
-constexpr size_t kShotsEachSide = 1000;
+// Each side's sample: its 99th percentile is the tenth largest. TARVEX_BACKUP_BENCH_SHOTS asks for
+// more, for a run long enough to judge a 1 ms move on a machine whose own tail varies by about that.
+size_t shotsEachSide()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("TARVEX_BACKUP_BENCH_SHOTS", &ok);
+    return ok && asked > 0 ? size_t(asked) : size_t(1000);
+}
 // The first round's anchor shots; each later round takes as many as the backup before it had beside it.
 constexpr int kFirstAnchorShots = 8;
 // Shots of one practice match before the next shot starts a new one, below its 999.
@@ -172,13 +178,14 @@ void BM_BackupWhileShooting(benchmark::State &state)
     };
 
     // Rounds of anchor shots followed by a backup with shots beside it, so that both samples meet
-    // the same load of the machine and hold as many shots, until each holds kShotsEachSide.
+    // the same load of the machine and hold as many shots, until each holds shotsEachSide().
     std::vector<double> anchor, during;
     double backupMs = 0.0;
     int rounds = 0;
     for (auto _ : state) {
         int anchorShots = kFirstAnchorShots;
-        while (anchor.size() < kShotsEachSide || during.size() < kShotsEachSide) {
+        const size_t shotsWanted = shotsEachSide();
+        while (anchor.size() < shotsWanted || during.size() < shotsWanted) {
             ++rounds;
             for (int i = 0; i < anchorShots; ++i) {
                 const auto next = SteadyClock::now() + std::chrono::milliseconds(kShotGapMs);
