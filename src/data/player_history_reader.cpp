@@ -1,5 +1,7 @@
 #include "data/player_history_reader.h"
 
+#include "core/background_yield.h"
+
 #include "data/database_worker.h"
 #include "data/player_store.h"
 #include "data/session_history.h"
@@ -31,6 +33,7 @@ QCoro::Task<PlayerHistory> PlayerHistoryReader::read(QString playerId)
     auto opening = m_worker.database();
     co_await std::move(opening);
     QFuture<PlayerHistory> reading = QtConcurrent::run(m_thread.get(), [db = m_db, path = m_worker.databasePath(), playerId] {
+        const BackgroundYield::Scope background;
         if (!db->isOpen()) {
             db->openReadOnly(path);
             // As the worker's connection: a whole history touches every page of the shot tables.

@@ -1,5 +1,7 @@
 #include "data/sqlite_db.h"
 
+#include "core/background_yield.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -192,6 +194,7 @@ void SqliteStatement::reset()
 
 bool SqliteStatement::step()
 {
+    BackgroundYield::point();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

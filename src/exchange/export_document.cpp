@@ -1,5 +1,6 @@
 #include "exchange/export_document.h"
 
+#include "core/background_yield.h"
 #include "core/text_format.h"
 #include "data/json_variant.h"
 
@@ -123,8 +124,10 @@ ordered_json document(const Records &records, const QDateTime &exportedAt)
     for (const PlayerEvent &event : records.events)
         events.push_back(playerEventObject(event, times));
     ordered_json sessions = ordered_json::array();
-    for (const Session &session : records.sessions)
+    for (const Session &session : records.sessions) {
         sessions.push_back(sessionObject(session, times));
+        BackgroundYield::point();
+    }
 
     ordered_json object = ordered_json::object();
     object["exportVersion"] = kVersion;
@@ -135,11 +138,41 @@ ordered_json document(const Records &records, const QDateTime &exportedAt)
     return object;
 }
 
+namespace {
+
+// The serializer's output, straight into the file's bytes, giving way now and then on a
+// background thread (a whole history is several megabytes of text).
+class YieldingOutput final : public nlohmann::detail::output_adapter_protocol<char>
+{
+public:
+    explicit YieldingOutput(QByteArray &out) : m_out(out) {}
+    void write_character(char c) override { m_out.append(c); }
+    void write_characters(const char *s, std::size_t length) override
+    {
+        m_out.append(s, qsizetype(length));
+        m_sinceYield += length;
+        if (m_sinceYield >= kYieldBytes) {
+            m_sinceYield = 0;
+            BackgroundYield::point();
+        }
+    }
+
+private:
+    static constexpr std::size_t kYieldBytes = 16 * 1024;
+    QByteArray &m_out;
+    std::size_t m_sinceYield = 0;
+};
+
+} // namespace
+
 QByteArray bytes(const ordered_json &document)
 {
     // Compact; text that is not valid UTF-8 is replaced rather than failing the whole file.
-    const std::string dumped = document.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    return QByteArray(dumped.data(), qsizetype(dumped.size()));
+    QByteArray out;
+    nlohmann::detail::serializer<ordered_json> serializer(std::make_shared<YieldingOutput>(out), ' ',
+                                                          ordered_json::error_handler_t::replace);
+    serializer.dump(document, false, false, 0);
+    return out;
 }
 
 QString photoSideFileName(const QString &playerId)

@@ -1,5 +1,6 @@
 #include "exchange/player_data_service.h"
 
+#include "core/background_yield.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_exception.h"
@@ -146,6 +147,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
     const QDateTime now = m_services.clock.now();
     QFuture<QByteArray> built = QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [records = std::move(records), now] {
         FrozenThreadClock frozen(now);
+        const BackgroundYield::Scope background;
         return ExportDocument::bytes(ExportDocument::document(records, now));
     });
     co_return co_await std::move(built);
