@@ -22,6 +22,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -153,14 +154,29 @@ void BM_BackupWhileShooting(benchmark::State &state)
     std::unique_ptr<MatchFlow> flow;
     int shotNumber = 0;
     bool ignored = false;
+    // TARVEX_BACKUP_BENCH_TRACE names a file that receives every shot slower than 3 ms: its start and
+    // end on the monotonic clock (nanoseconds, as a scheduler trace records them) and its side.
+    std::unique_ptr<QFile> trace;
+    if (qEnvironmentVariableIsSet("TARVEX_BACKUP_BENCH_TRACE")) {
+        trace = std::make_unique<QFile>(qEnvironmentVariable("TARVEX_BACKUP_BENCH_TRACE"));
+        if (!trace->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            trace.reset();
+    }
+    bool backingUp = false;
     // One shot of the scoring screen, from its filing to its committed save, in milliseconds.
     auto shoot = [&] {
         const int filed = flow->matchShotsFired();
         const auto start = SteadyClock::now();
         flow->handleShot(liveShot(++shotNumber));
         processUntil([&] { return !flow->saver().isSaving() && !flow->hasUnsavedChanges(); });
-        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        const auto end = SteadyClock::now();
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         ignored = ignored || flow->matchShotsFired() != filed + 1;
+        if (trace && ms > 3.0) {
+            trace->write(QByteArray::number(qint64(start.time_since_epoch().count())) + ' '
+                         + QByteArray::number(qint64(end.time_since_epoch().count())) + ' '
+                         + (backingUp ? "during\n" : "anchor\n"));
+        }
         return ms;
     };
     // A practice match ends at its 999th shot: the shots go on in a new match before that, whose
@@ -201,6 +217,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
                 backupMs += std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
                 done = true;
             };
+            backingUp = true;
             QCoro::Task<> running = run();
             const size_t before = during.size();
             while (!done) {
@@ -208,6 +225,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
                 during.push_back(timedShot());
                 sleepUntil(next);
             }
+            backingUp = false;
             anchorShots = std::max(1, int(during.size() - before));
         }
     }
