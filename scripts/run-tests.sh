@@ -21,9 +21,9 @@ else
   "$root/scripts/build.sh"
 fi
 cd "$build"
-# --repeat until-pass:3: kept until the whole suite has run clean five times in a row on a loaded
-# machine (see "Tests wait on events" in docs/developer-notes.md).
+# No retry: a test that fails once fails the run (see "Tests wait on events" in
+# docs/developer-notes.md).
 # -noreset: by default Xvfb restarts whenever its last client leaves and refuses connections
 # while it does, which fails whichever test process starts in that moment.
 exec "$root/scripts/netns-run.sh" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
-  ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "${select[@]}" "$@"
+  ctest --output-on-failure -j"$(nproc)" "${select[@]}" "$@"
