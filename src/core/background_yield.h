@@ -24,4 +24,22 @@ private:
 // gives way to any thread waiting for its core; otherwise returns at once.
 void point();
 
+// Empties `items` one element at a time with a point() after each: a whole history freed at once
+// is a long stretch of its own.
+template <typename Container>
+void release(Container &items)
+{
+    if constexpr (requires { items.pop_back(); }) {
+        while (!items.empty()) {
+            items.pop_back();
+            point();
+        }
+    } else {
+        for (auto it = items.begin(); it != items.end();) {
+            it = items.erase(it);
+            point();
+        }
+    }
+}
+
 } // namespace BackgroundYield

@@ -1,6 +1,7 @@
 #include "data/session_history.h"
 
 #include "core/app_logger.h"
+#include "core/background_yield.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/log_category.h"
@@ -308,6 +309,7 @@ void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &
     for (SeriesShots &shots : bySeries) {
         orderShots(shots.match, shots.matchOrder);
         orderShots(shots.sighting, shots.sightingOrder);
+        BackgroundYield::point();
     }
 }
 
@@ -406,11 +408,19 @@ QList<Series> strictSeriesList(const QList<SeriesRow> &rows, const QString &sess
     return result;
 }
 
+// What a whole history was read into, freed piece by piece (on a background thread, giving way).
+void releaseRows(QList<SqlRow> &sessionRows, QHash<QString, QList<SeriesRow>> &seriesRows, QHash<qint64, SeriesShots> &shots)
+{
+    BackgroundYield::release(sessionRows);
+    BackgroundYield::release(seriesRows);
+    BackgroundYield::release(shots);
+}
+
 } // namespace
 
 QList<Session> readTolerant(SqliteDb &db, const Selection &selection)
 {
-    const QList<SqlRow> sessionRows = readSessionRows(db, selection);
+    QList<SqlRow> sessionRows = readSessionRows(db, selection);
     if (sessionRows.isEmpty())
         return {};
     // A failing series or shot read costs the series or shots, never the sessions themselves.
@@ -444,13 +454,15 @@ QList<Session> readTolerant(SqliteDb &db, const Selection &selection)
                                     .arg(id, row.value(QStringLiteral("playerId")).toString(), errorText(e)),
                                 kLogTag);
         }
+        BackgroundYield::point();
     }
+    releaseRows(sessionRows, seriesRows, shots);
     return sessions;
 }
 
 QList<Session> readStrict(SqliteDb &db, const Selection &selection)
 {
-    const QList<SqlRow> sessionRows = readSessionRows(db, selection);
+    QList<SqlRow> sessionRows = readSessionRows(db, selection);
     if (sessionRows.isEmpty())
         return {};
     // Any failing read skips every session, as each would fail on its own.
@@ -473,7 +485,9 @@ QList<Session> readStrict(SqliteDb &db, const Selection &selection)
         } catch (const std::exception &e) {
             qCInfo(lcData).noquote() << QStringLiteral("Error loading session: ") + errorText(e);
         }
+        BackgroundYield::point();
     }
+    releaseRows(sessionRows, seriesRows, shots);
     return sessions;
 }
 

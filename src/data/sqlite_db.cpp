@@ -6,6 +6,15 @@
 
 namespace {
 
+// About a few tens of microseconds of statement work.
+constexpr int kInstructionsPerPoint = 1000;
+
+int givingWay(void *)
+{
+    BackgroundYield::point();
+    return 0; // never interrupts the statement
+}
+
 QString errorMessage(sqlite3 *db, int code)
 {
     if (db)
@@ -353,6 +362,9 @@ void SqliteDb::openWithFlags(const QString &path, int flags, int busyTimeoutMs)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    // One step can be long (the first row of a sorted query sorts them all): a background thread
+    // gives way inside it too. SQLite calls this every so many instructions of its machine.
+    sqlite3_progress_handler(db, kInstructionsPerPoint, givingWay, nullptr);
     m_db = db;
     m_path = path;
     m_savepointDepth = 0;

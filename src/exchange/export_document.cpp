@@ -165,13 +165,45 @@ private:
 
 } // namespace
 
-QByteArray bytes(const ordered_json &document)
+namespace {
+
+// The bytes of `document`, into an array that starts with room for `expected` bytes.
+QByteArray serialized(const ordered_json &document, qsizetype expected)
 {
     // Compact; text that is not valid UTF-8 is replaced rather than failing the whole file.
     QByteArray out;
+    out.reserve(expected);
     nlohmann::detail::serializer<ordered_json> serializer(std::make_shared<YieldingOutput>(out), ' ',
                                                           ordered_json::error_handler_t::replace);
     serializer.dump(document, false, false, 0);
+    return out;
+}
+
+// A little more than a history's text takes (about 175 bytes a shot in a 30-shot session), so
+// that the text is not copied as it grows; growing it makes the allocator tidy its free lists,
+// a stretch of milliseconds without a chance to give way.
+qsizetype expectedSize(const QList<Session> &sessions)
+{
+    qsizetype shots = 0;
+    for (const Session &session : sessions)
+        for (const Series &series : session.series)
+            shots += series.shots.size() + series.sightingShots.size();
+    return 4096 + 1024 * sessions.size() + 200 * shots;
+}
+
+} // namespace
+
+QByteArray bytes(const ordered_json &document)
+{
+    return serialized(document, 0);
+}
+
+QByteArray encode(Records records, const QDateTime &exportedAt)
+{
+    ordered_json whole = document(records, exportedAt);
+    QByteArray out = serialized(whole, expectedSize(records.sessions));
+    BackgroundYield::release(whole.at("sessions").get_ref<ordered_json::array_t &>());
+    BackgroundYield::release(records.sessions);
     return out;
 }
 

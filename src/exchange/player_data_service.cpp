@@ -145,10 +145,10 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
 
     // The document is built and encoded on a pool thread, at the time of this call.
     const QDateTime now = m_services.clock.now();
-    QFuture<QByteArray> built = QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [records = std::move(records), now] {
+    QFuture<QByteArray> built = QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(), [records = std::move(records), now]() mutable {
         FrozenThreadClock frozen(now);
         const BackgroundYield::Scope background;
-        return ExportDocument::bytes(ExportDocument::document(records, now));
+        return ExportDocument::encode(std::move(records), now);
     });
     co_return co_await std::move(built);
 }
