@@ -36,6 +36,7 @@ QCoro::Task<PlayerHistory> PlayerHistoryReader::read(QString playerId)
         const BackgroundYield::Scope background;
         if (!db->isOpen()) {
             db->openReadOnly(path);
+            db->giveWayInsideSteps();
             // As the worker's connection: a whole history touches every page of the shot tables.
             db->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
         }

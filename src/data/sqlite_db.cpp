@@ -6,7 +6,7 @@
 
 namespace {
 
-// About a few tens of microseconds of statement work.
+// A few tens of microseconds of statement work.
 constexpr int kInstructionsPerPoint = 1000;
 
 int givingWay(void *)
@@ -362,12 +362,14 @@ void SqliteDb::openWithFlags(const QString &path, int flags, int busyTimeoutMs)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    // One step can be long (the first row of a sorted query sorts them all): a background thread
-    // gives way inside it too. SQLite calls this every so many instructions of its machine.
-    sqlite3_progress_handler(db, kInstructionsPerPoint, givingWay, nullptr);
     m_db = db;
     m_path = path;
     m_savepointDepth = 0;
+}
+
+void SqliteDb::giveWayInsideSteps()
+{
+    sqlite3_progress_handler(m_db, kInstructionsPerPoint, givingWay, nullptr);
 }
 
 void SqliteDb::close()

@@ -114,6 +114,10 @@ public:
     void open(const QString &path, int busyTimeoutMs = 2000);
     // Opens an existing file for reading only: nothing is ever written to it. Throws SqliteError.
     void openReadOnly(const QString &path);
+    // For a connection used on a background thread (BackgroundYield::Scope): a single long step
+    // (the first row of a sorted query sorts them all) gives way inside, every 1,000 instructions
+    // of SQLite's machine. Replaces any other progress handler of the connection.
+    void giveWayInsideSteps();
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString &path() const { return m_path; }
