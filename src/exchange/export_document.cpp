@@ -193,11 +193,6 @@ qsizetype expectedSize(const QList<Session> &sessions)
 
 } // namespace
 
-QByteArray bytes(const ordered_json &document)
-{
-    return serialized(document, 0);
-}
-
 QByteArray encode(Records records, const QDateTime &exportedAt)
 {
     ordered_json whole = document(records, exportedAt);

@@ -45,10 +45,8 @@ nlohmann::ordered_json playerObject(const Player &player, const std::optional<QS
 
 // The whole document, "exportDate" being `exportedAt`.
 nlohmann::ordered_json document(const Records &records, const QDateTime &exportedAt);
-// Its bytes as the file holds them.
-QByteArray bytes(const nlohmann::ordered_json &document);
-// The bytes of the whole document for `records`, which it takes: on a background thread it gives
-// way as it builds, writes and frees.
+// The file's bytes: the whole document for `records`, which it takes, as compact UTF-8. On a
+// background thread it gives way as it builds, writes and frees.
 QByteArray encode(Records records, const QDateTime &exportedAt);
 
 // True when a series is complete: at least 5 match shots in a final, 10 in any other mode.
