@@ -163,10 +163,6 @@ private:
     std::size_t m_sinceYield = 0;
 };
 
-} // namespace
-
-namespace {
-
 // The bytes of `document`, into an array that starts with room for `expected` bytes.
 QByteArray serialized(const ordered_json &document, qsizetype expected)
 {
