@@ -21,6 +21,7 @@
 #include "idle_frames.h"
 #include "newest_shot_drawn.h"
 #include "presented_frame.h"
+#include "scene_fill.h"
 #include "wire_trace.h"
 
 #include "app/application_root.h"
@@ -51,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -156,6 +158,7 @@ public:
         }
         window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
         window->resize(1280, 800);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; }, Qt::DirectConnection);
         const bool connected = idleUntil([&] {
             QQuickItem *home = shownItem(window, QStringLiteral("homeScreen"));
             screen = home ? qvariant_cast<HomeScreenState *>(home->property("screen")) : nullptr;
@@ -308,6 +311,13 @@ public:
                          kFrameTimeoutMs);
     }
 
+    // Frames the application's window has presented since it opened (counted on the render
+    // thread).
+    int framesPresented() const { return m_frames.load(); }
+    // Window areas filled by the application's and the anchor's current scenes.
+    double appFill() const { return windowAreasFilled(*window); }
+    double bareFill() const { return windowAreasFilled(*m_anchor.window); }
+
     QQuickWindow *window = nullptr;
     HomeScreenState *screen = nullptr;
     MatchFlow *flow = nullptr;
@@ -317,6 +327,7 @@ private:
     static double shotY(int i) { return ((i * 3) % 9 - 4) * 1.6; }
     static QByteArray shotBytes(int i) { return FakeTarget::shotMessage(shotX(i), shotY(i)); }
 
+    std::atomic<int> m_frames{0};
     FakeTarget m_target;
     FakeTarget m_anchorTarget;
     ApplicationRoot m_root{ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))};
@@ -362,6 +373,9 @@ BENCHMARK(BM_WireToPixel999ShotPractice)->UseManualTime()->Unit(benchmark::kMill
 // (its data indicator out, every animation that ends ended) and a further pause of 0.3 to 1.2 s, so a shot
 // lands at any moment of whatever the idle window still draws. The 999-shot run above writes
 // each shot as soon as the one before is saved, while the data indicator still pulses.
+// Also counted here: the frames the idle window presents a second before the shots, the frames a
+// shot costs (from its write until the window is at rest again) and the window areas one frame
+// fills (bench/scene_fill.h), each beside the anchor's where it has one.
 void BM_WireToPixelAtShootersPace(benchmark::State &state)
 {
     constexpr int kPacedShots = 60;
@@ -369,18 +383,32 @@ void BM_WireToPixelAtShootersPace(benchmark::State &state)
         WireBench bench;
         if (!bench.open(state, QByteArrayLiteral(".paced")))
             return;
+        bench.countIdleFrames(state, "app_idle_frames_per_s", ".paced_idle");
         ShotFigures app;
         ShotFigures bare;
+        // Frames the application presents from a shot's write until it is at rest again, and the
+        // window areas its scene fills once the shot is shown.
+        std::vector<double> framesPerShot;
+        std::vector<double> appFill;
+        std::vector<double> bareFill;
         for (int i = 0; i < kPacedShots; ++i) {
+            const int pauseMs = 300 + (i * 397) % 900;
+            idleUntil([] { return false; }, pauseMs);
+            const int framesBefore = bench.framesPresented();
+            if (!bench.appShot(state, i, app) || !bench.bareShot(state, i, bare))
+                return;
+            appFill.push_back(bench.appFill());
+            bareFill.push_back(bench.bareFill());
             if (!bench.atRest()) {
                 state.SkipWithError("the window did not come to rest within 5 s after a shot");
                 return;
             }
-            const int pauseMs = 300 + (i * 397) % 900;
-            idleUntil([] { return false; }, pauseMs);
-            if (!bench.appShot(state, i, app) || !bench.bareShot(state, i, bare))
-                return;
+            framesPerShot.push_back(bench.framesPresented() - framesBefore);
         }
+        state.counters["app_frames_per_shot_p50"] = percentile(framesPerShot, 0.5);
+        state.counters["app_frames_per_shot_max"] = percentile(framesPerShot, 1.0);
+        state.counters["app_fill_window_areas"] = percentile(appFill, 0.5);
+        state.counters["bare_fill_window_areas"] = percentile(bareFill, 0.5);
         for (const auto &[name, figures] : {std::pair{"app", &app}, std::pair{"bare", &bare}}) {
             const std::string n(name);
             state.counters[n + "_p50_ms"] = percentile(figures->latencyMs, 0.5);
@@ -388,6 +416,7 @@ void BM_WireToPixelAtShootersPace(benchmark::State &state)
             state.counters[n + "_max_ms"] = percentile(figures->latencyMs, 1.0);
             state.counters[n + "_cpu_p50_ms"] = percentile(figures->cpuMs, 0.5);
         }
+        state.counters["cpu_ratio_p50"] = percentile(app.cpuMs, 0.5) / percentile(bare.cpuMs, 0.5);
         state.SetIterationTime(percentile(app.latencyMs, 0.5) / 1e3);
     }
 }

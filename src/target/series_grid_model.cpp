@@ -167,10 +167,14 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
         m_signatures = signatures;
     }
     for (qsizetype i = 0; i < common; ++i) {
-        if (!(oldSignatures[i] == signatures[i])) {
-            const QModelIndex at = index(seriesRow(int(i)));
+        if (oldSignatures[i] == signatures[i])
+            continue;
+        const QModelIndex at = index(seriesRow(int(i)));
+        // A card that took a shot keeps its id: only its cells, total and key change.
+        if (oldSignatures[i].id == signatures[i].id)
+            emit dataChanged(at, at, {CellsRole, TotalTextRole, CardKeyRole});
+        else
             emit dataChanged(at, at);
-        }
     }
     if (rowCount() != oldRows)
         emit countChanged();

@@ -4,14 +4,21 @@
 
 namespace {
 
-QVariantMap line(const QString &label, const QString &value)
+StatisticLinesModel::Line line(const QString &label, const QString &value)
 {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+    return {label, value};
 }
 
 bool sameShotList(const QList<Shot> &a, const QList<Shot> &b)
 {
     return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// What a row shows of a shot.
+bool sameShot(const Shot &a, const Shot &b)
+{
+    return a.timestamp == b.timestamp && a.x == b.x && a.y == b.y && a.score == b.score
+           && a.decimalScore == b.decimalScore && a.focusLevel == b.focusLevel;
 }
 
 } // namespace
@@ -50,17 +57,26 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
     if (sameShotList(shots, m_shots))
         return;
     const qsizetype old = m_shots.size();
-    // One new shot at the end: earlier rows keep their figures.
-    if (shots.size() == old + 1 && old > 0 && shots[old - 1].timestamp == m_shots[old - 1].timestamp
-        && shots[old - 1].x == m_shots[old - 1].x && shots[old - 1].y == m_shots[old - 1].y) {
-        beginInsertRows({}, int(old), int(old));
+    // The rows both lists hold change in place (a row's spread depends on the shots before it, so
+    // every row from the first changed shot on), the rest are inserted or removed at the end: a
+    // new shot inserts one row, a new series removes the old rows, and the view keeps its rows.
+    qsizetype same = 0;
+    const qsizetype common = std::min(old, shots.size());
+    while (same < common && sameShot(shots[same], m_shots[same]))
+        ++same;
+    if (shots.size() > old) {
+        beginInsertRows({}, int(old), int(shots.size() - 1));
         m_shots = shots;
         endInsertRows();
-    } else {
-        beginResetModel();
+    } else if (shots.size() < old) {
+        beginRemoveRows({}, int(shots.size()), int(old - 1));
         m_shots = shots;
-        endResetModel();
+        endRemoveRows();
+    } else {
+        m_shots = shots;
     }
+    if (same < common)
+        emit dataChanged(index(int(same)), index(int(common - 1)));
     if (m_shots.size() != old)
         emit countChanged();
     updateStatistics();
@@ -167,7 +183,7 @@ void ShotDetailsModel::updateStatistics()
         time = last.timestamp.toLocalTime().toString(QStringLiteral("HH:mm"));
     }
 
-    QVariantList lines;
+    QList<StatisticLinesModel::Line> lines;
     if (m_txSpread) {
         lines.append(line(QStringLiteral("Shots"), QString::number(n)));
         lines.append(line(QStringLiteral("X,Y"), xy));
@@ -194,8 +210,5 @@ void ShotDetailsModel::updateStatistics()
         if (m_showFocus && focusCount > 0)
             lines.append(line(QStringLiteral("Avg Focus"), QStringLiteral("%1%").arg(qRound(focusSum / focusCount))));
     }
-    if (lines != m_statistics) {
-        m_statistics = lines;
-        emit statisticsChanged();
-    }
+    m_statistics.setLines(lines);
 }

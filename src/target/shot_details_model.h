@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/shot.h"
+#include "target/statistic_lines_model.h"
 
 #include <QAbstractListModel>
 #include <QColor>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The shot details column beside the live target: one row per shot of the page on show (number,
@@ -19,8 +19,8 @@ class ShotDetailsModel : public QAbstractListModel
     Q_PROPERTY(bool isTXSpreadMode READ isTXSpreadMode NOTIFY isTXSpreadModeChanged)
     Q_PROPERTY(bool showFocus READ showFocus NOTIFY showFocusChanged)
     Q_PROPERTY(bool isPhone READ isPhone NOTIFY isPhoneChanged)
-    // One entry per line: {label, value}.
-    Q_PROPERTY(QVariantList statistics READ statistics NOTIFY statisticsChanged)
+    // The statistics' lines, changed in place as shots come.
+    Q_PROPERTY(StatisticLinesModel *statistics READ statisticLines CONSTANT)
 
 public:
     enum Role {
@@ -49,7 +49,8 @@ public:
     bool isTXSpreadMode() const { return m_txSpread; }
     bool showFocus() const { return m_showFocus; }
     bool isPhone() const { return m_phone; }
-    QVariantList statistics() const { return m_statistics; }
+    StatisticLinesModel *statisticLines() { return &m_statistics; }
+    const QList<StatisticLinesModel::Line> &statistics() const { return m_statistics.lines(); }
 
     static QColor focusColour(std::optional<double> level);
     // The largest distance between any two of the first `count` shots.
@@ -60,7 +61,6 @@ signals:
     void isTXSpreadModeChanged();
     void showFocusChanged();
     void isPhoneChanged();
-    void statisticsChanged();
 
 private:
     void updateStatistics();
@@ -69,5 +69,5 @@ private:
     bool m_txSpread = false;
     bool m_showFocus = false;
     bool m_phone = false;
-    QVariantList m_statistics;
+    StatisticLinesModel m_statistics;
 };

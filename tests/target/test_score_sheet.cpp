@@ -146,6 +146,9 @@ TEST_F(Grid, OneNewShotChangesOneCard)
     grid.setSeries(list);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    // The card keeps its label and kind: only what a shot changes is read again.
+    EXPECT_EQ(changed.first().at(2).value<QList<int>>(),
+              (QList<int>{SeriesGridModel::CellsRole, SeriesGridModel::TotalTextRole, SeriesGridModel::CardKeyRole}));
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("10")); // integer display
 }
@@ -267,8 +270,8 @@ TEST(ShotDetails, RowsAndStatistics)
     EXPECT_EQ(row(1, ShotDetailsModel::FocusColorRole).value<QColor>(), QColor(0x4C, 0xAF, 0x50));
 
     QMap<QString, QString> lines;
-    for (const QVariant &line : details.statistics())
-        lines.insert(line.toMap().value("label").toString(), line.toMap().value("value").toString());
+    for (const auto &[label, value] : details.statistics())
+        lines.insert(label, value);
     EXPECT_EQ(lines.value("Last Shot"), "10.2");
     EXPECT_EQ(lines.value("X,Y"), "x=3, y=4");
     EXPECT_EQ(lines.value("Total"), "19.5 (19)");
@@ -280,13 +283,13 @@ TEST(ShotDetails, RowsAndStatistics)
 
     details.setPhone(true);
     QStringList labels;
-    for (const QVariant &line : details.statistics())
-        labels.append(line.toMap().value("label").toString());
+    for (const auto &line : details.statistics())
+        labels.append(line.first);
     EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread", "Time", "Avg Focus"}));
     details.setShots({});
     labels.clear();
-    for (const QVariant &line : details.statistics())
-        labels.append(line.toMap().value("label").toString());
+    for (const auto &line : details.statistics())
+        labels.append(line.first);
     EXPECT_EQ(labels, (QStringList{"Last Shot", "X,Y", "Total", "Max Spread"}));
 }
 
@@ -309,6 +312,57 @@ TEST(ShotDetails, ANewShotIsInsertedNotReset)
     details.setShots(shots);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reset.count(), 0);
+
+    // A new series empties the column by removing its rows; a corrected shot changes its row and
+    // the rows after it (their spread) in place.
+    QSignalSpy removed(&details, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&details, &QAbstractItemModel::dataChanged);
+    QList<Shot> corrected = shots;
+    corrected[0] = sheetShot(8, 9, 9);
+    details.setShots(corrected);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(details.data(details.index(0), ShotDetailsModel::DecimalTextRole).toString(), QStringLiteral("8.0"));
+    details.setShots({});
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(details.rowCount(), 0);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+// The statistics' view keeps its delegates: a new shot changes the lines whose values changed in
+// place, and a change of layout (the phone's shorter list) removes rows at the end.
+TEST(ShotDetails, StatisticsChangeInPlace)
+{
+    ShotDetailsModel details;
+    details.setShots({sheetShot(9.3, 0, 0)});
+    StatisticLinesModel &lines = *details.statisticLines();
+    QSignalSpy reset(&lines, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&lines, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&lines, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&lines, &QAbstractItemModel::dataChanged);
+    const int rows = lines.rowCount();
+
+    details.setShots({sheetShot(9.3, 0, 0), sheetShot(10.2, 3, 4)});
+    EXPECT_EQ(lines.rowCount(), rows);
+    EXPECT_EQ(reset.count() + inserted.count() + removed.count(), 0);
+    QStringList changedLabels;
+    for (const QList<QVariant> &args : changed) {
+        const QModelIndex row = args.at(0).toModelIndex();
+        changedLabels.append(lines.data(row, StatisticLinesModel::LabelRole).toString());
+        EXPECT_EQ(args.at(2).value<QList<int>>(), QList<int>{StatisticLinesModel::ValueRole});
+    }
+    // "Time" is the same minute for both shots.
+    EXPECT_EQ(changedLabels, (QStringList{"Last Shot", "X,Y", "Total", "Windage", "Elevation", "Max Spread",
+                                          "Mean Radius"}));
+    EXPECT_EQ(lines.data(lines.index(0), StatisticLinesModel::ValueRole).toString(), QStringLiteral("10.2"));
+
+    changed.clear();
+    details.setPhone(true);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(lines.rowCount(), 5);
+    EXPECT_EQ(lines.data(lines.index(4), StatisticLinesModel::LabelRole).toString(), QStringLiteral("Time"));
 }
 
 Shot turning(double score, std::optional<int> target, std::optional<double> time = std::nullopt)

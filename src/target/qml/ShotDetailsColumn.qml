@@ -148,8 +148,9 @@ Rectangle {
             Repeater {
                 model: root.details.statistics
                 delegate: Item {
-                    required property var modelData
-                    objectName: "stat_" + modelData.label
+                    required property string label
+                    required property string value
+                    objectName: "stat_" + label
                     width: statistics.width // qmllint disable unqualified
                     height: statLabel.implicitHeight + (Responsive.isPhone ? 0.2 : 0.5) * Responsive.tinyPadding
                     Text {
@@ -157,19 +158,19 @@ Rectangle {
                         textFormat: Text.PlainText
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        text: parent.modelData.label
+                        text: parent.label
                         color: root.colours.textPrimary // qmllint disable unqualified
                         font.pixelSize: Responsive.smallTextSize
                         font.weight: Font.Medium
                     }
                     Text {
-                        objectName: "statValue" + parent.modelData.label
+                        objectName: "statValue" + parent.label
                         textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.left: statLabel.right
                         anchors.leftMargin: Responsive.tinyPadding
                         anchors.verticalCenter: parent.verticalCenter
-                        text: parent.modelData.value
+                        text: parent.value
                         color: root.colours.textPrimary // qmllint disable unqualified
                         font.pixelSize: Responsive.smallTextSize
                         font.weight: Font.DemiBold
