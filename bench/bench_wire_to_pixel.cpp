@@ -405,6 +405,13 @@ void BM_WireToPixelAtShootersPace(benchmark::State &state)
             }
             framesPerShot.push_back(bench.framesPresented() - framesBefore);
         }
+        if (const QByteArray path = qgetenv("TARVEX_WIRE_TRACE"); !path.isEmpty()) {
+            if (std::FILE *list = std::fopen((path + ".paced_fill").constData(), "w")) {
+                for (const QString &line : largestFills(*bench.window))
+                    std::fprintf(list, "%s\n", qPrintable(line));
+                std::fclose(list);
+            }
+        }
         state.counters["app_frames_per_shot_p50"] = percentile(framesPerShot, 0.5);
         state.counters["app_frames_per_shot_max"] = percentile(framesPerShot, 1.0);
         state.counters["app_fill_window_areas"] = percentile(appFill, 0.5);

@@ -123,15 +123,24 @@ Item {
     }
 
     // The application frame: always on its dark theme.
-    Rectangle {
+    Item {
         id: frame
         objectName: "applicationFrame"
         anchors.fill: parent
         visible: root.app.page === MyAppState.Frame
-        color: Colors.frame
         Material.theme: Material.Dark
         Material.primary: Material.Grey
         Material.background: Colors.frame
+
+        // The frame's own background, left out while the scoring screen, which paints the whole
+        // window itself, stands alone: every frame would fill the window twice on a renderer that
+        // draws each frame whole.
+        Rectangle {
+            objectName: "applicationFrameBackground"
+            anchors.fill: parent
+            color: Colors.frame
+            visible: !(navigator.currentItem instanceof ScoringScreenView) || navigator.busy
+        }
 
         StackView {
             id: navigator
