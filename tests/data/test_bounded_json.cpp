@@ -30,4 +30,19 @@ TEST(BoundedJson, ReadsUpToTheBoundAndRefusesDeeperTextWhileParsing)
     EXPECT_FALSE(decodeJsonObject(QString::fromStdString("{\"a\":" + nested(60000) + "}")).has_value());
 }
 
+// Only the decoder is bounded: a value built deeper in code is still freed by the library without
+// recursion (it flattens the children onto a heap stack), so dropping one never overflows.
+TEST(BoundedJson, ADeepValueIsFreedWithoutRecursion)
+{
+    nlohmann::ordered_json value = 1;
+    for (int level = 0; level < 200000; ++level) {
+        nlohmann::ordered_json outer = nlohmann::ordered_json::object();
+        outer["a"] = std::move(value);
+        value = std::move(outer);
+    }
+    EXPECT_TRUE(value.is_object());
+    value = nullptr; // the whole chain is freed here
+    EXPECT_TRUE(value.is_null());
+}
+
 } // namespace
