@@ -1,8 +1,11 @@
 #include "core/private_files.h"
 
+#include "core/regular_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -98,6 +101,31 @@ std::FILE *open(const QString &path, const char *mode)
 #else
     return std::fopen(QFile::encodeName(path).constData(), mode);
 #endif
+}
+
+void writeWhole(const QString &path, const std::function<void(QIODevice &)> &writeContent)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
+    writeContent(file);
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    writeWhole(path, [&bytes](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw std::runtime_error(device.errorString().toStdString());
+    });
+}
+
+void copy(const QString &from, const QString &to, qint64 maxBytes)
+{
+    writeWhole(to, RegularFile::read(from, maxBytes));
 }
 
 } // namespace PrivateFiles

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
+#include <functional>
+
+class QIODevice;
 
 // The application's own files hold players' personal data (birth dates, e-mail addresses, phone
 // numbers, PIN hashes) and its logs: no other account of the computer may read them. The folders
@@ -25,5 +29,13 @@ bool prepareFile(const QString &path);
 // std::fopen for a file of this user alone: a new file is made 0600, an existing one is narrowed.
 // Modes "ab" and "wb"; null on failure, with errno set.
 std::FILE *open(const QString &path, const char *mode);
+// Writes a file only its owner can read (0600) through a temporary file renamed into place: a
+// failed or killed write leaves the file that was there before. `writeContent` writes the content
+// to the device it is given and raises on failure; a failure raises std::runtime_error.
+void writeWhole(const QString &path, const std::function<void(QIODevice &)> &writeContent);
+void writeWhole(const QString &path, const QByteArray &bytes);
+// Copies the regular file `from` (at most `maxBytes`) to an owner-only `to`, replacing a file
+// there; raises std::runtime_error (RegularFile::Refused for a source that cannot be read).
+void copy(const QString &from, const QString &to, qint64 maxBytes);
 
 } // namespace PrivateFiles

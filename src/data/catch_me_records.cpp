@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/bounded_json.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
 #include "data/programme_row_values.h"
@@ -40,7 +41,7 @@ QString coordinatesText(const QList<QPointF> &points)
 // Throws RecordFormatError for anything but a JSON list of objects with numeric "x" and "y".
 QList<QPointF> readCoordinates(const QString &text)
 {
-    const ordered_json list = ordered_json::parse(text.toStdString(), nullptr, false);
+    const ordered_json list = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     if (list.is_discarded() || !list.is_array())
         throw RecordFormatError("not a JSON list");
     QList<QPointF> points;

@@ -31,11 +31,11 @@ HardwarePreferences HardwarePreferences::fromMap(const QVariantMap &map)
 {
     try {
         HardwarePreferences h;
-        h.ledBrightness = int(truncatedOr(map, QStringLiteral("ledBrightness"), 75));
-        h.paperTime = int(truncatedOr(map, QStringLiteral("paperTime"), 250));
-        h.stepTime = int(truncatedOr(map, QStringLiteral("stepTime"), 15));
-        h.stepCount = int(truncatedOr(map, QStringLiteral("stepCount"), 1));
-        h.paperEco = int(truncatedOr(map, QStringLiteral("paperEco"), 0));
+        h.ledBrightness = intTruncatedOr(map, QStringLiteral("ledBrightness"), 75);
+        h.paperTime = intTruncatedOr(map, QStringLiteral("paperTime"), 250);
+        h.stepTime = intTruncatedOr(map, QStringLiteral("stepTime"), 15);
+        h.stepCount = intTruncatedOr(map, QStringLiteral("stepCount"), 1);
+        h.paperEco = intTruncatedOr(map, QStringLiteral("paperEco"), 0);
         const QString flagKey = QStringLiteral("useV2Paper");
         if (!isAbsent(map, flagKey)) {
             const QVariant v = map.value(flagKey);

@@ -1,5 +1,6 @@
 #include "data/json_variant.h"
 
+#include "data/bounded_json.h"
 #include "data/map_values.h"
 
 #include <nlohmann/json.hpp>
@@ -99,7 +100,7 @@ ordered_json jsonFromMap(const QVariantMap &m, std::initializer_list<const char 
 
 std::optional<QVariantMap> decodeJsonObject(const QString &text, QString *error)
 {
-    const ordered_json j = ordered_json::parse(text.toStdString(), nullptr, false);
+    const ordered_json j = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     if (j.is_discarded()) {
         if (error)
             *error = QStringLiteral("invalid JSON text");

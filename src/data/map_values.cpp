@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 
 namespace mapvalues {
 
@@ -105,6 +106,14 @@ qint64 truncatedOr(const QVariantMap &m, const QString &key, qint64 fallback)
     if (!std::isfinite(d) || std::abs(d) > 9.0e18)
         fail(key, "a finite number", *v);
     return qint64(std::trunc(d));
+}
+
+int intTruncatedOr(const QVariantMap &m, const QString &key, int fallback)
+{
+    const qint64 number = truncatedOr(m, key, fallback);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        fail(key, "a whole number in range", m.value(key));
+    return int(number);
 }
 
 double realOr(const QVariantMap &m, const QString &key, double fallback)

@@ -30,6 +30,8 @@ std::optional<QString> optionalText(const QVariantMap &m, const QString &key);
 qint64 integerOr(const QVariantMap &m, const QString &key, qint64 fallback);
 // A number truncated toward zero, `fallback` when absent; throws when present and not a number.
 qint64 truncatedOr(const QVariantMap &m, const QString &key, qint64 fallback);
+// The same within the range of an int; throws for a number outside it rather than wrap.
+int intTruncatedOr(const QVariantMap &m, const QString &key, int fallback);
 // A number as a real, `fallback` when absent; throws when present and not a number.
 double realOr(const QVariantMap &m, const QString &key, double fallback);
 // Loose real: absent 0.0, a number itself, a text the number it parses to or 0.0, else 0.0.

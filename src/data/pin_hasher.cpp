@@ -79,6 +79,12 @@ StoredKind storedKind(const QString &stored)
     return parse(stored, parsed) ? StoredKind::hash : StoredKind::notSet;
 }
 
+std::optional<int> iterationsOf(const QString &stored)
+{
+    Parsed parsed;
+    return parse(stored, parsed) ? std::optional(parsed.iterations) : std::nullopt;
+}
+
 // Equal length and equal bytes, examining every byte whatever the first difference.
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
 {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Player PINs are stored as a salted PBKDF2-SHA256 hash in a self-describing text form:
 //
 //     pbkdf2-sha256$<iterations>$<salt, base64>$<derived key, base64>
@@ -31,6 +33,8 @@ bool isFourDigitPin(const QString &pin);
 QString hash(const QString &pin, int iterations = kIterations);
 
 StoredKind storedKind(const QString &stored);
+// The iteration count of a well-formed hash text; nothing for anything else.
+std::optional<int> iterationsOf(const QString &stored);
 inline bool isHash(const QString &stored) { return storedKind(stored) == StoredKind::hash; }
 
 struct Check

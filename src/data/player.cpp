@@ -180,7 +180,7 @@ Player Player::fromMap(const QVariantMap &m)
         }
 
         // 6. Identity.
-        Player p(requiredText(m, QStringLiteral("name")), int(truncatedOr(m, QStringLiteral("age"), 25)), airPistol, male,
+        Player p(requiredText(m, QStringLiteral("name")), intTruncatedOr(m, QStringLiteral("age"), 25), airPistol, male,
                  pinValue.toString());
         p.id = requiredText(m, QStringLiteral("id"));
         p.eventType = event;
@@ -195,9 +195,9 @@ Player Player::fromMap(const QVariantMap &m)
         p.createdAt = dateOrNow(m.value(QStringLiteral("createdAt")));
 
         // 8. Totals and texts.
-        p.totalSessions = int(truncatedOr(m, QStringLiteral("totalSessions"), 0));
-        p.totalTrainingTime = int(truncatedOr(m, QStringLiteral("totalTrainingTime"), 0));
-        p.profileVersion = int(truncatedOr(m, QStringLiteral("profileVersion"), 0));
+        p.totalSessions = intTruncatedOr(m, QStringLiteral("totalSessions"), 0);
+        p.totalTrainingTime = intTruncatedOr(m, QStringLiteral("totalTrainingTime"), 0);
+        p.profileVersion = intTruncatedOr(m, QStringLiteral("profileVersion"), 0);
         p.bestScore = realOr(m, QStringLiteral("bestScore"), 0.0);
         p.averageScore = realOr(m, QStringLiteral("averageScore"), 0.0);
         p.photoPath = optionalText(m, QStringLiteral("photoPath"));

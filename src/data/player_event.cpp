@@ -50,7 +50,7 @@ PlayerEvent PlayerEvent::fromMap(const QVariantMap &map)
     e.isPrimary = isOne(map.value(QStringLiteral("isPrimary")));
     e.bestScore = realOr(map, QStringLiteral("bestScore"), 0.0);
     e.avgScore = realOr(map, QStringLiteral("avgScore"), 0.0);
-    e.totalSessions = int(truncatedOr(map, QStringLiteral("totalSessions"), 0));
+    e.totalSessions = intTruncatedOr(map, QStringLiteral("totalSessions"), 0);
     e.addedAt = optionalDate(map, QStringLiteral("addedAt")).value_or(Clock::instance().now());
     e.lastUsedAt = optionalDate(map, QStringLiteral("lastUsedAt"));
     return e;

@@ -16,8 +16,10 @@
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
 
+#include <QCoroFuture>
 #include <QHash>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
 using StoreSupport::errorText;
 using StoreSupport::nowText;
@@ -397,6 +399,14 @@ QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
     }
 }
 
+QCoro::Task<bool> PlayerStore::isPhotoInUse(QString path)
+{
+    auto pending = m_worker.run([path](SqliteDb &db) {
+        return !db.query(QStringLiteral("SELECT 1 FROM players WHERE photoPath = ? LIMIT 1"), {path}).isEmpty();
+    });
+    co_return co_await std::move(pending);
+}
+
 QCoro::Task<bool> PlayerStore::updatePreferenceColumn(QString id, QString column, QString json)
 {
     // The name is checked against the schema (a programming error throws), never taken from data.
@@ -424,39 +434,56 @@ QCoro::Task<bool> PlayerStore::updatePlayerAnnouncementPreferences(QString id, A
 QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)
 {
     try {
-        // The key derivation takes tens of milliseconds: it runs on the worker, not the UI thread.
-        auto pending = m_worker.run([id, entered](SqliteDb &db) {
+        // Only the reads and writes of the row run on the worker. The key derivation takes tens of
+        // milliseconds with the application's own count, and a stored hash may name a larger one:
+        // it runs on a pool thread, so no check holds the database for anyone else.
+        auto reading = m_worker.run([id](SqliteDb &db) -> std::optional<QVariant> {
             const auto rows = db.query(QStringLiteral("SELECT pin FROM players WHERE id = ?"), {id});
-            if (rows.isEmpty()) {
-                qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + id;
-                return false;
-            }
-            const QString stored = rows.first().value(QStringLiteral("pin")).toString();
-            if (PinHasher::storedKind(stored) == PinHasher::StoredKind::notSet) {
-                // A player without a PIN (a row from before PINs were required, or a damaged
-                // one) takes the first four-digit PIN entered as his PIN; nothing else passes.
-                qCInfo(lcData).noquote() << QStringLiteral("No PIN set for player");
-                if (!PinHasher::isFourDigitPin(entered))
-                    return false;
-                const int changed = db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin IS ?"),
-                                               {PinHasher::hash(entered), id, rows.first().value(QStringLiteral("pin"))});
-                qCInfo(lcData).noquote() << QStringLiteral("PIN set for player: ") + id;
-                return changed == 1;
-            }
-            const PinHasher::Check check = PinHasher::verify(stored, entered);
-            if (check.needsRehash) {
-                // A bare PIN from an older file: keep it only as a hash from now on.
-                db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin = ?"),
-                           {PinHasher::hash(entered), id, stored});
-            }
-            qCInfo(lcData).noquote() << QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed"));
-            return check.matches;
+            if (rows.isEmpty())
+                return std::nullopt;
+            return rows.first().value(QStringLiteral("pin"));
         });
-        co_return co_await std::move(pending);
+        const std::optional<QVariant> storedValue = co_await std::move(reading);
+        if (!storedValue) {
+            qCInfo(lcData).noquote() << QStringLiteral("Player not found: ") + id;
+            co_return false;
+        }
+        const QString stored = storedValue->toString();
+        if (PinHasher::storedKind(stored) == PinHasher::StoredKind::notSet) {
+            // A player without a PIN (a row from before PINs were required, or a damaged one)
+            // takes the first four-digit PIN entered as his PIN; nothing else passes.
+            qCInfo(lcData).noquote() << QStringLiteral("No PIN set for player");
+            if (!PinHasher::isFourDigitPin(entered))
+                co_return false;
+            auto setting = replacePin(id, entered, *storedValue);
+            const bool set = co_await std::move(setting);
+            qCInfo(lcData).noquote() << QStringLiteral("PIN set for player: ") + id;
+            co_return set;
+        }
+        QFuture<PinHasher::Check> checking = QtConcurrent::run([stored, entered] { return PinHasher::verify(stored, entered); });
+        const PinHasher::Check check = co_await std::move(checking);
+        if (check.needsRehash) {
+            // A bare PIN from an older file: keep it only as a hash from now on.
+            auto rehashing = replacePin(id, entered, *storedValue);
+            co_await std::move(rehashing);
+        }
+        qCInfo(lcData).noquote() << QStringLiteral("PIN verification: ") + (check.matches ? QStringLiteral("success") : QStringLiteral("failed"));
+        co_return check.matches;
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error verifying PIN: ") + errorText(e);
         co_return false;
     }
+}
+
+QCoro::Task<bool> PlayerStore::replacePin(QString id, QString pin, QVariant was)
+{
+    QFuture<QString> hashing = QtConcurrent::run([pin] { return PinHasher::hash(pin); });
+    const QString hashed = co_await std::move(hashing);
+    // Only over the value the check read: a PIN changed meanwhile stays.
+    auto writing = m_worker.runWrite([id, hashed, was](SqliteDb &db) {
+        return db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin IS ?"), {hashed, id, was}) == 1;
+    });
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<> PlayerStore::updatePlayerPin(QString id, QString newPin)

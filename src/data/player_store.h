@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -61,6 +62,8 @@ public:
     // Raises DatabaseException on failure or when there is no such player.
     QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath);
     QCoro::Task<> updatePlayerLastActive(QString id);
+    // Whether any player's photo is the file `path` (as stored); raises DatabaseException.
+    QCoro::Task<bool> isPhotoInUse(QString path);
     // Each writes only its own preference column of the player, never the rest of the row; false
     // when no row was updated (there is no such player).
     QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);
@@ -91,6 +94,8 @@ public:
 private:
     // UPDATE players SET <column> = json WHERE id = ?; `column` is a players column of the schema.
     QCoro::Task<bool> updatePreferenceColumn(QString id, QString column, QString json);
+    // Stores the hash of `pin` (made off the worker) where the row still holds `was`.
+    QCoro::Task<bool> replacePin(QString id, QString pin, QVariant was);
 
     DatabaseWorker &m_worker;
 };

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/bounded_json.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
 #include "data/programme_row_values.h"
@@ -26,7 +27,7 @@ std::optional<ordered_json> stageObject(const QVariant &value)
     const QString text = value.toString();
     if (text.isEmpty())
         return std::nullopt;
-    ordered_json object = ordered_json::parse(text.toStdString(), nullptr, false);
+    ordered_json object = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     if (object.is_discarded() || !object.is_object())
         throw RecordFormatError("not a JSON object");
     return object;

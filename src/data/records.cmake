@@ -1,6 +1,7 @@
 # Records and enumerations shared by every subsystem.
 list(APPEND TARVEX_DATA_SOURCES
   announcement_preferences.cpp announcement_preferences.h
+  bounded_json.cpp bounded_json.h
   competition_records.h
   enums.cpp enums.h
   focus_sample.h

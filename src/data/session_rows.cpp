@@ -16,7 +16,7 @@ using StoreSupport::errorText;
 
 bool isInvalidShot(const Shot &shot)
 {
-    return std::isnan(shot.x) || std::isnan(shot.y) || shot.score < 0 || shot.decimalScore < 0;
+    return !SessionRows::isStorableShot(shot);
 }
 
 bool sameNumber(double a, double b)
@@ -160,6 +160,11 @@ int updateShots(SqliteDb &db, Table table, const QString &seriesId, const QList<
 }
 
 } // namespace
+
+bool isStorableShot(const Shot &shot)
+{
+    return !std::isnan(shot.x) && !std::isnan(shot.y) && shot.score >= 0 && !(shot.decimalScore < 0);
+}
 
 WrittenSession writeWhole(SqliteDb &db, const Session &session, std::optional<EventType> event)
 {

@@ -38,6 +38,10 @@ struct WrittenSession
     QList<WrittenSeries> series;
 };
 
+// Whether a shot is written at all: a shot whose place is not a number or whose score is below
+// zero is skipped by the writers below, with a log line.
+bool isStorableShot(const Shot &shot);
+
 // Writes every series and shot of `session` again (`event` decides with the mode how many shots
 // complete a series). Raises DatabaseException.
 WrittenSession writeWhole(SqliteDb &db, const Session &session, std::optional<EventType> event);

@@ -45,7 +45,7 @@ QVariantMap nestedObject(const QVariantMap &m, const QString &key)
 
 int seconds(const QVariantMap &m, const char *key, int fallback)
 {
-    return int(truncatedOr(m, QLatin1String(key), fallback));
+    return intTruncatedOr(m, QLatin1String(key), fallback);
 }
 
 } // namespace
@@ -149,7 +149,7 @@ TrainingPreferences TrainingPreferences::fromMap(const QVariantMap &map)
         const QVariant enabled = map.value(QStringLiteral("focusAlertEnabled"));
         t.focusAlertEnabled = isBool(enabled) && enabled.toBool();
         t.focusAlertThreshold = realOr(map, QStringLiteral("focusAlertThreshold"), 40.0);
-        t.focusAlertCooldownMs = int(truncatedOr(map, QStringLiteral("focusAlertCooldownMs"), 5000));
+        t.focusAlertCooldownMs = intTruncatedOr(map, QStringLiteral("focusAlertCooldownMs"), 5000);
         return t;
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error parsing TrainingPreferences: ") + QString::fromUtf8(e.what());

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
+#include "data/bounded_json.h"
 #include "data/map_values.h"
 #include "data/programme_row_values.h"
 
@@ -375,7 +376,7 @@ QString TXTrainerCertificate::encodeJourneyDates(const JourneyDates &journey)
 
 JourneyDates TXTrainerCertificate::parseJourneyDates(const QString &text)
 {
-    const ordered_json object = ordered_json::parse(text.toStdString(), nullptr, false);
+    const ordered_json object = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
     JourneyDates journey;
     if (object.is_discarded() || !object.is_object())
         return journey;

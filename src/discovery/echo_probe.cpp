@@ -1,6 +1,7 @@
 #include "discovery/echo_probe.h"
 
 #include "core/clock.h"
+#include "data/bounded_json.h"
 #include "discovery/log_category.h"
 #include "link/json_framer.h"
 #include "link/link_transport.h"
@@ -93,7 +94,7 @@ void EchoProbe::onBytes(const QByteArray &bytes)
         finish({Outcome::rejected, std::nullopt, QStringLiteral("reply is not UTF-8 text")});
         return;
     }
-    const auto reply = nlohmann::ordered_json::parse(objects.first().toStdString(), nullptr, false);
+    const auto reply = BoundedJson::parseOrDiscarded<nlohmann::ordered_json>(objects.first().toStdString());
     if (reply.is_discarded() || !reply.is_object()) {
         finish({Outcome::rejected, std::nullopt, QStringLiteral("reply is not a JSON object")});
         return;

@@ -2,6 +2,9 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "core/private_files.h"
+#include "core/regular_file.h"
+#include "data/bounded_json.h"
 #include "data/player_history_reader.h"
 #include "data/player_store.h"
 #include "data/settings_service.h"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
@@ -23,9 +25,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
 
 void logBackup(const QString &message)
 {
@@ -37,25 +36,16 @@ QString backupErrorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// Copies the player's stored photo beside the backup, owner-only, replacing the previous copy.
-void copyPhoto(const QString &from, const QString &to)
-{
-    QFile source(from);
-    if (source.size() > PlayerDataService::kMaxPhotoBytes)
-        throw std::runtime_error(QStringLiteral("the photo %1 is too large").arg(from).toStdString());
-    if (!source.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read the photo %1: %2").arg(from, source.errorString()).toStdString());
-    writePrivateFile(to, source.readAll());
-}
-
 // The "exportDate" of a backup file; invalid when it cannot be read.
 QDateTime readExportDate(const QString &path)
 {
-    QFile file(path);
-    if (file.size() > PlayerDataService::kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = RegularFile::read(path, PlayerDataService::kMaxFileBytes);
+    } catch (const RegularFile::Refused &) {
         return {};
-    const QByteArray bytes = file.readAll();
-    const nlohmann::json document = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    }
+    const nlohmann::json document = BoundedJson::parseOrDiscarded<nlohmann::json>(std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!document.is_object())
         return {};
     const auto date = document.find("exportDate");
@@ -65,26 +55,6 @@ QDateTime readExportDate(const QString &path)
 }
 
 } // namespace
-
-void writePrivateFile(const QString &path, const std::function<void(QIODevice &)> &writeContent)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    if (!file.setPermissions(kOwnerOnlyFile))
-        throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
-    writeContent(file);
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-}
-
-void writePrivateFile(const QString &path, const QByteArray &bytes)
-{
-    writePrivateFile(path, [&bytes](QIODevice &device) {
-        if (device.write(bytes) != bytes.size())
-            throw std::runtime_error(device.errorString().toStdString());
-    });
-}
 
 AutoBackupService::AutoBackupService(Services services)
     : m_services(std::move(services)), m_background(std::make_unique<QThreadPool>())
@@ -105,8 +75,10 @@ std::optional<QString> AutoBackupService::backupDirectory() const
         home = m_services.environment.value(QStringLiteral("USERPROFILE"));
     if (home.isEmpty())
         return std::nullopt;
-    const QString folder = home + QStringLiteral("/Documents/Tarvex/auto_backups");
-    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerOnlyFolder)) {
+    // Both folders are the application's own and hold players' data: owner-only.
+    const QString tarvex = home + QStringLiteral("/Documents/Tarvex");
+    const QString folder = tarvex + QStringLiteral("/auto_backups");
+    if (!PrivateFiles::ensureFolder(folder) || !PrivateFiles::restrict(tarvex)) {
         logBackup(QStringLiteral("Failed to resolve backup directory: cannot create ") + folder);
         return std::nullopt;
     }
@@ -183,9 +155,9 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
                 photo = *player.photoPath;
             const QString photoTarget = QDir(folder).filePath(ExportDocument::photoSideFileName(player.id));
             QFuture<void> writing = QtConcurrent::run(m_background.get(), [path, bytes, photo, photoTarget] {
-                writePrivateFile(path, bytes);
+                PrivateFiles::writeWhole(path, bytes);
                 if (photo)
-                    copyPhoto(*photo, photoTarget);
+                    PrivateFiles::copy(*photo, photoTarget, PlayerDataService::kMaxPhotoBytes);
             });
             co_await std::move(writing);
             ++written;

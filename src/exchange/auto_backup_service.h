@@ -18,15 +18,8 @@ class Clock;
 class PlayerHistoryReaders;
 class PlayerDataService;
 class PlayerStore;
-class QIODevice;
 class QThreadPool;
 class SettingsService;
-
-// Writes a file only its owner can read (0600) through a temporary file renamed into place: a
-// failed or killed write leaves the file that was there before. `writeContent` writes the content
-// to the device it is given and raises on failure.
-void writePrivateFile(const QString &path, const std::function<void(QIODevice &)> &writeContent);
-void writePrivateFile(const QString &path, const QByteArray &bytes);
 
 // What a restore did with each backup file, in the order the files were imported.
 struct BackupRestoreReport

@@ -1,12 +1,15 @@
 #include "exchange/import_document.h"
 
 #include "core/text_format.h"
+#include "data/bounded_json.h"
 #include "data/json_variant.h"
 #include "data/pin_hasher.h"
+#include "data/session_rows.h"
 #include "exchange/export_document.h"
 #include "exchange/log_category.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -149,6 +152,10 @@ Shot shotFrom(const ordered_json &object)
     shot.isInnerTen = flag(object, "isInnerTen");
     shot.timestamp = time(object, "timestamp");
     shot.shotIndex = integer(object, "index", 0);
+    // The store keeps no shot below zero: refusing its session says so, where dropping the shot
+    // from its series would not.
+    if (!SessionRows::isStorableShot(shot))
+        throw EntryError(QStringLiteral("a shot has a score below zero"));
     return shot;
 }
 
@@ -198,8 +205,15 @@ ImportedSession sessionFrom(const ordered_json &object)
     session.remainingTime = truncated(object, "remainingTime");
     session.shotsRemaining = integer(object, "shotsRemaining", 0);
     session.isPaused = flag(object, "isPaused");
-    for (const ordered_json &entry : array(object, "series"))
-        session.series.append(seriesFrom(entry, session.id));
+    QSet<QString> seriesIds;
+    for (const ordered_json &entry : array(object, "series")) {
+        Series series = seriesFrom(entry, session.id);
+        // One stored row per series id: a second series of the same id would replace the first.
+        if (seriesIds.contains(series.id))
+            throw EntryError(QStringLiteral("two series have the id \"%1\"").arg(series.id));
+        seriesIds.insert(series.id);
+        session.series.append(std::move(series));
+    }
     // The session's own event, written by conversions that know it.
     imported.event = eventTypeFromName(textOf(object, "eventType", QString()));
     return imported;
@@ -238,6 +252,12 @@ QString checkedPin(const ordered_json &player)
     const QString pin = qtext(value->get<std::string>());
     if (PinHasher::storedKind(pin) == PinHasher::StoredKind::notSet)
         throw ImportError(QStringLiteral("The PIN must be four digits"));
+    // A hash costs each check what its count says: one from a file may cost no more than the
+    // application's own.
+    if (const std::optional<int> iterations = PinHasher::iterationsOf(pin); iterations && *iterations > PinHasher::kIterations)
+        throw ImportError(QStringLiteral("The PIN hash uses %1 iterations, more than the %2 this application writes")
+                              .arg(*iterations)
+                              .arg(PinHasher::kIterations));
     return pin;
 }
 
@@ -267,6 +287,21 @@ Player playerFrom(const ordered_json &object, Reading &reading)
 }
 
 } // namespace
+
+ordered_json decode(const QByteArray &bytes)
+{
+    ordered_json document;
+    try {
+        document = BoundedJson::parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const BoundedJson::TooDeep &) {
+        throw ImportError(QStringLiteral("The file is nested too deeply: more than %1 levels").arg(BoundedJson::kMaxDepth));
+    } catch (const std::exception &) {
+        throw ImportError(QStringLiteral("The file is not valid JSON"));
+    }
+    if (!document.is_object())
+        throw ImportError(QStringLiteral("The file does not hold a JSON object"));
+    return document;
+}
 
 bool isAcceptablePlayerId(const QString &id)
 {
@@ -319,9 +354,15 @@ Reading read(const ordered_json &document)
             }
         }
     }
+    QSet<QString> sessionIds;
     for (const ordered_json &entry : *sessions) {
         try {
-            reading.import.sessions.append(sessionFrom(entry));
+            ImportedSession imported = sessionFrom(entry);
+            // The second of two sessions with one id would replace the first.
+            if (sessionIds.contains(imported.session.id))
+                throw EntryError(QStringLiteral("two sessions have the id \"%1\"").arg(imported.session.id));
+            sessionIds.insert(imported.session.id);
+            reading.import.sessions.append(std::move(imported));
         } catch (const std::exception &e) {
             qCInfo(lcExchange).noquote() << "Error importing session:" << e.what();
             ++reading.sessionsSkipped;

@@ -2,6 +2,7 @@
 
 #include "data/player_import_store.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,10 @@ struct Reading
     std::optional<QString> photoSideFile;
     QString photoNote;
 };
+
+// A file's bytes decoded as one JSON object, its depth bounded while it is read (a deeply nested
+// value is never built). Raises ImportError: not JSON, nested too deeply, not an object.
+nlohmann::ordered_json decode(const QByteArray &bytes);
 
 // Raises ImportError for a document whose player part cannot be imported.
 Reading read(const nlohmann::ordered_json &document);

@@ -252,8 +252,8 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
             const QString subevent = optionalText(event, "subevent", QStringLiteral("Qualification"));
             int shotCount = int(rawShots->size());
             if (const auto n = event.find("num_shots"); n != event.end() && !n->is_null()) {
-                if (!n->is_number_integer())
-                    throw OrvaneFormatError(QStringLiteral("An event's \"num_shots\" is not a whole number"));
+                if (!n->is_number_integer() || n->get<std::int64_t>() < 0 || n->get<std::int64_t>() > INT_MAX)
+                    throw OrvaneFormatError(QStringLiteral("An event's \"num_shots\" is not a whole number in range"));
                 shotCount = int(n->get<std::int64_t>());
             }
             int seriesEntries = 0;

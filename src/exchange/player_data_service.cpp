@@ -2,6 +2,8 @@
 
 #include "core/background_yield.h"
 #include "core/clock.h"
+#include "core/private_files.h"
+#include "core/regular_file.h"
 #include "core/text_format.h"
 #include "data/database_exception.h"
 #include "data/player_import_store.h"
@@ -42,22 +44,16 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// Writes `bytes` through a temporary file renamed into place: the old file stays on failure.
-void writeWhole(const QString &path, const QByteArray &bytes)
+// Copies a player's photo over `to`, owner-only like every file that carries a player's data.
+bool copyPhoto(const QString &from, const QString &to)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-}
-
-// Copies `from` over `to`, replacing a file there.
-bool replaceCopy(const QString &from, const QString &to)
-{
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    try {
+        PrivateFiles::copy(from, to, PlayerDataService::kMaxPhotoBytes);
+        return true;
+    } catch (const std::exception &e) {
+        qCInfo(lcExchange).noquote() << "Cannot copy the photo" << from << "to" << to << ":" << e.what();
         return false;
-    return QFile::copy(from, to);
+    }
 }
 
 QString plural(int count, const char *one, const char *many)
@@ -77,6 +73,7 @@ struct PlayerDataService::Prepared
     std::optional<ImportDocument::Reading> reading;
     QString failure;       // a result text when the file went no further
     bool failedInStep = false; // the failure happened reading the player (the import step's text)
+    bool unreadable = false;   // the file itself could not be read (not a regular file, too large)
     QString orvanePin;     // the new PIN of a converted Orvane history, shown once
 };
 
@@ -91,15 +88,16 @@ std::optional<QString> PlayerDataService::exportDirectory() const
 {
     const QString home = m_services.environment.value(QStringLiteral("HOME"));
     if (!home.isEmpty() && QFileInfo(home + QStringLiteral("/Downloads")).isDir()) {
+        // The work folders hold exported players' data: owner-only, as the files in them.
         const QString folder = home + QStringLiteral("/Downloads/Tarvex");
-        if (QDir().mkpath(folder))
+        if (PrivateFiles::ensureFolder(folder))
             return folder;
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
         return std::nullopt;
     const QString exports = documents + QStringLiteral("/Tarvex_Exports");
-    if (QDir().mkpath(exports))
+    if (PrivateFiles::ensureFolder(exports))
         return exports;
     if (QDir().mkpath(documents))
         return documents;
@@ -136,7 +134,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
     if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile()) {
         if (const std::optional<QString> folder = exportDirectory()) {
             const QString sideName = ExportDocument::photoSideFileName(player.id);
-            if (replaceCopy(*player.photoPath, QDir(*folder).filePath(sideName)))
+            if (copyPhoto(*player.photoPath, QDir(*folder).filePath(sideName)))
                 records.photoPath = sideName;
             else
                 qCInfo(lcExchange).noquote() << "Error exporting photo: cannot copy" << *player.photoPath;
@@ -165,7 +163,7 @@ void PlayerDataService::moveSideFile(const QString &playerId, const QString &fol
     const QString to = QDir(folder).filePath(sideName);
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath())
         return; // exported into the work folder itself
-    if (!replaceCopy(from, to))
+    if (!copyPhoto(from, to))
         throw std::runtime_error(QStringLiteral("Cannot copy the photo to %1").arg(to).toStdString());
     QFile::remove(from);
 }
@@ -174,7 +172,8 @@ QCoro::Task<QString> PlayerDataService::writeExport(Player player, QString path)
 {
     auto building = createPlayerExportData(player);
     const QByteArray bytes = co_await std::move(building);
-    writeWhole(path, bytes);
+    // The file carries the PIN hash and contact data: owner-only wherever it is saved.
+    PrivateFiles::writeWhole(path, bytes);
     moveSideFile(player.id, QFileInfo(path).absolutePath());
     co_return path;
 }
@@ -270,17 +269,14 @@ QCoro::Task<PlayerDataService::Prepared> PlayerDataService::prepare(QString path
         prepared.fileName = info.fileName();
         prepared.folder = info.absolutePath();
         try {
-            if (info.size() > kMaxFileBytes)
-                throw std::runtime_error("The file is too large for a player file");
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
-            const QByteArray bytes = file.readAll();
-            ordered_json document = ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-            if (document.is_discarded())
-                throw std::runtime_error("The file is not valid JSON");
-            if (!document.is_object())
-                throw std::runtime_error("The file does not hold a JSON object");
+            QByteArray bytes;
+            try {
+                bytes = RegularFile::read(path, kMaxFileBytes);
+            } catch (const RegularFile::Refused &e) {
+                prepared.unreadable = true;
+                throw;
+            }
+            ordered_json document = ImportDocument::decode(bytes);
             if (OrvaneImportService::isOrvaneFormat(document)) {
                 document = OrvaneImportService::convertToTxplayerFormat(document, {orvaneId, orvanePin, now});
                 prepared.orvanePin = orvanePin;
@@ -300,6 +296,31 @@ QCoro::Task<PlayerDataService::Prepared> PlayerDataService::prepare(QString path
     co_return co_await std::move(work);
 }
 
+QString PlayerDataService::photoFolder() const
+{
+    if (!m_services.photoFolder.isEmpty())
+        return m_services.photoFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/player_photos");
+}
+
+QCoro::Task<> PlayerDataService::removeUnusedPhotoCopy(QString path)
+{
+    // Only a copy the import made: a photo the user picked elsewhere is his.
+    const QFileInfo copy(path);
+    if (!copy.isFile() || copy.absolutePath() != QFileInfo(photoFolder()).absoluteFilePath())
+        co_return;
+    try {
+        auto asking = m_services.players.isPhotoInUse(path);
+        if (co_await std::move(asking))
+            co_return;
+    } catch (const std::exception &e) {
+        qCInfo(lcExchange).noquote() << "Replaced photo copy kept: the players cannot be read:" << e.what();
+        co_return;
+    }
+    if (!QFile::remove(path))
+        qCInfo(lcExchange).noquote() << "Cannot remove the replaced photo copy" << path;
+}
+
 std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playerId, const QString &sideFile,
                                                             const QStringList &folders, QString *note) const
 {
@@ -314,12 +335,10 @@ std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playe
             *note = QStringLiteral("Photo not imported: the file is larger than %1 MB").arg(kMaxPhotoBytes / (1024 * 1024));
             return std::nullopt;
         }
-        QString photos = m_services.photoFolder;
-        if (photos.isEmpty())
-            photos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/player_photos");
+        const QString photos = photoFolder();
         const QString target = QDir(photos).filePath(
             QStringLiteral("player_%1_photo_%2.jpg").arg(playerId).arg(m_services.clock.nowMs()));
-        if (!QDir().mkpath(photos) || !replaceCopy(candidate.filePath(), target)) {
+        if (!PrivateFiles::ensureFolder(photos) || !copyPhoto(candidate.filePath(), target)) {
             *note = QStringLiteral("Photo not imported: it could not be copied");
             return std::nullopt;
         }
@@ -350,8 +369,12 @@ QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importPrepared(P
     }
     import.player.photoPath = photo;
     const QString name = import.player.name;
+    std::optional<QString> replacedPhoto;
     PlayerImportOutcome outcome;
     try {
+        auto finding = m_services.players.getPlayerById(import.player.id);
+        if (const std::optional<Player> stored = co_await std::move(finding))
+            replacedPhoto = stored->photoPath;
         auto storing = m_services.imports.importPlayer(std::move(import));
         outcome = co_await std::move(storing);
     } catch (const std::exception &e) {
@@ -359,6 +382,12 @@ QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importPrepared(P
             QFile::remove(*photo);
         qCInfo(lcExchange).noquote() << "Error in _importPlayerData:" << e.what();
         co_return ImportResult{false, QStringLiteral("Error importing player data: ") + errorText(e)};
+    }
+
+    // Each import copies the photo anew: the copy the player had before goes once nobody uses it.
+    if (replacedPhoto && replacedPhoto != photo) {
+        auto removing = removeUnusedPhotoCopy(*replacedPhoto);
+        co_await std::move(removing);
     }
 
     QString result = QStringLiteral("Player ") + name + QStringLiteral(" imported successfully.");
@@ -454,10 +483,11 @@ QCoro::Task<QString> PlayerDataService::importPlayerWithDuplicateHandling(QStrin
 QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importReplacing(QString path, bool photoBesideFirst)
 {
     try {
-        if (!QFileInfo(path).isReadable())
-            co_return ImportResult{false, QStringLiteral("Error reading file. The file may be corrupted or inaccessible. Error: cannot read ") + path};
         auto preparing = prepare(path);
         Prepared prepared = co_await std::move(preparing);
+        if (prepared.unreadable)
+            co_return ImportResult{false, QStringLiteral("Error reading file. The file may be corrupted or inaccessible. Error: ")
+                                              + prepared.failure};
         if (!prepared.reading && !prepared.failedInStep)
             co_return ImportResult{false, QStringLiteral("Error parsing file. The file format is invalid or corrupted.")};
         if (!prepared.reading)

@@ -118,6 +118,10 @@ private:
     std::optional<QString> copyImportedPhoto(const QString &playerId, const QString &sideFile,
                                              const QStringList &folders, QString *note) const;
     QString nextOrvaneId();
+    // The folder imported photos are copied to.
+    QString photoFolder() const;
+    // Removes `path` when it is one of the import's own photo copies and no player uses it.
+    QCoro::Task<> removeUnusedPhotoCopy(QString path);
 
     Services m_services;
     qint64 m_lastOrvaneId = 0;

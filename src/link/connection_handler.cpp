@@ -2,6 +2,7 @@
 
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
+#include "data/bounded_json.h"
 #include "link/device_detection_service.h"
 #include "link/link_text.h"
 #include "link/link_transport.h"
@@ -543,7 +544,7 @@ bool ConnectionHandler::sendRawCommand(const QString &text)
     // The three echo lines; passwords are masked here while the target got them whole.
     Json decoded = Json::value_t::discarded;
     if (!LinkText::nestsDeeperThan(text, kMaxNesting))
-        decoded = Json::parse(text.toStdString(), nullptr, false);
+        decoded = BoundedJson::parseOrDiscarded<Json>(text.toStdString());
     if (!decoded.is_discarded())
         message(QStringLiteral(">> SENT JSON: ") + LinkText::maskPasswords(LinkText::prettyJson(decoded)));
     else

@@ -2,6 +2,7 @@
 
 #include "core/secret_redaction.h"
 #include "core/text_format.h"
+#include "data/bounded_json.h"
 
 #include <QRegularExpression>
 
@@ -176,7 +177,7 @@ nlohmann::ordered_json parseJson(const QString &text)
 {
     const std::string utf8 = text.toStdString();
     try {
-        return nlohmann::ordered_json::parse(utf8);
+        return BoundedJson::parse(utf8);
     } catch (const nlohmann::ordered_json::out_of_range &e) {
         if (e.id != 406)
             throw;
@@ -184,7 +185,7 @@ nlohmann::ordered_json parseJson(const QString &text)
         const std::string marked = markOverflowingNumbers(utf8, &changed);
         if (!changed)
             throw;
-        nlohmann::ordered_json value = nlohmann::ordered_json::parse(marked);
+        nlohmann::ordered_json value = BoundedJson::parse(marked);
         restoreOverflows(value);
         return value;
     }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/queued_call.h"
 #include "core/shared_instance.h"
+#include "data/bounded_json.h"
 #include "link/connection_handler.h"
 #include "link/link_text.h"
 #include "link/log_category.h"
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<FirmwareManifest>> OtaService::loadManifest()
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(kManifestName, file.errorString()).toStdString());
         const QByteArray text = file.readAll();
-        const Message json = Message::parse(text.constData(), text.constData() + text.size());
+        const Message json = BoundedJson::parse<Message>(std::string_view(text.constData(), size_t(text.size())));
         if (!json.is_object())
             throw std::runtime_error("the manifest is not a JSON object");
         FirmwareManifest manifest = FirmwareManifest::fromJson(json);

@@ -1,6 +1,7 @@
 #include "maintenance/operator_link.h"
 
 #include "core/secret_redaction.h"
+#include "data/bounded_json.h"
 
 #include <QStringList>
 
@@ -16,7 +17,7 @@ bool sendConsoleRaw(OperatorLink &link, const QString &text)
     }
     bool written = false;
     if (text.startsWith(QLatin1Char('{')) && text.endsWith(QLatin1Char('}'))) {
-        const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+        const Json decoded = BoundedJson::parseOrDiscarded<Json>(text.toStdString());
         if (decoded.is_discarded() || !decoded.is_object()) {
             link.log(QStringLiteral("Error sending command: ")
                      + (decoded.is_discarded() ? QStringLiteral("not valid JSON: ") : QStringLiteral("not a JSON object: "))
@@ -34,7 +35,7 @@ bool sendConsoleRaw(OperatorLink &link, const QString &text)
 
 std::optional<Json> oneNumber(const QString &text)
 {
-    const Json decoded = Json::parse(text.trimmed().toStdString(), nullptr, false);
+    const Json decoded = BoundedJson::parseOrDiscarded<Json>(text.trimmed().toStdString());
     if (decoded.is_discarded() || !decoded.is_number())
         return std::nullopt;
     return decoded;

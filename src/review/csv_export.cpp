@@ -71,7 +71,9 @@ QString formatDecimal(double value)
 QString textField(const QString &value)
 {
     QString field = value;
-    if (!field.isEmpty() && QStringLiteral("=+-@").contains(field.front()))
+    // Spreadsheets take a cell starting with any of these (a tab and a carriage return included) as
+    // a formula; a leading apostrophe keeps it text.
+    if (!field.isEmpty() && QStringLiteral("=+-@\t\r").contains(field.front()))
         field.prepend(QLatin1Char('\''));
     if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
         || field.contains(QLatin1Char('\r')))

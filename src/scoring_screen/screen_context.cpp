@@ -1,7 +1,9 @@
 #include "scoring_screen/screen_context.h"
 
 #include "core/guarded_zone.h"
+#include "data/bounded_json.h"
 #include "link/connection_handler.h"
+#include "match/finals_controller.h"
 #include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
@@ -13,7 +15,6 @@
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
 #include "scoring_screen/training_and_lanes.h"
-#include "match/finals_controller.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,7 +99,7 @@ bool LinkCommands::sendSettings(const QVariantMap &settings)
     if (!isConnected())
         return false;
     const QByteArray text = QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact);
-    m_link.sendSettings(nlohmann::ordered_json::parse(text.constData()));
+    m_link.sendSettings(BoundedJson::parse(std::string_view(text.constData(), size_t(text.size()))));
     return true;
 }
 

@@ -1,6 +1,7 @@
 tarvex_add_test(test_data_records
   SOURCES
     debug_capture.h
+    test_bounded_json.cpp
     test_enums.cpp
     test_match_config.cpp
     test_player.cpp

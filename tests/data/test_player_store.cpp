@@ -114,6 +114,25 @@ TEST_F(PlayerStoreTest, APlayerWithoutAPinTakesTheFirstFourDigitPinEnteredAsHisP
     expectNoLineShows(QStringLiteral("4827"));
 }
 
+// The key derivation of a check runs beside the database worker: a stored hash of many iterations
+// (one the file import now refuses, but a database may still hold) keeps no other call waiting.
+TEST_F(PlayerStoreTest, APinCheckNeverHoldsTheDatabaseForOtherCalls)
+{
+    const QString slow = PinHasher::hash(QStringLiteral("4826"), 300000);
+    addPlayerRow(QStringLiteral("slow"), QStringLiteral("airPistol10m"), slow);
+    std::optional<bool> verified;
+    std::exception_ptr error;
+    QCoro::Task<> checking = detail::settle(db->players().verifyPlayerPin(QStringLiteral("slow"), QStringLiteral("1111")),
+                                            &verified, &error);
+    // The check's own read comes first on the worker; this call queues behind it and is answered
+    // while the check is still deriving its key.
+    EXPECT_TRUE(awaitTask(db->players().getPlayerById(QStringLiteral("slow"))).has_value());
+    EXPECT_FALSE(verified.has_value()) << "the other call waited for the check";
+    ASSERT_TRUE(waitUntil([&] { return verified.has_value() || error; }));
+    ASSERT_FALSE(error);
+    EXPECT_FALSE(*verified);
+}
+
 TEST_F(PlayerStoreTest, PinChangeTakesOnlyFourDigits)
 {
     ScopedVirtualClock vc;

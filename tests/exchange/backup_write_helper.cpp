@@ -1,7 +1,7 @@
 // Starts an owner-only file write, reports when half the new content is in the file being
 // written, and waits to be killed: the backup test kills it there.
 
-#include "exchange/auto_backup_service.h"
+#include "core/private_files.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
 {
     if (argc != 2)
         return 2;
-    writePrivateFile(QString::fromLocal8Bit(argv[1]), [](QIODevice &device) {
+    PrivateFiles::writeWhole(QString::fromLocal8Bit(argv[1]), [](QIODevice &device) {
         const QByteArray half(1 << 20, 'x');
         device.write(half);
         if (auto *file = qobject_cast<QFileDevice *>(&device))

@@ -22,6 +22,13 @@ inline void PrintTo(const ExchangeEntry &entry, std::ostream *os)
     *os << '{' << entry.key.toStdString() << ": " << entry.text.toStdString() << '}';
 }
 
+// The file's rights as the octal mode a shell shows.
+inline int mode(const QString &path)
+{
+    const int p = int(QFileInfo(path).permissions());
+    return ((p >> 12) & 7) * 0100 + ((p >> 4) & 7) * 010 + (p & 7);
+}
+
 // A PIN hash with a fixed salt (of "1234"), so that a file holding it has fixed bytes.
 inline const QString kFixedPinHash =
     QStringLiteral("pbkdf2-sha256$35000$AQIDBAUGBwgJCgsMDQ4PEA==$z+iJXR8Oix6I6foS2Ia+BB5wLOrEi+0RVGUQUQcDm2g=");

@@ -6,6 +6,7 @@
 #include "wait.h"
 
 #include "core/app_logger.h"
+#include "core/private_files.h"
 #include "data/settings_service.h"
 #include "exchange/auto_backup_service.h"
 #include "exchange/export_document.h"
@@ -17,13 +18,6 @@
 #include <sys/types.h>
 
 namespace {
-
-// The file's rights as the octal mode a shell shows.
-int mode(const QString &path)
-{
-    const int p = int(QFileInfo(path).permissions());
-    return ((p >> 12) & 7) * 0100 + ((p >> 4) & 7) * 010 + (p & 7);
-}
 
 QDateTime at(int day, int h, int m)
 {
@@ -174,6 +168,7 @@ TEST_F(AutoBackup, AFreshDatabaseRestoredFromTheBackupsHoldsTheSameRowsAndTheTer
 
     // Owner-only folder and files; the photo beside its backup.
     EXPECT_EQ(mode(folder()), 0700);
+    EXPECT_EQ(mode(homePath() + QStringLiteral("/Documents/Tarvex")), 0700);
     const QString terrorFile = folder() + QStringLiteral("/Terror_1001.txplayer");
     ASSERT_TRUE(QFileInfo::exists(terrorFile));
     EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/Zo_ M_ller_1002.txplayer")));
@@ -330,7 +325,7 @@ TEST_F(AutoBackup, AWriteKilledHalfWayKeepsThePreviousFileWhole)
 
     EXPECT_EQ(readFile(file), QByteArray("the previous backup"));
     // The next backup over it succeeds and is owner-only.
-    writePrivateFile(file, QByteArray("the next backup"));
+    PrivateFiles::writeWhole(file, QByteArray("the next backup"));
     EXPECT_EQ(readFile(file), QByteArray("the next backup"));
     EXPECT_EQ(mode(file), 0600);
 }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 namespace {
 
 QDateTime at(int month, int day, int h, int m, int s, int ms = 0)
@@ -225,6 +227,39 @@ TEST_F(PlayerExport, BatchExportWritesEachPlayerAndReportsTheOneThatFailed)
     EXPECT_EQ(results[1].key, QStringLiteral("102"));
     EXPECT_TRUE(results[1].text.startsWith(QStringLiteral("Error: "))) << qPrintable(results[1].text);
     EXPECT_TRUE(QFileInfo(results[2].text).isFile());
+}
+
+// An export carries the PIN hash and contact data: its files and the folders the application makes
+// for them are the user's alone, whatever the umask gives other files.
+TEST_F(PlayerExport, ExportFilesPhotoCopiesAndTheirFoldersAreTheOwnersAlone)
+{
+    const mode_t before = ::umask(022);
+    const Player player = addFixturePlayer();
+    const QString single = homePath() + QStringLiteral("/Downloads/anna.txplayer");
+    saveDialog.answer = single;
+    ASSERT_EQ(awaitTask(service->exportPlayer(player)), single);
+    const QString team = homePath() + QStringLiteral("/team");
+    QDir().mkpath(team);
+    picker.folder = team;
+    const ExchangeResults batch = awaitTask(service->exportMultiplePlayers({player}));
+    ASSERT_EQ(batch.size(), 1);
+
+    // Imported back: the photo copy and its folder in the data folder.
+    db.reset();
+    db = std::make_unique<DatabaseHelper>(appDataPath() + QStringLiteral("/second.db"));
+    makeService();
+    picker.files = {single};
+    awaitTask(service->importMultiplePlayers());
+    const std::optional<Player> back = awaitTask(db->players().getPlayerById(QString::fromLatin1(kId)));
+    ::umask(before);
+    ASSERT_TRUE(back && back->photoPath);
+
+    const QString side = QStringLiteral("/player_1760000000000_photo.jpg");
+    for (const QString &file : {single, homePath() + QStringLiteral("/Downloads") + side, batch[0].text, team + side, *back->photoPath})
+        EXPECT_EQ(mode(file), 0600) << qPrintable(file);
+    for (const QString &folder : {workFolder(), appDataPath() + QStringLiteral("/player_photos")})
+        EXPECT_EQ(mode(folder), 0700) << qPrintable(folder);
+    EXPECT_EQ(mode(team), 0755) << "a folder the user chose keeps its rights";
 }
 
 TEST_F(PlayerExport, SharesAnExportedFileAndIgnoresAMissingOne)

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -105,6 +107,39 @@ TEST_F(PlayerImport, RefusesOrPartlyImportsHostileFilesLeavingNothingElseChanged
         {"a fraction where a whole number goes", QStringLiteral("a.txplayer"),
          with([](ordered_json &f) { f["sessions"][0]["series"][0]["shots"][0]["score"] = 9.5; }),
          imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        // Values the store would change or drop: the session (or the player) is refused and said so.
+        {"a negative score", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["sessions"][0]["series"][0]["shots"][1]["score"] = -1; }),
+         imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"a negative decimal score", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["sessions"][1]["series"][0]["shots"][0]["decimalScore"] = -0.5; }),
+         imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"two series of one id", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) {
+             ordered_json &series = f["sessions"][0]["series"];
+             series.push_back(series[0]);
+             series[1]["index"] = 1;
+         }),
+         imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"two sessions of one id", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["sessions"][1]["id"] = f["sessions"][0]["id"]; }),
+         imported + QStringLiteral(" 1 session skipped."), 1, 1},
+        {"a profile version beyond an int", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["player"]["profileVersion"] = 2147483648LL; }),
+         QStringLiteral("Error importing player data: \"profileVersion\" is not a whole number in range (qlonglong)"), 0, 0},
+        {"a training time below an int", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) { f["player"]["totalTrainingTime"] = -2147483649LL; }),
+         QStringLiteral("Error importing player data: \"totalTrainingTime\" is not a whole number in range (qlonglong)"), 0, 0},
+        {"a PIN hash dearer than the application's", QStringLiteral("a.txplayer"),
+         with([](ordered_json &f) {
+             f["player"]["pin"] = QString(kFixedPinHash).replace(QStringLiteral("$35000$"), QStringLiteral("$10000000$")).toStdString();
+         }),
+         QStringLiteral("Error importing player data: The PIN hash uses 10000000 iterations, more than the 35000 this "
+                        "application writes"),
+         0, 0},
+        {"60,000 levels deep", QStringLiteral("x.txplayer"),
+         "{\"a\":" + QByteArray(60000, '[') + "1" + QByteArray(60000, ']') + ",\"b\":1}",
+         QStringLiteral("Error: The file is nested too deeply: more than 64 levels"), 0, 0},
         {"upper-case ending", QStringLiteral("TEAM.TXPLAYER"), with([](ordered_json &) {}), imported, 1, 2},
         {"another type", QStringLiteral("a.csv"), with([](ordered_json &) {}),
          QStringLiteral("Invalid file type. Only .txplayer and .json files are supported."), 0, 0},
@@ -128,6 +163,34 @@ TEST_F(PlayerImport, RefusesOrPartlyImportsHostileFilesLeavingNothingElseChanged
         }
     }
     EXPECT_FALSE(QDir(appDataPath() + QStringLiteral("/player_photos")).exists());
+}
+
+// A file nested far deeper than any player file, as the only backup: the restore refuses it.
+TEST_F(PlayerImport, TheRestoreRefusesADeeplyNestedFile)
+{
+    const QString path = put(QStringLiteral("x.txplayer"), "{\"a\":" + QByteArray(60000, '[') + "1" + QByteArray(60000, ']') + ",\"b\":1}");
+    EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(path)),
+              QStringLiteral("Error parsing file. The file format is invalid or corrupted."));
+    EXPECT_EQ(rows("players"), 0);
+}
+
+// A named pipe never ends a read: it is refused before any read starts, in the batch and the
+// restore alike, as a folder is.
+TEST_F(PlayerImport, ANamedPipeOrAFolderIsRefusedWithoutWaiting)
+{
+    const QString pipe = homePath() + QStringLiteral("/Downloads/c61.txplayer");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = homePath() + QStringLiteral("/Downloads/folder.txplayer");
+    QDir().mkpath(folder);
+    EXPECT_EQ(importFiles({pipe, folder}),
+              (ExchangeResults{{QStringLiteral("c61.txplayer"),
+                                QStringLiteral("Error: c61.txplayer is a named pipe, not a file that can be imported")},
+                               {QStringLiteral("folder.txplayer"),
+                                QStringLiteral("Error: folder.txplayer is a folder, not a file that can be imported")}}));
+    EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(pipe)),
+              QStringLiteral("Error reading file. The file may be corrupted or inaccessible. Error: c61.txplayer is a named "
+                             "pipe, not a file that can be imported"));
+    EXPECT_EQ(rows("players"), 0);
 }
 
 TEST_F(PlayerImport, TheSameFileTwiceImportsOnceAndNothingPickedSaysSo)
@@ -206,6 +269,50 @@ TEST_F(PlayerImport, TakesThePhotoSideFileOnlyFromItsOwnName)
     const QString stored = query(QStringLiteral("SELECT photoPath FROM players")).first().value(QStringLiteral("photoPath")).toString();
     EXPECT_TRUE(stored.startsWith(appDataPath() + QStringLiteral("/player_photos/player_6001_photo_"))) << qPrintable(stored);
     EXPECT_EQ(readFile(stored), QByteArray("photo bytes"));
+}
+
+// Every import copies the player's photo anew; the copy it replaces goes, unless another player's
+// photo is that very file.
+TEST_F(PlayerImport, AnImportRemovesThePhotoCopyItReplacesButNeverAnotherPlayersPhoto)
+{
+    ordered_json file = playerFile("6001");
+    file["player"]["photoPath"] = "player_6001_photo.jpg";
+    writeFile(workFolder() + QStringLiteral("/player_6001_photo.jpg"), "photo bytes");
+    const QString path = put(QStringLiteral("p.txplayer"), file);
+    const QString photos = appDataPath() + QStringLiteral("/player_photos");
+    const auto copies = [&photos] { return QDir(photos).entryList(QDir::Files); };
+    const auto storedPhoto = [this](const char *id) {
+        return query(QStringLiteral("SELECT photoPath FROM players WHERE id = ?"), {QLatin1String(id)})
+            .first()
+            .value(QStringLiteral("photoPath"))
+            .toString();
+    };
+
+    for (int i = 0; i < 3; ++i) {
+        clock->advance(1000); // a new copy's name each time; no work is running
+        EXPECT_EQ(awaitTask(service->importPlayerWithDuplicateHandling(path)),
+                  QStringLiteral("Player Imported 6001 imported successfully."));
+    }
+    ASSERT_EQ(copies().size(), 1);
+    EXPECT_EQ(photos + u'/' + copies().first(), storedPhoto("6001"));
+
+    // Another player whose photo is the current copy keeps it.
+    importFiles({put(QStringLiteral("other.txplayer"), playerFile("6002"))});
+    const QString shared = storedPhoto("6001");
+    exec(QStringLiteral("UPDATE players SET photoPath = ? WHERE id = '6002'"), {shared});
+    clock->advance(1000);
+    awaitTask(service->importPlayerWithDuplicateHandling(path));
+    EXPECT_EQ(copies().size(), 2);
+    EXPECT_TRUE(QFileInfo(shared).isFile());
+    EXPECT_NE(storedPhoto("6001"), shared);
+
+    // A file without a photo leaves the player without one, and his last copy goes.
+    const QString last = storedPhoto("6001");
+    file["player"]["photoPath"] = nullptr;
+    clock->advance(1000);
+    awaitTask(service->importPlayerWithDuplicateHandling(put(QStringLiteral("p.txplayer"), file)));
+    EXPECT_FALSE(QFileInfo::exists(last));
+    EXPECT_EQ(copies(), QStringList{QFileInfo(shared).fileName()});
 }
 
 } // namespace

@@ -4,41 +4,17 @@
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
+#include "fuzz_application.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-QCoreApplication *application()
-{
-    static int argc = 1;
-    static char name[] = "link_receive_fuzzer";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = [] {
-        // Keep the logger's files in a scratch home.
-        const QString home = QDir::tempPath() + QStringLiteral("/tarvex-link-fuzz");
-        QDir().mkpath(home);
-        qputenv("HOME", home.toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.*=false"));
-        return new QCoreApplication(argc, argv);
-    }();
-    return app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    application();
+    fuzzApplication("link_receive_fuzzer");
     if (size == 0)
         return 0;
 

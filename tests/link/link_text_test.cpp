@@ -1,3 +1,4 @@
+#include "data/bounded_json.h"
 #include "link/link_text.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ TEST(LinkText, MeasuresNestingOutsideStrings)
     EXPECT_FALSE(LinkText::nestsDeeperThan(u"{\"a\":{\"b\":[1]}}", 3));
     EXPECT_TRUE(LinkText::nestsDeeperThan(u"{\"a\":{\"b\":[{}]}}", 3));
     EXPECT_FALSE(LinkText::nestsDeeperThan(u"{\"s\":\"[[[[[[\"}", 3));
+    // The decoder bounds the depth itself, before any value is built.
+    const QString deep = QStringLiteral("{\"a\":") + QString(60000, u'[') + u'1' + QString(60000, u']') + QStringLiteral("}");
+    EXPECT_THROW(LinkText::parseJson(deep), BoundedJson::TooDeep);
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include "wait.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,8 @@ TEST(CsvExportTest, NumbersTimesAndTextsTakeTheirForms)
         {"two\nlines", "\"two\nlines\""}, {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
         {"+1", "'+1"},                    {"-Anna", "'-Anna"},
         {"@Anna", "'@Anna"},              {"Anna-Lena", "Anna-Lena"},
+        {"\t=1+1", "'\t=1+1"},           {"\r=1+1", "\"'\r=1+1\""},
+        {"Anna\tBerg", "Anna\tBerg"},
     };
     for (const auto &[value, field] : texts)
         EXPECT_EQ(CsvExport::textField(QString::fromUtf8(value)).toStdString(), field) << value;
@@ -172,7 +177,13 @@ TEST_F(CsvExportActionTest, ASaveWritesTheFileAndOpensItsDialogACancelWritesNoth
     using Tone = ReviewExports::NoticeTone;
     const QString path = folder.filePath(QStringLiteral("session.csv"));
     chooser.answer = path;
+    const mode_t umaskBefore = ::umask(022);
     run();
+    ::umask(umaskBefore);
+    // A file the user saves where he chooses keeps his usual rights (only exported players are
+    // made owner-only).
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ASSERT_EQ(chooser.requests.size(), 1);
     const SaveLocationRequest &request = chooser.requests.constFirst();
     EXPECT_EQ(request.title, QStringLiteral("Export CSV"));

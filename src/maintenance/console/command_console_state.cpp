@@ -1,5 +1,6 @@
 #include "maintenance/console/command_console_state.h"
 
+#include "data/bounded_json.h"
 #include "maintenance/console/console_log_model.h"
 #include "maintenance/console/shot_card_model.h"
 #include "maintenance/operator_link.h"
@@ -144,7 +145,7 @@ bool CommandConsoleState::sendCustomCommand(const QString &text)
         OperatorCommands::sendConsoleRaw(m_link, command);
         return true;
     }
-    const Json decoded = Json::parse(command.toStdString(), nullptr, false);
+    const Json decoded = BoundedJson::parseOrDiscarded<Json>(command.toStdString());
     if (decoded.is_discarded() || !decoded.is_object()) {
         const QString error = decoded.is_discarded()
                                   ? QStringLiteral("the text is not valid JSON")

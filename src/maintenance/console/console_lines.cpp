@@ -1,5 +1,7 @@
 #include "maintenance/console/console_lines.h"
 
+#include "data/bounded_json.h"
+
 #include <QRegularExpression>
 
 #include <array>
@@ -86,7 +88,7 @@ std::optional<Json> embeddedObject(const QString &line)
     const qsizetype close = line.lastIndexOf(QLatin1Char('}'));
     if (open < 0 || close < open)
         return std::nullopt;
-    Json decoded = Json::parse(line.mid(open, close - open + 1).toStdString(), nullptr, false);
+    Json decoded = BoundedJson::parseOrDiscarded<Json>(line.mid(open, close - open + 1).toStdString());
     if (decoded.is_discarded() || !decoded.is_object())
         return std::nullopt;
     return decoded;
@@ -108,7 +110,7 @@ ConsoleLine ConsoleLine::read(const QString &text)
         const qsizetype open = text.indexOf(QLatin1Char('{'));
         const qsizetype close = text.lastIndexOf(QLatin1Char('}'));
         if (open >= 0 && close > open) {
-            const Json decoded = Json::parse(text.mid(open, close - open + 1).toStdString(), nullptr, false);
+            const Json decoded = BoundedJson::parseOrDiscarded<Json>(text.mid(open, close - open + 1).toStdString());
             if (!decoded.is_discarded()) {
                 line.prefix = text.left(open).trimmed();
                 line.prettyJson = QString::fromStdString(decoded.dump(2));

@@ -1,6 +1,7 @@
 #include "simulations/shared/competition_data_service.h"
 
 #include "core/random_source.h"
+#include "data/bounded_json.h"
 
 #include <QFile>
 #include <QPointer>
@@ -29,7 +30,7 @@ json readAsset(const QString &assetRoot, const QString &assetPath)
     if (!file.open(QIODevice::ReadOnly))
         throw CompetitionFormatError("cannot read the file: " + file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
-    return json::parse(bytes.constBegin(), bytes.constEnd());
+    return BoundedJson::parse<json>(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
