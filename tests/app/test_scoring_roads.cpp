@@ -4,6 +4,7 @@
 // stage dialog, a sport pistol series at the rapid stage, and the toolbar's audio button with the
 // player's stored preferences.
 
+#include "../scoring_screen/series_25m_road.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
 #include "running_application.h"
@@ -33,19 +34,7 @@ using namespace quick_view;
 
 namespace {
 
-// Hit i of a series, in mm from the centre as the 25 m target writes it: spread over the rings.
-QPointF hitPosition(int series, int i)
-{
-    return {((series * 7 + i * 13) % 17 - 8) * 3.1, ((series * 5 + i * 11) % 19 - 9) * 2.7};
-}
-
-QList<QPointF> seriesHits(int series)
-{
-    QList<QPointF> hits;
-    for (int i = 0; i < 5; ++i)
-        hits << hitPosition(series, i);
-    return hits;
-}
+using series_25m_road::seriesHits;
 
 class ScoringRoadsTest : public RunningApplicationTest
 {
@@ -105,6 +94,21 @@ protected:
         return state;
     }
 
+    // A 25 m shooter's match of `mode` on the virtual clock, up to the EVENT command the screen
+    // sends two seconds after connecting (`eventCommand`); the clock then stops for the test.
+    HomeScreenState *open25m(FakeTarget &target, const Player &shooter, MatchMode mode, const QString &eventCommand)
+    {
+        startOnTheVirtualClock();
+        HomeScreenState *state = openMatch(target, shooter.name, mode);
+        if (!state || !state->events25m()->is25mSession())
+            return nullptr;
+        if (!waitUntil([&] { return commands(target).size() == 1; }))
+            return nullptr;
+        EXPECT_EQ(commands(target), QStringList{eventCommand}) << "the EVENT command";
+        timeLapse.stop();
+        return state;
+    }
+
     // The 25 m commands the target received, in order, as compact text.
     static QStringList commands(const FakeTarget &target)
     {
@@ -153,30 +157,9 @@ protected:
             << commands(target).join(u' ').toStdString();
     }
 
-    // Moves the virtual clock on and waits until the screen has seen what the target sent by then.
-    void advanceUntil(qint64 ms, const std::function<bool()> &seen, const char *what)
-    {
-        clock->clock().advance(ms);
-        ASSERT_TRUE(waitUntil(seen)) << what;
-    }
-
-    // The series the target was told to start, as the fake target times it (READY, RED a second
-    // later, GREEN 7 s after it, the hits spread over the green time); ends when the screen has
-    // seen its end.
     void runSeries(Events25m &e, int greenSeconds, int hitCount)
     {
-        ASSERT_TRUE(waitUntil([&] { return e.phase25m() == CompetitionPhase25m::ready; })) << "READY";
-        advanceUntil(1000, [&] { return e.phase25m() == CompetitionPhase25m::red; }, "RED");
-        advanceUntil(7000, [&] { return e.phase25m() == CompetitionPhase25m::green; }, "GREEN");
-        const qint64 greenMs = qint64(greenSeconds) * 1000;
-        qint64 elapsed = 0;
-        for (int i = 0; i < hitCount; ++i) {
-            const qint64 at = greenMs * (i + 1) / (hitCount + 1);
-            const int shotsBefore = e.shots25m();
-            advanceUntil(at - elapsed, [&] { return e.shots25m() == shotsBefore + 1; }, "a hit");
-            elapsed = at;
-        }
-        advanceUntil(greenMs - elapsed, [&] { return e.phase25m() != CompetitionPhase25m::green; }, "COMPLETE");
+        ASSERT_TRUE(series_25m_road::runSeries(clock->clock(), e, greenSeconds, hitCount));
     }
 
     void picturesAtThreeSizes(const QString &name)
@@ -205,17 +188,12 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("standard-pistol");
-    storeShooter(QStringLiteral("sam"), QStringLiteral("Sam Reyes"), EventType::standardPistol25m);
-    startOnTheVirtualClock();
+    const Player sam = storeShooter(QStringLiteral("sam"), QStringLiteral("Sam Reyes"), EventType::standardPistol25m);
     FakeTarget target;
-    HomeScreenState *state = openMatch(target, QStringLiteral("Sam Reyes"), MatchMode::match40);
+    HomeScreenState *state = open25m(target, sam, MatchMode::match40, R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})");
     ASSERT_NE(state, nullptr);
     Events25m &e = *state->events25m();
     MatchFlow &flow = *state->matchFlow();
-    ASSERT_TRUE(e.is25mSession());
-    ASSERT_TRUE(waitUntil([&] { return commands(target).size() == 1; })) << "the EVENT command";
-    EXPECT_EQ(commands(target), QStringList{R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})"});
-    timeLapse.stop();
 
     // The sighting series: LOAD, then START_SIGHTING with the 150 s stage's time.
     target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}});
@@ -309,16 +287,12 @@ TEST_F(ScoringRoadsTest, ASportPistolSeriesAtTheRapidStageIsACycleScoredOnTheRap
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("sport-pistol");
-    storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Alder"), EventType::sportsPistol25m);
-    startOnTheVirtualClock();
+    const Player kim = storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Alder"), EventType::sportsPistol25m);
     FakeTarget target;
-    HomeScreenState *state = openMatch(target, QStringLiteral("Kim Alder"), MatchMode::practice);
+    HomeScreenState *state = open25m(target, kim, MatchMode::practice, R"({"EVENT":"SPORTS_25M","MODE":"PRACTICE"})");
     ASSERT_NE(state, nullptr);
     Events25m &e = *state->events25m();
     MatchFlow &flow = *state->matchFlow();
-    ASSERT_TRUE(waitUntil([&] { return commands(target).size() == 1; })) << "the EVENT command";
-    EXPECT_EQ(commands(target), QStringList{R"({"EVENT":"SPORTS_25M","MODE":"PRACTICE"})"});
-    timeLapse.stop();
 
     // Escape cancels the dialog: nothing is started.
     ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));

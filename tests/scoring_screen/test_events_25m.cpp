@@ -535,12 +535,16 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
         SCOPED_TRACE(c.complete);
         state.reset();
         Events25m &e = open(MatchMode::match60, EventType::standardPistol25m, false);
+        // START in the open sighting dialog, and the target's sighting series to its end.
+        const auto sighting = [&] {
+            e.startDialog()->start();
+            feed25m(e, QString::fromLatin1(c.ready));
+            feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
+            feed25m(e, QString::fromLatin1(c.complete));
+        };
         EXPECT_EQ(e.startButtonText(), "SIGHT");
         e.startPressed();
-        e.startDialog()->start();
-        feed25m(e, QString::fromLatin1(c.ready));
-        feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":150})"));
-        feed25m(e, QString::fromLatin1(c.complete));
+        sighting();
         EXPECT_EQ(e.series25m(), 1);
         EXPECT_EQ(e.startButtonText(), "S1");
         e.startPressed();
@@ -554,10 +558,7 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
         }
         ASSERT_TRUE(e.stageTransition()->isVisible());
         e.stageTransition()->chooseSighting();
-        e.startDialog()->start();
-        feed25m(e, QString::fromLatin1(c.ready));
-        feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":20})"));
-        feed25m(e, QString::fromLatin1(c.complete));
+        sighting();
         EXPECT_EQ(e.series25m(), 5);
         EXPECT_EQ(e.startButtonText(), "S5");
     }
