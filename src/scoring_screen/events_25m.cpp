@@ -179,7 +179,9 @@ void Events25m::handle25mStateMessage(const FirmwareProtocol25m::State25m &state
         setPhase25m(*state.phase);
     if (state.countdown)
         setCountdown25m(*state.countdown);
-    if (state.series)
+    // A sighting series is no series of the match: the number the target gives it (none, or 0)
+    // does not replace the match series that is due next.
+    if (state.series && !state.sighting.value_or(m_isSighting25m))
         setSeries25m(*state.series);
     if (state.shots)
         setShots25m(*state.shots);

@@ -90,6 +90,7 @@ PlayerSettings::PlayerSettings(Collaborators collaborators, QObject *parent)
     StaminaProgressionDriver *driver = m_c.training->staminaDriver();
     connect(driver, &StaminaProgressionDriver::sendCommand, this, [this](const SettingsMap &map) { send(map); });
     connect(driver, &StaminaProgressionDriver::message, this, &PlayerSettings::addMessage);
+    makeToolbarAnnouncementControls();
 }
 
 void PlayerSettings::setCurrentPlayer(const std::optional<Player> &player)

@@ -43,9 +43,12 @@ class PlayerSettings : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
+    Q_MOC_INCLUDE("announce/announcement_controls_state.h")
     Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY currentPlayerChanged)
     Q_PROPERTY(QString playerName READ playerName NOTIFY currentPlayerChanged)
     Q_PROPERTY(int ledBrightness READ ledBrightness NOTIFY ledBrightnessChanged)
+    // The toolbar's audio button; none without an announcer.
+    Q_PROPERTY(AnnouncementControlsState *announcementControls READ announcementControls CONSTANT)
 
 public:
     static constexpr int kHardwareSpacingMs = 50;
@@ -143,6 +146,9 @@ public:
     // The app bar's announcement controls for the current player, connected: the switch turns
     // the announcer on or off and every change is stored in the player's record.
     AnnouncementControlsState *createAnnouncementControls(double iconSize, QObject *owner = nullptr);
+    // The toolbar's own controls, made once with the screen and given new inputs (the
+    // announcer's switch, the current player's voice) whenever either changes.
+    AnnouncementControlsState *announcementControls() const { return m_announcementControls; }
     QCoro::Task<> loadAnnouncementPreferences(Player player);
     VoicePreferences currentVoicePreferences() const;
     QCoro::Task<> saveVoicePreferences(VoicePreferences voice);
@@ -159,6 +165,7 @@ signals:
     void consoleAccessRequested();
 
 private:
+    void makeToolbarAnnouncementControls();
     void send(const SettingsMap &settings);
     void send(const nlohmann::ordered_json &settings);
     void addMessage(const QString &line);
@@ -178,4 +185,5 @@ private:
     int m_ledBrightness = 75;
     bool m_disposing = false;
     std::unique_ptr<TimerHandle> m_consoleAccessTimer;
+    AnnouncementControlsState *m_announcementControls = nullptr;
 };

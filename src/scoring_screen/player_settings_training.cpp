@@ -112,6 +112,23 @@ AnnouncementControlsState *PlayerSettings::createAnnouncementControls(double ico
     return controls;
 }
 
+void PlayerSettings::makeToolbarAnnouncementControls()
+{
+    AnnouncementService *announcer = m_c.training->announcementService();
+    if (!announcer)
+        return;
+    // The view sizes the icon from the window's metrics; this is the size it starts from.
+    constexpr double kToolbarIconSize = 24.0;
+    m_announcementControls = createAnnouncementControls(kToolbarIconSize, this);
+    // The toolbar's rebuild: the announcer's switch (a profile load sets it) and the player's voice.
+    const auto rebuild = [this, announcer] {
+        m_announcementControls->setInputs(announcer->isEnabled(), currentVoicePreferences(),
+                                          m_announcementControls->iconSize());
+    };
+    connect(announcer, &AnnouncementService::isEnabledChanged, m_announcementControls, rebuild);
+    connect(this, &PlayerSettings::currentPlayerChanged, m_announcementControls, rebuild);
+}
+
 QCoro::Task<> PlayerSettings::loadAnnouncementPreferences(Player player)
 {
     QPointer<PlayerSettings> self(this);

@@ -517,6 +517,53 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     EXPECT_EQ(match().matchShotsFired(), 0);
 }
 
+// A target numbers a sighting series its own way (0, or nothing): the start button still offers
+// the match series that is due, before the first series and after a stage change alike.
+TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeries)
+{
+    struct Case
+    {
+        const char *ready;
+        const char *complete;
+    };
+    const Case cases[] = {
+        {R"({"STATE":"READY","SERIES":0,"SHOTS":0,"SIGHTING":true})", R"({"STATE":"COMPLETE","SERIES":0,"SHOTS":3,"SIGHTING":true})"},
+        {R"({"STATE":"READY","SHOTS":0,"SIGHTING":true})", R"({"STATE":"COMPLETE","SHOTS":3,"SIGHTING":true})"},
+        {R"({"STATE":"READY","SERIES":0})", R"({"STATE":"COMPLETE","SERIES":0})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.complete);
+        state.reset();
+        Events25m &e = open(MatchMode::match60, EventType::standardPistol25m, false);
+        // START in the open sighting dialog, and the target's sighting series to its end.
+        const auto sighting = [&] {
+            e.startDialog()->start();
+            feed25m(e, QString::fromLatin1(c.ready));
+            feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
+            feed25m(e, QString::fromLatin1(c.complete));
+        };
+        EXPECT_EQ(e.startButtonText(), "SIGHT");
+        e.startPressed();
+        sighting();
+        EXPECT_EQ(e.series25m(), 1);
+        EXPECT_EQ(e.startButtonText(), "S1");
+        e.startPressed();
+        EXPECT_EQ(e.startDialog()->title(), "Start Series 1");
+
+        // Series 1 to 4 end the 150 s stage; a sighting before series 5 leaves it due.
+        e.startDialog()->cancel();
+        for (int series = 1; series <= 4; ++series) {
+            feed25m(e, QStringLiteral(R"({"STATE":"READY","SERIES":%1,"SIGHTING":false})").arg(series));
+            feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1,"SIGHTING":false})").arg(series));
+        }
+        ASSERT_TRUE(e.stageTransition()->isVisible());
+        e.stageTransition()->chooseSighting();
+        sighting();
+        EXPECT_EQ(e.series25m(), 5);
+        EXPECT_EQ(e.startButtonText(), "S5");
+    }
+}
+
 TEST_F(Events25mTest, RedSpeaksAttentionOnceAndTheTargetsOwnEndsTriggerNothing)
 {
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);

@@ -27,6 +27,7 @@
 
 #include "../match/match_test_support.h"
 #include "events_25m_fixture.h"
+#include "series_25m_road.h"
 #include "fake_target.h"
 #include "test_environment.h"
 #include "wait.h"
@@ -37,23 +38,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-// Hit i of a series, mm from the centre as the target writes it: spread over the rings.
-QPointF hitPosition(int series, int i)
-{
-    return {((series * 7 + i * 13) % 17 - 8) * 3.1, ((series * 5 + i * 11) % 19 - 9) * 2.7};
-}
-
-QList<QPointF> seriesHits(int series)
-{
-    QList<QPointF> hits;
-    for (int i = 0; i < 5; ++i)
-        hits << hitPosition(series, i);
-    return hits;
-}
-
-} // namespace
+using series_25m_road::hitPosition;
+using series_25m_road::seriesHits;
 
 class Match25mTest : public TempHomeTest
 {
@@ -120,19 +106,7 @@ protected:
     // `hits` fired in its green phase; ends when the screen has seen its end.
     void runSeries(int greenSeconds, int hitCount)
     {
-        Events25m &e = events();
-        ASSERT_TRUE(waitUntil([&] { return e.phase25m() == CompetitionPhase25m::ready; })) << "READY";
-        advanceUntil(1000, [&] { return e.phase25m() == CompetitionPhase25m::red; }, "RED");
-        advanceUntil(7000, [&] { return e.phase25m() == CompetitionPhase25m::green; }, "GREEN");
-        const qint64 greenMs = qint64(greenSeconds) * 1000;
-        qint64 elapsed = 0;
-        for (int i = 0; i < hitCount; ++i) {
-            const qint64 at = greenMs * (i + 1) / (hitCount + 1);
-            const int shotsBefore = e.shots25m();
-            advanceUntil(at - elapsed, [&] { return e.shots25m() == shotsBefore + 1; }, "a hit");
-            elapsed = at;
-        }
-        advanceUntil(greenMs - elapsed, [&] { return e.phase25m() != CompetitionPhase25m::green; }, "COMPLETE");
+        ASSERT_TRUE(series_25m_road::runSeries(clock.clock(), events(), greenSeconds, hitCount));
     }
 
     // The 25 m commands the target received, with the virtual time since the connection.

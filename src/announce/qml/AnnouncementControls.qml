@@ -12,10 +12,12 @@ ToolButton {
     objectName: "announcementControls"
 
     required property AnnouncementControlsState controls
+    // The icon's size: the owner's, unless the view that places the button sizes it itself.
+    property real iconSize: controls.iconSize
     readonly property real entryHeight: 48
 
-    implicitWidth: Math.max(Responsive.buttonHeight * 0.7, controls.iconSize + 8)
-    implicitHeight: Math.max(Responsive.buttonHeight * 0.7, controls.iconSize + 8)
+    implicitWidth: Math.max(Responsive.buttonHeight * 0.7, iconSize + 8)
+    implicitHeight: Math.max(Responsive.buttonHeight * 0.7, iconSize + 8)
     ToolTip.visible: hovered
     ToolTip.text: "Announcement Settings"
 
@@ -24,7 +26,7 @@ ToolButton {
     contentItem: MaterialIcon {
         objectName: "announcementIcon"
         name: root.controls.voiceActive ? Icons.volumeUp : Icons.volumeOff
-        size: root.controls.iconSize
+        size: root.iconSize
         color: root.controls.iconColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -52,6 +54,7 @@ ToolButton {
         SwitchDelegate {
             id: enableSwitch
             objectName: "enableSwitch"
+            focusPolicy: Qt.StrongFocus
             FocusRing { shown: enableSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
@@ -63,6 +66,7 @@ ToolButton {
         SwitchDelegate {
             id: scoresSwitch
             objectName: "scoresSwitch"
+            focusPolicy: Qt.StrongFocus
             FocusRing { shown: scoresSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
@@ -79,6 +83,7 @@ ToolButton {
         SwitchDelegate {
             id: stagesSwitch
             objectName: "stagesSwitch"
+            focusPolicy: Qt.StrongFocus
             FocusRing { shown: stagesSwitch.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight
@@ -205,6 +210,7 @@ ToolButton {
         ItemDelegate {
             id: testVoice
             objectName: "testVoice"
+            focusPolicy: Qt.StrongFocus
             FocusRing { shown: testVoice.visualFocus; inside: true }
             width: menu.width
             height: root.entryHeight

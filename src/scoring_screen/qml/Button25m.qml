@@ -23,8 +23,21 @@ AbstractButton {
         radius: 0.5 * Responsive.cardRadius
         opacity: button.down ? 0.8 : 1
     }
+    // The ring shows for the keyboard's focus, and again when the focus comes back to the button
+    // by itself (the timer section's START reappearing after a series, a dialog's START when it
+    // opens again): only a press with the mouse hides it until the next Tab.
+    property bool keyboardFocused: false
+    readonly property bool focusShown: visualFocus || (activeFocus && keyboardFocused)
+    onVisualFocusChanged: {
+        if (visualFocus)
+            keyboardFocused = true
+    }
+    onFocusReasonChanged: {
+        if (focusReason === Qt.MouseFocusReason)
+            keyboardFocused = false
+    }
     FocusRing {
-        shown: button.visualFocus
+        shown: button.focusShown
         targetRadius: 0.5 * Responsive.cardRadius
     }
     contentItem: Row {

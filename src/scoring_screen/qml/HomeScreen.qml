@@ -203,6 +203,7 @@ FocusScope {
                     TargetControlRow {
                         id: controlRow
                         layout: root.layout
+                        announcementControls: root.screen.playerSettings.announcementControls
                     }
                 }
             }
@@ -546,6 +547,16 @@ FocusScope {
     }
     BatteryCriticalDialog {
         appBar: root.screen.appBar
+    }
+    // The 25 m start dialog (the timer section's START, the stage transition's two buttons) and
+    // the dialog between two stages; each opens and closes with its state.
+    StartDialog25m {
+        objectName: "startDialog25m"
+        start: root.screen.events25m.startDialog
+    }
+    StageTransitionDialog25m {
+        objectName: "stageTransitionDialog25m"
+        transition: root.screen.events25m.stageTransition
     }
     // The once-only hint after the first automatic hide of the bars.
     Notice {

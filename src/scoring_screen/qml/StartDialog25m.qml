@@ -18,8 +18,9 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: startButton.forceActiveFocus(Qt.TabFocusReason)
-    // A close the state did not ask for (Escape, a press outside) is a cancel.
-    onClosed: {
+    // A close the state did not ask for (Escape, a press outside) is a cancel. Taken as the
+    // close begins: a START pressed again while the dialog still fades out opens it anew.
+    onAboutToHide: {
         if (dialog.start.visible)
             dialog.start.cancel()
     }
@@ -118,14 +119,17 @@ Dialog {
                     orientation: ListView.Horizontal
                     spacing: Responsive.tinyPadding
                     clip: true
-                    model: dialog.start.timeChips
+                    // By count: a choice changes the chips in place, and the chip that was
+                    // pressed keeps the keyboard's focus.
+                    model: dialog.start.timeChips.length
                     delegate: TimeChip25m {
-                        required property var modelData
-                        objectName: "chip" + modelData.seconds
+                        required property int index
+                        readonly property var chipData: dialog.start.timeChips[index] // qmllint disable unqualified
+                        objectName: "chip" + chipData.seconds
                         height: ListView.view ? ListView.view.height : 0
-                        label: modelData.label
-                        selected: modelData.selected
-                        onClicked: dialog.start.setSeconds(modelData.seconds) // qmllint disable unqualified
+                        label: chipData.label
+                        selected: chipData.selected
+                        onClicked: dialog.start.setSeconds(chipData.seconds) // qmllint disable unqualified
                     }
                 }
                 Row {
@@ -171,18 +175,20 @@ Dialog {
                 font.pixelSize: Responsive.smallTextSize
                 font.weight: Font.Bold
             }
+            // By count, like the chips: the row that was chosen keeps the keyboard's focus.
             Repeater {
-                model: dialog.start.choiceForm ? dialog.start.stageRows : []
+                model: dialog.start.choiceForm ? dialog.start.stageRows.length : 0
                 delegate: ChoiceRow25m {
-                    required property var modelData
-                    objectName: "stageRow" + modelData.stage
+                    required property int index
+                    readonly property var rowData: dialog.start.stageRows[index] // qmllint disable unqualified
+                    objectName: "stageRow" + rowData.stage
                     width: parent ? parent.width : 0
-                    accent: modelData.colour
-                    iconName: Icons[modelData.icon]
-                    title: modelData.name
-                    trailing: modelData.timeText
-                    selected: modelData.selected
-                    onClicked: dialog.start.selectStage(modelData.stage) // qmllint disable unqualified
+                    accent: rowData.colour
+                    iconName: Icons[rowData.icon]
+                    title: rowData.name
+                    trailing: rowData.timeText
+                    selected: rowData.selected
+                    onClicked: dialog.start.selectStage(rowData.stage) // qmllint disable unqualified
                 }
             }
 

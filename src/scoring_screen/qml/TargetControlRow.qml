@@ -1,14 +1,18 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
+import Tarvex.Announce
 import Tarvex.ScoringScreen
 
-// The toolbar's target controls: the zoom slider with its text, the "Auto" button and the place
-// of the announcement controls. Texts, the divider and the labels go in a compact window.
+// The toolbar's target controls: the zoom slider with its text, the "Auto" button and the audio
+// button (the announcement controls, at every size). Texts, the divider and the labels go in a
+// compact window.
 Row {
     id: controls
     objectName: "targetControlRow"
     required property ScreenLayout layout
+    // The audio button's state; without one (no announcer) the button is not shown.
+    property AnnouncementControlsState announcementControls: null
     readonly property bool compact: layout.isCompactToolbar
 
     spacing: Responsive.tinyPadding
@@ -82,11 +86,15 @@ Row {
         color: Colors.grey500
     }
 
-    PanelSlot {
+    Loader {
+        id: audioSlot
         objectName: "announcementControlsSlot"
+        readonly property AnnouncementControlsState audio: controls.announcementControls
         anchors.verticalCenter: parent.verticalCenter
-        width: 2 * Responsive.smallIconSize
-        height: Responsive.smallIconSize
-        panelName: ""
+        active: audio !== null
+        sourceComponent: AnnouncementControls {
+            controls: audioSlot.audio // qmllint disable unqualified
+            iconSize: Responsive.smallIconSize
+        }
     }
 }

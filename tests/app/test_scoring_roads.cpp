@@ -1,0 +1,406 @@
+// The scoring screen's roads through the application as main() builds it (its composition root and
+// start, the real window under Xvfb, the fake target on the target's own address in the test
+// network), by the keyboard alone: a 25 m match started and run from the start dialog and the
+// stage dialog, a sport pistol series at the rapid stage, and the toolbar's audio button with the
+// player's stored preferences.
+
+#include "../scoring_screen/series_25m_road.h"
+#include "fake_target.h"
+#include "quick_view_support.h"
+#include "running_application.h"
+#include "wait.h"
+
+#include "announce/announcement_controls_state.h"
+#include "announce/announcement_service.h"
+#include "core/clock.h"
+#include "data/database_helper.h"
+#include "data/settings_service.h"
+#include "link/firmware_protocol_25m.h"
+#include "match/match_flow.h"
+#include "match/session_saver.h"
+#include "scoring_screen/events_25m.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/player_settings.h"
+
+#include <QQuickItem>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace quick_view;
+
+namespace {
+
+using series_25m_road::seriesHits;
+
+class ScoringRoadsTest : public RunningApplicationTest
+{
+protected:
+    // A shooter of `event` known to the application, the guidelines accepted and no PIN asked:
+    // the application starts at the player list.
+    static Player storeShooter(const QString &id, const QString &name, EventType event)
+    {
+        const Player player = completeShooter(id, name, event);
+        {
+            DatabaseHelper database;
+            runTask(database.players().insertPlayer(player));
+        }
+        SettingsService settings;
+        settings.setSafetyGuidelinesAccepted();
+        settings.setRequirePin(false);
+        return player;
+    }
+
+    // The time runs on the virtual clock: with the test's real time on the way to the screen,
+    // under the test's hand while a series runs.
+    void startOnTheVirtualClock()
+    {
+        clock.emplace(QDateTime::currentDateTime());
+        QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] { clock->clock().advance(10); });
+        timeLapse.start(10);
+    }
+
+    // The fake 25 m target on the default address; the application started; the player's card,
+    // the match selector's card of `mode` and "Start Match" by the keyboard; the screen connected.
+    // The target is a 25 m and 50 m model (2) unless `model` says otherwise.
+    HomeScreenState *openMatch(FakeTarget &target, const QString &playerName, MatchMode mode, int model = 2)
+    {
+        EXPECT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+        target.answerIdentification(QStringLiteral(R"("MODEL":%1,"NAME":"Lane 7")").arg(model).toLatin1(),
+                                    QByteArrayLiteral("Lane 7"));
+        target.play25mTarget();
+        if (!start())
+            return nullptr;
+        const QString card = QStringLiteral("playerCard_") + playerName;
+        if (!waitUntil([&] { return findShown(window, card) != nullptr; }, 30000) || !tabTo(window, card))
+            return nullptr;
+        press(window, Qt::Key_Return);
+        if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
+            || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
+            return nullptr;
+        press(window, Qt::Key_Space);
+        if (!waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; })
+            || !tabTo(window, QStringLiteral("startMatchButton")))
+            return nullptr;
+        press(window, Qt::Key_Return);
+        if (!waitUntil([&] { return scoringState() != nullptr; }))
+            return nullptr;
+        HomeScreenState *state = scoringState();
+        if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000) || !target.waitForClient())
+            return nullptr;
+        return state;
+    }
+
+    // A 25 m shooter's match of `mode` on the virtual clock, up to the EVENT command the screen
+    // sends two seconds after connecting (`eventCommand`); the clock then stops for the test.
+    HomeScreenState *open25m(FakeTarget &target, const Player &shooter, MatchMode mode, const QString &eventCommand)
+    {
+        startOnTheVirtualClock();
+        HomeScreenState *state = openMatch(target, shooter.name, mode);
+        if (!state || !state->events25m()->is25mSession())
+            return nullptr;
+        if (!waitUntil([&] { return commands(target).size() == 1; }))
+            return nullptr;
+        EXPECT_EQ(commands(target), QStringList{eventCommand}) << "the EVENT command";
+        timeLapse.stop();
+        return state;
+    }
+
+    // The 25 m commands the target received, in order, as compact text.
+    static QStringList commands(const FakeTarget &target)
+    {
+        static const char *const keys[] = {"EVENT", "START_SERIES", "START_SIGHTING", "LOAD", "STOP", "COURSE_CHANGE",
+                                           "STAGE_CHANGE"};
+        QStringList out;
+        for (const FakeTarget::Received &m : target.receivedMessages()) {
+            const nlohmann::json object = nlohmann::json::parse(m.data.toStdString(), nullptr, false);
+            for (const char *key : keys) {
+                if (object.is_object() && object.contains(key)) {
+                    out << QString::fromUtf8(m.data);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    // The timer section's START by the keyboard: Tab reaches it with its focus ring shown, Space
+    // opens the start dialog with the focus on its START, whose label is `startLabel`.
+    void openStartDialogByKeyboard(const QString &buttonText, const QString &startLabel)
+    {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("start25mButton"), 150));
+        QQuickItem *button = findShown(window, QStringLiteral("start25mButton"));
+        EXPECT_EQ(button->property("text").toString(), buttonText);
+        EXPECT_TRUE(button->property("focusShown").toBool()) << "the keyboard's focus is seen";
+        press(window, Qt::Key_Space);
+        ASSERT_NO_FATAL_FAILURE(waitForStartDialog(startLabel));
+    }
+
+    void waitForStartDialog(const QString &startLabel)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("startDialog25m")); })) << "the start dialog";
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("start25mConfirm")); }));
+        QQuickItem *confirm = findShown(window, QStringLiteral("start25mConfirm"));
+        EXPECT_EQ(confirm->property("text").toString(), startLabel);
+        EXPECT_TRUE(confirm->property("focusShown").toBool());
+    }
+
+    // Return on the dialog's START: it closes, and the target hears the start commands.
+    void confirmStart(FakeTarget &target, int commandsBefore, int commandsSent)
+    {
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("startDialog25m")); }));
+        ASSERT_TRUE(waitUntil([&] { return commands(target).size() >= commandsBefore + commandsSent; }))
+            << commands(target).join(u' ').toStdString();
+    }
+
+    void runSeries(Events25m &e, int greenSeconds, int hitCount)
+    {
+        ASSERT_TRUE(series_25m_road::runSeries(clock->clock(), e, greenSeconds, hitCount));
+    }
+
+    void picturesAtThreeSizes(const QString &name)
+    {
+        for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+            window->resize(size);
+            ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+            ASSERT_TRUE(nextFrame(window));
+            picture(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+        }
+    }
+
+    // A test that runs the application on the virtual clock makes it here: it outlives the
+    // application, which the fixture's tear-down ends.
+    std::optional<ScopedVirtualClock> clock;
+    QTimer timeLapse;
+};
+
+} // namespace
+
+// A 30-shot standard pistol match: the sighting and every series started from the start dialog,
+// the two stage changes through the stage dialog, to the match's end; the wire carries the start
+// commands, and the database holds the 30 shots, scored on the precision face.
+TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsStagesToItsEnd)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("standard-pistol");
+    const Player sam = storeShooter(QStringLiteral("sam"), QStringLiteral("Sam Reyes"), EventType::standardPistol25m);
+    FakeTarget target;
+    HomeScreenState *state = open25m(target, sam, MatchMode::match40, R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})");
+    ASSERT_NE(state, nullptr);
+    Events25m &e = *state->events25m();
+    MatchFlow &flow = *state->matchFlow();
+
+    // The sighting series: LOAD, then START_SIGHTING with the 150 s stage's time.
+    target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}});
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));
+    EXPECT_EQ(findShown(window, QStringLiteral("start25mTitle"))->property("text").toString(), QStringLiteral("Start Sighting"));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("start-dialog")));
+    ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 2));
+    EXPECT_EQ(commands(target).mid(1), (QStringList{R"({"LOAD":60})", R"({"START_SIGHTING":true,"TIME":150,"RED_TIME":7})"}));
+    ASSERT_NO_FATAL_FAILURE(runSeries(e, 150, 3));
+    ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && flow.series()[0].sightingShots.size() == 3; }));
+    EXPECT_EQ(e.series25m(), 1);
+
+    // Six series: 150 s, 20 s and 10 s, two of each; the stage dialog between the stages.
+    const int greens[] = {150, 150, 20, 20, 10, 10};
+    const char *const stageChanges[] = {nullptr, R"({"STAGE_CHANGE":"20SEC"})", nullptr, R"({"STAGE_CHANGE":"10SEC"})"};
+    double expectedTotal = 0.0;
+    for (int series = 1; series <= 6; ++series) {
+        SCOPED_TRACE("series " + std::to_string(series));
+        const QString label = QStringLiteral("START S%1").arg(series);
+        if (series == 3 || series == 5) {
+            // The stage that ended: its dialog holds the focus on START of the next stage, which
+            // opens the start dialog of the series.
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("stageTransitionDialog25m")); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("transitionStart")); }));
+            EXPECT_TRUE(findShown(window, QStringLiteral("transitionStart"))->property("focusShown").toBool());
+            EXPECT_EQ(findShown(window, QStringLiteral("transitionTitle"))->property("text").toString(),
+                      series == 3 ? QStringLiteral("150 Seconds Stage Complete") : QStringLiteral("20 Seconds Stage Complete"));
+            EXPECT_EQ(findShown(window, QStringLiteral("nextStageName"))->property("text").toString(),
+                      series == 3 ? QStringLiteral("20 Seconds") : QStringLiteral("10 Seconds"));
+            if (series == 3) {
+                ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("stage-dialog")));
+            }
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("stageTransitionDialog25m")); }));
+            ASSERT_NO_FATAL_FAILURE(waitForStartDialog(label));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S%1").arg(series), label));
+        }
+        EXPECT_EQ(findShown(window, QStringLiteral("start25mTitle"))->property("text").toString(),
+                  QStringLiteral("Start Series %1").arg(series));
+        target.queue25mHits(seriesHits(series));
+        const int before = int(commands(target).size());
+        ASSERT_NO_FATAL_FAILURE(confirmStart(target, before, 1));
+        EXPECT_EQ(commands(target).at(before),
+                  QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":%1,"RED_TIME":7,"GREEN_TIME":%2,"MODE":"SERIES"})")
+                      .arg(series)
+                      .arg(greens[series - 1]));
+        ASSERT_NO_FATAL_FAILURE(runSeries(e, greens[series - 1], 5));
+        for (const QPointF &hit : seriesHits(series))
+            expectedTotal += FirmwareProtocol25m::calculateScore(hit.x(), hit.y());
+        if (series == 2 || series == 4) {
+            ASSERT_TRUE(waitUntil([&] { return commands(target).size() == before + 2; }));
+            EXPECT_EQ(commands(target).last(), QString::fromLatin1(stageChanges[series - 1]));
+        }
+    }
+
+    // The match ends with its sixth series.
+    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("stageTransitionDialog25m")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
+    picture(QStringLiteral("complete"));
+
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    ASSERT_GE(stored->series.size(), 6);
+    EXPECT_EQ(stored->series[0].sightingShots.size(), 3);
+    double storedTotal = 0.0;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE("stored series " + std::to_string(i + 1));
+        const QList<QPointF> hits = seriesHits(i + 1);
+        ASSERT_EQ(stored->series[i].shots.size(), 5);
+        for (int k = 0; k < 5; ++k) {
+            const Shot &shot = stored->series[i].shots[k];
+            EXPECT_DOUBLE_EQ(shot.x, hits[k].x());
+            EXPECT_DOUBLE_EQ(shot.decimalScore, FirmwareProtocol25m::calculateScore(hits[k].x(), hits[k].y()));
+            storedTotal += shot.decimalScore;
+        }
+    }
+    EXPECT_NEAR(storedTotal, expectedTotal, 1e-6);
+    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+}
+
+// A sport pistol practice: the start dialog's stage rows by the keyboard, the rapid stage chosen
+// for the sighting; the series after it goes out as a 3-second cycle, and its hits are scored on
+// the rapid-fire face.
+TEST_F(ScoringRoadsTest, ASportPistolSeriesAtTheRapidStageIsACycleScoredOnTheRapidFireFace)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("sport-pistol");
+    const Player kim = storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Alder"), EventType::sportsPistol25m);
+    FakeTarget target;
+    HomeScreenState *state = open25m(target, kim, MatchMode::practice, R"({"EVENT":"SPORTS_25M","MODE":"PRACTICE"})");
+    ASSERT_NE(state, nullptr);
+    Events25m &e = *state->events25m();
+    MatchFlow &flow = *state->matchFlow();
+
+    // Escape cancels the dialog: nothing is started.
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("startDialog25m")); }));
+    EXPECT_EQ(commands(target).size(), 1) << "a cancelled dialog starts nothing";
+
+    // In practice the dialog offers the timings: the rapid stage's row, chosen by the keyboard
+    // for the sighting series, holds for the series after it.
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));
+    const QString rapidRow = QStringLiteral("stageRow") + QString::number(int(StageType25m::rapid3s));
+    ASSERT_TRUE(tabTo(window, rapidRow, 20));
+    EXPECT_TRUE(findShown(window, rapidRow)->property("visualFocus").toBool());
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, rapidRow)->property("selected").toBool(); }));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("choice")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("start25mConfirm"), 20));
+    target.queue25mHits({{0.0, 10.0}, {5.0, 5.0}});
+    ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 1));
+    EXPECT_EQ(commands(target).at(1), QStringLiteral(R"({"START_SIGHTING":true,"TIME":3,"RED_TIME":7})"));
+    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
+    ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 2));
+
+    // The first series: a 3-second cycle.
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S1"), QStringLiteral("START 3s")));
+    const QList<QPointF> hits = {{0.0, 30.0}, {100.0, 0.0}, {0.0, -200.0}, {12.0, 5.0}, {250.0, 0.0}};
+    target.queue25mHits(hits);
+    ASSERT_NO_FATAL_FAILURE(confirmStart(target, 2, 1));
+    EXPECT_EQ(commands(target).at(2), QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":1,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"));
+    ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, int(hits.size())));
+
+    ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && flow.series()[0].shots.size() == hits.size(); }));
+    EXPECT_EQ(flow.series()[0].sightingShots.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_FALSE(stored->series.isEmpty());
+    ASSERT_EQ(stored->series[0].shots.size(), hits.size());
+    const double rapidFace[] = {10.7, 8.6, 6.2, 10.9, 5.0};
+    for (int k = 0; k < int(hits.size()); ++k)
+        EXPECT_DOUBLE_EQ(stored->series[0].shots[k].decimalScore, rapidFace[k]) << "hit " << k;
+}
+
+// The toolbar's audio button by the keyboard: announcements off and on again, then the volume one
+// step down; the announcer follows and the player's record holds the preferences.
+TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThePlayersPreferences)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("audio");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::match60, 1);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return state->playerSettings()->hasPlayer(); }));
+    ASSERT_NE(state->playerSettings()->announcementControls(), nullptr);
+    AnnouncementService &announcer = *state->playerSettings()->announcementControls()->service();
+    ASSERT_TRUE(waitUntil([&] { return announcer.isEnabled(); })) << "the player's stored preferences";
+    const auto storedPreferences = [&] {
+        return runTask(root->database().players().getPlayerById(anna.id))->announcementPreferences;
+    };
+
+    // Shown beside the zoom at every size, inside the window.
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
+        QQuickItem *button = findShown(window, QStringLiteral("announcementControls"));
+        ASSERT_NE(button, nullptr) << size.width();
+        const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        EXPECT_GE(box.left(), 0) << size.width();
+        EXPECT_LE(box.right(), size.width()) << size.width();
+        EXPECT_GT(box.width(), 0);
+        picture(QStringLiteral("toolbar-%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Off, by the keyboard: the menu's switch has the focus when the menu opens.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("announcementControls"), 150));
+    EXPECT_TRUE(findShown(window, QStringLiteral("announcementControls"))->property("visualFocus").toBool());
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("announcementMenu")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("enableSwitch"), 12));
+    picture(QStringLiteral("menu"));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !announcer.isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !storedPreferences().isEnabled; })) << "stored off";
+    EXPECT_EQ(state->playerSettings()->announcementControls()->iconName(), QStringLiteral("volume_off"));
+    EXPECT_FALSE(state->playerSettings()->announcementControls()->voiceActive()) << "the icon shows the speaker off";
+
+    // On again.
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return announcer.isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return storedPreferences().isEnabled; })) << "stored on";
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("announcementMenu")); }));
+
+    // The volume one step down, in a menu opened with announcements on.
+    const double volume = announcer.volume();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("announcementControls"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("announcementMenu")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("volumeSlider"), 12));
+    press(window, Qt::Key_Left);
+    const double lowered = std::round((volume - 0.1) * 10) / 10;
+    ASSERT_TRUE(waitUntil([&] { return std::abs(announcer.volume() - lowered) < 1e-9; })) << announcer.volume();
+    ASSERT_TRUE(waitUntil([&] { return std::abs(storedPreferences().volume - lowered) < 1e-9; })) << "stored volume";
+    EXPECT_TRUE(storedPreferences().isEnabled);
+    EXPECT_NEAR(state->playerSettings()->currentPlayer()->announcementPreferences.volume, lowered, 1e-9);
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("announcementMenu")); }));
+}
