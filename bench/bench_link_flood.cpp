@@ -100,8 +100,16 @@ void BM_FloodLongestStall(benchmark::State &state)
             state.SkipWithError("no connection");
             return;
         }
-        QByteArray acks;
-        QObject::connect(peer, &QTcpSocket::readyRead, [&] { acks += peer->readAll(); });
+        // The acknowledgements are counted as they come, not gathered: appending megabytes of
+        // them to one array stalled this same loop for longer than the link ever did.
+        static const QByteArray kAck = QByteArrayLiteral("DISPLAY_ACK");
+        qsizetype acked = 0;
+        QByteArray tail; // the end of the last read, where an acknowledgement may have been cut
+        QObject::connect(peer, &QTcpSocket::readyRead, [&] {
+            const QByteArray bytes = tail + peer->readAll();
+            acked += bytes.count(kAck);
+            tail = bytes.right(kAck.size() - 1);
+        });
 
         // The anchor: the same probe on the same loop with the link up and idle.
         QElapsedTimer idle;
@@ -116,7 +124,7 @@ void BM_FloodLongestStall(benchmark::State &state)
         // Let the last acknowledgements arrive.
         QElapsedTimer settle;
         settle.start();
-        while (relay && acks.count("DISPLAY_ACK") < kMessages && settle.elapsed() < 30000)
+        while (relay && acked < kMessages && settle.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
         // Readiness: every message reached its receiver, and each relay message got its answer.
@@ -124,7 +132,7 @@ void BM_FloodLongestStall(benchmark::State &state)
             state.SkipWithError("not every message reached its receiver");
             return;
         }
-        if (relay && acks.count("DISPLAY_ACK") != kMessages) {
+        if (relay && acked != kMessages) {
             state.SkipWithError("not every relay message was acknowledged");
             return;
         }
