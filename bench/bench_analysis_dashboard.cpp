@@ -51,10 +51,13 @@ namespace {
 
 constexpr int kSessions = 1000;
 
-QList<Session> makeHistory(int count = kSessions)
+// `count` sessions grouped around the centre with sigma `sigma` mm; the rings are as wide as the
+// spread, so that the scores do not depend on it.
+QList<Session> makeHistory(int count = kSessions, double sigma = 4.0)
 {
     std::mt19937 random(7);
-    std::normal_distribution<double> normal(0.0, 4.0);
+    std::normal_distribution<double> normal(0.0, sigma);
+    const double ring = 2.5 * sigma / 4.0;
     QList<Session> sessions;
     const QDateTime start(QDate(2023, 1, 1), QTime(9, 0));
     for (int i = 0; i < count; ++i) {
@@ -74,8 +77,8 @@ QList<Session> makeHistory(int count = kSessions)
             shot.x = normal(random);
             shot.y = normal(random);
             const double r = std::hypot(shot.x, shot.y);
-            shot.score = std::clamp(int(11 - r / 2.5), 0, 10);
-            shot.decimalScore = std::clamp(10.9 - r / 2.5, 0.0, 10.9);
+            shot.score = std::clamp(int(11 - r / ring), 0, 10);
+            shot.decimalScore = std::clamp(10.9 - r / ring, 0.0, 10.9);
             shot.isInnerTen = r < 0.25;
             shot.timestamp = QDateTime::fromMSecsSinceEpoch(t += 40000 + k * 100);
             shot.shotIndex = k;
@@ -172,13 +175,13 @@ BENCHMARK(BM_OpenDashboard1000Sessions)->UseManualTime()->Unit(benchmark::kMilli
 
 // The full report's inputs over `count` sessions of the history, with the statistics the
 // dashboard computes after its load.
-FullReportInputs reportInputs(int count)
+FullReportInputs reportInputs(int count, double sigma)
 {
     FullReportInputs in;
     in.playerName = benchPlayer().name;
     in.eventType = EventType::airRifle10m;
     in.eventName = shortName(in.eventType);
-    in.sessions = AnalysisService::selectSessions(makeHistory(count), TimeFilter::allTime, std::nullopt, std::nullopt,
+    in.sessions = AnalysisService::selectSessions(makeHistory(count, sigma), TimeFilter::allTime, std::nullopt, std::nullopt,
                                                   MatchTypeFilter::all, QDateTime(QDate(2100, 1, 1), QTime(0, 0)));
     in.summary = AnalysisService::computeSummary(in.sessions, in.useDecimal);
     in.ringDistribution = AnalysisService::computeRingDistribution(in.sessions);
@@ -231,7 +234,8 @@ PlainPages plainPages(const FullReportInputs &in)
 }
 
 // The anchor: a plain PDF writer (A4, 32 pt margins) writing those pictures two to a page at
-// 320 pt and the texts in lines of 9 pt, then blank pages up to `pages`.
+// 320 pt and the texts in lines of 9 pt, then blank pages up to `pages`. Returns the bytes and
+// the pages written.
 std::pair<QByteArray, int> writePlainPages(const PlainPages &content, int pages)
 {
     QByteArray bytes;
@@ -275,14 +279,17 @@ std::pair<QByteArray, int> writePlainPages(const PlainPages &content, int pages)
 }
 
 // The full report of 1,000, 5,000 and 10,000 sessions (78, 390 and 780 thousand shots), and in
-// the same iteration the plain writer of the same pages.
+// the same iteration the plain writer of the same pages. Arg 1: at a fixed density (sigma 4 mm at
+// 1,000 sessions, growing with the square root of the count); arg 0: at a fixed spread (sigma
+// 4 mm: a longer history of one shooter, where each shot has ever more neighbours in reach).
 void BM_WriteFullReport(benchmark::State &state)
 {
     SystemClock clock;
-    const FullReportInputs inputs = reportInputs(int(state.range(0)));
+    const double sigma = state.range(1) == 1 ? 4.0 * std::sqrt(double(state.range(0)) / kSessions) : 4.0;
+    const FullReportInputs inputs = reportInputs(int(state.range(0)), sigma);
     const PlainPages plain = plainPages(inputs);
     qsizetype bytes = 0;
-    int pages = 0;
+    int pages = 0, anchorPageCount = 0;
     std::vector<double> anchor, ratio;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -295,20 +302,26 @@ void BM_WriteFullReport(benchmark::State &state)
         timer.restart();
         const auto [anchorBytes, anchorPages] = writePlainPages(plain, pages);
         const double anchorSeconds = double(timer.nsecsElapsed()) / 1e9;
-        if (pages < 8 || anchorPages != pages || anchorBytes.isEmpty()) {
+        // Its texts may need more pages than the report's layout does, never fewer.
+        if (pages < 8 || anchorPages < pages || anchorBytes.isEmpty()) {
             state.SkipWithError("the report or its anchor lacks pages");
             return;
         }
+        anchorPageCount = anchorPages;
         anchor.push_back(anchorSeconds);
         ratio.push_back(seconds / anchorSeconds);
     }
     state.counters["sessions"] = double(inputs.sessions.size());
+    state.counters["sigma_mm"] = sigma;
     state.counters["pages"] = pages;
+    state.counters["anchor_pages"] = anchorPageCount;
     state.counters["pdf_KiB"] = double(bytes) / 1024.0;
     state.counters["anchor_ms"] = 1000 * medianOf(anchor);
     state.counters["ratio"] = medianOf(ratio);
 }
-BENCHMARK(BM_WriteFullReport)->Arg(1000)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteFullReport)
+    ->ArgsProduct({{1000, 5000, 10000}, {1, 0}})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
