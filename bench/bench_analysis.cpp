@@ -135,6 +135,27 @@ void BM_HeatmapNeighbourCounts60k(benchmark::State &state)
 }
 BENCHMARK(BM_HeatmapNeighbourCounts60k)->Arg(80)->Arg(25)->Unit(benchmark::kMillisecond);
 
+// The counts' growth over one normal group of 60,000, 300,000 and 600,000 shots: at a fixed
+// density (arg 1; sigma 4 mm at 60,000 shots, growing with the square root of the count), where
+// the work per shot stays the same, and at a fixed spread (arg 0; sigma 4 mm: a longer history of
+// the same shooter, each shot with ever more neighbours).
+void BM_HeatmapNeighbourCountsGrowth(benchmark::State &state)
+{
+    const qsizetype n = state.range(0);
+    const double sigma = state.range(1) == 1 ? 4.0 * std::sqrt(double(n) / 60000.0) : 4.0;
+    std::mt19937 random(3);
+    std::normal_distribution<double> normal(0.0, sigma);
+    QList<QPointF> shots;
+    for (qsizetype i = 0; i < n; ++i)
+        shots << QPointF(normal(random), normal(random));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HeatmapTargetPainter::neighbourCounts(shots, 8.0));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HeatmapNeighbourCountsGrowth)
+    ->ArgsProduct({{60000, 300000, 600000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
 void paintAt1080(benchmark::State &state, const ChartPainter &painter)
 {
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,7 @@
 // while the burst was handled (a stall of the UI thread, which draws the screen between turns),
 // against an anchor measured in the same run: the longest turn of the same loop, with the same
 // probe, while the link is up and idle for as long. The goal is one frame interval (16.7 ms).
+// The peer runs on a thread of its own.
 //
 // Run inside scripts/netns-run.sh (a loopback peer).
 #include "bench_main.h"
@@ -17,7 +18,9 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QScopeGuard>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -25,7 +28,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -34,18 +39,37 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kMessages = 100000;
 
-// The longest gap between two turns of the event loop while `running` holds, in milliseconds.
-double longestStall(const std::function<bool()> &running, int timeoutMs)
+// The longest gap between two turns of the event loop while `running` holds, in milliseconds:
+// on the wall clock, and on the thread's own CPU clock (the loop's own work in its longest turn,
+// without the time other processes held the core on a busy machine).
+struct Stall
 {
-    double longest = 0.0;
+    double wallMs = 0.0;
+    double cpuMs = 0.0;
+};
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Stall longestStall(const std::function<bool()> &running, int timeoutMs)
+{
+    Stall longest;
     SteadyClock::time_point last = SteadyClock::now();
+    double lastCpu = threadCpuMs();
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const SteadyClock::time_point now = SteadyClock::now();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        const double cpu = threadCpuMs();
+        longest.wallMs = std::max(longest.wallMs, std::chrono::duration<double, std::milli>(now - last).count());
+        longest.cpuMs = std::max(longest.cpuMs, cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     });
     probe.start();
     QElapsedTimer deadline;
@@ -100,23 +124,41 @@ void BM_FloodLongestStall(benchmark::State &state)
             state.SkipWithError("no connection");
             return;
         }
-        QByteArray acks;
-        QObject::connect(peer, &QTcpSocket::readyRead, [&] { acks += peer->readAll(); });
+        // The peer writes the burst and counts the acknowledgements on a thread of its own, so
+        // that its work (the kernel copying megabytes into the socket, the reads) is not counted
+        // as a stall of the loop under test. It counts them as they come, not gathered.
+        QThread peerThread;
+        peerThread.start();
+        peer->setParent(nullptr);
+        peer->moveToThread(&peerThread);
+        static const QByteArray kAck = QByteArrayLiteral("DISPLAY_ACK");
+        std::atomic<qsizetype> acked = 0;
+        QByteArray tail; // the end of the last read, where an acknowledgement may have been cut
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [&] {
+            const QByteArray bytes = tail + peer->readAll();
+            acked += bytes.count(kAck);
+            tail = bytes.right(kAck.size() - 1);
+        });
+        const auto endPeer = qScopeGuard([&] {
+            QMetaObject::invokeMethod(peer, [peer] { delete peer; }, Qt::BlockingQueuedConnection);
+            peerThread.quit();
+            peerThread.wait();
+        });
 
         // The anchor: the same probe on the same loop with the link up and idle.
         QElapsedTimer idle;
         idle.start();
-        const double idleStall = longestStall([&] { return idle.elapsed() < 1000; }, 1000);
+        const Stall idleStall = longestStall([&] { return idle.elapsed() < 1000; }, 1000);
 
         QElapsedTimer total;
         total.start();
-        peer->write(bytes);
-        const double floodStall = longestStall([&] { return (relay ? relayed : shots) < kMessages; }, 600000);
+        QMetaObject::invokeMethod(peer, [peer, &bytes] { peer->write(bytes); });
+        const Stall floodStall = longestStall([&] { return (relay ? relayed : shots) < kMessages; }, 600000);
         const double totalMs = double(total.nsecsElapsed()) / 1e6;
         // Let the last acknowledgements arrive.
         QElapsedTimer settle;
         settle.start();
-        while (relay && acks.count("DISPLAY_ACK") < kMessages && settle.elapsed() < 30000)
+        while (relay && acked < kMessages && settle.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
         // Readiness: every message reached its receiver, and each relay message got its answer.
@@ -124,12 +166,14 @@ void BM_FloodLongestStall(benchmark::State &state)
             state.SkipWithError("not every message reached its receiver");
             return;
         }
-        if (relay && acks.count("DISPLAY_ACK") != kMessages) {
+        if (relay && acked != kMessages) {
             state.SkipWithError("not every relay message was acknowledged");
             return;
         }
-        state.counters["longest_stall_ms"] = floodStall;
-        state.counters["anchor_idle_stall_ms"] = idleStall;
+        state.counters["longest_stall_ms"] = floodStall.wallMs;
+        state.counters["anchor_idle_stall_ms"] = idleStall.wallMs;
+        state.counters["longest_turn_cpu_ms"] = floodStall.cpuMs;
+        state.counters["anchor_idle_turn_cpu_ms"] = idleStall.cpuMs;
         state.counters["burst_ms"] = totalMs;
         state.counters["messages"] = kMessages;
         link->dispose();

@@ -217,8 +217,9 @@ ReportFile buildFullReport(const FullReportInputs &in, const QDateTime &now)
             comparison.append(s);
     }
 
-    const std::optional<QImage> heatmap = ChartImages::renderHeatmap(pool, in.eventType);
-    const std::optional<QImage> heatmapZoomed = ChartImages::renderHeatmap(pool, in.eventType, autoZoom);
+    const QList<QImage> heatmaps = ChartImages::renderHeatmaps(pool, in.eventType, {1.0, autoZoom});
+    const std::optional<QImage> heatmap = heatmaps.isEmpty() ? std::nullopt : std::optional<QImage>(heatmaps[0]);
+    const std::optional<QImage> heatmapZoomed = heatmaps.isEmpty() ? std::nullopt : std::optional<QImage>(heatmaps[1]);
     const std::optional<QImage> trend = ChartImages::renderGroupSizeTrend(in.sessions);
     const std::optional<QImage> radar = in.clockData ? ChartImages::renderClockRadar(*in.clockData) : std::nullopt;
     const std::optional<QImage> overlay = ChartImages::renderSessionOverlay(comparison, in.eventType);

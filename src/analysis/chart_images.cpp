@@ -79,17 +79,31 @@ std::optional<QImage> renderStackedPaintersToImage(const QList<std::shared_ptr<c
     return renderPainterToImage(Stack(painters), kTargetSize, kTargetSize);
 }
 
-std::optional<QImage> renderHeatmap(const QList<ShotPoint> &shots, EventType eventType, double zoomLevel)
+QList<QImage> renderHeatmaps(const QList<ShotPoint> &shots, EventType eventType, const QList<double> &zoomLevels)
 {
     QList<QPointF> points = scoringCoordinates(shots);
     if (points.isEmpty())
-        return std::nullopt;
+        return {};
     const SpreadCircleData circle = SpreadCirclePainter::computeMEC(points, kHeatmapCircle);
-    return renderStackedPaintersToImage({
-        std::make_shared<TargetFaceLayer>(eventType, zoomLevel),
-        std::make_shared<HeatmapTargetPainter>(std::move(points), eventType, zoomLevel),
-        std::make_shared<SpreadCirclePainter>(QList<SpreadCircleData>{circle}, eventType, zoomLevel),
-    });
+    const auto counted = std::make_shared<HeatmapTargetPainter>(std::move(points), eventType, 1.0);
+    QList<QImage> images;
+    for (double zoomLevel : zoomLevels) {
+        std::optional<QImage> image = renderStackedPaintersToImage({
+            std::make_shared<TargetFaceLayer>(eventType, zoomLevel),
+            std::make_shared<HeatmapTargetPainter>(*counted, zoomLevel),
+            std::make_shared<SpreadCirclePainter>(QList<SpreadCircleData>{circle}, eventType, zoomLevel),
+        });
+        if (!image)
+            return {};
+        images << std::move(*image);
+    }
+    return images;
+}
+
+std::optional<QImage> renderHeatmap(const QList<ShotPoint> &shots, EventType eventType, double zoomLevel)
+{
+    const QList<QImage> images = renderHeatmaps(shots, eventType, {zoomLevel});
+    return images.isEmpty() ? std::nullopt : std::optional<QImage>(images.first());
 }
 
 QList<SessionShotGroup> sessionOverlayGroups(const QList<SessionDataPoint> &sessions)

@@ -42,6 +42,9 @@ std::optional<QImage> renderStackedPaintersToImage(const QList<std::shared_ptr<c
 
 // The face, the heatmap of the scoring shots and their group circle in green.
 std::optional<QImage> renderHeatmap(const QList<ShotPoint> &shots, EventType eventType, double zoomLevel = 1.0);
+// The same at each of the zooms, in order, with the neighbour counts made once for all (they do
+// not depend on the zoom); empty without scoring shots, or when an image cannot be made.
+QList<QImage> renderHeatmaps(const QList<ShotPoint> &shots, EventType eventType, const QList<double> &zoomLevels);
 // The face and every session's scoring shots in the session's colour.
 std::optional<QImage> renderSessionOverlay(const QList<SessionDataPoint> &sessions, EventType eventType,
                                            double zoomLevel = 1.0);

@@ -19,11 +19,13 @@ namespace {
 constexpr int kLowestAlpha = 38;
 constexpr int kAlphaSpan = 166;
 constexpr int kHighestAlpha = 204;
-// Keeps the classification of whole cells on the safe side of rounding (mm).
-constexpr double kCellMargin = 1e-9;
-// Cells on a side at most: enough for the densest group, few for a handful of points.
-constexpr double kFewestCellsPerSide = 64.0;
-constexpr double kMostCellsPerSide = 1024.0;
+// A row's height is this over the square root of the density (points per mm²), and a column
+// is kRowSpan times narrower, so that a cell holds about sixteen points where the shots lie
+// thickest: a row costs more than measuring a few points, so fewer, fuller cells win (measured
+// on groups of 60,000 to 600,000 shots). At most kCellsPerPoint cells a point.
+constexpr double kRowDensityFactor = 8.0;
+constexpr double kRowSpan = 4.0;
+constexpr double kCellsPerPoint = 4.0;
 
 std::vector<int> alphasFor(const std::vector<int> &counts)
 {
@@ -108,30 +110,51 @@ std::vector<int> HeatmapTargetPainter::neighbourCounts(const QList<QPointF> &poi
         return counts;
     const double reach2 = distance * distance;
 
-    double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+    double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY, largest = 0.0;
     for (const QPointF &p : points) {
         minX = std::min(minX, p.x());
         maxX = std::max(maxX, p.x());
         minY = std::min(minY, p.y());
         maxY = std::max(maxY, p.y());
+        largest = std::max({largest, std::abs(p.x()), std::abs(p.y())});
     }
-    // Cell side: small enough that the cells cut by the edge of the reach hold few points, large
-    // enough that a reach spans few rows of cells.
-    const double spanX = maxX - minX, spanY = maxY - minY;
-    const double area = std::max(spanX * spanY, distance * distance * 1e-4);
-    const double density = double(n) / area;
-    const double cellsPerSide = std::clamp(std::sqrt(16.0 * double(n)), kFewestCellsPerSide, kMostCellsPerSide);
-    double cell = std::min(std::sqrt(1.0 / (3.0 * density)), distance);
-    cell = std::max({cell, spanX / cellsPerSide, spanY / cellsPerSide, distance * 1e-4});
-    const qsizetype cols = qsizetype(std::floor(spanX / cell)) + 1;
-    const qsizetype rows = qsizetype(std::floor(spanY / cell)) + 1;
+    // Covers the rounding of cell bounds and of coordinate differences, so that a point counted
+    // with its whole cell is one the exact comparison would count too (and one left out is out).
+    const double margin = (largest + distance) * 1e-10;
 
-    auto colOf = [&](double x) { return std::clamp<qsizetype>(qsizetype(std::floor((x - minX) / cell)), 0, cols - 1); };
-    auto rowOf = [&](double y) { return std::clamp<qsizetype>(qsizetype(std::floor((y - minY) / cell)), 0, rows - 1); };
+    // The cells are sized for the density most points see (the middle half of the points in x and
+    // in y), not for the box's, which a few stray shots make far too large. A row is kRowSpan
+    // times as tall as a column is wide: the cells cut by the edge of the reach are then narrow
+    // across it, and a reach spans few rows.
+    const qsizetype quarter = std::max<qsizetype>(n / 4, 1);
+    auto quartileSpan = [&](auto coordinate) {
+        std::vector<double> values(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            values[size_t(i)] = coordinate(points[i]);
+        auto q1 = values.begin() + quarter, q3 = values.begin() + std::min(n - 1, 3 * quarter);
+        std::nth_element(values.begin(), q1, values.end());
+        const double low = *q1;
+        std::nth_element(values.begin(), q3, values.end());
+        return std::max(*q3 - low, distance * 1e-3);
+    };
+    const double density = double(n) / 4.0 / (quartileSpan([](QPointF p) { return p.x(); }) * quartileSpan([](QPointF p) { return p.y(); }));
+    const double spanX = maxX - minX, spanY = maxY - minY;
+    double rowHeight = std::clamp(kRowDensityFactor / std::sqrt(density), distance * 1e-4, distance);
+    // At most a few cells a point: stray shots far away widen the cells instead of the grid.
+    const double cellsWanted = (spanX / (rowHeight / kRowSpan) + 1.0) * (spanY / rowHeight + 1.0);
+    const double cellsAllowed = kCellsPerPoint * double(n) + 4096.0;
+    if (cellsWanted > cellsAllowed)
+        rowHeight *= std::sqrt(cellsWanted / cellsAllowed);
+    const double colWidth = rowHeight / kRowSpan;
+    const qsizetype cols = qsizetype(std::floor(spanX / colWidth)) + 1;
+    const qsizetype rows = qsizetype(std::floor(spanY / rowHeight)) + 1;
+
+    auto colOf = [&](double x) { return std::clamp<qsizetype>(qsizetype(std::floor((x - minX) / colWidth)), 0, cols - 1); };
+    auto rowOf = [&](double y) { return std::clamp<qsizetype>(qsizetype(std::floor((y - minY) / rowHeight)), 0, rows - 1); };
 
     // Points ordered by cell, row by row; start[c] is the first of cell c, so the points of a run
     // of cells in one row are contiguous and the count of a run is a difference of two starts.
-    std::vector<qsizetype> start(size_t(rows * cols + 1), 0);
+    std::vector<int> start(size_t(rows * cols + 1), 0);
     std::vector<qsizetype> cellOf(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         cellOf[size_t(i)] = rowOf(points[i].y()) * cols + colOf(points[i].x());
@@ -139,40 +162,49 @@ std::vector<int> HeatmapTargetPainter::neighbourCounts(const QList<QPointF> &poi
     }
     for (size_t c = 1; c < start.size(); ++c)
         start[c] += start[c - 1];
-    std::vector<QPointF> sorted(static_cast<size_t>(n));
+    std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
+    std::vector<int> original(static_cast<size_t>(n));
     {
-        std::vector<qsizetype> fill(start.begin(), start.end() - 1);
-        for (qsizetype i = 0; i < n; ++i)
-            sorted[size_t(fill[size_t(cellOf[size_t(i)])]++)] = points[i];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (qsizetype i = 0; i < n; ++i) {
+            const int at = fill[size_t(cellOf[size_t(i)])]++;
+            xs[size_t(at)] = points[i].x();
+            ys[size_t(at)] = points[i].y();
+            original[size_t(at)] = int(i);
+        }
     }
 
+    // In cell order, so that the next shot's reach covers nearly the same cells, still in the cache.
     for (qsizetype i = 0; i < n; ++i) {
-        const double px = points[i].x(), py = points[i].y();
-        qint64 found = 0;
+        const double px = xs[size_t(i)], py = ys[size_t(i)];
+        int found = 0;
         auto measure = [&](qsizetype fromCell, qsizetype toCell) { // cells [fromCell, toCell)
-            for (qsizetype k = start[size_t(fromCell)]; k < start[size_t(toCell)]; ++k) {
-                const double dx = sorted[size_t(k)].x() - px, dy = sorted[size_t(k)].y() - py;
-                if (dx * dx + dy * dy <= reach2)
-                    ++found;
+            int inReach = 0;
+            for (int k = start[size_t(fromCell)], end = start[size_t(toCell)]; k < end; ++k) {
+                const double dx = xs[size_t(k)] - px, dy = ys[size_t(k)] - py;
+                inReach += dx * dx + dy * dy <= reach2 ? 1 : 0;
             }
+            found += inReach;
         };
         const qsizetype rowLo = rowOf(py - distance), rowHi = rowOf(py + distance);
         for (qsizetype r = rowLo; r <= rowHi; ++r) {
-            const double y0 = minY + double(r) * cell, y1 = y0 + cell;
+            const qsizetype rowBase = r * cols;
+            if (start[size_t(rowBase)] == start[size_t(rowBase + cols)])
+                continue; // an empty row
+            const double y0 = minY + double(r) * rowHeight, y1 = y0 + rowHeight;
             const double near = py < y0 ? y0 - py : py > y1 ? py - y1 : 0.0;
-            const double far = std::max(std::abs(py - y0), std::abs(py - y1)) + kCellMargin;
-            const double nearDy = std::max(0.0, near - kCellMargin);
+            const double far = std::max(std::abs(py - y0), std::abs(py - y1)) + margin;
+            const double nearDy = std::max(0.0, near - margin);
             if (nearDy * nearDy > reach2)
                 continue;
-            const double outer = std::sqrt(reach2 - nearDy * nearDy) + kCellMargin;
+            const double outer = std::sqrt(reach2 - nearDy * nearDy) + margin;
             const qsizetype colLo = colOf(px - outer), colHi = colOf(px + outer);
-            const qsizetype rowBase = r * cols;
             // Cells wholly inside the reach: their every point is within it on this row's band.
             qsizetype fullLo = colHi + 1, fullHi = colHi; // empty run
             if (far * far < reach2) {
-                const double inner = std::sqrt(reach2 - far * far) - kCellMargin;
-                const qsizetype lo = qsizetype(std::ceil((px - inner - minX) / cell));
-                const qsizetype hi = qsizetype(std::floor((px + inner - minX) / cell)) - 1;
+                const double inner = std::sqrt(reach2 - far * far) - margin;
+                const qsizetype lo = qsizetype(std::ceil((px - inner - minX) / colWidth));
+                const qsizetype hi = qsizetype(std::floor((px + inner - minX) / colWidth)) - 1;
                 if (lo <= hi) {
                     fullLo = std::max(lo, colLo);
                     fullHi = std::min(hi, colHi);
@@ -186,7 +218,7 @@ std::vector<int> HeatmapTargetPainter::neighbourCounts(const QList<QPointF> &poi
                 measure(rowBase + colLo, rowBase + colHi + 1);
             }
         }
-        counts[size_t(i)] = int(found - 1); // not the shot itself
+        counts[size_t(original[size_t(i)])] = found - 1; // not the shot itself
     }
     return counts;
 }
@@ -206,6 +238,14 @@ HeatmapTargetPainter::HeatmapTargetPainter(QList<QPointF> shotList, EventType ev
     , eventType(event)
     , zoomLevel(zoom)
     , alphas(alphasFor(neighbourCounts(shots, kNeighbourDistance)))
+{
+}
+
+HeatmapTargetPainter::HeatmapTargetPainter(const HeatmapTargetPainter &counted, double zoom)
+    : shots(counted.shots)
+    , eventType(counted.eventType)
+    , zoomLevel(zoom)
+    , alphas(counted.alphas)
 {
 }
 

@@ -35,11 +35,15 @@ public:
     static constexpr double kNeighbourDistance = 8.0; // mm, inclusive
 
     HeatmapTargetPainter(QList<QPointF> shots, EventType eventType, double zoomLevel);
+    // The same shots and opacities at another zoom: the counts are in millimetres and stay.
+    HeatmapTargetPainter(const HeatmapTargetPainter &counted, double zoomLevel);
     void paint(QPainter &painter, const QSizeF &size) const override;
 
-    // For each point, the number of other points at most `distance` mm from it. Bins the points
-    // once into a grid: whole cells inside the reach are counted from the grid, only the points of
-    // cells on its edge are measured, so dense groups cost far less than comparing every pair.
+    // For each point, the number of other points at most `distance` mm from it, exactly as
+    // comparing every pair would count them. Bins the points once into a grid of cells sized for
+    // the density most points see: whole cells inside the reach are counted from the grid, only
+    // the points of cells on its edge are measured. The work per point follows the density around
+    // it, not the number of points: at a fixed density it grows linearly with the points.
     static std::vector<int> neighbourCounts(const QList<QPointF> &points, double distance);
     // Pixels per millimetre of the event's face (the face painters' scale).
     static double effectiveScaleForEvent(EventType eventType, double width, double zoom);

@@ -8,9 +8,11 @@
 #include "link/json_framer.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaMethod>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
@@ -98,7 +100,7 @@ public:
     // The work on received messages in one turn of the event loop: messages are routed until
     // kReceiveSliceMs have passed or kShotsPerSlice shots were handed on, the rest waits for the
     // next turn (the transport stops reading meanwhile), so a flood never stalls the screen for
-    // more than a frame.
+    // more than a frame. The slice counts across every read handed on in the same turn.
     static constexpr int kReceiveSliceMs = 6;
     static constexpr int kShotsPerSlice = 16;
     // Relay messages that say more than this in "msgId" are not acknowledged.
@@ -239,6 +241,7 @@ private:
     void processBufferedData(const QString &text);
     // Routes the messages waiting in the backlog, one slice of work at a time.
     void drainBacklog();
+    void openReceiveSlice();
     void routePiece(const QString &raw);
     void checkBufferOverflow();
     // A diagnostic for an unfinished message given up as damaged.
@@ -281,6 +284,10 @@ private:
     std::deque<QString> m_backlog;
     bool m_drainScheduled = false;
     bool m_receivingStopped = false;
+    // The receive slice of the current turn of the event loop: opened by its first routing, shared
+    // by every read the transport hands on in that turn, closed when the loop next runs posted work.
+    bool m_sliceOpen = false;
+    QElapsedTimer m_slice;
     int m_sliceShots = 0;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     std::optional<QString> m_lastStatus;

@@ -146,22 +146,32 @@ void ConnectionHandler::processBufferedData(const QString &text)
     drainBacklog();
 }
 
+void ConnectionHandler::openReceiveSlice()
+{
+    if (m_sliceOpen)
+        return;
+    // The transport may hand on many reads in one turn (all that its buffer holds); each is
+    // routed here, so the slice is the turn's, not each read's, and closes with the turn.
+    m_sliceOpen = true;
+    m_slice.start();
+    m_sliceShots = 0;
+    QMetaObject::invokeMethod(this, [this] { m_sliceOpen = false; }, Qt::QueuedConnection);
+}
+
 void ConnectionHandler::drainBacklog()
 {
-    QElapsedTimer slice;
-    slice.start();
-    m_sliceShots = 0;
+    openReceiveSlice();
     const quint64 link = m_linkGeneration;
     while (!m_backlog.empty()) {
-        const QString raw = std::move(m_backlog.front());
-        m_backlog.pop_front();
-        routePiece(raw);
-        if (link != m_linkGeneration)
-            return; // the link went down while routing: what waited went with it
-        if (m_backlog.empty())
-            break;
-        if (slice.nsecsElapsed() < qint64(kReceiveSliceMs) * 1000000 && m_sliceShots < kShotsPerSlice)
+        // A fresh slice always routes one message at least, so every turn moves the backlog on.
+        if (m_slice.nsecsElapsed() < qint64(kReceiveSliceMs) * 1000000 && m_sliceShots < kShotsPerSlice) {
+            const QString raw = std::move(m_backlog.front());
+            m_backlog.pop_front();
+            routePiece(raw);
+            if (link != m_linkGeneration)
+                return; // the link went down while routing: what waited went with it
             continue;
+        }
         // The rest in a later turn of the event loop; the transport holds back what comes meanwhile.
         if (!m_receivingStopped && m_transport) {
             m_receivingStopped = true;

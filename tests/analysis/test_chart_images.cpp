@@ -130,6 +130,12 @@ TEST_F(ChartImagesTest, AHistoryOf300SessionsGivesEveryPicture)
 
     const auto heatmap = ChartImages::renderHeatmap(shots, ap);
     EXPECT_EQ(heatmap->size(), QSize(600, 600));
+    // The heatmaps at several zooms share one count of the neighbours: each is, pixel for pixel,
+    // the heatmap made at its zoom alone.
+    const QList<QImage> zooms = ChartImages::renderHeatmaps(shots, ap, {1.0, 3.0});
+    ASSERT_EQ(zooms.size(), 2);
+    EXPECT_EQ(zooms[0], *heatmap);
+    EXPECT_EQ(zooms[1], *ChartImages::renderHeatmap(shots, ap, 3.0));
     EXPECT_EQ(ChartImages::renderGroupSizeTrend(sessions)->size(), QSize(800, 300));
     EXPECT_EQ(ChartImages::renderClockRadar(AnalysisService::computeClockPositions(sessions))->size(), QSize(400, 400));
     // The heatmap lies over the face: the densest area, near the centre, is red over black.

@@ -145,8 +145,35 @@ TEST(HeatmapTest, NeighbourCountsMatchEveryPairCompared)
         sets[2] << QPointF(grid(random) * 0.5, grid(random) * 0.5); // many exactly 8.0 mm apart
     }
     sets[3] = {{0, 0}, {0, 0}, {1e6, 1e6}}; // coincident shots and a very long reach of the grid
+    // On the edge of the reach in every direction, with the rounding of cos and sin: some of these
+    // come out a hair inside 8 mm, some a hair outside, around a dense core.
+    QList<QPointF> rim;
+    for (int i = 0; i < 2000; ++i)
+        rim << QPointF(dense(random) * 0.2, dense(random) * 0.2);
+    for (int k = 0; k < 720; ++k) {
+        const double angle = k * M_PI / 360.0;
+        rim << QPointF(8.0 * std::cos(angle), 8.0 * std::sin(angle)) << QPointF(std::nextafter(8.0, 9.0) * std::cos(angle), 0.0);
+    }
+    rim << QPointF(0, 0) << QPointF(0, 0) << QPointF(0, 0);
+    sets << rim;
+    // Far from the centre, where the coordinates' rounding is coarser: the same group moved 5 m out.
+    QList<QPointF> far;
+    for (const QPointF &p : rim)
+        far << p + QPointF(5000.0, -5000.0);
+    sets << far;
+    // Equal points only, a line (no spread across it), and clusters apart with a few stray shots.
+    sets << QList<QPointF>(500, QPointF(1.5, -2.5));
+    QList<QPointF> line, clusters;
+    for (int i = 0; i < 1500; ++i)
+        line << QPointF(0.01 * i, 3.0);
+    for (int i = 0; i < 2500; ++i) {
+        const QPointF centre = i % 3 == 0 ? QPointF(-30, 10) : i % 3 == 1 ? QPointF(25, 25) : QPointF(7.9, 0.1);
+        clusters << centre + QPointF(dense(random) * 0.5, dense(random) * 0.5);
+    }
+    clusters << QPointF(400, -300) << QPointF(-2000, 0) << QPointF(392, -300);
+    sets << line << clusters;
     for (const QList<QPointF> &points : sets)
-        EXPECT_EQ(HeatmapTargetPainter::neighbourCounts(points, 8.0), bruteForce(points));
+        EXPECT_EQ(HeatmapTargetPainter::neighbourCounts(points, 8.0), bruteForce(points)) << points.size();
 }
 
 TEST(HeatmapTest, DiscOpacityFollowsTheNeighbours)

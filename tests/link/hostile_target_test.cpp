@@ -121,6 +121,24 @@ TEST_F(HostileTarget, HandlesAFloodInBoundedSlicesInArrivalOrder)
     EXPECT_GT(rec.indexOf("Status update: after"), rec.messages.lastIndexOf(QRegularExpression("^>> SHOT DETECTED")));
 }
 
+TEST_F(HostileTarget, ReadsHandedOnInOneTurnShareOneSlice)
+{
+    // The transport hands on every read its buffer holds in one turn of the event loop; reads of
+    // a few messages each must not each get a slice of their own.
+    useEvent(EventType::airPistol10m);
+    constexpr int kReads = 10, kPerRead = 10;
+    for (int read = 0; read < kReads; ++read) {
+        QString text;
+        for (int i = 0; i < kPerRead; ++i)
+            text += QStringLiteral(R"({"x":%1,"y":0.5})").arg(1.0 + (read * kPerRead + i) * 0.1);
+        handler->handleSocketData(text);
+    }
+    EXPECT_LE(rec.messages.filter(">> SHOT DETECTED").size(), ConnectionHandler::kShotsPerSlice);
+    ASSERT_TRUE(waitUntil([&] { return rec.shots.size() == kReads * kPerRead; }));
+    for (int i = 0; i < kReads * kPerRead; ++i)
+        EXPECT_NEAR(rec.shots[i].x, 1.0 + i * 0.1, 1e-9) << "shot " << i;
+}
+
 TEST_F(HostileTarget, AcknowledgesOnlyWellFormedRelayMessages)
 {
     connectTo();
