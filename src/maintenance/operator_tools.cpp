@@ -42,19 +42,19 @@ OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices
         emit systemSheetRequested(sheet, firmware);
     });
     connect(&panels, &PanelRequests::devToolAccessRequested, this,
-            [this] { emit devToolAccessRequested(makeCode(OperatorCode::devTool())); });
+            [this] { emit devToolAccessRequested(makeCode(OperatorCode::devTool(), OperatorCodeState::OnMiss::retry)); });
     connect(&panels, &PanelRequests::consoleAccessRequested, this,
-            [this] { emit consoleAccessRequested(makeCode(OperatorCode::connectionAccess())); });
+            [this] { emit consoleAccessRequested(makeCode(OperatorCode::connectionAccess(), OperatorCodeState::OnMiss::close)); });
 }
 
 OperatorTools::~OperatorTools() = default;
 
-OperatorCodeState *OperatorTools::makeCode(const OperatorCode &code)
+OperatorCodeState *OperatorTools::makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss)
 {
     if (!m_services.settings)
         return nullptr;
     return new OperatorCodeState(*m_services.settings, m_services.clock ? *m_services.clock : Clock::instance(), code,
-                                 m_services.attempts, this);
+                                 onMiss, m_services.attempts, this);
 }
 
 bool OperatorTools::isConnected() const { return m_context.link.isConnected(); }
@@ -105,8 +105,15 @@ CommandConsoleState *OperatorTools::openConsole()
     return console;
 }
 
-OperatorCodeState *OperatorTools::consoleAdminCode() { return makeCode(OperatorCode::consoleAdmin()); }
-OperatorCodeState *OperatorTools::targetAdminCode() { return makeCode(OperatorCode::targetAdmin()); }
+OperatorCodeState *OperatorTools::consoleAdminCode()
+{
+    return makeCode(OperatorCode::consoleAdmin(), OperatorCodeState::OnMiss::close);
+}
+
+OperatorCodeState *OperatorTools::targetAdminCode()
+{
+    return makeCode(OperatorCode::targetAdmin(), OperatorCodeState::OnMiss::close);
+}
 
 void OperatorTools::release(QObject *state)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/access_code_guard.h"
+#include "maintenance/access/operator_code_state.h"
 #include "maintenance/operator_link.h"
 #include "maintenance/simulator/dev_shot_simulator.h"
 #include "scoring_screen/screen_part.h"
@@ -19,7 +20,6 @@ class CommandConsoleState;
 class DevToolSheetState;
 class FirmwarePanelState;
 class LedControlsState;
-class OperatorCodeState;
 class OtaService;
 class PaperControlsState;
 class SettingsService;
@@ -47,7 +47,6 @@ class OperatorTools : public QObject, public OperatorLink, public SimulatorHost
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the scoring screen")
-    Q_MOC_INCLUDE("maintenance/access/operator_code_state.h")
     Q_MOC_INCLUDE("maintenance/console/command_console_state.h")
     Q_MOC_INCLUDE("maintenance/sheets/firmware_panel_state.h")
     Q_MOC_INCLUDE("maintenance/sheets/led_paper_states.h")
@@ -94,7 +93,7 @@ signals:
     void consoleAccessRequested(OperatorCodeState *code);
 
 private:
-    OperatorCodeState *makeCode(const OperatorCode &code);
+    OperatorCodeState *makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss);
 
     const ScreenContext &m_context;
     OperatorToolsServices m_services;

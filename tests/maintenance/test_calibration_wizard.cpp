@@ -172,10 +172,10 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
         ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_NO_FATAL_FAILURE(show(size));
         EXPECT_EQ(shown(QStringLiteral("stepText")), "Step 1 of 4");
-        wizard->setIncludeDoppler(true);
-        EXPECT_EQ(wizard->currentDopplerText(), "Current DOPPLER: 61.5") << "the target's own value";
+        wizard->preparation()->setIncludeDoppler(true);
+        EXPECT_EQ(wizard->preparation()->currentDopplerText(), "Current DOPPLER: 61.5") << "the target's own value";
         picture(QStringLiteral("1-preparation-doppler"));
-        wizard->setIncludeDoppler(false);
+        wizard->preparation()->setIncludeDoppler(false);
 
         ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("startCalibrationButton")));
         press(smoke->window(), Qt::Key_Space);
@@ -193,10 +193,10 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
         picture(QStringLiteral("2-shooting"));
         ASSERT_FALSE(findShown(*smoke, QStringLiteral("nextMarkHolesButton"))->isEnabled());
         fire(4, 2);
-        EXPECT_EQ(wizard->shots().size(), 5);
-        EXPECT_EQ(wizard->shotRows().size(), 5);
+        EXPECT_EQ(wizard->shooting()->shots().size(), 5);
+        EXPECT_EQ(wizard->shooting()->shotRows().size(), 5);
         EXPECT_EQ(shown(QStringLiteral("shootingHeading")), "All 5 shots received!");
-        EXPECT_EQ(wizard->shotRows().at(4).toMap().value("text").toString(), "5. Center: (1.5, -2.0)");
+        EXPECT_EQ(wizard->shooting()->shotRows().at(4).toMap().value("text").toString(), "5. Center: (1.5, -2.0)");
         picture(QStringLiteral("2-shooting-done"));
         ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("nextMarkHolesButton")));
         press(smoke->window(), Qt::Key_Space);
@@ -208,7 +208,7 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
         EXPECT_EQ(shown(QStringLiteral("markedText")), "Marked: Tap on target to mark");
         for (int i = 0; i < 5; ++i) {
             markFromTheKeyboard();
-            ASSERT_TRUE(wizard->currentIsMarked()) << i;
+            ASSERT_TRUE(wizard->marking()->currentIsMarked()) << i;
             if (i == 0) {
                 EXPECT_EQ(shown(QStringLiteral("markedText")), "Marked: X=-30.0  Y=-30.0");
                 EXPECT_EQ(shown(QStringLiteral("errorText")), "Error: 2.50 mm");
@@ -222,9 +222,9 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
                 EXPECT_EQ(shown(QStringLiteral("zoomText")), "150%");
             }
             if (i < 4)
-                wizard->nextShot();
+                wizard->marking()->nextShot();
         }
-        EXPECT_FALSE(wizard->canGoNext());
+        EXPECT_FALSE(wizard->marking()->canGoNext());
         ASSERT_TRUE(smoke->nextFrame());
         ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("confirmMarkingsButton")));
         press(smoke->window(), Qt::Key_Space);
@@ -235,10 +235,10 @@ TEST_F(CalibrationWizardTest, FromTheResetToTheAppliedOffsetByTheKeyboard)
         ASSERT_TRUE(waitUntil([&] { return wizard->step() == 3; }));
 
         // Every shot off by the same vector: one global offset, in tenths with y up.
-        ASSERT_TRUE(wizard->result());
-        EXPECT_EQ(wizard->result()->calX, -15);
-        EXPECT_EQ(wizard->result()->calY, -20);
-        EXPECT_FALSE(wizard->result()->sensorSpecific);
+        ASSERT_TRUE(wizard->review()->result());
+        EXPECT_EQ(wizard->review()->result()->calX, -15);
+        EXPECT_EQ(wizard->review()->result()->calY, -20);
+        EXPECT_FALSE(wizard->review()->result()->sensorSpecific);
         ASSERT_TRUE(smoke->nextFrame());
         EXPECT_EQ(findShown(*smoke, QStringLiteral("correction_CAL_X"))->property("value").toString(), "-15 (-1.5 mm)");
         EXPECT_EQ(findShown(*smoke, QStringLiteral("correction_CAL_Y"))->property("value").toString(), "-20 (-2.0 mm)");
@@ -278,28 +278,28 @@ TEST_F(CalibrationWizardTest, PerSensorAndDopplerCorrectionsGoOutInOrderWithOneD
         echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3","DOPPLER":)") + c.doppler;
         target.answerIdentification(echoFields);
         ASSERT_NO_FATAL_FAILURE(open());
-        wizard->setIncludeDoppler(true);
-        wizard->startCalibration();
+        wizard->preparation()->setIncludeDoppler(true);
+        wizard->preparation()->startCalibration();
         ASSERT_TRUE(target.waitForMessages(3));
         target.clearReceived();
         // The white-ring shots read `radialError` out at 100 mm.
         fire(9, 0, 100 + c.radialError);
-        wizard->goToMarking();
+        wizard->shooting()->goToMarking();
         ASSERT_EQ(wizard->step(), 2);
         // Every hole in the middle of its zone, but the north corner's 2 mm off after the bias.
         for (int i = 0; i < 9; ++i) {
             const QPointF hole = zone(i, 100) + (i == 0 ? QPointF(-2, 2) : QPointF());
-            wizard->markCurrentShot(hole.x(), hole.y());
-            wizard->nextShot();
+            wizard->marking()->markCurrentShot(hole.x(), hole.y());
+            wizard->marking()->nextShot();
         }
-        ASSERT_TRUE(wizard->allMarked());
-        wizard->calculateAndShowResults();
-        ASSERT_TRUE(wizard->result());
-        const CalibrationResult result = *wizard->result();
+        ASSERT_TRUE(wizard->marking()->allMarked());
+        wizard->marking()->calculateAndShowResults();
+        ASSERT_TRUE(wizard->review()->result());
+        const CalibrationResult result = *wizard->review()->result();
         EXPECT_TRUE(result.sensorSpecific);
         EXPECT_TRUE(result.hasDoppler);
         QSignalSpy closed(wizard.get(), &CalibrationWizardState::closeRequested);
-        wizard->applyCalibration();
+        wizard->review()->applyCalibration();
         const QStringList expected = QStringList{
             QStringLiteral(R"({"CAL_X":%1})").arg(result.calX), QStringLiteral(R"({"CAL_Y":%1})").arg(result.calY),
             QStringLiteral(R"({"NORTH_X":%1})").arg(result.northX), QStringLiteral(R"({"NORTH_Y":%1})").arg(result.northY),
@@ -323,17 +323,17 @@ TEST_F(CalibrationWizardTest, ALostLinkNeverEndsInAClaimAndKeepsTheMarks)
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
     // Nothing opens while the operator is still preparing.
-    wizard->startCalibration();
+    wizard->preparation()->startCalibration();
     ASSERT_TRUE(target.waitForMessages(3));
     target.clearReceived();
     fire(5);
-    wizard->goToMarking();
+    wizard->shooting()->goToMarking();
     for (int i = 0; i < 5; ++i) {
-        wizard->nudgeMark(0.3, 0); // a nudge from the reported point marks it
-        wizard->nextShot();
+        wizard->marking()->nudgeMark(0.3, 0); // a nudge from the reported point marks it
+        wizard->marking()->nextShot();
     }
-    ASSERT_TRUE(wizard->confirmMarkings());
-    wizard->calculateAndShowResults();
+    ASSERT_TRUE(wizard->marking()->confirmMarkings());
+    wizard->marking()->calculateAndShowResults();
     ASSERT_EQ(wizard->step(), 3);
 
     QSignalSpy closed(wizard.get(), &CalibrationWizardState::closeRequested);
@@ -342,20 +342,22 @@ TEST_F(CalibrationWizardTest, ALostLinkNeverEndsInAClaimAndKeepsTheMarks)
     ASSERT_TRUE(waitUntil([&] { return !handler->isConnected(); }));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(*smoke, QStringLiteral("calibrationDisconnectDialog")); }));
     picture(QStringLiteral("4-disconnected"));
-    wizard->applyCalibration();
+    wizard->review()->applyCalibration();
     QCoreApplication::processEvents();
     EXPECT_TRUE(closed.isEmpty()) << "nothing claimed";
     EXPECT_EQ(wizard->step(), 3);
-    EXPECT_TRUE(wizard->allMarked()) << "the marking work is kept";
-    EXPECT_TRUE(wizard->applyError().contains("not applied"));
+    EXPECT_TRUE(wizard->marking()->allMarked()) << "the marking work is kept";
+    EXPECT_TRUE(wizard->review()->applyError().contains("not applied"));
     EXPECT_TRUE(target.receivedMessages().isEmpty());
 
     // Back to the start: the shots go, the choice of doppler stays.
     ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("backToPreparationButton")));
     press(smoke->window(), Qt::Key_Space);
     EXPECT_EQ(wizard->step(), 0);
+    EXPECT_TRUE(wizard->shooting()->shots().isEmpty());
+    EXPECT_TRUE(wizard->marking()->shots().isEmpty());
     EXPECT_TRUE(wizard->shots().isEmpty());
-    EXPECT_FALSE(wizard->hasResult());
+    EXPECT_FALSE(wizard->review()->hasResult());
 }
 
 TEST_F(CalibrationWizardTest, WithoutTheConnectedFlagNothingStartsAndNoDialogOpensInPreparation)
@@ -363,13 +365,13 @@ TEST_F(CalibrationWizardTest, WithoutTheConnectedFlagNothingStartsAndNoDialogOpe
     echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3")");
     target.answerIdentification(echoFields);
     ASSERT_NO_FATAL_FAILURE(open(EventType::airPistol10m, false));
-    EXPECT_EQ(wizard->currentDopplerText(), "Current DOPPLER: 55.0") << "no value from the target: the 10 m default";
-    EXPECT_EQ(CalibrationWizardState(EventType::standardPistol25m, nullptr, true).currentDopplerText(),
+    EXPECT_EQ(wizard->preparation()->currentDopplerText(), "Current DOPPLER: 55.0") << "no value from the target: the 10 m default";
+    EXPECT_EQ(CalibrationWizardState(EventType::standardPistol25m, nullptr, true).preparation()->currentDopplerText(),
               "Current DOPPLER: 70.0");
     ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
     EXPECT_FALSE(findShown(*smoke, QStringLiteral("startCalibrationButton"))->isEnabled());
-    wizard->startCalibration();
-    wizard->resetToFactory();
+    wizard->preparation()->startCalibration();
+    wizard->preparation()->resetToFactory();
     target.stopListening();
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !handler->isConnected(); }));

@@ -118,8 +118,8 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     state->playerSettings()->showDevToolPasswordDialog();
     ASSERT_NE(code, nullptr);
     ASSERT_TRUE(code->needsSetup());
-    ASSERT_TRUE(code->setCode(QStringLiteral("Kzqr48213"), QStringLiteral("Kzqr48213")));
-    ASSERT_EQ(code->submit(QStringLiteral("Kzqr48213")), QStringLiteral("granted"));
+    ASSERT_EQ(code->setCode(QStringLiteral("Kzqr48213"), QStringLiteral("Kzqr48213")), OperatorCodeState::SubmitOutcome::CodeSet);
+    ASSERT_EQ(code->submit(QStringLiteral("Kzqr48213")), OperatorCodeState::SubmitOutcome::Granted);
 
     DevToolSheetState *sheet = tools.openSimulatorSheet();
     EXPECT_EQ(sheet->targetShotCount(), 60);

@@ -23,8 +23,9 @@ protected:
     {
         TempHomeTest::SetUp();
         QDir().mkpath(appDataPath());
-        // The services' own lines go to the developer channel, at debug level.
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.core.debug=true"));
+        // The services' own lines go to the developer channel at debug level, in the programmes'
+        // category only (the stores' lines, in the core's, stay off).
+        QLoggingCategory::setFilterRules(QStringLiteral("tarvex.programmes.debug=true"));
         m_previousSink = setDebugConsoleSink([this](const QString &line) {
             QMutexLocker lock(&m_linesMutex);
             m_lines << line;

@@ -1,8 +1,8 @@
 #include "maintenance/access/operator_code_state.h"
 
-OperatorCodeState::OperatorCodeState(SettingsService &settings, Clock &clock, const OperatorCode &code,
+OperatorCodeState::OperatorCodeState(SettingsService &settings, Clock &clock, const OperatorCode &code, OnMiss onMiss,
                                      AttemptRecords *records, QObject *parent)
-    : QObject(parent), m_guard(settings, clock, records, code)
+    : QObject(parent), m_guard(settings, clock, records, code), m_onMiss(onMiss)
 {
 }
 
@@ -11,21 +11,37 @@ QString OperatorCodeState::formText() const
     return QStringLiteral("The code is %1.").arg(QString::fromLatin1(m_guard.code().formText));
 }
 
-QString OperatorCodeState::submit(const QString &entered)
+void OperatorCodeState::setErrorText(const QString &text)
+{
+    if (text == m_errorText)
+        return;
+    m_errorText = text;
+    emit errorTextChanged();
+}
+
+OperatorCodeState::SubmitOutcome OperatorCodeState::submit(const QString &entered)
 {
     if (!m_guard.isSet())
-        return QStringLiteral("setup");
+        return SubmitOutcome::NeedsSetup;
     switch (m_guard.check(entered)) {
     case AccessCodeGuard::Result::granted:
     case AccessCodeGuard::Result::created:
-        return QStringLiteral("granted");
+        setErrorText(QString());
+        return SubmitOutcome::Granted;
     case AccessCodeGuard::Result::waiting:
-        return QStringLiteral("waiting");
+        setErrorText(QStringLiteral("Wait %1 s before trying again").arg(waitSeconds()));
+        return SubmitOutcome::Waiting;
     case AccessCodeGuard::Result::damaged:
-        return QStringLiteral("damaged");
-    default:
-        return QStringLiteral("wrong");
+        setErrorText(AccessCodeGuard::damagedText());
+        return SubmitOutcome::Damaged;
+    case AccessCodeGuard::Result::wrong:
+    case AccessCodeGuard::Result::malformed:
+        break;
     }
+    if (m_onMiss == OnMiss::close)
+        return SubmitOutcome::Refused;
+    setErrorText(QStringLiteral("Wrong password"));
+    return SubmitOutcome::Wrong;
 }
 
 int OperatorCodeState::waitSeconds() const
@@ -33,23 +49,22 @@ int OperatorCodeState::waitSeconds() const
     return int((m_guard.waitMs() + 999) / 1000);
 }
 
-bool OperatorCodeState::setCode(const QString &entered, const QString &repeated)
+OperatorCodeState::SubmitOutcome OperatorCodeState::setCode(const QString &entered, const QString &repeated)
 {
     switch (m_guard.setCode(entered, repeated)) {
     case AccessCodeGuard::SetResult::stored:
-        m_setupError.clear();
-        emit changed();
-        return true;
+        setErrorText(QString());
+        emit needsSetupChanged();
+        return SubmitOutcome::CodeSet;
     case AccessCodeGuard::SetResult::mismatch:
-        m_setupError = QStringLiteral("The two entries differ");
+        setErrorText(QStringLiteral("The two entries differ"));
         break;
     case AccessCodeGuard::SetResult::malformed:
-        m_setupError = formText();
+        setErrorText(formText());
         break;
     case AccessCodeGuard::SetResult::alreadySet:
-        m_setupError = QStringLiteral("A code is already set");
+        setErrorText(QStringLiteral("A code is already set"));
         break;
     }
-    emit changed();
-    return false;
+    return SubmitOutcome::CodeNotSet;
 }

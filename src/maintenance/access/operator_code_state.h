@@ -11,38 +11,56 @@ class SettingsService;
 
 // One of the operator's access dialogs over its code: until a code is set the dialog asks for a
 // new one typed twice; then it compares what is typed, exactly, with the stored digest, and makes
-// the next try wait after a miss.
+// the next try wait after a miss. Each entry ends in an outcome the dialog only reacts to; the
+// line the dialog shows under its fields is `errorText`.
 class OperatorCodeState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
-    Q_PROPERTY(bool needsSetup READ needsSetup NOTIFY changed)
+    Q_PROPERTY(bool needsSetup READ needsSetup NOTIFY needsSetupChanged)
     Q_PROPERTY(QString formText READ formText CONSTANT)
-    Q_PROPERTY(QString setupError READ setupError NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
-    OperatorCodeState(SettingsService &settings, Clock &clock, const OperatorCode &code,
+    // What a miss does to the dialog: it closes and its opener says so, or it stays open with
+    // "Wrong password" under an emptied field.
+    enum class OnMiss { close, retry };
+
+    enum class SubmitOutcome {
+        Granted,      // the code matched: the dialog closes and grants
+        Refused,      // a miss, and the dialog closes: its opener tells the operator
+        Wrong,        // a miss told under the field, which is emptied; the dialog stays open
+        Waiting,      // a try before the wait after a miss was over: nothing was compared
+        Damaged,      // the stored code cannot be read: every entry is refused
+        NeedsSetup,   // no code is set yet: nothing was compared
+        CodeSet,      // the first code is stored: the dialog now asks for it
+        CodeNotSet,   // the new code was not stored (errorText says why)
+    };
+    Q_ENUM(SubmitOutcome)
+
+    OperatorCodeState(SettingsService &settings, Clock &clock, const OperatorCode &code, OnMiss onMiss,
                       AttemptRecords *records = nullptr, QObject *parent = nullptr);
 
     bool needsSetup() const { return !m_guard.isSet(); }
     QString formText() const;
-    QString setupError() const { return m_setupError; }
+    QString errorText() const { return m_errorText; }
 
-    // "granted", "wrong", "waiting" (a try before the wait after a miss was over: nothing was
-    // compared), "damaged" (the stored value is unreadable) or "setup" (no code is set yet).
-    Q_INVOKABLE QString submit(const QString &entered);
+    // Compares an entry with the code.
+    Q_INVOKABLE SubmitOutcome submit(const QString &entered);
+    // The first code, typed twice.
+    Q_INVOKABLE SubmitOutcome setCode(const QString &entered, const QString &repeated);
     // Whole seconds until the next try is compared (0: now).
-    Q_INVOKABLE int waitSeconds() const;
-    // The first code, typed twice; false with setupError when it is not stored.
-    Q_INVOKABLE bool setCode(const QString &entered, const QString &repeated);
-    // What the user is told about a damaged code.
-    Q_INVOKABLE QString damagedText() const { return AccessCodeGuard::damagedText(); }
+    int waitSeconds() const;
 
 signals:
-    void changed();
+    void needsSetupChanged();
+    void errorTextChanged();
 
 private:
+    void setErrorText(const QString &text);
+
     AccessCodeGuard m_guard;
-    QString m_setupError;
+    OnMiss m_onMiss;
+    QString m_errorText;
 };

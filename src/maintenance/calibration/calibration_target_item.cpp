@@ -30,12 +30,14 @@ void CalibrationTargetItem::setWizard(CalibrationWizardState *wizard)
     m_connections.clear();
     m_wizard = wizard;
     if (m_wizard) {
-        for (auto signal : {&CalibrationWizardState::shotsChanged, &CalibrationWizardState::markingChanged,
-                            &CalibrationWizardState::zoomLevelChanged})
-            m_connections.append(connect(m_wizard, signal, this, [this] {
-                setPan(m_pan); // a lower zoom narrows the pan
-                update();
-            }));
+        const auto refresh = [this] {
+            setPan(m_pan); // a lower zoom narrows the pan
+            update();
+        };
+        m_connections.append(connect(m_wizard, &CalibrationWizardState::stepChanged, this, refresh));
+        m_connections.append(connect(m_wizard, &CalibrationWizardState::zoomLevelChanged, this, refresh));
+        m_connections.append(connect(m_wizard->shooting(), &CalibrationShootingState::shotsChanged, this, refresh));
+        m_connections.append(connect(m_wizard->marking(), &CalibrationMarkingState::markingChanged, this, refresh));
     }
     emit wizardChanged();
     update();
@@ -87,7 +89,7 @@ void CalibrationTargetItem::handleTargetTap(double x, double y)
     if (!m_wizard || !m_marking)
         return;
     const QPointF mm = toMillimetres(QPointF(x, y));
-    m_wizard->markCurrentShot(mm.x(), mm.y());
+    m_wizard->marking()->markCurrentShot(mm.x(), mm.y());
 }
 
 QPointF CalibrationTargetItem::clampedPan(QPointF pan) const
@@ -126,7 +128,7 @@ void CalibrationTargetItem::paint(QPainter *painter)
     marks.zoomLevel = m_wizard->zoomLevel();
     marks.eventType = m_wizard->eventType();
     if (m_marking)
-        marks.currentShotNumber = m_wizard->markingIndex() + 1;
+        marks.currentShotNumber = m_wizard->marking()->markingIndex() + 1;
     marks.showZoneHighlight = m_showZoneHighlight;
     if (m_highlightZoneIndex >= 0)
         marks.highlightZoneIndex = m_highlightZoneIndex;
@@ -136,7 +138,7 @@ void CalibrationTargetItem::paint(QPainter *painter)
         // The keyboard's cross.
         const double s = effectiveScale();
         const QPointF cross = QPointF(size.width() / 2.0, size.height() / 2.0)
-                              + QPointF(m_wizard->crossX() * s, m_wizard->crossY() * s);
+                              + QPointF(m_wizard->marking()->crossX() * s, m_wizard->marking()->crossY() * s);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QColor(0x21, 0x21, 0x21), 1.5));
         const double arm = 12.0;
@@ -197,23 +199,24 @@ void CalibrationTargetItem::keyPressEvent(QKeyEvent *event)
         QQuickPaintedItem::keyPressEvent(event);
         return;
     }
+    CalibrationMarkingState &marking = *m_wizard->marking();
     const double step = event->modifiers() & Qt::ShiftModifier ? kFineCrossStepMm : kCrossStepMm;
     switch (event->key()) {
     case Qt::Key_Left:
-        m_wizard->moveCross(-step, 0);
+        marking.moveCross(-step, 0);
         break;
     case Qt::Key_Right:
-        m_wizard->moveCross(step, 0);
+        marking.moveCross(step, 0);
         break;
     case Qt::Key_Up:
-        m_wizard->moveCross(0, -step);
+        marking.moveCross(0, -step);
         break;
     case Qt::Key_Down:
-        m_wizard->moveCross(0, step);
+        marking.moveCross(0, step);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        m_wizard->markAtCross();
+        marking.markAtCross();
         break;
     default:
         QQuickPaintedItem::keyPressEvent(event);

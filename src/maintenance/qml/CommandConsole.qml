@@ -370,7 +370,6 @@ Popup {
         title: "Admin Access"
         prompt: "Enter admin password to access advanced features:"
         acceptText: "Login"
-        closeOnWrong: true
         onGranted: {
             console_.noticeRequested("Admin mode activated", false)
             adminPanel.open()

@@ -5,18 +5,15 @@ import Tarvex.Ui
 import Tarvex.Maintenance
 
 // An access dialog over one of the operator's codes. Until a code is set it asks for a new one,
-// typed twice; then it compares what is typed. A miss either names itself on the field and keeps
-// the dialog open, or closes it and is told by the caller (`refused`).
+// typed twice; then it compares what is typed. The state decides what an entry comes to and
+// what is said under the fields; the dialog only reacts: it closes and grants, closes and is told
+// by the caller (`refused`), empties a field, or moves on to the code once it is set.
 Dialog {
     id: dialog
     property OperatorCodeState code: null
     property string prompt: ""
     property string fieldLabel: "Password"
     property string acceptText: "Enter"
-    // Close on a miss (the caller shows "Incorrect password"), or keep the dialog open.
-    property bool closeOnWrong: false
-    property string wrongText: "Wrong password"
-    property string errorText: ""
     readonly property bool setup: dialog.code !== null && dialog.code.needsSetup
 
     signal granted()
@@ -34,36 +31,28 @@ Dialog {
     function submit() {
         if (dialog.code === null)
             return
-        if (dialog.setup) {
-            if (dialog.code.setCode(newField.text, repeatField.text)) {
-                dialog.errorText = ""
-                newField.text = ""
-                repeatField.text = ""
-                field.forceActiveFocus(Qt.TabFocusReason)
-            } else {
-                dialog.errorText = dialog.code.setupError
-            }
-            return
-        }
-        const result = dialog.code.submit(field.text)
-        if (result === "granted") {
+        const outcome = dialog.setup ? dialog.code.setCode(newField.text, repeatField.text) : dialog.code.submit(field.text)
+        switch (outcome) {
+        case OperatorCodeState.Granted:
             dialog.close()
             dialog.granted()
-        } else if (result === "waiting") {
-            dialog.errorText = "Wait " + dialog.code.waitSeconds() + " s before trying again"
-        } else if (result === "damaged") {
-            dialog.errorText = dialog.code.damagedText()
-        } else if (dialog.closeOnWrong) {
+            break
+        case OperatorCodeState.Refused:
             dialog.close()
             dialog.refused()
-        } else {
-            dialog.errorText = dialog.wrongText
+            break
+        case OperatorCodeState.Wrong:
             field.text = ""
+            break
+        case OperatorCodeState.CodeSet:
+            newField.text = ""
+            repeatField.text = ""
+            field.forceActiveFocus(Qt.TabFocusReason)
+            break
         }
     }
 
     onOpened: {
-        dialog.errorText = ""
         field.text = ""
         newField.text = ""
         repeatField.text = ""
@@ -126,9 +115,9 @@ Dialog {
         Label {
             objectName: "codeError"
             Layout.fillWidth: true
-            visible: dialog.errorText.length > 0
+            visible: text.length > 0
             textFormat: Text.PlainText
-            text: dialog.errorText
+            text: dialog.code ? dialog.code.errorText : ""
             color: Colors.danger
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.smallTextSize

@@ -88,8 +88,6 @@ Item {
         objectName: "devToolCodeDialog"
         title: "Dev Tool"
         acceptText: "Enter"
-        closeOnWrong: false
-        wrongText: "Wrong password"
         onGranted: {
             simulatorSheet.sheetState = panel.part.openSimulatorSheet()
             simulatorSheet.open()
@@ -101,7 +99,6 @@ Item {
         objectName: "consoleCodeDialog"
         title: "Command Console Access"
         acceptText: "Access"
-        closeOnWrong: true
         onGranted: {
             console_.consoleState = panel.part.openConsole()
             console_.open()

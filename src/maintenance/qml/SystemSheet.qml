@@ -197,7 +197,6 @@ Drawer {
         prompt: adminDialog.purpose === "factory_reset" ? "⚠️ WARNING: This will reset all target settings to factory defaults!" : ""
         fieldLabel: adminDialog.purpose === "factory_reset" ? "Admin Password" : "Password"
         acceptText: adminDialog.purpose === "factory_reset" ? "Factory Reset" : "Login"
-        closeOnWrong: true
         onGranted: adminDialog.purpose === "factory_reset" ? finalConfirmation.open() : nameChoice.open()
         onRefused: sheet.noticeRequested("Incorrect password", true)
         onClosed: if (sheet.tools && adminDialog.code) { sheet.tools.release(adminDialog.code); adminDialog.code = null }

@@ -3,12 +3,12 @@
 
 #include "programmes/rediz_id/catch_me_service.h"
 
-#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/programme_store.h"
 #include "programmes/shared/certificate_issuing.h"
 #include "core/random_source.h"
+#include "programmes/shared/log_category.h"
 #include "programmes/shared/progress_loading.h"
 #include "programmes/shared/stage_ladder.h"
 #include "rules/target_scorer.h"
@@ -25,7 +25,7 @@ const QString kTag = QStringLiteral("CatchMeService");
 
 void logLine(const QString &line)
 {
-    AppLogger::logError(line, kTag);
+    logProgrammeDiagnostic(kTag, line);
 }
 
 QString errorText(const std::exception &e)

@@ -1,6 +1,5 @@
 #include "programmes/shared/certificate_screen_state.h"
 
-#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/player_variant.h"
@@ -8,6 +7,7 @@
 #include "match/match_flow.h"
 #include "programmes/shared/certificate_photo.h"
 #include "programmes/shared/certificate_sharing.h"
+#include "programmes/shared/log_category.h"
 #include "programmes/shared/stage_colors.h"
 #include "programmes/tx_trainer/tx_trainer_screen_texts.h"
 
@@ -194,7 +194,8 @@ QCoro::Task<> CertificateScreenState::shareCertificate(QQuickItem *region)
     } catch (const std::exception &e) {
         if (!*alive)
             co_return;
-        AppLogger::logError(QStringLiteral("Error sharing certificate: ") + QString::fromUtf8(e.what()), QStringLiteral("Certificate"));
+        logProgrammeDiagnostic(QStringLiteral("Certificate"),
+                               QStringLiteral("Error sharing certificate: ") + QString::fromUtf8(e.what()));
         showNotice(QStringLiteral("Failed to share certificate: ") + QString::fromUtf8(e.what()), true);
     }
     m_sharing = false;

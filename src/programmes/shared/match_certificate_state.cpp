@@ -1,9 +1,9 @@
 #include "programmes/shared/match_certificate_state.h"
 
-#include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/settings_keys.h"
 #include "programmes/shared/certificate_sharing.h"
+#include "programmes/shared/log_category.h"
 #include "scoring_screen/match_completion.h"
 
 #include <QDir>
@@ -99,8 +99,8 @@ QCoro::Task<> MatchCertificateState::saveCertificate(QQuickItem *certificate)
         m_lastPicture = path;
         showNotice(QStringLiteral("Certificate saved to %1").arg(QDir::toNativeSeparators(path)), false);
     } catch (const std::exception &e) {
-        AppLogger::logError(QStringLiteral("Error capturing certificate: ") + QString::fromUtf8(e.what()),
-                            QStringLiteral("Certificate"));
+        logProgrammeDiagnostic(QStringLiteral("Certificate"),
+                               QStringLiteral("Error capturing certificate: ") + QString::fromUtf8(e.what()));
         if (!*alive)
             co_return;
         showNotice(QStringLiteral("Failed to save certificate. Please try again."), true);
@@ -125,8 +125,8 @@ QCoro::Task<> MatchCertificateState::shareCertificate(QQuickItem *certificate)
         if (!*alive)
             co_return;
     } catch (const std::exception &e) {
-        AppLogger::logError(QStringLiteral("Error sharing certificate: ") + QString::fromUtf8(e.what()),
-                            QStringLiteral("Certificate"));
+        logProgrammeDiagnostic(QStringLiteral("Certificate"),
+                               QStringLiteral("Error sharing certificate: ") + QString::fromUtf8(e.what()));
         if (!*alive)
             co_return;
         showNotice(QStringLiteral("Failed to share certificate. Please try again."), true);

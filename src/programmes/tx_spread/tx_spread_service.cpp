@@ -3,11 +3,11 @@
 
 #include "programmes/tx_spread/tx_spread_service.h"
 
-#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/programme_store.h"
 #include "programmes/shared/certificate_issuing.h"
+#include "programmes/shared/log_category.h"
 #include "programmes/shared/progress_loading.h"
 #include "programmes/shared/stage_ladder.h"
 #include "target/group_analysis.h"
@@ -23,7 +23,7 @@ constexpr double kLimitTolerance = 1e-9;
 
 void logLine(const QString &line)
 {
-    AppLogger::logError(line, kTag);
+    logProgrammeDiagnostic(kTag, line);
 }
 
 QString errorText(const std::exception &e)

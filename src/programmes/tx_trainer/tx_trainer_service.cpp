@@ -2,10 +2,10 @@
 
 #include "programmes/tx_trainer/tx_trainer_service.h"
 
-#include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/programme_store.h"
+#include "programmes/shared/log_category.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,7 +19,7 @@ const QString kTimeExpired = QStringLiteral("Timer expired with unfired shots");
 
 void logLine(const QString &line)
 {
-    AppLogger::logError(line, kTag);
+    logProgrammeDiagnostic(kTag, line);
 }
 
 QString errorText(const std::exception &e)

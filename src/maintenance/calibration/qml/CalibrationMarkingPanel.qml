@@ -10,7 +10,7 @@ ColumnLayout {
     id: panel
     objectName: "markingPanel"
 
-    required property CalibrationWizardState wizard
+    required property CalibrationMarkingState marking
     signal confirmRequested()
 
     spacing: Responsive.smallPadding
@@ -23,32 +23,32 @@ ColumnLayout {
     // Moves the mark once per press, and every 100 ms while held.
     component NudgeButton: RoundButton {
         id: nudge
-        required property CalibrationWizardState wizard
+        required property CalibrationMarkingState marking
         property string glyph
         property real dx
         property real dy
-        enabled: nudge.wizard.currentIsMarked
+        enabled: nudge.marking.currentIsMarked
         autoRepeat: true
         autoRepeatInterval: 100
         focusPolicy: Qt.TabFocus
         contentItem: MaterialIcon { name: nudge.glyph; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        onClicked: nudge.wizard.nudgeMark(nudge.dx, nudge.dy)
+        onClicked: nudge.marking.nudgeMark(nudge.dx, nudge.dy)
         FocusRing { shown: nudge.visualFocus }
     }
 
     Label {
         objectName: "markingHeading"
         Layout.fillWidth: true
-        text: panel.wizard.markingHeading
+        text: panel.marking.markingHeading
         textFormat: Text.PlainText
         font.pixelSize: Responsive.subtitleSize
         font.bold: true
     }
     RowLayout {
         spacing: Responsive.smallPadding
-        Label { text: panel.wizard.currentLabel; textFormat: Text.PlainText; color: Colors.grey600; font.pixelSize: Responsive.bodySize }
+        Label { text: panel.marking.currentLabel; textFormat: Text.PlainText; color: Colors.grey600; font.pixelSize: Responsive.bodySize }
         Rectangle {
-            visible: panel.wizard.currentIsDoppler
+            visible: panel.marking.currentIsDoppler
             implicitWidth: dopplerTag.implicitWidth + Responsive.smallPadding
             implicitHeight: dopplerTag.implicitHeight + Responsive.tinyPadding
             radius: height / 2
@@ -58,24 +58,24 @@ ColumnLayout {
     }
     RowLayout {
         spacing: Responsive.smallPadding
-        Dot { color: panel.wizard.currentIsDoppler ? Colors.warningOrange : Colors.stopRed }
-        Label { objectName: "electronicText"; text: "Electronic: " + panel.wizard.electronicText; textFormat: Text.PlainText; font.pixelSize: Responsive.smallTextSize }
+        Dot { color: panel.marking.currentIsDoppler ? Colors.warningOrange : Colors.stopRed }
+        Label { objectName: "electronicText"; text: "Electronic: " + panel.marking.electronicText; textFormat: Text.PlainText; font.pixelSize: Responsive.smallTextSize }
     }
     RowLayout {
         spacing: Responsive.smallPadding
-        Dot { color: panel.wizard.currentIsDoppler ? Colors.startGreen : Colors.infoBlue }
+        Dot { color: panel.marking.currentIsDoppler ? Colors.startGreen : Colors.infoBlue }
         Label {
             objectName: "markedText"
-            text: "Marked: " + panel.wizard.markedText
+            text: "Marked: " + panel.marking.markedText
             textFormat: Text.PlainText
-            color: panel.wizard.currentIsMarked ? Colors.textDark : Colors.grey500
+            color: panel.marking.currentIsMarked ? Colors.textDark : Colors.grey500
             font.pixelSize: Responsive.smallTextSize
         }
     }
     Label {
         objectName: "errorText"
-        visible: panel.wizard.currentIsMarked
-        text: panel.wizard.errorText
+        visible: panel.marking.currentIsMarked
+        text: panel.marking.errorText
         textFormat: Text.PlainText
         font.pixelSize: Responsive.smallTextSize
         font.bold: true
@@ -87,13 +87,13 @@ ColumnLayout {
         rowSpacing: 0
         columnSpacing: 0
         Item { implicitWidth: 1; implicitHeight: 1 }
-        NudgeButton { wizard: panel.wizard; objectName: "nudgeUp"; glyph: Icons.arrowUpward; dx: 0; dy: -0.1 }
+        NudgeButton { marking: panel.marking; objectName: "nudgeUp"; glyph: Icons.arrowUpward; dx: 0; dy: -0.1 }
         Item { implicitWidth: 1; implicitHeight: 1 }
-        NudgeButton { wizard: panel.wizard; objectName: "nudgeLeft"; glyph: Icons.arrowBack; dx: -0.1; dy: 0 }
+        NudgeButton { marking: panel.marking; objectName: "nudgeLeft"; glyph: Icons.arrowBack; dx: -0.1; dy: 0 }
         Item { implicitWidth: 1; implicitHeight: 1 }
-        NudgeButton { wizard: panel.wizard; objectName: "nudgeRight"; glyph: Icons.arrowForward; dx: 0.1; dy: 0 }
+        NudgeButton { marking: panel.marking; objectName: "nudgeRight"; glyph: Icons.arrowForward; dx: 0.1; dy: 0 }
         Item { implicitWidth: 1; implicitHeight: 1 }
-        NudgeButton { wizard: panel.wizard; objectName: "nudgeDown"; glyph: Icons.arrowDownward; dx: 0; dy: 0.1 }
+        NudgeButton { marking: panel.marking; objectName: "nudgeDown"; glyph: Icons.arrowDownward; dx: 0; dy: 0.1 }
         Item { implicitWidth: 1; implicitHeight: 1 }
     }
     RowLayout {
@@ -102,15 +102,15 @@ ColumnLayout {
             id: previous
             objectName: "previousShotButton"
             flat: true
-            enabled: panel.wizard.canGoPrevious
+            enabled: panel.marking.canGoPrevious
             text: "Previous Shot"
             FocusRing { shown: previous.visualFocus }
-            onClicked: panel.wizard.previousShot()
+            onClicked: panel.marking.previousShot()
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: panel.wizard.positionText
+            text: panel.marking.positionText
             textFormat: Text.PlainText
             font.pixelSize: Responsive.smallTextSize
         }
@@ -118,10 +118,10 @@ ColumnLayout {
             id: next
             objectName: "nextShotButton"
             flat: true
-            enabled: panel.wizard.canGoNext
+            enabled: panel.marking.canGoNext
             text: "Next Shot"
             FocusRing { shown: next.visualFocus }
-            onClicked: panel.wizard.nextShot()
+            onClicked: panel.marking.nextShot()
         }
     }
     Item { Layout.fillHeight: true }
@@ -136,17 +136,17 @@ ColumnLayout {
             flat: true
             text: "Redo Shots"
             FocusRing { shown: redo.visualFocus }
-            onClicked: panel.wizard.redoShots()
+            onClicked: panel.marking.redoShots()
         }
         Button {
             id: confirm
             objectName: "confirmMarkingsButton"
             Layout.fillWidth: true
             highlighted: true
-            enabled: panel.wizard.allMarked
+            enabled: panel.marking.allMarked
             text: "Confirm Markings"
             FocusRing { shown: confirm.visualFocus }
-            onClicked: if (panel.wizard.confirmMarkings()) panel.confirmRequested()
+            onClicked: if (panel.marking.confirmMarkings()) panel.confirmRequested()
         }
     }
 }

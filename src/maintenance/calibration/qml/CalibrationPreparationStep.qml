@@ -9,7 +9,7 @@ ScrollView {
     id: step
     objectName: "preparationStep"
 
-    required property CalibrationWizardState wizard
+    required property CalibrationPreparationState preparation
     signal resetRequested()
 
     contentWidth: availableWidth
@@ -59,7 +59,7 @@ ScrollView {
                 anchors.fill: parent
                 spacing: Responsive.smallPadding
                 Label { text: "Requirements"; font.pixelSize: Responsive.subtitleSize; font.bold: true }
-                CheckItem { objectName: "targetConnectedItem"; Layout.fillWidth: true; text: "Target connected"; done: step.wizard.isConnected }
+                CheckItem { objectName: "targetConnectedItem"; Layout.fillWidth: true; text: "Target connected"; done: step.preparation.isConnected }
                 CheckItem { Layout.fillWidth: true; text: "Place a paper target on the frame" }
                 CheckItem { Layout.fillWidth: true; text: "Paper center aligned with frame center" }
             }
@@ -79,7 +79,7 @@ ScrollView {
                         Label {
                             objectName: "modeSubtitle"
                             Layout.fillWidth: true
-                            text: step.wizard.modeSubtitle
+                            text: step.preparation.modeSubtitle
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             color: Colors.grey600
@@ -89,18 +89,18 @@ ScrollView {
                     Switch {
                         id: dopplerSwitch
                         objectName: "dopplerSwitch"
-                        checked: step.wizard.includeDoppler
-                        onToggled: step.wizard.includeDoppler = dopplerSwitch.checked
+                        checked: step.preparation.includeDoppler
+                        onToggled: step.preparation.includeDoppler = dopplerSwitch.checked
                         FocusRing { shown: dopplerSwitch.visualFocus }
                     }
                 }
                 RowLayout {
-                    visible: step.wizard.includeDoppler
+                    visible: step.preparation.includeDoppler
                     spacing: Responsive.smallPadding
                     MaterialIcon { name: Icons.speed; size: Responsive.smallIconSize; color: Colors.focusPurple }
                     Label {
                         objectName: "currentDopplerText"
-                        text: step.wizard.currentDopplerText
+                        text: step.preparation.currentDopplerText
                         textFormat: Text.PlainText
                         font.family: "monospace"
                         font.pixelSize: Responsive.bodySize
@@ -115,7 +115,7 @@ ScrollView {
                 spacing: Responsive.tinyPadding
                 Label { text: "How it works"; font.pixelSize: Responsive.subtitleSize; font.bold: true }
                 Repeater {
-                    model: step.wizard.howItWorks
+                    model: step.preparation.howItWorks
                     delegate: Label {
                         required property string modelData
                         Layout.fillWidth: true
@@ -137,17 +137,17 @@ ScrollView {
                 id: startButton
                 objectName: "startCalibrationButton"
                 Layout.fillWidth: true
-                enabled: step.wizard.isConnected
+                enabled: step.preparation.isConnected
                 highlighted: true
                 text: "Start Calibration"
                 FocusRing { shown: startButton.visualFocus }
-                onClicked: step.wizard.startCalibration()
+                onClicked: step.preparation.startCalibration()
             }
             Button {
                 id: resetButton
                 objectName: "resetFactoryButton"
                 Layout.fillWidth: true
-                enabled: step.wizard.isConnected
+                enabled: step.preparation.isConnected
                 flat: true
                 text: "Reset to Factory"
                 palette.buttonText: Colors.danger

@@ -11,7 +11,8 @@ ScrollView {
     id: panel
     objectName: "reviewPanel"
 
-    required property CalibrationWizardState wizard
+    required property CalibrationReviewState review
+    signal cancelRequested()
 
     contentWidth: availableWidth
     clip: true
@@ -53,19 +54,19 @@ ScrollView {
         Heading { text: "Calibration Results" }
         Label { text: "Sensor Offset"; font.pixelSize: Responsive.bodySize; font.bold: true }
         Repeater {
-            model: panel.wizard.sensorErrorRows
+            model: panel.review.sensorErrorRows
             delegate: Line { required property string modelData; text: modelData }
         }
         CalibrationStatusBox {
             objectName: "resultMessage"
             Layout.fillWidth: true
-            icon: panel.wizard.sensorSpecific ? Icons.warning : Icons.checkCircle
-            tone: panel.wizard.sensorSpecific ? Colors.warningOrange : Colors.successGreen
-            text: panel.wizard.resultMessage
+            icon: panel.review.sensorSpecific ? Icons.warning : Icons.checkCircle
+            tone: panel.review.sensorSpecific ? Colors.warningOrange : Colors.successGreen
+            text: panel.review.resultMessage
         }
         Label { text: "Sensor Corrections"; font.pixelSize: Responsive.bodySize; font.bold: true }
         Repeater {
-            model: panel.wizard.correctionRows
+            model: panel.review.correctionRows
             delegate: ColumnLayout {
                 id: correction
                 required property var modelData
@@ -83,48 +84,48 @@ ScrollView {
         CalibrationStatusBox {
             objectName: "correctionWarning"
             Layout.fillWidth: true
-            visible: panel.wizard.correctionWarningLevel !== ""
+            visible: panel.review.correctionWarning !== CalibrationReviewState.None
             icon: Icons.warning
-            tone: panel.wizard.correctionWarningLevel === "excessive" ? Colors.danger : Colors.warningOrange
-            text: panel.wizard.correctionWarningText
+            tone: panel.review.correctionWarning === CalibrationReviewState.Excessive ? Colors.danger : Colors.warningOrange
+            text: panel.review.correctionWarningText
         }
 
         ColumnLayout {
             objectName: "dopplerSection"
-            visible: panel.wizard.hasDoppler
+            visible: panel.review.hasDoppler
             Layout.fillWidth: true
             spacing: Responsive.smallPadding
             Rectangle { Layout.fillWidth: true; implicitHeight: 3; color: Colors.grey400 }
             Heading { text: "Doppler Calibration" }
             Repeater {
-                model: panel.wizard.dopplerErrorRows
+                model: panel.review.dopplerErrorRows
                 delegate: Line { required property string modelData; text: modelData }
             }
             CalibrationStatusBox {
                 Layout.fillWidth: true
-                icon: panel.wizard.dopplerAdjusted ? Icons.tune : Icons.checkCircle
-                tone: panel.wizard.dopplerAdjusted ? Colors.focusPurple : Colors.successGreen
-                text: panel.wizard.dopplerMessage
+                icon: panel.review.dopplerAdjusted ? Icons.tune : Icons.checkCircle
+                tone: panel.review.dopplerAdjusted ? Colors.focusPurple : Colors.successGreen
+                text: panel.review.dopplerMessage
             }
-            ValueRow { key: "Current"; value: panel.wizard.dopplerCurrentText }
-            ValueRow { key: "New"; value: panel.wizard.dopplerNewText }
-            ValueRow { key: "Delta"; value: panel.wizard.dopplerDeltaText; faint: !panel.wizard.dopplerAdjusted }
+            ValueRow { key: "Current"; value: panel.review.dopplerCurrentText }
+            ValueRow { key: "New"; value: panel.review.dopplerNewText }
+            ValueRow { key: "Delta"; value: panel.review.dopplerDeltaText; faint: !panel.review.dopplerAdjusted }
             CalibrationStatusBox {
                 Layout.fillWidth: true
-                visible: panel.wizard.dopplerWarningLevel !== ""
+                visible: panel.review.dopplerWarning !== CalibrationReviewState.None
                 icon: Icons.warning
-                tone: panel.wizard.dopplerWarningLevel === "excessive" ? Colors.danger : Colors.warningOrange
-                text: panel.wizard.dopplerWarningText
+                tone: panel.review.dopplerWarning === CalibrationReviewState.Excessive ? Colors.danger : Colors.warningOrange
+                text: panel.review.dopplerWarningText
             }
         }
 
         CalibrationStatusBox {
             objectName: "applyError"
             Layout.fillWidth: true
-            visible: panel.wizard.applyError !== ""
+            visible: panel.review.applyError !== ""
             icon: Icons.error
             tone: Colors.danger
-            text: panel.wizard.applyError
+            text: panel.review.applyError
         }
         Button {
             id: apply
@@ -134,7 +135,7 @@ ScrollView {
             Material.accent: Colors.successGreen
             text: "Apply Calibration"
             FocusRing { shown: apply.visualFocus }
-            onClicked: panel.wizard.applyCalibration()
+            onClicked: panel.review.applyCalibration()
         }
         GridLayout {
             Layout.fillWidth: true
@@ -147,7 +148,7 @@ ScrollView {
                 flat: true
                 text: "Redo Marking"
                 FocusRing { shown: redo.visualFocus }
-                onClicked: panel.wizard.redoMarking()
+                onClicked: panel.review.redoMarking()
             }
             Button {
                 id: cancel
@@ -157,7 +158,7 @@ ScrollView {
                 palette.buttonText: Colors.danger
                 text: "Cancel"
                 FocusRing { shown: cancel.visualFocus }
-                onClicked: panel.wizard.cancel()
+                onClicked: panel.cancelRequested()
             }
         }
     }

@@ -9,14 +9,14 @@ ColumnLayout {
     id: panel
     objectName: "shootingPanel"
 
-    required property CalibrationWizardState wizard
-    readonly property color phaseColor: panel.wizard.nextIsDoppler ? Colors.focusPurple : Colors.warningOrange
+    required property CalibrationShootingState shooting
+    readonly property color phaseColor: panel.shooting.nextIsDoppler ? Colors.focusPurple : Colors.warningOrange
 
     spacing: Responsive.smallPadding
 
     Rectangle {
         objectName: "phaseTag"
-        visible: panel.wizard.phaseTag !== ""
+        visible: panel.shooting.phaseTag !== ""
         implicitWidth: phaseLabel.implicitWidth + 2 * Responsive.smallPadding
         implicitHeight: phaseLabel.implicitHeight + Responsive.smallPadding
         radius: height / 2
@@ -24,7 +24,7 @@ ColumnLayout {
         Label {
             id: phaseLabel
             anchors.centerIn: parent
-            text: panel.wizard.phaseTag
+            text: panel.shooting.phaseTag
             textFormat: Text.PlainText
             color: Colors.white
             font.pixelSize: Responsive.smallTextSize
@@ -34,7 +34,7 @@ ColumnLayout {
     Label {
         objectName: "shootingHeading"
         Layout.fillWidth: true
-        text: panel.wizard.shootingHeading
+        text: panel.shooting.shootingHeading
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: Responsive.subtitleSize
@@ -44,7 +44,7 @@ ColumnLayout {
         objectName: "aimText"
         Layout.fillWidth: true
         visible: text !== ""
-        text: panel.wizard.aimText
+        text: panel.shooting.aimText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: panel.phaseColor
@@ -53,7 +53,7 @@ ColumnLayout {
     }
     Label {
         Layout.fillWidth: true
-        text: panel.wizard.aimHint
+        text: panel.shooting.aimHint
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: Responsive.smallTextSize
@@ -66,7 +66,7 @@ ColumnLayout {
         Layout.fillHeight: true
         Layout.minimumHeight: Responsive.buttonHeight * 2
         clip: true
-        model: panel.wizard.shotRows
+        model: panel.shooting.shotRows
         delegate: RowLayout {
             id: row
             required property var modelData
@@ -98,17 +98,17 @@ ColumnLayout {
             flat: true
             text: "Reset All"
             FocusRing { shown: resetAll.visualFocus }
-            onClicked: panel.wizard.resetAllShots()
+            onClicked: panel.shooting.resetAllShots()
         }
         Button {
             id: toMarking
             objectName: "nextMarkHolesButton"
             Layout.fillWidth: true
             highlighted: true
-            enabled: panel.wizard.allShotsReceived
+            enabled: panel.shooting.allShotsReceived
             text: "Next: Mark Holes"
             FocusRing { shown: toMarking.visualFocus }
-            onClicked: panel.wizard.goToMarking()
+            onClicked: panel.shooting.goToMarking()
         }
     }
 }

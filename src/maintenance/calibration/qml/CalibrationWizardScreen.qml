@@ -5,9 +5,10 @@ import QtQuick.Layouts
 import Tarvex.Maintenance
 import Tarvex.Ui
 
-// "Target Calibration": the wizard's four steps under one title bar. Steps 2 to 4 put the target
-// picture beside a side panel (above it on a narrow window). The back control and Escape close
-// the wizard without sending anything; whoever opened it shows the notice it closes with.
+// "Target Calibration": the wizard's four steps under one title bar, each view bound to its step's
+// state. Steps 2 to 4 put the target picture beside a side panel (above it on a narrow window).
+// The back control and Escape close the wizard without sending anything; whoever opened it shows
+// the notice it closes with.
 Page {
     id: page
     objectName: "calibrationWizardScreen"
@@ -68,7 +69,7 @@ Page {
     CalibrationPreparationStep {
         anchors.fill: parent
         visible: page.wizard.step === 0
-        wizard: page.wizard
+        preparation: page.wizard.preparation
         onResetRequested: page.openDialog(resetLoader)
     }
 
@@ -89,8 +90,8 @@ Page {
             Layout.margins: Responsive.smallPadding
             wizard: page.wizard
             marking: page.wizard.step === 2
-            showZoneHighlight: page.wizard.step === 1 && !page.wizard.allShotsReceived
-            highlightZoneIndex: page.wizard.step === 1 && !page.wizard.allShotsReceived ? page.wizard.nextShotIndex : -1
+            showZoneHighlight: page.wizard.step === 1 && !page.wizard.shooting.allShotsReceived
+            highlightZoneIndex: page.wizard.step === 1 && !page.wizard.shooting.allShotsReceived ? page.wizard.shooting.nextShotIndex : -1
         }
         Rectangle {
             Layout.fillWidth: true
@@ -110,15 +111,15 @@ Page {
 
     Component {
         id: shooting
-        CalibrationShootingPanel { wizard: page.wizard } // qmllint disable unqualified
+        CalibrationShootingPanel { shooting: page.wizard.shooting } // qmllint disable unqualified
     }
     Component {
         id: marking
-        CalibrationMarkingPanel { wizard: page.wizard; onConfirmRequested: page.openDialog(confirmLoader) } // qmllint disable unqualified
+        CalibrationMarkingPanel { marking: page.wizard.marking; onConfirmRequested: page.openDialog(confirmLoader) } // qmllint disable unqualified
     }
     Component {
         id: review
-        CalibrationReviewPanel { wizard: page.wizard } // qmllint disable unqualified
+        CalibrationReviewPanel { review: page.wizard.review; onCancelRequested: page.wizard.cancel() } // qmllint disable unqualified
     }
 
     // The text wraps inside the width the dialog gives it; its natural width never feeds back
@@ -187,7 +188,7 @@ Page {
                     text: "Reset"
                     tone: Colors.danger
                     onClicked: {
-                        page.wizard.resetToFactory() // qmllint disable unqualified
+                        page.wizard.preparation.resetToFactory() // qmllint disable unqualified
                         resetDialog.close()
                     }
                 }
@@ -213,7 +214,7 @@ Page {
                     objectName: "calculateButton"
                     text: "Calculate"
                     onClicked: {
-                        page.wizard.calculateAndShowResults() // qmllint disable unqualified
+                        page.wizard.marking.calculateAndShowResults() // qmllint disable unqualified
                         confirmDialog.close()
                     }
                 }
