@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/pending_work.h"
 #include "core/private_files.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
@@ -30,7 +31,8 @@ QString errorText(std::exception_ptr error)
 
 // Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
 // (through its event loop). What `job` throws is rethrown to the awaiting coroutine. The job sees
-// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock).
+// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock). The
+// wait counts as pending work (PendingWork) for as long as the awaiter lives.
 class WorkerAwaiter
 {
 public:
@@ -67,6 +69,7 @@ private:
     std::function<void()> m_job;
     QDateTime m_now;
     std::exception_ptr m_error;
+    PendingWork::Scope m_pending;
 };
 
 // One bounded write: shared by its caller, the worker and the time-out, whichever ends first.
@@ -166,6 +169,7 @@ private:
     int m_timeoutMs;
     std::atomic<quint64> *m_running;
     std::atomic<quint64> *m_interrupt;
+    PendingWork::Scope m_pending;
 };
 
 SystemClock &writeBoundClock()

@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "data/player_history_reader.h"
 #include "data/player_store.h"
 #include "data/settings_service.h"
@@ -187,7 +188,7 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
                 if (photo)
                     copyPhoto(*photo, photoTarget);
             });
-            co_await std::move(writing);
+            co_await PendingWork::awaited(std::move(writing));
             ++written;
         } catch (const std::exception &e) {
             logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + backupErrorText(e));
@@ -236,7 +237,7 @@ QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStri
             ordered << entry.second;
         return ordered;
     });
-    const QStringList ordered = co_await std::move(ordering);
+    const QStringList ordered = co_await PendingWork::awaited(std::move(ordering));
 
     BackupRestoreReport report;
     for (const QString &path : ordered) {

@@ -2,6 +2,7 @@
 
 #include "core/background_yield.h"
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "data/database_exception.h"
 #include "data/player_import_store.h"
@@ -150,7 +151,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
         const BackgroundYield::Scope background;
         return ExportDocument::encode(std::move(records), now);
     });
-    co_return co_await std::move(built);
+    co_return co_await PendingWork::awaited(std::move(built));
 }
 
 void PlayerDataService::moveSideFile(const QString &playerId, const QString &folder) const
@@ -297,7 +298,7 @@ QCoro::Task<PlayerDataService::Prepared> PlayerDataService::prepare(QString path
         }
         return prepared;
     });
-    co_return co_await std::move(work);
+    co_return co_await PendingWork::awaited(std::move(work));
 }
 
 std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playerId, const QString &sideFile,
