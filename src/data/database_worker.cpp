@@ -32,7 +32,8 @@ QString errorText(std::exception_ptr error)
 // Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
 // (through its event loop). What `job` throws is rethrown to the awaiting coroutine. The job sees
 // `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock). The
-// wait counts as pending work (PendingWork) for as long as the awaiter lives.
+// wait counts as pending work (PendingWork) until the caller has been resumed, or until its
+// resumption is dropped with the context.
 class WorkerAwaiter
 {
 public:
@@ -47,14 +48,15 @@ public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        m_pool->start([this, handle]() {
+        auto pending = std::make_shared<const PendingWork::Scope>();
+        m_pool->start([this, handle, pending]() {
             try {
                 const FrozenThreadClock frozen(m_now);
                 m_job();
             } catch (...) {
                 m_error = std::current_exception();
             }
-            QMetaObject::invokeMethod(m_context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_context, [handle, pending]() { handle.resume(); }, Qt::QueuedConnection);
         });
     }
     void await_resume()
@@ -69,7 +71,6 @@ private:
     std::function<void()> m_job;
     QDateTime m_now;
     std::exception_ptr m_error;
-    PendingWork::Scope m_pending;
 };
 
 // One bounded write: shared by its caller, the worker and the time-out, whichever ends first.
@@ -88,7 +89,8 @@ struct WriteJob
 };
 
 // As WorkerAwaiter, but the caller is resumed after `timeoutMs` of `clock` at the latest. A job
-// still queued then is abandoned; a running one is marked for interruption (`interrupt`).
+// still queued then is abandoned; a running one is marked for interruption (`interrupt`). The wait
+// counts as pending work until the job has ended and its caller has been resumed.
 class BoundedWorkerAwaiter
 {
 public:
@@ -130,7 +132,8 @@ public:
         });
         std::shared_ptr<WriteJob> job = m_job;
         std::atomic<quint64> *running = m_running;
-        m_pool->start([job, context, running] {
+        auto pending = std::make_shared<const PendingWork::Scope>();
+        m_pool->start([job, context, running, pending] {
             int queued = 0;
             if (!job->stage.compare_exchange_strong(queued, 1))
                 return; // its caller stopped waiting before it started: it never runs
@@ -143,7 +146,7 @@ public:
             }
             running->store(0);
             job->stage.store(2);
-            QMetaObject::invokeMethod(context, [job] {
+            QMetaObject::invokeMethod(context, [job, pending] {
                 if (job->resumed)
                     return;
                 job->resumed = true;
@@ -169,7 +172,6 @@ private:
     int m_timeoutMs;
     std::atomic<quint64> *m_running;
     std::atomic<quint64> *m_interrupt;
-    PendingWork::Scope m_pending;
 };
 
 SystemClock &writeBoundClock()
