@@ -12,6 +12,7 @@
 #include "analysis/trend_painters.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "data/session_store.h"
 #include "reports/pdf_saver.h"
@@ -321,7 +322,7 @@ QCoro::Task<> AnalysisDashboardState::buildShotLayers(int generation)
         return layers;
     });
     QPointer<AnalysisDashboardState> self(this);
-    Layers layers = co_await std::move(building);
+    Layers layers = co_await PendingWork::awaited(std::move(building));
     if (!self || generation != m_loadGeneration)
         co_return;
     // The face painter is made here, on the UI thread, with the layers it goes under.

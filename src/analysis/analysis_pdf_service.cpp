@@ -3,6 +3,7 @@
 #include "analysis/analysis_pdf_service.h"
 
 #include "analysis/chart_images.h"
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "data/settings_keys.h"
 #include "reports/pdf_report_document.h"
@@ -384,7 +385,7 @@ QCoro::Task<std::optional<QString>> buildAndSave(Inputs inputs, PdfSaver &saver,
             return {{}, QString::fromUtf8(e.what())};
         }
     });
-    const Built built = co_await std::move(building);
+    const Built built = co_await PendingWork::awaited(std::move(building));
     if (!built.error.isEmpty())
         throw PdfDocumentError(built.error.toStdString());
     auto saving = saver.save(built.file.bytes, built.file.fileName);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/pending_work.h"
 #include "core/private_files.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
@@ -30,7 +31,9 @@ QString errorText(std::exception_ptr error)
 
 // Runs `job` on the worker pool, then resumes the awaiting coroutine on the thread of `context`
 // (through its event loop). What `job` throws is rethrown to the awaiting coroutine. The job sees
-// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock).
+// `now`, the time its caller took on its own thread, as the current time (FrozenThreadClock). The
+// wait counts as pending work (PendingWork) until the caller has been resumed, or until its
+// resumption is dropped with the context.
 class WorkerAwaiter
 {
 public:
@@ -45,14 +48,15 @@ public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        m_pool->start([this, handle]() {
+        auto pending = std::make_shared<const PendingWork::Scope>();
+        m_pool->start([this, handle, pending]() {
             try {
                 const FrozenThreadClock frozen(m_now);
                 m_job();
             } catch (...) {
                 m_error = std::current_exception();
             }
-            QMetaObject::invokeMethod(m_context, [handle]() { handle.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(m_context, [handle, pending]() { handle.resume(); }, Qt::QueuedConnection);
         });
     }
     void await_resume()
@@ -85,7 +89,8 @@ struct WriteJob
 };
 
 // As WorkerAwaiter, but the caller is resumed after `timeoutMs` of `clock` at the latest. A job
-// still queued then is abandoned; a running one is marked for interruption (`interrupt`).
+// still queued then is abandoned; a running one is marked for interruption (`interrupt`). The wait
+// counts as pending work until the job has ended and its caller has been resumed.
 class BoundedWorkerAwaiter
 {
 public:
@@ -127,7 +132,8 @@ public:
         });
         std::shared_ptr<WriteJob> job = m_job;
         std::atomic<quint64> *running = m_running;
-        m_pool->start([job, context, running] {
+        auto pending = std::make_shared<const PendingWork::Scope>();
+        m_pool->start([job, context, running, pending] {
             int queued = 0;
             if (!job->stage.compare_exchange_strong(queued, 1))
                 return; // its caller stopped waiting before it started: it never runs
@@ -140,7 +146,7 @@ public:
             }
             running->store(0);
             job->stage.store(2);
-            QMetaObject::invokeMethod(context, [job] {
+            QMetaObject::invokeMethod(context, [job, pending] {
                 if (job->resumed)
                     return;
                 job->resumed = true;

@@ -1,6 +1,7 @@
 #include "data/player_history_reader.h"
 
 #include "core/background_yield.h"
+#include "core/pending_work.h"
 
 #include "data/database_worker.h"
 #include "data/player_store.h"
@@ -53,5 +54,5 @@ QCoro::Task<PlayerHistory> PlayerHistoryReader::read(QString playerId)
             },
             TransactionMode::deferred);
     });
-    co_return co_await std::move(reading);
+    co_return co_await PendingWork::awaited(std::move(reading));
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "core/private_files.h"
 #include "core/regular_file.h"
 #include "data/bounded_json.h"
@@ -159,7 +160,7 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
                 if (photo)
                     PrivateFiles::copy(*photo, photoTarget, PlayerDataService::kMaxPhotoBytes);
             });
-            co_await std::move(writing);
+            co_await PendingWork::awaited(std::move(writing));
             ++written;
         } catch (const std::exception &e) {
             logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + backupErrorText(e));
@@ -208,7 +209,7 @@ QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStri
             ordered << entry.second;
         return ordered;
     });
-    const QStringList ordered = co_await std::move(ordering);
+    const QStringList ordered = co_await PendingWork::awaited(std::move(ordering));
 
     BackupRestoreReport report;
     for (const QString &path : ordered) {

@@ -2,6 +2,7 @@
 
 #include "core/background_yield.h"
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "core/private_files.h"
 #include "core/regular_file.h"
 #include "core/text_format.h"
@@ -148,7 +149,7 @@ QCoro::Task<QByteArray> PlayerDataService::createPlayerExportData(Player player,
         const BackgroundYield::Scope background;
         return ExportDocument::encode(std::move(records), now);
     });
-    co_return co_await std::move(built);
+    co_return co_await PendingWork::awaited(std::move(built));
 }
 
 void PlayerDataService::moveSideFile(const QString &playerId, const QString &folder) const
@@ -293,7 +294,7 @@ QCoro::Task<PlayerDataService::Prepared> PlayerDataService::prepare(QString path
         }
         return prepared;
     });
-    co_return co_await std::move(work);
+    co_return co_await PendingWork::awaited(std::move(work));
 }
 
 QString PlayerDataService::photoFolder() const

@@ -1,5 +1,6 @@
 #include "review/report_values.h"
 
+#include "core/pending_work.h"
 #include "target/clock_position_analyzer.h"
 #include "target/group_analysis.h"
 #include "target/target_auto_zoom.h"
@@ -246,7 +247,7 @@ QCoro::Task<std::optional<QString>> buildAndSave(PdfSaver &saver, ReportBuilder 
     // that pool: with every thread of the pool busy (one core, or other work) it would wait for ever.
     QFuture<ReportBuild> building = QtConcurrent::run(
         [build, input = std::move(input), progress] { return buildCatching(build, input, progress.get()); });
-    ReportBuild built = co_await std::move(building);
+    ReportBuild built = co_await PendingWork::awaited(std::move(building));
     if (built.cancelled || (progress && progress->isCancelled()))
         co_return std::nullopt;
     if (!built.error.isEmpty())

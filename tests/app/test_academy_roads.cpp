@@ -12,6 +12,7 @@
 #include "wait.h"
 
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "match/finals_controller.h"
@@ -171,10 +172,14 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("final");
     // The final's half hour runs on the virtual clock: time moves with the test's real time on
-    // the way to the final and after it, and second by second under the test's hand during it.
+    // the way to the final and after it, and second by second under the test's hand during it. It
+    // stands still while the database or a pool works (a save's limit runs on it).
     clock.emplace(QDateTime::currentDateTime());
     QTimer timeLapse;
-    QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] { clock->clock().advance(10); });
+    QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] {
+        if (PendingWork::count() == 0)
+            clock->clock().advance(10);
+    });
     timeLapse.start(10);
     FakeTarget target;
     ASSERT_NO_FATAL_FAILURE(startAtAcademy(target));
@@ -217,7 +222,7 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
     int dialogs = 0;
     bool dialogSeen = false;
     for (int second = 0; second < 2000 && findShown(window, QStringLiteral("txFinalsResultScreen")) == nullptr; ++second) {
-        clock->clock().advance(1000);
+        advanceAfterWork(clock->clock(), 1000);
         handleEvents(); // the shots on the wire and what they start, before the next second
         if (findShown(window, QStringLiteral("homeScreen")) == nullptr)
             continue; // the result is on its way

@@ -193,6 +193,42 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
     EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices"), 1);
 }
 
+// A test's wait that runs a virtual clock (tests/support/wait.h) moves it only while no caller waits
+// for the worker: however long the worker takes (a busy machine), a write's bound on that clock does
+// not run out because of it. Moving the clock at every look, as such waits once did, times the write
+// out here after a hundred looks.
+TEST_F(DatabaseHelperTest, ATestsRunningClockStandsStillWhileTheWorkerWorks)
+{
+    VirtualClock bound;
+    DatabaseHelper helper(dbPath());
+    DatabaseTestAccess(helper).worker().setWriteTimeoutClock(&bound);
+    EXPECT_EQ(scalar(helper, "SELECT 1"), 1);
+    QSemaphore started, gate;
+    auto blocker = DatabaseTestAccess(helper).run([&](SqliteDb &) {
+        started.release();
+        gate.acquire();
+    });
+    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    auto write = DatabaseTestAccess(helper).runWrite([](SqliteDb &db) {
+        db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('held', 'Lane', '10.0.0.2', 't')");
+    });
+    const qint64 before = bound.nowMs();
+    constexpr int kStepMs = 50;
+    int looks = 0;
+    ASSERT_TRUE(waitUntil(bound, kStepMs, [&] {
+        if (++looks == 3 * DatabaseWorker::kWriteTimeoutMs / kStepMs) {
+            EXPECT_EQ(bound.nowMs(), before) << "the clock moved while the worker was held";
+            gate.release();
+        }
+        return write.isReady();
+    }));
+    runDb(std::move(blocker));
+    EXPECT_NO_THROW(runDb(std::move(write)));
+    EXPECT_EQ(scalar(helper, "SELECT COUNT(*) FROM saved_devices WHERE id = 'held'"), 1);
+    // With nothing pending the clock runs again.
+    ASSERT_TRUE(waitUntil(bound, kStepMs, [&] { return bound.nowMs() >= before + DatabaseWorker::kWriteTimeoutMs; }));
+}
+
 // A write still awaited when its owner goes (the application closed while a save was under way)
 // leaves nothing behind that fires later: its bound running out finds nobody to resume.
 TEST_F(DatabaseHelperTest, AWriteAwaitedWhenTheHelperGoesLeavesNothingToFireLater)

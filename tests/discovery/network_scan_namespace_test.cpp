@@ -84,7 +84,7 @@ TEST_F(NetworkScanNamespaceTest, FindsTheGoodTargetsSkipsTheGarbageAndSavesEachO
         return withModel == 4 && rejected.count() >= 2 && scanner.pendingProbes() == 0;
     };
     ASSERT_TRUE(waitUntil(complete));
-    clock.advance(10'500);
+    advanceAfterWork(clock, 10'500);
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(scanner.status(), NetworkScanService::ScanStatus::completed);
     EXPECT_GE(statuses.count(), 2);

@@ -69,7 +69,7 @@ protected:
     void streamBeforeShot(int i)
     {
         for (int r = 0; r < kReadingsPerShot; ++r) {
-            clock->advance(100);
+            advanceAfterWork(clock.clock(), 100);
             ble.send(focusBefore(i), 15.0, blinkBefore(i) && r == kReadingsPerShot - 1);
             ++streamed;
         }
@@ -116,7 +116,7 @@ TEST_F(HeadbandMatchTest, EverySampleIsStoredOnceWithItsSeriesAndEveryShotCarrie
 
     // Sighting: samples without a series.
     for (int r = 0; r < 20; ++r) {
-        clock->advance(100);
+        advanceAfterWork(clock.clock(), 100);
         ble.send(55.0);
         ++streamed;
     }

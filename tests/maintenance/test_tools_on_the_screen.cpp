@@ -133,12 +133,8 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     // A shot of the target during the run is dropped; the run goes on a shot a second. The events
     // between two steps of the clock carry the target's shot in and each simulated shot through.
     target.sendShot(0.5, 0.5);
-    ASSERT_TRUE(waitUntil([&] {
-        if (flow.currentPhase() == MatchPhase::complete)
-            return true;
-        clock.clock().advance(500);
-        return false;
-    })) << flow.matchShotsFired() << " shots";
+    ASSERT_TRUE(waitUntil(clock.clock(), 500, [&] { return flow.currentPhase() == MatchPhase::complete; }))
+        << flow.matchShotsFired() << " shots";
     EXPECT_EQ(flow.matchShotsFired(), 60);
     EXPECT_EQ(flow.totalScore(), 587);
     EXPECT_FALSE(state->programme()->isDevToolFiring());
@@ -186,9 +182,9 @@ TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReach
     bool consoleAsked = false;
     QObject::connect(&tools, &OperatorTools::consoleAccessRequested, [&](OperatorCodeState *) { consoleAsked = true; });
     state->playerSettings()->requestConsoleAccess();
-    clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs - 1);
+    advanceAfterWork(clock.clock(), PlayerSettings::kConsoleAccessDelayMs - 1);
     EXPECT_FALSE(consoleAsked);
-    clock.clock().advance(1);
+    advanceAfterWork(clock.clock(), 1);
     EXPECT_TRUE(consoleAsked);
 }
 

@@ -92,10 +92,7 @@ TEST_F(EventPickerViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPas
         // Selects the player and runs the clock until the sheet is open.
         const auto openPicker = [&] {
             list->selectPlayer(many.id);
-            return waitUntil([&] {
-                clock.advance(50);
-                return dialogOpen(smoke, QStringLiteral("eventPickerSheet"));
-            });
+            return waitUntil(clock, 50, [&] { return dialogOpen(smoke, QStringLiteral("eventPickerSheet")); });
         };
 
         ASSERT_TRUE(openPicker());

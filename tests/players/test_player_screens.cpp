@@ -302,8 +302,7 @@ protected:
     // Runs the clock until the match selector shows; an event picker on the way is dismissed.
     bool reachMatchSelector(QmlSmoke &smoke, int timeoutMs = kPatienceMs)
     {
-        return waitUntil([&] {
-            clock.advance(50);
+        return waitUntil(clock, 50, [&] {
             if (dialogOpen(smoke, QStringLiteral("eventPickerSheet")))
                 press(smoke, Qt::Key_Escape);
             return findShown(smoke, QStringLiteral("matchSelectorScreen")) != nullptr;
@@ -455,7 +454,7 @@ TEST_F(PlayerRoadTest, TheWholePlayerRoadByKeyboardAlone)
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("pinDialog")); }));
 
     // After the wait, Ben is deleted: the PIN, then the confirmation.
-    clock.advance(30'000);
+    advanceAfterWork(clock, 30'000);
     QQuickItem *benCard = findShown(smoke, QStringLiteral("playerCard_Ben Cole"));
     ASSERT_NE(benCard, nullptr);
     QQuickItem *benDelete = findItem(benCard, QStringLiteral("deletePlayerButton"));
@@ -552,10 +551,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")); }));
     type(smoke, QStringLiteral("4827"));
     press(smoke, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return findShown(smoke, QStringLiteral("playerProfileScreen")) != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil(clock, 50, [&] { return findShown(smoke, QStringLiteral("playerProfileScreen")) != nullptr; }));
     QQuickItem *profileView = findShown(smoke, QStringLiteral("playerProfileScreen"));
     auto *profile = profileView->findChild<PlayerProfileState *>();
     ASSERT_NE(profile, nullptr);
@@ -649,10 +645,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     press(smoke, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Cara Dahl")) != nullptr; }));
     choose(smoke, QStringLiteral("Cara Dahl"), QStringLiteral("2468"));
-    ASSERT_TRUE(waitUntil([&] {
-        clock.advance(50);
-        return dialogOpen(smoke, QStringLiteral("updateRequiredDialog"));
-    }));
+    ASSERT_TRUE(waitUntil(clock, 50, [&] { return dialogOpen(smoke, QStringLiteral("updateRequiredDialog")); }));
     screenshot(smoke, QStringLiteral("update-required-1280x800"));
     press(smoke, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileUpgradeScreen")) != nullptr; }));

@@ -8,6 +8,7 @@
 
 #include "data/database_helper.h"
 #include "database_test_access.h"
+#include "wait.h"
 #include "data/player_variant.h"
 #include "fake_share_sheet.h"
 #include "data/programme_store.h"
@@ -93,7 +94,7 @@ protected:
         MatchFlow &flow = *state->matchFlow();
         const int filed = flow.matchShotsFired();
         const int before = flow.remainingTime();
-        clock->advance(CatchMeProgramme::kVirtualShotIntervalMs);
+        advanceAfterWork(clock.clock(), CatchMeProgramme::kVirtualShotIntervalMs);
         ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == filed + 1 && flow.remainingTime() < before; }));
     }
     // "Back to Academy" by the keyboard (Enter or Escape) once the dialog is open (its button has
@@ -169,7 +170,7 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         EXPECT_EQ(s.programme()->txSpreadSession()->spreadThreshold, 15.0);
         screenshot(QStringLiteral("txspread-header-%1").arg(sizeName(size)));
         fire(0.0, 14.0, 9.9);
-        clock->advance(300);
+        advanceAfterWork(clock.clock(), 300);
         ASSERT_TRUE(waitUntil([&] { return isOpen("txSpreadResultDialog"); }));
         const auto &dialog = result().content();
         EXPECT_EQ(dialog.title, QStringLiteral("GAME OVER"));
@@ -192,10 +193,7 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         acknowledgeResult("txSpreadResultDialog");
         EXPECT_FALSE(spread->session());
         // The screen leaves in steps on its clock.
-        ASSERT_TRUE(waitUntil([&] {
-            clock->advance(100);
-            return s.modeChanging() || s.matchFlow()->isDisposed();
-        }));
+        ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return s.modeChanging() || s.matchFlow()->isDisposed(); }));
         expectNoProblems();
         exec(QStringLiteral("DELETE FROM tx_spread_sessions"));
     }
@@ -212,7 +210,7 @@ TEST_F(ProgrammeFlowTest, SixtyCleanTXSpreadShotsWinAndAdvance)
         ASSERT_TRUE(waitUntil([&] { return spread->session().has_value(); }));
         show(size);
         s.matchFlow()->skipPhase();
-        clock->advance(120000);
+        advanceAfterWork(clock.clock(), 120000);
         for (int i = 0; i < 60; ++i)
             fire(i % 5, 0.0, 10.0);
         ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
@@ -259,7 +257,7 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
         QSignalSpy results(s.programme(), &ProgrammeModes::resultReady);
         s.matchFlow()->skipPhase();
         const QDateTime start = s.matchFlow()->matchStartTime();
-        clock->advance(300000);
+        advanceAfterWork(clock.clock(), 300000);
         for (int i = 0; i < 60; ++i)
             fire(i % 2 ? 1.0 : 0.0, 0.0, 10.5);
         ASSERT_TRUE(waitUntil([&] { return spread->progress()->currentStreak == c.streakBefore + 1; }));
@@ -339,7 +337,7 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
         MatchFlow &flow = *s.matchFlow();
         flow.skipPhase();
         const QDateTime start = flow.matchStartTime();
-        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
             playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
@@ -388,7 +386,7 @@ TEST_F(ProgrammeFlowTest, AnUnreadableTXSpreadProgressOpensNoAttemptAndStaysAsSt
     const QString row = QStringLiteral("SELECT id || currentStage || currentStreak || createdAt || stageWins FROM tx_spread_progress");
     const QString before = scalar(row);
     HomeScreenState &s = open(MatchMode::txSpread, EventType::airRifle10m);
-    clock->advance(4000);
+    advanceAfterWork(clock.clock(), 4000);
     s.matchFlow()->skipPhase();
     fire(0.0, 0.0, 10.0);
     EXPECT_EQ(s.matchFlow()->matchShotsFired(), 1);
@@ -417,7 +415,7 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         // A target shot in the 2 seconds before the playback is not the shooter's.
         fire(1.0, 1.0, 10.0);
         EXPECT_EQ(flow.matchShotsFired(), 0);
-        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         ASSERT_TRUE(s.programme()->isPlayingVirtualShots());
         playVirtualShot();
         ASSERT_EQ(flow.matchShotsFired(), 1);
@@ -474,7 +472,7 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         show(size);
         MatchFlow &flow = *s.matchFlow();
         flow.skipPhase();
-        clock->advance(CatchMeProgramme::kPlaybackDelayMs);
+        advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
             playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));

@@ -150,18 +150,15 @@ protected:
             target.send(FakeTarget::keepAliveMessage());
             handleEvents(); // the link reads it
             ASSERT_TRUE(state->linkSupervision()->isConnected());
-            clock->advance(30'000);
+            advanceAfterWork(clock.clock(), 30'000);
         }
-        clock->advance(2000);
+        advanceAfterWork(clock.clock(), 2000);
     }
 
     // Waits, moving the clock on in small steps, until the result dialog shows.
     bool resultShows()
     {
-        return waitUntil([&] {
-            clock->advance(20);
-            return result().shown();
-        });
+        return waitUntil(clock.clock(), 20, [&] { return result().shown(); });
     }
 
     QStringList rowTexts()
@@ -216,7 +213,7 @@ TEST_F(TXTrainerScenarioTest, AFailedShotIsOneLossWhateverFollows)
     EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #5 failed to meet Beginner requirement"));
     fire(55);
     ASSERT_EQ(flow().currentPhase(), MatchPhase::complete);
-    clock->advance(1000);
+    advanceAfterWork(clock.clock(), 1000);
     ASSERT_TRUE(waitUntil([&] { return !flow().hasUnsavedChanges(); }));
     EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
     EXPECT_EQ(progress()->totalLosses, 1);
@@ -270,10 +267,7 @@ TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPla
     QSignalSpy results(state->programme(), &ProgrammeModes::resultReady);
     const QDateTime start = flow().matchStartTime();
     fire(60);
-    ASSERT_TRUE(waitUntil([&] {
-        clock->advance(20);
-        return !results.isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil(clock.clock(), 20, [&] { return !results.isEmpty(); }));
     EXPECT_FALSE(result().shown()) << "no win dialog";
     EXPECT_FALSE(flow().showMatchCompleteView());
     EXPECT_EQ(progress()->currentStreak, 10);
@@ -306,7 +300,7 @@ TEST_F(TXTrainerScenarioTest, ShotsInQuickSuccessionAreJudgedInTheirOrder)
 {
     open();
     target.sendShot(kCentre, 0.0);
-    clock->advance(5);
+    advanceAfterWork(clock.clock(), 5);
     target.sendShot(kWide, 0.0);
     ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 2; }));
     ASSERT_TRUE(resultShows());
@@ -332,10 +326,7 @@ TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
     held->release();
     // The virtual clock stands still until the attempt is open, so the shot's wait cannot run out.
     ASSERT_TRUE(waitUntil([&] { return !programmeState()->opening(); }));
-    ASSERT_TRUE(waitUntil([&] {
-        clock->advance(100);
-        return attemptRow(QStringLiteral("totalShots")).toInt() == 1;
-    }));
+    ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return attemptRow(QStringLiteral("totalShots")).toInt() == 1; }));
     runTask(std::move(busy));
     EXPECT_EQ(attemptRow(QStringLiteral("successfulShots")).toInt(), 1);
     EXPECT_FALSE(result().shown());

@@ -177,10 +177,9 @@ TEST_F(PagedViewTest, TheReviewsShareCapturesTheViewItWasHanded)
     // Answers the share dialog with `choice` and runs the share to its end on the virtual clock.
     const auto shareAs = [&](ReviewExports::ShareChoice choice) {
         QCoro::Task<> sharing = exports.runShare();
-        return waitUntil([&] {
+        return waitUntil(clock, 50, [&] {
             if (exports.shareDialogOpen())
                 exports.chooseShareTarget(int(choice));
-            clock.advance(50);
             return sharing.isReady();
         });
     };

@@ -62,12 +62,11 @@ protected:
         bool answered = false;
         auto settle = [&]() -> QCoro::Task<> { co_await std::move(task); };
         QCoro::Task<> running = settle();
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitUntil(clock, 50, [&] {
             if (choice && !answered && exports && exports->shareDialogOpen()) {
                 answered = true;
                 *choice < 0 ? exports->dismissShareDialog() : exports->chooseShareTarget(*choice);
             }
-            clock.advance(50);
             return running.isReady();
         }));
     }

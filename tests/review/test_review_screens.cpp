@@ -529,10 +529,7 @@ TEST_F(ReviewScreensTest, TheShareDialogHandsTheCaptureToTheShareSheet)
     };
     // Waits for the share sheet's `count`th file, running the capture's waits on the virtual clock.
     const auto sharedFiles = [&](int count) {
-        return waitUntil([&] {
-            clock.advance(50);
-            return sheet.shared.size() >= count;
-        }, 30000);
+        return waitUntil(clock, 50, [&] { return sheet.shared.size() >= count; }, 30000);
     };
 
     // Dismissed: only the first notice, nothing captured or shared.
@@ -601,6 +598,8 @@ TEST_F(ReviewScreensTest, TheReportOfANineHundredNinetyNineShotPracticeIsSavedOr
     EXPECT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("reportProgress")) != nullptr; }))
         << "the progress shows while the report is made";
     QList<double> seen;
+    // The clock runs while the report is made on a pool thread: the progress is polled on it, and
+    // nothing on it bounds the making.
     ASSERT_TRUE(waitUntil([&] {
         if (review->exports()->busy() && (seen.isEmpty() || seen.last() != review->exports()->progress()))
             seen.append(review->exports()->progress());

@@ -9,6 +9,7 @@
 // set, every dialog and menu is photographed there.
 
 #include "screen_services.h"
+#include "wait.h"
 #include "scoring_screen/discovery_saved_targets.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -255,7 +256,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         // The scan again, completed; the Pro target connects and names itself.
         QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
         ASSERT_NE(pro, nullptr);
-        clock->advance(10'500);
+        advanceAfterWork(clock.clock(), 10'500);
         EXPECT_TRUE(waitUntil([&] { return s.scanDialog()->statusLine() == QStringLiteral("Found 3 devices"); }))
             << s.scanDialog()->statusLine().toStdString();
         ASSERT_TRUE(smoke->nextFrame());
@@ -285,7 +286,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         QQuickItem *box = anywhere(*smoke, "targetStatusBox");
         const QPoint centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint();
         QTest::mousePress(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre);
-        clock->advance(ConnectionControls::kLongPressMs);
+        advanceAfterWork(clock.clock(), ConnectionControls::kLongPressMs);
         QTest::mouseRelease(smoke->window(), Qt::LeftButton, Qt::NoModifier, centre, 900);
         ASSERT_TRUE(isOpen(*smoke, "accessDialog"));
         EXPECT_FALSE(isOpen(*smoke, "quickMenu")) << "the long press opens no menu";
@@ -329,7 +330,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         // The scan saves what it finds; the Pro target connects and names itself.
         QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
         ASSERT_NE(pro, nullptr);
-        clock->advance(10'500);
+        advanceAfterWork(clock.clock(), 10'500);
         click(*smoke, pro);
         ASSERT_TRUE(waitUntil([&] { return s.connectionMenus()->controls()->boxText() == QStringLiteral("Lane 10"); }));
         ASSERT_TRUE(waitUntil([&] { return runTask(repository->getAllDevices()).size() == 3; }));
@@ -381,7 +382,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
                   QStringLiteral("WiFi config sent! Device will reboot and connect to \"Range Net\""));
         for (const QString &line : s.messageLog()->messages())
             EXPECT_FALSE(line.contains(QStringLiteral("\\\"7"))) << line.toStdString();
-        clock->advance(ConnectionMenus::kNoticeMs);
+        advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
         // Lane 11's card: its options from the keyboard, then mark it a default.
         ASSERT_TRUE(openDropdown());
@@ -407,7 +408,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         ASSERT_EQ(defaults.size(), 1);
         EXPECT_EQ(defaults.first().ipAddress, QStringLiteral("192.168.109.111"));
         screenshot(*smoke, QStringLiteral("saved-device-default-") + sizeName(size));
-        clock->advance(ConnectionMenus::kNoticeMs);
+        advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
         // Rename it.
         ASSERT_TRUE(options(QStringLiteral("Lane 11")));

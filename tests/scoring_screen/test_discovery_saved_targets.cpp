@@ -3,6 +3,7 @@
 // them to the one reachable default, which is then counted as connected once more.
 
 #include "screen_services.h"
+#include "wait.h"
 #include "scoring_screen/discovery_saved_targets.h"
 
 #include "core/app_logger.h"
@@ -76,7 +77,7 @@ protected:
 TEST_F(DiscoverySavedTargetsTest, DefaultsComeWithTheirModeAndLastConnectionAndOnlyLocalOnesAreReachable)
 {
     saveDefault("10.20.30.41", "Lane 1");
-    clock->advance(2 * 60 * 1000);
+    advanceAfterWork(clock.clock(), 2 * 60 * 1000);
     saveDefault("10.9.9.9", "Lane 2");
     DeviceInfo other;
     other.name = QStringLiteral("Not default");

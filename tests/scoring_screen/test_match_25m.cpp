@@ -98,7 +98,7 @@ protected:
     // Moves the virtual clock on and waits until the screen has seen what the target sent by then.
     void advanceUntil(qint64 ms, const std::function<bool()> &seen, const char *what)
     {
-        clock->advance(ms);
+        advanceAfterWork(clock.clock(), ms);
         ASSERT_TRUE(waitUntil(seen)) << what;
     }
 
@@ -200,7 +200,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
     ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
     // The target's own MATCH_COMPLETE half a second later changes nothing.
-    clock->advance(500);
+    advanceAfterWork(clock.clock(), 500);
     ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
 
     // The wire: the EVENT command 2 s after connecting; LOAD and the sighting together; each

@@ -5,6 +5,7 @@
 #include "scoring_screen/home_screen_state.h"
 
 #include "screen_services.h"
+#include "wait.h"
 
 #include "announce/announcement_service.h"
 #include "core/app_logger.h"
@@ -89,7 +90,7 @@ protected:
             handleEvents();
             if (done())
                 return true;
-            clock->advance(100);
+            advanceAfterWork(clock.clock(), 100);
         }
         return done();
     }
@@ -114,7 +115,7 @@ TEST_F(ModeChangeTest, SavesDisconnectsStopsTheClockAndGoesToTheMatchSelection)
     const int writes = store.sessionWritesStarted;
 
     s.changeMode();
-    clock->advance(HomeScreenState::kModeChangeStepMs - 1);
+    advanceAfterWork(clock.clock(), HomeScreenState::kModeChangeStepMs - 1);
     EXPECT_FALSE(s.modeChanging()) << "the change starts 100 ms after the dialog's answer";
     ASSERT_TRUE(advanceUntil([&] { return navigation.shown == 1; }, 1000));
     EXPECT_GT(store.sessionWritesStarted, writes);
@@ -138,7 +139,7 @@ TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillRea
     runTask(s.matchFlow()->handleShot(hit(9.4))); // a change that the mode change has to write
 
     s.changeMode();
-    clock->advance(HomeScreenState::kModeChangeStepMs);
+    advanceAfterWork(clock.clock(), HomeScreenState::kModeChangeStepMs);
     EXPECT_TRUE(s.modeChanging()) << "Saving session...";
     ASSERT_TRUE(advanceUntil([&] { return navigation.shown == 1; }, 5000));
     const QString log = appLog();
@@ -157,9 +158,9 @@ TEST_F(ModeChangeTest, AFailureShowsTheRedNoticeForThreeSecondsAndStaysOnTheScre
     EXPECT_FALSE(s.modeChanging());
     EXPECT_EQ(navigation.shown, 0);
     EXPECT_TRUE(appLog().contains(QStringLiteral("Error during mode change: failure injected into mode change")));
-    clock->advance(HomeScreenState::kErrorNoticeMs - 1);
+    advanceAfterWork(clock.clock(), HomeScreenState::kErrorNoticeMs - 1);
     EXPECT_FALSE(s.errorNotice().isEmpty());
-    clock->advance(1);
+    advanceAfterWork(clock.clock(), 1);
     EXPECT_TRUE(s.errorNotice().isEmpty());
 }
 

@@ -162,7 +162,7 @@ protected:
     void advance(int ms)
     {
         for (int done = 0; done < ms; done += kStepMs) {
-            clock->advance(kStepMs);
+            advanceAfterWork(clock.clock(), kStepMs);
             settle();
         }
     }
@@ -478,7 +478,7 @@ TEST_F(PlayerSettingsTest, ALinkLostDuringThePushLeavesItsSendsReportedAndClaims
     target.stopListening(); // the link's own reconnect finds no target
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
-    clock->advance(200);
+    advanceAfterWork(clock.clock(), 200);
     EXPECT_EQ(state->messageLog()->messages().count(QStringLiteral("Cannot send settings: Not connected")), 2)
         << "the paper and paper-eco sends";
     EXPECT_FALSE(logged(QStringLiteral(">> Player settings synced to hardware")));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/clock.h"
+#include "core/pending_work.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -9,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 // How long a wait for something that is to happen may take before the test gives up. It returns
@@ -41,6 +45,50 @@ inline void handleEvents(int maxPasses = 1000)
         QCoreApplication::sendPostedEvents();
         if (!dispatcher || !dispatcher->processEvents(QEventLoop::AllEvents))
             break;
+    }
+}
+
+// Waits until every wait for work handed to another thread (the database's worker, a thread
+// pool's job: PendingWork) has its result and every event that is ready is handled: the moment a
+// test may move a virtual clock. Returns false when the work has not ended after `timeoutMs`.
+inline bool realWorkDone(int timeoutMs = kPatienceMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        handleEvents();
+        if (PendingWork::count() == 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+// Moves `clock` on by `ms` once the real work is done (realWorkDone): a limit on the clock never runs
+// out while the work it bounds is still running on another thread. Throws when the work never ends.
+inline void advanceAfterWork(VirtualClock &clock, qint64 ms)
+{
+    if (!realWorkDone())
+        throw std::runtime_error("work on another thread did not end: the virtual clock was not moved");
+    clock.advance(ms);
+}
+
+// As waitUntil, with the virtual clock running: between two looks at `condition` the clock moves on
+// by `stepMs`, but only while no real work is pending (PendingWork). However slow the machine, the
+// clock stands still while the database's worker or a pool works for what the test waits for.
+inline bool waitUntil(VirtualClock &clock, qint64 stepMs, const std::function<bool()> &condition, int timeoutMs = kPatienceMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        handleEvents();
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        handleEvents(); // what the look at the condition set off
+        if (PendingWork::count() == 0)
+            clock.advance(stepMs);
+        QThread::msleep(1);
     }
 }
 

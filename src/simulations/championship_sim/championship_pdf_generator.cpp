@@ -1,5 +1,6 @@
 #include "simulations/championship_sim/championship_pdf_generator.h"
 
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/qualification_list_report.h"
@@ -37,7 +38,7 @@ QCoro::Task<> ChampionshipPdfGenerator::shareQualificationPdf(QList<LeaderboardP
                                                               QDate today)
 {
     auto building = QtConcurrent::run([entries, result, today] { return build(entries, result, today); });
-    const QByteArray bytes = co_await std::move(building);
+    const QByteArray bytes = co_await PendingWork::awaited(std::move(building));
     auto saving = saver.save(bytes, fileName(result));
     co_await std::move(saving);
 }

@@ -1,5 +1,6 @@
 #include "simulations/rank_me/rank_me_pdf_generator.h"
 
+#include "core/pending_work.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/qualification_list_report.h"
 #include "simulations/shared/simulation_report_frame.h"
@@ -32,7 +33,7 @@ QString RankMePdfGenerator::fileName(const RankMeResult &result)
 QCoro::Task<> RankMePdfGenerator::shareRankMePdf(RankMeResult result, PdfSaver &saver, QDate today)
 {
     auto building = QtConcurrent::run([result, today] { return build(result, today); });
-    const QByteArray bytes = co_await std::move(building);
+    const QByteArray bytes = co_await PendingWork::awaited(std::move(building));
     auto saving = saver.save(bytes, fileName(result));
     co_await std::move(saving);
 }

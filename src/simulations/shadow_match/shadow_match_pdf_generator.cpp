@@ -1,5 +1,6 @@
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/simulation_report_frame.h"
@@ -278,7 +279,7 @@ QString ShadowMatchPdfGenerator::fileName(const ShadowMatchResult &result)
 QCoro::Task<> ShadowMatchPdfGenerator::shareHeadToHeadPdf(ShadowMatchResult result, PdfSaver &saver, QDate today)
 {
     auto building = QtConcurrent::run([result, today] { return build(result, today); });
-    const QByteArray bytes = co_await std::move(building);
+    const QByteArray bytes = co_await PendingWork::awaited(std::move(building));
     auto saving = saver.save(bytes, fileName(result));
     co_await std::move(saving);
 }

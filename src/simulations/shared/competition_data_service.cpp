@@ -1,5 +1,6 @@
 #include "simulations/shared/competition_data_service.h"
 
+#include "core/pending_work.h"
 #include "core/random_source.h"
 #include "data/bounded_json.h"
 
@@ -293,7 +294,7 @@ QCoro::Task<> CompetitionDataService::initialize()
     }
     QPointer<CompetitionDataService> self(this);
     QFuture<LoadResult> pending = *m_pending;
-    LoadResult result = co_await pending;
+    LoadResult result = co_await PendingWork::awaited(pending);
     if (!self || m_loaded)
         co_return;
     m_pending.reset();

@@ -1,5 +1,6 @@
 #include "simulations/tx_finals/tx_finals_pdf_generator.h"
 
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/simulation_report_frame.h"
@@ -295,7 +296,7 @@ QString TXFinalsPdfGenerator::fileName(const TXFinalsResult &result)
 QCoro::Task<> TXFinalsPdfGenerator::shareTXFinalsPdf(TXFinalsResult result, PdfSaver &saver, QDate today)
 {
     auto building = QtConcurrent::run([result, today] { return build(result, today); });
-    const QByteArray bytes = co_await std::move(building);
+    const QByteArray bytes = co_await PendingWork::awaited(std::move(building));
     auto saving = saver.save(bytes, fileName(result));
     co_await std::move(saving);
 }
