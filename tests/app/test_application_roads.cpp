@@ -537,6 +537,72 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
+// A stored session's review as main() builds it: "Export Multi-Page PDF" opens the save dialog,
+// whose accept button reads "Save", with the keyboard in the file-name field; Return takes the
+// suggested name and the report is written there.
+TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByReturn)
+{
+    picturePrefix = QStringLiteral("save-dialog");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    const Session stored = review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                    review_fixtures::filledSeries(6, 10), true);
+    storeSession(anna, stored);
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+    press(window, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exportPdfButton")));
+    press(window, Qt::Key_Return);
+    QuickSaveLocationChooser &chooser = *root->saveChooser();
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+    QObject *dialog = chooser.openDialog();
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Save PDF Report"));
+    const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
+    ASSERT_TRUE(path.startsWith(downloads + QLatin1Char('/')) && path.endsWith(QStringLiteral(".pdf"))) << path.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(path));
+    QQuickItem *field = findShown(window, QStringLiteral("fileNameTextField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QFileInfo(path).fileName());
+    QStringList buttons;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->inherits("QQuickAbstractButton") && item->isVisible())
+            buttons << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    QQuickItem *dialogItem = field; // the file dialog's own item, which holds all of it
+    while (dialogItem && !(dialogItem->parent() && dialogItem->parent()->inherits("QQuickPopup")))
+        dialogItem = dialogItem->parentItem();
+    ASSERT_NE(dialogItem, nullptr);
+    collect(dialogItem);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Save"))) << buttons.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Open"))) << buttons.join(QStringLiteral(", ")).toStdString();
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        picture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Return, with nothing else pressed since the dialog opened.
+    press(window, Qt::Key_Return);
+    QFile saved(path);
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr && saved.exists() && saved.size() > 0; }, 30000))
+        << "the dialog " << (chooser.openDialog() ? "still shows" : "closed") << "; focus on "
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
 // The operator's tools join the scoring screen the application opens: its toolbar's LED, Paper
 // and System buttons each open their sheet (the System sheet with the firmware panel), by the
 // keyboard. The target answers, so no scan dialog
