@@ -82,7 +82,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_networkScan(std::make_unique<NetworkScanService>(*m_scanNetwork, *m_linkTransports, m_savedDevices.get(),
                                                          Clock::instance())),
       m_savedTargets(std::make_unique<DiscoverySavedTargets>(*m_savedDevices, *m_networkScan, Clock::instance())),
-      m_ota(std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"))),
+      m_ota(std::make_unique<OtaService>(OtaService::applicationFirmwareFolder())),
       m_settingsService(std::make_unique<SettingsService>()),
       m_matchStore(std::make_unique<DatabaseMatchStore>(m_database->sessions())),
       m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(m_database->players())),

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,11 @@ void OtaService::setInstance(OtaService *service)
     g_installedOta.install(service);
 }
 
+QString OtaService::applicationFirmwareFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("firmware"));
+}
+
 bool OtaService::isBareFileName(const QString &name)
 {
     static const QRegularExpression bare(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._-]+")));
@@ -121,10 +127,20 @@ std::optional<bool> OtaService::checksumMatches(const QByteArray &data, const QS
 QCoro::Task<std::optional<FirmwareManifest>> OtaService::loadManifest()
 {
     try {
-        QFile file(QDir(m_folder).filePath(kManifestName));
+        const QFileInfo info(QDir(m_folder).filePath(kManifestName));
+        if (!info.exists())
+            throw std::runtime_error(QStringLiteral("no %1 in %2").arg(kManifestName, m_folder).toStdString());
+        // A regular file only: a pipe or a device there would hold the event loop.
+        if (!info.isFile())
+            throw std::runtime_error(QStringLiteral("%1 is not a regular file").arg(kManifestName).toStdString());
+        if (info.size() > kMaxManifestBytes)
+            throw std::runtime_error(QStringLiteral("%1 is larger than %2 bytes").arg(kManifestName).arg(kMaxManifestBytes).toStdString());
+        QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(kManifestName, file.errorString()).toStdString());
-        const QByteArray text = file.readAll();
+        const QByteArray text = file.read(kMaxManifestBytes + 1);
+        if (text.size() > kMaxManifestBytes)
+            throw std::runtime_error(QStringLiteral("%1 is larger than %2 bytes").arg(kManifestName).arg(kMaxManifestBytes).toStdString());
         const Message json = BoundedJson::parse<Message>(std::string_view(text.constData(), size_t(text.size())));
         if (!json.is_object())
             throw std::runtime_error("the manifest is not a JSON object");
@@ -164,13 +180,14 @@ void OtaService::setError(const QString &text)
     publish(OtaStatus::error(text, m_status.startTime));
 }
 
-std::optional<QByteArray> OtaService::loadFirmwareFile(const QString &fileName)
+std::optional<QString> OtaService::loadFirmwareFile(const FirmwareManifest &manifest)
 {
-    const auto failed = [](const QString &error) -> std::optional<QByteArray> {
+    const QString fileName = manifest.filename;
+    const auto failed = [](const QString &error) -> std::optional<QString> {
         debugLine(QStringLiteral("Error loading firmware file: ") + error);
-        return std::nullopt;
+        return QStringLiteral("Failed to load firmware file");
     };
-    // The image goes to a network peer: only a file of the firmware folder itself may be read.
+    // The image goes to a network peer: only a regular file of the firmware folder itself may be read.
     if (!isBareFileName(fileName))
         return failed(QStringLiteral("refused file name \"%1\": not a bare file name").arg(fileName));
     const QDir folder(m_folder);
@@ -179,14 +196,17 @@ std::optional<QByteArray> OtaService::loadFirmwareFile(const QString &fileName)
     const QString canonicalFile = info.canonicalFilePath();
     if (canonicalFile.isEmpty() || QFileInfo(canonicalFile).dir().canonicalPath() != canonicalFolder)
         return failed(QStringLiteral("%1 is not a file in the firmware folder").arg(fileName));
+    const QFileInfo target(canonicalFile);
+    if (!target.isFile())
+        return failed(QStringLiteral("%1 is not a regular file").arg(fileName));
+    if (target.size() != manifest.size)
+        return QStringLiteral("Firmware size mismatch. Expected %1, got %2").arg(manifest.size).arg(target.size());
     QFile file(canonicalFile);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
-    return file.readAll();
-}
-
-std::optional<QString> OtaService::refuseImage(const QByteArray &image, const FirmwareManifest &manifest) const
-{
+    const QByteArray image = file.read(manifest.size + 1);
+    if (image.isEmpty() && file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
     if (image.size() != manifest.size)
         return QStringLiteral("Firmware size mismatch. Expected %1, got %2").arg(manifest.size).arg(image.size());
     const std::optional<bool> checksum = checksumMatches(image, manifest.checksum);
@@ -194,6 +214,7 @@ std::optional<QString> OtaService::refuseImage(const QByteArray &image, const Fi
         debugLine(QStringLiteral("Checksum \"%1\" is no known digest; passed on unchecked").arg(manifest.checksum));
     else if (!*checksum)
         return QStringLiteral("Firmware checksum mismatch");
+    m_firmwareData = image;
     return std::nullopt;
 }
 
@@ -295,16 +316,10 @@ QCoro::Task<bool> OtaService::runTransfer(ConnectionHandler &link, const Firmwar
         co_return false;
     }
 
-    const std::optional<QByteArray> image = loadFirmwareFile(manifest.filename);
-    if (!image || image->isEmpty()) {
-        setError(QStringLiteral("Failed to load firmware file"));
-        co_return false;
-    }
-    if (const std::optional<QString> refusal = refuseImage(*image, manifest)) {
+    if (const std::optional<QString> refusal = loadFirmwareFile(manifest)) {
         setError(*refusal);
         co_return false;
     }
-    m_firmwareData = *image;
     const qint64 length = m_firmwareData.size();
 
     m_totalChunks = int((length + kChunkSize - 1) / kChunkSize);

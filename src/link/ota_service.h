@@ -18,12 +18,13 @@ class ConnectionHandler;
 class TimerHandle;
 
 // Installs a new firmware image on the connected target: reads "manifest.json" and the image it
-// names from the firmware folder, sends the image in acknowledged Base64 chunks of 4096 bytes
+// names from the firmware folder (the application ships none: an operator puts the maker's release
+// in applicationFirmwareFolder(), so its content is outside input), sends the image in acknowledged Base64 chunks of 4096 bytes
 // (stop and wait, 5 s per reply, 120 s for the whole transfer) through the link's raw send, and
 // publishes every step as an OtaStatus.
 //
-// Before OTA_START it checks what it is about to send: the file name must be a bare name inside
-// the firmware folder, the image's length must equal the manifest's size, its checksum must match
+// Before OTA_START it checks what it is about to send: the file name must be a bare name of a
+// regular file inside the firmware folder, the image's length must equal the manifest's size, its checksum must match
 // where the manifest's checksum is a digest this service knows (MD5, SHA-1, SHA-256 in hex), and
 // the target's model must be one the manifest names. Each wait accepts only its own reply: the
 // start wait OTA_READY, chunk n's wait OTA_ACK n, the end wait OTA_COMPLETE; any other reply is
@@ -42,10 +43,15 @@ public:
     static constexpr int kStepTimeoutMs = 5000;
     static constexpr int kTotalTimeoutMs = 120000;
     static inline const QString kManifestName = QStringLiteral("manifest.json");
+    // A longer "manifest.json" is not read: a manifest is a few hundred bytes.
+    static constexpr qint64 kMaxManifestBytes = 64 * 1024;
 
     // `firmwareFolder` holds the manifest and the images (a folder or a resource path).
     explicit OtaService(QString firmwareFolder, QObject *parent = nullptr);
     ~OtaService() override;
+
+    // "firmware" in the application-support folder: where an operator puts a firmware release.
+    static QString applicationFirmwareFolder();
 
     // The design's shared instance: the one the composition root installed.
     static OtaService &instance();
@@ -80,9 +86,10 @@ private:
 
     void publish(const OtaStatus &status);
     void setError(const QString &text);
-    std::optional<QByteArray> loadFirmwareFile(const QString &fileName);
-    // The reason the image must not be sent, or none.
-    std::optional<QString> refuseImage(const QByteArray &image, const FirmwareManifest &manifest) const;
+    // Reads the image the manifest names into m_firmwareData; the error text when it must not be
+    // sent: no regular file of that bare name in the folder, or a size or checksum other than the
+    // manifest's. A file of the wrong size is not read at all.
+    std::optional<QString> loadFirmwareFile(const FirmwareManifest &manifest);
     std::shared_ptr<PendingWait> openWait(Reply reply, const QString &name);
     static QCoro::Task<bool> waitFor(std::shared_ptr<PendingWait> wait);
     void finishWait(bool result);

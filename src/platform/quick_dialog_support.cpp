@@ -31,13 +31,15 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
     return object;
 }
 
-QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open)
+QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open, std::function<void()> opened)
 {
     DialogOutcome outcome;
     QObject::connect(dialog, SIGNAL(accepted()), &outcome, SLOT(accept()));
     QObject::connect(dialog, SIGNAL(rejected()), &outcome, SLOT(reject()));
     open = dialog;
     QMetaObject::invokeMethod(dialog, "open");
+    if (opened)
+        opened();
     const int result = co_await qCoro(&outcome, &DialogOutcome::finished);
     open = nullptr;
     co_return result == 1;

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QQmlEngine;
 class QWindow;
 
@@ -40,5 +42,5 @@ QWindow *dialogParentWindow();
 QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
 
 // Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it
-// closes: true when accepted.
-QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open);
+// closes: true when accepted. `opened`, when given, runs once the dialog has been opened.
+QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open, std::function<void()> opened = {});

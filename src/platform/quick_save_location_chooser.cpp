@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QUrl>
 #include <QWindow>
 
@@ -20,6 +21,7 @@ import QtQuick.Dialogs
 FileDialog {
     fileMode: FileDialog.SaveFile
     options: FileDialog.DontConfirmOverwrite
+    acceptLabel: "Save"
 }
 )";
 
@@ -30,6 +32,77 @@ MessageDialog {
     buttons: MessageDialog.Ok | MessageDialog.Cancel
 }
 )";
+
+// Return in the file-name field saves under the name there; an empty field saves nothing.
+class NameFieldReturn : public QObject
+{
+    Q_OBJECT
+public:
+    NameFieldReturn(QQuickItem *field, QObject *dialog) : QObject(field), m_field(field), m_dialog(dialog) {}
+
+public slots:
+    void save()
+    {
+        if (m_dialog && !m_field->property("text").toString().trimmed().isEmpty())
+            QMetaObject::invokeMethod(m_dialog, "accept");
+    }
+
+private:
+    QQuickItem *m_field;
+    QPointer<QObject> m_dialog;
+};
+
+// The Qt Quick implementations of the file dialog (used where the platform has no native one)
+// living in `window`.
+QList<QObject *> quickFileDialogs(QWindow *window)
+{
+    QList<QObject *> found;
+    for (QObject *child : window->findChildren<QObject *>())
+        if (child->inherits("QQuickFileDialogImpl"))
+            found << child;
+    return found;
+}
+
+// The Qt Quick file dialog opens with the keyboard in its file list, where Return saves nothing,
+// and Return in its file-name field does nothing either. A save is about the name: the field
+// takes the keyboard with the name before its extension selected, and Return there saves. A
+// native dialog (no implementation of ours in the window) does this itself.
+void prepareNameField(QWindow *window, const QList<QObject *> &before)
+{
+    // The one this opening made; else (an implementation kept from an earlier opening) the one on show.
+    const QList<QObject *> now = quickFileDialogs(window);
+    QObject *implementation = nullptr;
+    for (QObject *candidate : now)
+        if (!before.contains(candidate))
+            implementation = candidate;
+    for (QObject *candidate : now)
+        if (!implementation && candidate->property("visible").toBool())
+            implementation = candidate;
+    if (!implementation) {
+        qCDebug(lcPlatform) << "Save dialog: no Qt Quick file dialog in the window (a native one shows)";
+        return;
+    }
+    auto *field = implementation->findChild<QQuickItem *>(QStringLiteral("fileNameTextField"));
+    if (!field) {
+        qCWarning(lcPlatform) << "Save dialog: the file dialog has no file-name field";
+        return;
+    }
+    if (!field->findChild<NameFieldReturn *>())
+        QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
+    field->forceActiveFocus(Qt::PopupFocusReason);
+    const QString name = field->property("text").toString();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+}
+
+// The file the dialog chose. The Qt Quick dialog gives a typed name as a URL without a scheme
+// (its path alone); that is a local file too.
+QUrl chosenFile(const QUrl &selected)
+{
+    if (selected.scheme().isEmpty() && QDir::isAbsolutePath(selected.path()))
+        return QUrl::fromLocalFile(selected.path());
+    return selected;
+}
 
 } // namespace
 
@@ -62,9 +135,15 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName)));
 
-    if (!co_await run(dialog.get()))
+    const QList<QObject *> earlierDialogs = quickFileDialogs(parent);
+    QPointer<QWindow> window(parent);
+    std::function<void()> opened = [window, earlierDialogs] {
+        if (window)
+            prepareNameField(window, earlierDialogs);
+    };
+    if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
         co_return std::nullopt;
-    const QUrl chosen = dialog->property("selectedFile").toUrl();
+    const QUrl chosen = chosenFile(dialog->property("selectedFile").toUrl());
     if (!chosen.isLocalFile())
         throw SaveLocationError(("Not a local file: " + chosen.toDisplayString()).toStdString());
     const QString path = chosen.toLocalFile();
@@ -86,3 +165,5 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
     }
     co_return path;
 }
+
+#include "quick_save_location_chooser.moc"

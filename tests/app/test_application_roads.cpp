@@ -7,6 +7,7 @@
 #include "../review/review_fixtures.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
+#include "firmware_release.h"
 #include "quick_view_support.h"
 #include "running_application.h"
 #include "wait.h"
@@ -536,9 +537,75 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
+// A stored session's review as main() builds it: "Export Multi-Page PDF" opens the save dialog,
+// whose accept button reads "Save", with the keyboard in the file-name field; Return takes the
+// suggested name and the report is written there.
+TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByReturn)
+{
+    picturePrefix = QStringLiteral("save-dialog");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    const Session stored = review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                    review_fixtures::filledSeries(6, 10), true);
+    storeSession(anna, stored);
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+    press(window, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exportPdfButton")));
+    press(window, Qt::Key_Return);
+    QuickSaveLocationChooser &chooser = *root->saveChooser();
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+    QObject *dialog = chooser.openDialog();
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Save PDF Report"));
+    const QString path = dialog->property("selectedFile").toUrl().toLocalFile();
+    ASSERT_TRUE(path.startsWith(downloads + QLatin1Char('/')) && path.endsWith(QStringLiteral(".pdf"))) << path.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(path));
+    QQuickItem *field = findShown(window, QStringLiteral("fileNameTextField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), QFileInfo(path).fileName());
+    QStringList buttons;
+    std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->inherits("QQuickAbstractButton") && item->isVisible())
+            buttons << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    QQuickItem *dialogItem = field; // the file dialog's own item, which holds all of it
+    while (dialogItem && !(dialogItem->parent() && dialogItem->parent()->inherits("QQuickPopup")))
+        dialogItem = dialogItem->parentItem();
+    ASSERT_NE(dialogItem, nullptr);
+    collect(dialogItem);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Save"))) << buttons.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Open"))) << buttons.join(QStringLiteral(", ")).toStdString();
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        picture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // Return, with nothing else pressed since the dialog opened.
+    press(window, Qt::Key_Return);
+    QFile saved(path);
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr && saved.exists() && saved.size() > 0; }, 30000))
+        << "the dialog " << (chooser.openDialog() ? "still shows" : "closed") << "; focus on "
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
 // The operator's tools join the scoring screen the application opens: its toolbar's LED, Paper
-// and System buttons each open their sheet (the System sheet with the firmware panel over the
-// firmware the application ships), by the keyboard. The target answers, so no scan dialog
+// and System buttons each open their sheet (the System sheet with the firmware panel), by the
+// keyboard. The target answers, so no scan dialog
 // comes over the screen.
 TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
 {
@@ -564,6 +631,72 @@ TEST_F(ApplicationRoadsTest, TheToolbarsLedPaperAndSystemButtonsOpenTheirSheets)
         press(window, Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, sheet); })) << name;
     }
+}
+
+// The application ships no firmware. A target of model 1 with firmware 1.0.9 (older than the test
+// release): with nothing in the firmware folder of the application-support folder, the System
+// sheet's panel says there is no manifest and offers nothing. With the test release placed there
+// (the panel reads the folder each time the sheet opens), the same target is offered it, and the
+// update runs by the keyboard until the target holds the whole image.
+TEST_F(ApplicationRoadsTest, TheFirmwarePanelOffersOnlyAReleasePlacedInTheFirmwareFolder)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("firmware");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1","TX_VERSION":109)"), QByteArrayLiteral("Lane 1"));
+    target.answerFirmwareUpdate();
+
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("systemTool")) != nullptr; }));
+    const auto openSystemSheet = [&] {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool")));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("systemSheet")); }));
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *version = findShown(window, QStringLiteral("firmwareCurrentVersion"));
+            return version && version->property("text").toString() == QStringLiteral("Current Version: v1.0.9");
+        }));
+    };
+    const auto statusLine = [&] {
+        QQuickItem *line = findShown(window, QStringLiteral("firmwareStatusLine"));
+        return line ? line->property("text").toString() : QString();
+    };
+    const auto updateOffered = [&] {
+        QQuickItem *button = findShown(window, QStringLiteral("updateFirmware"));
+        return button && button->isEnabled();
+    };
+
+    // Nothing in the folder: nothing offered.
+    const QString folder = appDataPath() + QStringLiteral("/firmware");
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    ASSERT_NO_FATAL_FAILURE(openSystemSheet());
+    ASSERT_TRUE(waitUntil([&] { return statusLine() == QStringLiteral("No firmware manifest available"); })) << statusLine().toStdString();
+    EXPECT_FALSE(updateOffered());
+    EXPECT_EQ(findShown(window, QStringLiteral("firmwareUpdateText")), nullptr);
+    picture(QStringLiteral("no-release"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("systemSheet")).value(0)->property("visible") == false; }));
+
+    // The release placed where an operator puts it: offered, and installed.
+    const QByteArray image = firmware_release::place(folder);
+    ASSERT_FALSE(image.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(openSystemSheet());
+    ASSERT_TRUE(waitUntil(updateOffered)) << statusLine().toStdString();
+    EXPECT_EQ(findShown(window, QStringLiteral("firmwareUpdateText"))->property("text").toString(), QStringLiteral("Update available: v1.1.0"));
+    picture(QStringLiteral("release"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("updateFirmware")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("firmwareConfirmation")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("startUpdate")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("firmwareComplete")) != nullptr; }, 30000));
+    EXPECT_EQ(target.firmwareImage(), image);
+    picture(QStringLiteral("installed"));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
 // A stored session's review as main() builds it: "Export CSV" by the keyboard asks where to save

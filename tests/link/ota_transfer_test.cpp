@@ -1,6 +1,7 @@
 // The firmware transfer against the fake target on the wire, on the virtual clock.
 #include "link/ota_service.h"
 
+#include "firmware_release.h"
 #include "link_test_fixture.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -254,6 +257,9 @@ TEST_F(OtaTransferTest, RefusesWhatMustNotBeSentBeforeOtaStart)
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.write("secret");
     outside.close();
+    ASSERT_TRUE(QFile::link(outside.fileName(), folder.filePath("link.bin")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.bin")).constData(), 0600), 0);
     const struct
     {
         const char *name;
@@ -263,6 +269,10 @@ TEST_F(OtaTransferTest, RefusesWhatMustNotBeSentBeforeOtaStart)
         {"path", [](Json &m) { m["filename"] = "../outside.bin"; }, "Failed to load firmware file"},
         {"absolute", [&](Json &m) { m["filename"] = outside.fileName().toStdString(); }, "Failed to load firmware file"},
         {"missing", [](Json &m) { m["filename"] = "none.bin"; }, "Failed to load firmware file"},
+        // A link in the folder to a file outside it, a folder and a pipe of the image's name.
+        {"link out", [](Json &m) { m["filename"] = "link.bin"; }, "Failed to load firmware file"},
+        {"folder", [](Json &m) { m["filename"] = "folder.bin"; }, "Failed to load firmware file"},
+        {"pipe", [](Json &m) { m["filename"] = "pipe.bin"; }, "Failed to load firmware file"},
         {"size", [](Json &m) { m["size"] = 1000; }, "Firmware size mismatch. Expected 1000, got 1200"},
         {"checksum", [](Json &m) { m["checksum"] = std::string(64, 'a'); }, "Firmware checksum mismatch"},
         {"model", [](Json &m) { m["compatibleModels"] = {2, 3}; }, "Firmware is not compatible with this target model"},
@@ -343,23 +353,61 @@ TEST_F(OtaTransferTest, RefusesASecondUpdateAndReportsATargetErrorWhileIdle)
     EXPECT_EQ(service->status().errorText(), "Device error: Unknown error");
 }
 
-TEST_F(OtaTransferTest, InstallsTheShippedImage)
+// The synthetic release, placed in the firmware folder as an operator places the maker's, is
+// read and installed whole.
+TEST_F(OtaTransferTest, InstallsAReleasePlacedInTheFirmwareFolder)
 {
-    service = std::make_unique<OtaService>(QStringLiteral(":/Tarvex/Link/firmware"));
+    const QByteArray image = firmware_release::place(folder.path());
+    ASSERT_FALSE(image.isEmpty());
     const std::optional<FirmwareManifest> manifest = runTask(service->loadManifest());
     ASSERT_TRUE(manifest.has_value());
     EXPECT_TRUE(manifest->isValid());
-    QFile image(QStringLiteral(":/Tarvex/Link/firmware/") + manifest->filename);
-    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
-    const QByteArray data = image.readAll();
-    EXPECT_EQ(OtaService::checksumMatches(data, manifest->checksum), true);
+    EXPECT_EQ(manifest->version, firmware_release::kVersion);
+    EXPECT_EQ(OtaService::checksumMatches(image, manifest->checksum), true);
 
     connectLink();
     target.answerFirmwareUpdate();
     start();
     ASSERT_TRUE(finished());
     EXPECT_EQ(result, true);
-    EXPECT_EQ(target.firmwareImage(), data);
+    EXPECT_EQ(target.firmwareImage(), image);
+}
+
+// The folder's content is outside input: a manifest that is no regular file, too long or no JSON
+// object gives no manifest, and nothing is offered.
+TEST_F(OtaTransferTest, AManifestThatCannotBeReadGivesNone)
+{
+    const QString path = folder.filePath(OtaService::kManifestName);
+    const struct
+    {
+        const char *name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"missing", [] { return true; }},
+        {"folder", [&] { return QDir().mkpath(path); }},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"too long", [&] {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) &&
+                    file.write("{\"releaseNotes\":\"" + QByteArray(OtaService::kMaxManifestBytes, 'x') + "\"}") > 0;
+         }},
+        {"not JSON", [&] {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write("{\"version\": 110,") > 0;
+         }},
+        {"an array", [&] {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write("[110]") > 0;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        EXPECT_EQ(runTask(service->loadManifest()), std::nullopt);
+        EXPECT_FALSE(service->hasManifest());
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+    }
 }
 
 } // namespace

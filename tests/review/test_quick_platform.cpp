@@ -17,6 +17,7 @@
 #include "wait.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <QCoroTask>
 #include <QQmlEngine>
@@ -84,6 +85,66 @@ TEST_F(QuickPlatformTest, TheSaveDialogOpensWithTheRequestAndACancelGivesNothing
     EXPECT_FALSE(running.error);
     ASSERT_TRUE(running.result);
     EXPECT_EQ(*running.result, std::nullopt);
+}
+
+// The save dialog's accept button reads "Save", and the keyboard starts in its file-name field
+// with the name before the extension selected: Return takes the suggested name, a typed name takes
+// the selection's place, and Return in an emptied field saves nothing.
+TEST_F(QuickPlatformTest, TheSaveDialogTakesItsNameFromTheKeyboard)
+{
+    QTemporaryDir folder;
+    QuickSaveLocationChooser chooser(engine);
+    window.requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window.isActive(); }));
+    const struct
+    {
+        const char *name;
+        QList<QKeyCombination> keys;
+        std::optional<QString> chosen; // nothing: the dialog stays, and Escape then cancels it
+    } cases[] = {
+        {"suggested", {}, QStringLiteral("Anna - Practice.pdf")},
+        {"typed", {Qt::Key_O, Qt::Key_K}, QStringLiteral("ok.pdf")},
+        {"emptied", {QKeyCombination(Qt::ControlModifier, Qt::Key_A), Qt::Key_Backspace}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Running<std::optional<QString>> running;
+        QCoro::Task<std::optional<QString>> choosing =
+            chooser.chooseSaveLocation({QStringLiteral("Save PDF Report"), QStringLiteral("Anna - Practice.pdf"), folder.path(),
+                                        QStringLiteral("PDF"), QStringLiteral("pdf"), true});
+        QCoro::Task<> kept = keep(std::move(choosing), &running);
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr || running.done; }));
+        QQuickItem *field = window.activeFocusItem();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->objectName(), QStringLiteral("fileNameTextField"));
+        EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("Anna - Practice"));
+        QStringList buttons;
+        for (QObject *dialog : window.findChildren<QObject *>())
+            if (dialog->inherits("QQuickFileDialogImpl") && dialog->property("visible").toBool())
+                for (QQuickItem *item : dialog->findChildren<QQuickItem *>())
+                    if (item->inherits("QQuickAbstractButton") && item->isVisible())
+                        buttons << item->property("text").toString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Save"))) << buttons.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(buttons.contains(QStringLiteral("Open"))) << buttons.join(QStringLiteral(", ")).toStdString();
+
+        for (const QKeyCombination key : c.keys)
+            QTest::keyClick(&window, key.key(), key.keyboardModifiers());
+        QTest::keyClick(&window, Qt::Key_Return);
+        if (c.chosen) {
+            ASSERT_TRUE(waitUntil([&] { return running.done; }));
+            EXPECT_FALSE(running.error);
+            ASSERT_TRUE(running.result);
+            EXPECT_EQ(*running.result, QDir(folder.path()).filePath(*c.chosen));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(running.done);
+            QTest::keyClick(&window, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return running.done; }));
+            ASSERT_TRUE(running.result);
+            EXPECT_EQ(*running.result, std::nullopt);
+        }
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr; }));
+    }
 }
 
 TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
