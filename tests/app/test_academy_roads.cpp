@@ -354,6 +354,8 @@ protected:
             EXPECT_TRUE(textsShownWhole(window, QStringLiteral("totalCell")));
             for (QObject *cell : allNamed(window, QStringLiteral("seriesCell"))) {
                 const QString text = cell->property("text").toString();
+                if (!qobject_cast<QQuickItem *>(cell)->isVisible())
+                    continue; // the cells of the finals cut's line, which shows none
                 EXPECT_TRUE(text == QStringLiteral("-") || kDecimal.match(text).hasMatch()) << text.toStdString();
                 shownSeries << text;
             }

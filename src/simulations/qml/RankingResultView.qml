@@ -23,9 +23,10 @@ Page {
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     // Column widths. Where the row has room, rank, NOC, series and total keep their usual widths
-    // (in multiples of the scale factor), each widened to its widest text with a little air, so
-    // that "106.4" is never cut to "10…". Where that would leave the name less than its least
-    // width (a phone), those columns take just their widest text and the air.
+    // (in multiples of the scale factor), rank, series and total widened to their widest text with
+    // a little air, so that "106.4" is never cut to "10…". Where that would leave the name less
+    // than its least width (a phone), those columns take just their widest text (NOC: its title)
+    // and the air. A nation longer than a code (a player's country) is cut with an ellipsis.
     component Measured: TextMetrics {
         readonly property real fitted: Math.ceil(Math.max(advanceWidth, boundingRect.width)) + 4 * Responsive.scaleFactor
         font.pixelSize: Responsive.captionSize
@@ -33,7 +34,6 @@ Page {
     }
     Measured { id: rankMetrics; text: page.result.widestRank }
     Measured { id: rankTitleMetrics; text: "Rk" }
-    Measured { id: nationMetrics; text: page.result.widestNation; font.bold: false }
     Measured { id: nationTitleMetrics; text: "NOC" }
     Measured { id: seriesMetrics; text: page.result.widestSeries; font.family: "Iceland"; font.bold: false }
     Measured { id: totalMetrics; text: page.result.widestTotal; font.family: "Iceland" }
@@ -41,7 +41,7 @@ Page {
     readonly property real columnWidth: Math.min(page.width - 2 * Responsive.smallPadding, 1100)
     readonly property real rowWidth: page.columnWidth - 2 * Responsive.tinyPadding
     readonly property real rankFit: Math.max(rankMetrics.fitted, rankTitleMetrics.fitted)
-    readonly property real nationFit: Math.max(nationMetrics.fitted, nationTitleMetrics.fitted)
+    readonly property real nationFit: nationTitleMetrics.fitted
     readonly property real totalFit: Math.max(totalMetrics.fitted, totalTitleMetrics.fitted)
     readonly property real qualifierWidth: page.result.qualifierColumn ? 16 * Responsive.scaleFactor : 0
     readonly property bool compact: page.rowWidth < Math.max(30 * Responsive.scaleFactor, page.rankFit) + Math.max(34 * Responsive.scaleFactor, page.nationFit)
