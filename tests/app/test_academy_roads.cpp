@@ -25,6 +25,7 @@
 #include "simulations/tx_finals/tx_finals_live.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <functional>
 #include <QFile>
 #include <QQuickItem>
@@ -41,14 +42,17 @@ namespace {
 class AcademyRoadsTest : public RunningApplicationTest
 {
 protected:
-    // The window at a phone's, a desktop's and a TV's size, each saved as "<name>-<w>x<h>", then
-    // the desktop's size again.
-    void picturesAtThreeSizes(const QString &name)
+    // The window at a phone's, a desktop's and a TV's size, each saved as "<name>-<w>x<h>" and
+    // looked at by `check` (when given), then the desktop's size again.
+    void picturesAtThreeSizes(const QString &name, const std::function<void()> &check = {})
     {
         for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+            SCOPED_TRACE(sizeName(size).toStdString());
             window->resize(size);
             ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
             picture(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
+            if (check)
+                check();
         }
     }
 
@@ -150,13 +154,36 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
     const QString title = findShown(window, QStringLiteral("resultTitle"))->property("text").toString();
     EXPECT_TRUE(QStringList({QStringLiteral("YOU WIN!"), QStringLiteral("YOU LOSE"), QStringLiteral("TIED!")}).contains(title)) << title.toStdString();
-    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
+    // The recorded rifle athlete's series read as the duel compares them, with their decimal
+    // beside the shooter's ("105.3-4x"), and add up to the athlete's recorded total.
+    static const QRegularExpression kDecimalSeries(QStringLiteral("^\\d+\\.\\d-\\d+x$"));
+    QStringList athleteSeries;
+    double shownSum = 0;
+    for (int n = 1; n <= 6; ++n) {
+        QQuickItem *cell = findShown(window, QStringLiteral("series%1Opponent").arg(n));
+        ASSERT_NE(cell, nullptr) << n;
+        const QString text = cell->property("text").toString();
+        EXPECT_TRUE(kDecimalSeries.match(text).hasMatch()) << text.toStdString();
+        athleteSeries << text;
+        shownSum += text.section(QLatin1Char('-'), 0, 0).toDouble();
+    }
+    const QString athleteTotal = findShown(window, QStringLiteral("totalOpponent"))->property("text").toString();
+    EXPECT_NEAR(shownSum, athleteTotal.section(QLatin1Char('-'), 0, 0).toDouble(), 1e-6) << athleteSeries.join(' ').toStdString();
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result"), [&] {
+        for (int n = 1; n <= 6; ++n) {
+            EXPECT_TRUE(textsShownWhole(window, QStringLiteral("series%1User").arg(n)));
+            EXPECT_TRUE(textsShownWhole(window, QStringLiteral("series%1Opponent").arg(n)));
+        }
+    }));
 
     // "Export PDF" asks where to save the report, under its name; the saved file has the summary
-    // and the three pages of pictures.
+    // (the athlete's series as the screen shows them) and the three pages of pictures.
     const auto pdf = saveReport(QStringLiteral("ShadowMatch_vs_%1.pdf").arg(QString(athlete).replace(QLatin1Char(' '), QLatin1Char('_'))));
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->numPages(), 4);
+    const QString summary = pdf->page(0)->text(QRectF());
+    for (const QString &series : athleteSeries)
+        EXPECT_TRUE(summary.contains(series)) << series.toStdString() << "\n" << summary.toStdString();
 
     // "Back to Academy" returns to the academy.
     ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));
@@ -323,7 +350,21 @@ protected:
         // The result takes the scoring screen's place, the academy beneath it.
         ASSERT_NO_FATAL_FAILURE(waitForScreen(road.resultScreen));
         ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
-        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result")));
+        // Every series of the air rifle ranking is read whole with its decimal ("104.0"), at each
+        // size.
+        static const QRegularExpression kDecimal(QStringLiteral("^\\d+\\.\\d$"));
+        QSet<QString> shownSeries;
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("result"), [&] {
+            EXPECT_TRUE(textsShownWhole(window, QStringLiteral("seriesCell")));
+            EXPECT_TRUE(textsShownWhole(window, QStringLiteral("totalCell")));
+            for (QObject *cell : allNamed(window, QStringLiteral("seriesCell"))) {
+                const QString text = cell->property("text").toString();
+                if (!qobject_cast<QQuickItem *>(cell)->isVisible())
+                    continue; // the cells of the finals cut's line, which shows none
+                EXPECT_TRUE(text == QStringLiteral("-") || kDecimal.match(text).hasMatch()) << text.toStdString();
+                shownSeries << text;
+            }
+        }));
 
         // "PDF" asks where to save the report under its name; the saved list holds the shooter
         // and its page count.
@@ -331,6 +372,8 @@ protected:
         ASSERT_TRUE(pdf);
         report = pdfText(*pdf);
         EXPECT_TRUE(report.contains(QStringLiteral("Anna Berg")));
+        for (const QString &series : shownSeries)
+            EXPECT_TRUE(series == QStringLiteral("-") || report.contains(series)) << series.toStdString() << " as the screen shows it";
         EXPECT_TRUE(report.contains(QStringLiteral("Page 1 of %1").arg(pdf->numPages())));
 
         ASSERT_TRUE(tabTo(window, QStringLiteral("backToAcademyButton")));

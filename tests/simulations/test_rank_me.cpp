@@ -168,3 +168,25 @@ TEST(RankMeReport, AFieldLongerThanAPageFlowsOnWithTheHeadingAndPageCountOnEvery
     r.difficultyLevel = QStringLiteral("../Pro Tier");
     EXPECT_EQ(RankMePdfGenerator::fileName(r), QStringLiteral("RankMe__Pro_Tier_10m_Air_Pistol.pdf"));
 }
+
+// A rifle tier's series print with their decimal, the shooter's as summed (not made whole), the
+// athletes' as recorded, a whole series too ("105.0").
+TEST(RankMeReport, ARifleTiersSeriesKeepTheirDecimal)
+{
+    RankMeService service;
+    DifficultyAthlete athlete{QStringLiteral("Ida Sund"), QStringLiteral("NOR"), QStringLiteral("629.4-33x"), 629.4, 33,
+                              {106.4, 105.0, 104.2, 104.6, 104.3, 104.9}};
+    ASSERT_TRUE(service.startSession({athlete}, QStringLiteral("Pro"), QStringLiteral("ARW"), QStringLiteral("10m Air Rifle")));
+    const RankMeResult r = service.calculateRanking(EventType::airRifle10m, 30, QStringLiteral("Ada Berg"), QStringLiteral("FIN"),
+                                                    {103.6, 104.5, 104.0, 103.9, 104.1, 104.2}, 624.3);
+    const auto pdf = readPdf(RankMePdfGenerator::build(r, QDate(2026, 3, 5)));
+    ASSERT_TRUE(pdf);
+    const QString text = pdfText(*pdf);
+    for (const char *series : {"106.4", "105.0", "104.2", "104.9", "103.6", "104.5", "104.0", "624.3-30x"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(series))) << series << "\n" << text.toStdString();
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    RankMeResultState shown(r, saver, [] { return QDate(2026, 3, 5); });
+    EXPECT_EQ(shown.rows()->value(0, "series").toStringList(), QStringList({"106.4", "105.0", "104.2", "104.6", "104.3", "104.9"}));
+    EXPECT_EQ(shown.rows()->value(1, "series").toStringList(), QStringList({"103.6", "104.5", "104.0", "103.9", "104.1", "104.2"}));
+}

@@ -355,3 +355,62 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
     }
 }
+
+// A rifle leaderboard prints its series with their decimal ("106.4", "105.0"): each of the six
+// columns holds the widest of them whole at a phone's, a desktop's and a TV's size, in both
+// ranking simulations (one view draws them).
+TEST_F(RankingScreens, ARifleLeaderboardShowsEverySeriesWholeAtEverySize)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    ChampSimResult champ;
+    champ.competitionName = QStringLiteral("Olympic Games Shooting Championship");
+    champ.competitionCity = QStringLiteral("Paris");
+    champ.eventName = QStringLiteral("10m Air Rifle Men");
+    champ.userName = QStringLiteral("Ada Berg");
+    champ.userCountry = QStringLiteral("FIN");
+    champ.userTotal = 627.3;
+    champ.userInnerTens = 30;
+    champ.userSeriesTotals = {104.2, 105.1, 103.9, 104.4, 105.0, 104.7};
+    for (int i = 0; i < 20; ++i) {
+        CompetitorResult c;
+        c.rank = i + 1;
+        c.name = QStringLiteral("Athlete with a rather long name %1").arg(i);
+        c.nation = QStringLiteral("NOR");
+        c.series = {106.4, 106.2, 106.1, 105.4, 105.0, 105.3 - 0.5 * i};
+        c.totalNumeric = 634.4 - 0.5 * i;
+        c.total = totalWithInnerTens(c.totalNumeric, 45, false);
+        c.innerTens = 45;
+        champ.field << c;
+    }
+    champ.totalCompetitors = 21;
+    champ.madeFinals = false;
+    RankMeResult rankMe = rankMeResult(40, 30);
+    rankMe.isAirPistol = false;
+    rankMe.eventName = QStringLiteral("10m Air Rifle");
+    for (RankingEntry &e : rankMe.entries)
+        e.series = {106.4, 106.2, 106.1, 105.4, 105.0, 100.0 + 0.1 * e.rank};
+
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        for (const bool championship : {true, false}) {
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            RankingResultState *state = championship
+                                            ? static_cast<RankingResultState *>(new ChampionshipResultState(champ, saver, [] { return kToday; }))
+                                            : new RankMeResultState(rankMe, saver, [] { return kToday; });
+            const QString screen = championship ? QStringLiteral("ChampionshipResultScreen") : QStringLiteral("RankMeResultScreen");
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/%1.qml").arg(screen)), size,
+                                       {{QStringLiteral("result"), QVariant::fromValue(state)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+            state->setParent(view);
+            ASSERT_TRUE(smoke.nextFrame());
+            EXPECT_EQ(state->rows()->value(0, "series").toStringList(),
+                      QStringList({"106.4", "106.2", "106.1", "105.4", "105.0", championship ? "105.3" : "100.1"}));
+            for (const char *cells : {"rankCell", "nationCell", "seriesCell", "totalCell"})
+                EXPECT_TRUE(textsShownWhole(smoke.window(), QString::fromLatin1(cells))) << screen.toStdString();
+            screenshot(smoke, championship ? "championship-rifle-result-" : "rank-me-rifle-result-", sizeName(size));
+            EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        }
+    }
+}

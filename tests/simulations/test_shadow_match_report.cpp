@@ -140,10 +140,36 @@ TEST(ShadowMatchReport, ATieWithoutShotsIsOnePageAndNamesTheShooterYou)
     ASSERT_TRUE(pdf);
     ASSERT_EQ(pdf->numPages(), 1);
     const QString text = pageText(*pdf, 0);
-    for (const char *t : {"TIE", "630.0-45x", "630.0-44x", "YOU", "Margin: 0.0 pts", "10m Air Rifle", "104.8-0x", "105-0x"})
+    for (const char *t : {"TIE", "630.0-45x", "630.0-44x", "YOU", "Margin: 0.0 pts", "10m Air Rifle", "104.8-0x", "105.3-0x"})
         EXPECT_TRUE(text.contains(t)) << t << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("WIN"));
     EXPECT_FALSE(text.contains("LOSS"));
+}
+
+// A recorded rifle athlete's series print with their decimal, as the duel compares them, in the
+// series table and under the pictures, and add up to the athlete's total.
+TEST(ShadowMatchReport, ARifleAthletesSeriesKeepTheirDecimalInTheTableAndUnderThePictures)
+{
+    ShadowMatchResult r = pistolWin();
+    r.eventType = EventType::airRifle10m;
+    r.isIntegerScoring = false;
+    r.eventName = "10m Air Rifle";
+    r.userTotal = 618.4;
+    r.opponentTotal = 611.9;
+    r.userSeriesScores = {103.1, 102.9, 103.0, 102.8, 103.4, 103.2};
+    r.opponentSeriesScores = {102.6, 101.9, 102.3, 101.7, 101.8, 101.6};
+    r.opponent.total = "611.9-30x";
+    const auto pdf = readPdf(ShadowMatchPdfGenerator::build(r, kToday));
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 4);
+    const QString summary = pageText(*pdf, 0);
+    for (const char *text : {"103.1-1x", "102.6-0x", "101.9-0x", "102.3-0x", "101.7-0x", "101.8-0x", "101.6-0x", "611.9-30x", "Margin: 6.5 pts"})
+        EXPECT_TRUE(summary.contains(text)) << text << "\n" << summary.toStdString();
+    const QString captions = pageText(*pdf, 1) + pageText(*pdf, 2);
+    for (const char *text : {"102.6", "101.9", "102.3", "101.7", "101.8", "101.6", "103.1", "103.0"})
+        EXPECT_TRUE(captions.contains(text)) << text << "\n" << captions.toStdString();
+    for (const char *whole : {"103-", "102-", "101-"})
+        EXPECT_FALSE(summary.contains(whole)) << whole << " a series made whole";
 }
 
 TEST(ShadowMatchReport, TheFileNameKeepsThePatternAndCannotLeaveTheFolder)

@@ -11,6 +11,7 @@
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 #include "simulations/shared/competition_data_service.h"
+#include "simulations/shared/score_text.h"
 #include "core/random_source.h"
 #include "simulations/shared/simulation_palette.h"
 #include "test_environment.h"
@@ -45,7 +46,7 @@ Player shooter(EventType event, bool male)
 json competitor(int rank, double total)
 {
     return {{"rank", rank}, {"name", QString("Athlete %1").arg(rank).toStdString()}, {"nation", "FIN"}, {"total", QString("%1-20x").arg(total, 0, 'f', 1).toStdString()},
-            {"total_numeric", total}, {"series", json::array({98, 97, 96})}, {"num_shots", 60},
+            {"total_numeric", total}, {"series", json::array({104.7, 103, 102.9, 101.8, 99.9, 100.1})}, {"num_shots", 60},
             {"shots", json::array({{{"shot_number", 1}, {"score", 10.1}, {"x", 0}, {"y", 0}}})}};
 }
 
@@ -144,7 +145,8 @@ TEST_F(ShadowMatchScreens, TheSetupOffersTheTiersOpponentsPreselectsOneAndLaunch
     setup.shuffleOpponent();
     EXPECT_EQ(setup.opponentName(), "Athlete 1");
     EXPECT_EQ(setup.opponentLine(), QString::fromUtf8("FIN  •  Rank #1"));
-    EXPECT_EQ(setup.opponentSeries(), (QStringList{"98", "97", "96"}));
+    EXPECT_EQ(setup.opponentSeries(), (QStringList{"104.7", "103.0", "102.9", "101.8", "99.9", "100.1"}))
+        << "a rifle athlete's series as the duel compares them";
     EXPECT_EQ(setup.opponentShots(), "60 shots with per-shot coordinates");
 
     // A tier without opponents shows the error instead of the setup, and nothing can start.
@@ -200,7 +202,7 @@ TEST(ShadowMatchResultTexts, WinLossAndTieReadAsTheyShould)
     EXPECT_EQ(rows.value(0, "user").toString(), "98.0-0x");
     EXPECT_EQ(rows.value(1, "winner").toString(), "Orin D.");
     EXPECT_EQ(rows.value(2, "user").toString(), "0.0-0x") << "a series the shooter did not fire";
-    EXPECT_EQ(rows.value(2, "opponent").toString(), "99-0x");
+    EXPECT_EQ(rows.value(2, "opponent").toString(), "99.0-0x");
 }
 
 TEST(ShadowMatchGapValues, StatusTextColourAndFill)
@@ -244,6 +246,7 @@ TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
         ASSERT_TRUE(waitUntil([&] { return !setup->loading() && setup->hasOpponent(); }));
         ASSERT_TRUE(smoke.nextFrame());
         EXPECT_NE(findShown(smoke, "opponentCard"), nullptr);
+        EXPECT_TRUE(textsShownWhole(smoke.window(), QStringLiteral("opponentSeriesChip")));
         screenshot(smoke, "shadow-match-setup-", sizeName(size));
         ASSERT_TRUE(tabTo(smoke, "startMatchButton"));
         press(smoke.window(), Qt::Key_Return);
@@ -318,4 +321,43 @@ TEST(ShadowMatchGapBarView, FollowsTheDuelsTotals)
     EXPECT_EQ(status->property("text").toString(), QString::fromUtf8("▲ 0.5 ahead"));
     screenshot(smoke, "shadow-match-gap-", "bar");
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+// A recorded rifle athlete's series read with their decimal beside the shooter's, as the duel
+// compares them, so that they add up to the athlete's total; every series whole at each size.
+TEST_F(ShadowMatchScreens, TheResultScreenShowsARifleAthletesSeriesWithTheirDecimal)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    ShadowMatchResult r = resultOf(618.4, 611.9, false);
+    r.userSeriesScores = {103.1, 102.9, 103.0, 102.8, 103.4, 103.2};
+    r.opponentSeriesScores = {102.6, 101.9, 102.3, 101.7, 101.8, 101.6};
+    r.opponent.total = QStringLiteral("611.9-30x");
+    const char *opponentTexts[] = {"102.6-0x", "101.9-0x", "102.3-0x", "101.7-0x", "101.8-0x", "101.6-0x"};
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        QmlSmoke smoke;
+        bindMetrics(smoke, size);
+        auto *state = new ShadowMatchResultState(r, saver, [] { return QDate(2026, 3, 5); });
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchResultScreen.qml")), size,
+                                   {{QStringLiteral("result"), QVariant::fromValue(state)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+        state->setParent(view);
+        ASSERT_TRUE(smoke.nextFrame());
+        double shownSum = 0;
+        for (int n = 1; n <= 6; ++n) {
+            QQuickItem *user = findShown(smoke, QStringLiteral("series%1User").arg(n));
+            QQuickItem *opponent = findShown(smoke, QStringLiteral("series%1Opponent").arg(n));
+            ASSERT_TRUE(user && opponent) << n;
+            EXPECT_EQ(opponent->property("text").toString(), opponentTexts[n - 1]);
+            EXPECT_TRUE(user->property("text").toString().startsWith(simulationScoreText(r.userSeriesScores.at(n - 1), false) + "-"));
+            for (QQuickItem *cell : {user, opponent})
+                EXPECT_FALSE(cell->property("truncated").toBool()) << cell->property("text").toString().toStdString();
+            shownSum += opponent->property("text").toString().section('-', 0, 0).toDouble();
+        }
+        EXPECT_EQ(findShown(smoke, "totalOpponent")->property("text").toString(), "611.9-30x");
+        EXPECT_NEAR(shownSum, 611.9, 1e-6) << "the athlete's shown series add up to the shown total";
+        screenshot(smoke, "shadow-match-rifle-result-", sizeName(size));
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    }
 }

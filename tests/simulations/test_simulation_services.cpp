@@ -4,6 +4,7 @@
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shadow_match/shadow_match_service.h"
+#include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_match.h"
 #include "simulations/tx_finals/tx_finals_service.h"
 #include "test_environment.h"
@@ -127,8 +128,31 @@ TEST_F(SimulationServiceTest, TierRankingSharesRanksOnEqualTotalAndInnerTensAndS
     EXPECT_EQ(r.userRank, 1);
     EXPECT_EQ(r.entries[0].rank, r.entries[1].rank);
     const auto user = std::find_if(r.entries.begin(), r.entries.end(), [](const RankMeEntry &e) { return e.isUser; });
-    EXPECT_EQ(user->series, (QList<double>{98, 102, 99}));
+    EXPECT_EQ(user->series, (QList<double>{97.6, 101.5, 99.4})) << "the shooter's series as summed, not made whole";
     EXPECT_EQ(user->totalDisplay, "628.5-40x");
+}
+
+TEST(SimulationScores, ReadAsTheirComparisonsSeeThem)
+{
+    const struct {
+        double value;
+        bool integerScoring;
+        const char *text;
+    } cases[] = {
+        {96, true, "96"},
+        {575, true, "575"},
+        {10.5, true, "11"}, // halves away from zero
+        {104.7, false, "104.7"},
+        {105, false, "105.0"}, // a recorded whole series keeps its decimal beside decimal ones
+        {102.99999999999999, false, "103.0"}, // ten shots of 10.3 summed, a binary remainder below 103
+        {0.1 + 0.2, false, "0.3"},
+        {10.25, false, "10.3"},
+        {-3.4, false, "-3.4"},
+        {0, false, "0.0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(simulationScoreText(c.value, c.integerScoring), c.text) << c.value << (c.integerScoring ? " integer" : " decimal");
+    EXPECT_EQ(totalWithInnerTens(103.1, 9, false), "103.1-9x");
 }
 
 TEST_F(SimulationServiceTest, TotalsWithInnerTensReadByEvent)

@@ -457,4 +457,34 @@ inline ::testing::AssertionResult longPress(QQuickWindow *window, QQuickItem *it
     return ::testing::AssertionSuccess();
 }
 
+// Whether every shown text named `name` is read whole: none elided, none wider than its box, none
+// reaching beyond the window's left or right edge. Fails naming the texts that are cut; fails too
+// when there is no such text.
+inline ::testing::AssertionResult textsShownWhole(QQuickWindow *window, const QString &name)
+{
+    QStringList cut;
+    int shown = 0;
+    for (QObject *object : allNamed(window, name)) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (!item || !item->isVisible() || item->property("text").toString().isEmpty())
+            continue;
+        ++shown;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (item->property("truncated").toBool() || item->property("contentWidth").toReal() > item->width() + 0.5 || box.left() < -0.5
+            || box.right() > window->width() + 0.5)
+            cut << QStringLiteral("\"%1\" (%2 wide in %3, from x %4 to %5)")
+                       .arg(item->property("text").toString())
+                       .arg(item->property("contentWidth").toReal())
+                       .arg(item->width())
+                       .arg(box.left())
+                       .arg(box.right());
+    }
+    if (shown == 0)
+        return ::testing::AssertionFailure() << "no text named " << name.toStdString() << " is shown";
+    if (!cut.isEmpty())
+        return ::testing::AssertionFailure() << cut.size() << " of " << shown << " texts named " << name.toStdString()
+                                             << " are cut: " << cut.join(QStringLiteral(", ")).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace quick_view

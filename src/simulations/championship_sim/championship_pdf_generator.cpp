@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/qualification_list_report.h"
+#include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_report_frame.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,12 +15,11 @@ QByteArray ChampionshipPdfGenerator::build(const QList<LeaderboardPdfEntry> &ent
 {
     const QualificationListReport::Heading heading{result.competitionName, result.competitionCity, result.eventName,
                                                    QStringLiteral("Qualification"), QStringLiteral("Results")};
-    const int digits = result.isIntegerScoring ? 0 : 1;
     QList<QualificationListReport::Row> rows;
     for (const LeaderboardPdfEntry &e : entries) {
         QStringList series;
         for (double s : e.series)
-            series << fixedText(s, digits);
+            series << simulationScoreText(s, result.isIntegerScoring);
         rows << QualificationListReport::Row{QString::number(e.rank), e.name,  e.nation,
                                              series,  e.totalDisplay, e.rank <= 8 ? QStringLiteral("Q") : QString(),
                                              e.isUser};

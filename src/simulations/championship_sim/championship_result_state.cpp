@@ -2,6 +2,7 @@
 
 #include "core/text_format.h"
 #include "simulations/championship_sim/championship_pdf_generator.h"
+#include "simulations/shared/score_text.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ int ChampionshipResultState::cutBefore(const QList<RankingEntry> &entries)
     return below == entries.end() ? -1 : int(below - entries.begin());
 }
 
-QString ChampionshipResultState::formatScore(double value) const { return fixedText(value, m_result.isIntegerScoring ? 0 : 1); }
+QString ChampionshipResultState::formatScore(double value) const { return simulationScoreText(value, m_result.isIntegerScoring); }
 
 QString ChampionshipResultState::gapText() const
 {

@@ -22,6 +22,36 @@ Page {
     StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
+    // Column widths. Where the row has room, rank, NOC, series and total keep their usual widths
+    // (in multiples of the scale factor), rank, series and total widened to their widest text with
+    // a little air, so that "106.4" is never cut to "10…". Where that would leave the name less
+    // than its least width (a phone), those columns take just their widest text (NOC: its title)
+    // and the air. A nation longer than a code (a player's country) is cut with an ellipsis.
+    component Measured: TextMetrics {
+        readonly property real fitted: Math.ceil(Math.max(advanceWidth, boundingRect.width)) + 4 * Responsive.scaleFactor
+        font.pixelSize: Responsive.captionSize
+        font.bold: true
+    }
+    Measured { id: rankMetrics; text: page.result.widestRank }
+    Measured { id: rankTitleMetrics; text: "Rk" }
+    Measured { id: nationTitleMetrics; text: "NOC" }
+    Measured { id: seriesMetrics; text: page.result.widestSeries; font.family: "Iceland"; font.bold: false }
+    Measured { id: totalMetrics; text: page.result.widestTotal; font.family: "Iceland" }
+    Measured { id: totalTitleMetrics; text: "Total" }
+    readonly property real columnWidth: Math.min(page.width - 2 * Responsive.smallPadding, 1100)
+    readonly property real rowWidth: page.columnWidth - 2 * Responsive.tinyPadding
+    readonly property real rankFit: Math.max(rankMetrics.fitted, rankTitleMetrics.fitted)
+    readonly property real nationFit: nationTitleMetrics.fitted
+    readonly property real totalFit: Math.max(totalMetrics.fitted, totalTitleMetrics.fitted)
+    readonly property real qualifierWidth: page.result.qualifierColumn ? 16 * Responsive.scaleFactor : 0
+    readonly property bool compact: page.rowWidth < Math.max(30 * Responsive.scaleFactor, page.rankFit) + Math.max(34 * Responsive.scaleFactor, page.nationFit)
+                                    + 6 * Math.max(28 * Responsive.scaleFactor, seriesMetrics.fitted) + Math.max(70 * Responsive.scaleFactor, page.totalFit)
+                                    + page.qualifierWidth + 40 * Responsive.scaleFactor
+    readonly property real rankWidth: page.compact ? page.rankFit : Math.max(30 * Responsive.scaleFactor, page.rankFit)
+    readonly property real nationWidth: page.compact ? page.nationFit : Math.max(34 * Responsive.scaleFactor, page.nationFit)
+    readonly property real seriesWidth: page.compact ? seriesMetrics.fitted : Math.max(28 * Responsive.scaleFactor, seriesMetrics.fitted)
+    readonly property real totalWidth: page.compact ? page.totalFit : Math.max(70 * Responsive.scaleFactor, page.totalFit)
+
     component Cell: Text {
         textFormat: Text.PlainText
         color: Colors.white
@@ -46,23 +76,24 @@ Page {
         property bool qualifierShown: false
         readonly property string numberFamily: line.digits ? "Iceland" : c1.font.family
         spacing: 0
-        Cell { id: c1; Layout.preferredWidth: 30 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong }
-        Cell { Layout.preferredWidth: 34 * Responsive.scaleFactor; text: line.nation; color: line.dimColor }
+        Cell { id: c1; objectName: line.digits ? "rankCell" : ""; Layout.preferredWidth: page.rankWidth; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong }
+        Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor }
         Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
         Repeater {
             model: 6
             delegate: Cell {
                 id: seriesCell
                 required property int index
-                Layout.preferredWidth: 28 * Responsive.scaleFactor
+                objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
+                Layout.preferredWidth: page.seriesWidth // qmllint disable unqualified
                 horizontalAlignment: Text.AlignHCenter
                 text: line.series[seriesCell.index] ?? "" // qmllint disable unqualified
                 color: line.dimColor // qmllint disable unqualified
                 font.family: line.numberFamily // qmllint disable unqualified
             }
         }
-        Cell { Layout.preferredWidth: 70 * Responsive.scaleFactor; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily }
-        Cell { visible: line.qualifierShown; Layout.preferredWidth: 16 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true }
+        Cell { objectName: line.digits ? "totalCell" : ""; Layout.preferredWidth: page.totalWidth; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily }
+        Cell { visible: line.qualifierShown; Layout.preferredWidth: page.qualifierWidth; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true }
     }
 
     ColumnLayout {
@@ -70,7 +101,7 @@ Page {
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.margins: Responsive.smallPadding
-        width: Math.min(parent.width - 2 * Responsive.smallPadding, 1100)
+        width: page.columnWidth
         spacing: Responsive.smallPadding
 
         // The header: what was shot, the shooter's total and the rank badge.

@@ -182,10 +182,12 @@ Page {
                             property bool userBold: false
                             property bool opponentBold: false
                             property bool heading: false
+                            // Names the two score cells "<cells>User" and "<cells>Opponent".
+                            property string cells: ""
                             spacing: Responsive.tinyPadding
                             Value { id: c1; Layout.preferredWidth: 50; color: Colors.white70; font.pixelSize: Responsive.captionSize; font.bold: parent.heading }
-                            Value { id: c2; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c3; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
+                            Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
+                            Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
                             Value { id: c4; Layout.preferredWidth: 60; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize }
                         }
 
@@ -206,6 +208,7 @@ Page {
                                 required property int index
                                 readonly property SimulationRowsModel rows: page.result.series // qmllint disable unqualified
                                 Layout.fillWidth: true
+                                cells: "series" + (index + 1)
                                 number: rows.value(index, "number")
                                 user: rows.value(index, "user")
                                 userColor: rows.value(index, "userColor")
@@ -221,6 +224,7 @@ Page {
                         Row4 {
                             objectName: "totalRow"
                             Layout.fillWidth: true
+                            cells: "total"
                             number: "Total"
                             heading: false
                             user: page.result.userTotal

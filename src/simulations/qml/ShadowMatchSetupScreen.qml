@@ -251,7 +251,22 @@ Page {
                                 implicitHeight: chip.implicitHeight + Responsive.tinyPadding
                                 radius: Responsive.cardRadius / 2
                                 color: Colors.whiteGlass
-                                Text { id: chip; anchors.centerIn: parent; text: parent.modelData; textFormat: Text.PlainText; color: Colors.white; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
+                                // A series with its decimal ("104.7") shrinks to the chip's width on a phone.
+                                Text {
+                                    id: chip
+                                    objectName: "opponentSeriesChip"
+                                    anchors.centerIn: parent
+                                    width: parent.width - 4
+                                    horizontalAlignment: Text.AlignHCenter
+                                    text: parent.modelData
+                                    textFormat: Text.PlainText
+                                    color: Colors.white
+                                    font.family: "Iceland"
+                                    font.pixelSize: Responsive.bodySize
+                                    fontSizeMode: Text.HorizontalFit
+                                    minimumPixelSize: Responsive.captionSize
+                                    elide: Text.ElideRight
+                                }
                             }
                         }
                     }

@@ -3,6 +3,7 @@
 #include "core/pending_work.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/qualification_list_report.h"
+#include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_report_frame.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,7 +20,7 @@ QByteArray RankMePdfGenerator::build(const RankMeResult &result, const QDate &to
     for (const RankMeEntry &e : result.entries) {
         QStringList series;
         for (double s : e.series)
-            series << RankMeService::seriesText(s);
+            series << simulationScoreText(s, result.isAirPistol);
         rows << QualificationListReport::Row{QString::number(e.rank), e.name, e.country, series, e.totalDisplay, QString(), e.isUser};
     }
     return QualificationListReport::build(heading, rows, false, today);

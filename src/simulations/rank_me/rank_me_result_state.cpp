@@ -1,6 +1,7 @@
 #include "simulations/rank_me/rank_me_result_state.h"
 
 #include "simulations/rank_me/rank_me_pdf_generator.h"
+#include "simulations/shared/score_text.h"
 
 RankMeResultState::RankMeResultState(RankMeResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
     : RankingResultState(saver, std::move(today), QStringLiteral("RankMe"), QStringLiteral("Zuda Ra"), parent), m_result(std::move(result))
@@ -16,7 +17,7 @@ RankMeResultState::RankMeResultState(RankMeResult result, PdfSaver &saver, std::
                .headerTop = QColor(0x1E, 0x29, 0x3B),
                .headerBottom = QColor(0x0F, 0x17, 0x2A)});
     setEntries(
-        m_result.entries, -1, &RankMeService::seriesText,
+        m_result.entries, -1, [airPistol = m_result.isAirPistol](double s) { return simulationScoreText(s, airPistol); },
         [](const RankingEntry &e) { return e.isUser ? kGold : kGrey; }, [](const RankingEntry &) { return false; });
     setStats({{QStringLiteral("#%1").arg(m_result.userRank), QStringLiteral("Rank"), QStringLiteral("militaryTech"), kGold},
               {beatenText(m_result.entries, m_result.userTotal), QStringLiteral("Beaten"), QStringLiteral("people"), kBlue},

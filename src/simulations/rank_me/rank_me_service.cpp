@@ -1,9 +1,6 @@
 #include "simulations/rank_me/rank_me_service.h"
 
 #include "core/app_logger.h"
-#include "core/text_format.h"
-
-#include <cmath>
 
 namespace {
 
@@ -17,8 +14,6 @@ QString RankMeResult::userTotalDisplay() const
 }
 
 RankMeService::RankMeService(QObject *parent) : QObject(parent) {}
-
-QString RankMeService::seriesText(double series) { return fixedText(std::trunc(series), 0); }
 
 bool RankMeService::startSession(const QList<DifficultyAthlete> &athletes, const QString &tier, const QString &eventCode,
                                  const QString &eventName)
@@ -47,10 +42,7 @@ RankMeResult RankMeService::calculateRanking(EventType event, int innerTens, con
     entries.reserve(m_athletes.size() + 1);
     for (const DifficultyAthlete &a : m_athletes)
         entries.append({a.name, a.nation, a.totalNumeric, a.innerTens, a.total, a.series, false, 0});
-    QList<double> userSeries;
-    for (double s : seriesTotals)
-        userSeries << std::round(s); // halves away from zero
-    entries.append({name, country, total, innerTens, totalWithInnerTens(total, innerTens, airPistol), userSeries, true, 0});
+    entries.append({name, country, total, innerTens, totalWithInnerTens(total, innerTens, airPistol), seriesTotals, true, 0});
 
     rankEntries(entries);
 

@@ -52,9 +52,6 @@ public:
     const QString &eventName() const { return m_eventName; }
     const QList<DifficultyAthlete> &athletes() const { return m_athletes; }
 
-    // A series as the ranking shows it: a whole number (a recorded series cut toward zero, as the
-    // records write it; the shooter's are rounded already).
-    static QString seriesText(double series);
     // `total` with no decimal for air pistol, one otherwise, then "-<inner tens>x".
     static QString totalWithInnerTens(double total, int innerTens, bool airPistol)
     {

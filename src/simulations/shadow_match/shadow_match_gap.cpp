@@ -1,8 +1,8 @@
 #include "simulations/shadow_match/shadow_match_gap.h"
 
-#include "core/text_format.h"
 #include "simulations/shadow_match/shadow_match_result.h"
 #include "simulations/shadow_match/shadow_match_service.h"
+#include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_palette.h"
 
 #include <algorithm>
@@ -10,10 +10,9 @@
 
 ShadowMatchGap ShadowMatchGap::of(double userTotal, double opponentTotal, bool integerScoring)
 {
-    const int digits = integerScoring ? 0 : 1;
     ShadowMatchGap g;
-    g.userText = fixedText(userTotal, digits);
-    g.opponentText = fixedText(opponentTotal, digits);
+    g.userText = simulationScoreText(userTotal, integerScoring);
+    g.opponentText = simulationScoreText(opponentTotal, integerScoring);
     const double gap = userTotal - opponentTotal;
     if (ShadowMatchResult::isTieOf(userTotal, opponentTotal)) {
         g.status = Status::tied;
@@ -21,7 +20,7 @@ ShadowMatchGap ShadowMatchGap::of(double userTotal, double opponentTotal, bool i
         return g;
     }
     g.status = gap > 0 ? Status::ahead : Status::behind;
-    g.statusText = (gap > 0 ? QStringLiteral("\u25B2 ") : QStringLiteral("\u25BC ")) + fixedText(std::abs(gap), digits) +
+    g.statusText = (gap > 0 ? QStringLiteral("\u25B2 ") : QStringLiteral("\u25BC ")) + simulationScoreText(std::abs(gap), integerScoring) +
                    (gap > 0 ? QStringLiteral(" ahead") : QStringLiteral(" behind"));
     g.fraction = std::clamp(std::abs(gap) / 20.0, 0.0, 1.0);
     return g;

@@ -114,8 +114,7 @@ PdfBlockPtr seriesTable(const ShadowMatchResult &r, qreal width)
         const bool opponentWins = !level && u < o;
         table.addRow({{QString::number(i + 1), style(9, false, Qt::AlignLeft)},
                       {r.formatSeriesWithX(u, r.userSeriesInnerTens(int(i))), userWins ? bold : regular},
-                      {fixedText(o, 0) + QLatin1Char('-') + QString::number(r.opponentSeriesInnerTens(int(i))) + QLatin1Char('x'),
-                       opponentWins ? bold : regular},
+                      {r.formatSeriesWithX(o, r.opponentSeriesInnerTens(int(i))), opponentWins ? bold : regular},
                       {level ? QStringLiteral("-") : userWins ? r.userShortName() : r.opponentShortName(), regular}});
     }
     const QString winner = r.isTie ? QStringLiteral("TIE") : r.userWon ? r.userShortName() : r.opponentShortName();
@@ -183,7 +182,7 @@ void picturePage(PdfReportDocument &doc, const ShadowMatchResult &r, const Pictu
     for (int i = firstSeries; i < firstSeries + 3; ++i) {
         const QString userCaption = i < r.userSeriesScores.size() ? r.formatScore(r.userSeriesScores.at(i)) : QStringLiteral("-");
         const QString opponentCaption =
-            i < r.opponentSeriesScores.size() ? fixedText(r.opponentSeriesScores.at(i), 0) : QStringLiteral("-");
+            i < r.opponentSeriesScores.size() ? r.formatScore(r.opponentSeriesScores.at(i)) : QStringLiteral("-");
         if (i > firstSeries)
             doc.add(pdfSpace(4));
         doc.add(pictureRow(QStringLiteral("Series ") + QString::number(i + 1), p.user.value(i), p.opponent.value(i), userCaption,

@@ -1,6 +1,6 @@
 #include "simulations/shadow_match/shadow_match_result.h"
 
-#include "core/text_format.h"
+#include "simulations/shared/score_text.h"
 
 #include <QRegularExpression>
 
@@ -20,13 +20,13 @@ int innerTensIn(const std::optional<QList<QList<Shot>>> &series, int index)
 
 } // namespace
 
-QString ShadowMatchResult::formatScore(double value) const { return fixedText(value, isIntegerScoring ? 0 : 1); }
+QString ShadowMatchResult::formatScore(double value) const { return simulationScoreText(value, isIntegerScoring); }
 
 QString ShadowMatchResult::userTotalDisplay() const { return formatSeriesWithX(userTotal, userInnerTens); }
 
 QString ShadowMatchResult::formatSeriesWithX(double seriesScore, int innerTens) const
 {
-    return formatScore(seriesScore) + QLatin1Char('-') + QString::number(innerTens) + QLatin1Char('x');
+    return totalWithInnerTens(seriesScore, innerTens, isIntegerScoring);
 }
 
 int ShadowMatchResult::userSeriesInnerTens(int index) const { return innerTensIn(userSeriesShots, index); }

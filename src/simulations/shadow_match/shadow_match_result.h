@@ -37,11 +37,12 @@ struct ShadowMatchResult
     std::optional<QList<QList<Shot>>> userSeriesShots;
     std::optional<QList<QList<Shot>>> opponentSeriesShots;
 
-    // "571" or "571.3": no decimal under integer scoring, one otherwise.
+    // "571" or "571.3": no decimal under integer scoring, one otherwise (simulationScoreText). The
+    // athlete's recorded series print through it as well as the shooter's.
     QString formatScore(double value) const;
     // "571-12x".
     QString userTotalDisplay() const;
-    // "96-3x".
+    // "96-3x", "104.7-5x".
     QString formatSeriesWithX(double seriesScore, int innerTens) const;
     int userSeriesInnerTens(int index) const;
     int opponentSeriesInnerTens(int index) const;

@@ -1,6 +1,5 @@
 #include "simulations/shadow_match/shadow_match_result_state.h"
 
-#include "core/text_format.h"
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 #include "simulations/shared/simulation_palette.h"
 
@@ -34,7 +33,7 @@ ShadowMatchResultState::ShadowMatchResultState(ShadowMatchResult result, PdfSave
             {"user", m_result.formatSeriesWithX(u, m_result.userSeriesInnerTens(index))},
             {"userColor", userWon ? SimulationPalette::kWon : dimmed()},
             {"userBold", userWon},
-            {"opponent", fixedText(o, 0) + QLatin1Char('-') + QString::number(m_result.opponentSeriesInnerTens(index)) + QLatin1Char('x')},
+            {"opponent", m_result.formatSeriesWithX(o, m_result.opponentSeriesInnerTens(index))},
             {"opponentColor", opponentWon ? SimulationPalette::kLost : dimmed()},
             {"opponentBold", opponentWon},
             {"winner", tie ? QStringLiteral("-") : userWon ? m_result.userShortName() : m_result.opponentShortName()},

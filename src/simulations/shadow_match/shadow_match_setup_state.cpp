@@ -1,15 +1,13 @@
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 
-#include "core/text_format.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/competition_data_service.h"
 #include "core/random_source.h"
 #include "simulations/shared/simulation_match.h"
+#include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_palette.h"
 
 #include <QPointer>
-
-#include <cmath>
 
 namespace {
 
@@ -174,8 +172,9 @@ QStringList ShadowMatchSetupState::opponentSeries() const
 {
     QStringList out;
     if (m_selected) {
+        const bool integerScoring = simulationEvent(m_eventCode) == EventType::airPistol10m;
         for (double s : m_opponents.at(*m_selected).series)
-            out << fixedText(std::trunc(s), 0);
+            out << simulationScoreText(s, integerScoring);
     }
     return out;
 }

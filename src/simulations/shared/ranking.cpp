@@ -1,6 +1,5 @@
 #include "simulations/shared/ranking.h"
 
-#include "core/text_format.h"
 #include "simulations/shared/simulation_match.h"
 
 #include <algorithm>
@@ -23,9 +22,4 @@ int userIndex(const QList<RankingEntry> &entries)
 {
     const auto user = std::find_if(entries.begin(), entries.end(), [](const RankingEntry &e) { return e.isUser; });
     return user == entries.end() ? -1 : int(user - entries.begin());
-}
-
-QString totalWithInnerTens(double total, int innerTens, bool integerScoring)
-{
-    return fixedText(total, integerScoring ? 0 : 1) + QLatin1Char('-') + QString::number(innerTens) + QLatin1Char('x');
 }

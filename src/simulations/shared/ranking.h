@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulations/shared/score_text.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,7 +26,3 @@ void rankEntries(QList<RankingEntry> &entries);
 
 // The index of the shooter's entry, or -1.
 int userIndex(const QList<RankingEntry> &entries);
-
-// `total` with no decimal under integer scoring, one otherwise, then "-<inner tens>x":
-// "571-15x", "628.5-40x".
-QString totalWithInnerTens(double total, int innerTens, bool integerScoring);

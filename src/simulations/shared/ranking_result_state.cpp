@@ -51,6 +51,14 @@ void RankingResultState::setEntries(const QList<RankingEntry> &entries, int cutB
         QStringList series;
         for (int n = 0; n < 6; ++n)
             series << (n < e.series.size() ? seriesText(e.series.at(n)) : QStringLiteral("-"));
+        const auto keepLonger = [](QString &widest, const QString &text) {
+            if (text.size() > widest.size())
+                widest = text;
+        };
+        keepLonger(m_widest.rank, QString::number(e.rank));
+        for (const QString &s : series)
+            keepLonger(m_widest.series, s);
+        keepLonger(m_widest.total, e.totalDisplay);
         if (e.isUser)
             userRow = int(rows.size());
         const bool q = qualifies(e);

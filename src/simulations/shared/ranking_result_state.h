@@ -34,6 +34,11 @@ class RankingResultState : public SimulationResultState
     // isCut (the finals cut line), rank, nation, name, series (six texts), total, qualifier,
     // isUser, strong (bold rank and total), textColor
     Q_PROPERTY(SimulationRowsModel *rows READ rows CONSTANT)
+    // The longest text of the table's rank, series and total columns ("21", "106.4",
+    // "634.4-45x"): the view sizes those columns so that none is cut.
+    Q_PROPERTY(QString widestRank READ widestRank CONSTANT)
+    Q_PROPERTY(QString widestSeries READ widestSeries CONSTANT)
+    Q_PROPERTY(QString widestTotal READ widestTotal CONSTANT)
     // The row the list opens at (at its top); 0 opens it at the top.
     Q_PROPERTY(int initialRow READ initialRow CONSTANT)
     // value, label, iconName, tint
@@ -61,6 +66,9 @@ public:
     bool finalsQualified() const { return m_finalsQualified; }
     bool qualifierColumn() const { return m_qualifierColumn; }
     SimulationRowsModel *rows() const { return m_rows; }
+    QString widestRank() const { return m_widest.rank; }
+    QString widestSeries() const { return m_widest.series; }
+    QString widestTotal() const { return m_widest.total; }
     int initialRow() const { return m_initialRow; }
     SimulationRowsModel *stats() const { return m_stats; }
 
@@ -118,6 +126,12 @@ private:
     bool m_finalsQualified = false;
     bool m_qualifierColumn = false;
     int m_initialRow = 0;
+    struct Widest
+    {
+        QString rank;
+        QString series;
+        QString total;
+    } m_widest;
     SimulationRowsModel *m_rows = new SimulationRowsModel(
         {"isCut", "rank", "nation", "name", "series", "total", "qualifier", "isUser", "strong", "textColor"}, this);
     SimulationRowsModel *m_stats = new SimulationRowsModel({"value", "label", "iconName", "tint"}, this);

@@ -10,6 +10,7 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   shared/ranking.cpp shared/ranking.h
   shared/ranking_programme.cpp shared/ranking_programme.h
   shared/ranking_result_state.cpp shared/ranking_result_state.h
+  shared/score_text.cpp shared/score_text.h
   shared/simulation_match.cpp shared/simulation_match.h
   shared/simulation_palette.h
   shared/simulation_report_frame.cpp shared/simulation_report_frame.h
