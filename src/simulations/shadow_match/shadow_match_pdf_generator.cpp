@@ -1,7 +1,6 @@
 #include "simulations/shadow_match/shadow_match_pdf_generator.h"
 
 #include "core/pending_work.h"
-#include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/simulation_report_frame.h"
 #include "target/target_auto_zoom.h"
