@@ -10,6 +10,7 @@
 #include "data/database_worker.h"
 
 #include "core/clock.h"
+#include "core/pending_work.h"
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
@@ -461,7 +462,7 @@ QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)
             co_return set;
         }
         QFuture<PinHasher::Check> checking = QtConcurrent::run([stored, entered] { return PinHasher::verify(stored, entered); });
-        const PinHasher::Check check = co_await std::move(checking);
+        const PinHasher::Check check = co_await PendingWork::awaited(std::move(checking));
         if (check.needsRehash) {
             // A bare PIN from an older file: keep it only as a hash from now on.
             auto rehashing = replacePin(id, entered, *storedValue);
@@ -478,7 +479,7 @@ QCoro::Task<bool> PlayerStore::verifyPlayerPin(QString id, QString entered)
 QCoro::Task<bool> PlayerStore::replacePin(QString id, QString pin, QVariant was)
 {
     QFuture<QString> hashing = QtConcurrent::run([pin] { return PinHasher::hash(pin); });
-    const QString hashed = co_await std::move(hashing);
+    const QString hashed = co_await PendingWork::awaited(std::move(hashing));
     // Only over the value the check read: a PIN changed meanwhile stays.
     auto writing = m_worker.runWrite([id, hashed, was](SqliteDb &db) {
         return db.execute(QStringLiteral("UPDATE players SET pin = ? WHERE id = ? AND pin IS ?"), {hashed, id, was}) == 1;
