@@ -93,6 +93,22 @@ protected:
         ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
         press(window, Qt::Key_Return);
     }
+
+    // Starts the application and opens the review of the player's completed 60-shot session: the
+    // player list, the match selector, the 60-shot card's stored sessions, their COMPLETED tab (the
+    // arrow keys move between the tabs), the session's "View Details".
+    void openCompletedSessionReview(const QString &playerName)
+    {
+        ASSERT_TRUE(start());
+        ASSERT_NO_FATAL_FAILURE(openStoredSessions(playerName, MatchMode::match60));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+        press(window, Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+    }
 };
 
 // The fake target on the default address, answering as "Lane 1".
@@ -550,15 +566,7 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByRet
     const QString downloads = homePath() + QStringLiteral("/Downloads");
     ASSERT_TRUE(QDir().mkpath(downloads));
 
-    ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
-    press(window, Qt::Key_Right);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+    ASSERT_NO_FATAL_FAILURE(openCompletedSessionReview(anna.name));
 
     ASSERT_TRUE(tabTo(window, QStringLiteral("exportPdfButton")));
     press(window, Qt::Key_Return);
@@ -717,17 +725,7 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
     const QString downloads = homePath() + QStringLiteral("/Downloads");
     ASSERT_TRUE(QDir().mkpath(downloads));
 
-    // The player list, the match selector, the 60-shot card's stored sessions, their COMPLETED tab
-    // (the arrow keys move between the tabs), the session's "View Details".
-    ASSERT_TRUE(start());
-    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
-    press(window, Qt::Key_Right);
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
-    press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+    ASSERT_NO_FATAL_FAILURE(openCompletedSessionReview(anna.name));
 
     // "Export CSV" asks where to save, starting in Downloads under the session's file name.
     ASSERT_TRUE(tabTo(window, QStringLiteral("exportCsvButton")));

@@ -50,6 +50,13 @@ QCoro::Task<> keep(QCoro::Task<T> task, Running<T> *running)
     running->done = true;
 }
 
+// What the report's save step asks for: "Anna - Practice.pdf" in `folder`, PDF only.
+SaveLocationRequest reportRequest(const QString &folder)
+{
+    return {QStringLiteral("Save PDF Report"), QStringLiteral("Anna - Practice.pdf"), folder, QStringLiteral("PDF"),
+            QStringLiteral("pdf"), true};
+}
+
 class QuickPlatformTest : public ::testing::Test
 {
 protected:
@@ -70,9 +77,7 @@ TEST_F(QuickPlatformTest, TheSaveDialogOpensWithTheRequestAndACancelGivesNothing
     QTemporaryDir folder;
     QuickSaveLocationChooser chooser(engine);
     Running<std::optional<QString>> running;
-    QCoro::Task<std::optional<QString>> choosing =
-        chooser.chooseSaveLocation({QStringLiteral("Save PDF Report"), QStringLiteral("Anna - Practice.pdf"), folder.path(),
-                                    QStringLiteral("PDF"), QStringLiteral("pdf"), true});
+    QCoro::Task<std::optional<QString>> choosing = chooser.chooseSaveLocation(reportRequest(folder.path()));
     QCoro::Task<> kept = keep(std::move(choosing), &running);
     ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr || running.done; }));
     ASSERT_FALSE(running.done);
@@ -109,15 +114,13 @@ TEST_F(QuickPlatformTest, TheSaveDialogTakesItsNameFromTheKeyboard)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Running<std::optional<QString>> running;
-        QCoro::Task<std::optional<QString>> choosing =
-            chooser.chooseSaveLocation({QStringLiteral("Save PDF Report"), QStringLiteral("Anna - Practice.pdf"), folder.path(),
-                                        QStringLiteral("PDF"), QStringLiteral("pdf"), true});
+        QCoro::Task<std::optional<QString>> choosing = chooser.chooseSaveLocation(reportRequest(folder.path()));
         QCoro::Task<> kept = keep(std::move(choosing), &running);
         ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr || running.done; }));
         QQuickItem *field = window.activeFocusItem();
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->objectName(), QStringLiteral("fileNameTextField"));
-        EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("Anna - Practice"));
+        EXPECT_EQ(field->objectName().toStdString(), "fileNameTextField");
+        EXPECT_EQ(field->property("selectedText").toString().toStdString(), "Anna - Practice");
         QStringList buttons;
         for (QObject *dialog : window.findChildren<QObject *>())
             if (dialog->inherits("QQuickFileDialogImpl") && dialog->property("visible").toBool())
@@ -134,7 +137,7 @@ TEST_F(QuickPlatformTest, TheSaveDialogTakesItsNameFromTheKeyboard)
             ASSERT_TRUE(waitUntil([&] { return running.done; }));
             EXPECT_FALSE(running.error);
             ASSERT_TRUE(running.result);
-            EXPECT_EQ(*running.result, QDir(folder.path()).filePath(*c.chosen));
+            EXPECT_EQ(running.result->value_or(QString()).toStdString(), QDir(folder.path()).filePath(*c.chosen).toStdString());
         } else {
             QCoreApplication::processEvents();
             EXPECT_FALSE(running.done);

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
 
-// The system sheet's firmware section: the target's version against the shipped image, the
-// update with its confirmation, and the transfer's progress, completion or error.
+// The system sheet's firmware section: the target's version against the release in the firmware
+// folder, the update with its confirmation, and the transfer's progress, completion or error.
 ColumnLayout {
     id: panel
     objectName: "firmwarePanel"
@@ -192,6 +193,8 @@ ColumnLayout {
                 objectName: "firmwareCompleteDismiss"
                 Layout.fillWidth: true
                 flat: true
+                // The flat button's text takes the box's dark text, not the theme's foreground.
+                Material.foreground: Colors.textDark
                 text: "Dismiss"
                 onClicked: if (panel.panelState) panel.panelState.dismiss()
             }
@@ -231,6 +234,7 @@ ColumnLayout {
                     Layout.preferredWidth: 1
                     text: "Dismiss"
                     flat: true
+                    Material.foreground: Colors.textDark
                     onClicked: if (panel.panelState) panel.panelState.dismiss()
                 }
                 Button {

@@ -11,7 +11,7 @@ class OtaService;
 class TimerHandle;
 
 // The firmware update panel of the system sheet: the target's firmware against the manifest of
-// the image the application ships, the update offered when it applies, and the transfer's
+// the release in the firmware folder, the update offered when it applies, and the transfer's
 // progress, completion or error, all read from the firmware service's status. The service checks
 // the image's size and checksum against the manifest before anything is sent. "Firmware is up to
 // date" is said only when the two versions were compared.
