@@ -48,7 +48,6 @@
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_part.h"
-#include "scoring_screen/stand_in_programmes.h"
 #include "shell/shell_states.h"
 #include "shell/startup_database_adapter.h"
 #include "shell/startup_services.h"
@@ -223,9 +222,7 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.programmes = m_programmeStates.get();
 
     // The programmes and simulations, each registered for its mode with the screens it brings
-    // (opened by name from the academy and from the scoring screen). A programme's own folder
-    // replaces its stand-in with one line here.
-    addStandInProgrammes(*m_programmes);
+    // (opened by name from the academy and from the scoring screen), one line each.
     addShadowMatchProgramme(*m_programmes, *m_shadowMatch, m_simulations.get());
     addTXFinalsProgramme(*m_programmes, *m_txFinals, m_simulations.get());
     addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, m_simulations.get());

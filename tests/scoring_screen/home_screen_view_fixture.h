@@ -31,7 +31,7 @@
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "wait.h"
-#include "stand_in_programmes_fixture.h"
+#include "stand_in_programmes.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -19,7 +19,7 @@
 
 #include "../match/finals_test_support.h"
 #include "../match/match_test_support.h"
-#include "stand_in_programmes_fixture.h"
+#include "stand_in_programmes.h"
 
 namespace {
 

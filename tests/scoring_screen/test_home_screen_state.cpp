@@ -26,7 +26,7 @@
 
 #include "../data/debug_capture.h"
 #include "../match/match_test_support.h"
-#include "stand_in_programmes_fixture.h"
+#include "stand_in_programmes.h"
 
 #include <QCoreApplication>
 #include <QPointer>

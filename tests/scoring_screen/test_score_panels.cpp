@@ -24,7 +24,7 @@
 #include "scoring_screen/training_and_lanes.h"
 
 #include "../match/match_test_support.h"
-#include "stand_in_programmes_fixture.h"
+#include "stand_in_programmes.h"
 #include "feed_25m.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "scoring_screen/stand_in_programmes.h"
+#include "stand_in_programmes.h"
 
 #include "core/app_logger.h"
 #include "scoring_screen/log_category.h"
@@ -122,4 +122,14 @@ void addStandInProgrammes(ProgrammeRegistry &registry)
     registry.add(MatchMode::rankMe, plain(QStringLiteral("Zuda Ra mode detected"), competitionView()));
     registry.add(MatchMode::txFinalsComp,
                  [](const ProgrammeContext &context) { return std::make_unique<TXFinalsCompStandIn>(context.screen); });
+}
+
+const ProgrammeRegistry &standInProgrammes()
+{
+    static const ProgrammeRegistry registry = [] {
+        ProgrammeRegistry made;
+        addStandInProgrammes(made);
+        return made;
+    }();
+    return registry;
 }
