@@ -254,7 +254,7 @@ Page {
                         // The head at the top, the date and the arrow at the bottom, the title in
                         // between (two lines at most, cut to the room left): nothing falls off a
                         // short card.
-                        contentItem: Item {
+                        contentItem: Item { // qmllint disable deferred-property-id
                             RowLayout {
                                 id: cardHead
                                 anchors.top: parent.top
