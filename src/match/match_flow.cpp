@@ -15,6 +15,7 @@
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 #include <QUuid>
 
@@ -271,6 +272,9 @@ Session MatchFlow::currentSession() const
 SaveSnapshot MatchFlow::saveSnapshot() const
 {
     SaveSnapshot snapshot{currentSession(), std::nullopt, std::nullopt};
+    // A deleted session is not written again (a write without an id writes nothing).
+    if (m_sessionDeleted)
+        snapshot.session.id.clear();
     if (isFinalsMode(m_config.mode) && m_finals) {
         snapshot.finalsState = m_finals->stateToSave(remainingTime());
         if (snapshot.finalsState)
@@ -285,9 +289,23 @@ SaveSnapshot MatchFlow::saveSnapshot() const
 
 QCoro::Task<> MatchFlow::saveSessionState()
 {
-    if (m_sessionId.isEmpty())
+    if (m_sessionId.isEmpty() || m_sessionDeleted)
         co_return;
     co_await m_saver.save();
+}
+
+QCoro::Task<> MatchFlow::deleteSession()
+{
+    const QString id = m_sessionId;
+    m_sessionDeleted = true;
+    if (id.isEmpty())
+        co_return;
+    QPointer<MatchFlow> self(this);
+    MatchStore &store = *m_services.store;
+    // A write already under way would bring the row back after the delete.
+    while (self && m_saver.isSaving())
+        co_await qCoro(&m_saver, &SessionSaver::idle);
+    co_await store.deleteSession(id);
 }
 
 QCoro::Task<> MatchFlow::didChangeAppLifecycleState(AppLifecycleState state)

@@ -191,6 +191,11 @@ public:
     // --- Saving ---------------------------------------------------------------------------------
     void markChanged() { m_saver.markChanged(); }
     QCoro::Task<> saveSessionState();
+    // The shooter leaves the session behind: it is deleted with everything stored of it, once a
+    // save in flight has ended, and from the call on nothing of it is saved any more (the screen
+    // is leaving). A failed delete is passed on.
+    QCoro::Task<> deleteSession();
+    bool sessionDeleted() const { return m_sessionDeleted; }
     QCoro::Task<> didChangeAppLifecycleState(AppLifecycleState state);
     SessionSaver &saver() { return m_saver; }
     // The session as one save would write it now.
@@ -280,6 +285,7 @@ private:
 
     QString m_sessionId;
     bool m_isResumedSession = false;
+    bool m_sessionDeleted = false;
     std::optional<SessionMetadata> m_sessionMetadata;
     TargetType m_targetType = TargetType::airPistol;
     bool m_disposed = false;

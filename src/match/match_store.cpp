@@ -31,3 +31,8 @@ QCoro::Task<> DatabaseMatchStore::completeSession(QString sessionId, QString pla
 {
     return m_sessions.completeSession(std::move(sessionId), std::move(playerId), score);
 }
+
+QCoro::Task<> DatabaseMatchStore::deleteSession(QString sessionId)
+{
+    return m_sessions.deleteSession(std::move(sessionId));
+}

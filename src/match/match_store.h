@@ -25,6 +25,8 @@ public:
     virtual QCoro::Task<QVariantMap> getSessionMetadata(QString sessionId) = 0;
     virtual QCoro::Task<std::optional<QVariantMap>> loadFinalsState(QString sessionId) = 0;
     virtual QCoro::Task<> completeSession(QString sessionId, QString playerId, double score) = 0;
+    // The session goes with everything stored of it; a failure is passed on.
+    virtual QCoro::Task<> deleteSession(QString sessionId) = 0;
 };
 
 // The match store over the database's session store.
@@ -39,6 +41,7 @@ public:
     QCoro::Task<QVariantMap> getSessionMetadata(QString sessionId) override;
     QCoro::Task<std::optional<QVariantMap>> loadFinalsState(QString sessionId) override;
     QCoro::Task<> completeSession(QString sessionId, QString playerId, double score) override;
+    QCoro::Task<> deleteSession(QString sessionId) override;
 
 private:
     SessionStore &m_sessions;

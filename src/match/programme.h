@@ -89,6 +89,10 @@ public:
     }
     // What the match-complete view does in this programme.
     virtual MatchCompleteView matchCompleteView() const { return {}; }
+    // The screen's back request (the navigator's back: the back key, Alt+Left, the mouse's back
+    // button). True: the programme has answered it; false: the screen asks to exit as in every
+    // match.
+    virtual bool backRequested() { return false; }
     // The screen goes: stop timers and let go of the session (the flow's disposal).
     virtual void dispose() {}
 

@@ -573,6 +573,20 @@ void HomeScreenState::exitApplication()
     GuardedZone::spawn(exitAfterSave());
 }
 
+bool HomeScreenState::answerBack()
+{
+    // The screen is on its way out already.
+    if (m_disposing || m_modeChanging)
+        return true;
+    try {
+        return m_match->programme().backRequested();
+    } catch (const std::exception &e) {
+        AppLogger::log(QStringLiteral("Error answering the back request: ") + QString::fromUtf8(e.what()),
+                       {.tag = kTag, .level = LogLevel::error});
+        return false;
+    }
+}
+
 QCoro::Task<> HomeScreenState::exitAfterSave()
 {
     QPointer<HomeScreenState> self(this);

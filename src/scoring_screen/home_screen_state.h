@@ -282,6 +282,9 @@ public:
     // throws; a second call while it runs does nothing.
     Q_INVOKABLE void exitApplication();
     QCoro::Task<> exitAfterSave();
+    // The navigator's back (the back key, Alt+Left, the mouse's back button): the programme's
+    // own answer (TX Trainer's). False: the view asks the exit confirmation, as Escape does.
+    Q_INVOKABLE bool answerBack();
     bool exiting() const { return m_exiting; }
 
 signals:

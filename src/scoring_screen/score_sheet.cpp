@@ -84,6 +84,9 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, SheetFrame &frame, ThemeSer
     // its revealed shots are drawn on them.
     connect(&m_c.programme, &ProgrammeModes::firstSeriesPageRequested, this, toFirstSeriesPage);
     connect(&m_c.programme, &ProgrammeModes::opponentShotsChanged, this, [this] { refreshDisplay(); });
+    // The discs are judged against the running attempt's threshold.
+    connect(&m_c.programme, &ProgrammeModes::txTrainerSessionChanged, this, [this] { refreshGrid(); });
+    connect(&m_c.programme, &ProgrammeModes::txSpreadSessionChanged, this, [this] { refreshGrid(); });
 
     // The display's requests.
     connect(m_display, &TargetDisplayState::seriesChangeRequested, this, &ScoreSheet::onSeriesChanged);
@@ -167,8 +170,12 @@ void ScoreSheet::refreshGrid()
     options.showSightingShots = shots.showSightingPage();
     options.showSeriesTotals = m_frame.showTotals() && !txSpread;
     options.isTXTrainerMode = programme.isTXTrainerMode();
+    if (programme.isTXTrainerMode() && programme.txTrainerSession())
+        options.passThreshold = programme.txTrainerSession()->scoreThreshold;
     options.isCatchMeMode = programme.isCatchMeMode();
     options.isTXSpreadMode = txSpread;
+    if (txSpread && programme.txSpreadSession())
+        options.spreadThreshold = programme.txSpreadSession()->spreadThreshold;
     m_grid->setOptions(options);
     m_grid->setSeries(shots.series());
     m_grid->setCurrentSeriesIndex(shots.currentSeriesIndex());

@@ -272,7 +272,11 @@ QString SeriesGridModel::scoreText(double value, bool innerTen) const
 
 bool SeriesGridModel::meetsTXTrainerRequirement(double value) const
 {
-    if (!m_options.isTXTrainerMode || !m_options.txTrainerStageName)
+    if (!m_options.isTXTrainerMode)
+        return false;
+    if (m_options.passThreshold)
+        return value >= *m_options.passThreshold;
+    if (!m_options.txTrainerStageName)
         return false;
     static const QStringList stages{QStringLiteral("beginner"), QStringLiteral("amateur"), QStringLiteral("pro"),
                                     QStringLiteral("champion")};

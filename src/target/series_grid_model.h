@@ -22,6 +22,9 @@ struct SeriesGridOptions
     bool showSeriesTotals = true; // the screen forces it off in TX Spread
     bool isTXTrainerMode = false;
     std::optional<QString> txTrainerStageName;
+    // The lowest shown value that passes, for discs judged shot by shot: green at or above it,
+    // red below. Given, it decides in place of the stage name's threshold.
+    std::optional<double> passThreshold;
     bool isCatchMeMode = false;
     std::optional<double> catchMeRequiredAverage;
     bool isTXSpreadMode = false;

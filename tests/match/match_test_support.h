@@ -38,6 +38,7 @@ public:
     QList<SessionMetadata> savedMetadata;
     QList<QVariantMap> savedFinals;
     QStringList completed;
+    QStringList deleted;
     QVariantMap metadataRow;
     std::optional<QVariantMap> finalsRow;
     int sessionWritesStarted = 0;
@@ -78,6 +79,11 @@ public:
         if (failCompletion)
             throw DatabaseException(QStringLiteral("Failed to complete the session"));
         completed << QStringLiteral("%1 %2 %3").arg(sessionId, playerId).arg(score);
+        co_return;
+    }
+    QCoro::Task<> deleteSession(QString sessionId) override
+    {
+        deleted << sessionId;
         co_return;
     }
 };

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -202,6 +203,35 @@ TEST_F(CertificateScreensTest, TheScreenShowsTheLadderAndTheCertificatesAndStart
         EXPECT_TRUE(findShown(*smoke, QStringLiteral("bestFigure")));
         EXPECT_EQ(shownText(QStringLiteral("bestAge")), QStringLiteral("2 weeks ago"));
         EXPECT_EQ(shownText(QStringLiteral("bestMotivation")), QStringLiteral("💪 One win away from tying your record!"));
+        // Each certificate card shows its achievement date and the forward arrow inside the card,
+        // where the list does not cut them off.
+        const QList<TXTrainerCertificate> stored =
+            runTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
+        ASSERT_EQ(stored.size(), 3);
+        QQuickItem *list = findShown(*smoke, QStringLiteral("txTrainerCertificateList"));
+        ASSERT_TRUE(list);
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        int checked = 0;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            QQuickItem *card = findShown(*smoke, QStringLiteral("txTrainerCertificateCard_%1").arg(i));
+            // The cards the list shows whole (the first always; the list scrolls sideways).
+            if (!card || !sceneRect(list).contains(sceneRect(card)))
+                continue;
+            ++checked;
+            QQuickItem *date = findItem(card, QStringLiteral("txTrainerCertificateDate"));
+            QQuickItem *arrow = findItem(card, QStringLiteral("txTrainerCertificateArrow"));
+            ASSERT_TRUE(date && arrow);
+            EXPECT_EQ(date->property("text").toString(),
+                      QLocale(QLocale::English).toString(stored[i].achievementDate, QStringLiteral("MMM d, yyyy")));
+            const QRectF visible = sceneRect(card).intersected(sceneRect(list));
+            for (QQuickItem *part : {date, arrow}) {
+                EXPECT_TRUE(part->isVisible());
+                EXPECT_GT(part->height(), 0.0);
+                EXPECT_TRUE(visible.contains(sceneRect(part))) << part->objectName().toStdString();
+            }
+        }
+        EXPECT_GE(checked, 1);
         screenshot(*smoke, QStringLiteral("za_rezoruvevi_") + sizeName(size) + QLatin1Char('_'), QStringLiteral("screen"));
 
         // Tab reaches the cards; Enter on an unlocked one asks for the attempt.

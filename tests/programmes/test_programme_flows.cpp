@@ -24,6 +24,8 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+#include "scoring_screen/score_sheet.h"
+#include "target/series_grid_model.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -178,6 +180,12 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         EXPECT_EQ(dialog.rows.at(1).figure, QStringLiteral("15.8mm"));
         EXPECT_EQ(dialog.rows.at(2).figure, QStringLiteral("15mm"));
         EXPECT_EQ(dialog.closing, QStringLiteral("Good start! Tighten your group!"));
+        // The score sheet's discs of the second series: green while its group held, red at the breach.
+        SeriesGridModel &grid = *s.scoreSheet()->grid();
+        const QVariantList second = grid.data(grid.index(1), SeriesGridModel::CellsRole).toList();
+        ASSERT_EQ(second.size(), 10);
+        EXPECT_EQ(second.at(5).toMap().value(QStringLiteral("background")).value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+        EXPECT_EQ(second.at(6).toMap().value(QStringLiteral("background")).value<QColor>(), QColor(0xF4, 0x43, 0x36));
         screenshot(QStringLiteral("txspread-gameover-%1").arg(sizeName(size)));
 
         for (int i = 17; i < 60; ++i)

@@ -11,6 +11,7 @@
 #include "quick_view_support.h"
 #include "screen_audit.h"
 #include "wait.h"
+#include "database_test_access.h"
 
 #include "data/database_helper.h"
 #include "data/settings_service.h"
@@ -82,8 +83,9 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
     }
 
-    // From the academy to match time of a TX Trainer match, by the keyboard.
-    void reachMatchTime()
+    // From the academy to the scoring screen of a TX Trainer match in its sighting, connected, by
+    // the keyboard.
+    void reachSighting()
     {
         ASSERT_TRUE(tabTo(window, QStringLiteral("moduleCard_txTrainer")));
         press(window, Qt::Key_Return);
@@ -100,6 +102,12 @@ protected:
         // holds the keyboard and the academy's buttons have gone from sight beneath it.
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("homeScreen"))
                                            && findShown(window, QStringLiteral("academyHubScreen")) == nullptr; }, 10000));
+    }
+
+    // From the academy to match time of a TX Trainer match, by the keyboard.
+    void reachMatchTime()
+    {
+        ASSERT_NO_FATAL_FAILURE(reachSighting());
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
@@ -117,6 +125,19 @@ protected:
         const int before = flow.matchShotsFired();
         target.sendShot(at.x(), at.y());
         ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "match shot " << before + 1;
+    }
+
+    // The colour of the disc drawn for shot `shot` of the first series on the score sheet.
+    QColor discColour(int shot)
+    {
+        QQuickItem *cell = findShown(window, QStringLiteral("cell_0_%1").arg(shot));
+        if (!cell || !cell->property("disc").toBool())
+            return {};
+        for (QQuickItem *child : cell->childItems()) {
+            if (child->inherits("QQuickRectangle") && child->objectName() != QLatin1String("discShadow"))
+                return child->property("color").value<QColor>();
+        }
+        return {};
     }
 
     QString dialogTitle()
@@ -169,6 +190,11 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     fire(QPointF(15.0, 0.0));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }));
     EXPECT_EQ(dialogTitle(), QStringLiteral("GAME OVER"));
+    // The score sheet hides the scores behind discs: the two passed shots green, the failed one red.
+    const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+    EXPECT_EQ(discColour(0), green);
+    EXPECT_EQ(discColour(1), green);
+    EXPECT_EQ(discColour(2), red);
     pictures(QStringLiteral("game-over"));
     leaveBy(Qt::Key_Escape);
     std::optional<TXTrainerProgress> stored = progress();
@@ -194,3 +220,81 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
 }
 
+// The navigator's back before the first match shot asks "DELETE SIGHTER SESSION?": "Cancel" goes
+// on with the match; "Delete & Exit" deletes the session with its sighting shot and leads back to
+// the academy, the progress untouched. After a match shot the back key saves the match and leaves
+// without a question. Escape asks to exit the application in this mode too.
+TEST_F(TXTrainerRoadTest, TheBackRequestDeletesASighterSessionAndSavesAMatch)
+{
+    reachAcademy();
+    ASSERT_NO_FATAL_FAILURE(reachSighting());
+    const QString sighterSession = state->matchFlow()->sessionId();
+    const auto sightingShots = [&] {
+        int count = 0;
+        for (const Series &series : state->matchFlow()->series())
+            count += int(series.sightingShots.size());
+        return count;
+    };
+    const auto stored = [&](const QString &id) { return runTask(root->database().sessions().getSessionById(id)); };
+    target.sendShot(FakeShotSeries::matchShot(0).x(), FakeShotSeries::matchShot(0).y());
+    ASSERT_TRUE(waitUntil([&] { return sightingShots() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return stored(sighterSession).has_value(); }));
+    ASSERT_EQ(state->matchFlow()->matchShotsFired(), 0);
+
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")); }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("txTrainerSighterDialog")));
+    press(window, Qt::Key_Escape);
+    // Gone, not only closing: an open modal dialog keeps the window's shortcuts from the screen.
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("exitDialog")).isEmpty(); }));
+
+    // Alt+Left: the question, its "Cancel" holding the keyboard.
+    press(window, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerSighterDialog")); }));
+    EXPECT_EQ(findShown(window, QStringLiteral("txTrainerSighterTitle"))->property("text").toString(),
+              QStringLiteral("DELETE SIGHTER SESSION?"));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("exitDialog")));
+    pictures(QStringLiteral("sighter-question"));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("txTrainerSighterCancelButton")); }));
+    press(window, Qt::Key_Return);
+    const auto sighterDialogGone = [&] {
+        const QList<QObject *> dialogs = allNamed(window, QStringLiteral("txTrainerSighterDialog"));
+        return !dialogs.isEmpty() && !dialogs.first()->property("visible").toBool();
+    };
+    ASSERT_TRUE(waitUntil(sighterDialogGone));
+    EXPECT_FALSE(state->modeChanging());
+    EXPECT_TRUE(findShown(window, QStringLiteral("homeScreen")));
+
+    // The mouse's back button asks again; "Delete & Exit".
+    QTest::mouseClick(window, Qt::BackButton, Qt::NoModifier, QPoint(window->width() / 2, window->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerSighterDialog")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("txTrainerSighterDeleteButton")));
+    leaveBy(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !stored(sighterSession).has_value(); }));
+    EXPECT_EQ(runTask(DatabaseTestAccess(root->database()).run([sighterSession](SqliteDb &d) {
+                  return d.scalar(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = ?"), {sighterSession}).toInt();
+              })),
+              0);
+    std::optional<TXTrainerProgress> untouched = progress();
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->totalSessions, 0);
+    EXPECT_EQ(untouched->totalLosses, 0);
+
+    // A match shot: the back key saves the match and leaves; resuming it goes on with its attempt.
+    ASSERT_NO_FATAL_FAILURE(reachMatchTime());
+    const QString matchSession = state->matchFlow()->sessionId();
+    fire(FakeShotSeries::matchShot(0));
+    press(window, Qt::Key_Back);
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("txTrainerSighterDialog")));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
+    ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+    const std::optional<Session> saved = stored(matchSession);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, QStringLiteral("in_progress"));
+    EXPECT_EQ(saved->totalShotsFired(), 1);
+    EXPECT_EQ(runTask(DatabaseTestAccess(root->database()).run([matchSession](SqliteDb &d) {
+                  return d.scalar(QStringLiteral("SELECT totalShots FROM tx_trainer_sessions WHERE sessionId = ?"), {matchSession}).toInt();
+              })),
+              1);
+    EXPECT_EQ(progress()->totalSessions, 0);
+}

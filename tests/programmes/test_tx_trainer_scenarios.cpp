@@ -17,6 +17,7 @@
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "rules/target_scorer.h"
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_header.h"
@@ -116,6 +117,10 @@ protected:
         return runTask(DatabaseTestAccess(*database).run([column, id](SqliteDb &d) {
             return d.scalar(QStringLiteral("SELECT %1 FROM tx_trainer_sessions WHERE id = ?").arg(column), {id});
         }));
+    }
+    void exec(const QString &sql)
+    {
+        runTask(DatabaseTestAccess(*database).run([sql](SqliteDb &d) { d.execute(sql); }));
     }
     // A shooter at the champion stage, every stage unlocked, on `streak` wins in a row.
     void seedChampion(int streak)
@@ -359,6 +364,104 @@ TEST_F(TXTrainerScenarioTest, AResumedMatchContinuesItsOwnAttempt)
                   return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_sessions")).toInt();
               })),
               1);
+}
+
+// A completion that fails takes the match-complete view away: at champion the total-fail dialog
+// takes its place, below champion (the attempt's end could not be stored) nothing does, and the
+// screen stays with its match complete.
+TEST_F(TXTrainerScenarioTest, AFailedCompletionSwitchesTheMatchCompleteViewOff)
+{
+    struct Case {
+        const char *name;
+        bool champion;
+        const char *title; // empty: no dialog
+    };
+    const Case cases[] = {{"champion total too low", true, "TOTAL TOO LOW"}, {"end not stored", false, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM tx_trainer_progress"));
+        exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse_end"));
+        double x = kCentre;
+        if (c.champion) {
+            seedChampion(3);
+            // Where the rifle face scores 10.3: every shot passes, the total stays below 632.0.
+            const auto scorer = TargetScorerFactory::createScorer(EventType::airRifle10m);
+            x = 0.0;
+            while (scoreDistance(*scorer, x).decimalScore > 10.3)
+                x += 0.005;
+        } else {
+            exec(QStringLiteral("CREATE TRIGGER refuse_end BEFORE UPDATE ON tx_trainer_sessions WHEN NEW.isSuccess = 1 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        }
+        open();
+        fire(60, x);
+        ASSERT_TRUE(waitUntil([&] {
+            clock->advance(20);
+            return !service->session() || result().shown();
+        }));
+        EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
+        EXPECT_FALSE(flow().showMatchCompleteView());
+        EXPECT_EQ(result().shown() ? result().content().title : QString(), QString::fromUtf8(c.title));
+        state.reset();
+    }
+}
+
+// A shot that finds no attempt (its start could not be stored) shows the failure dialog of shot
+// #0 at the player's stage; the message log says why.
+TEST_F(TXTrainerScenarioTest, AShotWithoutAnAttemptShowsTheFailureOfShotZero)
+{
+    exec(QStringLiteral("CREATE TRIGGER refuse_attempt BEFORE INSERT ON tx_trainer_sessions "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    open();
+    ASSERT_FALSE(service->session());
+    fire(1, kWide);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
+    EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #0 failed to meet Beginner requirement"));
+    EXPECT_TRUE(rowTexts().contains(QStringLiteral("Streak Reset: 0 → 0")));
+    EXPECT_EQ(result().content().closing, QStringLiteral("Failed early - Focus on your fundamentals! 💪"));
+    EXPECT_TRUE(state->messageLog()->messages().contains(
+        QStringLiteral("ZA Rezoruvevi: Session initialization failed. Please restart the match.")));
+    EXPECT_EQ(progress()->totalLosses, 0);
+}
+
+// A match resumed while its player's progress cannot be read: the service let go of the progress
+// it held (another shooter's) and the stored attempt is not made current, so the header shows no
+// badge and a failed shot writes into neither the other shooter's progress nor the attempt.
+TEST_F(TXTrainerScenarioTest, AResumeWhoseProgressCannotBeReadTouchesNoOtherShooter)
+{
+    open();
+    fire(3);
+    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().hasUnsavedChanges(); }));
+    const QString sessionId = flow().sessionId();
+    state.reset();
+
+    // Another shooter's ZA Rezoruvevi screen was open in between: the service holds her progress.
+    exec(QStringLiteral("INSERT INTO players (id, name, age, isAirPistol, eventType, gender, createdAt, updatedAt, "
+                        "lastActive, pin) VALUES ('p2', 'Bea', 30, 0, 'airRifle10m', 'female', 'x', 'x', 'x', '!')"));
+    ASSERT_TRUE(runTask(service->initializeForPlayer(QStringLiteral("p2"), EventType::airRifle10m)));
+    ASSERT_EQ(service->progress()->playerId, QStringLiteral("p2"));
+    exec(QStringLiteral("UPDATE tx_trainer_progress SET totalWins = 'many' WHERE playerId = 'p1'"));
+
+    const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
+    ASSERT_TRUE(stored);
+    open(stored);
+    EXPECT_FALSE(service->session());
+    EXPECT_FALSE(service->progress());
+    EXPECT_FALSE(programmeState()->badge()->shown());
+    EXPECT_FALSE(state->header()->txTrainerStatusVisible());
+
+    fire(1, kWide);
+    ASSERT_TRUE(resultShows());
+    EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
+    const std::optional<TXTrainerProgress> other =
+        runTask(database->programmes().getTXTrainerProgress(QStringLiteral("p2"), EventType::airRifle10m));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->totalLosses, 0);
+    EXPECT_EQ(other->totalSessions, 0);
+    EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 3);
+    EXPECT_EQ(attemptRow(QStringLiteral("isSuccess")).toInt(), 0);
+    EXPECT_EQ(attemptRow(QStringLiteral("failedShots")).toInt(), 0);
 }
 
 } // namespace

@@ -199,6 +199,16 @@ TEST_F(Grid, TXTrainerPassesByStageAndEvent)
     options.txTrainerStageName.reset();
     grid.setOptions(options);
     EXPECT_EQ(cellColour(grid, 0, 0), red); // no stage: every disc red
+    // A running attempt's own threshold decides, whatever the stage name says.
+    options.passThreshold = 7.0;
+    grid.setOptions(options);
+    EXPECT_EQ(cellColour(grid, 0, 0), green);
+    EXPECT_EQ(cellColour(grid, 0, 1), green); // integer 7
+    options.showDecimal = true;
+    options.passThreshold = 8.0;
+    grid.setOptions(options);
+    EXPECT_EQ(cellColour(grid, 0, 0), green); // 8.9
+    EXPECT_EQ(cellColour(grid, 0, 1), red);   // 7.9
 }
 
 // A sighting cell and the first cell of the first series are revealed apart.

@@ -13,6 +13,7 @@ list(APPEND TARVEX_PROGRAMMES_QML
   tx_trainer/qml/TXTrainerPanel.qml
   tx_trainer/qml/TXTrainerResultDialog.qml
   tx_trainer/qml/TXTrainerScreen.qml
+  tx_trainer/qml/TXTrainerSighterDialog.qml
   tx_trainer/qml/TXTrainerStageCard.qml
   tx_trainer/qml/TXTrainerStatusBadge.qml
 )

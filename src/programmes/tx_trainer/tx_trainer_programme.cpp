@@ -33,6 +33,22 @@ TXTrainerProgrammeState::TXTrainerProgrammeState(TXTrainerService *service, QObj
 {
 }
 
+void TXTrainerProgrammeState::setSighterDialogShown(bool shown)
+{
+    if (m_sighterDialogShown == shown)
+        return;
+    m_sighterDialogShown = shown;
+    emit sighterDialogShownChanged();
+}
+
+void TXTrainerProgrammeState::deleteSighterSession()
+{
+    if (!m_sighterDialogShown)
+        return;
+    setSighterDialogShown(false);
+    emit sighterSessionDeleteRequested();
+}
+
 TXTrainerProgramme::TXTrainerProgramme(TXTrainerService &service, const ProgrammeContext &context)
     : m_service(service), m_match(context.match), m_log(context.log), m_screen(context.screen),
       m_state(std::make_unique<TXTrainerProgrammeState>(&service))
@@ -47,6 +63,8 @@ TXTrainerProgramme::TXTrainerProgramme(TXTrainerService &service, const Programm
         m_screen.leaveScreen();
     });
     QObject::connect(&m_service, &TXTrainerService::sessionChanged, m_state.get(), [this] { publishFigures(); });
+    QObject::connect(m_state.get(), &TXTrainerProgrammeState::sighterSessionDeleteRequested, m_state.get(),
+                     [this] { deleteSessionAndLeave(); });
 }
 
 TXTrainerProgramme::~TXTrainerProgramme()
@@ -182,10 +200,9 @@ QCoro::Task<> TXTrainerProgramme::judge(Shot shot)
         const std::optional<Player> player = m_match.config().player;
         const EventType event = player ? player->currentEventType() : EventType::airPistol10m;
         const double threshold = m_stage ? TXTrainerStageExtension::getScoreThreshold(*m_stage, event) : 8.0;
-        TXTrainerResultTexts::Dialog dialog =
-            TXTrainerResultTexts::failure(0, m_stage, shot.decimalScore, threshold, 0, totalShots());
-        dialog.rows.first().text = QStringLiteral("Session initialization failed. Please restart the match.");
-        m_state->result()->open(dialog);
+        // The failure dialog of shot #0, as without an attempt; the log says why.
+        m_log.addMessage(QStringLiteral("ZA Rezoruvevi: Session initialization failed. Please restart the match."));
+        m_state->result()->open(TXTrainerResultTexts::failure(0, m_stage, shot.decimalScore, threshold, 0, totalShots()));
         co_return;
     }
     try {
@@ -262,6 +279,8 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
     if (!*alive || m_disposed)
         co_return;
     if (!success) {
+        // The total-fail dialog, or nothing, takes the place of the match-complete view.
+        m_match.dismissMatchComplete();
         const auto criteria = TXTrainerStageExtension::getChampionCriteria(attempt->stage, attempt->eventType);
         if (criteria) {
             m_state->result()->open(TXTrainerResultTexts::championTotalFail(*criteria, m_match.totalScore(),
@@ -301,6 +320,45 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
                                                    double(m_match.totalScore()), m_match.totalDecimalScore(),
                                                    m_match.showDecimalScores()};
     m_state->result()->open(TXTrainerResultTexts::win(ended->stage, *progress, levelComplete, figures));
+}
+
+bool TXTrainerProgramme::backRequested()
+{
+    // A dialog on screen has its own way out; a screen on its way out needs no other.
+    if (m_disposed || m_leaving || m_finished || m_state->result()->shown() || m_state->sighterDialogShown())
+        return true;
+    // Match shots only: sighting shots alone still leave nothing worth keeping.
+    if (m_match.matchShotsFired() == 0) {
+        m_state->showSighterDialog();
+        return true;
+    }
+    m_leaving = true;
+    m_screen.leaveScreen();
+    return true;
+}
+
+void TXTrainerProgramme::deleteSessionAndLeave()
+{
+    if (m_disposed || m_leaving)
+        return;
+    m_leaving = true;
+    // A match shot filed while the dialog was open is kept: the match is saved instead.
+    if (m_match.matchShotsFired() > 0) {
+        m_screen.leaveScreen();
+        return;
+    }
+    m_finished = true;
+    // Not awaited: the screen leaves meanwhile, and its save writes nothing of a deleted session.
+    [](QCoro::Task<> deleting, QString id) -> QCoro::Task<> {
+        try {
+            co_await std::move(deleting);
+            AppLogger::log(QStringLiteral("ZA Rezoruvevi sighter session deleted: ") + id, {.tag = kTag});
+        } catch (const std::exception &e) {
+            AppLogger::log(QStringLiteral("Error deleting ZA Rezoruvevi session: ") + QString::fromUtf8(e.what()),
+                           {.tag = kTag, .level = LogLevel::error});
+        }
+    }(m_match.deleteSession(), m_match.sessionId());
+    m_screen.leaveScreen();
 }
 
 void TXTrainerProgramme::dispose()

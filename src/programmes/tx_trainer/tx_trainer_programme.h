@@ -31,6 +31,8 @@ class TXTrainerProgrammeState : public QObject
     QML_UNCREATABLE("Made by the TX Trainer programme")
     Q_PROPERTY(TXTrainerBadgeState *badge READ badge CONSTANT)
     Q_PROPERTY(TXTrainerResultDialogState *result READ result CONSTANT)
+    // "DELETE SIGHTER SESSION?": a back request before the first match shot asks it.
+    Q_PROPERTY(bool sighterDialogShown READ sighterDialogShown NOTIFY sighterDialogShownChanged)
 
 public:
     explicit TXTrainerProgrammeState(TXTrainerService *service, QObject *parent = nullptr);
@@ -41,14 +43,26 @@ public:
     bool opening() const { return m_opening; }
     void setOpening(bool opening) { m_opening = opening; }
 
+    bool sighterDialogShown() const { return m_sighterDialogShown; }
+    void showSighterDialog() { setSighterDialogShown(true); }
+    // "Cancel": the dialog closes, the match goes on.
+    Q_INVOKABLE void keepSighterSession() { setSighterDialogShown(false); }
+    // "Delete & Exit": the dialog closes; the programme deletes the session and leaves.
+    Q_INVOKABLE void deleteSighterSession();
+
 signals:
     // A shot could not be judged: the text of a short notice.
     void errorNotice(const QString &text);
+    void sighterDialogShownChanged();
+    void sighterSessionDeleteRequested();
 
 private:
+    void setSighterDialogShown(bool shown);
+
     TXTrainerBadgeState *m_badge;
     TXTrainerResultDialogState *m_result;
     bool m_opening = false;
+    bool m_sighterDialogShown = false;
 };
 
 // The TX Trainer on the scoring screen: a 60-shot match whose every match shot is judged against
@@ -74,6 +88,9 @@ public:
     bool matchEnded() override { return true; }
     QCoro::Task<> complete(ProgrammeCompletion how) override;
     MatchCompleteView matchCompleteView() const override;
+    // Before the first match shot: "DELETE SIGHTER SESSION?"; after it: the match is saved and
+    // the screen closes (resuming the session later goes on with the same attempt).
+    bool backRequested() override;
     void dispose() override;
     QObject *state() const override { return m_state.get(); }
     QUrl panel() const override;
@@ -84,6 +101,9 @@ private:
     QCoro::Task<> initialize();
     QCoro::Task<> judge(Shot shot);
     QCoro::Task<> completeAttempt();
+    // "Delete & Exit": the scoring session goes with everything stored of it (its sighting shots,
+    // its attempt, which has no shot); the progress is not touched. The screen closes.
+    void deleteSessionAndLeave();
     // The header's figures follow the attempt: its threshold, and at champion the total to reach.
     void publishFigures();
     void log(const QString &line, bool error = false) const;
@@ -101,6 +121,8 @@ private:
     bool m_disposed = false;
     // The shooter has acknowledged a result: nothing more is judged.
     bool m_finished = false;
+    // The screen has been asked to close.
+    bool m_leaving = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

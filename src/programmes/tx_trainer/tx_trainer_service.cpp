@@ -143,6 +143,8 @@ QCoro::Task<bool> TXTrainerService::initializeForPlayer(QString playerId, EventT
         co_return true;
     } catch (const std::exception &e) {
         logLine(QStringLiteral("Failed to initialize TX Trainer: ") + errorText(e));
+        // Whatever was held before belongs to another load, perhaps another player's.
+        setProgress(std::nullopt);
         emit statusChanged();
         co_return false;
     }
@@ -271,6 +273,8 @@ QCoro::Task<> TXTrainerService::endSession(bool success, QString reason)
         const TXTrainerSession attempt = *m_session;
         const TXTrainerProgress progress = *m_progress;
         const TXTrainerStage stage = attempt.stage;
+        if (progress.playerId != attempt.playerId || progress.eventType != attempt.eventType)
+            throw std::runtime_error("the progress held is not the attempt's player's and event's");
 
         TXTrainerSessionChanges ending;
         ending.isSuccess = success;
@@ -420,7 +424,11 @@ QCoro::Task<> TXTrainerService::restoreSessionState(QString scoringSessionId)
             co_return;
         }
         auto loading = initializeForPlayer(attempt->playerId, attempt->eventType);
-        co_await std::move(loading);
+        if (!co_await std::move(loading)) {
+            // Without its player's progress the attempt could not be ended: it is not made current.
+            logLine(QStringLiteral("Failed to restore TX Trainer session: the progress of its player could not be loaded"));
+            co_return;
+        }
         // The restored attempt stays current: loading the progress never swaps in another one.
         setSession(attempt);
         setActive(true);

@@ -78,7 +78,8 @@ public:
     int pendingWork() const { return m_queue.waiting(); }
 
     // Loads the player's progress in the event, or creates and stores the first one when none is
-    // stored. A progress that cannot be read answers false and is never replaced.
+    // stored. A progress that cannot be read answers false and is never replaced; the service then
+    // holds no progress.
     QCoro::Task<bool> initializeForPlayer(QString playerId, EventType eventType);
     // Creates, stores and makes current a new attempt of the scoring session at `stage`; false
     // without progress or when the stage is locked (the held attempt stays as it was).
@@ -98,8 +99,9 @@ public:
     QCoro::Task<std::optional<TXTrainerCertificate>> generateCertificate(TXTrainerSession attempt,
                                                                          TXTrainerProgress progress,
                                                                          std::optional<QString> photoPath);
-    // Makes the attempt of the scoring session (found by its id) current and loads its player's
-    // progress; nothing changes when the session has no attempt.
+    // Loads the player's progress of the scoring session's attempt (found by its id) and makes the
+    // attempt current; nothing changes when the session has no attempt, and the attempt is not
+    // made current when its player's progress cannot be loaded.
     QCoro::Task<> restoreSessionState(QString scoringSessionId);
     // Drops the current attempt (its row stays).
     void clearSession();
@@ -115,8 +117,9 @@ signals:
 
 private:
     QCoro::Task<TXTrainerShotResult> judge(Shot shot, QString scoringSessionId);
-    // Ends the current attempt and moves the ladder; errors are logged and passed on. A read-back
-    // of the stored progress that differs from what was written is logged, not raised.
+    // Ends the current attempt and moves the ladder; errors are logged and passed on. A progress
+    // held of another player or event than the attempt's is an error, and nothing is written. A
+    // read-back of the stored progress that differs from what was written is logged, not raised.
     QCoro::Task<> endSession(bool success, QString reason);
     QCoro::Task<> createOrLoadProgress(QString playerId, EventType eventType);
 

@@ -80,6 +80,20 @@ FocusScope {
         }
         return false
     }
+    // The navigator's back (Alt+Left, the back key, the mouse's back button): the programme's
+    // own answer (TX Trainer's), else the exit confirmation. Escape and the app bar's exit control
+    // always ask the exit confirmation.
+    // (An open dialog holds the keyboard and, modal, the mouse.)
+    Shortcut {
+        sequences: ["Alt+Left", "Back"]
+        enabled: root.takesKeys && !root.popupHasFocus
+        onActivated: root.handleBack()
+    }
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        enabled: root.takesKeys
+        onTapped: root.handleBack()
+    }
     Shortcut {
         sequence: "F11"
         enabled: root.takesKeys
@@ -100,6 +114,13 @@ FocusScope {
         else if (root.views.isFullscreen)
             root.views.escape()
         else
+            root.showExitConfirmation()
+    }
+
+    function handleBack() {
+        if (root.certificateShown)
+            root.screen.matchComplete.closeCertificate()
+        else if (!root.screen.answerBack())
             root.showExitConfirmation()
     }
 

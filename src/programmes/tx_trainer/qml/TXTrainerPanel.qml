@@ -3,9 +3,9 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 import Tarvex.Programmes
 
-// The TX Trainer's part of the scoring screen below the header: the result dialog over the
-// screen, and the notice of a shot that could not be judged. It takes no room of its own (the
-// badge sits in the header).
+// The TX Trainer's part of the scoring screen below the header: over the screen the result
+// dialog and the question a back request asks before the first match shot, and the notice of a
+// shot that could not be judged. It takes no room of its own (the badge sits in the header).
 Item {
     id: panel
     required property TXTrainerProgrammeState programme
@@ -31,6 +31,9 @@ Item {
 
     TXTrainerResultDialog {
         outcome: panel.programme.result
+    }
+    TXTrainerSighterDialog {
+        programme: panel.programme
     }
 
     Connections {

@@ -251,11 +251,16 @@ Page {
                                 GradientStop { position: 1; color: Qt.rgba(certificateCard.modelData.color.r, certificateCard.modelData.color.g, certificateCard.modelData.color.b, 0.1) }
                             }
                         }
-                        contentItem: ColumnLayout {
-                            spacing: Responsive.tinyPadding
+                        // The head at the top, the date and the arrow at the bottom, the title in
+                        // between (two lines at most, cut to the room left): nothing falls off a
+                        // short card.
+                        contentItem: Item { // qmllint disable deferred-property-id
                             RowLayout {
-                                Layout.fillWidth: true
-                                Layout.margins: Responsive.smallPadding
+                                id: cardHead
+                                anchors.top: parent.top
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.margins: Responsive.smallPadding
                                 spacing: Responsive.smallPadding
                                 Rectangle {
                                     implicitWidth: Responsive.iconSize + Responsive.smallPadding
@@ -292,10 +297,14 @@ Page {
                                 }
                             }
                             Label {
+                                objectName: "txTrainerCertificateTitle"
                                 textFormat: Text.PlainText
-                                Layout.fillWidth: true
-                                Layout.leftMargin: Responsive.smallPadding
-                                Layout.rightMargin: Responsive.smallPadding
+                                anchors.top: cardHead.bottom
+                                anchors.bottom: cardFoot.top
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.leftMargin: Responsive.smallPadding
+                                anchors.rightMargin: Responsive.smallPadding
                                 text: certificateCard.modelData.title
                                 color: Colors.white
                                 font.bold: true
@@ -303,19 +312,29 @@ Page {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
                             }
-                            Item { Layout.fillHeight: true }
                             RowLayout {
-                                Layout.fillWidth: true
-                                Layout.margins: Responsive.smallPadding
+                                id: cardFoot
+                                anchors.bottom: parent.bottom
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.margins: Responsive.smallPadding
                                 Label {
+                                    objectName: "txTrainerCertificateDate"
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: certificateCard.modelData.date
                                     color: Colors.white70
                                     font.pixelSize: Responsive.captionSize
+                                    elide: Text.ElideRight
                                 }
-                                MaterialIcon { name: Icons.arrowForward; size: Responsive.smallIconSize; color: Colors.white70 }
+                                MaterialIcon {
+                                    objectName: "txTrainerCertificateArrow"
+                                    name: Icons.arrowForward
+                                    size: Responsive.smallIconSize
+                                    color: Colors.white70
+                                }
                             }
                         }
                     }
