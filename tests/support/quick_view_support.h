@@ -483,7 +483,7 @@ inline ::testing::AssertionResult textsShownWhole(QQuickWindow *window, const QS
         return ::testing::AssertionFailure() << "no text named " << name.toStdString() << " is shown";
     if (!cut.isEmpty())
         return ::testing::AssertionFailure() << cut.size() << " of " << shown << " texts named " << name.toStdString()
-                                             << " are cut: " << cut.join(QStringLiteral(", ")).toStdString();
+                                             << " are cut, among them: " << cut.mid(0, 4).join(QStringLiteral(", ")).toStdString();
     return ::testing::AssertionSuccess();
 }
 

@@ -76,8 +76,8 @@ Page {
         property bool qualifierShown: false
         readonly property string numberFamily: line.digits ? "Iceland" : c1.font.family
         spacing: 0
-        Cell { id: c1; objectName: line.digits ? "rankCell" : ""; Layout.preferredWidth: page.rankWidth; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong }
-        Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor }
+        Cell { id: c1; objectName: line.digits ? "rankCell" : ""; Layout.preferredWidth: page.rankWidth; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong } // qmllint disable unqualified
+        Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor } // qmllint disable unqualified
         Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
         Repeater {
             model: 6
@@ -92,8 +92,8 @@ Page {
                 font.family: line.numberFamily // qmllint disable unqualified
             }
         }
-        Cell { objectName: line.digits ? "totalCell" : ""; Layout.preferredWidth: page.totalWidth; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily }
-        Cell { visible: line.qualifierShown; Layout.preferredWidth: page.qualifierWidth; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true }
+        Cell { objectName: line.digits ? "totalCell" : ""; Layout.preferredWidth: page.totalWidth; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily } // qmllint disable unqualified
+        Cell { visible: line.qualifierShown; Layout.preferredWidth: page.qualifierWidth; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true } // qmllint disable unqualified
     }
 
     ColumnLayout {
