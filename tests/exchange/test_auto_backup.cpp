@@ -291,6 +291,26 @@ TEST_F(AutoBackup, OfTwoFilesOfOnePlayerTheNewerDecidesAndABrokenFileIsReportedN
     EXPECT_TRUE(appLog().contains(QStringLiteral("Failed to restore from ") + report.files[0].path));
 }
 
+// A file nested 60,000 levels deep among the backups crashed the restore: it is reported, and the
+// good backup beside it restores.
+TEST_F(AutoBackup, ADeeplyNestedFileAmongTheBackupsIsReportedAndTheOthersRestore)
+{
+    addPlayer(QStringLiteral("1001"), QStringLiteral("Kept"), false);
+    awaitTask(backup->triggerBackupIfNeeded());
+    writeFile(folder() + QStringLiteral("/x.txplayer"), "{\"a\":" + QByteArray(60000, '[') + "1" + QByteArray(60000, ']') + ",\"b\":1}");
+
+    freshInstallation();
+    const QStringList found = awaitTask(backup->findBackupFiles());
+    ASSERT_EQ(found.size(), 2);
+    const BackupRestoreReport report = awaitTask(backup->restoreFromBackupFiles(found));
+    EXPECT_EQ(report.restored, 1);
+    ASSERT_EQ(report.files.size(), 2);
+    EXPECT_TRUE(report.files[0].path.endsWith(QStringLiteral("/x.txplayer")));
+    EXPECT_FALSE(report.files[0].restored);
+    EXPECT_EQ(report.files[0].text, QStringLiteral("Error parsing file. The file format is invalid or corrupted."));
+    EXPECT_EQ(awaitTask(db->players().getPlayerById(QStringLiteral("1001")))->name, QStringLiteral("Kept"));
+}
+
 TEST_F(AutoBackup, APhotoNameFromTheBackupCannotReachOutsideTheFolder)
 {
     // A backup whose "photoPath" names a file elsewhere: the player restores without that file.
