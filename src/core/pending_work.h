@@ -14,8 +14,7 @@
 // busy machine.
 namespace PendingWork {
 
-// Counts one wait for as long as it lives. A copy counts as one more (an awaiter that holds a Scope
-// may be copied into the awaiting coroutine).
+// Counts one wait for as long as it lives; a copy counts as one more.
 class Scope
 {
 public:

@@ -19,6 +19,7 @@
 #include "../discovery/scripted_scan_network.h"
 #include "../match/match_test_support.h"
 #include "database_test_access.h"
+#include "wait.h"
 
 class DiscoveryScreenTest : public TempHomeTest
 {

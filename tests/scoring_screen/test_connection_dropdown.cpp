@@ -348,10 +348,10 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
     EXPECT_FALSE(runTask(repository->getDeviceById(lane.id))->isDefault);
     // The second notice waits for the first.
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 added to defaults"));
-    clock->advance(ConnectionMenus::kNoticeMs);
+    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 removed from defaults"));
     EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::WarningNotice);
-    clock->advance(ConnectionMenus::kNoticeMs);
+    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     EXPECT_TRUE(notice().isEmpty());
 
     // Rename: a blank name is refused, a typed one is cleaned and stored.
@@ -394,7 +394,7 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
     EXPECT_EQ(notice(), QStringLiteral("Failed to update defaults for Lane 1"));
     EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
     EXPECT_FALSE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
-    clock->advance(ConnectionMenus::kNoticeMs);
+    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
     dropdown->openOptions(0);
     dropdown->askRename();
@@ -403,7 +403,7 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 1")});
 
     // The scan dialog's star says the same.
-    clock->advance(ConnectionMenus::kNoticeMs);
+    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     ScanDialogState &scan = *state->scanDialog();
     QCoro::Task<std::optional<ScanChoice>> showing = scan.show();
     scan.setFinds({{address(41), 10901}}, {QStringLiteral("Lane 1")});
@@ -433,7 +433,7 @@ TEST_F(ConnectionDropdownTest, TheWifiCommandReachesTheTargetWholeAndNoEchoShows
     EXPECT_EQ(notice(), QStringLiteral("Please enter SSID"));
     EXPECT_TRUE(target.receivedBytes().isEmpty());
     EXPECT_TRUE(dropdown->isOpen());
-    clock->advance(ConnectionMenus::kNoticeMs);
+    advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
     int cleared = 0;
     QObject listening;

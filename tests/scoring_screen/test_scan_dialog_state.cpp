@@ -131,7 +131,7 @@ TEST_F(ScanDialogStateTest, StatusLinesCountTheFinds)
         open(false);
         for (const auto &[line, sender] : c.replies)
             reply(line, sender);
-        clock->advance(10'500);
+        advanceAfterWork(clock.clock(), 10'500);
         EXPECT_EQ(dialog->status(), ScanDialogState::Status::Completed);
         EXPECT_EQ(dialog->statusLine(), c.line);
         EXPECT_EQ(dialog->body(),
@@ -161,9 +161,9 @@ TEST_F(ScanDialogStateTest, TheAutomaticScanTakesTheOnlyReachableFindAfterItsWai
     open(true);
     reply(kLanReply, kLanSender);
     reply(kRangeReply, kRangeSender);
-    clock->advance(ScanDialogState::kAutoSelectWhileScanningMs - 1);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectWhileScanningMs - 1);
     EXPECT_FALSE(settledDone());
-    clock->advance(1);
+    advanceAfterWork(clock.clock(), 1);
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
     ASSERT_TRUE(run->result);
     EXPECT_EQ(run->result->address, kRangeSender);
@@ -174,9 +174,9 @@ TEST_F(ScanDialogStateTest, ASecondReachableFindStopsTheAutomaticChoice)
 {
     open(true);
     reply(kRangeReply, kRangeSender);
-    clock->advance(1000);
+    advanceAfterWork(clock.clock(), 1000);
     reply(kSecondReply, kSecondSender);
-    clock->advance(1000);
+    advanceAfterWork(clock.clock(), 1000);
     EXPECT_FALSE(settledDone()) << "two reachable finds: the shooter chooses";
 }
 
@@ -187,10 +187,10 @@ TEST_F(ScanDialogStateTest, ATouchOfTheListStopsTheAutomaticChoiceForGood)
     dialog->stop();
     dialog->setFinds({{kRangeSender, 10901}}, {QStringLiteral("Lane 1")});
     dialog->markInteracted();
-    clock->advance(ScanDialogState::kAutoSelectMs + 100);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectMs + 100);
     EXPECT_FALSE(settledDone());
     dialog->setFinds({{kSecondSender, 10901}}, {QStringLiteral("Lane 2")});
-    clock->advance(ScanDialogState::kAutoSelectMs + 100);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectMs + 100);
     EXPECT_FALSE(settledDone()) << "a later list does not give the automatic choice back";
 }
 
@@ -200,17 +200,17 @@ TEST_F(ScanDialogStateTest, AListChangedAfterTheScanIsTakenAfter800MsAndTheManua
     open(true);
     dialog->stop();
     dialog->setFinds({{kRangeSender, 10901}}, {QStringLiteral("Lane 1")});
-    clock->advance(ScanDialogState::kAutoSelectMs);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectMs);
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
     ASSERT_TRUE(run->result);
 
     // The manual dialog never chooses by itself.
     open(false);
     dialog->setFinds({{kRangeSender, 10901}}, {QStringLiteral("Lane 1")});
-    clock->advance(ScanDialogState::kAutoSelectWhileScanningMs + 100);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectWhileScanningMs + 100);
     EXPECT_FALSE(settledDone());
     linkReturns();
-    clock->advance(ScanDialogState::kReconnectedCloseMs - 300);
+    advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs - 300);
     EXPECT_FALSE(settledDone()) << "the manual dialog does not watch the link";
     EXPECT_FALSE(dialog->showReconnectedBanner());
 }
@@ -219,24 +219,24 @@ TEST_F(ScanDialogStateTest, TheLinkComingBackClosesTheAutomaticScanUnlessTheShoo
 {
     open(true);
     EXPECT_TRUE(dialog->showContextBanner());
-    clock->advance(1000);
+    advanceAfterWork(clock.clock(), 1000);
     linkReturns(false);
     EXPECT_FALSE(dialog->showReconnectedBanner()) << "a version not yet confirmed is no return";
     linkReturns();
     EXPECT_TRUE(dialog->showReconnectedBanner());
     EXPECT_FALSE(dialog->showContextBanner());
     reply(kRangeReply, kRangeSender);
-    clock->advance(ScanDialogState::kReconnectedCloseMs);
+    advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs);
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
     EXPECT_FALSE(run->result) << "no auto choice after the return; closed without one";
 
     // Twenty seconds in, with the list touched: the banner stays for the shooter to close.
     open(true);
     dialog->markInteracted();
-    clock->advance(20'000);
+    advanceAfterWork(clock.clock(), 20'000);
     linkReturns();
     linkReturns();
-    clock->advance(ScanDialogState::kReconnectedCloseMs * 2);
+    advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs * 2);
     EXPECT_FALSE(settledDone());
     EXPECT_TRUE(dialog->showReconnectedBanner());
 }
@@ -279,7 +279,7 @@ TEST_F(ScanDialogStateTest, AStarSavesTheFindWhenNeededAndFlipsItsDefault)
     ASSERT_EQ(defaults.size(), 1);
     EXPECT_EQ(defaults.first().ipAddress, QStringLiteral("10.20.30.77"));
 
-    clock->advance(ScanDialogState::kNoticeMs);
+    advanceAfterWork(clock.clock(), ScanDialogState::kNoticeMs);
     EXPECT_TRUE(dialog->notice().isEmpty());
     dialog->toggleDefault(0);
     ASSERT_TRUE(waitUntil([&] { return !dialog->notice().isEmpty(); }));
@@ -295,13 +295,13 @@ TEST_F(ScanDialogStateTest, OpenedAgainBeforeItsClosingWasHandedOnEachOpeningEnd
     open(true);
     const std::shared_ptr<Run> first = run;
     linkReturns();
-    clock->advance(ScanDialogState::kReconnectedCloseMs);
+    advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs);
     EXPECT_FALSE(dialog->isOpen());
     open(true);
     const std::shared_ptr<Run> second = run;
     dialog->stop();
     dialog->setFinds({{kRangeSender, 10901}}, {QStringLiteral("Lane 1")});
-    clock->advance(ScanDialogState::kAutoSelectMs);
+    advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectMs);
     EXPECT_FALSE(dialog->isOpen());
     ASSERT_TRUE(waitUntil([&] { return first->done && second->done; }));
     EXPECT_FALSE(first->result);
@@ -309,7 +309,7 @@ TEST_F(ScanDialogStateTest, OpenedAgainBeforeItsClosingWasHandedOnEachOpeningEnd
     EXPECT_EQ(second->result->address, kRangeSender);
     // Nothing is left to arrive for either of them.
     QCoreApplication::processEvents();
-    clock->advance(10'500);
+    advanceAfterWork(clock.clock(), 10'500);
     QCoreApplication::processEvents();
 }
 
@@ -321,25 +321,25 @@ TEST_F(ScanDialogStateTest, TheAutomaticScanOpensAgainAfterItClosedAsOftenAsReco
         SCOPED_TRACE(round);
         open(true);
         reply(kRangeReply, kRangeSender);
-        clock->advance(ScanDialogState::kAutoSelectWhileScanningMs);
+        advanceAfterWork(clock.clock(), ScanDialogState::kAutoSelectWhileScanningMs);
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
         ASSERT_TRUE(run->result);
         EXPECT_EQ(run->result->address, kRangeSender);
-        clock->advance(4000);
+        advanceAfterWork(clock.clock(), 4000);
 
         open(true);
         dialog->markInteracted();
-        clock->advance(3000);
+        advanceAfterWork(clock.clock(), 3000);
         dialog->rescan();
-        clock->advance(3000);
+        advanceAfterWork(clock.clock(), 3000);
         dialog->close();
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
         EXPECT_FALSE(run->result);
 
         open(true);
         linkReturns();
-        clock->advance(ScanDialogState::kReconnectedCloseMs);
+        advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs);
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
-        clock->advance(6000);
+        advanceAfterWork(clock.clock(), 6000);
     }
 }
