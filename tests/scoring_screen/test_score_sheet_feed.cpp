@@ -216,8 +216,8 @@ TEST_F(ScoreSheetFeedTest, APhoneWindowShortensTheStatisticsAndTheDoubleTapReach
     fire(hit(9.0, 3, 4));
     const auto labels = [this] {
         QStringList names;
-        for (const QVariant &line : display().shotDetails()->statistics())
-            names << line.toMap().value(QStringLiteral("label")).toString();
+        for (const auto &[label, value] : display().shotDetails()->statistics())
+            names << label;
         return names;
     };
     EXPECT_TRUE(labels().contains(QStringLiteral("Windage")));
