@@ -107,12 +107,12 @@ void writeWhole(const QString &path, const std::function<void(QIODevice &)> &wri
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error(QStringLiteral("cannot restrict %1 to its owner").arg(path).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot restrict %1 to its owner").arg(path).toStdString());
     writeContent(file);
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 void writeWhole(const QString &path, const QByteArray &bytes)
