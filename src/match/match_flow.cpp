@@ -15,7 +15,6 @@
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QUuid>
 
@@ -304,7 +303,7 @@ QCoro::Task<> MatchFlow::deleteSession()
     MatchStore &store = *m_services.store;
     // A write already under way would bring the row back after the delete.
     while (self && m_saver.isSaving())
-        co_await qCoro(&m_saver, &SessionSaver::idle);
+        co_await m_saver.nextIdle();
     co_await store.deleteSession(id);
 }
 

@@ -4,7 +4,6 @@
 #include "core/timeout.h"
 #include "match/match_store.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 
 namespace {
@@ -46,7 +45,7 @@ QCoro::Task<> SessionSaver::save()
     if (m_inFlight) {
         // The running save took the match as it was; this change waits for the pending one.
         m_pending = true;
-        co_await qCoro(this, &SessionSaver::idle);
+        co_await nextIdle();
         co_return;
     }
     QPointer<SessionSaver> self(this);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <coroutine>
 #include <functional>
 #include <optional>
 
@@ -45,6 +46,23 @@ public:
     // Saves when there are unsaved changes; completes when the save that covers the match as it
     // is now has ended (successful or not). Never throws.
     QCoro::Task<> save();
+
+    // Awaits the next idle(): the awaiting coroutine is resumed once, from the event loop. Two
+    // idle() signals before that resumption post one resumption only (an awaiter on the signal
+    // itself would be resumed by the first and touched again by the second after it ended). A
+    // saver destroyed first never resumes it.
+    struct IdleAwaiter
+    {
+        SessionSaver *saver;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> awaiting) const
+        {
+            QObject::connect(saver, &SessionSaver::idle, saver, [awaiting] { awaiting.resume(); },
+                             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        }
+        void await_resume() const noexcept {}
+    };
+    IdleAwaiter nextIdle() { return IdleAwaiter{this}; }
 
 signals:
     void hasUnsavedChangesChanged();
