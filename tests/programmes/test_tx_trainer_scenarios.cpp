@@ -395,10 +395,8 @@ TEST_F(TXTrainerScenarioTest, AFailedCompletionSwitchesTheMatchCompleteViewOff)
         }
         open();
         fire(60, x);
-        ASSERT_TRUE(waitUntil([&] {
-            clock->advance(20);
-            return !service->session() || result().shown();
-        }));
+        // The clock moves only while no database work is pending.
+        ASSERT_TRUE(waitUntil(clock.clock(), 20, [&] { return !service->session() || result().shown(); }));
         EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
         EXPECT_FALSE(flow().showMatchCompleteView());
         EXPECT_EQ(result().shown() ? result().content().title : QString(), QString::fromUtf8(c.title));
