@@ -174,13 +174,21 @@ private:
     std::atomic<quint64> *m_interrupt;
 };
 
-SystemClock &writeBoundClock()
+std::atomic<Clock *> g_defaultWriteBoundClock{nullptr};
+
+Clock &writeBoundClock()
 {
-    static SystemClock clock;
-    return clock;
+    static SystemClock system;
+    Clock *clock = g_defaultWriteBoundClock.load();
+    return clock ? *clock : system;
 }
 
 } // namespace
+
+void DatabaseWorker::setDefaultWriteTimeoutClock(Clock *clock)
+{
+    g_defaultWriteBoundClock.store(clock);
+}
 
 // An open under way: callers that arrive meanwhile wait for its outcome.
 struct DatabaseWorker::PendingOpen
@@ -278,7 +286,7 @@ QCoro::Task<> DatabaseWorker::runOnWorker(std::function<void(SqliteDb &)> work, 
     job->now = calledAt;
     job->number = ++m_lastWrite;
     BoundedWorkerAwaiter awaiter(m_pool.get(), m_context.get(), job,
-                                 m_writeTimeoutClock ? *m_writeTimeoutClock : static_cast<Clock &>(writeBoundClock()),
+                                 m_writeTimeoutClock ? *m_writeTimeoutClock : writeBoundClock(),
                                  kWriteTimeoutMs, &m_runningWrite, &m_interruptWrite);
     co_await awaiter;
 }

@@ -45,8 +45,12 @@ public:
     DatabaseWorker(const DatabaseWorker &) = delete;
     DatabaseWorker &operator=(const DatabaseWorker &) = delete;
 
-    // The clock the write bound is measured by (nullptr: the system clock), for tests.
+    // The clock the write bound is measured by (nullptr: the default clock below), for tests.
     void setWriteTimeoutClock(Clock *clock) { m_writeTimeoutClock = clock; }
+    // The clock of every worker not given one of its own (nullptr: the system clock). The tests'
+    // main gives one that stands still: there a write is bounded only where a test means it to be,
+    // never because the machine is slow.
+    static void setDefaultWriteTimeoutClock(Clock *clock);
 
     // Full path of the default file; creates the application-support folder when it is missing.
     static QString getDatabasePath();

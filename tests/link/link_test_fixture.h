@@ -119,7 +119,9 @@ protected:
     {
         for (const QString &chunk : chunks)
             handler->handleSocketData(chunk);
-        QCoreApplication::processEvents();
+        // The handler routes what came in slices of a few milliseconds: on a slow machine the
+        // rest waits for later turns of the loop, which all run here before the test looks.
+        handleEvents();
     }
 
     LinkRecorder rec;

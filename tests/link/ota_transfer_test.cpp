@@ -82,9 +82,9 @@ protected:
     }
 
     void start() { update = runUpdate(*service, *handler, &result); }
-    bool finished()
+    bool finished(int patienceMs = kPatienceMs)
     {
-        const bool done = waitUntil([&] { return result.has_value(); });
+        const bool done = waitUntil([&] { return result.has_value(); }, patienceMs);
         if (!done)
             ADD_FAILURE() << console.mid(std::max<qsizetype>(0, console.size() - 8)).join(QLatin1Char('\n')).toStdString();
         return done;
@@ -128,7 +128,9 @@ TEST_F(OtaTransferTest, SendsAMegabyteImageChunkByChunkWithProgress)
     const QByteArray image = writeFirmware(1 << 20);
     target.answerFirmwareUpdate();
     start();
-    ASSERT_TRUE(finished());
+    // 256 chunks, each a round trip through the loopback: under the sanitizers on a loaded
+    // machine that takes more than a minute.
+    ASSERT_TRUE(finished(3 * kPatienceMs));
     EXPECT_EQ(result, true);
     EXPECT_EQ(target.firmwareImage(), image);
 

@@ -528,10 +528,10 @@ TEST_F(ReviewScreensTest, TheShareDialogHandsTheCaptureToTheShareSheet)
         return waitUntil([&] { return dialogOpen(smoke, QStringLiteral("shareDialog")); });
     };
     // Waits for the share sheet's `count`th file, running the capture's waits on the virtual clock.
-    // The real limit is the suite's patience: on a loaded machine the grabs of every page at three
-    // times their size and their document take well over half a minute.
+    // On a loaded machine the grabs of every page at three times their size and their document
+    // take minutes: the real limit only ends a hang.
     const auto sharedFiles = [&](int count) {
-        return waitUntil(clock, 50, [&] { return sheet.shared.size() >= count; });
+        return waitUntil(clock, 50, [&] { return sheet.shared.size() >= count; }, 3 * kPatienceMs);
     };
 
     // Dismissed: only the first notice, nothing captured or shared.
