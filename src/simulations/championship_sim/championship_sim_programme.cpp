@@ -7,7 +7,7 @@
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/ranking_programme.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 
 namespace {
 
@@ -77,17 +77,21 @@ ProgrammeCard championshipSimCard()
 }
 
 void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
-                                 SimulationStates *screens)
+                                 const SimulationScreenServices *screens)
 {
     registry.add(MatchMode::championshipSim, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<ChampionshipSimSession>(data, service));
     });
-    if (screens) {
-        addSimulationScreens<ChampSimResult>(
-            registry.screens(), QStringLiteral("championshipSim"), QStringLiteral("ChampionshipSimScreen.qml"),
-            QStringLiteral("ChampionshipResultScreen.qml"),
-            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createChampionshipSimSetupState(owner, player); },
-            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createChampionshipResultState(owner, result); });
-        registry.screens().addCard(championshipSimCard());
-    }
+    if (!screens)
+        return;
+    const SimulationScreenServices made = *screens;
+    addSimulationScreens<ChampSimResult>(
+        registry.screens(), QStringLiteral("championshipSim"),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipSimScreen.qml")),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipResultScreen.qml")),
+        [made](const Player &player, QObject *owner) { return new ChampionshipSimSetupState(made.data, player, owner); },
+        [made](const ChampSimResult &result, QObject *owner) {
+            return new ChampionshipResultState(result, made.pdfSaver, made.clock, owner);
+        });
+    registry.screens().addCard(championshipSimCard());
 }
