@@ -82,16 +82,14 @@ void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataSer
     registry.add(MatchMode::championshipSim, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<ChampionshipSimSession>(data, service));
     });
-    if (!screens)
-        return;
-    const SimulationScreenServices made = *screens;
     addSimulationScreens<ChampSimResult>(
-        registry.screens(), QStringLiteral("championshipSim"),
+        registry, screens, championshipSimCard(),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipSimScreen.qml")),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipResultScreen.qml")),
-        [made](const Player &player, QObject *owner) { return new ChampionshipSimSetupState(made.data, player, owner); },
-        [made](const ChampSimResult &result, QObject *owner) {
-            return new ChampionshipResultState(result, made.pdfSaver, made.clock, owner);
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new ChampionshipSimSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const ChampSimResult &result, QObject *owner) {
+            return new ChampionshipResultState(result, services.pdfSaver, services.clock, owner);
         });
-    registry.screens().addCard(championshipSimCard());
 }

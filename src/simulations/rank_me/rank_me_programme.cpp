@@ -78,16 +78,14 @@ void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &dat
     registry.add(MatchMode::rankMe, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<RankMeSession>(data, service));
     });
-    if (!screens)
-        return;
-    const SimulationScreenServices made = *screens;
     addSimulationScreens<RankMeResult>(
-        registry.screens(), QStringLiteral("rankMe"),
+        registry, screens, rankMeCard(),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeSetupScreen.qml")),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeResultScreen.qml")),
-        [made](const Player &player, QObject *owner) { return new RankMeSetupState(made.data, player, owner); },
-        [made](const RankMeResult &result, QObject *owner) {
-            return new RankMeResultState(result, made.pdfSaver, made.clock, owner);
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new RankMeSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const RankMeResult &result, QObject *owner) {
+            return new RankMeResultState(result, services.pdfSaver, services.clock, owner);
         });
-    registry.screens().addCard(rankMeCard());
 }

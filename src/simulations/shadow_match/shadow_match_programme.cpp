@@ -95,16 +95,14 @@ void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &se
     registry.add(MatchMode::shadowMatch, [&service](const ProgrammeContext &context) {
         return std::make_unique<ShadowMatchProgramme>(context, service, Clock::instance());
     });
-    if (!screens)
-        return;
-    const SimulationScreenServices made = *screens;
     addSimulationScreens<ShadowMatchResult>(
-        registry.screens(), QStringLiteral("shadowMatch"),
+        registry, screens, shadowMatchCard(),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchSetupScreen.qml")),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")),
-        [made](const Player &player, QObject *owner) { return new ShadowMatchSetupState(made.data, made.random, player, owner); },
-        [made](const ShadowMatchResult &result, QObject *owner) {
-            return new ShadowMatchResultState(result, made.pdfSaver, made.clock, owner);
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new ShadowMatchSetupState(services.data, services.random, player, owner);
+        },
+        [](const SimulationScreenServices &services, const ShadowMatchResult &result, QObject *owner) {
+            return new ShadowMatchResultState(result, services.pdfSaver, services.clock, owner);
         });
-    registry.screens().addCard(shadowMatchCard());
 }

@@ -2,6 +2,7 @@
 
 #include "data/player.h"
 #include "data/player_variant.h"
+#include "scoring_screen/programme_registry.h"
 #include "scoring_screen/programme_screens.h"
 
 #include <QMetaType>
@@ -27,26 +28,31 @@ struct SimulationScreenServices
     Clock &clock;
 };
 
-// A simulation's two screens, as its registration adds them: the setup `name` (opened from the
-// academy for a player, the view's `setup`) and its result screen `name` + "Result" (opened in
-// the scoring screen's place for the simulation's `Result`, the view's `result`).
-// `makeSetup(const Player &, QObject *owner)` and `makeResult(const Result &, QObject *owner)`
-// make their states; a value that is no player, or no `Result`, makes none.
+// A simulation's two screens and its card on the academy hub, as its registration adds them beside
+// its programme when it is given `screens` (and nothing without): the setup `card.screen` (opened
+// from the card for a player, the view's `setup`) and its result screen `card.screen` + "Result"
+// (opened in the scoring screen's place for the simulation's `Result`, the view's `result`).
+// `makeSetup(services, const Player &, QObject *owner)` and `makeResult(services, const Result &,
+// QObject *owner)` make their states; a value that is no player, or no `Result`, makes none.
 template <typename Result, typename MakeSetup, typename MakeResult>
-void addSimulationScreens(ProgrammeScreens &screens, const QString &name, const QUrl &setupView, const QUrl &resultView,
-                          MakeSetup makeSetup, MakeResult makeResult)
+void addSimulationScreens(ProgrammeRegistry &registry, const SimulationScreenServices *screens, const ProgrammeCard &card,
+                          const QUrl &setupView, const QUrl &resultView, MakeSetup makeSetup, MakeResult makeResult)
 {
-    screens.add(name, {.view = setupView,
-                       .stateProperty = "setup",
-                       .state = [makeSetup](const QVariant &player, QObject *owner) -> QObject * {
-                           const std::optional<Player> value = playerFromVariant(player);
-                           return value ? makeSetup(*value, owner) : nullptr;
-                       }});
-    screens.add(name + QStringLiteral("Result"),
-                {.view = resultView,
-                 .stateProperty = "result",
-                 .state = [makeResult](const QVariant &result, QObject *owner) -> QObject * {
-                     return result.canConvert<Result>() ? makeResult(result.value<Result>(), owner) : nullptr;
-                 },
-                 .result = QMetaType::fromType<Result>()});
+    if (!screens)
+        return;
+    const SimulationScreenServices services = *screens;
+    registry.screens().add(card.screen, {.view = setupView,
+                                         .stateProperty = "setup",
+                                         .state = [services, makeSetup](const QVariant &player, QObject *owner) -> QObject * {
+                                             const std::optional<Player> value = playerFromVariant(player);
+                                             return value ? makeSetup(services, *value, owner) : nullptr;
+                                         }});
+    registry.screens().add(card.screen + QStringLiteral("Result"),
+                           {.view = resultView,
+                            .stateProperty = "result",
+                            .state = [services, makeResult](const QVariant &result, QObject *owner) -> QObject * {
+                                return result.canConvert<Result>() ? makeResult(services, result.value<Result>(), owner) : nullptr;
+                            },
+                            .result = QMetaType::fromType<Result>()});
+    registry.screens().addCard(card);
 }

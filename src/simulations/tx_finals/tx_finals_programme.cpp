@@ -75,16 +75,14 @@ void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service,
     registry.add(MatchMode::txFinalsComp, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXFinalsProgramme>(context, service, Clock::instance());
     });
-    if (!screens)
-        return;
-    const SimulationScreenServices made = *screens;
     addSimulationScreens<TXFinalsResult>(
-        registry.screens(), QStringLiteral("txFinals"),
+        registry, screens, txFinalsCard(),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsSetupScreen.qml")),
         QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsResultScreen.qml")),
-        [made](const Player &player, QObject *owner) { return new TXFinalsSetupState(made.data, player, owner); },
-        [made](const TXFinalsResult &result, QObject *owner) {
-            return new TXFinalsResultState(result, made.pdfSaver, made.clock, owner);
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new TXFinalsSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const TXFinalsResult &result, QObject *owner) {
+            return new TXFinalsResultState(result, services.pdfSaver, services.clock, owner);
         });
-    registry.screens().addCard(txFinalsCard());
 }
