@@ -26,10 +26,11 @@
 #include "platform/haptic_feedback.h"
 #include "platform/host_battery.h"
 #include "platform/qt_speech_engine.h"
-#include "platform/quick_file_picker.h"
-#include "platform/quick_save_location_chooser.h"
 #include "platform/url_launcher.h"
 #include "platform/user_folders.h"
+#include "platform_quick/quick_file_picker.h"
+#include "platform_quick/quick_save_location_chooser.h"
+#include "platform_quick/quick_share_action_picker.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/rediz_id/catch_me_service.h"
 #include "core/random_source.h"
@@ -59,7 +60,7 @@
 #include "simulations/shadow_match/shadow_match_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "core/random_source.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 #include "simulations/tx_finals/tx_finals_programme.h"
 #include "simulations/tx_finals/tx_finals_service.h"
 #include "ui/shell_settings.h"
@@ -168,7 +169,6 @@ ApplicationRoot::~ApplicationRoot()
 {
     // The states go first: they refer to the services below.
     m_states.reset();
-    m_simulations.reset();
     m_programmeStates.reset();
     m_scoringScreens.reset();
     AnnouncementService::setInstance(nullptr);
@@ -205,28 +205,17 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
         .clock = Clock::instance(),
     });
     m_services.playerData = m_playerData.get();
-    m_simulations = std::make_unique<SimulationStates>(SimulationStates::Services{
-        .data = *m_competitionData,
-        .shadowMatch = *m_shadowMatch,
-        .random = *m_random,
-        .pdfSaver = *m_pdfSaver,
-        .today = [] { return Clock::instance().now().date(); },
-    });
-    m_services.simulations = m_simulations.get();
     m_certificateSharing = std::make_unique<CertificateSharing>(*m_shareSheet, [] { return ensurePrivateTempFolder(); });
-    m_programmeStates = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
-        .txSpread = *m_txSpread,
-        .catchMe = *m_catchMe,
-        .sharing = *m_certificateSharing,
-    });
+    m_programmeStates = std::make_unique<ProgrammeStates>(*m_certificateSharing);
     m_services.programmes = m_programmeStates.get();
 
     // The programmes and simulations, each registered for its mode with the screens it brings
     // (opened by name from the academy and from the scoring screen), one line each.
-    addShadowMatchProgramme(*m_programmes, *m_shadowMatch, m_simulations.get());
-    addTXFinalsProgramme(*m_programmes, *m_txFinals, m_simulations.get());
-    addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, m_simulations.get());
-    addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim, m_simulations.get());
+    const SimulationScreenServices simulationScreens{*m_competitionData, *m_random, *m_pdfSaver, Clock::instance()};
+    addShadowMatchProgramme(*m_programmes, *m_shadowMatch, &simulationScreens);
+    addTXFinalsProgramme(*m_programmes, *m_txFinals, &simulationScreens);
+    addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, &simulationScreens);
+    addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim, &simulationScreens);
     addTXSpreadProgramme(*m_programmes, *m_txSpread);
     addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
     addTXTrainerProgramme(*m_programmes, m_database->programmes(), m_certificateSharing.get());

@@ -45,7 +45,6 @@ class ProgrammeStates;
 class ChampionshipSimService;
 class RankMeService;
 class TXSpreadService;
-class SimulationStates;
 class TXFinalsService;
 class CertificateSharing;
 class StartupDatabaseAdapter;
@@ -134,15 +133,13 @@ private:
     // Player files: the open and folder dialogs and the service.
     std::unique_ptr<QuickFilePicker> m_filePicker;
     std::unique_ptr<PlayerDataService> m_playerData;
-    // The match simulations: the random draws, the recorded competitions, the duel and the
-    // factories of their screens (made with the save step).
+    // The match simulations: the random draws, the recorded competitions and their services.
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<CompetitionDataService> m_competitionData;
     std::unique_ptr<ShadowMatchService> m_shadowMatch;
     std::unique_ptr<RankMeService> m_rankMe;
     std::unique_ptr<ChampionshipSimService> m_championshipSim;
     std::unique_ptr<TXFinalsService> m_txFinals;
-    std::unique_ptr<SimulationStates> m_simulations;
     // How certificates are shared, and the factories of the screens the programmes share.
     std::unique_ptr<CertificateSharing> m_certificateSharing;
     std::unique_ptr<ProgrammeStates> m_programmeStates;

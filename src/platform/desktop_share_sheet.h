@@ -2,13 +2,10 @@
 
 #include "platform/share_sheet.h"
 
-#include <QPointer>
-
 #include <optional>
 
 class PlatformUrlLauncher;
 class QClipboard;
-class QQmlEngine;
 
 // What a desktop offers in place of a phone's share sheet.
 enum class DesktopShareAction {
@@ -19,26 +16,12 @@ enum class DesktopShareAction {
 };
 
 // Asks the user which of the desktop actions to take; nullopt when the user dismissed the choice.
+// The application's is the Qt Quick window of platform_quick (QuickShareActionPicker).
 class ShareActionPicker
 {
 public:
     virtual ~ShareActionPicker() = default;
     virtual QCoro::Task<std::optional<DesktopShareAction>> pickAction(ShareContent content) = 0;
-};
-
-// The picker as a small Qt Quick window listing the four actions and "Cancel".
-class QuickShareActionPicker final : public ShareActionPicker
-{
-public:
-    explicit QuickShareActionPicker(QQmlEngine &engine);
-    QCoro::Task<std::optional<DesktopShareAction>> pickAction(ShareContent content) override;
-
-    // The window on show, for tests.
-    QObject *openWindow() const { return m_open; }
-
-private:
-    QQmlEngine &m_engine;
-    QPointer<QObject> m_open;
 };
 
 // The share facility of this desktop: the user picks an action and it is carried out through the

@@ -21,7 +21,6 @@ class ScoringScreenStates;
 class ScreenToPDF;
 class SessionStore;
 class ShellSettings;
-class SimulationStates;
 class ProgrammeStates;
 class SocialMediaShare;
 class StartupDatabase;
@@ -62,10 +61,8 @@ struct AppServices
     SocialMediaShare *socialShare = nullptr;
     // Where wrong PINs are counted across restarts of the application.
     AttemptRecords *attempts = nullptr;
-    // The factories of the match simulations' screens (made with the save step).
-    SimulationStates *simulations = nullptr;
-    // The factories of the programmes' screens (over the services the scoring screen's programmes
-    // run on, and the share facility for their certificates).
+    // The factories of the screens the programmes share (over the share facility for their
+    // certificates); each programme's own screens come with its registration.
     ProgrammeStates *programmes = nullptr;
     // Loaded from the settings store before the first view is built.
     SupportContact contact = SupportContact::defaults();

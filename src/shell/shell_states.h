@@ -25,7 +25,6 @@ class PlayerDirectory;
 class MyAppState;
 class SafetyGuidelinesState;
 class ProgrammeStates;
-class SimulationStates;
 class ProgrammeStates;
 
 // The factories of the shell's screen states, over the composition root's services. The window
@@ -40,7 +39,6 @@ class ShellStates : public QObject
     Q_MOC_INCLUDE("analysis/analysis_dashboard_state.h")
     Q_MOC_INCLUDE("review/session_review_state.h")
     Q_MOC_INCLUDE("scoring_screen/home_screen_state.h")
-    Q_MOC_INCLUDE("simulations/simulation_states.h")
     Q_MOC_INCLUDE("programmes/shared/programme_states.h")
     Q_MOC_INCLUDE("programmes/shared/certificate_screen_state.h")
 
@@ -50,8 +48,6 @@ class ShellStates : public QObject
     Q_PROPERTY(NavigationStates *navigation READ navigation CONSTANT)
     // The factory of the scoring screen's state.
     Q_PROPERTY(ScoringScreenStates *scoring READ scoring CONSTANT)
-    // The factories of the match simulations' screens.
-    Q_PROPERTY(SimulationStates *simulations READ simulations CONSTANT)
     // The factories of the staged programmes' screens.
     Q_PROPERTY(ProgrammeStates *programmes READ programmes CONSTANT)
 
@@ -63,7 +59,6 @@ public:
     PlayerStates *players() const { return m_players.get(); }
     NavigationStates *navigation() const { return m_navigation.get(); }
     ScoringScreenStates *scoring() const { return m_services.scoringScreens; }
-    SimulationStates *simulations() const { return m_services.simulations; }
     ProgrammeStates *programmes() const { return m_services.programmes; }
 
     Q_INVOKABLE MyAppState *createMyAppState(QObject *owner) const;

@@ -17,7 +17,7 @@
 #include "data/settings_service.h"
 #include "match/finals_controller.h"
 #include "match/match_flow.h"
-#include "platform/quick_save_location_chooser.h"
+#include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/finals_and_three_positions.h"

@@ -4,19 +4,19 @@
 
 #include "programme_database_test.h"
 
-#include "platform/share_sheet.h"
+#include "core/random_source.h"
+#include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_service.h"
-#include "programmes/shared/certificate_sharing.h"
-#include "core/random_source.h"
-#include "programmes/shared/programme_states.h"
+#include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_spread/tx_spread_service.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "quick_view_support.h"
+#include "scoring_screen/programme_registry.h"
+#include "scoring_screen/programme_screens.h"
 #include "scoring_screen/scoring_screen_launch.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
@@ -76,25 +76,25 @@ protected:
         spread = std::make_unique<TXSpreadService>(db->programmes());
         chase = std::make_unique<CatchMeService>(db->programmes(), random);
         trainer = std::make_unique<TXTrainerService>(db->programmes());
-        sharing = std::make_unique<CertificateSharing>(noSharing, [] { return QDir::tempPath(); });
-        states = std::make_unique<ProgrammeStates>(ProgrammeStates::Services{
-            .txSpread = *spread, .catchMe = *chase, .sharing = *sharing});
+        // The stage screens as the programmes register them.
+        registry = std::make_unique<ProgrammeRegistry>();
+        addTXSpreadProgramme(*registry, *spread);
+        addCatchMeProgramme(*registry, *chase, random);
     }
     void TearDown() override
     {
         smoke.reset();
-        states.reset();
-        sharing.reset();
+        registry.reset();
         trainer.reset();
         chase.reset();
         spread.reset();
         ProgrammeDatabaseTest::TearDown();
     }
 
-    // Shows the screen of `state` (made by the factory for the window) and waits for its load.
+    // Shows the stage screen registered as `screen` for a player of `event`, with the state its
+    // registration makes for the window, and waits for its load.
     template<typename State>
-    State *show(QSize size, const char *property, State *(ProgrammeStates::*make)(QObject *, const QVariant &) const,
-                EventType event)
+    State *show(QSize size, const QString &screen, EventType event)
     {
         smoke.reset();
         smoke = std::make_unique<QmlSmoke>();
@@ -102,8 +102,13 @@ protected:
         EXPECT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
         if (!root)
             return nullptr;
-        State *state = (states.get()->*make)(root, playerVariant(shooter(event)));
-        root->setProperty(property, QVariant::fromValue(state));
+        const QVariantMap properties = registry->screens().properties(screen, playerVariant(shooter(event)), root);
+        EXPECT_EQ(properties.size(), 1) << screen.toStdString();
+        State *state = properties.isEmpty() ? nullptr : qobject_cast<State *>(properties.first().value<QObject *>());
+        EXPECT_TRUE(state) << screen.toStdString();
+        if (!state)
+            return nullptr;
+        root->setProperty(properties.firstKey().toLatin1().constData(), QVariant::fromValue(state));
         EXPECT_TRUE(waitUntil([&] { return !state->loading(); }));
         EXPECT_TRUE(quick_view::atRest(*smoke)) << "the entry animations end";
         return state;
@@ -123,14 +128,8 @@ protected:
     RandomSource random{5};
     std::unique_ptr<TXSpreadService> spread;
     std::unique_ptr<CatchMeService> chase;
-    // The stage screens share nothing: a share would be a fault of the test.
-    struct NoSharing final : ShareSheet
-    {
-        QCoro::Task<> share(ShareContent) override { throw ShareSheetError("no sharing in this test"); }
-    } noSharing;
     std::unique_ptr<TXTrainerService> trainer;
-    std::unique_ptr<CertificateSharing> sharing;
-    std::unique_ptr<ProgrammeStates> states;
+    std::unique_ptr<ProgrammeRegistry> registry;
     std::unique_ptr<QmlSmoke> smoke;
 };
 
@@ -141,7 +140,7 @@ TEST_F(StageScreensTest, TXSpreadForANewPlayerStartsFromTheOpenCardOnly)
     for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
         SCOPED_TRACE(sizeName(size).toStdString());
         TXSpreadScreenState *state =
-            show(size, "spread", &ProgrammeStates::createTXSpreadScreenState, EventType::airRifle10m);
+            show<TXSpreadScreenState>(size, QStringLiteral("txSpread"), EventType::airRifle10m);
         ASSERT_TRUE(state);
         EXPECT_FALSE(state->showStatistics());
         const char *limits[] = {"15", "10", "4", "2"};
@@ -182,8 +181,7 @@ TEST_F(StageScreensTest, TXSpreadShowsHistoryAndLoadErrors)
                         "bestStreakDates) VALUES ('p1_airPistol10m_spread', 'p1', 'airPistol10m', 'champion', 12, 24, 19, 5, "
                         "'2026-02-01T09:00:00.000', '2026-01-01T09:00:00.000', '2026-02-01T09:00:00.000', 'broken', "
                         "'{\"champion\":12}', '{\"champion\":\"2026-02-20T09:00:00.000\"}')"));
-    TXSpreadScreenState *state = show(QSize(1280, 800), "spread", &ProgrammeStates::createTXSpreadScreenState,
-                                      EventType::airPistol10m);
+    TXSpreadScreenState *state = show<TXSpreadScreenState>(QSize(1280, 800), QStringLiteral("txSpread"), EventType::airPistol10m);
     ASSERT_TRUE(state);
     EXPECT_TRUE(state->showStatistics());
     EXPECT_EQ(state->winRate(), QStringLiteral("79%"));
@@ -200,7 +198,7 @@ TEST_F(StageScreensTest, TXSpreadShowsHistoryAndLoadErrors)
     screenshot(*smoke, QStringLiteral("txspread_1280x800_"), QStringLiteral("champion"));
 
     exec(QStringLiteral("UPDATE tx_spread_progress SET createdAt = 'garbled'"));
-    state = show(QSize(400, 800), "spread", &ProgrammeStates::createTXSpreadScreenState, EventType::airPistol10m);
+    state = show<TXSpreadScreenState>(QSize(400, 800), QStringLiteral("txSpread"), EventType::airPistol10m);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->errorMessage(), QStringLiteral("Failed to load TX Spread progress"));
     EXPECT_EQ(shown(QStringLiteral("stageErrorText")), QStringLiteral("Failed to load TX Spread progress"));
@@ -215,7 +213,7 @@ TEST_F(StageScreensTest, RedizIdForANewPlayer)
 {
     for (QSize size : {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)}) {
         SCOPED_TRACE(sizeName(size).toStdString());
-        CatchMeScreenState *state = show(size, "chase", &ProgrammeStates::createCatchMeScreenState, EventType::airPistol10m);
+        CatchMeScreenState *state = show<CatchMeScreenState>(size, QStringLiteral("catchMe"), EventType::airPistol10m);
         ASSERT_TRUE(state);
         EXPECT_EQ(state->stageLabel(), QStringLiteral("Beginner"));
         EXPECT_EQ(state->streakText(), QStringLiteral("0/1"));

@@ -2,6 +2,7 @@
 // and just outside the finals cut, the leaderboard and its cut line as the result screen shows
 // them, and the report read back with poppler.
 
+#include "core/clock.h"
 #include "ranking_live_fixture.h"
 
 #include "poppler_support.h"
@@ -11,7 +12,6 @@
 #include "simulations/championship_sim/championship_sim_programme.h"
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/shared/simulation_match.h"
-#include "simulations/simulation_states.h"
 
 #include "fake_save_location_chooser.h"
 
@@ -135,7 +135,8 @@ TEST_F(ChampionshipSimTest, AQualificationFromTheWireJustInsideAndJustOutsideThe
         // only above it, and the gap with its sign.
         FakeSaveLocationChooser chooser;
         PdfSaver saver(chooser);
-        ChampionshipResultState shown(r, saver, [] { return kToday; });
+        VirtualClock clock(QDateTime(kToday, QTime(9, 0)));
+        ChampionshipResultState shown(r, saver, clock);
         EXPECT_EQ(shown.rankText(), QStringLiteral("#%1").arg(c.place));
         EXPECT_EQ(shown.finalsQualified(), c.made);
         EXPECT_EQ(shown.stats()->value(0, "value").toString(), QString::fromLatin1(c.gap));
@@ -170,10 +171,11 @@ TEST(ChampionshipLeaderboard, TiesAtTheCutAndEqualTotalsWithFewerInnerTens)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
-    const auto today = [] { return kToday; };
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(kToday, QTime(9, 0)));
     // Two athletes tied at rank 8 stay above the cut, which comes before the first row ranked 10.
     {
-        ChampionshipResultState shown(resultWith({630, 629, 628, 627, 626, 625, 624, 620, 620, 610}, 600, 10), saver, today);
+        ChampionshipResultState shown(resultWith({630, 629, 628, 627, 626, 625, 624, 620, 620, 610}, 600, 10), saver, clock);
         const QList<RankingEntry> &board = shown.leaderboard();
         EXPECT_EQ(board.at(7).rank, 8);
         EXPECT_EQ(board.at(8).rank, 8);
@@ -184,7 +186,7 @@ TEST(ChampionshipLeaderboard, TiesAtTheCutAndEqualTotalsWithFewerInnerTens)
     // Seven above, the eighth's total but fewer inner tens: ranked 9 below the cut, yet qualified
     // by the place by total alone.
     {
-        ChampionshipResultState shown(resultWith({630, 629, 628, 627, 626, 625, 624, 620, 610}, 620, 29), saver, today);
+        ChampionshipResultState shown(resultWith({630, 629, 628, 627, 626, 625, 624, 620, 610}, 620, 29), saver, clock);
         EXPECT_EQ(shown.rankText(), QStringLiteral("#9"));
         EXPECT_TRUE(shown.finalsQualified());
         EXPECT_TRUE(shown.rows()->value(8, "isCut").toBool());
@@ -195,7 +197,7 @@ TEST(ChampionshipLeaderboard, TiesAtTheCutAndEqualTotalsWithFewerInnerTens)
     }
     // Fewer than nine rows: no cut line, every row a qualifier.
     {
-        ChampionshipResultState shown(resultWith({630, 620, 610}, 600, 10, {100, 100, 100, 100}), saver, today);
+        ChampionshipResultState shown(resultWith({630, 620, 610}, 600, 10, {100, 100, 100, 100}), saver, clock);
         EXPECT_EQ(shown.rows()->count(), 4);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(shown.rows()->value(i, "qualifier").toString(), QStringLiteral("Q"));

@@ -5,6 +5,7 @@
 
 #include "ranking_live_fixture.h"
 
+#include "core/clock.h"
 #include "poppler_support.h"
 #include "reports/pdf_saver.h"
 #include "simulations/rank_me/rank_me_pdf_generator.h"
@@ -12,7 +13,6 @@
 #include "simulations/rank_me/rank_me_result_state.h"
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shared/simulation_match.h"
-#include "simulations/simulation_states.h"
 
 #include "fake_save_location_chooser.h"
 
@@ -91,7 +91,8 @@ TEST_F(RankMeTest, AQualificationFromTheWireIsRankedInItsTierWithTiesSharingARan
     // tens) is ranked below but not beaten, Eli Berg is: 1 of 4.
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
-    RankMeResultState shown(r, saver, [] { return QDate(2026, 3, 5); });
+    VirtualClock calendar(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    RankMeResultState shown(r, saver, calendar);
     EXPECT_EQ(shown.title(), QStringLiteral("Pro Tier  \u2022  10m Air Pistol"));
     EXPECT_EQ(shown.rankText(), QStringLiteral("#2"));
     EXPECT_EQ(shown.fieldText(), QStringLiteral("of 5"));
@@ -186,7 +187,8 @@ TEST(RankMeReport, ARifleTiersSeriesKeepTheirDecimal)
         EXPECT_TRUE(text.contains(QString::fromLatin1(series))) << series << "\n" << text.toStdString();
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
-    RankMeResultState shown(r, saver, [] { return QDate(2026, 3, 5); });
+    VirtualClock calendar(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    RankMeResultState shown(r, saver, calendar);
     EXPECT_EQ(shown.rows()->value(0, "series").toStringList(), QStringList({"106.4", "105.0", "104.2", "104.6", "104.3", "104.9"}));
     EXPECT_EQ(shown.rows()->value(1, "series").toStringList(), QStringList({"103.6", "104.5", "104.0", "103.9", "104.1", "104.2"}));
 }

@@ -1,6 +1,7 @@
 // The ranking simulations' setup and result screens: what their states offer over small recorded
 // files, and each screen in a real window at three sizes, worked by the keyboard.
 
+#include "core/clock.h"
 #include "fake_save_location_chooser.h"
 #include "quick_view_support.h"
 #include "reports/pdf_saver.h"
@@ -201,7 +202,7 @@ TEST_F(RankingScreens, ZudaRasSetupScreenIsDrawnAndStartsByTheKeyboard)
         bindMetrics(smoke, size);
         auto *setup = new RankMeSetupState(service, pistolMan());
         QSignalSpy launches(setup, &ChoiceSetupState::launchRequested);
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/RankMeSetupScreen.qml")), size,
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeSetupScreen.qml")), size,
                                    {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
@@ -223,12 +224,14 @@ TEST_F(RankingScreens, ZudaRasResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(kToday, QTime(9, 0)));
     for (const QSize size : kSizes) {
         SCOPED_TRACE(sizeName(size).toStdString());
         QmlSmoke smoke;
         bindMetrics(smoke, size);
-        auto *state = new RankMeResultState(rankMeResult(40, 30), saver, [] { return kToday; });
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/RankMeResultScreen.qml")), size,
+        auto *state = new RankMeResultState(rankMeResult(40, 30), saver, clock);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeResultScreen.qml")), size,
                                    {{QStringLiteral("result"), QVariant::fromValue(state)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         state->setParent(view);
@@ -294,6 +297,8 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(kToday, QTime(9, 0)));
     runTask(service.initialize());
     for (const QSize size : kSizes) {
         SCOPED_TRACE(sizeName(size).toStdString());
@@ -302,7 +307,7 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
             bindMetrics(smoke, size);
             auto *setup = new ChampionshipSimSetupState(service, pistolMan());
             QSignalSpy launches(setup, &ChoiceSetupState::launchRequested);
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ChampionshipSimScreen.qml")), size,
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipSimScreen.qml")), size,
                                        {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             setup->setParent(view);
@@ -332,8 +337,8 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
         r.madeFinals = false;
         QmlSmoke smoke;
         bindMetrics(smoke, size);
-        auto *state = new ChampionshipResultState(r, saver, [] { return kToday; });
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ChampionshipResultScreen.qml")), size,
+        auto *state = new ChampionshipResultState(r, saver, clock);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipResultScreen.qml")), size,
                                    {{QStringLiteral("result"), QVariant::fromValue(state)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         state->setParent(view);
@@ -363,6 +368,8 @@ TEST_F(RankingScreens, ARifleLeaderboardShowsEverySeriesWholeAtEverySize)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(kToday, QTime(9, 0)));
     ChampSimResult champ;
     champ.competitionName = QStringLiteral("Olympic Games Shooting Championship");
     champ.competitionCity = QStringLiteral("Paris");
@@ -397,10 +404,11 @@ TEST_F(RankingScreens, ARifleLeaderboardShowsEverySeriesWholeAtEverySize)
             QmlSmoke smoke;
             bindMetrics(smoke, size);
             RankingResultState *state = championship
-                                            ? static_cast<RankingResultState *>(new ChampionshipResultState(champ, saver, [] { return kToday; }))
-                                            : new RankMeResultState(rankMe, saver, [] { return kToday; });
-            const QString screen = championship ? QStringLiteral("ChampionshipResultScreen") : QStringLiteral("RankMeResultScreen");
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/%1.qml").arg(screen)), size,
+                                            ? static_cast<RankingResultState *>(new ChampionshipResultState(champ, saver, clock))
+                                            : new RankMeResultState(rankMe, saver, clock);
+            const QString screen = championship ? QStringLiteral("championship_sim/qml/ChampionshipResultScreen")
+                                                : QStringLiteral("rank_me/qml/RankMeResultScreen");
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/%1.qml").arg(screen)), size,
                                        {{QStringLiteral("result"), QVariant::fromValue(state)}});
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             state->setParent(view);

@@ -22,7 +22,6 @@
 #include "simulations/shadow_match/shadow_match_programme.h"
 #include "simulations/shadow_match/shadow_match_result_state.h"
 #include "simulations/shadow_match/shadow_match_service.h"
-#include "simulations/simulation_states.h"
 #include "target/target_display_state.h"
 
 #include "../match/match_test_support.h"
@@ -194,7 +193,8 @@ TEST_F(ShadowMatchLiveTest, ASixtyShotDuelFromTheWireRevealsEveryShotOwedAndHand
             EXPECT_EQ(page.size(), 10);
         FakeSaveLocationChooser chooser;
         PdfSaver saver(chooser);
-        ShadowMatchResultState shown(result, saver, [] { return QDate(2026, 3, 5); });
+        VirtualClock calendar(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+        ShadowMatchResultState shown(result, saver, calendar);
         EXPECT_EQ(shown.title(), QString::fromUtf8(c.title));
 
         clock->advance(5000);

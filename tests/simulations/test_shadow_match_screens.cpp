@@ -2,6 +2,7 @@
 // an empty tier, the launch), the result's texts in a win, a loss and a tie, the gap bar's values,
 // and each view in a real window at three sizes, worked by the keyboard.
 
+#include "core/clock.h"
 #include "fake_save_location_chooser.h"
 #include "quick_view_support.h"
 #include "reports/pdf_saver.h"
@@ -176,7 +177,8 @@ TEST(ShadowMatchResultTexts, WinLossAndTieReadAsTheyShould)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
-    const auto today = [] { return QDate(2026, 3, 5); };
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     const struct {
         double user, opponent;
         bool integer;
@@ -188,14 +190,14 @@ TEST(ShadowMatchResultTexts, WinLossAndTieReadAsTheyShould)
         {611.4, 611.4000000001, false, "TIED!", "0.0", "TIE", SimulationPalette::kLevel},
     };
     for (const auto &c : cases) {
-        ShadowMatchResultState state(resultOf(c.user, c.opponent, c.integer), saver, today);
+        ShadowMatchResultState state(resultOf(c.user, c.opponent, c.integer), saver, clock);
         EXPECT_EQ(state.title(), c.title);
         EXPECT_EQ(state.marginText(), c.margin) << c.title;
         EXPECT_EQ(state.totalWinner(), c.winner) << c.title;
         EXPECT_EQ(state.outcomeColor(), c.color) << c.title;
         EXPECT_EQ(state.opponentTotalColor() == SimulationPalette::kLost, QString(c.title) == "YOU LOSE") << c.title;
     }
-    ShadowMatchResultState loss(resultOf(608.0, 611.4, false), saver, today);
+    ShadowMatchResultState loss(resultOf(608.0, 611.4, false), saver, clock);
     const SimulationRowsModel &rows = *loss.series();
     ASSERT_EQ(rows.count(), 3) << "the longer of the two series lists";
     EXPECT_EQ(rows.value(0, "winner").toString(), "-") << "98.0 against a recorded 98 differing by a remainder";
@@ -239,7 +241,7 @@ TEST_F(ShadowMatchScreens, TheSetupScreenIsDrawnAndStartsByTheKeyboard)
         bindMetrics(smoke, size);
         auto *setup = new ShadowMatchSetupState(service, random, shooter(EventType::airRifle10m, false));
         QSignalSpy launches(setup, &ShadowMatchSetupState::launchRequested);
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchSetupScreen.qml")), size,
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchSetupScreen.qml")), size,
                                    {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
@@ -259,14 +261,16 @@ TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     int shot = 0;
     for (const auto &[user, opponent] : {std::pair{571.0, 566.0}, std::pair{560.0, 566.0}, std::pair{566.0, 566.0}}) {
         for (const QSize size : kSizes) {
             SCOPED_TRACE(sizeName(size).toStdString());
             QmlSmoke smoke;
             bindMetrics(smoke, size);
-            auto *state = new ShadowMatchResultState(resultOf(user, opponent, true), saver, [] { return QDate(2026, 3, 5); });
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchResultScreen.qml")), size,
+            auto *state = new ShadowMatchResultState(resultOf(user, opponent, true), saver, clock);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")), size,
                                        {{QStringLiteral("result"), QVariant::fromValue(state)}});
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             state->setParent(view);
@@ -329,6 +333,8 @@ TEST_F(ShadowMatchScreens, TheResultScreenShowsARifleAthletesSeriesWithTheirDeci
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     ShadowMatchResult r = resultOf(618.4, 611.9, false);
     r.userSeriesScores = {103.1, 102.9, 103.0, 102.8, 103.4, 103.2};
     r.opponentSeriesScores = {102.6, 101.9, 102.3, 101.7, 101.8, 101.6};
@@ -338,8 +344,8 @@ TEST_F(ShadowMatchScreens, TheResultScreenShowsARifleAthletesSeriesWithTheirDeci
         SCOPED_TRACE(sizeName(size).toStdString());
         QmlSmoke smoke;
         bindMetrics(smoke, size);
-        auto *state = new ShadowMatchResultState(r, saver, [] { return QDate(2026, 3, 5); });
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchResultScreen.qml")), size,
+        auto *state = new ShadowMatchResultState(r, saver, clock);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")), size,
                                    {{QStringLiteral("result"), QVariant::fromValue(state)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         state->setParent(view);

@@ -16,7 +16,6 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shared/simulation_match.h"
-#include "simulations/simulation_states.h"
 #include "simulations/tx_finals/tx_finals_live.h"
 #include "simulations/tx_finals/tx_finals_programme.h"
 #include "simulations/tx_finals/tx_finals_service.h"

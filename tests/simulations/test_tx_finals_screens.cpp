@@ -165,8 +165,9 @@ TEST(TXFinalsResultTexts, PlacementBadgeStatusAndCards)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
-    const auto today = [] { return QDate(2026, 3, 5); };
-    TXFinalsResultState gold(resultAt(1), saver, today);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    TXFinalsResultState gold(resultAt(1), saver, clock);
     EXPECT_EQ(gold.placementText(), QStringLiteral("GOLD"));
     EXPECT_TRUE(gold.medal());
     EXPECT_EQ(gold.placementCardColor(), TXFinalsResultState::kGold);
@@ -174,7 +175,7 @@ TEST(TXFinalsResultTexts, PlacementBadgeStatusAndCards)
     EXPECT_EQ(gold.competitionLine(), QString::fromUtf8("ISSF World Cup \u2014 Lima"));
     EXPECT_EQ(gold.fieldSize(), QStringLiteral("8"));
 
-    TXFinalsResultState eighth(resultAt(8), saver, today);
+    TXFinalsResultState eighth(resultAt(8), saver, clock);
     EXPECT_EQ(eighth.placementText(), QStringLiteral("8th"));
     EXPECT_FALSE(eighth.medal());
     EXPECT_EQ(eighth.medalText(), QStringLiteral("8th Place"));
@@ -196,7 +197,7 @@ TEST_F(TXFinalsScreens, TheSetupScreenIsDrawnAndEntersTheFinalByTheKeyboard)
         bindMetrics(smoke, size);
         auto *setup = new TXFinalsSetupState(service, rifleMan());
         QSignalSpy launches(setup, &TXFinalsSetupState::launchRequested);
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsSetupScreen.qml")), size,
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsSetupScreen.qml")), size,
                                    {{QStringLiteral("setup"), QVariant::fromValue(setup)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         setup->setParent(view);
@@ -227,13 +228,15 @@ TEST_F(TXFinalsScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard)
 {
     FakeSaveLocationChooser chooser;
     PdfSaver saver(chooser);
+    // The reports are dated by the clock.
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
     for (int placement : {1, 8}) {
         for (const QSize size : kSizes) {
             SCOPED_TRACE(sizeName(size).toStdString());
             QmlSmoke smoke;
             bindMetrics(smoke, size);
-            auto *state = new TXFinalsResultState(resultAt(placement), saver, [] { return QDate(2026, 3, 5); });
-            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsResultScreen.qml")), size,
+            auto *state = new TXFinalsResultState(resultAt(placement), saver, clock);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsResultScreen.qml")), size,
                                        {{QStringLiteral("result"), QVariant::fromValue(state)}});
             ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
             state->setParent(view);
@@ -279,7 +282,7 @@ TEST_F(TXFinalsScreens, TheStandingsDialogOpensInTheBreakAndContinuesByTheKeyboa
         }
         QmlSmoke smoke;
         bindMetrics(smoke, size);
-        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsStandingsPanel.qml")), size,
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsStandingsPanel.qml")), size,
                                    {{QStringLiteral("programme"), QVariant::fromValue(&live)}});
         ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
         live.seriesCompleted({first});

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-ChampionshipResultState::ChampionshipResultState(ChampSimResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
-    : RankingResultState(saver, std::move(today), QStringLiteral("ChampionshipSim"), QStringLiteral("Vozuzaveduve Voz"), parent),
+ChampionshipResultState::ChampionshipResultState(ChampSimResult result, PdfSaver &saver, Clock &clock, QObject *parent)
+    : RankingResultState(saver, clock, QStringLiteral("ChampionshipSim"), QStringLiteral("Vozuzaveduve Voz"), parent),
       m_result(std::move(result)), m_entries(buildEntries(m_result))
 {
     const int user = userIndex(m_entries);

@@ -11,12 +11,12 @@ class ChampionshipResultState : public RankingResultState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
 
 public:
     static constexpr int kFinalsPlaces = 8;
 
-    ChampionshipResultState(ChampSimResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent = nullptr);
+    ChampionshipResultState(ChampSimResult result, PdfSaver &saver, Clock &clock, QObject *parent = nullptr);
 
     const ChampSimResult &result() const { return m_result; }
     // The field and the shooter, ranked.

@@ -1,5 +1,4 @@
 # Vozuzaveduve Voz: its service, programme, report, setup and result screens.
-# Its views are files of the simulations' shared qml/ folder (their paths are the views').
 list(APPEND TARVEX_SIMULATIONS_SOURCES
   championship_sim/championship_pdf_generator.cpp championship_sim/championship_pdf_generator.h
   championship_sim/championship_result_state.cpp championship_sim/championship_result_state.h
@@ -8,7 +7,7 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   championship_sim/championship_sim_setup_state.cpp championship_sim/championship_sim_setup_state.h
 )
 list(APPEND TARVEX_SIMULATIONS_QML
-  qml/ChampionshipResultScreen.qml
-  qml/ChampionshipSimScreen.qml
+  championship_sim/qml/ChampionshipResultScreen.qml
+  championship_sim/qml/ChampionshipSimScreen.qml
 )
 list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

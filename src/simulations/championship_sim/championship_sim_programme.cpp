@@ -7,7 +7,7 @@
 #include "simulations/championship_sim/championship_sim_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/ranking_programme.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 
 namespace {
 
@@ -77,17 +77,19 @@ ProgrammeCard championshipSimCard()
 }
 
 void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
-                                 SimulationStates *screens)
+                                 const SimulationScreenServices *screens)
 {
     registry.add(MatchMode::championshipSim, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<ChampionshipSimSession>(data, service));
     });
-    if (screens) {
-        addSimulationScreens<ChampSimResult>(
-            registry.screens(), QStringLiteral("championshipSim"), QStringLiteral("ChampionshipSimScreen.qml"),
-            QStringLiteral("ChampionshipResultScreen.qml"),
-            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createChampionshipSimSetupState(owner, player); },
-            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createChampionshipResultState(owner, result); });
-        registry.screens().addCard(championshipSimCard());
-    }
+    addSimulationScreens<ChampSimResult>(
+        registry, screens, championshipSimCard(),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipSimScreen.qml")),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/championship_sim/qml/ChampionshipResultScreen.qml")),
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new ChampionshipSimSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const ChampSimResult &result, QObject *owner) {
+            return new ChampionshipResultState(result, services.pdfSaver, services.clock, owner);
+        });
 }

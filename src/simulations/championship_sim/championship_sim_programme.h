@@ -4,7 +4,7 @@ class ChampionshipSimService;
 class CompetitionDataService;
 struct ProgrammeCard;
 class ProgrammeRegistry;
-class SimulationStates;
+struct SimulationScreenServices;
 
 // Vozuzaveduve Voz's card on the academy hub, which its registration adds beside the screen it opens.
 ProgrammeCard championshipSimCard();
@@ -12,7 +12,7 @@ ProgrammeCard championshipSimCard();
 // Registers Vozuzaveduve Voz for its mode: when the screen opens it takes the qualification field
 // of the recorded competition the setup chose, and at the match's end it places the shooter in it
 // and hands the result to the screen. `data` and `service` outlive the registry.
-// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
-// from the academy, and its result screen (addSimulationScreens).
+// With `screens` (what the simulations' screens are made over) it also registers its setup
+// screen, opened from the academy, its result screen (addSimulationScreens) and its card.
 void addChampionshipSimProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, ChampionshipSimService &service,
-                                 SimulationStates *screens = nullptr);
+                                 const SimulationScreenServices *screens = nullptr);

@@ -3,6 +3,7 @@
 #include "simulations/shared/competition_data.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -66,3 +67,6 @@ private:
     QString m_competitionCity;
     QString m_eventName;
 };
+
+// Carried in a QVariant from the scoring screen to the result screen registered for it.
+Q_DECLARE_METATYPE(ChampSimResult)

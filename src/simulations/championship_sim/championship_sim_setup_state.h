@@ -10,7 +10,7 @@ class ChampionshipSimSetupState : public ChoiceSetupState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
 
 public:
     ChampionshipSimSetupState(CompetitionDataService &data, Player player, QObject *parent = nullptr);

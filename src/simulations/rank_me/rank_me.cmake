@@ -1,5 +1,4 @@
 # Zuda Ra: its service, programme, report, setup and result screens.
-# Its views are files of the simulations' shared qml/ folder (their paths are the views').
 list(APPEND TARVEX_SIMULATIONS_SOURCES
   rank_me/rank_me_pdf_generator.cpp rank_me/rank_me_pdf_generator.h
   rank_me/rank_me_programme.cpp rank_me/rank_me_programme.h
@@ -8,7 +7,7 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   rank_me/rank_me_setup_state.cpp rank_me/rank_me_setup_state.h
 )
 list(APPEND TARVEX_SIMULATIONS_QML
-  qml/RankMeResultScreen.qml
-  qml/RankMeSetupScreen.qml
+  rank_me/qml/RankMeResultScreen.qml
+  rank_me/qml/RankMeSetupScreen.qml
 )
 list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -7,7 +7,7 @@
 #include "simulations/rank_me/rank_me_service.h"
 #include "simulations/shared/competition_data_service.h"
 #include "simulations/shared/ranking_programme.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 
 namespace {
 
@@ -73,17 +73,19 @@ ProgrammeCard rankMeCard()
 }
 
 void addRankMeProgramme(ProgrammeRegistry &registry, CompetitionDataService &data, RankMeService &service,
-                        SimulationStates *screens)
+                        const SimulationScreenServices *screens)
 {
     registry.add(MatchMode::rankMe, [&data, &service](const ProgrammeContext &context) {
         return std::make_unique<RankingProgramme>(context, std::make_unique<RankMeSession>(data, service));
     });
-    if (screens) {
-        addSimulationScreens<RankMeResult>(
-            registry.screens(), QStringLiteral("rankMe"), QStringLiteral("RankMeSetupScreen.qml"),
-            QStringLiteral("RankMeResultScreen.qml"),
-            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createRankMeSetupState(owner, player); },
-            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createRankMeResultState(owner, result); });
-        registry.screens().addCard(rankMeCard());
-    }
+    addSimulationScreens<RankMeResult>(
+        registry, screens, rankMeCard(),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeSetupScreen.qml")),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/rank_me/qml/RankMeResultScreen.qml")),
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new RankMeSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const RankMeResult &result, QObject *owner) {
+            return new RankMeResultState(result, services.pdfSaver, services.clock, owner);
+        });
 }

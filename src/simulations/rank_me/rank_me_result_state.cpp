@@ -3,8 +3,8 @@
 #include "simulations/rank_me/rank_me_pdf_generator.h"
 #include "simulations/shared/score_text.h"
 
-RankMeResultState::RankMeResultState(RankMeResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
-    : RankingResultState(saver, std::move(today), QStringLiteral("RankMe"), QStringLiteral("Zuda Ra"), parent), m_result(std::move(result))
+RankMeResultState::RankMeResultState(RankMeResult result, PdfSaver &saver, Clock &clock, QObject *parent)
+    : RankingResultState(saver, clock, QStringLiteral("RankMe"), QStringLiteral("Zuda Ra"), parent), m_result(std::move(result))
 {
     const QColor performance = performanceColor(m_result.userRank, m_result.totalAthletes);
     setHeader({.title = m_result.difficultyLevel + QStringLiteral(" Tier  \u2022  ") + m_result.eventName,

@@ -9,10 +9,10 @@ class RankMeResultState : public RankingResultState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
 
 public:
-    RankMeResultState(RankMeResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent = nullptr);
+    RankMeResultState(RankMeResult result, PdfSaver &saver, Clock &clock, QObject *parent = nullptr);
 
     const RankMeResult &result() const { return m_result; }
     // Gold in the top 10 % of the field, green in the top half, blue below.

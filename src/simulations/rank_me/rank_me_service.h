@@ -5,6 +5,7 @@
 #include "simulations/shared/ranking.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -67,3 +68,6 @@ private:
     QString m_eventName;
     QList<DifficultyAthlete> m_athletes;
 };
+
+// Carried in a QVariant from the scoring screen to the result screen registered for it.
+Q_DECLARE_METATYPE(RankMeResult)

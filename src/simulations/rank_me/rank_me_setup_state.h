@@ -9,7 +9,7 @@ class RankMeSetupState : public ChoiceSetupState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
 
 public:
     RankMeSetupState(CompetitionDataService &data, Player player, QObject *parent = nullptr);

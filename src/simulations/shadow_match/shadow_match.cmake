@@ -1,5 +1,4 @@
 # Rozozi Deziv: the duel and its gap bar, its service, programme, report, setup and result screens.
-# Its views are files of the simulations' shared qml/ folder (their paths are the views').
 list(APPEND TARVEX_SIMULATIONS_SOURCES
   shadow_match/shadow_match_duel.cpp shadow_match/shadow_match_duel.h
   shadow_match/shadow_match_gap.cpp shadow_match/shadow_match_gap.h
@@ -11,9 +10,9 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   shadow_match/shadow_match_setup_state.cpp shadow_match/shadow_match_setup_state.h
 )
 list(APPEND TARVEX_SIMULATIONS_QML
-  qml/ShadowMatchDuelPanel.qml
-  qml/ShadowMatchGapBar.qml
-  qml/ShadowMatchResultScreen.qml
-  qml/ShadowMatchSetupScreen.qml
+  shadow_match/qml/ShadowMatchDuelPanel.qml
+  shadow_match/qml/ShadowMatchGapBar.qml
+  shadow_match/qml/ShadowMatchResultScreen.qml
+  shadow_match/qml/ShadowMatchSetupScreen.qml
 )
 list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -10,7 +10,7 @@
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 #include "simulations/shared/log_category.h"
 #include "simulations/shared/simulation_match.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ QObject *ShadowMatchProgramme::state() const { return m_duel.get(); }
 
 QUrl ShadowMatchProgramme::panel() const
 {
-    return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/ShadowMatchDuelPanel.qml"));
+    return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchDuelPanel.qml"));
 }
 
 ProgrammeCard shadowMatchCard()
@@ -90,17 +90,19 @@ ProgrammeCard shadowMatchCard()
             .description = QString::fromUtf8("Race shot-by-shot against real ISSF athletes \u2014 feel the pressure")};
 }
 
-void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, SimulationStates *screens)
+void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, const SimulationScreenServices *screens)
 {
     registry.add(MatchMode::shadowMatch, [&service](const ProgrammeContext &context) {
         return std::make_unique<ShadowMatchProgramme>(context, service, Clock::instance());
     });
-    if (screens) {
-        addSimulationScreens<ShadowMatchResult>(
-            registry.screens(), QStringLiteral("shadowMatch"), QStringLiteral("ShadowMatchSetupScreen.qml"),
-            QStringLiteral("ShadowMatchResultScreen.qml"),
-            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createShadowMatchSetupState(owner, player); },
-            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createShadowMatchResultState(owner, result); });
-        registry.screens().addCard(shadowMatchCard());
-    }
+    addSimulationScreens<ShadowMatchResult>(
+        registry, screens, shadowMatchCard(),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchSetupScreen.qml")),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")),
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new ShadowMatchSetupState(services.data, services.random, player, owner);
+        },
+        [](const SimulationScreenServices &services, const ShadowMatchResult &result, QObject *owner) {
+            return new ShadowMatchResultState(result, services.pdfSaver, services.clock, owner);
+        });
 }

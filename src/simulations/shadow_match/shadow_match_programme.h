@@ -11,7 +11,7 @@ struct ProgrammeCard;
 class ProgrammeRegistry;
 class ShadowMatchDuel;
 class ShadowMatchService;
-class SimulationStates;
+struct SimulationScreenServices;
 struct ProgrammeContext;
 
 // The duel as the scoring screen's programme: it starts the duel when the screen opens, reveals
@@ -45,6 +45,6 @@ private:
 ProgrammeCard shadowMatchCard();
 
 // Registers the duel for its mode; `service` outlives the registry.
-// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
-// from the academy, and its result screen (addSimulationScreens).
-void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, SimulationStates *screens = nullptr);
+// With `screens` (what the simulations' screens are made over) it also registers its setup
+// screen, opened from the academy, its result screen (addSimulationScreens) and its card.
+void addShadowMatchProgramme(ProgrammeRegistry &registry, ShadowMatchService &service, const SimulationScreenServices *screens = nullptr);

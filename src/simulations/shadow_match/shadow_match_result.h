@@ -4,6 +4,7 @@
 #include "data/shot.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -56,3 +57,6 @@ struct ShadowMatchResult
     // The outcome from two totals: a tie when they differ by less than 0.01.
     static bool isTieOf(double userTotal, double opponentTotal);
 };
+
+// Carried in a QVariant from the scoring screen to the result screen registered for it.
+Q_DECLARE_METATYPE(ShadowMatchResult)

@@ -12,8 +12,8 @@ QColor white() { return QColor(Qt::white); }
 
 } // namespace
 
-ShadowMatchResultState::ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
-    : SimulationResultState(saver, std::move(today), QStringLiteral("ShadowMatch"), QStringLiteral("Rozozi Deziv"), parent),
+ShadowMatchResultState::ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, Clock &clock, QObject *parent)
+    : SimulationResultState(saver, clock, QStringLiteral("ShadowMatch"), QStringLiteral("Rozozi Deziv"), parent),
       m_result(std::move(result)),
       m_series(new SimulationRowsModel({"number", "user", "userColor", "userBold", "opponent", "opponentColor", "opponentBold",
                                         "winner", "winnerColor"},

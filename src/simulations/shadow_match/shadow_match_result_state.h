@@ -10,8 +10,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 class Clock;
 class PdfSaver;
 
@@ -21,7 +19,7 @@ class ShadowMatchResultState : public SimulationResultState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString icon READ icon CONSTANT)
     Q_PROPERTY(QColor outcomeColor READ outcomeColor CONSTANT)
@@ -44,8 +42,8 @@ class ShadowMatchResultState : public SimulationResultState
 public:
     enum class Outcome { win, tie, loss };
 
-    // `today` dates the report; `saver` is the save step of every report.
-    ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent = nullptr);
+    // `clock` dates the report; `saver` is the save step of every report.
+    ShadowMatchResultState(ShadowMatchResult result, PdfSaver &saver, Clock &clock, QObject *parent = nullptr);
 
     const ShadowMatchResult &result() const { return m_result; }
     Outcome outcome() const;

@@ -1,13 +1,10 @@
 #include "simulations/shadow_match/shadow_match_setup_state.h"
 
-#include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/competition_data_service.h"
 #include "core/random_source.h"
 #include "simulations/shared/simulation_match.h"
 #include "simulations/shared/score_text.h"
 #include "simulations/shared/simulation_palette.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -30,11 +27,8 @@ const Tier kTiers[] = {
 } // namespace
 
 ShadowMatchSetupState::ShadowMatchSetupState(CompetitionDataService &data, RandomSource &random, Player player, QObject *parent)
-    : QObject(parent),
-      m_data(data),
+    : SimulationSetupState(data, std::move(player), parent),
       m_random(random),
-      m_player(std::move(player)),
-      m_eventCode(eventCodeFor(m_player)),
       m_tiers(new SimulationRowsModel({"name", "iconName", "tint", "description", "count", "label"}, this)),
       m_opponentRows(new SimulationRowsModel({"nation", "name", "total", "label"}, this))
 {
@@ -76,27 +70,15 @@ void ShadowMatchSetupState::refreshTiers()
     m_tiers->setRows(rows);
 }
 
-void ShadowMatchSetupState::load() { loadData(); }
-
-QCoro::Task<> ShadowMatchSetupState::loadData()
+void ShadowMatchSetupState::loaded()
 {
-    QPointer<ShadowMatchSetupState> self(this);
-    m_loading = true;
-    emit loadingChanged();
-    try {
-        auto initializing = m_data.initialize();
-        co_await std::move(initializing);
-        if (!self)
-            co_return;
-        refreshTiers();
-        loadOpponents();
-    } catch (const std::exception &e) {
-        if (!self)
-            co_return;
-        setError(QStringLiteral("Failed to load competition data: ") + QString::fromUtf8(e.what()));
-    }
-    m_loading = false;
-    emit loadingChanged();
+    refreshTiers();
+    loadOpponents();
+}
+
+void ShadowMatchSetupState::loadFailed(const QString &error)
+{
+    setError(QStringLiteral("Failed to load competition data: ") + error);
 }
 
 void ShadowMatchSetupState::setError(const QString &error)
@@ -192,5 +174,5 @@ void ShadowMatchSetupState::startMatch()
         return;
     MatchConfig config = simulationMatchConfig(MatchMode::shadowMatch, m_player, m_eventCode);
     config.shadowMatchOpponent = *opponent;
-    emit launchRequested(ScoringScreenLaunch{config, std::nullopt}.toVariant());
+    launch(config);
 }

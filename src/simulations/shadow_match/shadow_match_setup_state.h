@@ -1,29 +1,25 @@
 #pragma once
 
 #include "data/competition_records.h"
-#include "data/player.h"
 #include "simulations/shared/simulation_rows_model.h"
+#include "simulations/shared/simulation_setup_state.h"
 
 #include <QColor>
-#include <QCoroTask>
-#include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class CompetitionDataService;
 class RandomSource;
 
 // The duel's setup screen: the difficulty tier, the recorded athletes of that tier who have shot
 // records (one preselected at random, a shuffle for another), and the start.
-class ShadowMatchSetupState : public QObject
+class ShadowMatchSetupState : public SimulationSetupState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    QML_UNCREATABLE("Made by its simulation's registration")
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged)
     Q_PROPERTY(QString eventCode READ eventCode CONSTANT)
     Q_PROPERTY(SimulationRowsModel *tiers READ tiers CONSTANT)
@@ -47,9 +43,7 @@ public:
     static QString eventCodeFor(const Player &player);
     static const QStringList &tierNames();
 
-    bool loading() const { return m_loading; }
     QString errorMessage() const { return m_error; }
-    QString eventCode() const { return m_eventCode; }
     SimulationRowsModel *tiers() const { return m_tiers; }
     int tierIndex() const { return int(tierNames().indexOf(m_tier)); }
     QColor tierColor() const;
@@ -64,35 +58,27 @@ public:
     bool showsError() const { return !m_error.isEmpty() && !m_selected; }
     std::optional<CompetitorResult> selectedOpponent() const;
 
-    // Loads the reference data (once per run) and the first tier's opponents.
-    Q_INVOKABLE void load();
     Q_INVOKABLE void selectTier(int index);
     Q_INVOKABLE void selectOpponent(int index);
     Q_INVOKABLE void shuffleOpponent();
     // With a selected opponent: asks for the scoring screen of the duel (launchRequested).
     Q_INVOKABLE void startMatch();
 
-    QCoro::Task<> loadData();
-
 signals:
-    void loadingChanged();
     void errorChanged();
     void tierChanged();
     void opponentChanged();
-    // The scoring screen's launch (a ScoringScreenLaunch in a QVariant) for the duel.
-    void launchRequested(const QVariant &launch);
 
 private:
+    // The tiers' counts and the first tier's opponents; a failed load shows the error view.
+    void loaded() override;
+    void loadFailed(const QString &error) override;
     void loadOpponents();
     void refreshTiers();
     void setError(const QString &error);
 
-    CompetitionDataService &m_data;
     RandomSource &m_random;
-    Player m_player;
-    QString m_eventCode;
     QString m_tier = QStringLiteral("Beginner");
-    bool m_loading = false;
     QString m_error;
     QList<CompetitorResult> m_opponents;
     std::optional<int> m_selected;

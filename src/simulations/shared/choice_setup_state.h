@@ -1,29 +1,23 @@
 #pragma once
 
-#include "data/match_config.h"
-#include "data/player.h"
 #include "simulations/shared/simulation_rows_model.h"
+#include "simulations/shared/simulation_setup_state.h"
 
-#include <QCoroTask>
-#include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class CompetitionDataService;
-
 // The setup of a ranking simulation (Zuda Ra's tier, Vozuzaveduve Voz's recorded competition):
 // one choice from a list loaded from the recorded competitions, the first preselected, a details
 // card for it, and the start, which asks for the scoring screen of the match. A failed load or an
 // empty list leaves an empty picker and a disabled start, and says nothing.
-class ChoiceSetupState : public QObject
+class ChoiceSetupState : public SimulationSetupState
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The base of the ranking simulations' setup states")
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // iconName, tint, title, subtitle, label (the closed picker's text)
     Q_PROPERTY(SimulationRowsModel *choices READ choices CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
@@ -35,7 +29,6 @@ class ChoiceSetupState : public QObject
     Q_PROPERTY(bool canStart READ canStart NOTIFY selectionChanged)
 
 public:
-    bool loading() const { return m_loading; }
     SimulationRowsModel *choices() const { return m_choices; }
     int selectedIndex() const { return m_selected ? *m_selected : -1; }
     bool hasSelection() const { return m_selected.has_value(); }
@@ -43,20 +36,13 @@ public:
     virtual QString detailsTitle() const { return {}; }
     virtual QStringList detailLines() const = 0;
     virtual bool canStart() const = 0;
-    const QString &eventCode() const { return m_eventCode; }
 
-    // Loads the recorded competitions (once per run) and selects the first choice.
-    Q_INVOKABLE void load();
-    QCoro::Task<> loadData();
     Q_INVOKABLE void select(int index);
     // When the choice can start: asks for the scoring screen of the match (launchRequested).
     Q_INVOKABLE void start();
 
 signals:
-    void loadingChanged();
     void selectionChanged();
-    // The scoring screen's launch (a ScoringScreenLaunch in a QVariant).
-    void launchRequested(const QVariant &launch);
 
 protected:
     ChoiceSetupState(CompetitionDataService &data, Player player, QObject *parent);
@@ -68,12 +54,11 @@ protected:
     // The match of the selected choice.
     virtual MatchConfig launchConfig() const = 0;
 
-    CompetitionDataService &m_data;
-    Player m_player;
-    QString m_eventCode;
-
 private:
-    bool m_loading = false;
+    // The choices are loaded; the first is selected. A failed load leaves the picker empty.
+    void loaded() override;
+    void loadFailed(const QString &) override {}
+
     std::optional<int> m_selected;
     SimulationRowsModel *m_choices;
 };

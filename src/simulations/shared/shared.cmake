@@ -1,6 +1,6 @@
 # What the four simulations share: the recorded competitions, their readers and data service, the
-# match preset, the ranking, the shooter's totals, the report frame and the result screens' parts.
-# Its views are files of the simulations' shared qml/ folder (their paths are the views').
+# match preset, the ranking, the shooter's totals, the report frame, the setup and result screens'
+# common parts and the registration of a simulation's two screens.
 list(APPEND TARVEX_SIMULATIONS_SOURCES
   shared/choice_setup_state.cpp shared/choice_setup_state.h
   shared/competition_data.cpp shared/competition_data.h
@@ -16,9 +16,11 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   shared/simulation_report_frame.cpp shared/simulation_report_frame.h
   shared/simulation_result_state.cpp shared/simulation_result_state.h
   shared/simulation_rows_model.cpp shared/simulation_rows_model.h
+  shared/simulation_screens.h
+  shared/simulation_setup_state.cpp shared/simulation_setup_state.h
 )
 list(APPEND TARVEX_SIMULATIONS_QML
-  qml/RankingResultView.qml
-  qml/ChoiceSetupView.qml
+  shared/qml/RankingResultView.qml
+  shared/qml/ChoiceSetupView.qml
 )
 list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

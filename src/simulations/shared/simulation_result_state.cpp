@@ -1,12 +1,13 @@
 #include "simulations/shared/simulation_result_state.h"
 
 #include "core/app_logger.h"
+#include "core/clock.h"
 
 #include <QPointer>
 
-SimulationResultState::SimulationResultState(PdfSaver &saver, std::function<QDate()> today, QString logTag, QString reportName,
+SimulationResultState::SimulationResultState(PdfSaver &saver, Clock &clock, QString logTag, QString reportName,
                                              QObject *parent)
-    : QObject(parent), m_saver(saver), m_today(std::move(today)), m_logTag(std::move(logTag)), m_reportName(std::move(reportName))
+    : QObject(parent), m_saver(saver), m_clock(clock), m_logTag(std::move(logTag)), m_reportName(std::move(reportName))
 {
 }
 
@@ -23,7 +24,7 @@ QCoro::Task<> SimulationResultState::runExport()
 {
     QPointer<SimulationResultState> self(this);
     try {
-        auto sharing = shareReport(m_saver, m_today());
+        auto sharing = shareReport(m_saver, m_clock.now().date());
         co_await std::move(sharing);
     } catch (const std::exception &e) {
         AppLogger::log(QStringLiteral("Failed to export the %1 report: ").arg(m_reportName) + QString::fromUtf8(e.what()),

@@ -5,13 +5,12 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
+class Clock;
 class PdfSaver;
 
 // What every simulation's result screen does with its report: "Export PDF" builds the report,
-// dated today, and offers it to the save step, one at a time. A failure is logged under the
-// simulation's tag; nothing is shown either way.
+// dated by the clock's day, and offers it to the save step, one at a time. A failure is logged
+// under the simulation's tag; nothing is shown either way.
 class SimulationResultState : public QObject
 {
     Q_OBJECT
@@ -30,7 +29,7 @@ signals:
 
 protected:
     // `logTag` and `reportName` name the simulation in the log line of a failed export.
-    SimulationResultState(PdfSaver &saver, std::function<QDate()> today, QString logTag, QString reportName,
+    SimulationResultState(PdfSaver &saver, Clock &clock, QString logTag, QString reportName,
                           QObject *parent = nullptr);
     // Builds the report and awaits the save step.
     virtual QCoro::Task<> shareReport(PdfSaver &saver, QDate today) = 0;
@@ -39,7 +38,7 @@ private:
     QCoro::Task<> runExport();
 
     PdfSaver &m_saver;
-    std::function<QDate()> m_today;
+    Clock &m_clock;
     QString m_logTag;
     QString m_reportName;
     bool m_exporting = false;

@@ -1,6 +1,5 @@
 # VO Doridu: the live final and its standings, its service, programme, report, setup and result
 # screens.
-# Its views are files of the simulations' shared qml/ folder (their paths are the views').
 list(APPEND TARVEX_SIMULATIONS_SOURCES
   tx_finals/tx_finals_live.cpp tx_finals/tx_finals_live.h
   tx_finals/tx_finals_pdf_generator.cpp tx_finals/tx_finals_pdf_generator.h
@@ -10,8 +9,8 @@ list(APPEND TARVEX_SIMULATIONS_SOURCES
   tx_finals/tx_finals_setup_state.cpp tx_finals/tx_finals_setup_state.h
 )
 list(APPEND TARVEX_SIMULATIONS_QML
-  qml/TXFinalsResultScreen.qml
-  qml/TXFinalsSetupScreen.qml
-  qml/TXFinalsStandingsPanel.qml
+  tx_finals/qml/TXFinalsResultScreen.qml
+  tx_finals/qml/TXFinalsSetupScreen.qml
+  tx_finals/qml/TXFinalsStandingsPanel.qml
 )
 list(APPEND TARVEX_SIMULATIONS_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

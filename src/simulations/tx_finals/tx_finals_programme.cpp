@@ -6,7 +6,7 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shared/simulation_match.h"
-#include "simulations/simulation_states.h"
+#include "simulations/shared/simulation_screens.h"
 #include "simulations/tx_finals/tx_finals_live.h"
 #include "simulations/tx_finals/tx_finals_result_state.h"
 #include "simulations/tx_finals/tx_finals_setup_state.h"
@@ -58,7 +58,7 @@ void TXFinalsProgramme::dispose() { m_live->dispose(); }
 
 QObject *TXFinalsProgramme::state() const { return m_live.get(); }
 
-QUrl TXFinalsProgramme::panel() const { return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/qml/TXFinalsStandingsPanel.qml")); }
+QUrl TXFinalsProgramme::panel() const { return QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsStandingsPanel.qml")); }
 
 ProgrammeCard txFinalsCard()
 {
@@ -70,17 +70,19 @@ ProgrammeCard txFinalsCard()
             .description = QString::fromUtf8("ISSF elimination finals \u2014 survive 1v7 against real finalists")};
 }
 
-void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, SimulationStates *screens)
+void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, const SimulationScreenServices *screens)
 {
     registry.add(MatchMode::txFinalsComp, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXFinalsProgramme>(context, service, Clock::instance());
     });
-    if (screens) {
-        addSimulationScreens<TXFinalsResult>(
-            registry.screens(), QStringLiteral("txFinals"), QStringLiteral("TXFinalsSetupScreen.qml"),
-            QStringLiteral("TXFinalsResultScreen.qml"),
-            [screens](const QVariant &player, QObject *owner) -> QObject * { return screens->createTXFinalsSetupState(owner, player); },
-            [screens](const QVariant &result, QObject *owner) -> QObject * { return screens->createTXFinalsResultState(owner, result); });
-        registry.screens().addCard(txFinalsCard());
-    }
+    addSimulationScreens<TXFinalsResult>(
+        registry, screens, txFinalsCard(),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsSetupScreen.qml")),
+        QUrl(QStringLiteral("qrc:/Tarvex/Simulations/tx_finals/qml/TXFinalsResultScreen.qml")),
+        [](const SimulationScreenServices &services, const Player &player, QObject *owner) {
+            return new TXFinalsSetupState(services.data, player, owner);
+        },
+        [](const SimulationScreenServices &services, const TXFinalsResult &result, QObject *owner) {
+            return new TXFinalsResultState(result, services.pdfSaver, services.clock, owner);
+        });
 }

@@ -11,7 +11,7 @@ struct ProgrammeCard;
 class ProgrammeRegistry;
 class TXFinalsLive;
 class TXFinalsService;
-class SimulationStates;
+struct SimulationScreenServices;
 struct ProgrammeContext;
 
 // The recorded final as the scoring screen's programme: it starts the final when the screen
@@ -45,6 +45,6 @@ private:
 ProgrammeCard txFinalsCard();
 
 // Registers the final for its mode; `service` outlives the registry.
-// With `screens` (the simulations' screen factories) it also registers its setup screen, opened
-// from the academy, and its result screen (addSimulationScreens).
-void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, SimulationStates *screens = nullptr);
+// With `screens` (what the simulations' screens are made over) it also registers its setup
+// screen, opened from the academy, its result screen (addSimulationScreens) and its card.
+void addTXFinalsProgramme(ProgrammeRegistry &registry, TXFinalsService &service, const SimulationScreenServices *screens = nullptr);

@@ -35,8 +35,8 @@ QString medalWord(int rank)
 
 } // namespace
 
-TXFinalsResultState::TXFinalsResultState(TXFinalsResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent)
-    : SimulationResultState(saver, std::move(today), QStringLiteral("TXFinals"), QStringLiteral("VO Doridu"), parent),
+TXFinalsResultState::TXFinalsResultState(TXFinalsResult result, PdfSaver &saver, Clock &clock, QObject *parent)
+    : SimulationResultState(saver, clock, QStringLiteral("TXFinals"), QStringLiteral("VO Doridu"), parent),
       m_result(std::move(result)),
       m_standings(new SimulationRowsModel({"rank", "nation", "name", "total", "status", "statusColor", "rowColor", "isUser",
                                            "isEliminated"},

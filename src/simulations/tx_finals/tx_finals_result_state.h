@@ -12,7 +12,7 @@ class TXFinalsResultState : public SimulationResultState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Made by SimulationStates")
+    QML_UNCREATABLE("Made by its simulation's registration")
     Q_PROPERTY(QString eventLine READ eventLine CONSTANT)
     Q_PROPERTY(QString competitionLine READ competitionLine CONSTANT)
     Q_PROPERTY(QString userTotal READ userTotal CONSTANT)
@@ -35,7 +35,7 @@ public:
     static inline const QColor kEliminated{0x64, 0x74, 0x8B};
     static inline const QColor kFinalist{0x94, 0xA3, 0xB8};
 
-    TXFinalsResultState(TXFinalsResult result, PdfSaver &saver, std::function<QDate()> today, QObject *parent = nullptr);
+    TXFinalsResultState(TXFinalsResult result, PdfSaver &saver, Clock &clock, QObject *parent = nullptr);
 
     const TXFinalsResult &result() const { return m_result; }
     // "VO Doridu  •  10m Air Rifle"

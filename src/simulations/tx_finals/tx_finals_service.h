@@ -4,6 +4,7 @@
 #include "data/enums.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -112,3 +113,6 @@ private:
     QString m_userCountry;
     QList<double> m_userShots;
 };
+
+// Carried in a QVariant from the scoring screen to the result screen registered for it.
+Q_DECLARE_METATYPE(TXFinalsResult)

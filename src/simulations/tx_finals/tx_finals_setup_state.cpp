@@ -1,11 +1,8 @@
 #include "simulations/tx_finals/tx_finals_setup_state.h"
 
 #include "core/text_format.h"
-#include "scoring_screen/scoring_screen_launch.h"
 #include "simulations/shared/simulation_match.h"
 #include "simulations/shared/simulation_palette.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -40,10 +37,7 @@ const TierCard &cardOf(FinalsCompetitionTier tier)
 } // namespace
 
 TXFinalsSetupState::TXFinalsSetupState(CompetitionDataService &data, Player player, QObject *parent)
-    : QObject(parent),
-      m_data(data),
-      m_player(std::move(player)),
-      m_eventCode(simulationEventCode(m_player)),
+    : SimulationSetupState(data, std::move(player), parent),
       m_tierRows(new SimulationRowsModel({"tier", "iconName", "title", "subtitle", "countText", "tint"}, this)),
       m_competitionRows(new SimulationRowsModel({"name", "line", "winner"}, this)),
       m_finalistRows(new SimulationRowsModel({"position", "nation", "name", "total"}, this))
@@ -75,27 +69,16 @@ QString TXFinalsSetupState::title() const
     return QStringLiteral("VO Doridu");
 }
 
-void TXFinalsSetupState::load() { loadData(); }
-
-QCoro::Task<> TXFinalsSetupState::loadData()
+void TXFinalsSetupState::loaded()
 {
-    QPointer<TXFinalsSetupState> self(this);
-    m_loading = true;
-    emit loadingChanged();
-    try {
-        auto initializing = m_data.initialize();
-        co_await std::move(initializing);
-        if (!self)
-            co_return;
-        m_byTier = m_data.getFinalsCompetitionsByTier(m_eventCode);
-    } catch (const std::exception &) {
-        if (!self)
-            co_return;
-        m_byTier.clear(); // the tier view shows its header alone
-    }
+    m_byTier = m_data.getFinalsCompetitionsByTier(m_eventCode);
     refreshTiers();
-    m_loading = false;
-    emit loadingChanged();
+}
+
+void TXFinalsSetupState::loadFailed(const QString &)
+{
+    m_byTier.clear(); // the tier view shows its header alone
+    refreshTiers();
 }
 
 void TXFinalsSetupState::refreshTiers()
@@ -183,5 +166,5 @@ void TXFinalsSetupState::startFinals()
         return;
     MatchConfig config = simulationMatchConfig(MatchMode::txFinalsComp, m_player, m_eventCode);
     config.txFinalsOpponents = m_finalists;
-    emit launchRequested(ScoringScreenLaunch{config, std::nullopt}.toVariant());
+    launch(config);
 }

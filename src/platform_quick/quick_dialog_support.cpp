@@ -1,4 +1,4 @@
-#include "platform/quick_dialog_support.h"
+#include "platform_quick/quick_dialog_support.h"
 
 #include <QCoroSignal>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "platform/quick_file_picker.h"
+#include "platform_quick/quick_file_picker.h"
 
-#include "platform/quick_dialog_support.h"
+#include "platform_quick/quick_dialog_support.h"
 
 #include <QCoroSignal>
 #include <QDir>

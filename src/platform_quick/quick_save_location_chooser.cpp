@@ -1,7 +1,7 @@
-#include "platform/quick_save_location_chooser.h"
+#include "platform_quick/quick_save_location_chooser.h"
 
 #include "platform/log_category.h"
-#include "platform/quick_dialog_support.h"
+#include "platform_quick/quick_dialog_support.h"
 
 #include <QCoroSignal>
 #include <QDir>

@@ -1,0 +1,81 @@
+#include "platform_quick/quick_share_action_picker.h"
+
+#include "platform_quick/quick_dialog_support.h"
+
+#include <QCoroSignal>
+#include <QFileInfo>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+// The window emits chosen(n): 0 for "Cancel" or closing, 1 + the action's number otherwise.
+const QByteArray kPickerWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+Window {
+    id: window
+    signal chosen(int choice)
+    property string fileName
+    property bool answered: false
+    function answer(choice) {
+        if (answered)
+            return
+        answered = true
+        chosen(choice)
+        close()
+    }
+    title: qsTr("Share")
+    modality: Qt.WindowModal
+    flags: Qt.Dialog
+    width: content.implicitWidth + 2 * content.anchors.margins
+    height: content.implicitHeight + 2 * content.anchors.margins
+    onClosing: answer(0)
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 16
+        Label { text: window.fileName; Layout.fillWidth: true; elide: Text.ElideMiddle }
+        Button { objectName: "openFile"; text: qsTr("Open file"); Layout.fillWidth: true; onClicked: window.answer(1) }
+        Button { objectName: "showInFolder"; text: qsTr("Show in folder"); Layout.fillWidth: true; onClicked: window.answer(2) }
+        Button { objectName: "copyPath"; text: qsTr("Copy path"); Layout.fillWidth: true; onClicked: window.answer(3) }
+        Button { objectName: "mail"; text: qsTr("Send by e-mail"); Layout.fillWidth: true; onClicked: window.answer(4) }
+        Button { objectName: "cancel"; text: qsTr("Cancel"); flat: true; Layout.fillWidth: true; onClicked: window.answer(0) }
+    }
+}
+)";
+
+} // namespace
+
+QuickShareActionPicker::QuickShareActionPicker(QQmlEngine &engine) : m_engine(engine) {}
+
+QCoro::Task<std::optional<DesktopShareAction>> QuickShareActionPicker::pickAction(ShareContent content)
+{
+    std::unique_ptr<QObject, DeleteLater> window;
+    try {
+        window.reset(createQmlObject(m_engine, kPickerWindow));
+    } catch (const std::exception &error) {
+        throw ShareSheetError(std::string("The share choice could not be shown: ") + error.what());
+    }
+    auto *quickWindow = qobject_cast<QWindow *>(window.get());
+    if (QWindow *parent = dialogParentWindow(); parent && quickWindow)
+        quickWindow->setTransientParent(parent);
+    window->setProperty("fileName", QFileInfo(content.filePath).fileName());
+    DialogOutcome outcome;
+    QObject::connect(window.get(), SIGNAL(chosen(int)), &outcome, SLOT(choose(int)));
+    m_open = window.get();
+    if (quickWindow)
+        quickWindow->show();
+    const int choice = co_await qCoro(&outcome, &DialogOutcome::finished);
+    m_open = nullptr;
+    switch (choice) {
+    case 1: co_return DesktopShareAction::openFile;
+    case 2: co_return DesktopShareAction::showInFolder;
+    case 3: co_return DesktopShareAction::copyPath;
+    case 4: co_return DesktopShareAction::mail;
+    default: co_return std::nullopt;
+    }
+}
+
