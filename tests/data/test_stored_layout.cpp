@@ -10,8 +10,11 @@
 // comparing, for a new fixture of a later schema version.
 
 #include "core/clock.h"
+#include "data/catch_me_records.h"
 #include "data/database_helper.h"
 #include "data/sqlite_db.h"
+#include "data/tx_spread_records.h"
+#include "data/tx_trainer_records.h"
 #include "database_test_access.h"
 #include "database_test_support.h"
 
@@ -245,45 +248,45 @@ void storeRecords(ProgrammeStore &store)
 
     // Created (a second create writes nothing), then updated in place; created by the update;
     // inserted and replaced.
-    EXPECT_TRUE(runDb(store.createTXTrainerProgress(fresh(e.trainerProgress[0]))));
-    EXPECT_FALSE(runDb(store.createTXTrainerProgress(e.trainerProgress[0])));
-    runDb(store.updateTXTrainerProgress(e.trainerProgress[0]));
-    runDb(store.updateTXTrainerProgress(e.trainerProgress[1]));
-    runDb(store.insertTXTrainerProgress(fresh(e.trainerProgress[2])));
-    runDb(store.insertTXTrainerProgress(e.trainerProgress[2]));
+    EXPECT_TRUE(runDb(store.createProgress(fresh(e.trainerProgress[0]))));
+    EXPECT_FALSE(runDb(store.createProgress(e.trainerProgress[0])));
+    runDb(store.updateProgress(e.trainerProgress[0]));
+    runDb(store.updateProgress(e.trainerProgress[1]));
+    runDb(store.insert(fresh(e.trainerProgress[2])));
+    runDb(store.insert(e.trainerProgress[2]));
 
-    EXPECT_TRUE(runDb(store.createTXSpreadProgress(fresh(e.spreadProgress[0]))));
-    EXPECT_FALSE(runDb(store.createTXSpreadProgress(e.spreadProgress[0])));
-    runDb(store.updateTXSpreadProgress(e.spreadProgress[0]));
-    runDb(store.updateTXSpreadProgress(e.spreadProgress[1]));
-    runDb(store.insertTXSpreadProgress(fresh(e.spreadProgress[2])));
-    runDb(store.insertTXSpreadProgress(e.spreadProgress[2]));
+    EXPECT_TRUE(runDb(store.createProgress(fresh(e.spreadProgress[0]))));
+    EXPECT_FALSE(runDb(store.createProgress(e.spreadProgress[0])));
+    runDb(store.updateProgress(e.spreadProgress[0]));
+    runDb(store.updateProgress(e.spreadProgress[1]));
+    runDb(store.insert(fresh(e.spreadProgress[2])));
+    runDb(store.insert(e.spreadProgress[2]));
 
-    EXPECT_TRUE(runDb(store.createCatchMeProgress(fresh(e.catchMeProgress[0]))));
-    EXPECT_FALSE(runDb(store.createCatchMeProgress(e.catchMeProgress[0])));
-    runDb(store.updateCatchMeProgress(e.catchMeProgress[0]));
-    runDb(store.updateCatchMeProgress(e.catchMeProgress[1]));
+    EXPECT_TRUE(runDb(store.createProgress(fresh(e.catchMeProgress[0]))));
+    EXPECT_FALSE(runDb(store.createProgress(e.catchMeProgress[0])));
+    runDb(store.updateProgress(e.catchMeProgress[0]));
+    runDb(store.updateProgress(e.catchMeProgress[1]));
 
     // Attempts: inserted as started, then updated; the second inserted twice (replaced).
-    runDb(store.insertTXTrainerSession(trainerAttempt(QStringLiteral("s1"), QStringLiteral("p1"))));
-    runDb(store.updateTXTrainerSession(e.trainerAttempts[0]));
-    runDb(store.insertTXTrainerSession(e.trainerAttempts[1]));
-    runDb(store.insertTXTrainerSession(e.trainerAttempts[1]));
-    runDb(store.updateTXTrainerSession(trainerAttempt(QStringLiteral("no-such"), QStringLiteral("p1"))));
+    runDb(store.insert(trainerAttempt(QStringLiteral("s1"), QStringLiteral("p1"))));
+    runDb(store.updateAttempt(e.trainerAttempts[0]));
+    runDb(store.insert(e.trainerAttempts[1]));
+    runDb(store.insert(e.trainerAttempts[1]));
+    runDb(store.updateAttempt(trainerAttempt(QStringLiteral("no-such"), QStringLiteral("p1"))));
 
-    runDb(store.insertTXSpreadSession(spreadAttempt(QStringLiteral("s3"), QStringLiteral("p1"))));
-    runDb(store.updateTXSpreadSession(e.spreadAttempts[0]));
-    runDb(store.insertTXSpreadSession(e.spreadAttempts[1]));
-    runDb(store.insertTXSpreadSession(e.spreadAttempts[1]));
+    runDb(store.insert(spreadAttempt(QStringLiteral("s3"), QStringLiteral("p1"))));
+    runDb(store.updateAttempt(e.spreadAttempts[0]));
+    runDb(store.insert(e.spreadAttempts[1]));
+    runDb(store.insert(e.spreadAttempts[1]));
 
-    runDb(store.insertCatchMeSession(catchMeAttempt(QStringLiteral("s5"), QStringLiteral("p1"))));
-    runDb(store.updateCatchMeSession(e.catchMeAttempts[0]));
-    runDb(store.insertCatchMeSession(e.catchMeAttempts[1]));
-    runDb(store.insertCatchMeSession(e.catchMeAttempts[1]));
+    runDb(store.insert(catchMeAttempt(QStringLiteral("s5"), QStringLiteral("p1"))));
+    runDb(store.updateAttempt(e.catchMeAttempts[0]));
+    runDb(store.insert(e.catchMeAttempts[1]));
+    runDb(store.insert(e.catchMeAttempts[1]));
 
-    runDb(store.insertTXTrainerCertificate(e.certificates[1]));
-    runDb(store.insertTXTrainerCertificate(e.certificates[0]));
-    runDb(store.insertTXTrainerCertificate(e.certificates[1]));
+    runDb(store.insertCertificate(e.certificates[1]));
+    runDb(store.insertCertificate(e.certificates[0]));
+    runDb(store.insertCertificate(e.certificates[1]));
 }
 
 // --- Reading back ---------------------------------------------------------------------------------
@@ -309,35 +312,28 @@ void expectSameProgress(const std::optional<Progress> &read, const Progress &sto
     EXPECT_EQ(read->bestStreakAchievedAt, stored.bestStreakAchievedAt);
 }
 
-template<typename Attempt>
-std::optional<Attempt> attemptRow(ProgrammeStore &store, const ProgrammeTables &tables, const QString &id)
-{
-    const auto row = runDb(store.rows().getAttempt(tables, id));
-    return row ? std::optional<Attempt>(Attempt::fromMap(*row)) : std::nullopt;
-}
-
 void expectRecordsRead(ProgrammeStore &store)
 {
     const Expected e = expected();
     for (const auto &p : e.trainerProgress)
-        expectSameProgress(runDb(store.getTXTrainerProgress(p.playerId, p.eventType)), p);
+        expectSameProgress(runDb(store.getProgress<TXTrainerProgress>(p.playerId, p.eventType)), p);
     for (const auto &p : e.spreadProgress)
-        expectSameProgress(runDb(store.getTXSpreadProgress(p.playerId, p.eventType)), p);
+        expectSameProgress(runDb(store.getProgress<TXSpreadProgress>(p.playerId, p.eventType)), p);
     for (const auto &p : e.catchMeProgress)
-        expectSameProgress(runDb(store.getCatchMeProgress(p.playerId, p.eventType)), p);
+        expectSameProgress(runDb(store.getProgress<CatchMeProgress>(p.playerId, p.eventType)), p);
 
     for (const auto &a : e.trainerAttempts)
-        EXPECT_EQ(runDb(store.getTXTrainerSession(a.id)), a) << a.id.toStdString();
-    EXPECT_EQ(runDb(store.getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m)),
+        EXPECT_EQ(runDb(store.getAttempt<TXTrainerSession>(a.id)), a) << a.id.toStdString();
+    EXPECT_EQ(runDb(store.getUnfinishedAttempt<TXTrainerSession>(QStringLiteral("p1"), EventType::airRifle10m)),
               e.trainerAttempts[1]);
     for (TXSpreadSession a : e.spreadAttempts) {
         a.duration = std::chrono::duration_cast<std::chrono::seconds>(a.duration); // stored in whole seconds
-        EXPECT_EQ(attemptRow<TXSpreadSession>(store, ProgrammeTables::txSpread, a.id), a) << a.id.toStdString();
+        EXPECT_EQ(runDb(store.getAttempt<TXSpreadSession>(a.id)), a) << a.id.toStdString();
     }
     for (const auto &a : e.catchMeAttempts)
-        EXPECT_EQ(attemptRow<CatchMeSession>(store, ProgrammeTables::catchMe, a.id), a) << a.id.toStdString();
+        EXPECT_EQ(runDb(store.getAttempt<CatchMeSession>(a.id)), a) << a.id.toStdString();
 
-    EXPECT_EQ(runDb(store.getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m)), e.certificates);
+    EXPECT_EQ(runDb(store.getCertificates(QStringLiteral("p1"), EventType::airRifle10m)), e.certificates);
 }
 
 // --- Files as text --------------------------------------------------------------------------------
