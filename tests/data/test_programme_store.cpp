@@ -206,6 +206,46 @@ TEST_F(ProgrammeStoreTest, AttemptIsReadByItsId)
     EXPECT_ANY_THROW(awaitTask(db->programmes().getAttempt<TXTrainerSession>(QStringLiteral("s1_tx_trainer"))));
 }
 
+// The deletes take the programme tables from the records' own list: a row of each programme goes
+// with its session (attempts) or its player (everything), and the other player's rows stay.
+TEST_F(ProgrammeStoreTest, SessionAndPlayerDeletesReachEveryProgrammeTable)
+{
+    ProgrammeStore &store = db->programmes();
+    for (const QString &player : {QStringLiteral("gone"), QStringLiteral("kept")}) {
+        const QString session = player + QStringLiteral("-s");
+        addPlayerRow(player);
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
+                            "createdAt, updatedAt) VALUES (?, ?, 'MatchMode.txAcademy', 'complete', 't', 'p', 'x', 'x', 'x')"),
+             {session, player});
+        awaitTask(store.insert(TXTrainerProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(TXSpreadProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(CatchMeProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(TXTrainerSession::create(EventType::airPistol10m, player, session, TXTrainerStage::pro)));
+        awaitTask(store.insert(TXSpreadSession::create(EventType::airPistol10m, player, session, TXSpreadStage::pro)));
+        awaitTask(store.insert(CatchMeSession::create(EventType::airPistol10m, player, session, CatchMeStage::pro, 560.0,
+                                                      {9.1}, {QPointF(1.0, 2.0)})));
+        awaitTask(store.insertCertificate(TXTrainerCertificate::stageCompletion({player, EventType::airPistol10m, {}},
+                                                                                TXTrainerStage::beginner, {})));
+    }
+    const auto rowsOf = [this](const ProgrammeTable *table, const char *player) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE playerId = ?").arg(table->name()), {QLatin1String(player)});
+    };
+    for (const ProgrammeTable *table : programmeTables()) {
+        ASSERT_EQ(rowsOf(table, "gone"), 1) << table->name().toStdString();
+        ASSERT_EQ(rowsOf(table, "kept"), 1) << table->name().toStdString();
+    }
+
+    awaitTask(db->sessions().deleteSession(QStringLiteral("kept-s")));
+    for (const ProgrammeTable *table : programmeTables())
+        EXPECT_EQ(rowsOf(table, "kept"), table->rows == ProgrammeRows::attempts ? 0 : 1) << table->name().toStdString();
+
+    awaitTask(db->players().deletePlayer(QStringLiteral("gone")));
+    for (const ProgrammeTable *table : programmeTables()) {
+        EXPECT_EQ(rowsOf(table, "gone"), 0) << table->name().toStdString();
+        EXPECT_EQ(rowsOf(table, "kept"), table->rows == ProgrammeRows::attempts ? 0 : 1) << table->name().toStdString();
+    }
+}
+
 TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
 {
     const int months[] = {1, 3, 2};
