@@ -108,7 +108,7 @@ void BM_TXTrainerJudgeShot(benchmark::State &state)
         state.PauseTiming();
         const TXTrainerSession row = *service.session();
         const auto anchorStart = Clock::now();
-        runTask(store.db->programmes().updateTXTrainerSession(row));
+        runTask(store.db->programmes().updateAttempt(row));
         anchor.push_back(msSince(anchorStart));
         state.ResumeTiming();
     }

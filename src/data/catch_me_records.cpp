@@ -54,7 +54,34 @@ QList<QPointF> readCoordinates(const QString &text)
     return points;
 }
 
+// Coordinates that cannot be read are read as none, with a warning line.
+constexpr RowForm coordinatesForm{[](const QList<QPointF> &points) { return QVariant(coordinatesText(points)); },
+                                  [](QList<QPointF> &member, const RowField<CatchMeSession> &field) {
+                                      const QString text = mapvalues::optionalText(field.row, field.key).value_or(QString());
+                                      if (text.isEmpty())
+                                          return;
+                                      try {
+                                          member = readCoordinates(text);
+                                      } catch (const RecordFormatError &e) {
+                                          qCWarning(lcData).noquote()
+                                              << QStringLiteral("Rediz Id attempt %1: unreadable virtualShotCoordinates (%2), read as none")
+                                                     .arg(field.soFar.id, QString::fromUtf8(e.what()));
+                                      }
+                                  }};
+
 } // namespace
+
+const CatchMeProgress::Columns &CatchMeProgress::columns()
+{
+    static const Columns described = progressColumns<StageProgressChanges<CatchMeStage>>();
+    return described;
+}
+
+const ProgrammeTable &CatchMeProgress::table()
+{
+    static const ProgrammeTable described = ProgrammeTable::of<CatchMeProgress>("Rediz Id", "catch_me_progress");
+    return described;
+}
 
 QString CatchMeProgress::progressId(const QString &playerId, EventType eventType)
 {
@@ -66,17 +93,22 @@ CatchMeProgress CatchMeProgress::newPlayer(EventType eventType, const QString &p
     return freshRecord<CatchMeProgress>(progressId(playerId, eventType), playerId, eventType);
 }
 
+QVariantMap CatchMeProgress::toMap() const
+{
+    return columns().write(*this);
+}
+
 CatchMeProgress CatchMeProgress::fromMap(const QVariantMap &row)
 {
-    return recordFromRow<CatchMeProgress>(row);
+    return recordFromRow<CatchMeProgress>(columns(), row);
 }
 
 CatchMeProgress CatchMeProgress::copyWith(int currentStreak, const QDateTime &lastPlayed, int totalSessions,
                                           const QDateTime &updatedAt,
                                           const StageProgressChanges<CatchMeStage> &changes) const
 {
-    CatchMeProgress p = *this;
-    p.apply(changes);
+    CatchMeProgress p;
+    static_cast<StageProgress &>(p) = columns().changed(*this, changes);
     p.currentStreak = currentStreak;
     p.lastPlayed = lastPlayed;
     p.totalSessions = totalSessions;
@@ -119,19 +151,42 @@ CatchMeSession CatchMeSession::create(EventType eventType, const QString &player
     return s;
 }
 
+const CatchMeSession::Columns &CatchMeSession::columns()
+{
+    using S = CatchMeSession;
+    using C = CatchMeSessionChanges;
+    static const Columns described(attemptKeyColumns<S, C>() + QList<Columns::Column>{
+        {"isSuccess", "INTEGER NOT NULL DEFAULT 0", &S::isSuccess, rowforms::flagOrFalse, &C::isSuccess},
+        {"totalShots", "INTEGER NOT NULL DEFAULT 0", &S::totalShots, rowforms::integerOrZero, &C::totalShots},
+        {"shooterShots", "INTEGER NOT NULL DEFAULT 0", &S::shooterShots, rowforms::integerOrZero, &C::shooterShots},
+        {"virtualShotCount", "INTEGER NOT NULL DEFAULT 0", &S::virtualShotCount, rowforms::integerOrZero},
+        {"targetScore", "REAL NOT NULL DEFAULT 0.0", &S::targetScore, rowforms::realOrZero},
+        Columns::Column::derived("currentTotal", "REAL NOT NULL DEFAULT 0.0",
+                                 [](const CatchMeSession &s) { return QVariant(s.combinedTotal()); }),
+        {"shotScores", "TEXT NOT NULL DEFAULT ''", &S::shotScores, rowforms::shortestList, &C::shotScores},
+        {"virtualShotScores", "TEXT NOT NULL DEFAULT ''", &S::virtualShotScores, rowforms::shortestList},
+        {"virtualShotCoordinates", "TEXT NOT NULL DEFAULT '[]'", &S::virtualShotCoordinates, coordinatesForm},
+        {"isGameOver", "INTEGER NOT NULL DEFAULT 0", &S::isGameOver, rowforms::flagOrFalse, &C::isGameOver},
+        {"isTargetReached", "INTEGER NOT NULL DEFAULT 0", &S::isTargetReached, rowforms::flagOrFalse,
+         &C::isTargetReached},
+        {"startTime", "TEXT NOT NULL", &S::startTime, rowforms::date},
+        {"endTime", "TEXT", &S::endTime, rowforms::optionalDate, &C::endTime},
+        {"duration", "INTEGER NOT NULL DEFAULT 0", &S::duration, rowforms::secondsOrZero, &C::duration},
+        {"failureReason", "TEXT", &S::failureReason, rowforms::optionalText, &C::failureReason},
+        Columns::Column::constant("metadata", "TEXT NOT NULL DEFAULT '{}'", QStringLiteral("{}")),
+    });
+    return described;
+}
+
+const ProgrammeTable &CatchMeSession::table()
+{
+    static const ProgrammeTable described = ProgrammeTable::of<CatchMeSession>("Rediz Id", "catch_me_sessions");
+    return described;
+}
+
 CatchMeSession CatchMeSession::copyWith(const CatchMeSessionChanges &changes) const
 {
-    CatchMeSession s = *this;
-    takeIfGiven(s.isSuccess, changes.isSuccess);
-    takeIfGiven(s.totalShots, changes.totalShots);
-    takeIfGiven(s.shooterShots, changes.shooterShots);
-    takeIfGiven(s.shotScores, changes.shotScores);
-    takeIfGiven(s.isGameOver, changes.isGameOver);
-    takeIfGiven(s.isTargetReached, changes.isTargetReached);
-    takeIfGiven(s.endTime, changes.endTime);
-    takeIfGiven(s.duration, changes.duration);
-    takeIfGiven(s.failureReason, changes.failureReason);
-    return s;
+    return columns().changed(*this, changes);
 }
 
 int CatchMeSession::virtualShotsPlayed() const
@@ -190,62 +245,14 @@ QString CatchMeSession::formatScore(double value) const
 
 QVariantMap CatchMeSession::toMap() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("playerId"), playerId},
-            {QStringLiteral("sessionId"), sessionId},
-            {QStringLiteral("eventType"), valueName(eventType)},
-            {QStringLiteral("stage"), valueName(stage)},
-            {QStringLiteral("isSuccess"), isSuccess ? 1 : 0},
-            {QStringLiteral("totalShots"), totalShots},
-            {QStringLiteral("shooterShots"), shooterShots},
-            {QStringLiteral("virtualShotCount"), virtualShotCount},
-            {QStringLiteral("targetScore"), targetScore},
-            {QStringLiteral("currentTotal"), combinedTotal()},
-            {QStringLiteral("shotScores"), shortestList(shotScores)},
-            {QStringLiteral("virtualShotScores"), shortestList(virtualShotScores)},
-            {QStringLiteral("virtualShotCoordinates"), coordinatesText(virtualShotCoordinates)},
-            {QStringLiteral("isGameOver"), isGameOver ? 1 : 0},
-            {QStringLiteral("isTargetReached"), isTargetReached ? 1 : 0},
-            {QStringLiteral("startTime"), isoLocalText(startTime)},
-            {QStringLiteral("endTime"), dateValue(endTime)},
-            {QStringLiteral("duration"), wholeSeconds(duration)},
-            {QStringLiteral("failureReason"), failureReason ? QVariant(*failureReason) : QVariant()},
-            {QStringLiteral("metadata"), QStringLiteral("{}")}};
+    return columns().write(*this);
 }
 
 CatchMeSession CatchMeSession::fromMap(const QVariantMap &row)
 {
-    using namespace mapvalues;
-    const auto count = [&row](const char *key) { return int(integerOr(row, QLatin1String(key), 0)); };
-    const auto flag = [&count](const char *key) { return count(key) == 1; };
     CatchMeSession s;
-    s.id = requiredText(row, QStringLiteral("id"));
-    s.playerId = requiredText(row, QStringLiteral("playerId"));
-    s.sessionId = requiredText(row, QStringLiteral("sessionId"));
-    s.eventType = eventOr(row, QStringLiteral("eventType"));
-    s.stage = stageOr<CatchMeStage>(row, QStringLiteral("stage"));
-    s.isSuccess = flag("isSuccess");
-    s.totalShots = count("totalShots");
-    s.shooterShots = count("shooterShots");
-    s.virtualShotCount = count("virtualShotCount");
-    s.targetScore = realOr(row, QStringLiteral("targetScore"), 0.0);
-    s.shotScores = readNumberList(row, QStringLiteral("shotScores"));
-    s.virtualShotScores = readNumberList(row, QStringLiteral("virtualShotScores"));
-    const QString coordinates = optionalText(row, QStringLiteral("virtualShotCoordinates")).value_or(QString());
-    if (!coordinates.isEmpty()) {
-        try {
-            s.virtualShotCoordinates = readCoordinates(coordinates);
-        } catch (const RecordFormatError &e) {
-            qCWarning(lcData).noquote() << QStringLiteral("Rediz Id attempt %1: unreadable virtualShotCoordinates (%2), read as none")
-                                               .arg(s.id, QString::fromUtf8(e.what()));
-        }
-    }
-    s.isGameOver = flag("isGameOver");
-    s.isTargetReached = flag("isTargetReached");
-    s.startTime = requiredDate(row, QStringLiteral("startTime"));
-    s.endTime = optionalDate(row, QStringLiteral("endTime"));
-    s.duration = std::chrono::seconds(integerOr(row, QStringLiteral("duration"), 0));
-    s.failureReason = optionalText(row, QStringLiteral("failureReason"));
+    RowReading reading;
+    columns().read(s, row, reading);
     return s;
 }
 

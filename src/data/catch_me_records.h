@@ -3,6 +3,8 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "data/programme_tables.h"
+#include "data/record_columns.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,11 +18,18 @@
 // One player's standing on the Rediz Id ladder in one event. A row of catch_me_progress.
 struct CatchMeProgress : StageProgress<CatchMeStage>
 {
+    using Columns = RecordColumns<StageProgress<CatchMeStage>, StageProgressChanges<CatchMeStage>>;
+
+    // The progress columns (see StageProgress::progressColumns).
+    static const Columns &columns();
+    static const ProgrammeTable &table();
+
     // playerId + "_" + the event's value name + "_catchme": "p7_airPistol10m_catchme".
     static QString progressId(const QString &playerId, EventType eventType);
 
     static CatchMeProgress newPlayer(EventType eventType, const QString &playerId);
-    // See StageProgress::readRow; the time of reading is the process clock's now.
+    // The row, and the record read from one (see StageProgress::recordFromRow).
+    QVariantMap toMap() const;
     static CatchMeProgress fromMap(const QVariantMap &row);
     // A copy with the streak, lastPlayed, session count and updatedAt always given, and the other
     // values of `changes` replaced where given (its streak, session count and updatedAt are
@@ -55,6 +64,8 @@ struct CatchMeSessionChanges
 // total over 60 shots. A row of catch_me_sessions.
 struct CatchMeSession
 {
+    static constexpr ProgrammeRows kRows = ProgrammeRows::attempts;
+    using Columns = RecordColumns<CatchMeSession, CatchMeSessionChanges>;
     static constexpr int kMatchShots = 60;
 
     QString id; // the scoring session's identifier followed by "_catch_me"
@@ -97,15 +108,16 @@ struct CatchMeSession
     // One decimal for airRifle10m, otherwise truncated to a whole number: 563.9 -> "563".
     QString formatScore(double value) const;
 
-    // The row: scores in their shortest form with at least one decimal, comma-joined;
+    // The row's columns: scores in their shortest form with at least one decimal, comma-joined;
     // virtualShotCoordinates JSON [{"x":..,"y":..}]; currentTotal the combined total now;
     // times ISO-8601 (endTime null until the end); duration whole seconds; metadata always "{}".
+    // Reading throws RecordFormatError when an identifier is not text, startTime is missing or not
+    // a date, or a value is of the wrong kind. Counters, duration and reals missing read as 0;
+    // unknown event: airPistol10m; unknown stage: beginner; coordinates that are not a JSON list
+    // of {"x","y"} numbers read as none (with a warning line). currentTotal is derived, not read.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
     QVariantMap toMap() const;
-    // Reads a row back. Throws RecordFormatError when an identifier is not text, startTime is
-    // missing or not a date, or a value is of the wrong kind. Counters, duration and reals missing
-    // read as 0; unknown event: airPistol10m; unknown stage: beginner; coordinates that are not a
-    // JSON list of {"x","y"} numbers read as none (with a warning line). currentTotal is derived,
-    // not read.
     static CatchMeSession fromMap(const QVariantMap &row);
 
     // "CatchMeSession(stage: Pro, total: 310/560, shots: 32/60, success: false)"

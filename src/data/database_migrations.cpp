@@ -5,6 +5,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/programme_tables.h"
 #include "data/sqlite_db.h"
 
 #include <functional>
@@ -491,14 +492,14 @@ void fillAfterLayoutRepair(SqliteDb &db, const QStringList &addedColumns, const 
         fillPlayerEventTypes(db);
     if (added("sessions.eventType"))
         fillSessionEventTypes(db);
-    if (added("tx_trainer_progress.lastPlayed") || added("catch_me_progress.lastPlayed")
-        || added("tx_spread_progress.lastPlayed")) {
-        const QString now = isoLocalText(Clock::instance().now());
-        for (const char *table : {"tx_trainer_progress", "catch_me_progress", "tx_spread_progress"}) {
-            if (addedColumns.contains(QLatin1String(table) + QStringLiteral(".lastPlayed")))
-                db.execute(QStringLiteral("UPDATE %1 SET lastPlayed = ? WHERE lastPlayed IS NULL").arg(QLatin1String(table)),
-                           {now});
-        }
+    // A progress row that gained lastPlayed was last played now.
+    QString now;
+    for (const ProgrammeTable *table : programmeTables(ProgrammeRows::progress)) {
+        if (!addedColumns.contains(table->name() + QStringLiteral(".lastPlayed")))
+            continue;
+        if (now.isEmpty())
+            now = isoLocalText(Clock::instance().now());
+        db.execute(QStringLiteral("UPDATE %1 SET lastPlayed = ? WHERE lastPlayed IS NULL").arg(table->name()), {now});
     }
     if (createdTables.contains(QStringLiteral("player_events")))
         backfillPlayerEvents(db);

@@ -2,18 +2,24 @@
 
 #include "data/database_migrations.h"
 #include "data/log_category.h"
+#include "data/programme_tables.h"
 #include "data/sqlite_db.h"
 
 #include <stdexcept>
 
 namespace DatabaseSchema {
 
+QString cascadingForeignKey(const char *column, const char *parent)
+{
+    return QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (id) ON DELETE CASCADE")
+        .arg(QLatin1String(column), QLatin1String(parent));
+}
+
 namespace {
 
 QString fk(const char *column, const char *parent)
 {
-    return QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (id) ON DELETE CASCADE")
-        .arg(QLatin1String(column), QLatin1String(parent));
+    return cascadingForeignKey(column, parent);
 }
 
 QList<Column> shotColumns()
@@ -35,44 +41,6 @@ QList<Column> shotColumns()
         {"undo_reason", "TEXT"},
         {"original_score", "REAL"},
     };
-}
-
-// The programme progress tables share one layout; TX Trainer's has `bestStreak` and no
-// default stage.
-QList<Column> progressColumns(bool txTrainer)
-{
-    QList<Column> columns{
-        {"id", "TEXT PRIMARY KEY"},
-        {"playerId", "TEXT NOT NULL"},
-        {"eventType", "TEXT NOT NULL"},
-        {"currentStage", txTrainer ? "TEXT NOT NULL" : "TEXT NOT NULL DEFAULT 'beginner'"},
-        {"currentStreak", "INTEGER NOT NULL DEFAULT 0"},
-        {"totalSessions", "INTEGER NOT NULL DEFAULT 0"},
-        {"totalWins", "INTEGER NOT NULL DEFAULT 0"},
-        {"totalLosses", "INTEGER NOT NULL DEFAULT 0"},
-    };
-    if (txTrainer)
-        columns.append(Column{"bestStreak", "INTEGER NOT NULL DEFAULT 0"});
-    columns += QList<Column>{
-        {"stageWins", "TEXT NOT NULL DEFAULT '{}'"},
-        {"stageUnlockDates", "TEXT NOT NULL DEFAULT '{}'"},
-        {"lastPlayed", "TEXT NOT NULL"},
-        {"createdAt", "TEXT NOT NULL"},
-        {"updatedAt", "TEXT NOT NULL"},
-        {"bestStreakPerStage", "TEXT NOT NULL DEFAULT '{}'"},
-        {"bestStreakDates", "TEXT NOT NULL DEFAULT '{}'"},
-    };
-    return columns;
-}
-
-QStringList progressConstraints()
-{
-    return {fk("playerId", "players"), QStringLiteral("UNIQUE(playerId, eventType)")};
-}
-
-QStringList attemptConstraints()
-{
-    return {fk("sessionId", "sessions"), fk("playerId", "players")};
 }
 
 struct Layout
@@ -177,97 +145,11 @@ const Layout &layout()
                  {"undo_system_active", "INTEGER DEFAULT 0"},
              },
              {fk("sessionId", "sessions")}},
-            {"tx_trainer_progress", progressColumns(true), progressConstraints()},
-            {"tx_trainer_sessions",
-             {
-                 {"id", "TEXT PRIMARY KEY"},
-                 {"sessionId", "TEXT NOT NULL"},
-                 {"playerId", "TEXT NOT NULL"},
-                 {"eventType", "TEXT NOT NULL"},
-                 {"stage", "TEXT NOT NULL"},
-                 {"isSuccess", "INTEGER NOT NULL DEFAULT 0"},
-                 {"totalShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"successfulShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"failedShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"shotScores", "TEXT NOT NULL DEFAULT '[]'"},
-                 {"shotResults", "TEXT NOT NULL DEFAULT '[]'"},
-                 {"startTime", "TEXT NOT NULL"},
-                 {"endTime", "TEXT"},
-                 {"duration", "INTEGER NOT NULL DEFAULT 0"},
-                 {"isPracticeMode", "INTEGER NOT NULL DEFAULT 0"},
-                 {"failureReason", "TEXT"},
-                 {"metadata", "TEXT NOT NULL DEFAULT '{}'"},
-             },
-             attemptConstraints()},
-            {"tx_trainer_certificates",
-             {
-                 {"id", "TEXT PRIMARY KEY"},
-                 {"playerId", "TEXT NOT NULL"},
-                 {"eventType", "TEXT NOT NULL"},
-                 {"certificateType", "TEXT NOT NULL"},
-                 {"stage", "TEXT NOT NULL"},
-                 {"currentStreak", "INTEGER NOT NULL"},
-                 {"requiredStreak", "INTEGER NOT NULL"},
-                 {"totalShots", "INTEGER NOT NULL"},
-                 {"tarvex", "INTEGER NOT NULL"},
-                 {"threshold", "REAL NOT NULL"},
-                 {"sessionDurationSeconds", "INTEGER NOT NULL"},
-                 {"achievementDate", "TEXT NOT NULL"},
-                 {"playerPhotoPath", "TEXT"},
-                 {"journeyDates", "TEXT"},
-             },
-             {fk("playerId", "players")}},
-            {"catch_me_progress", progressColumns(false), progressConstraints()},
-            {"catch_me_sessions",
-             {
-                 {"id", "TEXT PRIMARY KEY"},
-                 {"sessionId", "TEXT NOT NULL"},
-                 {"playerId", "TEXT NOT NULL"},
-                 {"eventType", "TEXT NOT NULL"},
-                 {"stage", "TEXT NOT NULL"},
-                 {"isSuccess", "INTEGER NOT NULL DEFAULT 0"},
-                 {"totalShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"shooterShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"virtualShotCount", "INTEGER NOT NULL DEFAULT 0"},
-                 {"targetScore", "REAL NOT NULL DEFAULT 0.0"},
-                 {"currentTotal", "REAL NOT NULL DEFAULT 0.0"},
-                 {"shotScores", "TEXT NOT NULL DEFAULT ''"},
-                 {"virtualShotScores", "TEXT NOT NULL DEFAULT ''"},
-                 {"virtualShotCoordinates", "TEXT NOT NULL DEFAULT '[]'"},
-                 {"isGameOver", "INTEGER NOT NULL DEFAULT 0"},
-                 {"isTargetReached", "INTEGER NOT NULL DEFAULT 0"},
-                 {"startTime", "TEXT NOT NULL"},
-                 {"endTime", "TEXT"},
-                 {"duration", "INTEGER NOT NULL DEFAULT 0"},
-                 {"failureReason", "TEXT"},
-                 {"metadata", "TEXT NOT NULL DEFAULT '{}'"},
-             },
-             attemptConstraints()},
-            {"tx_spread_progress", progressColumns(false), progressConstraints()},
-            {"tx_spread_sessions",
-             {
-                 {"id", "TEXT PRIMARY KEY"},
-                 {"sessionId", "TEXT NOT NULL"},
-                 {"playerId", "TEXT NOT NULL"},
-                 {"eventType", "TEXT NOT NULL"},
-                 {"stage", "TEXT NOT NULL"},
-                 {"isSuccess", "INTEGER NOT NULL DEFAULT 0"},
-                 {"totalShots", "INTEGER NOT NULL DEFAULT 0"},
-                 {"seriesPassed", "INTEGER NOT NULL DEFAULT 0"},
-                 {"seriesFailed", "INTEGER NOT NULL DEFAULT 0"},
-                 {"seriesSpreads", "TEXT NOT NULL DEFAULT ''"},
-                 {"seriesResults", "TEXT NOT NULL DEFAULT ''"},
-                 {"shotScores", "TEXT NOT NULL DEFAULT ''"},
-                 {"spreadThreshold", "REAL NOT NULL DEFAULT 0.0"},
-                 {"startTime", "TEXT NOT NULL"},
-                 {"endTime", "TEXT"},
-                 {"duration", "INTEGER NOT NULL DEFAULT 0"},
-                 {"failedSeriesIndex", "INTEGER"},
-                 {"failedAtShot", "INTEGER"},
-                 {"failureReason", "TEXT"},
-                 {"metadata", "TEXT NOT NULL DEFAULT '{}'"},
-             },
-             attemptConstraints()},
+        };
+        // The staged programmes' records describe their own tables (programme_tables.h).
+        for (const ProgrammeTable *programme : programmeTables())
+            l.tables.append(programme->layout);
+        l.tables += QList<Table>{
             {"shot_timeline_analysis",
              {
                  {"id", "TEXT PRIMARY KEY"},
@@ -377,9 +259,9 @@ const Layout &layout()
             {"idx_focus_timestamp", "focus_samples", {"timestamp"}},
         };
 
-        auto t = [&l](const char *name) {
+        auto t = [&l](const QString &name) {
             for (const Table &table : l.tables)
-                if (table.name == QLatin1String(name))
+                if (table.name == name)
                     return Item{&table, nullptr};
             Q_UNREACHABLE();
         };
@@ -393,9 +275,11 @@ const Layout &layout()
             t("players"), t("sessions"), t("series"), t("shots"), t("sighting_shots"),
             i("idx_sessions_playerId"), i("idx_series_sessionId"), i("idx_shots_seriesId"),
             i("idx_sighting_shots_seriesId"),
-            t("session_metadata"), t("tx_trainer_progress"), t("tx_trainer_sessions"),
-            t("tx_trainer_certificates"), t("catch_me_progress"), t("catch_me_sessions"),
-            t("tx_spread_progress"), t("tx_spread_sessions"),
+            t("session_metadata"),
+        };
+        for (const ProgrammeTable *programme : programmeTables())
+            l.order.append(t(programme->name()));
+        l.order += QList<Item>{
             t("shot_timeline_analysis"),
             i("idx_timeline_session"), i("idx_timeline_player"), i("idx_timeline_shot_number"),
             i("idx_timeline_focus"), i("idx_timeline_timestamp"),

@@ -35,6 +35,10 @@ struct Table
     const Column *column(const QString &name) const;
 };
 
+// "FOREIGN KEY (<column>) REFERENCES <parent> (id) ON DELETE CASCADE", as the layout declares
+// every reference to a parent row.
+QString cascadingForeignKey(const char *column, const char *parent);
+
 // A column of a table of the layout (undo_records included). Throws std::logic_error for a name
 // the layout does not have: the names come from the code, never from a file.
 const Column &column(const QString &table, const QString &name);

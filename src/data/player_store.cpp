@@ -14,6 +14,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/programme_tables.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
 
@@ -520,9 +521,9 @@ QCoro::Task<> PlayerStore::deletePlayer(QString id)
                     }
                     db.execute(QStringLiteral("DELETE FROM series WHERE sessionId IN (%1)").arg(sessionsOf), {id});
                     db.execute(QStringLiteral("DELETE FROM session_metadata WHERE sessionId IN (%1)").arg(sessionsOf), {id});
-                    for (const char *table : {"tx_trainer_sessions", "tx_spread_sessions", "catch_me_sessions"}) {
+                    for (const ProgrammeTable *table : programmeTables(ProgrammeRows::attempts)) {
                         db.execute(QStringLiteral("DELETE FROM %1 WHERE playerId = ? OR sessionId IN (%2)")
-                                       .arg(QLatin1String(table), sessionsOf),
+                                       .arg(table->name(), sessionsOf),
                                    {id, id});
                     }
                     for (const char *table : {"shot_timeline_analysis", "session_continuous_timeline"}) {
@@ -531,9 +532,11 @@ QCoro::Task<> PlayerStore::deletePlayer(QString id)
                                    {id, id});
                     }
                     db.execute(QStringLiteral("DELETE FROM sessions WHERE playerId = ?"), {id});
-                    for (const char *table : {"tx_trainer_progress", "tx_spread_progress", "catch_me_progress",
-                                              "tx_trainer_certificates", "player_events"})
-                        db.execute(QStringLiteral("DELETE FROM %1 WHERE playerId = ?").arg(QLatin1String(table)), {id});
+                    for (const ProgrammeTable *table : programmeTables()) {
+                        if (table->rows != ProgrammeRows::attempts)
+                            db.execute(QStringLiteral("DELETE FROM %1 WHERE playerId = ?").arg(table->name()), {id});
+                    }
+                    db.execute(QStringLiteral("DELETE FROM player_events WHERE playerId = ?"), {id});
                     db.execute(QStringLiteral("DELETE FROM players WHERE id = ?"), {id});
                 },
                 TransactionMode::immediate);

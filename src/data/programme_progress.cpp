@@ -139,26 +139,6 @@ double StageProgress<Stage>::winPercentage() const
 }
 
 template<ProgrammeStage Stage>
-QVariantMap StageProgress<Stage>::toMap() const
-{
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("playerId"), playerId},
-            {QStringLiteral("eventType"), valueName(eventType)},
-            {QStringLiteral("currentStage"), valueName(currentStage)},
-            {QStringLiteral("currentStreak"), currentStreak},
-            {QStringLiteral("totalSessions"), totalSessions},
-            {QStringLiteral("totalWins"), totalWins},
-            {QStringLiteral("totalLosses"), totalLosses},
-            {QStringLiteral("lastPlayed"), isoLocalText(lastPlayed)},
-            {QStringLiteral("createdAt"), isoLocalText(createdAt)},
-            {QStringLiteral("updatedAt"), isoLocalText(updatedAt)},
-            {QStringLiteral("stageWins"), stagemaps::encodeCounts(stageWins)},
-            {QStringLiteral("stageUnlockDates"), stagemaps::encodeDates(stageUnlockedAt)},
-            {QStringLiteral("bestStreakPerStage"), stagemaps::encodeCounts(bestStreakPerStage)},
-            {QStringLiteral("bestStreakDates"), stagemaps::encodeDates(bestStreakAchievedAt)}};
-}
-
-template<ProgrammeStage Stage>
 QString StageProgress<Stage>::describe(const char *recordName) const
 {
     return QLatin1String(recordName) + QStringLiteral("(id: ") + id + QStringLiteral(", playerId: ") + playerId
@@ -166,22 +146,6 @@ QString StageProgress<Stage>::describe(const char *recordName) const
            + textForm(currentStage) + QStringLiteral(", currentStreak: ") + QString::number(currentStreak)
            + QStringLiteral(", totalSessions: ") + QString::number(totalSessions) + QStringLiteral(", winPercentage: ")
            + fixedText(winPercentage(), 1) + QStringLiteral("%)");
-}
-
-template<ProgrammeStage Stage>
-void StageProgress<Stage>::apply(const StageProgressChanges<Stage> &changes)
-{
-    const auto take = [](auto &field, const auto &change) { takeIfGiven(field, change); };
-    take(currentStage, changes.currentStage);
-    take(currentStreak, changes.currentStreak);
-    take(totalSessions, changes.totalSessions);
-    take(totalWins, changes.totalWins);
-    take(totalLosses, changes.totalLosses);
-    take(updatedAt, changes.updatedAt);
-    take(stageWins, changes.stageWins);
-    take(stageUnlockedAt, changes.stageUnlockedAt);
-    take(bestStreakPerStage, changes.bestStreakPerStage);
-    take(bestStreakAchievedAt, changes.bestStreakAchievedAt);
 }
 
 template<ProgrammeStage Stage>
@@ -208,52 +172,18 @@ QDateTime StageProgress<Stage>::currentTime()
 }
 
 template<ProgrammeStage Stage>
-StageProgress<Stage> StageProgress<Stage>::readRow(const QVariantMap &row, const QDateTime &now)
+void StageProgress<Stage>::finishReading(const RowReading &reading)
 {
-    StageProgress p;
-    p.id = mapvalues::requiredText(row, QStringLiteral("id"));
-    p.playerId = mapvalues::requiredText(row, QStringLiteral("playerId"));
-    p.eventType = eventOr(row, QStringLiteral("eventType"));
-    p.currentStage = stageOr<Stage>(row, QStringLiteral("currentStage"));
-    const auto counter = [&row](const char *key) {
-        const qint64 value = requiredInteger(row, QLatin1String(key));
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            throw RecordFormatError(QStringLiteral("\"%1\" is out of range").arg(QLatin1String(key)).toStdString());
-        return int(value);
-    };
-    p.currentStreak = counter("currentStreak");
-    p.totalSessions = counter("totalSessions");
-    p.totalWins = counter("totalWins");
-    p.totalLosses = counter("totalLosses");
-    p.lastPlayed = requiredDate(row, QStringLiteral("lastPlayed"));
-    p.createdAt = requiredDate(row, QStringLiteral("createdAt"));
-    p.updatedAt = requiredDate(row, QStringLiteral("updatedAt"));
-
-    QStringList malformed;
-    const auto note = [&malformed](bool bad, const char *column) {
-        if (bad)
-            malformed << QLatin1String(column);
-    };
-    bool bad = false;
-    p.stageWins = stagemaps::parseCounts<Stage>(row.value(QStringLiteral("stageWins")), &bad);
-    note(std::exchange(bad, false), "stageWins");
-    p.stageUnlockedAt = stagemaps::parseDates<Stage>(row.value(QStringLiteral("stageUnlockDates")), now, &bad);
-    note(std::exchange(bad, false), "stageUnlockDates");
-    p.bestStreakPerStage = stagemaps::parseCounts<Stage>(row.value(QStringLiteral("bestStreakPerStage")), &bad);
-    note(std::exchange(bad, false), "bestStreakPerStage");
-    p.bestStreakAchievedAt = stagemaps::parseDates<Stage>(row.value(QStringLiteral("bestStreakDates")), std::nullopt, &bad);
-    note(bad, "bestStreakDates");
     // The stage a player has reached, and every stage below it, stays open whatever became of
     // the unlock dates: a damaged map must not lock the player out of the current stage.
     for (Stage stage : allStages<Stage>()) {
-        if (int(stage) <= int(p.currentStage) && !p.isStageUnlocked(stage))
-            p.stageUnlockedAt[stage] = now;
+        if (int(stage) <= int(currentStage) && !isStageUnlocked(stage))
+            stageUnlockedAt[stage] = reading.now;
     }
-    if (!malformed.isEmpty()) {
+    if (!reading.unreadable.isEmpty()) {
         qCWarning(lcData).noquote() << QStringLiteral("Progress row %1: unreadable %2, read with the defaults")
-                                           .arg(p.id, malformed.join(QStringLiteral(", ")));
+                                           .arg(id, reading.unreadable.join(QStringLiteral(", ")));
     }
-    return p;
 }
 
 template struct StageProgress<TXTrainerStage>;

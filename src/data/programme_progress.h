@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/enums.h"
+#include "data/programme_row_values.h"
 #include "data/programme_stages.h"
+#include "data/programme_tables.h"
+#include "data/record_columns.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -35,7 +38,7 @@ struct StageProgressChanges
 
 // The standing of one player in one event on a programme's ladder, as the three programmes keep
 // it (TXTrainerProgress, TXSpreadProgress, CatchMeProgress add their keys, equality and copies).
-// A row of the programme's progress table:
+// A row of the programme's progress table (progressColumns):
 //   id, playerId (text); eventType, currentStage (value names); currentStreak, totalSessions,
 //   totalWins, totalLosses (integers); lastPlayed, createdAt, updatedAt (ISO-8601 local text);
 //   stageWins, bestStreakPerStage (compact JSON {"beginner":n,"amateur":n,"pro":n,"champion":n});
@@ -43,6 +46,8 @@ struct StageProgressChanges
 template<ProgrammeStage Stage>
 struct StageProgress
 {
+    static constexpr ProgrammeRows kRows = ProgrammeRows::progress;
+
     QString id;
     QString playerId;
     EventType eventType = EventType::airPistol10m;
@@ -69,27 +74,33 @@ struct StageProgress
     // totalWins / totalSessions x 100; 0 without sessions.
     double winPercentage() const;
 
-    // The row (15 keys). A stage missing from a map is written as 0 or null.
-    QVariantMap toMap() const;
-
 protected:
+    // The columns every programme's progress table has, in order; a copy takes the values
+    // `Changes` (StageProgressChanges or a struct derived from it) gives for currentStage, the
+    // four counters, updatedAt and the four maps, and keeps id, playerId, eventType, lastPlayed
+    // and createdAt. The row has 15 keys; a stage missing from a map is written as 0 or null.
+    //
+    // Reading throws RecordFormatError when id or playerId is not text, a counter is missing or
+    // not an integer, or one of the three times is missing or not a date. An unknown event reads
+    // as airPistol10m, an unknown stage as beginner. The four per-stage columns never fail: stage
+    // counts fall back to 0 for every stage, unlock dates to beginner unlocked at the time of
+    // reading and no other date, best-streak dates to no date at all.
+    template<typename Changes>
+    static RecordColumns<StageProgress, Changes> progressColumns();
+
     // A player's first record: beginner, no counts, all three times `now`, beginner unlocked at
     // `now` and no other date.
     static StageProgress fresh(QString id, QString playerId, EventType eventType, const QDateTime &now);
-    // Reads a row. Throws RecordFormatError when id or playerId is not text, a counter is missing
-    // or not an integer, or one of the three times is missing or not a date. An unknown event
-    // reads as airPistol10m, an unknown stage as beginner. The four per-stage columns never fail:
-    // stage counts fall back to 0 for every stage, unlock dates to beginner unlocked at `now`
-    // (the time of reading) and no other date, best-streak dates to no date at all. The current
-    // stage and those below it are unlocked at `now` when the dates left them locked.
-    static StageProgress readRow(const QVariantMap &row, const QDateTime &now);
     // The process clock's now.
     static QDateTime currentTime();
-    // A derived record made by fresh or read by readRow, the time taken from the process clock.
+    // A derived record made by fresh, the time taken from the process clock.
     template<typename Record>
     static Record freshRecord(QString id, QString playerId, EventType eventType);
-    template<typename Record>
-    static Record recordFromRow(const QVariantMap &row);
+    // A derived record read from `row` by `columns`, the time of reading the process clock's now;
+    // then the current stage and those below it are unlocked at that time when the dates left
+    // them locked, and the columns read with their defaults are reported in one warning line.
+    template<typename Record, typename Changes>
+    static Record recordFromRow(const RecordColumns<StageProgress, Changes> &columns, const QVariantMap &row);
     // "<recordName>(id: ..., playerId: ..., eventType: EventType.x, currentStage: <Stage>.x,
     // currentStreak: n, totalSessions: n, winPercentage: 62.5%)"
     QString describe(const char *recordName) const;
@@ -99,8 +110,9 @@ protected:
         return id == other.id && playerId == other.playerId && eventType == other.eventType
                && currentStage == other.currentStage && currentStreak == other.currentStreak;
     }
-    // Replaces the values `changes` gives; id, playerId, eventType, lastPlayed and createdAt stay.
-    void apply(const StageProgressChanges<Stage> &changes);
+
+private:
+    void finishReading(const RowReading &reading);
 };
 
 // The per-stage JSON texts of the rows, shared with their tests.
@@ -122,7 +134,62 @@ template<ProgrammeStage Stage>
 StageDates<Stage> parseDates(const QVariant &text, const std::optional<QDateTime> &beginnerDefault,
                              bool *malformed = nullptr);
 
+// The row forms of the per-stage columns: a column that cannot be read takes its fallback and is
+// noted as unreadable.
+inline constexpr RowForm counts{[](const auto &value) { return QVariant(encodeCounts(value)); },
+                                [](auto &member, const auto &field) {
+                                    using Stage = typename std::remove_cvref_t<decltype(member)>::key_type;
+                                    bool malformed = false;
+                                    member = parseCounts<Stage>(field.value(), &malformed);
+                                    if (malformed)
+                                        field.reading.unreadable << field.key;
+                                }};
+// Beginner missing reads as unlocked at the time of reading.
+inline constexpr RowForm unlockDates{[](const auto &value) { return QVariant(encodeDates(value)); },
+                                     [](auto &member, const auto &field) {
+                                         using Stage = typename std::remove_cvref_t<decltype(member)>::key_type;
+                                         bool malformed = false;
+                                         member = parseDates<Stage>(field.value(), field.reading.now, &malformed);
+                                         if (malformed)
+                                             field.reading.unreadable << field.key;
+                                     }};
+inline constexpr RowForm dates{[](const auto &value) { return QVariant(encodeDates(value)); },
+                               [](auto &member, const auto &field) {
+                                   using Stage = typename std::remove_cvref_t<decltype(member)>::key_type;
+                                   bool malformed = false;
+                                   member = parseDates<Stage>(field.value(), std::nullopt, &malformed);
+                                   if (malformed)
+                                       field.reading.unreadable << field.key;
+                               }};
+
 } // namespace stagemaps
+
+template<ProgrammeStage Stage>
+template<typename Changes>
+RecordColumns<StageProgress<Stage>, Changes> StageProgress<Stage>::progressColumns()
+{
+    using P = StageProgress;
+    return {
+        {"id", "TEXT PRIMARY KEY", &P::id, rowforms::text},
+        {"playerId", "TEXT NOT NULL", &P::playerId, rowforms::text},
+        {"eventType", "TEXT NOT NULL", &P::eventType, rowforms::event},
+        {"currentStage", "TEXT NOT NULL DEFAULT 'beginner'", &P::currentStage, rowforms::stage, &Changes::currentStage},
+        {"currentStreak", "INTEGER NOT NULL DEFAULT 0", &P::currentStreak, rowforms::count, &Changes::currentStreak},
+        {"totalSessions", "INTEGER NOT NULL DEFAULT 0", &P::totalSessions, rowforms::count, &Changes::totalSessions},
+        {"totalWins", "INTEGER NOT NULL DEFAULT 0", &P::totalWins, rowforms::count, &Changes::totalWins},
+        {"totalLosses", "INTEGER NOT NULL DEFAULT 0", &P::totalLosses, rowforms::count, &Changes::totalLosses},
+        {"stageWins", "TEXT NOT NULL DEFAULT '{}'", &P::stageWins, stagemaps::counts, &Changes::stageWins},
+        {"stageUnlockDates", "TEXT NOT NULL DEFAULT '{}'", &P::stageUnlockedAt, stagemaps::unlockDates,
+         &Changes::stageUnlockedAt},
+        {"lastPlayed", "TEXT NOT NULL", &P::lastPlayed, rowforms::date},
+        {"createdAt", "TEXT NOT NULL", &P::createdAt, rowforms::date},
+        {"updatedAt", "TEXT NOT NULL", &P::updatedAt, rowforms::date, &Changes::updatedAt},
+        {"bestStreakPerStage", "TEXT NOT NULL DEFAULT '{}'", &P::bestStreakPerStage, stagemaps::counts,
+         &Changes::bestStreakPerStage},
+        {"bestStreakDates", "TEXT NOT NULL DEFAULT '{}'", &P::bestStreakAchievedAt, stagemaps::dates,
+         &Changes::bestStreakAchievedAt},
+    };
+}
 
 template<ProgrammeStage Stage>
 template<typename Record>
@@ -134,11 +201,13 @@ Record StageProgress<Stage>::freshRecord(QString id, QString playerId, EventType
 }
 
 template<ProgrammeStage Stage>
-template<typename Record>
-Record StageProgress<Stage>::recordFromRow(const QVariantMap &row)
+template<typename Record, typename Changes>
+Record StageProgress<Stage>::recordFromRow(const RecordColumns<StageProgress, Changes> &columns, const QVariantMap &row)
 {
     Record record;
-    static_cast<StageProgress &>(record) = readRow(row, currentTime());
+    RowReading reading{currentTime(), {}};
+    columns.read(record, row, reading);
+    static_cast<StageProgress &>(record).finishReading(reading);
     return record;
 }
 

@@ -5,26 +5,18 @@
 
 #include "data/database_worker.h"
 #include "data/log_category.h"
+#include "data/programme_tables.h"
 #include "data/store_support.h"
 
 using StoreSupport::errorText;
 using StoreSupport::layoutColumnsOnly;
 
-const ProgrammeTables ProgrammeTables::txTrainer{"TX Trainer", "tx_trainer_progress", "tx_trainer_sessions"};
-const ProgrammeTables ProgrammeTables::txSpread{"TX Spread", "tx_spread_progress", "tx_spread_sessions"};
-const ProgrammeTables ProgrammeTables::catchMe{"Rediz Id", "catch_me_progress", "catch_me_sessions"};
-
 namespace {
 
-QString str(const char *text)
+// "Error <doing> <the table's rows>: ", the start of a failure's debug line.
+QString errorLine(const char *doing, const ProgrammeTable &table)
 {
-    return QString::fromUtf8(text);
-}
-
-// `line` with the programme's name in place of %1.
-QString lineFor(const ProgrammeTables &programme, const char *line)
-{
-    return QString::fromUtf8(line).arg(str(programme.name));
+    return QStringLiteral("Error %1 %2: ").arg(QLatin1String(doing), table.rowName());
 }
 
 } // namespace
@@ -40,17 +32,17 @@ QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::firstRow(QString sql,
     co_return rows.first();
 }
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getProgress(const ProgrammeTables &programme,
+QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getProgress(const ProgrammeTable &table,
                                                                         QString playerId, QString eventType)
 {
-    const QString errorLine = lineFor(programme, "Error getting %1 progress: ");
+    const QString failure = errorLine("getting", table);
     try {
         auto pending = firstRow(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? LIMIT 1")
-                                    .arg(SqliteDb::quoteIdentifier(str(programme.progress))),
+                                    .arg(SqliteDb::quoteIdentifier(table.name())),
                                 {playerId, eventType});
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         throw;
     }
 }
@@ -67,146 +59,144 @@ QCoro::Task<> ProgrammeRowStore::insertRow(QString table, QVariantMap row, QStri
     }
 }
 
-QCoro::Task<> ProgrammeRowStore::insertProgress(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeRowStore::insert(const ProgrammeTable &table, QVariantMap row)
 {
-    return insertRow(str(programme.progress), row, lineFor(programme, "Error inserting %1 progress: "));
+    return insertRow(table.name(), row, errorLine("inserting", table));
 }
 
-QCoro::Task<bool> ProgrammeRowStore::createProgress(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<bool> ProgrammeRowStore::createProgress(const ProgrammeTable &table, QVariantMap row)
 {
-    const QString table = str(programme.progress);
-    const QString errorLine = lineFor(programme, "Error creating %1 progress: ");
+    const QString name = table.name();
+    const QString failure = errorLine("creating", table);
     try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
-        auto pending = m_worker.runWrite([=](SqliteDb &db) { return db.insert(table, values, ConflictRule::ignore); });
+        const QVariantMap values = layoutColumnsOnly(name, row);
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { return db.insert(name, values, ConflictRule::ignore); });
         const qint64 rowId = co_await std::move(pending);
         co_return rowId != 0;
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         throw;
     }
 }
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getAttempt(const ProgrammeTables &programme, QString id)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getAttempt(const ProgrammeTable &table, QString id)
 {
-    const QString errorLine = lineFor(programme, "Error getting %1 session: ");
+    const QString failure = errorLine("getting", table);
     try {
-        auto pending = firstRow(QStringLiteral("SELECT * FROM %1 WHERE id = ? LIMIT 1")
-                                    .arg(SqliteDb::quoteIdentifier(str(programme.attempts))),
+        auto pending = firstRow(QStringLiteral("SELECT * FROM %1 WHERE id = ? LIMIT 1").arg(SqliteDb::quoteIdentifier(table.name())),
                                 {id});
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         throw;
     }
 }
 
-QCoro::Task<> ProgrammeRowStore::insertAttempt(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeRowStore::updateAttempt(const ProgrammeTable &table, QVariantMap row)
 {
-    return insertRow(str(programme.attempts), row, lineFor(programme, "Error inserting %1 session: "));
-}
-
-QCoro::Task<> ProgrammeRowStore::updateAttempt(const ProgrammeTables &programme, QVariantMap row)
-{
-    const QString table = str(programme.attempts);
-    const QString errorLine = lineFor(programme, "Error updating %1 session: ");
+    const QString name = table.name();
+    const QString failure = errorLine("updating", table);
     try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
+        const QVariantMap values = layoutColumnsOnly(name, row);
         const QVariant id = row.value(QStringLiteral("id"));
-        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.update(table, values, QStringLiteral("id = ?"), {id}); });
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { db.update(name, values, QStringLiteral("id = ?"), {id}); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         throw;
     }
 }
 
-QCoro::Task<> ProgrammeRowStore::updateProgress(const ProgrammeTables &programme, QVariantMap row)
+QCoro::Task<> ProgrammeRowStore::updateProgress(const ProgrammeTable &table, QVariantMap row)
 {
-    // Everything taken from `programme` before the first suspension.
-    const QString table = str(programme.progress);
-    const QString name = str(programme.name);
-    const bool trainer = &programme == &ProgrammeTables::txTrainer;
-    const QString errorLine = lineFor(programme, "Error updating %1 progress: ");
+    // Everything taken from `table` before the first suspension.
+    const QString name = table.name();
+    const QString programme = table.programme;
+    const ProgressUpdateLines lines = table.updateLines;
+    const QString failure = errorLine("updating", table);
+    const auto log = [](const QString &line) {
+        if (!line.isEmpty())
+            qCInfo(lcData).noquote() << line;
+    };
     try {
-        const QVariantMap values = layoutColumnsOnly(table, row);
+        const QVariantMap values = layoutColumnsOnly(name, row);
         const QVariant playerId = row.value(QStringLiteral("playerId"));
         const QVariant eventType = row.value(QStringLiteral("eventType"));
         auto pending = m_worker.runWrite([=](SqliteDb &db) {
-            return db.update(table, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
+            return db.update(name, values, QStringLiteral("playerId = ? AND eventType = ?"), {playerId, eventType});
         });
         const int changed = co_await std::move(pending);
         if (changed > 0) {
-            if (trainer)
-                qCInfo(lcData).noquote() << QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress").arg(changed);
+            log(lines.updated.isEmpty() ? QString() : lines.updated.arg(changed));
             co_return;
         }
-        if (trainer) {
-            qCInfo(lcData).noquote() << QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌");
-            qCInfo(lcData).noquote() << QStringLiteral("   WHERE playerId = ") + playerId.toString();
-            qCInfo(lcData).noquote() << QStringLiteral("   WHERE eventType = ") + eventType.toString();
-            qCInfo(lcData).noquote() << QStringLiteral("   This means progression is NOT being saved!");
-        } else {
-            qCInfo(lcData).noquote() << QStringLiteral("%1 progress UPDATE returned 0 rows - inserting instead").arg(name);
+        if (lines.notFound) {
+            for (const QString &line : lines.notFound(playerId.toString(), eventType.toString()))
+                log(line);
         }
         auto pending2 = m_worker.run([=](SqliteDb &db) {
             return db.query(QStringLiteral("SELECT id FROM %1 WHERE playerId = ? AND eventType = ?")
-                                .arg(SqliteDb::quoteIdentifier(table)),
+                                .arg(SqliteDb::quoteIdentifier(name)),
                             {playerId, eventType});
         });
         const auto existing = co_await std::move(pending2);
         if (!existing.isEmpty()) {
             throw DatabaseException(
-                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(name));
+                QStringLiteral("Failed to update %1 progress - UPDATE returned 0 rows but row exists!").arg(programme));
         }
-        if (trainer) {
-            qCInfo(lcData).noquote() << QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!");
-            qCInfo(lcData).noquote() << QStringLiteral("   Creating new progress row...");
-        }
-        auto pending3 = m_worker.runWrite([=](SqliteDb &db) { db.insert(table, values, ConflictRule::none); });
+        for (const QString &line : lines.creating)
+            log(line);
+        auto pending3 = m_worker.runWrite([=](SqliteDb &db) { db.insert(name, values, ConflictRule::none); });
         co_await std::move(pending3);
-        qCInfo(lcData).noquote() << (trainer ? QStringLiteral("✅ Created new progress row")
-                                             : QStringLiteral("Created new %1 progress row").arg(name));
+        log(lines.created);
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << errorLine + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         throw;
     }
 }
 
-QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getUnfinishedTXTrainerAttempt(QString playerId, QString eventType)
+QCoro::Task<std::optional<QVariantMap>> ProgrammeRowStore::getUnfinishedAttempt(const ProgrammeTable &table,
+                                                                                QString playerId, QString eventType)
 {
+    const QString name = table.name();
+    const QString failure = QStringLiteral("Error getting unfinished %1: ").arg(table.rowName());
     try {
-        auto pending = firstRow(QStringLiteral("SELECT * FROM tx_trainer_sessions WHERE playerId = ? AND eventType = ? "
-                                               "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1"),
+        auto pending = firstRow(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? "
+                                               "AND isSuccess = 0 AND totalShots < 60 ORDER BY startTime DESC LIMIT 1")
+                                    .arg(SqliteDb::quoteIdentifier(name)),
                                 {playerId, eventType});
         co_return co_await std::move(pending);
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("Error getting unfinished TX Trainer session: ") + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         co_return std::nullopt;
     }
 }
 
-QCoro::Task<> ProgrammeRowStore::insertCertificate(QVariantMap row)
+QCoro::Task<> ProgrammeRowStore::insertCertificate(const ProgrammeTable &table, QVariantMap row)
 {
-    auto pending = insertRow(QStringLiteral("tx_trainer_certificates"), row,
-                                QStringLiteral("❌ Error inserting TX Trainer certificate: "));
+    const QString programme = table.programme;
+    auto pending = insertRow(table.name(), row, QStringLiteral("❌ Error inserting %1 certificate: ").arg(programme));
     co_await std::move(pending);
-    qCInfo(lcData).noquote() << QStringLiteral("✅ Inserted TX Trainer certificate: ") + row.value(QStringLiteral("id")).toString();
+    qCInfo(lcData).noquote() << QStringLiteral("✅ Inserted %1 certificate: ").arg(programme) + row.value(QStringLiteral("id")).toString();
 }
 
-QCoro::Task<QList<QVariantMap>> ProgrammeRowStore::getCertificates(QString playerId, QString eventType)
+QCoro::Task<QList<QVariantMap>> ProgrammeRowStore::getCertificates(const ProgrammeTable &table, QString playerId,
+                                                                   QString eventType)
 {
+    const QString name = table.name();
+    const QString failure = QStringLiteral("❌ Error getting %1 certificates: ").arg(table.programme);
     try {
         auto pending = m_worker.run([=](SqliteDb &db) {
-            return db.query(QStringLiteral("SELECT * FROM tx_trainer_certificates WHERE playerId = ? AND eventType = ? "
-                                           "ORDER BY achievementDate DESC"),
+            return db.query(QStringLiteral("SELECT * FROM %1 WHERE playerId = ? AND eventType = ? "
+                                           "ORDER BY achievementDate DESC")
+                                .arg(SqliteDb::quoteIdentifier(name)),
                             {playerId, eventType});
         });
         const auto rows = co_await std::move(pending);
         qCInfo(lcData).noquote() << QStringLiteral("📜 Retrieved %1 certificates for player %2, event %3").arg(rows.size()).arg(playerId, eventType);
         co_return rows;
     } catch (const std::exception &e) {
-        qCInfo(lcData).noquote() << QStringLiteral("❌ Error getting TX Trainer certificates: ") + errorText(e);
+        qCInfo(lcData).noquote() << failure + errorText(e);
         co_return {};
     }
 }

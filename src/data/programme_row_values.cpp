@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 using namespace mapvalues;
 
 namespace programmerows {
@@ -64,6 +66,21 @@ qint64 requiredInteger(const QVariantMap &row, const QString &key)
     if (isAbsent(row, key))
         failRowValue(key, QStringLiteral("is missing"));
     return integerOr(row, key, 0);
+}
+
+int requiredInt(const QVariantMap &row, const QString &key)
+{
+    const qint64 value = requiredInteger(row, key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        failRowValue(key, QStringLiteral("is out of range"));
+    return int(value);
+}
+
+double requiredReal(const QVariantMap &row, const QString &key)
+{
+    if (isAbsent(row, key))
+        failRowValue(key, QStringLiteral("is missing"));
+    return realOr(row, key, 0.0);
 }
 
 QDateTime requiredDate(const QVariantMap &row, const QString &key)

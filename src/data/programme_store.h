@@ -1,22 +1,40 @@
 #pragma once
 
-#include "data/catch_me_records.h"
+#include "data/enums.h"
 #include "data/programme_row_store.h"
-#include "data/tx_spread_records.h"
+#include "data/programme_tables.h"
+#include "data/record_format_error.h"
 #include "data/tx_trainer_certificate.h"
-#include "data/tx_trainer_records.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
+#include <concepts>
 #include <optional>
+#include <utility>
 
 class DatabaseWorker;
 
-// The programme store: progress, attempts and certificates of the three staged programmes, as
-// their records. Rows are read on the database worker and made into records on the calling
-// thread (a progress record read with no unlock dates takes the caller's time as beginner's).
+// A record of a programme table: its table, its row and the record read from a row.
+template<typename Record>
+concept ProgrammeRecord = requires(const Record &record, const QVariantMap &row) {
+    { Record::kRows } -> std::convertible_to<ProgrammeRows>;
+    { Record::table() } -> std::same_as<const ProgrammeTable &>;
+    { record.toMap() } -> std::same_as<QVariantMap>;
+    { Record::fromMap(row) } -> std::same_as<Record>;
+};
+template<typename Record>
+concept ProgrammeProgress = ProgrammeRecord<Record> && Record::kRows == ProgrammeRows::progress;
+template<typename Record>
+concept ProgrammeAttempt = ProgrammeRecord<Record> && Record::kRows == ProgrammeRows::attempts;
+
+// The programme store: the progress, attempts and certificates of the staged programmes, as their
+// records, each in the table it names (`Record::table()`). One set of operations serves every
+// programme: `getProgress<TXSpreadProgress>(...)`, `updateAttempt(attempt)`. Rows are read on the
+// database worker and made into records on the calling thread (a progress record read with no
+// unlock dates takes the caller's time as beginner's).
 //
 // Reading: a row that cannot be read as its record raises RecordFormatError from the single-row
 // reads (a caller must never take it for a missing row and write a fresh record over it); the
@@ -33,42 +51,80 @@ public:
     ProgrammeRowStore &rows() { return m_rows; }
 
     // None when the player has no progress in the event; a database error is passed on.
-    QCoro::Task<std::optional<TXTrainerProgress>> getTXTrainerProgress(QString playerId, EventType eventType);
-    // Replaces a row with the same id or the same player and event.
-    QCoro::Task<> insertTXTrainerProgress(TXTrainerProgress progress);
+    template<ProgrammeProgress Progress>
+    QCoro::Task<std::optional<Progress>> getProgress(QString playerId, EventType eventType)
+    {
+        const ProgrammeTable &table = Progress::table();
+        auto pending = m_rows.getProgress(table, playerId, valueName(eventType));
+        co_return readOne<Progress>(co_await std::move(pending));
+    }
     // Stores a player's first progress in the event; never replaces a stored one. False when the
     // player already has a row there (nothing is written then).
-    QCoro::Task<bool> createTXTrainerProgress(TXTrainerProgress progress);
+    template<ProgrammeProgress Progress>
+    QCoro::Task<bool> createProgress(Progress progress)
+    {
+        return m_rows.createProgress(Progress::table(), progress.toMap());
+    }
     // Updates the row of the record's player and event, or inserts it when there is none.
-    QCoro::Task<> updateTXTrainerProgress(TXTrainerProgress progress);
-    QCoro::Task<> insertTXTrainerSession(TXTrainerSession attempt);
-    QCoro::Task<> updateTXTrainerSession(TXTrainerSession attempt);
-    // The attempt with the given id (TXTrainerSession::attemptId of a scoring session), none when
-    // there is none; a database error or a row that cannot be read is passed on.
-    QCoro::Task<std::optional<TXTrainerSession>> getTXTrainerSession(QString attemptId);
+    template<ProgrammeProgress Progress>
+    QCoro::Task<> updateProgress(Progress progress)
+    {
+        return m_rows.updateProgress(Progress::table(), progress.toMap());
+    }
+
+    // Inserts a progress or an attempt, replacing a row with the same id (and a progress row of
+    // the same player and event).
+    template<ProgrammeRecord Record>
+        requires(ProgrammeProgress<Record> || ProgrammeAttempt<Record>)
+    QCoro::Task<> insert(Record record)
+    {
+        return m_rows.insert(Record::table(), record.toMap());
+    }
+
+    // The attempt with the given id (the attempt id of a scoring session), none when there is
+    // none; a database error or a row that cannot be read is passed on.
+    template<ProgrammeAttempt Attempt>
+    QCoro::Task<std::optional<Attempt>> getAttempt(QString attemptId)
+    {
+        auto pending = m_rows.getAttempt(Attempt::table(), attemptId);
+        co_return readOne<Attempt>(co_await std::move(pending));
+    }
     // The newest attempt of the player and event neither won nor of 60 shots; none when there is
     // none or on a database error.
-    QCoro::Task<std::optional<TXTrainerSession>> getUnfinishedTXTrainerSession(QString playerId, EventType eventType);
-    QCoro::Task<> insertTXTrainerCertificate(TXTrainerCertificate certificate);
+    template<ProgrammeAttempt Attempt>
+    QCoro::Task<std::optional<Attempt>> getUnfinishedAttempt(QString playerId, EventType eventType)
+    {
+        auto pending = m_rows.getUnfinishedAttempt(Attempt::table(), playerId, valueName(eventType));
+        co_return readOne<Attempt>(co_await std::move(pending));
+    }
+    // Updates the row with the attempt's id; no such row changes nothing.
+    template<ProgrammeAttempt Attempt>
+    QCoro::Task<> updateAttempt(Attempt attempt)
+    {
+        return m_rows.updateAttempt(Attempt::table(), attempt.toMap());
+    }
+
+    QCoro::Task<> insertCertificate(TXTrainerCertificate certificate);
     // Every certificate of the player and event, of all three programmes, newest first; empty on
     // a database error.
-    QCoro::Task<QList<TXTrainerCertificate>> getTXTrainerCertificates(QString playerId, EventType eventType);
-
-    QCoro::Task<std::optional<TXSpreadProgress>> getTXSpreadProgress(QString playerId, EventType eventType);
-    QCoro::Task<> insertTXSpreadProgress(TXSpreadProgress progress);
-    // As createTXTrainerProgress: never replaces a stored row; false when one is there.
-    QCoro::Task<bool> createTXSpreadProgress(TXSpreadProgress progress);
-    QCoro::Task<> updateTXSpreadProgress(TXSpreadProgress progress);
-    QCoro::Task<> insertTXSpreadSession(TXSpreadSession attempt);
-    QCoro::Task<> updateTXSpreadSession(TXSpreadSession attempt);
-
-    QCoro::Task<std::optional<CatchMeProgress>> getCatchMeProgress(QString playerId, EventType eventType);
-    // As createTXTrainerProgress: never replaces a stored row; false when one is there.
-    QCoro::Task<bool> createCatchMeProgress(CatchMeProgress progress);
-    QCoro::Task<> updateCatchMeProgress(CatchMeProgress progress);
-    QCoro::Task<> insertCatchMeSession(CatchMeSession attempt);
-    QCoro::Task<> updateCatchMeSession(CatchMeSession attempt);
+    QCoro::Task<QList<TXTrainerCertificate>> getCertificates(QString playerId, EventType eventType);
 
 private:
+    // `row` as a record, none without a row; a row that cannot be read is reported as a warning
+    // line and its RecordFormatError passed on.
+    template<ProgrammeRecord Record>
+    static std::optional<Record> readOne(const std::optional<QVariantMap> &row)
+    {
+        if (!row)
+            return std::nullopt;
+        try {
+            return Record::fromMap(*row);
+        } catch (const RecordFormatError &e) {
+            reportUnreadable(Record::table(), *row, e);
+            throw;
+        }
+    }
+    static void reportUnreadable(const ProgrammeTable &table, const QVariantMap &row, const RecordFormatError &error);
+
     ProgrammeRowStore m_rows;
 };

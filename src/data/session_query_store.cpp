@@ -10,6 +10,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/programme_tables.h"
 #include "data/session_history.h"
 #include "data/store_support.h"
 
@@ -187,8 +188,8 @@ void SessionStore::deleteSessionRowsOnWorker(SqliteDb &db, const QString &sessio
     }
     db.execute(QStringLiteral("DELETE FROM series WHERE sessionId = ?"), {sessionId});
     db.execute(QStringLiteral("DELETE FROM session_metadata WHERE sessionId = ?"), {sessionId});
-    for (const char *table : {"tx_trainer_sessions", "tx_spread_sessions", "catch_me_sessions"})
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE sessionId = ?").arg(QLatin1String(table)), {sessionId});
+    for (const ProgrammeTable *table : programmeTables(ProgrammeRows::attempts))
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE sessionId = ?").arg(table->name()), {sessionId});
     for (const char *table : {"shot_timeline_analysis", "session_continuous_timeline"})
         db.execute(QStringLiteral("DELETE FROM %1 WHERE session_id = ?").arg(QLatin1String(table)), {sessionId});
     db.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {sessionId});

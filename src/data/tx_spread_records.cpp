@@ -9,6 +9,19 @@
 
 using namespace programmerows;
 
+const TXSpreadProgress::Columns &TXSpreadProgress::columns()
+{
+    static const Columns described = progressColumns<TXSpreadProgressChanges>().changing(
+        "lastPlayed", &TXSpreadProgress::lastPlayed, &TXSpreadProgressChanges::lastPlayed);
+    return described;
+}
+
+const ProgrammeTable &TXSpreadProgress::table()
+{
+    static const ProgrammeTable described = ProgrammeTable::of<TXSpreadProgress>("TX Spread", "tx_spread_progress");
+    return described;
+}
+
 QString TXSpreadProgress::progressId(const QString &playerId, EventType eventType)
 {
     return playerId + u'_' + valueName(eventType) + QStringLiteral("_spread");
@@ -19,16 +32,20 @@ TXSpreadProgress TXSpreadProgress::newPlayer(EventType eventType, const QString 
     return freshRecord<TXSpreadProgress>(progressId(playerId, eventType), playerId, eventType);
 }
 
+QVariantMap TXSpreadProgress::toMap() const
+{
+    return columns().write(*this);
+}
+
 TXSpreadProgress TXSpreadProgress::fromMap(const QVariantMap &row)
 {
-    return recordFromRow<TXSpreadProgress>(row);
+    return recordFromRow<TXSpreadProgress>(columns(), row);
 }
 
 TXSpreadProgress TXSpreadProgress::copyWith(const TXSpreadProgressChanges &changes) const
 {
-    TXSpreadProgress p = *this;
-    p.apply(changes);
-    takeIfGiven(p.lastPlayed, changes.lastPlayed);
+    TXSpreadProgress p;
+    static_cast<StageProgress &>(p) = columns().changed(*this, changes);
     return p;
 }
 
@@ -61,76 +78,51 @@ TXSpreadSession TXSpreadSession::create(EventType eventType, const QString &play
     return s;
 }
 
+const TXSpreadSession::Columns &TXSpreadSession::columns()
+{
+    using S = TXSpreadSession;
+    using C = TXSpreadSessionChanges;
+    static const Columns described(attemptKeyColumns<S, C>() + QList<Columns::Column>{
+        {"isSuccess", "INTEGER NOT NULL DEFAULT 0", &S::isSuccess, rowforms::flagOrFalse, &C::isSuccess},
+        {"totalShots", "INTEGER NOT NULL DEFAULT 0", &S::totalShots, rowforms::integerOrZero, &C::totalShots},
+        {"seriesPassed", "INTEGER NOT NULL DEFAULT 0", &S::seriesPassed, rowforms::integerOrZero, &C::seriesPassed},
+        {"seriesFailed", "INTEGER NOT NULL DEFAULT 0", &S::seriesFailed, rowforms::integerOrZero, &C::seriesFailed},
+        {"seriesSpreads", "TEXT NOT NULL DEFAULT ''", &S::seriesSpreads, rowforms::oneDecimalList, &C::seriesSpreads},
+        {"seriesResults", "TEXT NOT NULL DEFAULT ''", &S::seriesResults, rowforms::flagList, &C::seriesResults},
+        {"shotScores", "TEXT NOT NULL DEFAULT ''", &S::shotScores, rowforms::oneDecimalList, &C::shotScores},
+        {"spreadThreshold", "REAL NOT NULL DEFAULT 0.0", &S::spreadThreshold, rowforms::realOrZero},
+        {"startTime", "TEXT NOT NULL", &S::startTime, rowforms::date},
+        {"endTime", "TEXT", &S::endTime, rowforms::optionalDate, &C::endTime},
+        {"duration", "INTEGER NOT NULL DEFAULT 0", &S::duration, rowforms::secondsOrZero, &C::duration},
+        {"failedSeriesIndex", "INTEGER", &S::failedSeriesIndex, rowforms::optionalInteger, &C::failedSeriesIndex},
+        {"failedAtShot", "INTEGER", &S::failedAtShot, rowforms::optionalInteger, &C::failedAtShot},
+        {"failureReason", "TEXT", &S::failureReason, rowforms::optionalText, &C::failureReason},
+        Columns::Column::constant("metadata", "TEXT NOT NULL DEFAULT '{}'", QStringLiteral("{}")),
+    });
+    return described;
+}
+
+const ProgrammeTable &TXSpreadSession::table()
+{
+    static const ProgrammeTable described = ProgrammeTable::of<TXSpreadSession>("TX Spread", "tx_spread_sessions");
+    return described;
+}
+
 TXSpreadSession TXSpreadSession::copyWith(const TXSpreadSessionChanges &changes) const
 {
-    TXSpreadSession s = *this;
-    takeIfGiven(s.isSuccess, changes.isSuccess);
-    takeIfGiven(s.totalShots, changes.totalShots);
-    takeIfGiven(s.seriesPassed, changes.seriesPassed);
-    takeIfGiven(s.seriesFailed, changes.seriesFailed);
-    takeIfGiven(s.seriesSpreads, changes.seriesSpreads);
-    takeIfGiven(s.seriesResults, changes.seriesResults);
-    takeIfGiven(s.shotScores, changes.shotScores);
-    takeIfGiven(s.endTime, changes.endTime);
-    takeIfGiven(s.duration, changes.duration);
-    takeIfGiven(s.failedSeriesIndex, changes.failedSeriesIndex);
-    takeIfGiven(s.failedAtShot, changes.failedAtShot);
-    takeIfGiven(s.failureReason, changes.failureReason);
-    return s;
+    return columns().changed(*this, changes);
 }
 
 QVariantMap TXSpreadSession::toMap() const
 {
-    const auto optionalInt = [](const std::optional<int> &value) { return value ? QVariant(*value) : QVariant(); };
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("playerId"), playerId},
-            {QStringLiteral("sessionId"), sessionId},
-            {QStringLiteral("eventType"), valueName(eventType)},
-            {QStringLiteral("stage"), valueName(stage)},
-            {QStringLiteral("isSuccess"), isSuccess ? 1 : 0},
-            {QStringLiteral("totalShots"), totalShots},
-            {QStringLiteral("seriesPassed"), seriesPassed},
-            {QStringLiteral("seriesFailed"), seriesFailed},
-            {QStringLiteral("seriesSpreads"), oneDecimalList(seriesSpreads)},
-            {QStringLiteral("seriesResults"), flagList(seriesResults)},
-            {QStringLiteral("shotScores"), oneDecimalList(shotScores)},
-            {QStringLiteral("spreadThreshold"), spreadThreshold},
-            {QStringLiteral("startTime"), isoLocalText(startTime)},
-            {QStringLiteral("endTime"), dateValue(endTime)},
-            {QStringLiteral("duration"), wholeSeconds(duration)},
-            {QStringLiteral("failedSeriesIndex"), optionalInt(failedSeriesIndex)},
-            {QStringLiteral("failedAtShot"), optionalInt(failedAtShot)},
-            {QStringLiteral("failureReason"), failureReason ? QVariant(*failureReason) : QVariant()},
-            {QStringLiteral("metadata"), QStringLiteral("{}")}};
+    return columns().write(*this);
 }
 
 TXSpreadSession TXSpreadSession::fromMap(const QVariantMap &row)
 {
-    using namespace mapvalues;
-    const auto optionalInt = [&row](const char *key) -> std::optional<int> {
-        const auto value = optionalInteger(row, QLatin1String(key));
-        return value ? std::optional<int>(int(*value)) : std::nullopt;
-    };
     TXSpreadSession s;
-    s.id = requiredText(row, QStringLiteral("id"));
-    s.playerId = requiredText(row, QStringLiteral("playerId"));
-    s.sessionId = requiredText(row, QStringLiteral("sessionId"));
-    s.eventType = eventOr(row, QStringLiteral("eventType"));
-    s.stage = stageOr<TXSpreadStage>(row, QStringLiteral("stage"));
-    s.isSuccess = integerOr(row, QStringLiteral("isSuccess"), 0) == 1;
-    s.totalShots = int(integerOr(row, QStringLiteral("totalShots"), 0));
-    s.seriesPassed = int(integerOr(row, QStringLiteral("seriesPassed"), 0));
-    s.seriesFailed = int(integerOr(row, QStringLiteral("seriesFailed"), 0));
-    s.seriesSpreads = readNumberList(row, QStringLiteral("seriesSpreads"));
-    s.seriesResults = readFlagList(row, QStringLiteral("seriesResults"));
-    s.shotScores = readNumberList(row, QStringLiteral("shotScores"));
-    s.spreadThreshold = realOr(row, QStringLiteral("spreadThreshold"), 0.0);
-    s.startTime = requiredDate(row, QStringLiteral("startTime"));
-    s.endTime = optionalDate(row, QStringLiteral("endTime"));
-    s.duration = std::chrono::seconds(integerOr(row, QStringLiteral("duration"), 0));
-    s.failedSeriesIndex = optionalInt("failedSeriesIndex");
-    s.failedAtShot = optionalInt("failedAtShot");
-    s.failureReason = optionalText(row, QStringLiteral("failureReason"));
+    RowReading reading;
+    columns().read(s, row, reading);
     return s;
 }
 

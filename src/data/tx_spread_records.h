@@ -3,6 +3,8 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "data/programme_tables.h"
+#include "data/record_columns.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,11 +22,18 @@ struct TXSpreadProgressChanges : StageProgressChanges<TXSpreadStage>
 // One player's standing on the TX Spread ladder in one event. A row of tx_spread_progress.
 struct TXSpreadProgress : StageProgress<TXSpreadStage>
 {
+    using Columns = RecordColumns<StageProgress<TXSpreadStage>, TXSpreadProgressChanges>;
+
+    // The progress columns (see StageProgress::progressColumns); copies take lastPlayed as well.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
+
     // playerId + "_" + the event's value name + "_spread": "p7_airRifle10m_spread".
     static QString progressId(const QString &playerId, EventType eventType);
 
     static TXSpreadProgress newPlayer(EventType eventType, const QString &playerId);
-    // See StageProgress::readRow; the time of reading is the process clock's now.
+    // The row, and the record read from one (see StageProgress::recordFromRow).
+    QVariantMap toMap() const;
     static TXSpreadProgress fromMap(const QVariantMap &row);
     // A copy with the given values replaced (maps replaced whole); id, player, event and
     // createdAt are always kept.
@@ -61,6 +70,9 @@ struct TXSpreadSessionChanges
 // One TX Spread attempt. A row of tx_spread_sessions.
 struct TXSpreadSession
 {
+    static constexpr ProgrammeRows kRows = ProgrammeRows::attempts;
+    using Columns = RecordColumns<TXSpreadSession, TXSpreadSessionChanges>;
+
     QString id; // the scoring session's identifier followed by "_tx_spread"
     QString playerId;
     QString sessionId;
@@ -88,13 +100,14 @@ struct TXSpreadSession
                                   TXSpreadStage stage);
     TXSpreadSession copyWith(const TXSpreadSessionChanges &changes) const;
 
-    // The row: numbers with one decimal and flags "true"/"false", comma-joined; times ISO-8601
-    // (endTime null until the end); duration whole seconds; metadata always "{}".
+    // The row's columns: numbers with one decimal and flags "true"/"false", comma-joined; times
+    // ISO-8601 (endTime null until the end); duration whole seconds; metadata always "{}".
+    // Reading throws RecordFormatError when an identifier is not text, startTime is missing or not
+    // a date, or a value is of the wrong kind. Counters, duration and the limit missing read as 0;
+    // lists as TXTrainerSession reads them; unknown event: airPistol10m; unknown stage: beginner.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
     QVariantMap toMap() const;
-    // Reads a row back. Throws RecordFormatError when an identifier is not text, startTime is
-    // missing or not a date, or a value is of the wrong kind. Counters, duration and the limit
-    // missing read as 0; lists as TXTrainerSession reads them; unknown event: airPistol10m;
-    // unknown stage: beginner.
     static TXSpreadSession fromMap(const QVariantMap &row);
 
     // "TXSpreadSession(id: s1_tx_spread, stage: TXSpreadStage.pro, isSuccess: false,

@@ -187,49 +187,61 @@ TXTrainerCertificate TXTrainerCertificate::txSpreadOlympicCompletion(const Certi
     return olympicKind(holder, Type::txSpreadOlympicCompletion, QStringLiteral("spread_olympic"), journey, spreadLimit);
 }
 
+const TXTrainerCertificate::Columns &TXTrainerCertificate::columns()
+{
+    using C = TXTrainerCertificate;
+    // The kind by value name; anything else reads as stageCompletion.
+    constexpr RowForm kind{[](Type type) { return QVariant(valueName(type)); },
+                           [](Type &member, const auto &field) {
+                               const QVariant value = field.value();
+                               member = mapvalues::isText(value)
+                                            ? certificateTypeFromName(value.toString()).value_or(Type::stageCompletion)
+                                            : Type::stageCompletion;
+                           }};
+    // JSON text or null; text that is not a JSON object reads as an empty journey.
+    constexpr RowForm journey{[](const std::optional<JourneyDates> &dates) {
+                                  return dates ? QVariant(encodeJourneyDates(*dates)) : QVariant();
+                              },
+                              [](std::optional<JourneyDates> &member, const auto &field) {
+                                  if (const auto text = mapvalues::optionalText(field.row, field.key))
+                                      member = parseJourneyDates(*text);
+                              }};
+    static const Columns described{
+        {"id", "TEXT PRIMARY KEY", &C::id, rowforms::text},
+        {"playerId", "TEXT NOT NULL", &C::playerId, rowforms::text},
+        {"eventType", "TEXT NOT NULL", &C::eventType, rowforms::event},
+        {"certificateType", "TEXT NOT NULL", &C::certificateType, kind},
+        {"stage", "TEXT NOT NULL", &C::stage, rowforms::stage},
+        {"currentStreak", "INTEGER NOT NULL", &C::currentStreak, rowforms::integer},
+        {"requiredStreak", "INTEGER NOT NULL", &C::requiredStreak, rowforms::integer},
+        {"totalShots", "INTEGER NOT NULL", &C::totalShots, rowforms::integer},
+        {"tarvex", "INTEGER NOT NULL", &C::tarvex, rowforms::integer},
+        {"threshold", "REAL NOT NULL", &C::threshold, rowforms::real},
+        {"sessionDurationSeconds", "INTEGER NOT NULL", &C::sessionDuration, rowforms::seconds},
+        {"achievementDate", "TEXT NOT NULL", &C::achievementDate, rowforms::date},
+        {"playerPhotoPath", "TEXT", &C::playerPhotoPath, rowforms::textIfText},
+        {"journeyDates", "TEXT", &C::journeyDates, journey},
+    };
+    return described;
+}
+
+const ProgrammeTable &TXTrainerCertificate::table()
+{
+    static const ProgrammeTable described =
+        ProgrammeTable::of<TXTrainerCertificate>("TX Trainer", "tx_trainer_certificates");
+    return described;
+}
+
 QVariantMap TXTrainerCertificate::toMap() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("playerId"), playerId},
-            {QStringLiteral("eventType"), valueName(eventType)},
-            {QStringLiteral("certificateType"), valueName(certificateType)},
-            {QStringLiteral("stage"), valueName(stage)},
-            {QStringLiteral("currentStreak"), currentStreak},
-            {QStringLiteral("requiredStreak"), requiredStreak},
-            {QStringLiteral("totalShots"), totalShots},
-            {QStringLiteral("tarvex"), tarvex},
-            {QStringLiteral("threshold"), threshold},
-            {QStringLiteral("sessionDurationSeconds"), wholeSeconds(sessionDuration)},
-            {QStringLiteral("achievementDate"), isoLocalText(achievementDate)},
-            {QStringLiteral("playerPhotoPath"), playerPhotoPath ? QVariant(*playerPhotoPath) : QVariant()},
-            {QStringLiteral("journeyDates"), journeyDates ? QVariant(encodeJourneyDates(*journeyDates)) : QVariant()}};
+    return columns().write(*this);
 }
 
 TXTrainerCertificate TXTrainerCertificate::fromMap(const QVariantMap &row)
 {
-    using namespace mapvalues;
     TXTrainerCertificate c;
-    c.id = requiredText(row, QStringLiteral("id"));
-    c.playerId = requiredText(row, QStringLiteral("playerId"));
-    c.eventType = eventOr(row, QStringLiteral("eventType"));
-    const QVariant type = row.value(QStringLiteral("certificateType"));
-    c.certificateType = isText(type) ? certificateTypeFromName(type.toString()).value_or(Type::stageCompletion)
-                                     : Type::stageCompletion;
-    c.stage = stageOr<TXTrainerStage>(row, QStringLiteral("stage"));
-    c.currentStreak = requiredInteger(row, QStringLiteral("currentStreak"));
-    c.requiredStreak = requiredInteger(row, QStringLiteral("requiredStreak"));
-    c.totalShots = requiredInteger(row, QStringLiteral("totalShots"));
-    c.tarvex = requiredInteger(row, QStringLiteral("tarvex"));
-    if (isAbsent(row, QStringLiteral("threshold")))
-        throw RecordFormatError("\"threshold\" is missing");
-    c.threshold = realOr(row, QStringLiteral("threshold"), 0.0);
-    c.sessionDuration = std::chrono::seconds(requiredInteger(row, QStringLiteral("sessionDurationSeconds")));
-    c.achievementDate = requiredDate(row, QStringLiteral("achievementDate"));
-    const QVariant photo = row.value(QStringLiteral("playerPhotoPath"));
-    if (isText(photo))
-        c.playerPhotoPath = photo.toString();
-    if (const auto journey = optionalText(row, QStringLiteral("journeyDates")))
-        c.journeyDates = parseJourneyDates(*journey);
+    RowReading reading;
+    columns().read(c, row, reading);
     return c;
 }
 

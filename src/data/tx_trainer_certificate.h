@@ -3,6 +3,8 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "data/programme_tables.h"
+#include "data/record_columns.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -67,6 +69,9 @@ struct CertificateAttempt
 // factory, stored as one row of tx_trainer_certificates and never changed.
 struct TXTrainerCertificate
 {
+    static constexpr ProgrammeRows kRows = ProgrammeRows::certificates;
+    using Columns = RecordColumns<TXTrainerCertificate>;
+
     QString id;
     QString playerId;
     EventType eventType = EventType::airPistol10m;
@@ -105,14 +110,16 @@ struct TXTrainerCertificate
     static TXTrainerCertificate txSpreadOlympicCompletion(const CertificateHolder &holder, const JourneyDates &journey,
                                                           double spreadLimit);
 
-    // The row (14 keys): enums by value name, the duration in whole seconds, the date ISO-8601,
-    // the journey as JSON text (see encodeJourneyDates) or null.
-    QVariantMap toMap() const;
-    // Throws RecordFormatError when id or playerId is not text, a streak, totalShots, tarvex or
+    // The row's columns (14): enums by value name, the duration in whole seconds, the date
+    // ISO-8601, the journey as JSON text (see encodeJourneyDates) or null. Reading throws
+    // RecordFormatError when id or playerId is not text, a streak, totalShots, tarvex or
     // sessionDurationSeconds is missing or not an integer, threshold is not a number,
     // achievementDate is not a date, or journeyDates is neither text nor null. Unknown event,
     // kind or stage read as airPistol10m, stageCompletion and beginner; a photo path that is not
     // text reads as none; journey text that is not a JSON object reads as an empty journey.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
+    QVariantMap toMap() const;
     static TXTrainerCertificate fromMap(const QVariantMap &row);
 
     QString getTitle() const;

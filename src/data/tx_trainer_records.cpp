@@ -50,7 +50,45 @@ std::optional<QVariantMap> readMetadata(const QVariant &value)
     return decodeJsonObject(value.toString());
 }
 
+// The end is always written; a row without one ended when it started.
+constexpr RowForm endOrStart{[](const QDateTime &value) { return QVariant(isoLocalText(value)); },
+                             [](QDateTime &member, const RowField<TXTrainerSession> &field) {
+                                 member = optionalDate(field.row, field.key).value_or(field.soFar.startTime);
+                             }};
+
+constexpr RowForm metadataForm{[](const std::optional<QVariantMap> &value) { return QVariant(metadataText(value)); },
+                               [](std::optional<QVariantMap> &member, const auto &field) {
+                                   member = readMetadata(field.value());
+                               }};
+
 } // namespace
+
+const TXTrainerSession::Columns &TXTrainerSession::columns()
+{
+    using S = TXTrainerSession;
+    using C = TXTrainerSessionChanges;
+    static const Columns described(attemptKeyColumns<S, C>() + QList<Columns::Column>{
+        {"isSuccess", "INTEGER NOT NULL DEFAULT 0", &S::isSuccess, rowforms::flag, &C::isSuccess},
+        {"totalShots", "INTEGER NOT NULL DEFAULT 0", &S::totalShots, rowforms::integer, &C::totalShots},
+        {"successfulShots", "INTEGER NOT NULL DEFAULT 0", &S::successfulShots, rowforms::integer, &C::successfulShots},
+        {"failedShots", "INTEGER NOT NULL DEFAULT 0", &S::failedShots, rowforms::integer, &C::failedShots},
+        {"shotScores", "TEXT NOT NULL DEFAULT '[]'", &S::shotScores, rowforms::oneDecimalList, &C::shotScores},
+        {"shotResults", "TEXT NOT NULL DEFAULT '[]'", &S::shotResults, rowforms::flagList, &C::shotResults},
+        {"startTime", "TEXT NOT NULL", &S::startTime, rowforms::date},
+        {"endTime", "TEXT", &S::endTime, endOrStart, &C::endTime},
+        {"duration", "INTEGER NOT NULL DEFAULT 0", &S::duration, rowforms::seconds, &C::duration},
+        {"isPracticeMode", "INTEGER NOT NULL DEFAULT 0", &S::isPracticeMode, rowforms::flagIfInteger},
+        {"failureReason", "TEXT", &S::failureReason, rowforms::optionalText, &C::failureReason},
+        {"metadata", "TEXT NOT NULL DEFAULT '{}'", &S::metadata, metadataForm},
+    });
+    return described;
+}
+
+const ProgrammeTable &TXTrainerSession::table()
+{
+    static const ProgrammeTable described = ProgrammeTable::of<TXTrainerSession>("TX Trainer", "tx_trainer_sessions");
+    return described;
+}
 
 TXTrainerSession TXTrainerSession::create(EventType eventType, const QString &playerId, const QString &sessionId,
                                           TXTrainerStage stage)
@@ -67,17 +105,7 @@ TXTrainerSession TXTrainerSession::create(EventType eventType, const QString &pl
 
 TXTrainerSession TXTrainerSession::copyWith(const TXTrainerSessionChanges &changes) const
 {
-    TXTrainerSession s = *this;
-    takeIfGiven(s.isSuccess, changes.isSuccess);
-    takeIfGiven(s.totalShots, changes.totalShots);
-    takeIfGiven(s.successfulShots, changes.successfulShots);
-    takeIfGiven(s.failedShots, changes.failedShots);
-    takeIfGiven(s.shotScores, changes.shotScores);
-    takeIfGiven(s.shotResults, changes.shotResults);
-    takeIfGiven(s.endTime, changes.endTime);
-    takeIfGiven(s.duration, changes.duration);
-    takeIfGiven(s.failureReason, changes.failureReason);
-    return s;
+    return columns().changed(*this, changes);
 }
 
 double TXTrainerSession::scoreThreshold() const
@@ -87,47 +115,14 @@ double TXTrainerSession::scoreThreshold() const
 
 QVariantMap TXTrainerSession::toMap() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("playerId"), playerId},
-            {QStringLiteral("sessionId"), sessionId},
-            {QStringLiteral("eventType"), valueName(eventType)},
-            {QStringLiteral("stage"), valueName(stage)},
-            {QStringLiteral("isSuccess"), isSuccess ? 1 : 0},
-            {QStringLiteral("totalShots"), totalShots},
-            {QStringLiteral("successfulShots"), successfulShots},
-            {QStringLiteral("failedShots"), failedShots},
-            {QStringLiteral("shotScores"), oneDecimalList(shotScores)},
-            {QStringLiteral("shotResults"), flagList(shotResults)},
-            {QStringLiteral("startTime"), isoLocalText(startTime)},
-            {QStringLiteral("endTime"), isoLocalText(endTime)},
-            {QStringLiteral("duration"), wholeSeconds(duration)},
-            {QStringLiteral("isPracticeMode"), isPracticeMode ? 1 : 0},
-            {QStringLiteral("failureReason"), failureReason ? QVariant(*failureReason) : QVariant()},
-            {QStringLiteral("metadata"), metadataText(metadata)}};
+    return columns().write(*this);
 }
 
 TXTrainerSession TXTrainerSession::fromMap(const QVariantMap &row)
 {
-    using namespace mapvalues;
     TXTrainerSession s;
-    s.id = requiredText(row, QStringLiteral("id"));
-    s.playerId = requiredText(row, QStringLiteral("playerId"));
-    s.sessionId = requiredText(row, QStringLiteral("sessionId"));
-    s.eventType = eventOr(row, QStringLiteral("eventType"));
-    s.stage = stageOr<TXTrainerStage>(row, QStringLiteral("stage"));
-    s.isSuccess = requiredInteger(row, QStringLiteral("isSuccess")) == 1;
-    s.totalShots = int(requiredInteger(row, QStringLiteral("totalShots")));
-    s.successfulShots = int(requiredInteger(row, QStringLiteral("successfulShots")));
-    s.failedShots = int(requiredInteger(row, QStringLiteral("failedShots")));
-    s.shotScores = readNumberList(row, QStringLiteral("shotScores"));
-    s.shotResults = readFlagList(row, QStringLiteral("shotResults"));
-    s.startTime = requiredDate(row, QStringLiteral("startTime"));
-    s.endTime = optionalDate(row, QStringLiteral("endTime")).value_or(s.startTime);
-    s.duration = std::chrono::seconds(requiredInteger(row, QStringLiteral("duration")));
-    const QVariant practice = row.value(QStringLiteral("isPracticeMode"));
-    s.isPracticeMode = isInteger(practice) && practice.toLongLong() == 1;
-    s.failureReason = optionalText(row, QStringLiteral("failureReason"));
-    s.metadata = readMetadata(row.value(QStringLiteral("metadata")));
+    RowReading reading;
+    columns().read(s, row, reading);
     return s;
 }
 
@@ -137,6 +132,36 @@ QString TXTrainerSession::toString() const
            + QStringLiteral(", isSuccess: ") + (isSuccess ? QStringLiteral("true") : QStringLiteral("false"))
            + QStringLiteral(", totalShots: ") + QString::number(totalShots) + QStringLiteral(", successfulShots: ")
            + QString::number(successfulShots) + u')';
+}
+
+const TXTrainerProgress::Columns &TXTrainerProgress::columns()
+{
+    static const Columns described =
+        progressColumns<TXTrainerProgressChanges>()
+            .declaring("currentStage", "TEXT NOT NULL")
+            .inserting("totalLosses", Columns::Column::layoutOnly("bestStreak", "INTEGER NOT NULL DEFAULT 0"));
+    return described;
+}
+
+const ProgrammeTable &TXTrainerProgress::table()
+{
+    static const ProgrammeTable described = [] {
+        ProgrammeTable table = ProgrammeTable::of<TXTrainerProgress>("TX Trainer", "tx_trainer_progress");
+        table.updateLines = {
+            QStringLiteral("✅ Updated %1 row(s) in tx_trainer_progress"),
+            [](const QString &playerId, const QString &eventType) {
+                return QStringList{QStringLiteral("❌❌❌ UPDATE FAILED - No matching row found! ❌❌❌"),
+                                   QStringLiteral("   WHERE playerId = ") + playerId,
+                                   QStringLiteral("   WHERE eventType = ") + eventType,
+                                   QStringLiteral("   This means progression is NOT being saved!")};
+            },
+            {QStringLiteral("🔴 ROOT CAUSE: Progress row does not exist for this player/event!"),
+             QStringLiteral("   Creating new progress row...")},
+            QStringLiteral("✅ Created new progress row"),
+        };
+        return table;
+    }();
+    return described;
 }
 
 QString TXTrainerProgress::progressId(const QString &playerId, EventType eventType)
@@ -149,15 +174,20 @@ TXTrainerProgress TXTrainerProgress::newPlayer(EventType eventType, const QStrin
     return freshRecord<TXTrainerProgress>(progressId(playerId, eventType), playerId, eventType);
 }
 
+QVariantMap TXTrainerProgress::toMap() const
+{
+    return columns().write(*this);
+}
+
 TXTrainerProgress TXTrainerProgress::fromMap(const QVariantMap &row)
 {
-    return recordFromRow<TXTrainerProgress>(row);
+    return recordFromRow<TXTrainerProgress>(columns(), row);
 }
 
 TXTrainerProgress TXTrainerProgress::copyWith(const TXTrainerProgressChanges &changes) const
 {
-    TXTrainerProgress p = *this;
-    p.apply(changes);
+    TXTrainerProgress p;
+    static_cast<StageProgress &>(p) = columns().changed(*this, changes);
     return p;
 }
 

@@ -3,6 +3,8 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "data/programme_tables.h"
+#include "data/record_columns.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,6 +32,9 @@ struct TXTrainerSessionChanges
 // pass flag. A value: changes are made with copyWith. A row of tx_trainer_sessions.
 struct TXTrainerSession
 {
+    static constexpr ProgrammeRows kRows = ProgrammeRows::attempts;
+    using Columns = RecordColumns<TXTrainerSession, TXTrainerSessionChanges>;
+
     QString id; // the scoring session's identifier followed by "_tx_trainer"
     QString playerId;
     QString sessionId;
@@ -53,6 +58,17 @@ struct TXTrainerSession
     // A new attempt started now: no shots, start and end the same time, no failure, no metadata.
     static TXTrainerSession create(EventType eventType, const QString &playerId, const QString &sessionId,
                                    TXTrainerStage stage);
+    // The row's columns (17), each with its form and whether copyWith replaces it. Scores with
+    // one decimal and flags "true"/"false", each comma-joined (empty text for no shots); times
+    // ISO-8601; duration whole seconds; flags 1/0; metadata compact JSON, "{}" when there is none
+    // or it cannot be written as JSON. Reading throws RecordFormatError when an identifier is not
+    // text, isSuccess, a counter or duration is missing or not an integer, startTime is missing or
+    // not a date, or endTime is present and not a date. Unknown event: airPistol10m; unknown
+    // stage: beginner; no endTime: the start time; list pieces that are no number: 0.0; metadata
+    // that is no JSON object: none; isPracticeMode anything but the integer 1: false.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
+
     // A copy with the given values replaced; a failure reason once set can be replaced but not
     // cleared. Identity, event, stage, start, practice flag and metadata are always kept.
     TXTrainerSession copyWith(const TXTrainerSessionChanges &changes) const;
@@ -60,14 +76,8 @@ struct TXTrainerSession
     // The per-shot threshold of the attempt's stage in its event.
     double scoreThreshold() const;
 
-    // The row (17 keys): scores with one decimal and flags "true"/"false", each comma-joined
-    // (empty text for no shots); times ISO-8601; duration whole seconds; flags 1/0; metadata
-    // compact JSON, "{}" when there is none or it cannot be written as JSON.
+    // The row, and the record read from one (see columns()).
     QVariantMap toMap() const;
-    // Throws RecordFormatError when an identifier is not text, isSuccess, a counter or duration is
-    // missing or not an integer, startTime is missing or not a date, or endTime is present and not
-    // a date. Unknown event: airPistol10m; unknown stage: beginner; no endTime: the start time;
-    // list pieces that are no number: 0.0; metadata that is no JSON object: none.
     static TXTrainerSession fromMap(const QVariantMap &row);
 
     // "TXTrainerSession(id: s1_tx_trainer, stage: TXTrainerStage.pro, isSuccess: false,
@@ -79,15 +89,22 @@ struct TXTrainerSession
 
 using TXTrainerProgressChanges = StageProgressChanges<TXTrainerStage>;
 
-// One player's standing on the TX Trainer ladder in one event. A row of tx_trainer_progress
-// (its bestStreak column is neither written nor read).
+// One player's standing on the TX Trainer ladder in one event. A row of tx_trainer_progress.
 struct TXTrainerProgress : StageProgress<TXTrainerStage>
 {
+    using Columns = RecordColumns<StageProgress<TXTrainerStage>, TXTrainerProgressChanges>;
+
+    // The progress columns (see StageProgress::progressColumns), with currentStage declared
+    // without a default and a bestStreak column after totalLosses that is neither written nor read.
+    static const Columns &columns();
+    static const ProgrammeTable &table();
+
     // playerId + "_" + the event's text form: "p7_EventType.airPistol10m".
     static QString progressId(const QString &playerId, EventType eventType);
 
     static TXTrainerProgress newPlayer(EventType eventType, const QString &playerId);
-    // See StageProgress::readRow; the time of reading is the process clock's now.
+    // The row, and the record read from one (see StageProgress::recordFromRow).
+    QVariantMap toMap() const;
     static TXTrainerProgress fromMap(const QVariantMap &row);
     // A copy with the given values replaced (maps replaced whole); id, player, event, lastPlayed
     // and createdAt are always kept.

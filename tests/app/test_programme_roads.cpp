@@ -10,6 +10,7 @@
 #include "data/database_helper.h"
 #include "data/programme_store.h"
 #include "data/settings_service.h"
+#include "data/tx_spread_records.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
@@ -114,7 +115,7 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
             champion.stageUnlockedAt.insert(stage, QDateTime::currentDateTime());
         champion.currentStage = TXSpreadStage::champion;
         champion.currentStreak = 9;
-        runTask(database.programmes().insertTXSpreadProgress(champion));
+        runTask(database.programmes().insert(champion));
     }
     FakeTarget target;
     ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));

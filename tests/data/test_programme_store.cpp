@@ -2,7 +2,10 @@
 
 #include "stores_test_support.h"
 
+#include "data/catch_me_records.h"
 #include "data/record_format_error.h"
+#include "data/tx_spread_records.h"
+#include "data/tx_trainer_records.h"
 #include "database_test_access.h"
 
 #include <QSemaphore>
@@ -56,11 +59,11 @@ class ProgrammeStoreTest : public StoreTest
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateInsertsAMissingRowThenUpdatesIt)
 {
-    awaitTask(db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1)));
+    awaitTask(db->programmes().updateProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1)));
     EXPECT_TRUE(sawLine(QStringLiteral("Rediz Id progress UPDATE returned 0 rows - inserting instead")));
     EXPECT_TRUE(sawLine(QStringLiteral("Created new Rediz Id progress row")));
-    awaitTask(db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 2, QStringLiteral("amateur"))));
-    const auto stored = awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().updateProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 2, QStringLiteral("amateur"))));
+    const auto stored = awaitTask(db->programmes().getProgress<CatchMeProgress>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->totalWins, 2);
     EXPECT_EQ(stored->currentStage, CatchMeStage::amateur);
@@ -69,14 +72,14 @@ TEST_F(ProgrammeStoreTest, ProgressUpdateInsertsAMissingRowThenUpdatesIt)
 
 TEST_F(ProgrammeStoreTest, ProgressUpdateFindsTheRowByPlayerAndEventAndTakesTheNewId)
 {
-    awaitTask(db->programmes().insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("old-id"), 1)));
-    awaitTask(db->programmes().updateTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("new-id"), 4)));
+    awaitTask(db->programmes().insert(progress<TXTrainerProgress>(QStringLiteral("old-id"), 1)));
+    awaitTask(db->programmes().updateProgress(progress<TXTrainerProgress>(QStringLiteral("new-id"), 4)));
     EXPECT_TRUE(sawLine(QStringLiteral("✅ Updated 1 row(s) in tx_trainer_progress")));
     const auto rows = query(QStringLiteral("SELECT id, totalWins FROM tx_trainer_progress"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value(QStringLiteral("id")).toString(), QStringLiteral("new-id"));
     EXPECT_EQ(rows[0].value(QStringLiteral("totalWins")).toInt(), 4);
-    EXPECT_FALSE(awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airPistol10m)));
+    EXPECT_FALSE(awaitTask(db->programmes().getProgress<TXTrainerProgress>(QStringLiteral("p1"), EventType::airPistol10m)));
 }
 
 TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
@@ -85,9 +88,9 @@ TEST_F(ProgrammeStoreTest, KeysThatAreNoColumnsNeverReachTheStatement)
     row.insert(QStringLiteral("totalWins\" = 99, \"id"), QStringLiteral("x"));
     row.insert(QStringLiteral("notAColumn"), 5);
     ProgrammeRowStore &rows = db->programmes().rows();
-    awaitTask(rows.updateProgress(ProgrammeTables::txSpread, row));
-    awaitTask(rows.updateProgress(ProgrammeTables::txSpread, row));
-    const auto stored = awaitTask(rows.getProgress(ProgrammeTables::txSpread, QStringLiteral("p1"), QStringLiteral("airRifle10m")));
+    awaitTask(rows.updateProgress(TXSpreadProgress::table(), row));
+    awaitTask(rows.updateProgress(TXSpreadProgress::table(), row));
+    const auto stored = awaitTask(rows.getProgress(TXSpreadProgress::table(), QStringLiteral("p1"), QStringLiteral("airRifle10m")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(QStringLiteral("totalWins")).toInt(), 1);
     EXPECT_FALSE(stored->contains(QStringLiteral("notAColumn")));
@@ -114,12 +117,12 @@ TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
         QCoro::Task<> task;
     };
     std::vector<Write> writes;
-    writes.push_back({"progress insert", db->programmes().insertTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 1))});
-    writes.push_back({"progress update", db->programmes().updateCatchMeProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1))});
+    writes.push_back({"progress insert", db->programmes().insert(progress<TXTrainerProgress>(QStringLiteral("t1"), 1))});
+    writes.push_back({"progress update", db->programmes().updateProgress(progress<CatchMeProgress>(QStringLiteral("c1"), 1))});
     TXSpreadSession attempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("a"),
                                                       TXSpreadStage::beginner);
     attempt.totalShots = 60;
-    writes.push_back({"attempt update", db->programmes().updateTXSpreadSession(attempt)});
+    writes.push_back({"attempt update", db->programmes().updateAttempt(attempt)});
     std::vector<std::shared_ptr<std::optional<QString>>> outcomes;
     std::vector<QCoro::Task<>> drivers;
     for (Write &write : writes) {
@@ -163,15 +166,15 @@ TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
     };
     const Attempt attempts[] = {{"won", true, 20, 5}, {"full", false, 60, 4}, {"older", false, 12, 1}, {"latest", false, 30, 3}};
     for (const Attempt &a : attempts)
-        awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QString::fromLatin1(a.id), a.success, a.shots, kFeb1.addDays(a.day - 1))));
-    auto unfinished = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+        awaitTask(db->programmes().insert(trainerAttempt(QString::fromLatin1(a.id), a.success, a.shots, kFeb1.addDays(a.day - 1))));
+    auto unfinished = awaitTask(db->programmes().getUnfinishedAttempt<TXTrainerSession>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->id, QStringLiteral("latest"));
 
     TXTrainerSessionChanges full;
     full.totalShots = 60;
-    awaitTask(db->programmes().updateTXTrainerSession(unfinished->copyWith(full)));
-    unfinished = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().updateAttempt(unfinished->copyWith(full)));
+    unfinished = awaitTask(db->programmes().getUnfinishedAttempt<TXTrainerSession>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->id, QStringLiteral("older"));
 }
@@ -180,9 +183,9 @@ TEST_F(ProgrammeStoreTest, UnfinishedAttemptIsTheLatestOneNeitherWonNorFull)
 // figures, leaves the stored ladder as it was.
 TEST_F(ProgrammeStoreTest, CreatingProgressNeverReplacesAStoredRow)
 {
-    EXPECT_TRUE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 4, QStringLiteral("pro")))));
-    EXPECT_FALSE(awaitTask(db->programmes().createTXTrainerProgress(progress<TXTrainerProgress>(QStringLiteral("t2"), 0))));
-    const auto stored = awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    EXPECT_TRUE(awaitTask(db->programmes().createProgress(progress<TXTrainerProgress>(QStringLiteral("t1"), 4, QStringLiteral("pro")))));
+    EXPECT_FALSE(awaitTask(db->programmes().createProgress(progress<TXTrainerProgress>(QStringLiteral("t2"), 0))));
+    const auto stored = awaitTask(db->programmes().getProgress<TXTrainerProgress>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->id, QStringLiteral("t1"));
     EXPECT_EQ(stored->currentStage, TXTrainerStage::pro);
@@ -193,14 +196,54 @@ TEST_F(ProgrammeStoreTest, CreatingProgressNeverReplacesAStoredRow)
 // An attempt is found by its own id, whatever other attempts of the player are stored.
 TEST_F(ProgrammeStoreTest, AttemptIsReadByItsId)
 {
-    awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QStringLiteral("s1_tx_trainer"), false, 31, kFeb1)));
-    awaitTask(db->programmes().insertTXTrainerSession(trainerAttempt(QStringLiteral("s2_tx_trainer"), false, 12, kFeb1.addDays(1))));
-    const auto attempt = awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer")));
+    awaitTask(db->programmes().insert(trainerAttempt(QStringLiteral("s1_tx_trainer"), false, 31, kFeb1)));
+    awaitTask(db->programmes().insert(trainerAttempt(QStringLiteral("s2_tx_trainer"), false, 12, kFeb1.addDays(1))));
+    const auto attempt = awaitTask(db->programmes().getAttempt<TXTrainerSession>(QStringLiteral("s1_tx_trainer")));
     ASSERT_TRUE(attempt);
     EXPECT_EQ(attempt->totalShots, 31);
-    EXPECT_FALSE(awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s3_tx_trainer"))));
+    EXPECT_FALSE(awaitTask(db->programmes().getAttempt<TXTrainerSession>(QStringLiteral("s3_tx_trainer"))));
     exec(QStringLiteral("DROP TABLE tx_trainer_sessions"));
-    EXPECT_ANY_THROW(awaitTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer"))));
+    EXPECT_ANY_THROW(awaitTask(db->programmes().getAttempt<TXTrainerSession>(QStringLiteral("s1_tx_trainer"))));
+}
+
+// The deletes take the programme tables from the records' own list: a row of each programme goes
+// with its session (attempts) or its player (everything), and the other player's rows stay.
+TEST_F(ProgrammeStoreTest, SessionAndPlayerDeletesReachEveryProgrammeTable)
+{
+    ProgrammeStore &store = db->programmes();
+    for (const QString &player : {QStringLiteral("gone"), QStringLiteral("kept")}) {
+        const QString session = player + QStringLiteral("-s");
+        addPlayerRow(player);
+        exec(QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
+                            "createdAt, updatedAt) VALUES (?, ?, 'MatchMode.txAcademy', 'complete', 't', 'p', 'x', 'x', 'x')"),
+             {session, player});
+        awaitTask(store.insert(TXTrainerProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(TXSpreadProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(CatchMeProgress::newPlayer(EventType::airPistol10m, player)));
+        awaitTask(store.insert(TXTrainerSession::create(EventType::airPistol10m, player, session, TXTrainerStage::pro)));
+        awaitTask(store.insert(TXSpreadSession::create(EventType::airPistol10m, player, session, TXSpreadStage::pro)));
+        awaitTask(store.insert(CatchMeSession::create(EventType::airPistol10m, player, session, CatchMeStage::pro, 560.0,
+                                                      {9.1}, {QPointF(1.0, 2.0)})));
+        awaitTask(store.insertCertificate(TXTrainerCertificate::stageCompletion({player, EventType::airPistol10m, {}},
+                                                                                TXTrainerStage::beginner, {})));
+    }
+    const auto rowsOf = [this](const ProgrammeTable *table, const char *player) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE playerId = ?").arg(table->name()), {QLatin1String(player)});
+    };
+    for (const ProgrammeTable *table : programmeTables()) {
+        ASSERT_EQ(rowsOf(table, "gone"), 1) << table->name().toStdString();
+        ASSERT_EQ(rowsOf(table, "kept"), 1) << table->name().toStdString();
+    }
+
+    awaitTask(db->sessions().deleteSession(QStringLiteral("kept-s")));
+    for (const ProgrammeTable *table : programmeTables())
+        EXPECT_EQ(rowsOf(table, "kept"), table->rows == ProgrammeRows::attempts ? 0 : 1) << table->name().toStdString();
+
+    awaitTask(db->players().deletePlayer(QStringLiteral("gone")));
+    for (const ProgrammeTable *table : programmeTables()) {
+        EXPECT_EQ(rowsOf(table, "gone"), 0) << table->name().toStdString();
+        EXPECT_EQ(rowsOf(table, "kept"), table->rows == ProgrammeRows::attempts ? 0 : 1) << table->name().toStdString();
+    }
 }
 
 TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
@@ -219,13 +262,13 @@ TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
         certificate.threshold = 9.5;
         certificate.sessionDuration = std::chrono::seconds(900);
         certificate.achievementDate = QDateTime(QDate(2026, months[i], 10), QTime(9, 0));
-        awaitTask(db->programmes().insertTXTrainerCertificate(certificate));
+        awaitTask(db->programmes().insertCertificate(certificate));
     }
-    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
+    const auto certificates = awaitTask(db->programmes().getCertificates(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_EQ(certificates.size(), 3);
     EXPECT_EQ(certificates[0].id, QStringLiteral("c1"));
     EXPECT_EQ(certificates[2].id, QStringLiteral("c0"));
-    EXPECT_TRUE(awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p2"), EventType::airPistol10m)).isEmpty());
+    EXPECT_TRUE(awaitTask(db->programmes().getCertificates(QStringLiteral("p2"), EventType::airPistol10m)).isEmpty());
 }
 
 // Every record comes back from the database as it was written.
@@ -243,21 +286,21 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     advanced.bestStreakPerStage = StageCounts<TXTrainerStage>{{TXTrainerStage::beginner, 1}};
     advanced.bestStreakAchievedAt = StageDates<TXTrainerStage>{{TXTrainerStage::beginner, kFeb1.addSecs(3600)}};
     trainer = trainer.copyWith(advanced);
-    awaitTask(db->programmes().insertTXTrainerProgress(trainer));
-    const auto storedTrainer = awaitTask(db->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insert(trainer));
+    const auto storedTrainer = awaitTask(db->programmes().getProgress<TXTrainerProgress>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(storedTrainer);
     EXPECT_EQ(storedTrainer->toMap(), trainer.toMap());
 
     const auto spread = TXSpreadProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1"));
-    awaitTask(db->programmes().insertTXSpreadProgress(spread));
-    const auto storedSpread = awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    awaitTask(db->programmes().insert(spread));
+    const auto storedSpread = awaitTask(db->programmes().getProgress<TXSpreadProgress>(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_TRUE(storedSpread);
     EXPECT_EQ(storedSpread->toMap(), spread.toMap());
-    EXPECT_FALSE(awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)));
+    EXPECT_FALSE(awaitTask(db->programmes().getProgress<TXSpreadProgress>(QStringLiteral("p1"), EventType::airRifle10m)));
 
     const auto catchMe = CatchMeProgress::newPlayer(EventType::airPistol10m, QStringLiteral("p1")).copyWith(2, kFeb1, 2, kFeb1);
-    awaitTask(db->programmes().updateCatchMeProgress(catchMe));
-    const auto storedCatchMe = awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m));
+    awaitTask(db->programmes().updateProgress(catchMe));
+    const auto storedCatchMe = awaitTask(db->programmes().getProgress<CatchMeProgress>(QStringLiteral("p1"), EventType::airPistol10m));
     ASSERT_TRUE(storedCatchMe);
     EXPECT_EQ(storedCatchMe->toMap(), catchMe.toMap());
 
@@ -272,8 +315,8 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     shots.failureReason = QStringLiteral("Shot 2: 8.7 < 9.0");
     attempt = attempt.copyWith(shots);
     attempt.metadata = QVariantMap{{QStringLiteral("lane"), qint64(3)}};
-    awaitTask(db->programmes().insertTXTrainerSession(attempt));
-    const auto storedAttempt = awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insert(attempt));
+    const auto storedAttempt = awaitTask(db->programmes().getUnfinishedAttempt<TXTrainerSession>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(storedAttempt);
     EXPECT_EQ(*storedAttempt, attempt);
 
@@ -282,29 +325,29 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     };
     auto spreadAttempt = TXSpreadSession::create(EventType::airRifle10m, QStringLiteral("p1"), QStringLiteral("s9"),
                                                  TXSpreadStage::pro);
-    awaitTask(db->programmes().insertTXSpreadSession(spreadAttempt));
+    awaitTask(db->programmes().insert(spreadAttempt));
     TXSpreadSessionChanges breached;
     breached.totalShots = 3;
     breached.failedSeriesIndex = 0;
     breached.failedAtShot = 3;
     breached.failureReason = QStringLiteral("Group too wide");
     spreadAttempt = spreadAttempt.copyWith(breached);
-    awaitTask(db->programmes().updateTXSpreadSession(spreadAttempt));
+    awaitTask(db->programmes().updateAttempt(spreadAttempt));
     ASSERT_EQ(rows("tx_spread_sessions").size(), 1);
     EXPECT_EQ(TXSpreadSession::fromMap(rows("tx_spread_sessions")[0]), spreadAttempt);
 
     const auto catchMeAttempt = CatchMeSession::create(EventType::airPistol10m, QStringLiteral("p1"), QStringLiteral("s9"),
                                                        CatchMeStage::pro, 563, {8.0, 9.5}, {QPointF(1, 2), QPointF(-3, 4.5)});
-    awaitTask(db->programmes().insertCatchMeSession(catchMeAttempt));
-    awaitTask(db->programmes().updateCatchMeSession(catchMeAttempt));
+    awaitTask(db->programmes().insert(catchMeAttempt));
+    awaitTask(db->programmes().updateAttempt(catchMeAttempt));
     ASSERT_EQ(rows("catch_me_sessions").size(), 1);
     EXPECT_EQ(CatchMeSession::fromMap(rows("catch_me_sessions")[0]), catchMeAttempt);
 
     const auto certificate = TXTrainerCertificate::txSpreadChampionUnlock(
         {QStringLiteral("p1"), EventType::airRifle10m, QStringLiteral("/photos/p1.png")},
         journeyDatesOf(storedSpread->stageUnlockedAt), {6, 60, 2.2, std::chrono::seconds(4000)});
-    awaitTask(db->programmes().insertTXTrainerCertificate(certificate));
-    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    awaitTask(db->programmes().insertCertificate(certificate));
+    const auto certificates = awaitTask(db->programmes().getCertificates(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0], certificate);
 }
@@ -317,14 +360,14 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
                         "lastPlayed, createdAt, updatedAt, stageWins) VALUES ('p1_airRifle10m_spread', 'p1', "
                         "'airRifle10m', 'champion', 4, '2026-02-01T09:00:00.000', 'yesterday', "
                         "'2026-02-01T09:00:00.000', '{\"pro\":3}')"));
-    EXPECT_THROW(awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m)), RecordFormatError);
+    EXPECT_THROW(awaitTask(db->programmes().getProgress<TXSpreadProgress>(QStringLiteral("p1"), EventType::airRifle10m)), RecordFormatError);
     EXPECT_TRUE(sawLine(QStringLiteral("Cannot read TX Spread progress row p1_airRifle10m_spread")));
     EXPECT_EQ(count(QStringLiteral("SELECT currentStreak FROM tx_spread_progress")), 4);
 
     // Damaged per-stage columns read with their defaults and a warning.
     exec(QStringLiteral("UPDATE tx_spread_progress SET createdAt = '2026-01-01T09:00:00.000', stageWins = 'oops', "
                         "stageUnlockDates = '{\"champion\":42}'"));
-    const auto damaged = awaitTask(db->programmes().getTXSpreadProgress(QStringLiteral("p1"), EventType::airRifle10m));
+    const auto damaged = awaitTask(db->programmes().getProgress<TXSpreadProgress>(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->currentStage, TXSpreadStage::champion);
     EXPECT_EQ(damaged->getWinsForStage(TXSpreadStage::pro), 0);
@@ -335,7 +378,7 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
 
     exec(QStringLiteral("INSERT INTO tx_trainer_sessions (id, sessionId, playerId, eventType, stage, totalShots, "
                         "startTime) VALUES ('bad', 's', 'p1', 'airRifle10m', 'pro', 5, 'not a time')"));
-    EXPECT_THROW(awaitTask(db->programmes().getUnfinishedTXTrainerSession(QStringLiteral("p1"), EventType::airRifle10m)),
+    EXPECT_THROW(awaitTask(db->programmes().getUnfinishedAttempt<TXTrainerSession>(QStringLiteral("p1"), EventType::airRifle10m)),
                  RecordFormatError);
 
     for (const char *date : {"2026-01-10T09:00:00.000", "garbage", "2026-02-10T09:00:00.000"}) {
@@ -345,7 +388,7 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
                             "10.0, 900, ?)"),
              {QStringLiteral("cert-") + QLatin1String(date), QLatin1String(date)});
     }
-    const auto certificates = awaitTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airRifle10m));
+    const auto certificates = awaitTask(db->programmes().getCertificates(QStringLiteral("p1"), EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 2);
     EXPECT_EQ(certificates[0].id, QStringLiteral("cert-2026-02-10T09:00:00.000"));
     EXPECT_EQ(certificates[1].id, QStringLiteral("cert-2026-01-10T09:00:00.000"));
@@ -356,7 +399,7 @@ TEST_F(ProgrammeStoreTest, RowsThatCannotBeReadAreReportedNotTakenForMissingOnes
 TEST_F(ProgrammeStoreTest, AFailedProgressReadIsPassedOn)
 {
     exec(QStringLiteral("DROP TABLE catch_me_progress"));
-    EXPECT_ANY_THROW(awaitTask(db->programmes().getCatchMeProgress(QStringLiteral("p1"), EventType::airPistol10m)));
+    EXPECT_ANY_THROW(awaitTask(db->programmes().getProgress<CatchMeProgress>(QStringLiteral("p1"), EventType::airPistol10m)));
     EXPECT_TRUE(sawLine(QStringLiteral("Error getting Rediz Id progress: ")));
 }
 

@@ -124,20 +124,20 @@ protected:
         bestDates[TXTrainerStage::pro] = now.addDays(-14);
         changes.bestStreakAchievedAt = bestDates;
         progress = progress.copyWith(changes);
-        runTask(db->programmes().updateTXTrainerProgress(progress));
+        runTask(db->programmes().updateProgress(progress));
 
         QImage photo(120, 120, QImage::Format_RGB32);
         photo.fill(QColor(0x33, 0x66, 0x99));
         const QString photoPath = folder.filePath(QStringLiteral("photo.png"));
         ASSERT_TRUE(photo.save(photoPath));
         const CertificateAttempt attempt{60, 60, 7.0, std::chrono::seconds(1500)};
-        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, TXTrainerStage::beginner, attempt)));
         clock->advance(1000);
-        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::txSpreadStageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificate::txSpreadStageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, QString()}, TXSpreadStage::beginner, {6, 60, 45.0, {}})));
         clock->advance(1000);
-        runTask(db->programmes().insertTXTrainerCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, photoPath}, TXTrainerStage::amateur, {60, 60, 8.0, {}})));
     }
 
@@ -206,7 +206,7 @@ TEST_F(CertificateScreensTest, TheScreenShowsTheLadderAndTheCertificatesAndStart
         // Each certificate card shows its achievement date and the forward arrow inside the card,
         // where the list does not cut them off.
         const QList<TXTrainerCertificate> stored =
-            runTask(db->programmes().getTXTrainerCertificates(QStringLiteral("p1"), EventType::airPistol10m));
+            runTask(db->programmes().getCertificates(QStringLiteral("p1"), EventType::airPistol10m));
         ASSERT_EQ(stored.size(), 3);
         QQuickItem *list = findShown(*smoke, QStringLiteral("txTrainerCertificateList"));
         ASSERT_TRUE(list);

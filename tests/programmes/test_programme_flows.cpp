@@ -256,7 +256,7 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
             champion.stageUnlockedAt.insert(stage, Clock::instance().now());
         champion.currentStage = TXSpreadStage::champion;
         champion.currentStreak = c.streakBefore;
-        runTask(database->programmes().insertTXSpreadProgress(champion));
+        runTask(database->programmes().insert(champion));
 
         HomeScreenState &s = open(MatchMode::txSpread, EventType::airRifle10m);
         ASSERT_TRUE(waitUntil([&] { return spread->session().has_value(); }));
@@ -334,7 +334,7 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
             champion.stageUnlockedAt.insert(stage, Clock::instance().now());
         champion.currentStage = CatchMeStage::champion;
         champion.currentStreak = c.streakBefore;
-        ASSERT_TRUE(runTask(database->programmes().createCatchMeProgress(champion)));
+        ASSERT_TRUE(runTask(database->programmes().createProgress(champion)));
 
         HomeScreenState &s = open(MatchMode::catchMe, EventType::airPistol10m);
         ASSERT_TRUE(waitUntil([&] { return chase->session().has_value(); }));

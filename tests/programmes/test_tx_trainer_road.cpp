@@ -15,6 +15,7 @@
 
 #include "data/database_helper.h"
 #include "data/settings_service.h"
+#include "data/tx_trainer_records.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
@@ -156,7 +157,7 @@ protected:
 
     std::optional<TXTrainerProgress> progress()
     {
-        return runTask(root->database().programmes().getTXTrainerProgress(kPlayer, EventType::airRifle10m));
+        return runTask(root->database().programmes().getProgress<TXTrainerProgress>(kPlayer, EventType::airRifle10m));
     }
 
     // The window at each size, pictured as `name`.
@@ -215,7 +216,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     EXPECT_EQ(stored->currentStage, TXTrainerStage::amateur);
     EXPECT_EQ(stored->totalWins, 1);
     const QList<TXTrainerCertificate> certificates =
-        runTask(root->database().programmes().getTXTrainerCertificates(kPlayer, EventType::airRifle10m));
+        runTask(root->database().programmes().getCertificates(kPlayer, EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
     EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
 }

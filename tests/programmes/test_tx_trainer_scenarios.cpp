@@ -133,11 +133,11 @@ protected:
         changes.currentStage = TXTrainerStage::champion;
         changes.currentStreak = streak;
         changes.stageUnlockedAt = unlocked;
-        runTask(database->programmes().insertTXTrainerProgress(seeded.copyWith(changes)));
+        runTask(database->programmes().insert(seeded.copyWith(changes)));
     }
     std::optional<TXTrainerProgress> progress()
     {
-        return runTask(database->programmes().getTXTrainerProgress(QStringLiteral("p1"), EventType::airRifle10m));
+        return runTask(database->programmes().getProgress<TXTrainerProgress>(QStringLiteral("p1"), EventType::airRifle10m));
     }
     int certificates()
     {
@@ -453,7 +453,7 @@ TEST_F(TXTrainerScenarioTest, AResumeWhoseProgressCannotBeReadTouchesNoOtherShoo
     ASSERT_TRUE(resultShows());
     EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
     const std::optional<TXTrainerProgress> other =
-        runTask(database->programmes().getTXTrainerProgress(QStringLiteral("p2"), EventType::airRifle10m));
+        runTask(database->programmes().getProgress<TXTrainerProgress>(QStringLiteral("p2"), EventType::airRifle10m));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->totalLosses, 0);
     EXPECT_EQ(other->totalSessions, 0);

@@ -80,7 +80,7 @@ protected:
         changes.currentStage = stage;
         changes.currentStreak = streak;
         changes.stageUnlockedAt = unlocked;
-        runTask(db->programmes().insertTXTrainerProgress(progress.copyWith(changes)));
+        runTask(db->programmes().insert(progress.copyWith(changes)));
         ASSERT_TRUE(init());
     }
 
@@ -117,7 +117,7 @@ TEST_F(TXTrainerServiceTest, ShotsAreJudgedAgainstTheStageThresholdAndStoredWith
         EXPECT_EQ(result.message, c.message) << c.score;
         EXPECT_EQ(result.threshold, 9.0);
     }
-    const auto stored = runTask(db->programmes().getTXTrainerSession(QStringLiteral("s1_tx_trainer")));
+    const auto stored = runTask(db->programmes().getAttempt<TXTrainerSession>(QStringLiteral("s1_tx_trainer")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->shotResults, service->session()->shotResults);
     EXPECT_EQ(stored->totalShots, 5);
@@ -245,7 +245,7 @@ TEST_F(TXTrainerServiceTest, ChampionTotalsAreSummedByTheEventsScoring)
         unlocked[TXTrainerStage::champion] = clock->now();
         changes.currentStage = TXTrainerStage::champion;
         changes.stageUnlockedAt = unlocked;
-        runTask(db->programmes().updateTXTrainerProgress(progress.copyWith(changes)));
+        runTask(db->programmes().updateProgress(progress.copyWith(changes)));
         ASSERT_TRUE(init(c.event));
         std::vector<double> scores(60, c.lowScore);
         std::fill_n(scores.begin(), c.high, c.highScore);

@@ -94,8 +94,8 @@ void CatchMeService::setStatus(bool initialized, const QString &message)
 QCoro::Task<> CatchMeService::createOrLoadProgress(QString playerId, EventType eventType)
 {
     auto loading = loadOrCreateProgress(
-        [&] { return m_store.getCatchMeProgress(playerId, eventType); },
-        [&](CatchMeProgress fresh) { return m_store.createCatchMeProgress(std::move(fresh)); },
+        [&] { return m_store.getProgress<CatchMeProgress>(playerId, eventType); },
+        [&](CatchMeProgress fresh) { return m_store.createProgress(std::move(fresh)); },
         CatchMeProgress::newPlayer(eventType, playerId),
         [&] { logLine(QStringLiteral("Created new Rediz Id progress for player ") + playerId); });
     setProgress(co_await std::move(loading));
@@ -176,7 +176,7 @@ QCoro::Task<std::optional<QList<Shot>>> CatchMeService::startSession(QString sco
         const CatchMeVirtualShots set = generateVirtualShots(event, stage, count, target);
         const CatchMeSession attempt = CatchMeSession::create(event, m_progress->playerId, scoringSessionId, stage,
                                                               target, set.scores, set.coordinates);
-        auto storing = m_store.insertCatchMeSession(attempt);
+        auto storing = m_store.insert(attempt);
         co_await std::move(storing);
         m_virtualShots = createVirtualShotObjects(set, event);
         setSession(attempt);
@@ -244,7 +244,7 @@ QCoro::Task<CatchMeShotResult> CatchMeService::countShot(Shot shot, bool isVirtu
         logLine(QStringLiteral("TARGET REACHED! Combined: ") + updated.formatScore(result.total));
     }
     updated = updated.copyWith(outcome);
-    auto storing = m_store.updateCatchMeSession(updated);
+    auto storing = m_store.updateAttempt(updated);
     co_await std::move(storing);
     setSession(updated);
     co_return result;
@@ -307,7 +307,7 @@ QCoro::Task<> CatchMeService::endSession(bool success, QString reason, CatchMeCo
         if (!success)
             ending.failureReason = reason;
         m_ended = attempt.copyWith(ending);
-        auto storingAttempt = m_store.updateCatchMeSession(*m_ended);
+        auto storingAttempt = m_store.updateAttempt(*m_ended);
         co_await std::move(storingAttempt);
 
         const LadderStep<CatchMeStage> step = ladderStep(progress, attempt.stage, success, now);
@@ -321,11 +321,11 @@ QCoro::Task<> CatchMeService::endSession(bool success, QString reason, CatchMeCo
         }
         if (step.advanced)
             logLine(QStringLiteral("STAGE ADVANCEMENT! ") + CatchMeStageExtension::displayName(updated.currentStage));
-        auto storingProgress = m_store.updateCatchMeProgress(updated);
+        auto storingProgress = m_store.updateProgress(updated);
         co_await std::move(storingProgress);
         setProgress(updated);
 
-        auto reading = m_store.getCatchMeProgress(updated.playerId, updated.eventType);
+        auto reading = m_store.getProgress<CatchMeProgress>(updated.playerId, updated.eventType);
         const std::optional<CatchMeProgress> stored = co_await std::move(reading);
         verifyReadBack<CatchMeStage>(stored ? &*stored : nullptr, updated, logLine);
         logLine(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2")

@@ -31,11 +31,11 @@ inline QCoro::Task<std::optional<TXTrainerCertificate>> issueCertificates(Progra
     if (due == CertificateDue::none)
         co_return std::nullopt;
     const TXTrainerCertificate shown = due == CertificateDue::olympic ? earned.olympic() : earned.stage();
-    auto storing = store.insertTXTrainerCertificate(shown);
+    auto storing = store.insertCertificate(shown);
     co_await std::move(storing);
     log(due == CertificateDue::olympic ? earned.olympicLine : earned.stageLine);
     if (due == CertificateDue::stageAndChampionUnlock) {
-        auto storingUnlock = store.insertTXTrainerCertificate(earned.championUnlock());
+        auto storingUnlock = store.insertCertificate(earned.championUnlock());
         co_await std::move(storingUnlock);
         log(QStringLiteral("Champion Unlock certificate also saved!"));
     }

@@ -77,8 +77,8 @@ void TXSpreadService::measureGroup()
 QCoro::Task<> TXSpreadService::createOrLoadProgress(QString playerId, EventType eventType)
 {
     auto loading = loadOrCreateProgress(
-        [&] { return m_store.getTXSpreadProgress(playerId, eventType); },
-        [&](TXSpreadProgress fresh) { return m_store.createTXSpreadProgress(std::move(fresh)); },
+        [&] { return m_store.getProgress<TXSpreadProgress>(playerId, eventType); },
+        [&](TXSpreadProgress fresh) { return m_store.createProgress(std::move(fresh)); },
         TXSpreadProgress::newPlayer(eventType, playerId),
         [&] { logLine(QStringLiteral("Created new TX Spread progress for player ") + playerId); });
     setProgress(co_await std::move(loading));
@@ -111,7 +111,7 @@ QCoro::Task<bool> TXSpreadService::startSession(QString scoringSessionId, TXSpre
                 QStringLiteral("Stage %1 is not unlocked").arg(TXSpreadStageExtension::displayName(stage)).toStdString());
         const TXSpreadSession attempt =
             TXSpreadSession::create(m_progress->eventType, m_progress->playerId, scoringSessionId, stage);
-        auto storing = m_store.insertTXSpreadSession(attempt);
+        auto storing = m_store.insert(attempt);
         co_await std::move(storing);
         m_shots.clear();
         measureGroup();
@@ -166,7 +166,7 @@ QCoro::Task<TXSpreadShotResult> TXSpreadService::countShot(Shot shot)
     counted.shotScores = QList<double>(attempt.shotScores) << shot.decimalScore;
     TXSpreadSession updated = attempt.copyWith(counted);
     try {
-        auto storing = m_store.updateTXSpreadSession(updated);
+        auto storing = m_store.updateAttempt(updated);
         co_await std::move(storing);
     } catch (const std::exception &e) {
         if (!result.exceededThreshold)
@@ -191,7 +191,7 @@ QCoro::Task<TXSpreadShotResult> TXSpreadService::countShot(Shot shot)
                                    .arg(result.shotInSeries)
                                    .arg(fixedText(result.currentSpread, 1), fixedText(attempt.spreadThreshold, 1));
         try {
-            auto storing = m_store.updateTXSpreadSession(updated);
+            auto storing = m_store.updateAttempt(updated);
             co_await std::move(storing);
             auto ending = endSession(false, reason);
             co_await std::move(ending);
@@ -221,7 +221,7 @@ QCoro::Task<> TXSpreadService::closeSeries(double groupSize)
     changes.seriesPassed = int(changes.seriesResults->count(true));
     changes.seriesFailed = int(changes.seriesResults->count(false));
     const TXSpreadSession updated = attempt.copyWith(changes);
-    auto storing = m_store.updateTXSpreadSession(updated);
+    auto storing = m_store.updateAttempt(updated);
     co_await std::move(storing);
     setSession(updated);
     logLine(QStringLiteral("Series %1/6 completed: spread=%2mm, threshold=%3mm, passed=%4, failed=%5")
@@ -271,7 +271,7 @@ QCoro::Task<> TXSpreadService::endSession(bool success, QString reason)
     if (!success)
         ending.failureReason = reason;
     const TXSpreadSession ended = attempt.copyWith(ending);
-    auto storingAttempt = m_store.updateTXSpreadSession(ended);
+    auto storingAttempt = m_store.updateAttempt(ended);
     co_await std::move(storingAttempt);
     // Published with its end, so that what is made of it (a certificate) carries its duration.
     setSession(ended);
@@ -288,12 +288,12 @@ QCoro::Task<> TXSpreadService::endSession(bool success, QString reason)
     }
     if (step.advanced)
         logLine(QStringLiteral("STAGE ADVANCEMENT! ") + TXSpreadStageExtension::displayName(updated.currentStage));
-    auto storingProgress = m_store.updateTXSpreadProgress(updated);
+    auto storingProgress = m_store.updateProgress(updated);
     co_await std::move(storingProgress);
     m_lastOutcome = TXSpreadOutcome{success, attempt.stage, progress.currentStreak, step.advanced};
     setProgress(updated);
 
-    auto reading = m_store.getTXSpreadProgress(updated.playerId, updated.eventType);
+    auto reading = m_store.getProgress<TXSpreadProgress>(updated.playerId, updated.eventType);
     const std::optional<TXSpreadProgress> stored = co_await std::move(reading);
     verifyReadBack<TXSpreadStage>(stored ? &*stored : nullptr, updated, logLine);
     logLine(QStringLiteral("DB VERIFICATION PASSED: stage=%1, streak=%2").arg(valueName(updated.currentStage)).arg(updated.currentStreak));

@@ -111,18 +111,18 @@ void TXTrainerService::setActive(bool active)
 
 QCoro::Task<> TXTrainerService::createOrLoadProgress(QString playerId, EventType eventType)
 {
-    auto reading = m_store.getTXTrainerProgress(playerId, eventType);
+    auto reading = m_store.getProgress<TXTrainerProgress>(playerId, eventType);
     std::optional<TXTrainerProgress> stored = co_await std::move(reading);
     if (!stored) {
         // Only a missing row gets a fresh record, and the insert never replaces: a row stored in
         // the meantime wins and is read instead.
         const TXTrainerProgress fresh = TXTrainerProgress::newPlayer(eventType, playerId);
-        auto creating = m_store.createTXTrainerProgress(fresh);
+        auto creating = m_store.createProgress(fresh);
         if (co_await std::move(creating)) {
             logLine(QStringLiteral("Created new TX Trainer progress for player ") + playerId);
             stored = fresh;
         } else {
-            auto rereading = m_store.getTXTrainerProgress(playerId, eventType);
+            auto rereading = m_store.getProgress<TXTrainerProgress>(playerId, eventType);
             stored = co_await std::move(rereading);
             if (!stored)
                 throw std::runtime_error("progress row neither created nor found");
@@ -160,7 +160,7 @@ QCoro::Task<bool> TXTrainerService::startSession(QString scoringSessionId, TXTra
                 QStringLiteral("Stage %1 is not unlocked").arg(TXTrainerStageExtension::displayName(stage)).toStdString());
         const TXTrainerSession attempt =
             TXTrainerSession::create(m_progress->eventType, m_progress->playerId, scoringSessionId, stage);
-        auto storing = m_store.insertTXTrainerSession(attempt);
+        auto storing = m_store.insert(attempt);
         co_await std::move(storing);
         setSession(attempt);
         setActive(true);
@@ -210,7 +210,7 @@ QCoro::Task<TXTrainerShotResult> TXTrainerService::judge(Shot shot, QString scor
         if (!passed)
             changes.failureReason = QStringLiteral("Shot %1: %2 < %3").arg(n).arg(fixedText(score, 1), fixedText(threshold, 1));
         const TXTrainerSession updated = attempt.copyWith(changes);
-        auto storing = m_store.updateTXTrainerSession(updated);
+        auto storing = m_store.updateAttempt(updated);
         co_await std::move(storing);
         setSession(updated);
 
@@ -283,7 +283,7 @@ QCoro::Task<> TXTrainerService::endSession(bool success, QString reason)
         if (!success)
             ending.failureReason = reason;
         const TXTrainerSession ended = attempt.copyWith(ending);
-        auto storingAttempt = m_store.updateTXTrainerSession(ended);
+        auto storingAttempt = m_store.updateAttempt(ended);
         co_await std::move(storingAttempt);
         m_endedAttemptId = ended.id;
         setSession(ended);
@@ -328,14 +328,14 @@ QCoro::Task<> TXTrainerService::endSession(bool success, QString reason)
             changes.totalLosses = progress.totalLosses + 1;
         }
         const TXTrainerProgress updated = progress.copyWith(changes);
-        auto storingProgress = m_store.updateTXTrainerProgress(updated);
+        auto storingProgress = m_store.updateProgress(updated);
         co_await std::move(storingProgress);
         m_lastOutcome = outcome;
         setProgress(updated);
 
         // What was written is read back; a difference is reported, but the outcome stands: the
         // attempt and the progress have been written and the shooter is shown what happened.
-        auto reading = m_store.getTXTrainerProgress(updated.playerId, updated.eventType);
+        auto reading = m_store.getProgress<TXTrainerProgress>(updated.playerId, updated.eventType);
         const auto stored = co_await std::move(reading);
         QStringList differences;
         if (!stored) {
@@ -380,7 +380,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::generateCerti
                 co_return std::nullopt;
             const TXTrainerCertificate olympic =
                 TXTrainerCertificate::olympicCompletion(holder, progress.stageUnlockedAt, championThreshold);
-            auto storing = m_store.insertTXTrainerCertificate(olympic);
+            auto storing = m_store.insertCertificate(olympic);
             co_await std::move(storing);
             logLine(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
             co_return olympic;
@@ -394,13 +394,13 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::generateCerti
         const CertificateAttempt achieved{attempt.successfulShots, attempt.totalShots, attempt.scoreThreshold(),
                                           attempt.duration};
         const TXTrainerCertificate stageCertificate = TXTrainerCertificate::stageCompletion(holder, attempt.stage, achieved);
-        auto storing = m_store.insertTXTrainerCertificate(stageCertificate);
+        auto storing = m_store.insertCertificate(stageCertificate);
         co_await std::move(storing);
         logLine(QStringLiteral("✅ Stage completion certificate saved: ") + TXTrainerStageExtension::displayName(attempt.stage));
         if (attempt.stage == TXTrainerStage::pro) {
             CertificateAttempt unlock = achieved;
             unlock.threshold = championThreshold;
-            auto storingUnlock = m_store.insertTXTrainerCertificate(
+            auto storingUnlock = m_store.insertCertificate(
                 TXTrainerCertificate::championUnlock(holder, progress.stageUnlockedAt, unlock));
             co_await std::move(storingUnlock);
             logLine(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
@@ -417,7 +417,7 @@ QCoro::Task<> TXTrainerService::restoreSessionState(QString scoringSessionId)
     try {
         const QString id = TXTrainerSession::attemptId(scoringSessionId);
         logLine(QStringLiteral("Restoring TX Trainer session: ") + id);
-        auto reading = m_store.getTXTrainerSession(id);
+        auto reading = m_store.getAttempt<TXTrainerSession>(id);
         const std::optional<TXTrainerSession> attempt = co_await std::move(reading);
         if (!attempt) {
             logLine(QStringLiteral("No TX Trainer session found for: ") + id);
@@ -449,7 +449,7 @@ QCoro::Task<QList<TXTrainerCertificate>> TXTrainerService::getCertificates()
     if (!m_progress)
         co_return {};
     try {
-        auto reading = m_store.getTXTrainerCertificates(m_progress->playerId, m_progress->eventType);
+        auto reading = m_store.getCertificates(m_progress->playerId, m_progress->eventType);
         co_return co_await std::move(reading);
     } catch (const std::exception &e) {
         logLine(QStringLiteral("Failed to get certificates: ") + errorText(e));
