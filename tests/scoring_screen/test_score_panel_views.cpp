@@ -7,7 +7,6 @@
 
 #include "match/finals_3p_controller.h"
 #include "match/finals_controller.h"
-#include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
@@ -115,13 +114,17 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         ASSERT_TRUE(atRest()); // the switches' own animations end before their window goes
     }
 
-    // TX Spread keeps only Analysis, and shows the spread against its threshold.
+    // TX Spread keeps only Analysis; a programme's compact line (the spread against its threshold)
+    // takes the total's place.
     HomeScreenState &spread = make(configFor(MatchMode::txSpread, EventType::airPistol10m));
     show(QSize(400, 800), false);
     EXPECT_FALSE(item("decimalSwitch")->isVisible());
     EXPECT_FALSE(item("totalsSwitch")->isVisible());
     EXPECT_TRUE(item("analysisSwitch")->isVisible());
-    spread.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
+    spread.programme()->setDisplay({.scoreLine = QStringLiteral("31.2 / 30mm"),
+                                    .scoreTone = ProgrammeDisplay::Tone::bad,
+                                    .compactScoreLine = true,
+                                    .caption = QStringLiteral("Spread / Threshold")});
     ASSERT_TRUE(atRest());
     EXPECT_EQ(text("totalText"), QStringLiteral("31.2 / 30mm"));
     EXPECT_EQ(text("scoreCaption"), QStringLiteral("Spread / Threshold"));
@@ -233,40 +236,6 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     EXPECT_TRUE(flow.showSightingPage());
     screenshot(QStringLiteral("sighting-toggle-1280x800"));
     expectNoProblems();
-}
-
-TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntilStart)
-{
-    for (QSize size : kSizes) {
-        SCOPED_TRACE(sizeName(size).toStdString());
-        HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
-        show(size, false);
-        ProgrammeModes &programmes = *s.programme();
-        programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
-        programmes.setPlayingVirtualShots(true);
-        programmes.setCatchMePlaybackShot(1);
-        ASSERT_TRUE(atRest());
-        ASSERT_TRUE(item("catchMePlaybackOverlay")->isVisible());
-        EXPECT_EQ(text("playbackShotText"), QStringLiteral("Shot 1 of 30"));
-        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
-        screenshot(QStringLiteral("catchme-playback-%1").arg(sizeName(size)));
-
-        programmes.setPlayingVirtualShots(false);
-        programmes.setAwaitingChallengeStart(true);
-        s.matchFlow()->setPaused(true);
-        ASSERT_TRUE(atRest());
-        EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
-        ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
-        EXPECT_EQ(text("challengeScoreText"), QStringLiteral("312.6 / 628.0"));
-        EXPECT_EQ(text("catchUpText"), QStringLiteral("30 shots to catch up"));
-        expectInside({"challengeStartButton"});
-        screenshot(QStringLiteral("catchme-challenge-%1").arg(sizeName(size)));
-        click(item("challengeStartButton"));
-        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
-        EXPECT_FALSE(s.matchFlow()->isPaused());
-        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Target: 628.0"));
-        expectNoProblems();
-    }
 }
 
 namespace {
