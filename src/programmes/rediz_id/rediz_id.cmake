@@ -15,4 +15,6 @@ list(APPEND TARVEX_PROGRAMMES_QML
   rediz_id/qml/CatchMeScreen.qml
   rediz_id/qml/CatchMeTracker.qml
 )
+list(APPEND TARVEX_PROGRAMMES_APART_SERVICES rediz_id/catch_me_service.cpp)
+list(APPEND TARVEX_PROGRAMMES_APART_SCREENS rediz_id/catch_me_screen_state.cpp)
 list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
