@@ -4,6 +4,7 @@
 
 #include "feed_25m.h"
 #include "home_screen_view_fixture.h"
+#include "ten_drill_programme.h"
 
 #include "match/finals_3p_controller.h"
 #include "match/finals_controller.h"
@@ -236,6 +237,51 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     EXPECT_TRUE(flow.showSightingPage());
     screenshot(QStringLiteral("sighting-toggle-1280x800"));
     expectNoProblems();
+}
+
+// A programme of the tests' own, registered with its one line, reaches the screen through the
+// programme's slots alone: its figure in the header, the colours of the grid's cells, its banner
+// over the screen.
+TEST_F(ScorePanelViewsTest, ATestProgrammeRegisteredWithOneLineReachesTheScreenThroughItsSlots)
+{
+    ProgrammeRegistry registry;
+    addTenDrillProgramme(registry);
+    programmes = &registry;
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        MatchConfig config = configFor(MatchMode::practice, EventType::airRifle10m);
+        config.includeSightingTime = false;
+        HomeScreenState &s = make(config);
+        show(size, false);
+        EXPECT_EQ(text("totalText"), QStringLiteral("Tens: 0 / 0"));
+        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Ten drill"));
+        ASSERT_NE(item("tenDrillBanner"), nullptr) << smoke->problems().join(u'\n').toStdString();
+        EXPECT_FALSE(item("tenDrillBanner")->isVisible());
+
+        fireShots(1, 10.4);
+        fireShots(1, 9.8);
+        fireShots(1, 10.0);
+        ASSERT_TRUE(atRest());
+        EXPECT_EQ(text("totalText"), QStringLiteral("Tens: 2 / 3"));
+        SeriesGridModel &grid = *s.scoreSheet()->grid();
+        const QVariantList cells = grid.data(grid.index(0), SeriesGridModel::CellsRole).toList();
+        const auto colour = [&](int i) { return cells.at(i).toMap().value(QStringLiteral("background")).value<QColor>(); };
+        const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+        EXPECT_EQ(cells.at(0).toMap().value(QStringLiteral("kind")).toInt(), int(SeriesGridModel::CellKind::Disc));
+        EXPECT_EQ(colour(0), green);
+        EXPECT_EQ(colour(1), red);
+        EXPECT_EQ(colour(2), green) << "a ten from 10.0";
+        screenshot(QStringLiteral("ten-drill-%1").arg(sizeName(size)));
+
+        fireShots(2, 10.2);
+        ASSERT_TRUE(atRest());
+        ASSERT_TRUE(item("tenDrillBanner")->isVisible());
+        EXPECT_EQ(text("tenDrillBannerText"), QStringLiteral("Drill done: 4 tens in 5"));
+        EXPECT_EQ(s.header()->scoreTone(), ScoringHeader::Tone::Good);
+        expectInside({"tenDrillBanner"});
+        screenshot(QStringLiteral("ten-drill-done-%1").arg(sizeName(size)));
+        expectNoProblems();
+    }
 }
 
 namespace {
