@@ -10,7 +10,7 @@
 #include "maintenance/sheets/led_paper_states.h"
 #include "maintenance/sheets/test_controls_state.h"
 #include "maintenance/simulator/dev_tool_sheet_state.h"
-#include "scoring_screen/programme_modes.h"
+#include "maintenance/log_category.h"
 #include "scoring_screen/screen_context.h"
 
 OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices services, QObject *parent)
@@ -19,9 +19,15 @@ OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices
     if (!m_services.dice)
         qFatal("The operator tools need a random source");
     m_simulator = std::make_unique<DevShotSimulator>(*this, *m_services.dice);
+    context.shots.addShotGate(this);
     PanelRequests &panels = context.panels;
 
     connect(&panels, &PanelRequests::ledControlsRequested, this, [this](bool connected, int brightness) {
+        if (m_firing) {
+            setFiring(false);
+            qCDebug(lcMaintenance).noquote() << QStringLiteral("[DevTool] Firing aborted by LED tap");
+            return;
+        }
         PanelRequests *requests = &m_context.panels;
         emit ledSheetRequested(new LedControlsState(
             connected, brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this));
@@ -68,8 +74,8 @@ int OperatorTools::shotsRemaining() const { return m_context.clock.shotsRemainin
 int OperatorTools::remainingTime() const { return m_context.clock.remainingTime(); }
 void OperatorTools::setRemainingTime(int seconds) { m_context.clock.setRemainingTime(seconds); }
 void OperatorTools::pauseClock() { m_context.clock.pause(); }
-bool OperatorTools::isFiring() const { return m_context.programme.isDevToolFiring(); }
-void OperatorTools::setFiring(bool on) { m_context.programme.setDevToolFiring(on); }
+bool OperatorTools::isFiring() const { return m_firing; }
+void OperatorTools::setFiring(bool on) { m_firing = on; }
 
 QCoro::Task<> OperatorTools::handleDevToolShot(Shot shot)
 {

@@ -4,6 +4,7 @@
 #include "maintenance/access/operator_code_state.h"
 #include "maintenance/operator_link.h"
 #include "maintenance/simulator/dev_shot_simulator.h"
+#include "match/programme.h"
 #include "scoring_screen/screen_part.h"
 
 #include <QObject>
@@ -41,8 +42,10 @@ struct OperatorToolsServices
 // The operator's tools on the scoring screen: the LED, paper and system sheets the toolbar asks
 // for, the developer shot simulator and the command console behind their access dialogs. Each
 // request makes the state of what opens and hands it to the view (the signals); the view shows it
-// and lets it go when it closes. Everything sent goes through the screen's link view.
-class OperatorTools : public QObject, public OperatorLink, public SimulatorHost
+// and lets it go when it closes. Everything sent goes through the screen's link view. While the
+// simulator fires, the tools are the shot road's gate that lets only its shots through, and the
+// toolbar's LED stops it instead of opening the LED sheet.
+class OperatorTools : public QObject, public OperatorLink, public SimulatorHost, public ShotGate
 {
     Q_OBJECT
     QML_ELEMENT
@@ -75,6 +78,9 @@ public:
     bool isShown() const override { return !m_disposed; }
     QCoro::Task<> handleDevToolShot(Shot shot) override;
 
+    // ShotGate: while the simulator fires, only its own shots pass.
+    bool admitsShot(const ShotSource &source) const override { return !m_firing || source.isDevToolShot; }
+
     void dispose();
 
     // What the view opens after a granted code.
@@ -100,6 +106,7 @@ private:
     std::unique_ptr<DevShotSimulator> m_simulator;
     // The system sheets' exit and LED restore: they outlast a closed sheet, not the screen.
     std::vector<std::unique_ptr<TimerHandle>> m_delayed;
+    bool m_firing = false;
     bool m_disposed = false;
 };
 

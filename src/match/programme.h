@@ -4,6 +4,7 @@
 #include "match/shot_source.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -96,10 +97,12 @@ public:
     // The screen goes: stop timers and let go of the session (the flow's disposal).
     virtual void dispose() {}
 
-    // The programme's state for its views, and the panel (a QML file) that shows it on the
-    // scoring screen; none by default.
+    // The programme's state for its views, the panel (a QML file) that shows it in the scoring
+    // screen's score column, and its overlays (QML files, each over the whole screen above the
+    // target, behind a guard of its own); none by default. Each view is given the state.
     virtual QObject *state() const { return nullptr; }
     virtual QUrl panel() const { return {}; }
+    virtual QList<QUrl> overlays() const { return {}; }
 };
 
 // The ordinary match: no programme.

@@ -220,14 +220,14 @@ void FinalsAndThreePositions::handleFinalsState(const FinalsState &state)
 {
     if (!mounted())
         return;
-    // A series is complete once in each break that follows it (VO Doridu shows its standings
-    // then); the break between the two shots of an elimination series has a shot in its series
-    // and is none.
-    if (state.isBreak && !m_txFinalsLeaderboardShown && m_finalsController->shotsInCurrentSeries() == 0) {
-        m_txFinalsLeaderboardShown = true;
+    // A series is complete once in each break that follows it (a simulation may show its
+    // standings then); the break between the two shots of an elimination series has a shot in
+    // its series and is none.
+    if (state.isBreak && !m_breakSeriesCompleted && m_finalsController->shotsInCurrentSeries() == 0) {
+        m_breakSeriesCompleted = true;
         m_match.programme().seriesCompleted(m_match.currentSeriesIndex());
     } else if (!state.isBreak) {
-        m_txFinalsLeaderboardShown = false;
+        m_breakSeriesCompleted = false;
     }
     publish();
 }

@@ -114,8 +114,6 @@ public:
     Finals3PController *finals3PController() const { return m_finals3P; }
     Rifle3PController *rifle3PController() const { return m_rifle3P; }
     SightingManager *sightingManager() const { return m_sightingManager; }
-    // VO Doridu's standings were shown in the current break.
-    bool txFinalsLeaderboardShown() const { return m_txFinalsLeaderboardShown; }
 
     bool promptVisible() const { return m_view.promptVisible; }
     QString promptPositionName() const { return m_view.promptPositionName; }
@@ -205,7 +203,8 @@ private:
     bool m_is3PFinals = false;
     bool m_show3PSightingPrompt = false;
     std::optional<RiflePosition> m_sightingPromptPosition;
-    bool m_txFinalsLeaderboardShown = false;
+    // The programme has been told of the series that the current break follows.
+    bool m_breakSeriesCompleted = false;
 
     SightingManager *m_sightingManager = nullptr;
     FinalsController *m_finalsController = nullptr;

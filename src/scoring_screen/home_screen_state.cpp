@@ -13,7 +13,6 @@
 #include "match/match_flow.h"
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
-#include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
@@ -140,7 +139,6 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_playerSettings(new PlayerSettings({.link = m_link,
                                            .log = m_log,
                                            .training = m_training,
-                                           .programmes = m_programmes,
                                            .store = services.playerStore,
                                            .settings = services.settings},
                                           this)),
@@ -152,7 +150,6 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_currentPlayer(new CurrentPlayer(*m_playerSettings, *m_training, this)),
       m_completion(new MatchCompletion(*m_match, this)),
       m_phaseControls(new PhaseControls(*m_match, this)),
-      m_catchMe(new CatchMeOverlays(*m_programmes, *m_match, *m_log, this)),
       m_shotCard(new ShotInfoCard(services.settings, this))
 {
     // The narrow views every part of the screen is given, and the parts that read them.
@@ -176,15 +173,14 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_appBar = new AppBar(*m_services.battery, m_services.announcer, m_views, this);
     wireViews();
     // The session's programme, made for this screen; the match flow holds it (a plain match
-    // without one). The simulator's firing flag holds other shots back after it.
+    // without one).
     if (std::unique_ptr<Programme> programme =
             m_services.programmes->create(m_config.mode, {*m_match, *m_log, *m_programmes, m_session})) {
-        m_programmes->setActive(m_config.mode, programme->state(), programme->panel());
+        m_programmes->setActive(m_config.mode, *programme);
         m_match->setProgramme(std::move(programme));
     }
     // A programme's result has been read: the screen goes, uncovering the screen beneath.
     connect(m_programmes, &ProgrammeModes::leaveRequested, this, &HomeScreenState::leaveScreen);
-    m_match->addShotGate(m_programmes);
     m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
     // The link tells the scanner which target it is connected to (never probed) and which
     // addresses answered (probed first by later scans).

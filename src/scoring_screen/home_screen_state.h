@@ -19,7 +19,6 @@ class SpokenAnnouncer;
 class AnnouncementService;
 enum class AppLifecycleState;
 class TrainingControlsModalState;
-class CatchMeOverlays;
 class AppBar;
 class HostBattery;
 class ScreenViews;
@@ -81,7 +80,7 @@ class TrainingAndLanes;
 //   events25m        25 m events
 //   training         target settings, training aids and competition lanes
 //   playerSettings   the current player and his settings on the target
-//   programme        the session's programme, simulations and developer tools
+//   programme        the session's programme or simulation
 //   layout           layout
 //
 // Made in C++ by the screen's factory with the services of the composition root, and given to the
@@ -108,7 +107,6 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/match_completion.h")
     Q_MOC_INCLUDE("scoring_screen/scoring_header.h")
     Q_MOC_INCLUDE("scoring_screen/phase_controls.h")
-    Q_MOC_INCLUDE("scoring_screen/catch_me_overlays.h")
     Q_MOC_INCLUDE("scoring_screen/app_bar.h")
     Q_MOC_INCLUDE("scoring_screen/screen_views.h")
     Q_MOC_INCLUDE("scoring_screen/shot_info_card.h")
@@ -123,16 +121,15 @@ class HomeScreenState : public QObject
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
     Q_PROPERTY(TrainingAndLanes *training READ training CONSTANT)
     Q_PROPERTY(PlayerSettings *playerSettings READ playerSettings CONSTANT)
-    // The session's programme: its kind's mode flags, its state and panel, what it publishes.
+    // The session's programme: its kind, its state, panel and overlays, what it publishes.
     Q_PROPERTY(ProgrammeModes *programme READ programme CONSTANT)
     Q_PROPERTY(ScreenLayout *layout READ layout CONSTANT)
     Q_PROPERTY(ScoreSheet *scoreSheet READ scoreSheet CONSTANT)
     // The match-complete overlay and the certificate page it hands over to.
     Q_PROPERTY(MatchCompletion *matchComplete READ matchComplete CONSTANT)
-    // The score column's header, its timer bar and sighting toggle, and Rediz Id's covers.
+    // The score column's header, its timer bar and sighting toggle.
     Q_PROPERTY(ScoringHeader *header READ header CONSTANT)
     Q_PROPERTY(PhaseControls *phaseControls READ phaseControls CONSTANT)
-    Q_PROPERTY(CatchMeOverlays *catchMe READ catchMe CONSTANT)
     // The three views (normal, bars hidden, fullscreen), the app bar and the shot info card.
     Q_PROPERTY(ScreenViews *views READ views CONSTANT)
     Q_PROPERTY(AppBar *appBar READ appBar CONSTANT)
@@ -244,7 +241,6 @@ public:
     MatchCompletion *matchComplete() const { return m_completion; }
     ScoringHeader *header() const { return m_header; }
     PhaseControls *phaseControls() const { return m_phaseControls; }
-    CatchMeOverlays *catchMe() const { return m_catchMe; }
     ScreenViews *views() const { return m_views; }
     AppBar *appBar() const { return m_appBar; }
     ShotInfoCard *shotCard() const { return m_shotCard; }
@@ -283,7 +279,7 @@ public:
     Q_INVOKABLE void exitApplication();
     QCoro::Task<> exitAfterSave();
     // The navigator's back (the back key, Alt+Left, the mouse's back button): the programme's
-    // own answer (TX Trainer's). False: the view asks the exit confirmation, as Escape does.
+    // own answer, if it has one. False: the view asks the exit confirmation, as Escape does.
     Q_INVOKABLE bool answerBack();
     bool exiting() const { return m_exiting; }
 
@@ -349,7 +345,6 @@ private:
     MatchCompletion *m_completion;
     ScoringHeader *m_header = nullptr;
     PhaseControls *m_phaseControls;
-    CatchMeOverlays *m_catchMe;
     ShotInfoCard *m_shotCard;
     AppBar *m_appBar = nullptr;
     QMetaObject::Connection m_lifecycleConnection;

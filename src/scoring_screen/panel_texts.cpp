@@ -9,17 +9,6 @@ QString twoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-// The whole part of a score, the fraction dropped.
-QString wholePart(double value)
-{
-    return QString::number(qint64(std::trunc(value)));
-}
-
-bool isAirRifle(std::optional<EventType> event)
-{
-    return event == EventType::airRifle10m;
-}
-
 } // namespace
 
 namespace PanelTexts {
@@ -39,32 +28,14 @@ QString followThroughLabel(bool on, int seconds)
     return on ? QStringLiteral("FT %1s").arg(seconds) : QStringLiteral("FT ");
 }
 
-QString spreadLine(double spreadMm, std::optional<double> thresholdMm)
-{
-    return QStringLiteral("%1 / %2mm").arg(oneDecimal(spreadMm), QString::number(thresholdMm.value_or(0.0), 'f', 0));
-}
-
-QString catchMeTargetCaption(double targetScore, bool decimal)
-{
-    return QStringLiteral("Target: ") + (decimal ? oneDecimal(targetScore) : wholePart(targetScore));
-}
-
-QString txTrainerThreshold(double threshold, std::optional<EventType> event)
-{
-    return QStringLiteral("≥") + (isAirRifle(event) ? oneDecimal(threshold) : wholePart(threshold));
-}
-
-QString txTrainerCaption(const QString &threshold, std::optional<int> championMinimumTotal)
-{
-    QString caption = QStringLiteral("Min ") + threshold;
-    if (championMinimumTotal)
-        caption += QStringLiteral(" + %1").arg(*championMinimumTotal);
-    return caption;
-}
-
 QString oneDecimal(double value)
 {
     return QString::number(value, 'f', 1);
+}
+
+QString wholePart(double value)
+{
+    return QString::number(qint64(std::trunc(value)));
 }
 
 QString countdown25m(int seconds)
@@ -102,23 +73,6 @@ QString finalsLine(FinalsPhase phase, int seriesIndex, const QString &seriesInfo
         return QStringLiteral("Completed");
     }
     return QString();
-}
-
-QString playbackShot(int shot, int virtualShotCount)
-{
-    return QStringLiteral("Shot %1 of %2").arg(shot).arg(virtualShotCount);
-}
-
-QString challengeScore(double virtualTotal, double targetScore, std::optional<EventType> event)
-{
-    if (isAirRifle(event))
-        return QStringLiteral("%1 / %2").arg(oneDecimal(virtualTotal), oneDecimal(targetScore));
-    return QStringLiteral("%1 / %2").arg(wholePart(virtualTotal), wholePart(targetScore));
-}
-
-QString shotsToCatchUp(int virtualShotCount)
-{
-    return QStringLiteral("%1 shots to catch up").arg(kCatchMeMatchShots - virtualShotCount);
 }
 
 } // namespace PanelTexts

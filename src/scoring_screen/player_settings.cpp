@@ -10,10 +10,8 @@
 #include "data/settings_service.h"
 #include "link/link_text.h"
 #include "match/target_link.h"
-#include "scoring_screen/log_category.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings_store.h"
-#include "scoring_screen/programme_modes.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <limits>
@@ -340,11 +338,6 @@ QCoro::Task<> PlayerSettings::autoRestoreFollowThrough()
 
 bool PlayerSettings::showLEDControlsModal()
 {
-    if (m_c.programmes && m_c.programmes->isDevToolFiring()) {
-        m_c.programmes->setDevToolFiring(false);
-        qCDebug(lcScoringScreen).noquote() << QStringLiteral("[DevTool] Firing aborted by LED tap");
-        return false;
-    }
     const int brightness = m_c.settings ? m_c.settings->getLedBrightness() : 75;
     if (m_disposing)
         return false;

@@ -19,7 +19,6 @@
 class AnnouncementControlsState;
 class MessageLog;
 class PlayerSettingsStore;
-class ProgrammeModes;
 class SettingsService;
 class TargetLink;
 class TrainingAndLanes;
@@ -66,7 +65,6 @@ public:
         TargetLink *link = nullptr;
         MessageLog *log = nullptr;
         TrainingAndLanes *training = nullptr;
-        ProgrammeModes *programmes = nullptr;
         PlayerSettingsStore *store = nullptr; // none: no database (reads nothing, writes nothing)
         SettingsService *settings = nullptr;  // none: the LED panel opens at 75 and stores nothing
     };
@@ -108,8 +106,9 @@ public:
     QCoro::Task<> saveTrainingPreferences(TrainingPreferences preferences, QString errorPrefix);
 
     // --- The maintenance panels ---------------------------------------------------------------
-    // The toolbar's "LED": stops the developer shot simulator instead while it fires (false);
-    // else asks for the LED panel (ledControlsRequested) and answers true.
+    // The toolbar's "LED": asks for the LED panel (ledControlsRequested; the operator's tools
+    // stop the developer shot simulator instead while it fires) and answers true; false once the
+    // screen is going.
     Q_INVOKABLE bool showLEDControlsModal();
     Q_INVOKABLE void showPaperControlsModal();
     Q_INVOKABLE void showTestControlsModal();

@@ -3,111 +3,89 @@
 #include "data/enums.h"
 #include "data/shot.h"
 #include "match/programme.h"
+#include "target/cell_marking.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-// What the scoring header and the Rediz Id overlays read of a running programme session, as the
-// programmes publish them through the screen's ProgrammeModes.
-struct TXSpreadFigures
+// What the scoring screen shows of the session's programme beside its panel and overlays, as the
+// programme publishes it (ProgrammeModes::setDisplay): the header's score block and badge, and how
+// the score sheet marks the shots. The default is an ordinary match's: the running total in the
+// score form shown, scores in the grid, ringed faces, series totals.
+struct ProgrammeDisplay
 {
-    double spreadThreshold = 0.0; // mm
-    double currentSpread = 0.0;   // mm, the group of the session's shots
-    bool operator==(const TXSpreadFigures &) const = default;
+    // The colour a header text takes: the palette's own, or one that carries meaning.
+    enum class Tone { plain, good, bad, warning };
+
+    // The header's large line in place of the running total (none: the total), its tone, and
+    // whether it is set smaller to fit.
+    std::optional<QString> scoreLine;
+    Tone scoreTone = Tone::plain;
+    bool compactScoreLine = false;
+    // Shot by shot: the large line shows the last shot with one decimal place, good at or above
+    // this value and bad below; `scoreLine` before the first shot.
+    std::optional<double> lastShotThreshold;
+    // The caption under it in place of the score form's name ("Decimal", "Integer"); in the
+    // whole-number form `integerCaption` when one is given.
+    std::optional<QString> caption;
+    std::optional<QString> integerCaption;
+    Tone captionTone = Tone::plain;
+    bool captionBold = false;
+    // A view under the player's name in the header, given the programme's state as `programme`
+    // (empty: none).
+    QUrl headerBadge;
+    // How the series grid's cells show the shots.
+    CellMarking cells;
+    // The faces with their rings and the shot column with the scores; off, the faces show the
+    // shots alone and the column the spread of their group.
+    bool rings = true;
+    // The series' totals in the grid (with the shooter's Totals switch).
+    bool seriesTotals = true;
+
+    bool operator==(const ProgrammeDisplay &) const = default;
 };
 
-struct CatchMeFigures
-{
-    double targetScore = 0.0;
-    int virtualShotCount = 0;
-    // The sum of every generated virtual shot, played or not.
-    double virtualTotalAll = 0.0;
-    std::optional<EventType> event;
-    bool operator==(const CatchMeFigures &) const = default;
-};
-
-struct TXTrainerFigures
-{
-    double scoreThreshold = 0.0; // per shot
-    std::optional<EventType> event;
-    // At the champion stage: the minimum total of its criteria.
-    std::optional<int> championMinimumTotal;
-    bool operator==(const TXTrainerFigures &) const = default;
-};
-
-// The scoring screen's "programmes, simulations and developer tools" fields, as the views read
-// them (the screen state's `programme`): the kind of the session's programme (the mode it was
-// registered for; none in a plain match), from which every mode flag follows, the programme's own
-// state object and panel, and what the programmes publish for the header and the Rediz Id
-// overlays. It also holds the developer shot simulator's firing flag, and as the match flow's
-// shot gate drops every other shot while it is set.
-class ProgrammeModes : public QObject, public ShotGate
+// The scoring screen's side of the session's programme, as the views and the screen's parts read
+// it (the screen state's `programme`): the mode it was registered for (none in a plain match), its
+// state object, its panel and its overlays over the screen, and what it publishes for the header
+// and the score sheet. Nothing here is any one programme's: each publishes through these slots.
+class ProgrammeModes : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
-    Q_PROPERTY(bool isTXTrainerMode READ isTXTrainerMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isTXSpreadMode READ isTXSpreadMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isCatchMeMode READ isCatchMeMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isShadowMatchMode READ isShadowMatchMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isChampionshipSimMode READ isChampionshipSimMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isRankMeMode READ isRankMeMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isTXFinalsCompMode READ isTXFinalsCompMode NOTIFY modeChanged)
-    Q_PROPERTY(bool isPlayingVirtualShots READ isPlayingVirtualShots NOTIFY isPlayingVirtualShotsChanged)
-    Q_PROPERTY(bool awaitingChallengeStart READ awaitingChallengeStart NOTIFY awaitingChallengeStartChanged)
-    Q_PROPERTY(bool isDevToolFiring READ isDevToolFiring NOTIFY isDevToolFiringChanged)
-    // Rediz Id's playback: the 1-based number of the virtual shot being played.
-    Q_PROPERTY(int catchMePlaybackShot READ catchMePlaybackShot NOTIFY catchMePlaybackShotChanged)
-    // The active programme's state object and its panel (a QML file); null and empty when none.
+    // The active programme's state object, its panel (a QML file) and its overlays (QML files over
+    // the whole screen), each given the state as `programme`; null and empty when none.
     Q_PROPERTY(QObject *state READ state NOTIFY modeChanged)
     Q_PROPERTY(QUrl panel READ panel NOTIFY modeChanged)
-    // The programme's badge in the scoring header, under the player's name (a QML file given the
-    // programme's state); empty when it has none.
-    Q_PROPERTY(QUrl headerBadge READ headerBadge NOTIFY modeChanged)
+    Q_PROPERTY(QVariantList overlays READ overlayViews NOTIFY modeChanged)
+    // The programme's badge in the scoring header, under the player's name; empty when none.
+    Q_PROPERTY(QUrl headerBadge READ headerBadge NOTIFY displayChanged)
 
 public:
     using QObject::QObject;
 
-    // The session's programme: the mode it was registered for, its state and its panel.
-    void setActive(std::optional<MatchMode> kind, QObject *state, const QUrl &panel);
+    // The session's programme: the mode it was registered for, its state, panel and overlays.
+    void setActive(std::optional<MatchMode> kind, const Programme &programme);
     // The kind of the active programme, if any.
     std::optional<MatchMode> activeMode() const { return m_mode; }
     QObject *state() const { return m_state; }
     QUrl panel() const { return m_panel; }
-    QUrl headerBadge() const { return m_headerBadge; }
-    void setHeaderBadge(const QUrl &badge);
+    QList<QUrl> overlays() const { return m_overlays; }
+    // The overlays as a list the views' Repeater takes.
+    QVariantList overlayViews() const;
+    QUrl headerBadge() const { return m_display.headerBadge; }
 
-    bool isTXTrainerMode() const { return m_mode == MatchMode::txAcademy; }
-    bool isTXSpreadMode() const { return m_mode == MatchMode::txSpread; }
-    bool isCatchMeMode() const { return m_mode == MatchMode::catchMe; }
-    bool isShadowMatchMode() const { return m_mode == MatchMode::shadowMatch; }
-    bool isChampionshipSimMode() const { return m_mode == MatchMode::championshipSim; }
-    bool isRankMeMode() const { return m_mode == MatchMode::rankMe; }
-    bool isTXFinalsCompMode() const { return m_mode == MatchMode::txFinalsComp; }
-    bool isPlayingVirtualShots() const { return m_isPlayingVirtualShots; }
-    void setPlayingVirtualShots(bool on);
-    bool awaitingChallengeStart() const { return m_awaitingChallengeStart; }
-    void setAwaitingChallengeStart(bool on);
-    bool isDevToolFiring() const { return m_isDevToolFiring; }
-    void setDevToolFiring(bool on);
+    // What the programme shows in the header and on the score sheet.
+    const ProgrammeDisplay &display() const { return m_display; }
+    void setDisplay(const ProgrammeDisplay &display);
 
-    int catchMePlaybackShot() const { return m_catchMePlaybackShot; }
-    void setCatchMePlaybackShot(int shot);
-
-    // The running programme sessions as their programmes publish them, none while none runs.
-    const std::optional<TXSpreadFigures> &txSpreadSession() const { return m_txSpread; }
-    void setTXSpreadSession(const std::optional<TXSpreadFigures> &session);
-    const std::optional<CatchMeFigures> &catchMeSession() const { return m_catchMe; }
-    void setCatchMeSession(const std::optional<CatchMeFigures> &session);
-    const std::optional<TXTrainerFigures> &txTrainerSession() const { return m_txTrainer; }
-    void setTXTrainerSession(const std::optional<TXTrainerFigures> &session);
-    bool catchMeTargetReached() const { return m_catchMeTargetReached; }
-    void setCatchMeTargetReached(bool reached);
     // An opponent's revealed shots, one list per series page, drawn over the shooter's on the
     // target pages (the duel); none in every other programme.
     const std::optional<QList<QList<Shot>>> &opponentShotsBySeries() const { return m_opponentShots; }
@@ -122,24 +100,9 @@ public:
     // lets go of the target and closes, uncovering the screen it was opened over (the academy).
     void leaveScreen() { emit leaveRequested(); }
 
-    // Rediz Id plays its virtual shots or waits at its Challenge Set prompt.
-    bool virtualPlaybackActive() const { return m_isPlayingVirtualShots || m_awaitingChallengeStart; }
-    // ShotGate: while the simulator fires, only its own shots pass.
-    bool admitsShot(const ShotSource &source) const override { return !m_isDevToolFiring || source.isDevToolShot; }
-    // VO Doridu's standings: counted here; the popup itself comes with the simulation.
-    void showTXFinalsLeaderboardPopup() { ++m_txFinalsLeaderboardCount; }
-    int txFinalsLeaderboardCount() const { return m_txFinalsLeaderboardCount; }
-
 signals:
     void modeChanged();
-    void isPlayingVirtualShotsChanged();
-    void awaitingChallengeStartChanged();
-    void isDevToolFiringChanged();
-    void catchMePlaybackShotChanged();
-    void txSpreadSessionChanged();
-    void catchMeSessionChanged();
-    void txTrainerSessionChanged();
-    void catchMeTargetReachedChanged();
+    void displayChanged();
     void opponentShotsChanged();
     void firstSeriesPageRequested();
     // A programme's result (a value its screen reads), for the view that opens that screen.
@@ -151,15 +114,7 @@ private:
     std::optional<MatchMode> m_mode;
     QObject *m_state = nullptr;
     QUrl m_panel;
-    QUrl m_headerBadge;
-    bool m_isPlayingVirtualShots = false;
-    bool m_awaitingChallengeStart = false;
-    bool m_isDevToolFiring = false;
-    int m_txFinalsLeaderboardCount = 0;
-    int m_catchMePlaybackShot = 0;
-    std::optional<TXSpreadFigures> m_txSpread;
-    std::optional<CatchMeFigures> m_catchMe;
-    std::optional<TXTrainerFigures> m_txTrainer;
-    bool m_catchMeTargetReached = false;
+    QList<QUrl> m_overlays;
+    ProgrammeDisplay m_display;
     std::optional<QList<QList<Shot>>> m_opponentShots;
 };

@@ -81,12 +81,15 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, SheetFrame &frame, ThemeSer
     };
     connect(&frame, &SheetFrame::firstTargetPageRequested, this, toFirstSeriesPage);
     // A programme's requests: the duel's first reveal moves the pages to the first series, and
-    // its revealed shots are drawn on them.
+    // its revealed shots are drawn on them; how it marks the shots shapes the grid and the faces.
     connect(&m_c.programme, &ProgrammeModes::firstSeriesPageRequested, this, toFirstSeriesPage);
     connect(&m_c.programme, &ProgrammeModes::opponentShotsChanged, this, [this] { refreshDisplay(); });
-    // The discs are judged against the running attempt's threshold.
-    connect(&m_c.programme, &ProgrammeModes::txTrainerSessionChanged, this, [this] { refreshGrid(); });
-    connect(&m_c.programme, &ProgrammeModes::txSpreadSessionChanged, this, [this] { refreshGrid(); });
+    connect(&m_c.programme, &ProgrammeModes::displayChanged, this, [this] {
+        // The header's figures change with every shot; the faces only with the rings.
+        if (m_display->inputs().showRings != m_c.programme.display().rings)
+            refreshDisplay();
+        refreshGrid();
+    });
 
     // The display's requests.
     connect(m_display, &TargetDisplayState::seriesChangeRequested, this, &ScoreSheet::onSeriesChanged);
@@ -128,7 +131,6 @@ void ScoreSheet::refreshDisplay()
 {
     const FiledShots &shots = m_c.shots;
     const MatchMode mode = m_c.config.mode;
-    const bool txSpread = m_c.programme.isTXSpreadMode();
 
     TargetDisplayInputs inputs;
     inputs.seriesList = shots.series();
@@ -145,7 +147,7 @@ void ScoreSheet::refreshDisplay()
     inputs.finalsInSighting = ::isFinalsMode(mode) && m_c.modes.finalInSighting();
     if (m_c.modes.is25mSession())
         inputs.stageType25m = m_c.modes.stage25m();
-    inputs.showRings = !txSpread;
+    inputs.showRings = m_c.programme.display().rings;
     // The fullscreen pages show the shot column unfolded, without its handle, and their own
     // series heading.
     const bool fullscreen = m_frame.isFullscreen();
@@ -160,22 +162,15 @@ void ScoreSheet::refreshDisplay()
 void ScoreSheet::refreshGrid()
 {
     const FiledShots &shots = m_c.shots;
-    const ProgrammeModes &programme = m_c.programme;
-    const bool txSpread = programme.isTXSpreadMode();
+    const ProgrammeDisplay &display = m_c.programme.display();
 
     SeriesGridOptions options;
     options.matchMode = m_c.config.mode;
     options.eventType = shots.event();
     options.showDecimal = shots.showDecimalScores();
     options.showSightingShots = shots.showSightingPage();
-    options.showSeriesTotals = m_frame.showTotals() && !txSpread;
-    options.isTXTrainerMode = programme.isTXTrainerMode();
-    if (programme.isTXTrainerMode() && programme.txTrainerSession())
-        options.passThreshold = programme.txTrainerSession()->scoreThreshold;
-    options.isCatchMeMode = programme.isCatchMeMode();
-    options.isTXSpreadMode = txSpread;
-    if (txSpread && programme.txSpreadSession())
-        options.spreadThreshold = programme.txSpreadSession()->spreadThreshold;
+    options.showSeriesTotals = m_frame.showTotals() && display.seriesTotals;
+    options.cells = display.cells;
     m_grid->setOptions(options);
     m_grid->setSeries(shots.series());
     m_grid->setCurrentSeriesIndex(shots.currentSeriesIndex());

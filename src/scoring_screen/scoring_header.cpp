@@ -20,11 +20,7 @@ ScoringHeader::ScoringHeader(const ScreenContext &context, QObject *parent) : QO
     connect(&m_c.player, &CurrentPlayer::playerChanged, this, refresh);
     connect(&m_c.player, &CurrentPlayer::followThroughChanged, this, refresh);
     ProgrammeModes *programme = &m_c.programme;
-    connect(programme, &ProgrammeModes::modeChanged, this, refresh);
-    connect(programme, &ProgrammeModes::txSpreadSessionChanged, this, refresh);
-    connect(programme, &ProgrammeModes::catchMeSessionChanged, this, refresh);
-    connect(programme, &ProgrammeModes::txTrainerSessionChanged, this, refresh);
-    connect(programme, &ProgrammeModes::catchMeTargetReachedChanged, this, refresh);
+    connect(programme, &ProgrammeModes::displayChanged, this, refresh);
     m_view = computeView();
 }
 
@@ -84,49 +80,48 @@ ScoringHeader::View ScoringHeader::computeView() const
     view.followThroughLabel = PanelTexts::followThroughLabel(
         view.followThroughOn, player ? player->trainingPreferences.followThroughDuration : 0);
     computeScore(view);
-    const ProgrammeModes &programmes = m_c.programme;
-    view.catchMeTrackerVisible = programmes.isCatchMeMode() && programmes.catchMeSession().has_value();
-    view.txTrainerStatusVisible = programmes.isTXTrainerMode() && programmes.txTrainerSession().has_value();
+    view.badgeVisible = !m_c.programme.display().headerBadge.isEmpty();
     return view;
 }
 
+namespace {
+
+ScoringHeader::Tone toneOf(ProgrammeDisplay::Tone tone, ScoringHeader::Tone plain)
+{
+    switch (tone) {
+    case ProgrammeDisplay::Tone::plain:
+        return plain;
+    case ProgrammeDisplay::Tone::good:
+        return ScoringHeader::Tone::Good;
+    case ProgrammeDisplay::Tone::bad:
+        return ScoringHeader::Tone::Bad;
+    case ProgrammeDisplay::Tone::warning:
+        return ScoringHeader::Tone::Warning;
+    }
+    return plain;
+}
+
+} // namespace
+
 void ScoringHeader::computeScore(View &view) const
 {
-    const ProgrammeModes &programmes = m_c.programme;
+    const ProgrammeDisplay &display = m_c.programme.display();
     const FiledShots &shots = m_c.shots;
-    const QString total = PanelTexts::headerTotal(shots.showDecimalScores(), shots.totalDecimalScore(), shots.totalScore());
+    const bool decimal = shots.showDecimalScores();
 
-    if (programmes.isTXSpreadMode()) {
-        const std::optional<TXSpreadFigures> &session = programmes.txSpreadSession();
-        const double spread = session ? session->currentSpread : 0.0;
-        view.scoreLine = PanelTexts::spreadLine(spread, session ? std::optional(session->spreadThreshold) : std::nullopt);
-        view.scoreTone = session && spread > session->spreadThreshold ? Tone::Bad : Tone::Primary;
-        view.compactScoreLine = true;
-        view.scoreCaption = QStringLiteral("Spread / Threshold");
-        return;
+    view.scoreLine = display.scoreLine.value_or(
+        PanelTexts::headerTotal(decimal, shots.totalDecimalScore(), shots.totalScore()));
+    view.scoreTone = toneOf(display.scoreTone, Tone::Primary);
+    const std::optional<Shot> &last = shots.lastShot();
+    if (display.lastShotThreshold && last) {
+        view.scoreLine = PanelTexts::oneDecimal(last->decimalScore);
+        view.scoreTone = last->decimalScore >= *display.lastShotThreshold ? Tone::Good : Tone::Bad;
     }
-    if (programmes.isCatchMeMode() && programmes.catchMeSession()) {
-        view.scoreLine = total;
-        view.scoreCaption = PanelTexts::catchMeTargetCaption(programmes.catchMeSession()->targetScore,
-                                                             shots.showDecimalScores());
-        view.captionTone = programmes.catchMeTargetReached() ? Tone::Good : Tone::Warning;
-        view.captionBold = true;
-        return;
-    }
-    if (programmes.isTXTrainerMode() && programmes.txTrainerSession()) {
-        const TXTrainerFigures &session = *programmes.txTrainerSession();
-        const QString threshold = PanelTexts::txTrainerThreshold(session.scoreThreshold, session.event);
-        if (const std::optional<Shot> &last = m_c.shots.lastShot()) {
-            view.scoreLine = PanelTexts::oneDecimal(last->decimalScore);
-            view.scoreTone = last->decimalScore >= session.scoreThreshold ? Tone::Good : Tone::Bad;
-        } else {
-            view.scoreLine = threshold;
-        }
-        view.scoreCaption = PanelTexts::txTrainerCaption(threshold, session.championMinimumTotal);
-        return;
-    }
-    view.scoreLine = total;
-    view.scoreCaption = decimalLabel();
+    view.compactScoreLine = display.compactScoreLine;
+    const std::optional<QString> &caption = !decimal && display.integerCaption ? display.integerCaption : display.caption;
+    view.scoreCaption = caption.value_or(decimalLabel());
+    view.captionTone = toneOf(display.captionTone, Tone::Secondary);
+    view.captionBold = display.captionBold;
 }
 
 void ScoringHeader::publish()
@@ -140,7 +135,6 @@ void ScoringHeader::publish()
     if (v.scoreLine != old.scoreLine || v.scoreTone != old.scoreTone || v.compactScoreLine != old.compactScoreLine
         || v.scoreCaption != old.scoreCaption || v.captionTone != old.captionTone || v.captionBold != old.captionBold)
         emit scoreChanged();
-    if (v.catchMeTrackerVisible != old.catchMeTrackerVisible
-        || v.txTrainerStatusVisible != old.txTrainerStatusVisible)
-        emit programmePanelsChanged();
+    if (v.badgeVisible != old.badgeVisible)
+        emit badgeChanged();
 }

@@ -17,7 +17,7 @@ class ScoringHeader : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
-    // The Decimal/Integer and Totals switches: absent in TX Spread.
+    // The Decimal/Integer and Totals switches, where the mode has them.
     Q_PROPERTY(bool showScoreSwitches READ showScoreSwitches CONSTANT)
     Q_PROPERTY(bool useDecimal READ useDecimal NOTIFY useDecimalChanged)
     Q_PROPERTY(QString decimalLabel READ decimalLabel NOTIFY useDecimalChanged)
@@ -35,10 +35,8 @@ class ScoringHeader : public QObject
     Q_PROPERTY(QString scoreCaption READ scoreCaption NOTIFY scoreChanged)
     Q_PROPERTY(Tone captionTone READ captionTone NOTIFY scoreChanged)
     Q_PROPERTY(bool captionBold READ captionBold NOTIFY scoreChanged)
-    // Rediz Id's live panel under the header.
-    Q_PROPERTY(bool catchMeTrackerVisible READ catchMeTrackerVisible NOTIFY programmePanelsChanged)
-    // TX Trainer's status under the name, while its programme holds a session.
-    Q_PROPERTY(bool txTrainerStatusVisible READ txTrainerStatusVisible NOTIFY programmePanelsChanged)
+    // The programme's badge under the name, while the programme shows one.
+    Q_PROPERTY(bool badgeVisible READ badgeVisible NOTIFY badgeChanged)
     // The running programme: its header badge and the state the badge shows.
     Q_PROPERTY(ProgrammeModes *programme READ programme CONSTANT)
 
@@ -68,8 +66,7 @@ public:
     QString scoreCaption() const { return m_view.scoreCaption; }
     Tone captionTone() const { return m_view.captionTone; }
     bool captionBold() const { return m_view.captionBold; }
-    bool catchMeTrackerVisible() const { return m_view.catchMeTrackerVisible; }
-    bool txTrainerStatusVisible() const { return m_view.txTrainerStatusVisible; }
+    bool badgeVisible() const { return m_view.badgeVisible; }
     ProgrammeModes *programme() const { return &m_c.programme; }
 
 signals:
@@ -77,7 +74,7 @@ signals:
     void followThroughChanged();
     void shotsTextChanged();
     void scoreChanged();
-    void programmePanelsChanged();
+    void badgeChanged();
 
 private:
     struct View
@@ -91,8 +88,7 @@ private:
         QString scoreCaption;
         Tone captionTone = Tone::Secondary;
         bool captionBold = false;
-        bool catchMeTrackerVisible = false;
-        bool txTrainerStatusVisible = false;
+        bool badgeVisible = false;
     };
 
     View computeView() const;

@@ -66,6 +66,8 @@ QCoro::Task<> FiledShots::fileDevToolShot(Shot shot)
     co_await std::move(handling);
 }
 
+void FiledShots::addShotGate(ShotGate *gate) { m_match.addShotGate(gate); }
+
 // --- ClockState ----------------------------------------------------------------------------------
 
 ClockState::ClockState(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)

@@ -25,6 +25,7 @@ class PlayerSettings;
 class ProgrammeModes;
 class ScreenLayout;
 class ScreenViews;
+class ShotGate;
 class TrainingAndLanes;
 
 // The narrow views a part of the scoring screen is given instead of the screen's own objects.
@@ -63,6 +64,10 @@ public:
     // A shot of the developer shot simulator, through the shot handler where the target's
     // shots arrive (filed or dropped by its rules).
     QCoro::Task<> fileDevToolShot(Shot shot);
+    // A gate of the part's own that the shot road asks after the programme, for every shot while
+    // the screen lives (the developer shot simulator lets only its own shots through while it
+    // fires). The gate must outlive the screen's match.
+    void addShotGate(ShotGate *gate);
 
 signals:
     void shotFiled(const Shot &shot, int seriesIndex);

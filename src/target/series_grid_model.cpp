@@ -4,7 +4,6 @@
 #include "rules/mode_traits.h"
 #include "rules/rifle_3p_config.h"
 #include "target/group_analysis.h"
-#include "target/log_category.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,27 +27,6 @@ QColor withAlpha(QColor colour, int alpha)
 {
     colour.setAlpha(alpha);
     return colour;
-}
-
-int trainerThreshold(int stage, EventType event)
-{
-    // Rows: beginner, amateur, pro (champion takes pro).
-    switch (event) {
-    case EventType::airPistol10m:
-    case EventType::rifleProne50m:
-    case EventType::rifle3P50m:
-        return 7 + stage;
-    case EventType::airRifle10m:
-        return 8 + stage;
-    case EventType::sportsPistol25m:
-    case EventType::standardPistol25m:
-    case EventType::centreFire25m:
-        return 6 + stage;
-    case EventType::rapidFire25m:
-    case EventType::freePistol50m:
-        return 5 + stage;
-    }
-    return 7 + stage;
 }
 
 } // namespace
@@ -270,31 +248,10 @@ QString SeriesGridModel::scoreText(double value, bool innerTen) const
     return text;
 }
 
-bool SeriesGridModel::meetsTXTrainerRequirement(double value) const
+bool SeriesGridModel::passes(double value) const
 {
-    if (!m_options.isTXTrainerMode)
-        return false;
-    if (m_options.passThreshold)
-        return value >= *m_options.passThreshold;
-    if (!m_options.txTrainerStageName)
-        return false;
-    static const QStringList stages{QStringLiteral("beginner"), QStringLiteral("amateur"), QStringLiteral("pro"),
-                                    QStringLiteral("champion")};
-    qsizetype stage = 0;
-    for (qsizetype k = 0; k < stages.size(); ++k) {
-        if (stages[k].compare(*m_options.txTrainerStageName, Qt::CaseInsensitive) == 0) {
-            stage = k;
-            break;
-        }
-    }
-    const EventType event = m_options.eventType.value_or(EventType::airPistol10m);
-    const int threshold = trainerThreshold(int(std::min<qsizetype>(stage, 2)), event);
-    const bool passes = value >= threshold;
-    qCDebug(lcTarget).noquote() << "ZA Rezoruvevi Binary Scoring: score=" << value << ", stage=" << stages[stage]
-                                << ", event=" << valueName(event);
-    qCDebug(lcTarget).noquote() << "   Threshold: " << threshold;
-    qCDebug(lcTarget).noquote() << "   Result: " << (passes ? "🟢 GREEN (Score 1)" : "🔴 RED (Score 0)");
-    return passes;
+    const std::optional<double> &threshold = m_options.cells.passThreshold;
+    return threshold && value >= *threshold;
 }
 
 QVariantMap SeriesGridModel::cellFor(const Shot *shot, const QString &key, const Series *series, int shotIndex) const
@@ -315,7 +272,9 @@ QVariantMap SeriesGridModel::cellFor(const Shot *shot, const QString &key, const
         return cell;
     }
     const bool highTen = isHighTen(*shot);
-    const bool decimalValue = series ? (m_options.isTXSpreadMode || m_options.showDecimal) : m_options.showDecimal;
+    const CellMarking &marking = m_options.cells;
+    const bool groupDiscs = marking.kind == CellMarking::Kind::groupDiscs;
+    const bool decimalValue = series ? (groupDiscs || m_options.showDecimal) : m_options.showDecimal;
     const double value = decimalValue ? shot->decimalScore : double(shot->score);
     const bool revealed = m_revealed.contains(key);
     cell.insert(QStringLiteral("highTen"), highTen);
@@ -339,23 +298,23 @@ QVariantMap SeriesGridModel::cellFor(const Shot *shot, const QString &key, const
     };
     const QString oneDecimal = QString::number(value, 'f', 1) + (shot->isInnerTen ? QStringLiteral("*") : QString());
 
-    if (m_options.isTXSpreadMode) {
+    if (groupDiscs) {
         cell.insert(QStringLiteral("tappable"), true);
         if (revealed) {
             scoreCell(p.surfaceVariant, p.border, 0.5, p.textPrimary, oneDecimal);
         } else {
             bool wide = false;
-            if (series && m_options.spreadThreshold && shotIndex >= 1) {
+            if (series && marking.spreadThreshold && shotIndex >= 1) {
                 const double spread = GroupAnalysis::calculateGroupSize(series->shots.mid(0, shotIndex + 1), false);
-                wide = spread > *m_options.spreadThreshold;
+                wide = spread > *marking.spreadThreshold;
             }
             disc(wide ? kRed : kGreen);
         }
         return cell;
     }
-    if (!m_options.isTXTrainerMode) {
-        if (m_options.isCatchMeMode && m_options.catchMeRequiredAverage) {
-            const double required = *m_options.catchMeRequiredAverage;
+    if (marking.kind == CellMarking::Kind::scores) {
+        if (marking.requiredAverage) {
+            const double required = *marking.requiredAverage;
             const QColor base = value >= required + 0.5 ? kGreen : value >= required - 0.5 ? kOrange : kRed;
             scoreCell(withAlpha(base, highTen ? 255 : 50), p.border, 0.5, highTen ? QColor(Qt::white) : p.textPrimary,
                       scoreText(value, shot->isInnerTen));
@@ -370,7 +329,7 @@ QVariantMap SeriesGridModel::cellFor(const Shot *shot, const QString &key, const
         }
         return cell;
     }
-    const QColor pass = meetsTXTrainerRequirement(value) ? kGreen : kRed;
+    const QColor pass = passes(value) ? kGreen : kRed;
     cell.insert(QStringLiteral("tappable"), true);
     if (revealed) {
         scoreCell(withAlpha(pass, 38), pass, 1.0, pass, oneDecimal);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "data/series.h"
+#include "target/cell_marking.h"
 #include "ui/home_screen_theme_colors.h"
 
 #include <QAbstractListModel>
@@ -19,16 +20,9 @@ struct SeriesGridOptions
     std::optional<EventType> eventType;
     bool showDecimal = false;
     bool showSightingShots = false;
-    bool showSeriesTotals = true; // the screen forces it off in TX Spread
-    bool isTXTrainerMode = false;
-    std::optional<QString> txTrainerStageName;
-    // The lowest shown value that passes, for discs judged shot by shot: green at or above it,
-    // red below. Given, it decides in place of the stage name's threshold.
-    std::optional<double> passThreshold;
-    bool isCatchMeMode = false;
-    std::optional<double> catchMeRequiredAverage;
-    bool isTXSpreadMode = false;
-    std::optional<double> spreadThreshold;
+    bool showSeriesTotals = true;
+    // How the cells show their shots (the session's programme decides).
+    CellMarking cells;
     bool operator==(const SeriesGridOptions &) const = default;
 };
 
@@ -56,7 +50,7 @@ public:
 // The score panel of the scoring screen: a sighting card (when sighting shots are shown and there
 // are any) and one card per series, each with a cell per shot position and the series total.
 // Every decision of the panel is made here: how many cards and cells, the texts, the cells'
-// colours, and which TX cells are revealed (for five seconds after a tap).
+// colours, and which disc cells are revealed (for five seconds after a tap).
 //
 // The model keeps its own padded copy of the series (empty series up to the count the mode shows);
 // a new shot changes the one card that holds it, a new series appends a card.
@@ -105,7 +99,7 @@ public:
 
     Q_INVOKABLE SeriesGridGeometry geometry(double width, double mediumPadding, double tinyPadding,
                                             double textScale) const;
-    // A tap on a TX cell: a hidden cell shows its score for five seconds, a shown one hides.
+    // A tap on a disc cell: a hidden cell shows its score for five seconds, a shown one hides.
     Q_INVOKABLE void toggleReveal(const QString &key);
     bool isRevealed(const QString &key) const { return m_revealed.contains(key); }
 
@@ -135,7 +129,7 @@ private:
     QVariantList seriesCells(int seriesIndex) const;
     QVariantList sightingCells() const;
     QString scoreText(double value, bool innerTen) const;
-    bool meetsTXTrainerRequirement(double value) const;
+    bool passes(double value) const;
     void hide(const QString &key);
     int rowOfKey(const QString &key) const;
 

@@ -82,12 +82,12 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
     updateStatistics();
 }
 
-void ShotDetailsModel::setTXSpreadMode(bool on)
+void ShotDetailsModel::setShowScores(bool on)
 {
-    if (on == m_txSpread)
+    if (on == m_showScores)
         return;
-    m_txSpread = on;
-    emit isTXSpreadModeChanged();
+    m_showScores = on;
+    emit showScoresChanged();
     updateStatistics();
 }
 
@@ -184,7 +184,7 @@ void ShotDetailsModel::updateStatistics()
     }
 
     QList<StatisticLinesModel::Line> lines;
-    if (m_txSpread) {
+    if (!m_showScores) {
         lines.append(line(QStringLiteral("Shots"), QString::number(n)));
         lines.append(line(QStringLiteral("X,Y"), xy));
         lines.append(line(QStringLiteral("Max Spread"), spread));

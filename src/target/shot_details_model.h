@@ -16,7 +16,9 @@ class ShotDetailsModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("Made by the live target display")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(bool isTXSpreadMode READ isTXSpreadMode NOTIFY isTXSpreadModeChanged)
+    // The scores of the shots; off (faces without rings), the spread of the group so far in their
+    // place, and the statistics of the group alone.
+    Q_PROPERTY(bool showScores READ showScores NOTIFY showScoresChanged)
     Q_PROPERTY(bool showFocus READ showFocus NOTIFY showFocusChanged)
     Q_PROPERTY(bool isPhone READ isPhone NOTIFY isPhoneChanged)
     // The statistics' lines, changed in place as shots come.
@@ -38,7 +40,7 @@ public:
     explicit ShotDetailsModel(QObject *parent = nullptr);
 
     void setShots(const QList<Shot> &shots);
-    void setTXSpreadMode(bool on);
+    void setShowScores(bool on);
     void setShowFocus(bool on);
     void setPhone(bool phone);
 
@@ -46,7 +48,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    bool isTXSpreadMode() const { return m_txSpread; }
+    bool showScores() const { return m_showScores; }
     bool showFocus() const { return m_showFocus; }
     bool isPhone() const { return m_phone; }
     StatisticLinesModel *statisticLines() { return &m_statistics; }
@@ -58,7 +60,7 @@ public:
 
 signals:
     void countChanged();
-    void isTXSpreadModeChanged();
+    void showScoresChanged();
     void showFocusChanged();
     void isPhoneChanged();
 
@@ -66,7 +68,7 @@ private:
     void updateStatistics();
 
     QList<Shot> m_shots;
-    bool m_txSpread = false;
+    bool m_showScores = true;
     bool m_showFocus = false;
     bool m_phone = false;
     StatisticLinesModel m_statistics;

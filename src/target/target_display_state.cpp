@@ -191,7 +191,8 @@ void TargetDisplayState::updateColumn()
             seriesFocus = seriesFocus || shot.focusLevel.has_value();
     }
     m_details->setShots(shots);
-    m_details->setTXSpreadMode(!m_inputs.showRings);
+    // A face without rings shows its shots as a group: the column gives the spread, not scores.
+    m_details->setShowScores(m_inputs.showRings);
     m_details->setShowFocus(m_inputs.focusConnected || seriesFocus);
 }
 

@@ -123,7 +123,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
-    ASSERT_TRUE(state.programme()->isShadowMatchMode());
+    ASSERT_EQ(state.programme()->activeMode(), MatchMode::shadowMatch);
     EXPECT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("shadowMatchSetupScreen")).isEmpty(); }));
 
     // The screen connects by itself; the skip reveals the athlete's first shot, and the gap bar

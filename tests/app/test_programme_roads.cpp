@@ -12,9 +12,11 @@
 #include "data/settings_service.h"
 #include "data/tx_spread_records.h"
 #include "match/match_flow.h"
+#include "programmes/rediz_id/catch_me_programme.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/programme_modes.h"
+#include "scoring_screen/scoring_header.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -38,6 +40,11 @@ protected:
         ASSERT_TRUE(start());
         ASSERT_NO_FATAL_FAILURE(openAcademy());
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("academyHubScreen")); }));
+    }
+    // The group limit the scoring screen's discs are judged by: the running attempt's.
+    static std::optional<double> spreadLimit(const HomeScreenState &state)
+    {
+        return state.programme()->display().cells.spreadThreshold;
     }
 };
 
@@ -71,11 +78,12 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
 
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
-    ASSERT_TRUE(state.programme()->isTXSpreadMode());
+    ASSERT_EQ(state.programme()->activeMode(), MatchMode::txSpread);
     MatchFlow &flow = *state.matchFlow();
     EXPECT_EQ(flow.config().totalShots, 60);
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); })) << "the attempt opened";
-    EXPECT_EQ(state.programme()->txSpreadSession()->spreadThreshold, 15.0);
+    ASSERT_TRUE(waitUntil([&] { return spreadLimit(state).has_value(); })) << "the attempt opened";
+    EXPECT_EQ(spreadLimit(state), 15.0);
+    EXPECT_EQ(state.header()->scoreLine(), QStringLiteral("0.0 / 15mm"));
     ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
     ASSERT_TRUE(target.waitForClient());
     flow.skipPhase();
@@ -83,8 +91,8 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     target.sendShot(0.0, 0.0);
     ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
     target.sendShot(4.0, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession()->currentSpread > 3.9; }))
-        << "the two shots were judged as a group";
+    ASSERT_TRUE(waitUntil([&] { return state.header()->scoreLine().section(u' ', 0, 0).toDouble() > 3.9; }))
+        << "the two shots were judged as a group: " << state.header()->scoreLine().toStdString();
     picture(QStringLiteral("live"));
 
     target.sendShot(-20.0, 0.0);
@@ -135,8 +143,8 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
     MatchFlow &flow = *state.matchFlow();
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->txSpreadSession().has_value(); }));
-    EXPECT_EQ(state.programme()->txSpreadSession()->spreadThreshold, 2.2);
+    ASSERT_TRUE(waitUntil([&] { return spreadLimit(state).has_value(); }));
+    EXPECT_EQ(spreadLimit(state), 2.2);
     ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
     ASSERT_TRUE(target.waitForClient());
     flow.skipPhase();
@@ -215,9 +223,10 @@ TEST_F(ProgrammeRoadsTest, RedizIdStartsFromItsStageScreen)
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
     HomeScreenState &state = *scoringState();
-    ASSERT_TRUE(state.programme()->isCatchMeMode());
-    ASSERT_TRUE(waitUntil([&] { return state.programme()->catchMeSession().has_value(); }));
-    const CatchMeFigures figures = *state.programme()->catchMeSession();
+    ASSERT_EQ(state.programme()->activeMode(), MatchMode::catchMe);
+    const CatchMeOverlays &covers = *qobject_cast<CatchMeProgrammeState *>(state.programme()->state())->overlays();
+    ASSERT_TRUE(waitUntil([&] { return covers.attempt().has_value(); }));
+    const CatchMeOverlays::Attempt figures = *covers.attempt();
     EXPECT_GE(figures.virtualShotCount, 7);
     EXPECT_LE(figures.virtualShotCount, 12);
     EXPECT_GE(figures.targetScore, 500.0);

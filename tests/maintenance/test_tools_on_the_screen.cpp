@@ -88,6 +88,16 @@ protected:
         return *tools;
     }
 
+    // A 60-shot air pistol match in its match time.
+    OperatorTools &startMatchTime()
+    {
+        MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
+        config.eventType = EventType::airPistol10m;
+        OperatorTools &tools = start(config);
+        state->matchFlow()->setCurrentPhase(MatchPhase::match);
+        return tools;
+    }
+
     ScopedVirtualClock clock;
     DeviceDetectionService detection;
     FakeTarget target;
@@ -106,11 +116,8 @@ protected:
 
 TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileTargetShotsAreDropped)
 {
-    MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
-    config.eventType = EventType::airPistol10m;
-    OperatorTools &tools = start(config);
+    OperatorTools &tools = startMatchTime();
     MatchFlow &flow = *state->matchFlow();
-    flow.setCurrentPhase(MatchPhase::match);
 
     // The LED icon's long press asks for the developer tool's code: set once, then entered.
     OperatorCodeState *code = nullptr;
@@ -128,7 +135,7 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     sheet->setProperty("delayIndex", 1); // one second
     sheet->fire();
     ASSERT_EQ(sheet->errorText(), QString());
-    ASSERT_TRUE(state->programme()->isDevToolFiring());
+    ASSERT_TRUE(tools.isFiring());
 
     // A shot of the target during the run is dropped; the run goes on a shot a second. The events
     // between two steps of the clock carry the target's shot in and each simulated shot through.
@@ -137,7 +144,7 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
         << flow.matchShotsFired() << " shots";
     EXPECT_EQ(flow.matchShotsFired(), 60);
     EXPECT_EQ(flow.totalScore(), 587);
-    EXPECT_FALSE(state->programme()->isDevToolFiring());
+    EXPECT_FALSE(tools.isFiring());
 
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
@@ -150,6 +157,34 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     ASSERT_TRUE(waitUntil([&] {
         return state->messageLog()->messages().contains(QStringLiteral("Shot ignored - match is already complete"));
     }));
+}
+
+// While the simulator fires, the toolbar's LED stops it and opens nothing; the target's shots
+// count again at once. The next LED press opens the sheet.
+TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
+{
+    OperatorTools &tools = startMatchTime();
+    MatchFlow &flow = *state->matchFlow();
+    int sheets = 0;
+    QObject::connect(&tools, &OperatorTools::ledSheetRequested, [&](LedControlsState *) { ++sheets; });
+
+    DevToolSheetState *sheet = tools.openSimulatorSheet();
+    sheet->setProperty("delayIndex", 1); // one second
+    sheet->fire();
+    ASSERT_EQ(sheet->errorText(), QString());
+    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; })) << "the first shot goes at once";
+    ASSERT_TRUE(tools.isFiring());
+
+    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    EXPECT_FALSE(tools.isFiring());
+    EXPECT_EQ(sheets, 0);
+    advanceAfterWork(clock.clock(), 3000);
+    EXPECT_EQ(flow.matchShotsFired(), 1) << "the run has stopped";
+
+    target.sendShot(0.5, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 2; })) << "a target shot is taken again";
+    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    EXPECT_EQ(sheets, 1);
 }
 
 TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReachTheTarget)

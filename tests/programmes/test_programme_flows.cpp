@@ -6,6 +6,7 @@
 
 #include "../scoring_screen/home_screen_view_fixture.h"
 
+#include "core/app_logger.h"
 #include "data/database_helper.h"
 #include "database_test_access.h"
 #include "wait.h"
@@ -20,7 +21,10 @@
 #include "core/random_source.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_service.h"
-#include "scoring_screen/catch_me_overlays.h"
+#include "programmes/rediz_id/catch_me_overlays.h"
+#include "scoring_screen/scoring_header.h"
+#include "target/shot_details_model.h"
+#include "target/target_display_state.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
@@ -107,6 +111,11 @@ protected:
         key(k);
         EXPECT_FALSE(result().shown());
     }
+    // Rediz Id's covers over the screen.
+    CatchMeOverlays &covers() const
+    {
+        return *qobject_cast<CatchMeProgrammeState *>(state->programme()->state())->overlays();
+    }
     TXTrainerResultDialogState &result() const
     {
         QObject *programme = state->programme()->state();
@@ -167,9 +176,14 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
         QObject::connect(&result(), &TXTrainerResultDialogState::shownChanged, [&] { dialogs += result().shown(); });
         for (int i = 0; i < 16; ++i)
             fire(i % 2 ? 5.0 : -5.0, 0.0, 10.4);
-        ASSERT_TRUE(s.programme()->txSpreadSession());
-        EXPECT_NEAR(s.programme()->txSpreadSession()->currentSpread, 10.0, 1e-9);
-        EXPECT_EQ(s.programme()->txSpreadSession()->spreadThreshold, 15.0);
+        // The group against the limit in the header, in place of the total; no totals in the grid,
+        // no rings on the faces, the spread in the shot column.
+        EXPECT_EQ(s.header()->scoreLine(), QStringLiteral("10.0 / 15mm"));
+        EXPECT_EQ(s.header()->scoreTone(), ScoringHeader::Tone::Primary);
+        EXPECT_EQ(s.header()->scoreCaption(), QStringLiteral("Spread / Threshold"));
+        EXPECT_FALSE(s.scoreSheet()->display()->shotDetails()->showScores());
+        EXPECT_EQ(s.scoreSheet()->grid()->data(s.scoreSheet()->grid()->index(0), SeriesGridModel::TotalTextRole).toString(),
+                  QString());
         screenshot(QStringLiteral("txspread-header-%1").arg(sizeName(size)));
         fire(0.0, 14.0, 9.9);
         advanceAfterWork(clock.clock(), 300);
@@ -348,8 +362,8 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
         advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
             playVirtualShot();
-        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
-        s.catchMe()->startChallenge();
+        ASSERT_TRUE(waitUntil([&] { return covers().awaitingStart(); }));
+        covers().startChallenge();
         while (flow.currentPhase() != MatchPhase::complete)
             fire(0.0, 0.0, 10.9);
         ASSERT_TRUE(waitUntil([&] { return chase->progress()->currentStreak == c.streakBefore + 1; }));
@@ -399,7 +413,7 @@ TEST_F(ProgrammeFlowTest, AnUnreadableTXSpreadProgressOpensNoAttemptAndStaysAsSt
     fire(0.0, 0.0, 10.0);
     EXPECT_EQ(s.matchFlow()->matchShotsFired(), 1);
     EXPECT_FALSE(spread->session());
-    EXPECT_FALSE(s.programme()->txSpreadSession());
+    EXPECT_EQ(s.header()->scoreLine(), QStringLiteral("0.0 / 0mm")) << "no attempt, no limit";
     EXPECT_EQ(scalar(row), before);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM tx_spread_sessions")), QStringLiteral("0"));
 }
@@ -424,28 +438,43 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         fire(1.0, 1.0, 10.0);
         EXPECT_EQ(flow.matchShotsFired(), 0);
         advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
-        ASSERT_TRUE(s.programme()->isPlayingVirtualShots());
+        ASSERT_TRUE(covers().playing());
         playVirtualShot();
         ASSERT_EQ(flow.matchShotsFired(), 1);
         EXPECT_LE(flow.remainingTime(), startTime - 50);
         EXPECT_GE(flow.remainingTime(), startTime - 70);
         EXPECT_TRUE(waitUntil([&] { return item("catchMePlaybackOverlay")->isVisible(); }));
+        EXPECT_EQ(item("playbackShotText")->property("text").toString(), QStringLiteral("Shot 2 of %1").arg(virtualShots))
+            << "the shot being played";
+        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
         EXPECT_TRUE(item("catchMeTracker")->isVisible());
+        // The target in the header's caption, in the score form shown.
+        const CatchMeSession &attempt = *chase->session();
+        EXPECT_EQ(s.header()->scoreCaption(), CatchMeTexts::targetCaption(attempt.targetScore, s.matchFlow()->showDecimalScores()));
+        EXPECT_EQ(s.header()->captionTone(), ScoringHeader::Tone::Warning);
         screenshot(QStringLiteral("catchme-live-playback-%1").arg(sizeName(size)));
         fire(1.0, 1.0, 10.0); // during the playback: dropped
         for (int i = 1; i < virtualShots; ++i)
             playVirtualShot();
-        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
+        ASSERT_TRUE(waitUntil([&] { return covers().awaitingStart(); }));
         EXPECT_EQ(flow.matchShotsFired(), virtualShots);
         EXPECT_TRUE(flow.isPaused());
         ASSERT_TRUE(waitUntil([&] { return item("catchMeChallengeSetOverlay")->isVisible(); }));
+        EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
+        EXPECT_EQ(item("challengeScoreText")->property("text").toString(),
+                  CatchMeTexts::challengeScore(chase->session()->virtualTotalAll(), chase->session()->targetScore, EventType::airPistol10m));
+        EXPECT_EQ(item("catchUpText")->property("text").toString(), QStringLiteral("%1 shots to catch up").arg(60 - virtualShots));
+        expectInside({"challengeStartButton"});
         screenshot(QStringLiteral("catchme-live-challenge-%1").arg(sizeName(size)));
         click(item("challengeStartButton"));
+        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
         EXPECT_FALSE(flow.isPaused());
         EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(60 - virtualShots)));
+        AppLogger::waitForPendingWrites();
+        EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(QStringLiteral("Shooter started — Challenge accepted, timer resumed")));
 
         // Tens until the shooter's total passes the target, before the match's end.
-        while (!s.programme()->catchMeTargetReached() && flow.matchShotsFired() < 59)
+        while (s.header()->captionTone() != ScoringHeader::Tone::Good && flow.matchShotsFired() < 59)
             fire(1.0, 1.0, 10.0);
         ASSERT_LT(flow.matchShotsFired(), 60);
         EXPECT_TRUE(waitUntil([&] { return item("catchMeTrackerMiddle")->property("text").toString() == QStringLiteral("TARGET REACHED!"); }))
@@ -483,8 +512,8 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
             playVirtualShot();
-        ASSERT_TRUE(waitUntil([&] { return s.programme()->awaitingChallengeStart(); }));
-        s.catchMe()->startChallenge();
+        ASSERT_TRUE(waitUntil([&] { return covers().awaitingStart(); }));
+        covers().startChallenge();
 
         exec(QStringLiteral("CREATE TRIGGER fail_attempt BEFORE UPDATE ON catch_me_sessions "
                             "BEGIN SELECT RAISE(ABORT, 'injected'); END"));

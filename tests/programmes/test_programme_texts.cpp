@@ -1,12 +1,19 @@
-// What TX Spread and Rediz Id say: the dialogs, the tracker and the stage screens' figures, as
-// tables of the cases that decide them.
+// What TX Spread and Rediz Id say and show: the dialogs, the tracker, the covers, the stage
+// screens' figures and what each gives the scoring screen's header and score sheet, as tables of
+// the cases that decide them.
 
+#include "programmes/rediz_id/catch_me_overlays.h"
+#include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_texts.h"
+#include "programmes/tx_spread/tx_spread_programme.h"
 #include "programmes/tx_spread/tx_spread_result_texts.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
+#include "scoring_screen/programme_modes.h"
 
 #include "core/clock.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +91,87 @@ TEST(TXSpreadTextsTest, TheWinDialogSaysLevelCompleteOnlyWithTheAdvance)
     const auto pro = TXSpreadResultTexts::win(TXSpreadStage::pro, spreadProgress(2), {3.5, EventType::airRifle10m, false});
     EXPECT_EQ(pro.rows.at(0).text, QStringLiteral("All 6 series stayed under 4mm spread!"));
     EXPECT_EQ(pro.rows.at(1).figure, QStringLiteral("≤4mm"));
+}
+
+// TX Spread shows its group against the limit in place of the total (red only over it), discs by
+// the series' group without series totals, and faces without rings; the limit comes with the
+// attempt.
+TEST(TXSpreadTextsTest, TheScreenShowsTheGroupAgainstTheLimit)
+{
+    EXPECT_EQ(TXSpreadProgramme::spreadLine(31.24, 30.0), QStringLiteral("31.2 / 30mm"));
+    EXPECT_EQ(TXSpreadProgramme::spreadLine(0.0, std::nullopt), QStringLiteral("0.0 / 0mm"));
+
+    const ProgrammeDisplay before = TXSpreadProgramme::display(std::nullopt, 0.0);
+    EXPECT_EQ(before.scoreLine, QStringLiteral("0.0 / 0mm"));
+    EXPECT_EQ(before.scoreTone, ProgrammeDisplay::Tone::plain) << "never red without an attempt";
+    EXPECT_TRUE(before.compactScoreLine);
+    EXPECT_EQ(before.caption, QStringLiteral("Spread / Threshold"));
+    EXPECT_EQ(before.cells.kind, CellMarking::Kind::groupDiscs);
+    EXPECT_FALSE(before.cells.spreadThreshold);
+    EXPECT_FALSE(before.rings);
+    EXPECT_FALSE(before.seriesTotals);
+
+    const ProgrammeDisplay over = TXSpreadProgramme::display(30.0, 31.24);
+    EXPECT_EQ(over.scoreLine, QStringLiteral("31.2 / 30mm"));
+    EXPECT_EQ(over.scoreTone, ProgrammeDisplay::Tone::bad);
+    EXPECT_EQ(over.cells.spreadThreshold, 30.0);
+    EXPECT_EQ(TXSpreadProgramme::display(30.0, 30.0).scoreTone, ProgrammeDisplay::Tone::plain) << "at the limit is not over it";
+}
+
+// Rediz Id's caption: the target in the score form shown, orange until reached, then green.
+TEST(CatchMeTextsTest, TheHeaderCaptionsTheTargetInEachScoreForm)
+{
+    EXPECT_EQ(CatchMeTexts::targetCaption(628.0, true), QStringLiteral("Target: 628.0"));
+    EXPECT_EQ(CatchMeTexts::targetCaption(628.7, false), QStringLiteral("Target: 628")) << "the whole part";
+    const ProgrammeDisplay chasing = CatchMeProgramme::display(628.7, false);
+    EXPECT_EQ(chasing.caption, QStringLiteral("Target: 628.7"));
+    EXPECT_EQ(chasing.integerCaption, QStringLiteral("Target: 628"));
+    EXPECT_EQ(chasing.captionTone, ProgrammeDisplay::Tone::warning);
+    EXPECT_TRUE(chasing.captionBold);
+    EXPECT_FALSE(chasing.scoreLine) << "the running total stays";
+    EXPECT_EQ(chasing.cells, CellMarking{});
+    EXPECT_EQ(CatchMeProgramme::display(628.7, true).captionTone, ProgrammeDisplay::Tone::good);
+}
+
+// The playback cover counts the virtual shots; the prompt shows their total against the target and
+// the shots to catch up, only with an attempt; START takes the prompt down and hands over.
+TEST(CatchMeTextsTest, TheCoversShowThePlaybackThenTheChallengeUntilStart)
+{
+    EXPECT_EQ(CatchMeTexts::challengeScore(312.6, 628.0, EventType::airRifle10m), QStringLiteral("312.6 / 628.0"));
+    EXPECT_EQ(CatchMeTexts::challengeScore(312.6, 628.0, EventType::airPistol10m), QStringLiteral("312 / 628"));
+    EXPECT_EQ(CatchMeTexts::shotsToCatchUp(30), QStringLiteral("30 shots to catch up"));
+    EXPECT_EQ(CatchMeTexts::playbackShot(1, 30), QStringLiteral("Shot 1 of 30"));
+
+    CatchMeOverlays covers;
+    covers.setAwaitingStart(true);
+    EXPECT_FALSE(covers.challengeVisible()) << "no attempt, no prompt";
+    EXPECT_EQ(covers.shotsToFire(), 0);
+    EXPECT_EQ(covers.catchUpText(), QString());
+    covers.setAwaitingStart(false);
+
+    covers.setAttempt(CatchMeOverlays::Attempt{628.0, 30, 312.6, EventType::airPistol10m});
+    covers.setPlaying(true);
+    covers.setPlaybackShot(1);
+    EXPECT_TRUE(covers.playbackVisible());
+    EXPECT_TRUE(covers.holdsTarget());
+    EXPECT_EQ(covers.playbackShotText(), QStringLiteral("Shot 1 of 30"));
+    covers.setPlaybackShot(2);
+    EXPECT_EQ(covers.playbackShotText(), QStringLiteral("Shot 2 of 30"));
+
+    covers.setAwaitingStart(true);
+    covers.setPlaying(false);
+    EXPECT_FALSE(covers.playbackVisible());
+    ASSERT_TRUE(covers.challengeVisible());
+    EXPECT_TRUE(covers.holdsTarget());
+    EXPECT_EQ(covers.challengeScoreText(), QStringLiteral("312 / 628"));
+    EXPECT_EQ(covers.catchUpText(), QStringLiteral("30 shots to catch up"));
+    EXPECT_EQ(covers.shotsToFire(), 30);
+
+    QSignalSpy started(&covers, &CatchMeOverlays::challengeStarted);
+    covers.startChallenge();
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_FALSE(covers.challengeVisible());
+    EXPECT_FALSE(covers.holdsTarget());
 }
 
 TEST(StageScreenTextsTest, WinRatesAgesAndRemarks)

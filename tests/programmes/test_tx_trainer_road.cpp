@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStatusBadge")) != nullptr; }));
         EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStageText"))->property("text").toString(), QStringLiteral("BEGINNER"));
         EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStreakText"))->property("text").toString(), QStringLiteral("0/1"));
-        EXPECT_EQ(allNamed(window, QStringLiteral("txTrainerStatusSlot")).size(), 1);
+        EXPECT_EQ(allNamed(window, QStringLiteral("headerBadgeSlot")).size(), 1);
     }
 
     void fire(QPointF at)

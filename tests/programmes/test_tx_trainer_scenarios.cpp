@@ -327,7 +327,7 @@ TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
     target.sendShot(kCentre, 0.0);
     ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 1; }));
     ASSERT_TRUE(programmeState()->opening()) << "the shot came before the attempt";
-    EXPECT_FALSE(state->header()->txTrainerStatusVisible());
+    EXPECT_FALSE(state->header()->badgeVisible());
     held->release();
     // The virtual clock stands still until the attempt is open, so the shot's wait cannot run out.
     ASSERT_TRUE(waitUntil([&] { return !programmeState()->opening(); }));
@@ -335,7 +335,7 @@ TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
     runTask(std::move(busy));
     EXPECT_EQ(attemptRow(QStringLiteral("successfulShots")).toInt(), 1);
     EXPECT_FALSE(result().shown());
-    EXPECT_TRUE(state->header()->txTrainerStatusVisible());
+    EXPECT_TRUE(state->header()->badgeVisible());
     EXPECT_EQ(programmeState()->badge()->streakText(), QStringLiteral("0/1"));
 }
 
@@ -447,7 +447,7 @@ TEST_F(TXTrainerScenarioTest, AResumeWhoseProgressCannotBeReadTouchesNoOtherShoo
     EXPECT_FALSE(service->session());
     EXPECT_FALSE(service->progress());
     EXPECT_FALSE(programmeState()->badge()->shown());
-    EXPECT_FALSE(state->header()->txTrainerStatusVisible());
+    EXPECT_FALSE(state->header()->badgeVisible());
 
     fire(1, kWide);
     ASSERT_TRUE(resultShows());

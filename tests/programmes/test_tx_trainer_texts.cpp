@@ -1,8 +1,11 @@
-// What the TX Trainer's badge and result dialogs say, from the values they are opened with.
+// What the TX Trainer's badge, result dialogs and scoring-screen figures say, from the values they
+// are opened with.
 
 #include "programmes/shared/stage_colors.h"
 #include "programmes/tx_trainer/tx_trainer_badge_state.h"
+#include "programmes/tx_trainer/tx_trainer_programme.h"
 #include "programmes/tx_trainer/tx_trainer_result_texts.h"
+#include "scoring_screen/programme_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,31 @@ TEST(TXTrainerResultTextsTest, WinTitlesScoresStreaksAndTheUnlock)
     }
     EXPECT_EQ(win(TXTrainerStage::amateur, progressAt(TXTrainerStage::amateur, 2), false, figures).closing,
               QStringLiteral("Consistency is the mother of mastery."));
+}
+
+// The header shows the threshold (one decimal place only for the 10 m air rifle) until the first
+// shot, then judges the last shot against it; the caption adds the champion's minimum total; the
+// grid's discs are judged by it, all red before the attempt is known; the badge comes with it.
+TEST(TXTrainerScreenTest, TheScreenJudgesEachShotAgainstTheAttemptsThreshold)
+{
+    EXPECT_EQ(TXTrainerProgramme::thresholdText(9.5, EventType::airRifle10m), QStringLiteral("≥9.5"));
+    EXPECT_EQ(TXTrainerProgramme::thresholdText(9.0, EventType::airPistol10m), QStringLiteral("≥9"));
+    EXPECT_EQ(TXTrainerProgramme::thresholdCaption(QStringLiteral("≥9"), 585), QStringLiteral("Min ≥9 + 585"));
+    EXPECT_EQ(TXTrainerProgramme::thresholdCaption(QStringLiteral("≥9"), std::nullopt), QStringLiteral("Min ≥9"));
+
+    const ProgrammeDisplay before = TXTrainerProgramme::display(std::nullopt);
+    EXPECT_EQ(before.cells.kind, CellMarking::Kind::passDiscs);
+    EXPECT_FALSE(before.cells.passThreshold);
+    EXPECT_FALSE(before.scoreLine);
+    EXPECT_TRUE(before.headerBadge.isEmpty());
+
+    const ProgrammeDisplay running = TXTrainerProgramme::display(TXTrainerProgramme::Figures{9.0, EventType::airPistol10m, 585});
+    EXPECT_EQ(running.scoreLine, QStringLiteral("≥9"));
+    EXPECT_EQ(running.lastShotThreshold, 9.0);
+    EXPECT_EQ(running.caption, QStringLiteral("Min ≥9 + 585"));
+    EXPECT_EQ(running.cells.passThreshold, 9.0);
+    EXPECT_FALSE(running.headerBadge.isEmpty());
+    EXPECT_TRUE(running.rings);
 }
 
 } // namespace

@@ -148,11 +148,16 @@ protected:
         return quick_view::atRest(*smoke);
     }
 
+    // The shown item of that name, else any: a hidden one of the object tree or, made by a
+    // Repeater (the parts' and the programme's overlays), of the item tree.
     QQuickItem *item(const char *name) const
     {
-        if (QQuickItem *shown = smoke->findShown(QString::fromLatin1(name)))
+        const QString objectName = QString::fromLatin1(name);
+        if (QQuickItem *shown = smoke->findShown(objectName))
             return shown;
-        return qobject_cast<QQuickItem *>(smoke->find(QString::fromLatin1(name)));
+        if (auto *found = qobject_cast<QQuickItem *>(smoke->find(objectName)))
+            return found;
+        return quick_view::findItem(smoke->window()->contentItem(), objectName);
     }
 
     void expectNoProblems() const

@@ -165,28 +165,28 @@ TEST_F(FinalsWiringTest, AZeroShotArrivingAfterTheScreenClosedIsIgnored)
 TEST_F(FinalsWiringTest, VoDoriduStandingsShowOnceInEachBreakThatFollowsASeries)
 {
     HomeScreenState &s = make(configFor(MatchMode::txFinalsComp));
-    const ProgrammeModes &programmes = *s.programme();
+    const auto standings = [](HomeScreenState &screen) { return screen.programme()->state()->property("standingsShown").toInt(); };
     finals().skipFinalsSighting();
     seconds(10);
     for (int i = 0; i < 5; ++i)
         fire(10.0);
-    EXPECT_EQ(programmes.txFinalsLeaderboardCount(), 1) << "series break after series 1";
+    EXPECT_EQ(standings(s), 1) << "series break after series 1";
     seconds(70);
     for (int i = 0; i < 5; ++i)
         fire(10.0);
-    EXPECT_EQ(programmes.txFinalsLeaderboardCount(), 2) << "stage break after series 2";
+    EXPECT_EQ(standings(s), 2) << "stage break after series 2";
     seconds(70);
     fire(10.0);
-    EXPECT_EQ(programmes.txFinalsLeaderboardCount(), 2) << "none between the two shots of a series";
+    EXPECT_EQ(standings(s), 2) << "none between the two shots of a series";
     seconds(40);
     fire(10.0);
-    EXPECT_EQ(programmes.txFinalsLeaderboardCount(), 3) << "the break after an elimination series";
+    EXPECT_EQ(standings(s), 3) << "the break after an elimination series";
 
     // A series 1 whose time runs out goes straight to LOAD and shows none.
     HomeScreenState &timedOut = make(configFor(MatchMode::txFinalsComp));
     finals().skipFinalsSighting();
     seconds(10 + 250);
-    EXPECT_EQ(timedOut.programme()->txFinalsLeaderboardCount(), 0);
+    EXPECT_EQ(standings(timedOut), 0);
 }
 
 TEST_F(FinalsWiringTest, AThreePositionsFinalRunsItsOwnControllerBesideAnIdleTenMetreOne)

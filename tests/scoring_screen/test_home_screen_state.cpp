@@ -80,8 +80,7 @@ TEST_F(HomeScreenStateTest, ANewMatchGetsASessionAResumeRecordAndItsProgrammeFla
     EXPECT_TRUE(flow.hasUnsavedChanges());
     ASSERT_TRUE(flow.sessionMetadata());
     EXPECT_EQ(flow.sessionMetadata()->id, flow.sessionId() + QStringLiteral("_meta"));
-    EXPECT_TRUE(s.programme()->isTXTrainerMode());
-    EXPECT_FALSE(s.programme()->isShadowMatchMode());
+    EXPECT_EQ(s.programme()->activeMode(), MatchMode::txAcademy);
     EXPECT_FALSE(flow.showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] ZA Rezoruvevi mode detected via RO Devuzir")));
 
@@ -226,6 +225,7 @@ public:
     void dispose() override { m_notes << QStringLiteral("dispose"); }
     QObject *state() const override { return &m_state; }
     QUrl panel() const override { return QUrl(QStringLiteral("qrc:/Test/NotingPanel.qml")); }
+    QList<QUrl> overlays() const override { return {QUrl(QStringLiteral("qrc:/Test/NotingCover.qml"))}; }
 
 private:
     QStringList &m_notes;
@@ -252,10 +252,9 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
     state->initState();
     EXPECT_EQ(notes, QStringList{QStringLiteral("start")});
     EXPECT_EQ(programme.activeMode(), MatchMode::rankMe);
-    EXPECT_TRUE(programme.isRankMeMode());
-    EXPECT_FALSE(programme.isTXTrainerMode());
     EXPECT_EQ(programme.state(), &programmeState);
     EXPECT_EQ(programme.panel(), QUrl(QStringLiteral("qrc:/Test/NotingPanel.qml")));
+    EXPECT_EQ(programme.overlays(), QList<QUrl>{QUrl(QStringLiteral("qrc:/Test/NotingCover.qml"))});
     state->dispose();
     EXPECT_EQ(notes, (QStringList{QStringLiteral("start"), QStringLiteral("dispose")}));
 
@@ -265,8 +264,8 @@ TEST_F(HomeScreenStateTest, TheSessionsModePicksItsRegisteredProgrammeWhichStart
                                                       .store = &store, .transports = &network, .programmes = &registry}));
     state->initState();
     EXPECT_FALSE(state->programme()->activeMode());
-    EXPECT_FALSE(state->programme()->isShadowMatchMode());
     EXPECT_EQ(state->programme()->state(), nullptr);
+    EXPECT_TRUE(state->programme()->overlays().isEmpty());
     EXPECT_NE(dynamic_cast<PlainMatch *>(&state->matchFlow()->programme()), nullptr);
     state.reset(); // before the notes go
 }

@@ -399,11 +399,6 @@ TEST_F(PlayerSettingsTest, TheLedAndPaperPanelsSaveIntoThePlayersHardwareColumn)
         EXPECT_EQ(state->currentPlayer()->hardwarePreferences, c.expected);
     }
 
-    // While the developer shot simulator fires, the LED action stops it and opens nothing.
-    state->programme()->setDevToolFiring(true);
-    EXPECT_FALSE(settings().showLEDControlsModal());
-    EXPECT_FALSE(state->programme()->isDevToolFiring());
-    EXPECT_EQ(requested.count(), 1);
 }
 
 TEST_F(PlayerSettingsTest, SavesThatUpdateNoRowAreReportedAsFailuresAndChangeNothing)

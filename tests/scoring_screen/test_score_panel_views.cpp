@@ -4,10 +4,10 @@
 
 #include "feed_25m.h"
 #include "home_screen_view_fixture.h"
+#include "ten_drill_programme.h"
 
 #include "match/finals_3p_controller.h"
 #include "match/finals_controller.h"
-#include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
@@ -115,13 +115,17 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         ASSERT_TRUE(atRest()); // the switches' own animations end before their window goes
     }
 
-    // TX Spread keeps only Analysis, and shows the spread against its threshold.
+    // TX Spread keeps only Analysis; a programme's compact line (the spread against its threshold)
+    // takes the total's place.
     HomeScreenState &spread = make(configFor(MatchMode::txSpread, EventType::airPistol10m));
     show(QSize(400, 800), false);
     EXPECT_FALSE(item("decimalSwitch")->isVisible());
     EXPECT_FALSE(item("totalsSwitch")->isVisible());
     EXPECT_TRUE(item("analysisSwitch")->isVisible());
-    spread.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.2});
+    spread.programme()->setDisplay({.scoreLine = QStringLiteral("31.2 / 30mm"),
+                                    .scoreTone = ProgrammeDisplay::Tone::bad,
+                                    .compactScoreLine = true,
+                                    .caption = QStringLiteral("Spread / Threshold")});
     ASSERT_TRUE(atRest());
     EXPECT_EQ(text("totalText"), QStringLiteral("31.2 / 30mm"));
     EXPECT_EQ(text("scoreCaption"), QStringLiteral("Spread / Threshold"));
@@ -235,36 +239,47 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     expectNoProblems();
 }
 
-TEST_F(ScorePanelViewsTest, TheRedizIdCoversShowThePlaybackThenTheChallengeUntilStart)
+// A programme of the tests' own, registered with its one line, reaches the screen through the
+// programme's slots alone: its figure in the header, the colours of the grid's cells, its banner
+// over the screen.
+TEST_F(ScorePanelViewsTest, ATestProgrammeRegisteredWithOneLineReachesTheScreenThroughItsSlots)
 {
+    ProgrammeRegistry registry;
+    addTenDrillProgramme(registry);
+    programmes = &registry;
     for (QSize size : kSizes) {
         SCOPED_TRACE(sizeName(size).toStdString());
-        HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
+        MatchConfig config = configFor(MatchMode::practice, EventType::airRifle10m);
+        config.includeSightingTime = false;
+        HomeScreenState &s = make(config);
         show(size, false);
-        ProgrammeModes &programmes = *s.programme();
-        programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
-        programmes.setPlayingVirtualShots(true);
-        programmes.setCatchMePlaybackShot(1);
-        ASSERT_TRUE(atRest());
-        ASSERT_TRUE(item("catchMePlaybackOverlay")->isVisible());
-        EXPECT_EQ(text("playbackShotText"), QStringLiteral("Shot 1 of 30"));
-        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
-        screenshot(QStringLiteral("catchme-playback-%1").arg(sizeName(size)));
+        EXPECT_EQ(text("totalText"), QStringLiteral("Tens: 0 / 0"));
+        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Ten drill"));
+        ASSERT_NE(item("tenDrillBanner"), nullptr) << smoke->problems().join(u'\n').toStdString();
+        EXPECT_FALSE(item("tenDrillBanner")->isVisible());
 
-        programmes.setPlayingVirtualShots(false);
-        programmes.setAwaitingChallengeStart(true);
-        s.matchFlow()->setPaused(true);
+        fireShots(1, 10.4);
+        fireShots(1, 9.8);
+        fireShots(1, 10.0);
         ASSERT_TRUE(atRest());
-        EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
-        ASSERT_TRUE(item("catchMeChallengeSetOverlay")->isVisible());
-        EXPECT_EQ(text("challengeScoreText"), QStringLiteral("312.6 / 628.0"));
-        EXPECT_EQ(text("catchUpText"), QStringLiteral("30 shots to catch up"));
-        expectInside({"challengeStartButton"});
-        screenshot(QStringLiteral("catchme-challenge-%1").arg(sizeName(size)));
-        click(item("challengeStartButton"));
-        EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
-        EXPECT_FALSE(s.matchFlow()->isPaused());
-        EXPECT_EQ(text("scoreCaption"), QStringLiteral("Target: 628.0"));
+        EXPECT_EQ(text("totalText"), QStringLiteral("Tens: 2 / 3"));
+        SeriesGridModel &grid = *s.scoreSheet()->grid();
+        const QVariantList cells = grid.data(grid.index(0), SeriesGridModel::CellsRole).toList();
+        const auto colour = [&](int i) { return cells.at(i).toMap().value(QStringLiteral("background")).value<QColor>(); };
+        const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
+        EXPECT_EQ(cells.at(0).toMap().value(QStringLiteral("kind")).toInt(), int(SeriesGridModel::CellKind::Disc));
+        EXPECT_EQ(colour(0), green);
+        EXPECT_EQ(colour(1), red);
+        EXPECT_EQ(colour(2), green) << "a ten from 10.0";
+        screenshot(QStringLiteral("ten-drill-%1").arg(sizeName(size)));
+
+        fireShots(2, 10.2);
+        ASSERT_TRUE(atRest());
+        ASSERT_TRUE(item("tenDrillBanner")->isVisible());
+        EXPECT_EQ(text("tenDrillBannerText"), QStringLiteral("Drill done: 4 tens in 5"));
+        EXPECT_EQ(s.header()->scoreTone(), ScoringHeader::Tone::Good);
+        expectInside({"tenDrillBanner"});
+        screenshot(QStringLiteral("ten-drill-done-%1").arg(sizeName(size)));
         expectNoProblems();
     }
 }

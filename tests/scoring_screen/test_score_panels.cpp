@@ -9,7 +9,6 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
-#include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/home_screen_state.h"
@@ -72,7 +71,7 @@ TEST(ScorePanelTexts, TheTwentyFiveMetreChipsReadAsTheTargetReports)
     EXPECT_EQ(PanelTexts::shotsChip25m(0), QStringLiteral("0/5"));
 }
 
-TEST(ScorePanelTexts, TheHeaderAndTheProgrammesFiguresTakeTheirFormsByEventAndScoreForm)
+TEST(ScorePanelTexts, TheHeaderFiguresTakeTheirFormsByScoreForm)
 {
     EXPECT_EQ(PanelTexts::headerTotal(true, 612.44, 571), QStringLiteral("612.4"));
     EXPECT_EQ(PanelTexts::headerTotal(false, 612.44, 571), QStringLiteral("571"));
@@ -80,20 +79,8 @@ TEST(ScorePanelTexts, TheHeaderAndTheProgrammesFiguresTakeTheirFormsByEventAndSc
     EXPECT_EQ(PanelTexts::shotsProgress(60, 48), QStringLiteral("Shots: 12/60"));
     EXPECT_EQ(PanelTexts::followThroughLabel(true, 4), QStringLiteral("FT 4s"));
     EXPECT_EQ(PanelTexts::followThroughLabel(false, 4), QStringLiteral("FT "));
-
-    EXPECT_EQ(PanelTexts::spreadLine(31.24, 30.0), QStringLiteral("31.2 / 30mm"));
-    EXPECT_EQ(PanelTexts::spreadLine(0.0, std::nullopt), QStringLiteral("0.0 / 0mm"));
-    EXPECT_EQ(PanelTexts::catchMeTargetCaption(628.0, true), QStringLiteral("Target: 628.0"));
-    EXPECT_EQ(PanelTexts::catchMeTargetCaption(628.7, false), QStringLiteral("Target: 628")) << "the whole part";
-    EXPECT_EQ(PanelTexts::txTrainerThreshold(9.5, EventType::airRifle10m), QStringLiteral("≥9.5"));
-    EXPECT_EQ(PanelTexts::txTrainerThreshold(9.0, EventType::airPistol10m), QStringLiteral("≥9"));
-    EXPECT_EQ(PanelTexts::txTrainerCaption(QStringLiteral("≥9"), 585), QStringLiteral("Min ≥9 + 585"));
-    EXPECT_EQ(PanelTexts::txTrainerCaption(QStringLiteral("≥9"), std::nullopt), QStringLiteral("Min ≥9"));
-
-    EXPECT_EQ(PanelTexts::challengeScore(312.6, 628.0, EventType::airRifle10m), QStringLiteral("312.6 / 628.0"));
-    EXPECT_EQ(PanelTexts::challengeScore(312.6, 628.0, EventType::airPistol10m), QStringLiteral("312 / 628"));
-    EXPECT_EQ(PanelTexts::shotsToCatchUp(30), QStringLiteral("30 shots to catch up"));
-    EXPECT_EQ(PanelTexts::playbackShot(1, 30), QStringLiteral("Shot 1 of 30"));
+    EXPECT_EQ(PanelTexts::oneDecimal(9.0), QStringLiteral("9.0"));
+    EXPECT_EQ(PanelTexts::wholePart(628.7), QStringLiteral("628")) << "the fraction dropped, not rounded";
 }
 
 TEST(ScorePanelTexts, ATenMetreFinalsLineNamesOnlyTheSecondStageByTheControllersText)
@@ -307,53 +294,80 @@ TEST_F(ScorePanelStateTest, TheFollowThroughSwitchIsOfferedOnlyConnectedWithAPla
     EXPECT_FALSE(header.followThroughVisible()) << "disconnected";
 }
 
-TEST_F(ScorePanelStateTest, TheProgrammesFigureReplacesTheTotalInTXSpreadRedizIdAndTXTrainer)
+// Whatever a programme publishes replaces the header's own figures: a line of its own with its
+// tone, the last shot judged against a threshold, a caption in each score form, its badge. Which
+// switches and names a mode shows is the mode's.
+TEST_F(ScorePanelStateTest, TheProgrammesDisplayReplacesTheTotalAndItsCaptionInTheHeader)
 {
-    {
-        HomeScreenState &s = make(configFor(MatchMode::txSpread, EventType::airPistol10m));
-        ScoringHeader &header = *s.header();
-        EXPECT_FALSE(header.showScoreSwitches()) << "no Decimal or Totals switch in TX Spread";
-        EXPECT_EQ(header.scoreLine(), QStringLiteral("0.0 / 0mm"));
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "never red without a session";
-        EXPECT_TRUE(header.compactScoreLine());
-        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Spread / Threshold"));
-        s.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 31.24});
-        EXPECT_EQ(header.scoreLine(), QStringLiteral("31.2 / 30mm"));
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
-        s.programme()->setTXSpreadSession(TXSpreadFigures{30.0, 30.0});
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary) << "at the threshold is not over it";
-    }
-    {
-        HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
-        ScoringHeader &header = *s.header();
-        EXPECT_EQ(header.nameText(), QStringLiteral("Rediz Id"));
+    EXPECT_FALSE(make(configFor(MatchMode::txSpread, EventType::airPistol10m)).header()->showScoreSwitches())
+        << "no Decimal or Totals switch in TX Spread";
+    for (const auto &[mode, name] : {std::pair{MatchMode::catchMe, "Rediz Id"}, std::pair{MatchMode::txAcademy, "ZA Rezoruvevi"}}) {
+        ScoringHeader &header = *make(configFor(mode, EventType::airRifle10m)).header();
+        EXPECT_EQ(header.nameText(), QString::fromUtf8(name));
         EXPECT_FALSE(header.shotsVisible());
-        EXPECT_FALSE(header.catchMeTrackerVisible());
-        s.programme()->setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airRifle10m});
-        EXPECT_TRUE(header.catchMeTrackerVisible());
-        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Target: 628.0"));
-        EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Warning);
-        EXPECT_TRUE(header.captionBold());
-        s.programme()->setCatchMeTargetReached(true);
-        EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Good);
     }
-    {
-        HomeScreenState &s = make(configFor(MatchMode::txAcademy, EventType::airPistol10m));
-        ScoringHeader &header = *s.header();
-        EXPECT_EQ(header.nameText(), QStringLiteral("ZA Rezoruvevi"));
-        EXPECT_FALSE(header.shotsVisible());
-        EXPECT_FALSE(header.txTrainerStatusVisible());
-        s.programme()->setTXTrainerSession(TXTrainerFigures{9.0, EventType::airPistol10m, 585});
-        EXPECT_TRUE(header.txTrainerStatusVisible());
-        EXPECT_EQ(header.scoreLine(), QStringLiteral("≥9")) << "the threshold before the first shot";
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
-        EXPECT_EQ(header.scoreCaption(), QStringLiteral("Min ≥9 + 585"));
-        s.layout()->updateShotDisplay(hit(9.0));
-        EXPECT_EQ(header.scoreLine(), QStringLiteral("9.0"));
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Good) << "a shot at the threshold is green";
-        s.layout()->updateShotDisplay(hit(8.9));
-        EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
-    }
+
+    HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airRifle10m));
+    ScoringHeader &header = *s.header();
+    ProgrammeModes &programme = *s.programme();
+
+    // The last shot judged against a threshold, with the programme's badge under the name.
+    QSignalSpy badge(&header, &ScoringHeader::badgeChanged);
+    EXPECT_FALSE(header.badgeVisible());
+    programme.setDisplay({.scoreLine = QStringLiteral("≥9"),
+                          .lastShotThreshold = 9.0,
+                          .caption = QStringLiteral("Min ≥9 + 585"),
+                          .headerBadge = QUrl(QStringLiteral("qrc:/Badge.qml"))});
+    EXPECT_TRUE(header.badgeVisible());
+    EXPECT_EQ(badge.count(), 1);
+    EXPECT_EQ(programme.headerBadge(), QUrl(QStringLiteral("qrc:/Badge.qml")));
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("≥9")) << "the threshold before the first shot";
+    EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Min ≥9 + 585"));
+    s.layout()->updateShotDisplay(hit(9.0));
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("9.0"));
+    EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Good) << "a shot at the threshold is green";
+    s.layout()->updateShotDisplay(hit(8.9));
+    EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
+
+    // A line of the programme's own in place of the total, whatever is fired.
+    QSignalSpy score(&header, &ScoringHeader::scoreChanged);
+    programme.setDisplay({.scoreLine = QStringLiteral("31.2 / 30mm"),
+                          .scoreTone = ProgrammeDisplay::Tone::bad,
+                          .compactScoreLine = true,
+                          .caption = QStringLiteral("Spread / Threshold")});
+    EXPECT_EQ(score.count(), 1);
+    EXPECT_FALSE(header.badgeVisible());
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("31.2 / 30mm"));
+    EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Bad);
+    EXPECT_TRUE(header.compactScoreLine());
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Spread / Threshold"));
+    EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Secondary) << "a plain caption keeps the palette's colour";
+    fire(9.3);
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("31.2 / 30mm"));
+
+    // A caption in each score form, under the total in the form chosen.
+    programme.setDisplay({.caption = QStringLiteral("Target: 628.0"),
+                          .integerCaption = QStringLiteral("Target: 628"),
+                          .captionTone = ProgrammeDisplay::Tone::warning,
+                          .captionBold = true});
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("9.3"));
+    EXPECT_EQ(header.scoreTone(), ScoringHeader::Tone::Primary);
+    EXPECT_FALSE(header.compactScoreLine());
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Target: 628.0"));
+    EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Warning);
+    EXPECT_TRUE(header.captionBold());
+    header.setUseDecimal(false);
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("9"));
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Target: 628"));
+    header.setUseDecimal(true);
+
+    // Back to an ordinary match's.
+    programme.setDisplay({});
+    EXPECT_EQ(header.scoreLine(), QStringLiteral("9.3"));
+    EXPECT_EQ(header.scoreCaption(), QStringLiteral("Decimal"));
+    EXPECT_EQ(header.captionTone(), ScoringHeader::Tone::Secondary);
+    EXPECT_FALSE(header.captionBold());
 }
 
 TEST_F(ScorePanelStateTest, TheTimerBarEmptiesAtCompletionAndTheSightingToggleNeedsSightingShotsInTheSeries)
@@ -421,42 +435,3 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
     EXPECT_EQ(e.countdownColor(), QColor(0x7C3AED));
 }
 
-TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndStartHandsOverTheMatch)
-{
-    HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airPistol10m));
-    ProgrammeModes &programmes = *s.programme();
-    CatchMeOverlays &overlays = *s.catchMe();
-    programmes.setCatchMeSession(CatchMeFigures{628.0, 30, 312.6, EventType::airPistol10m});
-
-    programmes.setPlayingVirtualShots(true);
-    programmes.setCatchMePlaybackShot(1);
-    EXPECT_TRUE(overlays.playbackVisible());
-    EXPECT_EQ(overlays.playbackShotText(), QStringLiteral("Shot 1 of 30"));
-    programmes.setCatchMePlaybackShot(2);
-    EXPECT_EQ(overlays.playbackShotText(), QStringLiteral("Shot 2 of 30"));
-
-    programmes.setPlayingVirtualShots(false);
-    programmes.setAwaitingChallengeStart(true);
-    s.matchFlow()->setPaused(true);
-    EXPECT_FALSE(overlays.playbackVisible());
-    ASSERT_TRUE(overlays.challengeVisible());
-    EXPECT_EQ(overlays.challengeScoreText(), QStringLiteral("312 / 628"));
-    EXPECT_EQ(overlays.catchUpText(), QStringLiteral("30 shots to catch up"));
-
-    overlays.startChallenge();
-    EXPECT_FALSE(overlays.challengeVisible());
-    EXPECT_FALSE(programmes.awaitingChallengeStart());
-    EXPECT_FALSE(s.matchFlow()->isPaused());
-    EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 30 shots to catch up.")));
-    AppLogger::waitForPendingWrites();
-    EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(QStringLiteral("Shooter started — Challenge accepted, timer resumed")));
-}
-
-TEST_F(ScorePanelStateTest, WithoutARedizIdSessionThePromptIsNotDrawnAndStartCountsNoShots)
-{
-    HomeScreenState &s = make(configFor(MatchMode::catchMe, EventType::airRifle10m));
-    s.programme()->setAwaitingChallengeStart(true);
-    EXPECT_FALSE(s.catchMe()->challengeVisible());
-    s.catchMe()->startChallenge();
-    EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 0 shots to catch up.")));
-}

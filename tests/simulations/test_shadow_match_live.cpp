@@ -141,7 +141,7 @@ TEST_F(ShadowMatchLiveTest, ASixtyShotDuelFromTheWireRevealsEveryShotOwedAndHand
         HomeScreenState &screen = open(duelConfig(opponent));
         MatchFlow &flow = *screen.matchFlow();
         ProgrammeModes &programme = *screen.programme();
-        ASSERT_TRUE(programme.isShadowMatchMode());
+        ASSERT_EQ(programme.activeMode(), MatchMode::shadowMatch);
         ASSERT_NE(duel(), nullptr);
         EXPECT_TRUE(duel()->started());
         EXPECT_EQ(programme.panel().fileName(), QStringLiteral("ShadowMatchDuelPanel.qml"));

@@ -2,8 +2,11 @@
 
 #include "core/app_logger.h"
 #include "scoring_screen/log_category.h"
-#include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+
+#include <QObject>
+
+#include <memory>
 
 namespace {
 
@@ -40,28 +43,6 @@ private:
     bool m_completesAfterLastShot;
 };
 
-// Rediz Id: while its virtual shots play or its Challenge Set prompt waits, only virtual shots
-// pass, and a shot does not resume the held clock.
-class CatchMeStandIn final : public StandInProgramme
-{
-public:
-    explicit CatchMeStandIn(ProgrammeModes &screen)
-        : StandInProgramme(QStringLiteral("Rediz Id mode detected"),
-                           withoutCertificate(QStringLiteral("Rediz Id mode: Skipping auto-certificate timer"))),
-          m_screen(screen)
-    {
-    }
-
-    bool admitsShot(const ShotSource &source) const override
-    {
-        return !m_screen.virtualPlaybackActive() || source.isVirtualShot;
-    }
-    bool holdsMatchClock() const override { return m_screen.virtualPlaybackActive(); }
-
-private:
-    ProgrammeModes &m_screen;
-};
-
 // Rozozi Deziv completes after the hooks of its last shot, or by the fallback without one.
 class ShadowMatchStandIn final : public StandInProgramme
 {
@@ -86,19 +67,25 @@ public:
     }
 };
 
-// VO Doridu's standings follow each series of its final.
+// VO Doridu's standings follow each series of its final: its state counts them
+// (standingsShown).
 class TXFinalsCompStandIn final : public StandInProgramme
 {
 public:
-    explicit TXFinalsCompStandIn(ProgrammeModes &screen)
-        : StandInProgramme(QStringLiteral("VO Doridu Competition mode detected"), competitionView()), m_screen(screen)
+    TXFinalsCompStandIn() : StandInProgramme(QStringLiteral("VO Doridu Competition mode detected"), competitionView())
     {
+        m_state->setProperty(kStandingsShown, 0);
     }
 
-    void seriesCompleted(int) override { m_screen.showTXFinalsLeaderboardPopup(); }
+    void seriesCompleted(int) override
+    {
+        m_state->setProperty(kStandingsShown, m_state->property(kStandingsShown).toInt() + 1);
+    }
+    QObject *state() const override { return m_state.get(); }
 
 private:
-    ProgrammeModes &m_screen;
+    static constexpr const char *kStandingsShown = "standingsShown";
+    std::unique_ptr<QObject> m_state = std::make_unique<QObject>();
 };
 
 template <typename... Args>
@@ -116,12 +103,12 @@ void addStandInProgrammes(ProgrammeRegistry &registry)
                        withoutCertificate(QStringLiteral("ZA Rezoruvevi mode: Skipping auto-certificate timer")), true));
     registry.add(MatchMode::txSpread, plain(QStringLiteral("TX Spread mode detected"), MatchCompleteView{}));
     registry.add(MatchMode::catchMe,
-                 [](const ProgrammeContext &context) { return std::make_unique<CatchMeStandIn>(context.screen); });
+                 plain(QStringLiteral("Rediz Id mode detected"),
+                       withoutCertificate(QStringLiteral("Rediz Id mode: Skipping auto-certificate timer"))));
     registry.add(MatchMode::shadowMatch, [](const ProgrammeContext &) { return std::make_unique<ShadowMatchStandIn>(); });
     registry.add(MatchMode::championshipSim, plain(QStringLiteral("Vozuzaveduve Voz mode detected"), competitionView()));
     registry.add(MatchMode::rankMe, plain(QStringLiteral("Zuda Ra mode detected"), competitionView()));
-    registry.add(MatchMode::txFinalsComp,
-                 [](const ProgrammeContext &context) { return std::make_unique<TXFinalsCompStandIn>(context.screen); });
+    registry.add(MatchMode::txFinalsComp, [](const ProgrammeContext &) { return std::make_unique<TXFinalsCompStandIn>(); });
 }
 
 const ProgrammeRegistry &standInProgrammes()

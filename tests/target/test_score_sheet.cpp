@@ -153,11 +153,10 @@ TEST_F(Grid, OneNewShotChangesOneCard)
     EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("10")); // integer display
 }
 
-TEST_F(Grid, CatchMeColoursAgainstTheRequiredAverage)
+TEST_F(Grid, ScoresAreTintedAgainstARequiredAverage)
 {
     SeriesGridOptions options;
-    options.isCatchMeMode = true;
-    options.catchMeRequiredAverage = 9.5;
+    options.cells.requiredAverage = 9.5;
     options.showDecimal = true;
     grid.setOptions(options);
     grid.setSeries({sheetSeries(0, {10.0, 9.0, 8.9, 10.3})});
@@ -169,11 +168,10 @@ TEST_F(Grid, CatchMeColoursAgainstTheRequiredAverage)
     EXPECT_EQ(cellColour(grid, 0, 3).alpha(), 255); // a high ten at full strength
 }
 
-TEST_F(Grid, TXSpreadDiscsTurnRedOnceTheGroupIsTooWide)
+TEST_F(Grid, GroupDiscsTurnRedOnceTheGroupIsTooWide)
 {
     SeriesGridOptions options;
-    options.isTXSpreadMode = true;
-    options.spreadThreshold = 8.0;
+    options.cells = {.kind = CellMarking::Kind::groupDiscs, .spreadThreshold = 8.0};
     grid.setOptions(options);
     Series series(0, QStringLiteral("a"));
     series.shots = {sheetShot(9, 0, 0), sheetShot(9, 5, 0), sheetShot(9, 12, 0)};
@@ -185,27 +183,26 @@ TEST_F(Grid, TXSpreadDiscsTurnRedOnceTheGroupIsTooWide)
     EXPECT_EQ(cellColour(grid, 0, 2), red);   // 12 mm
 }
 
-TEST_F(Grid, TXTrainerPassesByStageAndEvent)
+TEST_F(Grid, PassDiscsAreJudgedAgainstTheThresholdInTheScoreFormShown)
 {
     SeriesGridOptions options;
-    options.isTXTrainerMode = true;
+    options.cells = {.kind = CellMarking::Kind::passDiscs, .passThreshold = 8.0};
     options.eventType = EventType::airPistol10m;
-    options.txTrainerStageName = QStringLiteral("aMaTeUr");
     grid.setOptions(options);
     grid.setSeries({sheetSeries(0, {8.9, 7.9})});
     const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36);
-    EXPECT_EQ(cellColour(grid, 0, 0), green); // integer 8 passes the amateur threshold 8
+    EXPECT_EQ(cellKind(grid, 0, 0), int(SeriesGridModel::CellKind::Disc));
+    EXPECT_EQ(cellColour(grid, 0, 0), green); // integer 8 passes the threshold 8
     EXPECT_EQ(cellColour(grid, 0, 1), red);
-    options.txTrainerStageName.reset();
+    options.cells.passThreshold.reset();
     grid.setOptions(options);
-    EXPECT_EQ(cellColour(grid, 0, 0), red); // no stage: every disc red
-    // A running attempt's own threshold decides, whatever the stage name says.
-    options.passThreshold = 7.0;
+    EXPECT_EQ(cellColour(grid, 0, 0), red); // no threshold: every disc red
+    options.cells.passThreshold = 7.0;
     grid.setOptions(options);
     EXPECT_EQ(cellColour(grid, 0, 0), green);
     EXPECT_EQ(cellColour(grid, 0, 1), green); // integer 7
     options.showDecimal = true;
-    options.passThreshold = 8.0;
+    options.cells.passThreshold = 8.0;
     grid.setOptions(options);
     EXPECT_EQ(cellColour(grid, 0, 0), green); // 8.9
     EXPECT_EQ(cellColour(grid, 0, 1), red);   // 7.9
@@ -215,8 +212,7 @@ TEST_F(Grid, TXTrainerPassesByStageAndEvent)
 TEST_F(Grid, RevealsAreOwnedByOneCellAndEndAfterFiveSeconds)
 {
     SeriesGridOptions options;
-    options.isTXTrainerMode = true;
-    options.txTrainerStageName = QStringLiteral("pro");
+    options.cells = {.kind = CellMarking::Kind::passDiscs, .passThreshold = 9.0};
     options.showSightingShots = true;
     grid.setOptions(options);
     grid.setSeries({sheetSeries(0, {9.5}, {10.4})});
@@ -250,7 +246,7 @@ TEST(GridDisposal, LeavesNoTimerRunning)
     {
         SeriesGridModel grid(clock);
         SeriesGridOptions options;
-        options.isTXSpreadMode = true;
+        options.cells.kind = CellMarking::Kind::groupDiscs;
         grid.setOptions(options);
         grid.setSeries({sheetSeries(0, {9.5})});
         grid.toggleReveal(QStringLiteral("0_0"));

@@ -147,9 +147,8 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
             screenshotPath(QStringLiteral("series_grid_%1x%2.png").arg(size.width()).arg(size.height())));
     }
 
-    // TX Trainer: a tap on a disc shows its score; the sighting cell beside it stays hidden.
-    options.isTXTrainerMode = true;
-    options.txTrainerStageName = QStringLiteral("pro");
+    // Pass discs: a tap on a disc shows its score; the sighting cell beside it stays hidden.
+    options.cells = {.kind = CellMarking::Kind::passDiscs, .passThreshold = 9.0};
     grid.setOptions(options);
     QmlSmoke smoke;
     smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), QSize(1280, 800),

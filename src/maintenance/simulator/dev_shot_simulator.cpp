@@ -1,13 +1,23 @@
 #include "maintenance/simulator/dev_shot_simulator.h"
 
 #include "core/clock.h"
-#include "data/programme_stages.h"
 #include "maintenance/log_category.h"
 #include "rules/target_scorer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+namespace {
+
+// How far from the centre one ring takes a simulated shot before it is scored on the event's
+// face: 2.5 mm on the air rifle's face, 8 mm on every other. The aim only; the score is the face's.
+double aimRingStep(EventType event)
+{
+    return event == EventType::airRifle10m ? 2.5 : 8.0;
+}
+
+} // namespace
 
 std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings, double target, RandomSource &dice)
 {
@@ -55,7 +65,7 @@ std::optional<QList<double>> buildScoreDistribution(int count, QList<int> rings,
 
 Shot makeDevToolShot(const TargetScorer &scorer, EventType event, double low, double high, int index, RandomSource &dice)
 {
-    const double ringStep = CatchMeStageExtension::get10Radius(CatchMeStage{}, event);
+    const double ringStep = aimRingStep(event);
     Shot shot;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const double u1 = dice.uniform();

@@ -35,7 +35,8 @@ void CatchMeTrackerState::show(const std::optional<CatchMeTexts::Tracker> &track
 }
 
 CatchMeProgrammeState::CatchMeProgrammeState(QObject *parent)
-    : QObject(parent), m_tracker(new CatchMeTrackerState(this)), m_result(new TXTrainerResultDialogState(this))
+    : QObject(parent), m_tracker(new CatchMeTrackerState(this)), m_result(new TXTrainerResultDialogState(this)),
+      m_overlays(new CatchMeOverlays(this))
 {
 }
 
@@ -47,11 +48,26 @@ CatchMeProgramme::CatchMeProgramme(CatchMeService &service, RandomSource &random
     QObject::connect(m_state->result(), &TXTrainerResultDialogState::acknowledged, m_state.get(),
                      [this] { m_screen.leaveScreen(); });
     QObject::connect(&m_service, &CatchMeService::sessionChanged, m_state.get(), [this] { publish(); });
+    QObject::connect(m_state->overlays(), &CatchMeOverlays::challengeStarted, m_state.get(), [this] { startChallenge(); });
 }
 
 QUrl CatchMeProgramme::panel() const
 {
     return QUrl(QStringLiteral("qrc:/Tarvex/Programmes/rediz_id/qml/CatchMePanel.qml"));
+}
+
+QList<QUrl> CatchMeProgramme::overlays() const
+{
+    return {QUrl(QStringLiteral("qrc:/Tarvex/Programmes/rediz_id/qml/CatchMePlaybackOverlay.qml")),
+            QUrl(QStringLiteral("qrc:/Tarvex/Programmes/rediz_id/qml/CatchMeChallengeSetOverlay.qml"))};
+}
+
+ProgrammeDisplay CatchMeProgramme::display(double targetScore, bool targetReached)
+{
+    return {.caption = CatchMeTexts::targetCaption(targetScore, true),
+            .integerCaption = CatchMeTexts::targetCaption(targetScore, false),
+            .captionTone = targetReached ? ProgrammeDisplay::Tone::good : ProgrammeDisplay::Tone::warning,
+            .captionBold = true};
 }
 
 MatchCompleteView CatchMeProgramme::matchCompleteView() const
@@ -77,13 +93,24 @@ void CatchMeProgramme::publish()
         return;
     if (!attemptOpen()) {
         m_state->tracker()->show(std::nullopt);
-        m_screen.setCatchMeSession(std::nullopt);
+        m_state->overlays()->setAttempt(std::nullopt);
+        m_screen.setDisplay({});
         return;
     }
     const CatchMeSession &attempt = *m_service.session();
     m_state->tracker()->show(CatchMeTexts::tracker(attempt));
-    m_screen.setCatchMeSession(
-        CatchMeFigures{attempt.targetScore, attempt.virtualShotCount, attempt.virtualTotalAll(), attempt.eventType});
+    m_state->overlays()->setAttempt(CatchMeOverlays::Attempt{attempt.targetScore, attempt.virtualShotCount,
+                                                             attempt.virtualTotalAll(), attempt.eventType});
+    m_screen.setDisplay(display(attempt.targetScore, m_targetReached));
+}
+
+void CatchMeProgramme::startChallenge()
+{
+    // The prompt has gone; the clock runs in the same step, then the log lines.
+    m_match.setPaused(false);
+    m_log.addMessage(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(m_state->overlays()->shotsToFire()));
+    AppLogger::log(QStringLiteral("Shooter started — Challenge accepted, timer resumed"),
+                   {.tag = QStringLiteral("HomeScreen")});
 }
 
 QCoro::Task<> CatchMeProgramme::openAttempt(Player player, EventType event)
@@ -113,19 +140,19 @@ QCoro::Task<> CatchMeProgramme::openAttempt(Player player, EventType event)
     publish();
     log(QStringLiteral("Rediz Id mode initialization complete. Virtual shots: %1, Target reached: %2")
             .arg(m_virtualShots.size())
-            .arg(m_screen.catchMeTargetReached() ? QStringLiteral("true") : QStringLiteral("false")));
+            .arg(m_targetReached ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 bool CatchMeProgramme::admitsShot(const ShotSource &source) const
 {
     if (source.isVirtualShot)
         return true;
-    return !m_playbackPending && !m_screen.virtualPlaybackActive();
+    return !m_playbackPending && !m_state->overlays()->holdsTarget();
 }
 
 bool CatchMeProgramme::holdsMatchClock() const
 {
-    return m_playbackPending || m_screen.isPlayingVirtualShots();
+    return m_playbackPending || m_state->overlays()->playing();
 }
 
 bool CatchMeProgramme::sightingEnded()
@@ -152,13 +179,14 @@ QCoro::Task<> CatchMeProgramme::playVirtualShots()
         m_playbackPending = false;
         co_return;
     }
-    m_screen.setCatchMePlaybackShot(0);
-    m_screen.setPlayingVirtualShots(true);
+    CatchMeOverlays &covers = *m_state->overlays();
+    covers.setPlaybackShot(0);
+    covers.setPlaying(true);
     m_playbackPending = false;
     log(QStringLiteral("Starting virtual shot playback: %1 shots").arg(n));
     bool interrupted = false;
     for (int i = 0; i < n && !interrupted; ++i) {
-        m_screen.setCatchMePlaybackShot(i + 1);
+        covers.setPlaybackShot(i + 1);
         co_await Clock::instance().sleep(kVirtualShotIntervalMs);
         if (!*alive || m_disposed) {
             interrupted = true;
@@ -187,13 +215,13 @@ QCoro::Task<> CatchMeProgramme::playVirtualShots()
     }
     if (interrupted) {
         if (*alive)
-            m_screen.setPlayingVirtualShots(false);
+            covers.setPlaying(false);
         log(QStringLiteral("Virtual shot playback interrupted: the screen was closed"));
         co_return;
     }
     // One step: the prompt is up before the playback flag goes, so no target shot slips between.
-    m_screen.setAwaitingChallengeStart(true);
-    m_screen.setPlayingVirtualShots(false);
+    covers.setAwaitingStart(true);
+    covers.setPlaying(false);
     log(QStringLiteral("Virtual shot playback complete. Showing Challenge Set dialog. Timer: %1, Shooter fires %2 shots")
             .arg(m_match.remainingTime())
             .arg(m_match.config().totalShots - n));
@@ -217,7 +245,10 @@ QCoro::Task<> CatchMeProgramme::matchShotFiled(Shot shot, bool isVirtualShot)
             m_log.addMessage(QStringLiteral("Rediz Id: this shot could not be counted"));
             co_return;
         }
-        m_screen.setCatchMeTargetReached(result.reached);
+        if (m_targetReached != result.reached) {
+            m_targetReached = result.reached;
+            publish();
+        }
         log(QStringLiteral("Rediz Id shot: %1, total: %2/%3, need avg: %4")
                 .arg(fixedText(result.score, 1), fixedText(result.total, 1), fixedText(result.target, 1),
                      fixedText(result.needAvg, 2)));
@@ -284,7 +315,8 @@ QCoro::Task<> CatchMeProgramme::complete(ProgrammeCompletion how)
 void CatchMeProgramme::disposed()
 {
     m_playbackTimer.reset();
-    m_screen.setCatchMeSession(std::nullopt);
+    m_state->overlays()->setAttempt(std::nullopt);
+    m_screen.setDisplay({});
 }
 
 ProgrammeCard catchMeCard()

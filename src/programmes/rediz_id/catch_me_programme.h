@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programmes/shared/attempt_programme.h"
+#include "programmes/rediz_id/catch_me_overlays.h"
 #include "programmes/rediz_id/catch_me_texts.h"
 #include "programmes/tx_trainer/tx_trainer_result_dialog_state.h"
 
@@ -14,6 +15,7 @@
 class CatchMeService;
 class MessageLog;
 class ProgrammeModes;
+struct ProgrammeDisplay;
 class RandomSource;
 struct ProgrammeCard;
 class ProgrammeRegistry;
@@ -58,8 +60,9 @@ private:
     std::optional<CatchMeTexts::Tracker> m_tracker;
 };
 
-// What Rediz Id's panel on the scoring screen shows: the tracker and the result dialog. When the
-// shooter has read the result, the programme asks the screen to close (ProgrammeModes::leaveScreen).
+// What Rediz Id shows on the scoring screen: in its panel the tracker and the result dialog, over
+// the screen its two covers. When the shooter has read the result, the programme asks the screen
+// to close (ProgrammeModes::leaveScreen).
 class CatchMeProgrammeState : public QObject
 {
     Q_OBJECT
@@ -67,15 +70,18 @@ class CatchMeProgrammeState : public QObject
     QML_UNCREATABLE("Made by the Rediz Id programme")
     Q_PROPERTY(CatchMeTrackerState *tracker READ tracker CONSTANT)
     Q_PROPERTY(TXTrainerResultDialogState *result READ result CONSTANT)
+    Q_PROPERTY(CatchMeOverlays *overlays READ overlays CONSTANT)
 
 public:
     explicit CatchMeProgrammeState(QObject *parent = nullptr);
     CatchMeTrackerState *tracker() const { return m_tracker; }
     TXTrainerResultDialogState *result() const { return m_result; }
+    CatchMeOverlays *overlays() const { return m_overlays; }
 
 private:
     CatchMeTrackerState *m_tracker;
     TXTrainerResultDialogState *m_result;
+    CatchMeOverlays *m_overlays;
 };
 
 // Rediz Id in a live 60-shot match. The screen's start opens the attempt (only on a progress
@@ -106,16 +112,21 @@ public:
     MatchCompleteView matchCompleteView() const override;
     QObject *state() const override { return m_state.get(); }
     QUrl panel() const override;
+    QList<QUrl> overlays() const override;
     bool attemptOpen() const override;
 
     // The match time one virtual shot costs: 50 seconds and 0 to 20 more.
     int getTimerJumpForVirtualShot();
+    // What the scoring screen shows while an attempt runs: the total against its target in the
+    // header's caption, green once reached, else orange.
+    static ProgrammeDisplay display(double targetScore, bool targetReached);
 
 private:
     QCoro::Task<> openAttempt(Player player, EventType event) override;
     void disposed() override;
     QCoro::Task<> playVirtualShots();
     void publish();
+    void startChallenge();
 
     CatchMeService &m_service;
     RandomSource &m_random;
@@ -126,6 +137,7 @@ private:
     // Match time has begun and the playback is about to start: target shots stay out.
     bool m_playbackPending = false;
     bool m_completed = false;
+    bool m_targetReached = false;
     std::unique_ptr<TimerHandle> m_playbackTimer;
 };
 

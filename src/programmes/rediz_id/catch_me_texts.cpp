@@ -3,6 +3,7 @@
 #include "programmes/rediz_id/catch_me_texts.h"
 
 #include "programmes/shared/result_rows.h"
+#include "scoring_screen/panel_texts.h"
 
 namespace CatchMeTexts {
 
@@ -115,6 +116,28 @@ Dialog fail(const CatchMeSession &attempt, int lostStreak)
     d.closing = QStringLiteral("Every attempt makes you stronger. Try again!");
     backToAcademy(d);
     return d;
+}
+
+QString targetCaption(double targetScore, bool decimal)
+{
+    return QStringLiteral("Target: ") + (decimal ? PanelTexts::oneDecimal(targetScore) : PanelTexts::wholePart(targetScore));
+}
+
+QString playbackShot(int shot, int virtualShotCount)
+{
+    return QStringLiteral("Shot %1 of %2").arg(shot).arg(virtualShotCount);
+}
+
+QString challengeScore(double virtualTotal, double targetScore, std::optional<EventType> event)
+{
+    if (event == EventType::airRifle10m)
+        return QStringLiteral("%1 / %2").arg(PanelTexts::oneDecimal(virtualTotal), PanelTexts::oneDecimal(targetScore));
+    return QStringLiteral("%1 / %2").arg(PanelTexts::wholePart(virtualTotal), PanelTexts::wholePart(targetScore));
+}
+
+QString shotsToCatchUp(int virtualShotCount)
+{
+    return QStringLiteral("%1 shots to catch up").arg(CatchMeSession::kMatchShots - virtualShotCount);
 }
 
 } // namespace CatchMeTexts

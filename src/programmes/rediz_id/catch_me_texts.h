@@ -6,8 +6,10 @@
 
 #include <QString>
 
-// What Rediz Id's tracker panel and result dialogs say: pure functions of the attempt and the
-// progress they are shown with.
+#include <optional>
+
+// What Rediz Id's tracker panel, result dialogs, header caption and covers say: pure functions of
+// the attempt and the progress they are shown with.
 namespace CatchMeTexts {
 
 using TXTrainerResultTexts::Dialog;
@@ -43,5 +45,16 @@ struct WinFigures
 Dialog win(const CatchMeSession &attempt, const CatchMeProgress &progress, const WinFigures &figures);
 // "NOT THIS TIME", with the streak the loss broke.
 Dialog fail(const CatchMeSession &attempt, int lostStreak);
+
+// The scoring header's caption while an attempt runs: "Target: " + the target score, with one
+// decimal place in decimal form, else its whole part.
+QString targetCaption(double targetScore, bool decimal);
+// The playback cover: "Shot " + shot + " of " + count.
+QString playbackShot(int shot, int virtualShotCount);
+// The Challenge Set prompt's score line: the virtual shots' total " / " the target score, with
+// one decimal place for the 10 m air rifle, else their whole parts ("312.6 / 628.0", "312 / 628").
+QString challengeScore(double virtualTotal, double targetScore, std::optional<EventType> event);
+// (60 - the virtual shots) + " shots to catch up".
+QString shotsToCatchUp(int virtualShotCount);
 
 } // namespace CatchMeTexts

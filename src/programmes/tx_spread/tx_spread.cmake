@@ -10,4 +10,6 @@ list(APPEND TARVEX_PROGRAMMES_QML
   tx_spread/qml/TXSpreadPanel.qml
   tx_spread/qml/TXSpreadScreen.qml
 )
+list(APPEND TARVEX_PROGRAMMES_APART_SERVICES tx_spread/tx_spread_service.cpp)
+list(APPEND TARVEX_PROGRAMMES_APART_SCREENS tx_spread/tx_spread_screen_state.cpp)
 list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

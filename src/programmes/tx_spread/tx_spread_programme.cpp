@@ -12,6 +12,7 @@
 #include "programmes/tx_spread/tx_spread_result_texts.h"
 #include "programmes/tx_spread/tx_spread_screen_state.h"
 #include "programmes/tx_spread/tx_spread_service.h"
+#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 
@@ -39,6 +40,24 @@ TXSpreadProgramme::TXSpreadProgramme(TXSpreadService &service, MatchFlow &match,
     });
     QObject::connect(&m_service, &TXSpreadService::groupChanged, m_state.get(), [this] { publishFigures(); });
     QObject::connect(&m_service, &TXSpreadService::sessionChanged, m_state.get(), [this] { publishFigures(); });
+    m_screen.setDisplay(display(std::nullopt, 0.0));
+}
+
+QString TXSpreadProgramme::spreadLine(double spreadMm, std::optional<double> thresholdMm)
+{
+    return QStringLiteral("%1 / %2mm").arg(PanelTexts::oneDecimal(spreadMm),
+                                           QString::number(thresholdMm.value_or(0.0), 'f', 0));
+}
+
+ProgrammeDisplay TXSpreadProgramme::display(std::optional<double> thresholdMm, double spreadMm)
+{
+    return {.scoreLine = spreadLine(spreadMm, thresholdMm),
+            .scoreTone = thresholdMm && spreadMm > *thresholdMm ? ProgrammeDisplay::Tone::bad : ProgrammeDisplay::Tone::plain,
+            .compactScoreLine = true,
+            .caption = QStringLiteral("Spread / Threshold"),
+            .cells = {.kind = CellMarking::Kind::groupDiscs, .spreadThreshold = thresholdMm},
+            .rings = false,
+            .seriesTotals = false};
 }
 
 QUrl TXSpreadProgramme::panel() const
@@ -56,10 +75,10 @@ void TXSpreadProgramme::publishFigures()
     if (m_disposed)
         return;
     if (!attemptOpen()) {
-        m_screen.setTXSpreadSession(std::nullopt);
+        m_screen.setDisplay(display(std::nullopt, 0.0));
         return;
     }
-    m_screen.setTXSpreadSession(TXSpreadFigures{m_service.session()->spreadThreshold, m_service.getCurrentSeriesSpread()});
+    m_screen.setDisplay(display(m_service.session()->spreadThreshold, m_service.getCurrentSeriesSpread()));
 }
 
 QCoro::Task<> TXSpreadProgramme::openAttempt(Player player, EventType event)
@@ -194,7 +213,7 @@ QCoro::Task<> TXSpreadProgramme::showResult(bool completed)
 void TXSpreadProgramme::disposed()
 {
     m_gameOverTimer.reset();
-    m_screen.setTXSpreadSession(std::nullopt);
+    m_screen.setDisplay(display(std::nullopt, 0.0));
 }
 
 ProgrammeCard txSpreadCard()

@@ -12,6 +12,7 @@
 
 class ProgrammeModes;
 struct ProgrammeCard;
+struct ProgrammeDisplay;
 class ProgrammeRegistry;
 class TXSpreadService;
 struct TXSpreadShotResult;
@@ -42,6 +43,15 @@ class TXSpreadProgramme final : public AttemptProgramme
 {
 public:
     TXSpreadProgramme(TXSpreadService &service, MatchFlow &match, ProgrammeModes &screen);
+
+    // The spread of the attempt's group against its limit, as the header shows it in place of the
+    // total: the spread with one decimal place, " / ", the limit without decimals ("0" without an
+    // attempt) and "mm": "31.2 / 30mm".
+    static QString spreadLine(double spreadMm, std::optional<double> thresholdMm);
+    // What the scoring screen shows of TX Spread: in the header the group against the limit (red
+    // over it), in the grid a disc per shot judged by its series' group, without series totals,
+    // and the faces without rings. The limit comes with the attempt; none before it opens.
+    static ProgrammeDisplay display(std::optional<double> thresholdMm, double spreadMm);
 
     QCoro::Task<> matchShotFiled(Shot shot, bool isVirtualShot) override;
     QObject *state() const override { return m_state.get(); }

@@ -17,4 +17,5 @@ list(APPEND TARVEX_PROGRAMMES_QML
   tx_trainer/qml/TXTrainerStageCard.qml
   tx_trainer/qml/TXTrainerStatusBadge.qml
 )
+list(APPEND TARVEX_PROGRAMMES_APART_SERVICES tx_trainer/tx_trainer_service.cpp)
 list(APPEND TARVEX_PROGRAMMES_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

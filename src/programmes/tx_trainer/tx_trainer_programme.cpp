@@ -14,6 +14,7 @@
 #include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 
@@ -55,7 +56,7 @@ TXTrainerProgramme::TXTrainerProgramme(TXTrainerService &service, const Programm
 {
     if (context.resumed)
         m_resumedSessionId = context.resumed->id;
-    m_screen.setHeaderBadge(QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_trainer/qml/TXTrainerHeaderBadge.qml")));
+    m_screen.setDisplay(display(std::nullopt));
     // The shooter has read the result: the attempt is dropped, then the screen goes.
     QObject::connect(m_state->result(), &TXTrainerResultDialogState::acknowledged, m_state.get(), [this] {
         m_finished = true;
@@ -101,12 +102,40 @@ void TXTrainerProgramme::publishFigures()
     const std::optional<TXTrainerSession> &attempt = m_service.session();
     if (!attempt || attempt->sessionId != m_match.sessionId())
         return;
-    TXTrainerFigures figures;
+    Figures figures;
     figures.scoreThreshold = attempt->scoreThreshold();
     figures.event = attempt->eventType;
     if (const auto criteria = TXTrainerStageExtension::getChampionCriteria(attempt->stage, attempt->eventType))
         figures.championMinimumTotal = int(criteria->minTotal);
-    m_screen.setTXTrainerSession(figures);
+    m_screen.setDisplay(display(figures));
+}
+
+QString TXTrainerProgramme::thresholdText(double threshold, std::optional<EventType> event)
+{
+    return QStringLiteral("≥")
+           + (event == EventType::airRifle10m ? PanelTexts::oneDecimal(threshold) : PanelTexts::wholePart(threshold));
+}
+
+QString TXTrainerProgramme::thresholdCaption(const QString &threshold, std::optional<int> championMinimumTotal)
+{
+    QString caption = QStringLiteral("Min ") + threshold;
+    if (championMinimumTotal)
+        caption += QStringLiteral(" + %1").arg(*championMinimumTotal);
+    return caption;
+}
+
+ProgrammeDisplay TXTrainerProgramme::display(const std::optional<Figures> &attempt)
+{
+    ProgrammeDisplay shown{.cells = {.kind = CellMarking::Kind::passDiscs}};
+    if (!attempt)
+        return shown;
+    const QString threshold = thresholdText(attempt->scoreThreshold, attempt->event);
+    shown.scoreLine = threshold;
+    shown.lastShotThreshold = attempt->scoreThreshold;
+    shown.caption = thresholdCaption(threshold, attempt->championMinimumTotal);
+    shown.headerBadge = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_trainer/qml/TXTrainerHeaderBadge.qml"));
+    shown.cells.passThreshold = attempt->scoreThreshold;
+    return shown;
 }
 
 void TXTrainerProgramme::start()

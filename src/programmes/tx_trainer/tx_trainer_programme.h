@@ -16,6 +16,7 @@ class MatchFlow;
 class MessageLog;
 class ProgrammeModes;
 struct ProgrammeCard;
+struct ProgrammeDisplay;
 class ProgrammeRegistry;
 class ProgrammeStore;
 class TXTrainerService;
@@ -96,6 +97,24 @@ public:
     QUrl panel() const override;
 
     TXTrainerProgrammeState &programmeState() const { return *m_state; }
+
+    // The running attempt's figures the scoring screen shows.
+    struct Figures
+    {
+        double scoreThreshold = 0.0; // per shot
+        std::optional<EventType> event;
+        // At the champion stage: the minimum total of its criteria.
+        std::optional<int> championMinimumTotal;
+    };
+    // "≥" + the per-shot threshold, with one decimal place for the 10 m air rifle, its whole part
+    // for every other event.
+    static QString thresholdText(double threshold, std::optional<EventType> event);
+    // "Min ≥9", followed at the champion stage by " + " and the minimum total: "Min ≥9 + 585".
+    static QString thresholdCaption(const QString &threshold, std::optional<int> championMinimumTotal);
+    // What the scoring screen shows of the TX Trainer: a disc per shot, green at or above the
+    // attempt's threshold (red while none is known); with the attempt, the header judges the last
+    // shot against it (the threshold before the first), captions the minimum and shows the badge.
+    static ProgrammeDisplay display(const std::optional<Figures> &attempt);
 
 private:
     QCoro::Task<> initialize();

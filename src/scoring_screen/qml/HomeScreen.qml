@@ -81,7 +81,7 @@ FocusScope {
         return false
     }
     // The navigator's back (Alt+Left, the back key, the mouse's back button): the programme's
-    // own answer (TX Trainer's), else the exit confirmation. Escape and the app bar's exit control
+    // own answer, if it has one, else the exit confirmation. Escape and the app bar's exit control
     // always ask the exit confirmation.
     // (An open dialog holds the keyboard and, modal, the mouse.)
     Shortcut {
@@ -345,7 +345,7 @@ FocusScope {
                         visible: String(root.screen.programme.panel) !== ""
                         height: visible ? implicitHeight : 0
                         source: root.screen.programme.panel
-                        properties: ({ programme: root.screen.programme.state, screen: root.screen })
+                        properties: ({ programme: root.screen.programme.state, screen: root.screen }) // qmllint disable unqualified
                     }
 
                     GuardedLoader {
@@ -462,18 +462,15 @@ FocusScope {
         }
     }
 
-    GuardedLoader {
-        objectName: "catchMePlaybackGuard"
-        anchors.fill: parent
-        source: Qt.resolvedUrl("CatchMePlaybackOverlay.qml")
-        properties: ({ objectName: "catchMePlaybackOverlay", overlays: root.screen.catchMe })
-    }
-
-    GuardedLoader {
-        objectName: "catchMeChallengeSetGuard"
-        anchors.fill: parent
-        source: Qt.resolvedUrl("CatchMeChallengeSetOverlay.qml")
-        properties: ({ objectName: "catchMeChallengeSetOverlay", overlays: root.screen.catchMe })
+    // The session programme's overlays over the whole screen, each behind its own guard.
+    Repeater {
+        model: root.screen.programme.overlays
+        delegate: GuardedLoader {
+            required property url modelData
+            anchors.fill: parent // qmllint disable unqualified
+            source: modelData
+            properties: ({ programme: root.screen.programme.state, screen: root.screen }) // qmllint disable unqualified
+        }
     }
 
     Loader {

@@ -4,9 +4,10 @@ import QtQuick.Controls.Material
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// The scoring header at the top of the score column: the display switches, who shoots and how far
-// the match has come, and the match's key figure; under them the live panel of Rozozi Deziv (Rediz
-// Id's tracker comes with its programme's panel, just below). A thin border closes it.
+// The scoring header at the top of the score column: the display switches, who shoots (with the
+// programme's badge) and how far the match has come, and the match's key figure (the total, or
+// the programme's own). A programme's live panel comes just below, with its panel. A thin border
+// closes it.
 Rectangle {
     id: panel
     required property ScoringHeader header
@@ -133,11 +134,10 @@ Rectangle {
                         font.bold: true
                         font.pixelSize: 0.9 * Responsive.subtitleSize
                     }
-                    // The programme's badge (the TX Trainer's stage and streak).
+                    // The programme's badge, while it shows one.
                     GuardedLoader {
-                        objectName: "txTrainerStatusSlot"
-                        readonly property bool shown: panel.header.txTrainerStatusVisible
-                                                      && String(panel.header.programme.headerBadge) !== ""
+                        objectName: "headerBadgeSlot"
+                        readonly property bool shown: panel.header.badgeVisible
                         visible: shown
                         width: parent.width
                         height: shown ? implicitHeight : 0

@@ -21,9 +21,9 @@ Rectangle {
     // The columns on show, with their widths (times sf).
     readonly property var columns: [
         { name: "No.", width: 28, shown: true },
-        { name: "Dec", width: 32, shown: !details.isTXSpreadMode },
-        { name: "Int", width: 28, shown: !details.isTXSpreadMode },
-        { name: "Spread", width: 60, shown: details.isTXSpreadMode },
+        { name: "Dec", width: 32, shown: details.showScores },
+        { name: "Int", width: 28, shown: details.showScores },
+        { name: "Spread", width: 60, shown: !details.showScores },
         { name: "Dir", width: 24, shown: true },
         { name: "Fo", width: 28, shown: details.showFocus }
     ]
@@ -98,21 +98,21 @@ Rectangle {
                     }
                     Text {
                         textFormat: Text.PlainText
-                        visible: !root.details.isTXSpreadMode // qmllint disable unqualified
+                        visible: root.details.showScores // qmllint disable unqualified
                         width: 32 * root.sf; text: shotRow.decimalText // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: shotRow.decimalBold ? Font.Bold : Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
                         textFormat: Text.PlainText
-                        visible: !root.details.isTXSpreadMode // qmllint disable unqualified
+                        visible: root.details.showScores // qmllint disable unqualified
                         width: 28 * root.sf; text: shotRow.integerText // qmllint disable unqualified
                         color: root.colours.textSecondary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
                     Text {
                         textFormat: Text.PlainText
-                        visible: root.details.isTXSpreadMode // qmllint disable unqualified
+                        visible: !root.details.showScores // qmllint disable unqualified
                         width: 60 * root.sf; text: shotRow.spreadText // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter

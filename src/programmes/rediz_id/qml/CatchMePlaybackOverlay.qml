@@ -3,13 +3,17 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarvex.Ui
 import Tarvex.ScoringScreen
+import Tarvex.Programmes
 
 // Rediz Id's playback cover while the virtual shots are played: a spinning ring, "Setting up
 // challenge...", the shot being played and the request not to fire. It takes every press.
 Rectangle {
     id: cover
-    required property CatchMeOverlays overlays
+    required property CatchMeProgrammeState programme
+    required property HomeScreenState screen
+    readonly property CatchMeOverlays overlays: programme.overlays
 
+    objectName: "catchMePlaybackOverlay"
     visible: overlays.playbackVisible
     color: Colors.playbackCover
 

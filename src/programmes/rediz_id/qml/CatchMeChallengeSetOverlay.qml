@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
+import Tarvex.Programmes
 
 // Rediz Id's "Challenge Set!" prompt once the virtual shots are played: their total against the
 // target, the shots the shooter has to catch up with, and START, which hands over the match.
 Rectangle {
     id: prompt
-    required property CatchMeOverlays overlays
+    required property CatchMeProgrammeState programme
+    required property HomeScreenState screen
+    readonly property CatchMeOverlays overlays: programme.overlays
 
+    objectName: "catchMeChallengeSetOverlay"
     visible: overlays.challengeVisible
     color: Colors.challengeCover
 
