@@ -197,7 +197,14 @@ protected:
         ScanDialogState &dialog = *state->scanDialog();
         if (!waitUntil([&] { return dialog.devices().size() == 3; }))
             return nullptr;
-        for (int row = 0; row < 3; ++row) {
+        return deviceRow(name);
+    }
+    // The scan list's row of the target `name`, ready for a click. Found afresh each time: a
+    // change of the list may replace its rows.
+    QQuickItem *deviceRow(const QString &name)
+    {
+        ScanDialogState &dialog = *state->scanDialog();
+        for (int row = 0; row < dialog.devices().size(); ++row) {
             if (dialog.devices().at(row).toMap().value(QStringLiteral("name")).toString() == name)
                 return quick_view::clickable(smoke->window(), QStringLiteral("scanDevice%1").arg(row));
         }
@@ -238,6 +245,8 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         QQuickItem *tenMetre = scanFor(QStringLiteral("Lane 11"));
         ASSERT_NE(tenMetre, nullptr) << "the scan found the three targets";
         screenshot(*smoke, QStringLiteral("scan-dialog-scanning-") + sizeName(size));
+        tenMetre = deviceRow(QStringLiteral("Lane 11"));
+        ASSERT_NE(tenMetre, nullptr);
         click(*smoke, tenMetre);
         ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); }));
         EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
@@ -261,6 +270,8 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
             << s.scanDialog()->statusLine().toStdString();
         ASSERT_TRUE(smoke->nextFrame());
         screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
+        pro = deviceRow(QStringLiteral("Lane 10"));
+        ASSERT_NE(pro, nullptr);
         click(*smoke, pro);
         auto shown = [&](const char *item) { return anywhere(*smoke, item)->property("text").toString(); };
         ASSERT_TRUE(waitUntil([&] { return shown("targetStatusText") == QStringLiteral("Lane 10"); }));

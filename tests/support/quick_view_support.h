@@ -404,12 +404,14 @@ inline QQuickItem *shownStill(QQuickWindow *window, const QString &name)
 // been laid out, a sheet has slid in). nullptr when that did not come within the limit.
 inline QQuickItem *clickable(QQuickWindow *window, const QString &name, int timeoutMs = kPatienceMs)
 {
-    QQuickItem *item = nullptr;
+    // Held as guarded pointers: the frame waited for may delete the item (a list's delegate
+    // that the model's change replaced).
+    QPointer<QQuickItem> item;
     QRectF last;
     StillWatch watch;
     const bool ready = waitUntil([&] {
-        QQuickItem *now = shownStill(window, name);
-        if (!now || !nextFrame(window)) {
+        const QPointer<QQuickItem> now = shownStill(window, name);
+        if (!now || !nextFrame(window) || !now) {
             item = nullptr;
             watch.stillAfter(false);
             return false;
