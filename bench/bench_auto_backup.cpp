@@ -165,13 +165,13 @@ void BM_BackupWhileShooting(benchmark::State &state)
     bool backingUp = false;
     // One shot of the scoring screen, from its filing to its committed save, in milliseconds.
     auto shoot = [&] {
-        const int filed = flow->matchShotsFired();
+        const int filed = flow->book()->matchShotsFired();
         const auto start = SteadyClock::now();
-        flow->handleShot(liveShot(++shotNumber));
-        processUntil([&] { return !flow->saver().isSaving() && !flow->hasUnsavedChanges(); });
+        flow->road()->handleShot(liveShot(++shotNumber));
+        processUntil([&] { return !flow->saver().isSaving() && !flow->saver().hasUnsavedChanges(); });
         const auto end = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        ignored = ignored || flow->matchShotsFired() != filed + 1;
+        ignored = ignored || flow->book()->matchShotsFired() != filed + 1;
         if (trace && ms > 3.0) {
             trace->write(QByteArray::number(qint64(start.time_since_epoch().count())) + ' '
                          + QByteArray::number(qint64(end.time_since_epoch().count())) + ' '
@@ -188,7 +188,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
     };
     newMatch();
     auto timedShot = [&] {
-        if (flow->matchShotsFired() >= kShotsPerMatch)
+        if (flow->book()->matchShotsFired() >= kShotsPerMatch)
             newMatch();
         return shoot();
     };

@@ -40,7 +40,7 @@ ShotRoad::ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, Matc
 
 ShotRoad::~ShotRoad() = default;
 
-QCoro::Task<> ShotRoad::take(Shot shot, ShotSource source)
+QCoro::Task<> ShotRoad::handleShot(Shot shot, ShotSource source)
 {
     if (m_disposed)
         co_return;
@@ -231,7 +231,7 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
             emit seriesFull();
         }
     }
-    emit seriesChanged();
+    m_book.publishSeries();
     emit shotFiled(stored, seriesIndex);
 
     m_services.display->updateShotDisplay(stored);

@@ -64,9 +64,9 @@ public:
     void setFinalsRules(FinalsShotRules *rules) { m_finals = rules; }
     void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
 
-    // The whole road: admitted, filed, saved, the hooks awaited. An error on the way ends it with
-    // "Error recording shot" and is never thrown.
-    QCoro::Task<> take(Shot shot, ShotSource source);
+    // Every scored shot enters here: admitted, filed, saved, the hooks awaited. An error on the
+    // way ends it with "Error recording shot" and is never thrown; after dispose() it does nothing.
+    QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
     // Whether the shot is taken; a refusal says why in the log (the programme's and the tools'
     // refusals say nothing) and changes nothing but the practice limit's completion.
     bool admit(const Shot &shot, const ShotSource &source);
@@ -89,9 +89,9 @@ signals:
     void message(const QString &line);
     // A shot reached the road (before any drop rule).
     void shotArrived();
-    // A shot went into the book (after `seriesFull`, when it filled its series).
+    // A shot went into the book (after `seriesFull`, when it filled its series, and the book's
+    // seriesChanged).
     void shotFiled(const Shot &shot, int seriesIndex);
-    void seriesChanged();
     // A match shot outside a final filled its series.
     void seriesFull();
     // A shot beyond a practice's total was refused and the practice is not complete yet.

@@ -57,7 +57,7 @@ int CatchMeOverlays::shotsToFire() const
 void CatchMeOverlays::startChallenge()
 {
     m_programmes.setAwaitingChallengeStart(false);
-    m_match.setPaused(false);
+    m_match.clock()->setPaused(false);
     m_log.addMessage(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(shotsToFire()));
     AppLogger::log(QStringLiteral("Shooter started — Challenge accepted, timer resumed"),
                    {.tag = QStringLiteral("HomeScreen")});

@@ -70,7 +70,7 @@ Events25m::Events25m(Services services, QObject *parent)
     connect(m_stageTransition, &StageTransition25m::sightingChosen, this, &Events25m::start25mSighting);
     connect(m_stageTransition, &StageTransition25m::startChosen, this, &Events25m::start25mSeries);
     // The start button's text follows the match shots filed.
-    connect(m_services.match, &MatchFlow::seriesChanged, this, &Events25m::publishControls);
+    connect(m_services.match->book(), &SeriesBook::seriesChanged, this, &Events25m::publishControls);
 }
 
 Events25m::~Events25m() = default;
@@ -216,7 +216,7 @@ void Events25m::handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit)
     shot.t = timing.targetNumber;
 
     setShots25m(m_shots25m + 1);
-    m_services.match->handleShot(shot, {.sightingSeries25m = m_isSighting25m});
+    m_services.match->road()->handleShot(shot, {.sightingSeries25m = m_isSighting25m});
 }
 
 void Events25m::send25mEventCommandIfNeeded()
@@ -303,7 +303,8 @@ void Events25m::applyStartDialog()
         setStage25m(m_startDialog->selectedStage());
     }
     // A custom series has its own shot count; every other timing counts five.
-    m_services.match->setCustomSeriesShots(m_customSeries25m ? std::optional<int>(m_customSeriesShots) : std::nullopt);
+    m_services.match->book()->setCustomSeriesShots(m_customSeries25m ? std::optional<int>(m_customSeriesShots)
+                                                                     : std::nullopt);
 }
 
 void Events25m::doStart25mSeries()
@@ -379,13 +380,13 @@ void Events25m::on25mSeriesComplete()
         AppLogger::log(QStringLiteral("25m match complete"), {.tag = kTag});
         setPhase25m(CompetitionPhase25m::matchComplete);
         if (announcer)
-            announcer->announce25mMatchComplete(match.totalDecimalScore());
+            announcer->announce25mMatchComplete(match.book()->totalDecimalScore());
         match.handleMatchComplete();
         return;
     }
 
     // The next series' hits go into the next series even when this one ended with hits missing.
-    match.startSeriesAtNextShot(m_series25m);
+    match.book()->startSeriesAtNextShot(m_series25m);
     if (!isLastSeriesInStage(m_series25m)) {
         setPhase25m(CompetitionPhase25m::seriesComplete);
         setSeries25m(m_series25m + 1);
@@ -442,7 +443,7 @@ int Events25m::getTotalSeriesFor25mMatch() const
 
 double Events25m::matchShotTotal(int seriesIndex) const
 {
-    const QList<Series> &series = m_services.match->series();
+    const QList<Series> &series = m_services.match->book()->series();
     if (seriesIndex < 0 || seriesIndex >= series.size())
         return 0.0;
     double total = 0.0;
@@ -453,13 +454,13 @@ double Events25m::matchShotTotal(int seriesIndex) const
 
 double Events25m::calculate25mSeriesScore() const
 {
-    return matchShotTotal(m_services.match->currentSeriesIndex());
+    return matchShotTotal(m_services.match->book()->currentSeriesIndex());
 }
 
 double Events25m::calculate25mStageScore() const
 {
     const SeriesRange25m range = getSeriesRangeForStage(m_stage25m);
-    const int last = std::min(range.last, int(m_services.match->series().size()));
+    const int last = std::min(range.last, int(m_services.match->book()->series().size()));
     double total = 0.0;
     for (int i = range.first; i <= last; ++i)
         total += matchShotTotal(i - 1);
@@ -468,7 +469,7 @@ double Events25m::calculate25mStageScore() const
 
 bool Events25m::hasStartedMatch25m() const
 {
-    for (const Series &series : m_services.match->series()) {
+    for (const Series &series : m_services.match->book()->series()) {
         if (!series.shots.isEmpty())
             return true;
     }

@@ -184,7 +184,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     }
     // A programme's result has been read: the screen goes, uncovering the screen beneath.
     connect(m_programmes, &ProgrammeModes::leaveRequested, this, &HomeScreenState::leaveScreen);
-    m_match->addShotGate(m_programmes);
+    m_match->road()->addShotGate(m_programmes);
     m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
     // The link tells the scanner which target it is connected to (never probed) and which
     // addresses answered (probed first by later scans).
@@ -208,11 +208,11 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_link->setSessionTarget(m_match->targetType(), m_match->sessionEvent());
     // A connect of the screen starts the match clock when it is stopped (a session restored as
     // paused has none running until then).
-    connect(m_link, &LinkSupervision::connectedToTarget, m_match, &MatchFlow::startClockIfStopped);
+    connect(m_link, &LinkSupervision::connectedToTarget, m_match->clock(), &MatchClock::startClockIfStopped);
     // Every line the match flow logs goes through the one message log; every shot it sees
     // flashes the data indicator.
     connect(m_match, &MatchFlow::message, m_log, &MessageLog::addMessage);
-    connect(m_match, &MatchFlow::shotArrived, m_log, &MessageLog::flashDataIndicator);
+    connect(m_match->road(), &ShotRoad::shotArrived, m_log, &MessageLog::flashDataIndicator);
 }
 
 HomeScreenState::~HomeScreenState()
@@ -238,11 +238,11 @@ void HomeScreenState::wireViews()
 {
     connect(m_layout, &ScreenLayout::shotDisplayed, m_shotCard, &ShotInfoCard::showShot);
     const auto progress = [this] {
-        m_shotCard->setProgress(m_config.totalShots, m_match->shotsRemaining(),
-                                m_match->currentPhase() == MatchPhase::match);
+        m_shotCard->setProgress(m_config.totalShots, m_match->book()->shotsRemaining(),
+                                m_match->clock()->currentPhase() == MatchPhase::match);
     };
-    connect(m_match, &MatchFlow::shotsRemainingChanged, m_shotCard, progress);
-    connect(m_match, &MatchFlow::currentPhaseChanged, m_shotCard, progress);
+    connect(m_match->book(), &SeriesBook::shotsRemainingChanged, m_shotCard, progress);
+    connect(m_match->clock(), &MatchClock::currentPhaseChanged, m_shotCard, progress);
     progress();
     // While the card is dragged the fullscreen panel does not hide.
     connect(m_shotCard, &ShotInfoCard::draggingChanged, m_views,
@@ -250,17 +250,18 @@ void HomeScreenState::wireViews()
 
     const auto fullscreenShot = [this] {
         if (const std::optional<Shot> &shot = m_layout->lastShot())
-            m_views->setFullscreenShot(*shot, m_match->currentSeriesIndex(), m_match->showDecimalScores());
+            m_views->setFullscreenShot(*shot, m_match->book()->currentSeriesIndex(),
+                                       m_match->book()->showDecimalScores());
     };
     connect(m_layout, &ScreenLayout::lastShotChanged, m_views, fullscreenShot);
-    connect(m_match, &MatchFlow::currentSeriesIndexChanged, m_views, fullscreenShot);
-    connect(m_match, &MatchFlow::showDecimalScoresChanged, m_views, fullscreenShot);
+    connect(m_match->book(), &SeriesBook::currentSeriesIndexChanged, m_views, fullscreenShot);
+    connect(m_match->book(), &SeriesBook::showDecimalScoresChanged, m_views, fullscreenShot);
 
     const bool countsDown = ScreenViews::timeBadgeCountsDown(m_config.mode, m_config.timerMode);
     const auto timeBadge = [this, countsDown] {
-        m_views->setTimeBadgeSeconds(countsDown ? m_match->remainingTime() : m_match->elapsedTime());
+        m_views->setTimeBadgeSeconds(countsDown ? m_match->clock()->remainingTime() : m_match->clock()->elapsedTime());
     };
-    connect(m_match, countsDown ? &MatchFlow::remainingTimeChanged : &MatchFlow::elapsedTimeChanged, m_views,
+    connect(m_match->clock(), countsDown ? &MatchClock::remainingTimeChanged : &MatchClock::elapsedTimeChanged, m_views,
             timeBadge);
     timeBadge();
 }
@@ -314,7 +315,7 @@ void HomeScreenState::initState()
         SessionMetadata metadata;
         metadata.id = m_match->sessionId() + QStringLiteral("_meta");
         metadata.sessionId = m_match->sessionId();
-        metadata.timeRemaining = m_match->remainingTime();
+        metadata.timeRemaining = m_match->clock()->remainingTime();
         m_match->setSessionMetadata(metadata);
     }
     initializeParts(int(ScreenStep::matchReady));
@@ -330,7 +331,7 @@ void HomeScreenState::initState()
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
     connect(handler, &ConnectionHandler::shot, this, [this](const Shot &shot, bool isVirtualShot, bool isDevToolShot) {
-        m_match->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
+        m_match->road()->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
     });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target's identification (after the supervision has recorded the target) and the end
@@ -351,7 +352,7 @@ void HomeScreenState::initState()
         GuardedZone::spawn(m_link->startAutoConnect());
     initializeParts(int(ScreenStep::linkWired));
     // 18. Decimal or integer scores.
-    m_match->setShowDecimalScores(decimalScoresShown());
+    m_match->book()->setShowDecimalScores(decimalScoresShown());
     // 19. The pending series index follows the current one (set by the match flow).
     // 20. The preset's player.
     m_playerSettings->setCurrentPlayer(m_config.player);
@@ -387,7 +388,7 @@ QCoro::Task<> HomeScreenState::refreshPlayerAndWelcome()
     if (!self || m_disposing)
         co_return;
     if (const std::optional<Player> &player = currentPlayer())
-        m_match->announceWelcome(player->name);
+        m_match->clock()->announceWelcome(player->name);
 }
 
 void HomeScreenState::handleDeviceInfo()
@@ -402,9 +403,9 @@ void HomeScreenState::handleDisconnect()
     // A disconnect inside disposal still saves the match; recovery no longer starts then.
     m_link->handleDisconnect();
     m_competition->linkLost();
-    if (!m_match->isPaused() && m_match->currentPhase() != MatchPhase::complete) {
-        m_match->setPaused(true);
-        m_match->markChanged();
+    if (!m_match->clock()->isPaused() && m_match->clock()->currentPhase() != MatchPhase::complete) {
+        m_match->clock()->setPaused(true);
+        m_match->saver().markChanged();
         m_log->addMessage(QStringLiteral("Timer paused due to connection loss"));
         m_match->saveSessionState();
     }

@@ -226,10 +226,10 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     for (int i = 0; i < 30; ++i) {
         const QPointF p = FakeShotSeries::matchShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 31 + i; })) << "match shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 31 + i; })) << "match shot " << i;
     }
     EXPECT_EQ(state.header()->shotsText(), QStringLiteral("Shots: 60/60"));
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     EXPECT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString().endsWith(
         QStringLiteral("/654.0")));

@@ -110,7 +110,7 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     config.eventType = EventType::airPistol10m;
     OperatorTools &tools = start(config);
     MatchFlow &flow = *state->matchFlow();
-    flow.setCurrentPhase(MatchPhase::match);
+    flow.clock()->setCurrentPhase(MatchPhase::match);
 
     // The LED icon's long press asks for the developer tool's code: set once, then entered.
     OperatorCodeState *code = nullptr;
@@ -133,13 +133,13 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     // A shot of the target during the run is dropped; the run goes on a shot a second. The events
     // between two steps of the clock carry the target's shot in and each simulated shot through.
     target.sendShot(0.5, 0.5);
-    ASSERT_TRUE(waitUntil(clock.clock(), 500, [&] { return flow.currentPhase() == MatchPhase::complete; }))
-        << flow.matchShotsFired() << " shots";
-    EXPECT_EQ(flow.matchShotsFired(), 60);
-    EXPECT_EQ(flow.totalScore(), 587);
+    ASSERT_TRUE(waitUntil(clock.clock(), 500, [&] { return flow.clock()->currentPhase() == MatchPhase::complete; }))
+        << flow.book()->matchShotsFired() << " shots";
+    EXPECT_EQ(flow.book()->matchShotsFired(), 60);
+    EXPECT_EQ(flow.book()->totalScore(), 587);
     EXPECT_FALSE(state->programme()->isDevToolFiring());
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(int(stored->totalScore), 587);

@@ -167,7 +167,7 @@ protected:
     // Hands a shot to the shot road and lets every write it started finish.
     void fire(const Shot &shot, ShotSource source = {})
     {
-        runTask(flow->handleShot(shot, source));
+        runTask(flow->road()->handleShot(shot, source));
         settle();
     }
 

@@ -144,7 +144,7 @@ public:
         return *r;
     }
 
-    void take(const Shot &shot, ShotSource source = {}) { runTask(road->take(shot, source)); }
+    void take(const Shot &shot, ShotSource source = {}) { runTask(road->handleShot(shot, source)); }
 
     void resetFinal()
     {

@@ -43,7 +43,7 @@ TEST_F(Events25mTest, StateMessagesSetThePhaseAndTheTargetsCountsOnlyOnAChange)
     // Only STAGE, only COURSE, or "S" and "T" without coordinates: taken from the link, dropped here.
     deliver(R"({"COURSE":"RAPID"})");
     deliver(R"({"S":1,"x":0,"y":0,"T":1})");
-    EXPECT_EQ(match().matchShotsFired(), 0);
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
     EXPECT_EQ(e.shots25m(), 4);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
     EXPECT_EQ(e.countdown25m(), 150);
     EXPECT_EQ(e.series25m(), 2);
     EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(match().matchShotsFired(), 0);
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
     EXPECT_FALSE(spoken().contains(QStringLiteral("Attention")));
     EXPECT_TRUE(haptics.calls().size() == 1) << "only the green light's cue";
     const QString log = appLog();
@@ -87,8 +87,8 @@ TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
 {
     Events25m &e = open(MatchMode::practice, EventType::standardPistol25m);
     deliver(R"({"S":1,"X":10,"Y":-5,"T":3.2})");
-    ASSERT_EQ(match().matchShotsFired(), 1);
-    Shot shot = match().series()[0].shots[0];
+    ASSERT_EQ(match().book()->matchShotsFired(), 1);
+    Shot shot = match().book()->series()[0].shots[0];
     EXPECT_EQ(shot.x, 10.0);
     EXPECT_EQ(shot.y, -5.0) << "the 25 m hit's y is taken as it stands";
     EXPECT_EQ(shot.time, 3.2);
@@ -97,25 +97,25 @@ TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
     EXPECT_EQ(e.shots25m(), 1);
 
     deliver(R"({"S":2,"X":0,"Y":0,"T":2})");
-    shot = match().series()[0].shots[1];
+    shot = match().book()->series()[0].shots[1];
     EXPECT_DOUBLE_EQ(shot.decimalScore, 10.9);
     EXPECT_EQ(shot.score, 10);
     EXPECT_TRUE(shot.isInnerTen);
     // Without "T" the link routes no hit here; the intake itself reads "time" then.
     feed25m(e, QStringLiteral(R"({"S":3,"X":16,"Y":0,"time":5.5})")); // d = 32: 10.6
-    ASSERT_EQ(match().matchShotsFired(), 3);
-    shot = match().series()[0].shots[2];
+    ASSERT_EQ(match().book()->matchShotsFired(), 3);
+    shot = match().book()->series()[0].shots[2];
     EXPECT_DOUBLE_EQ(shot.decimalScore, 10.6);
     EXPECT_TRUE(shot.isInnerTen);
     EXPECT_EQ(shot.time, 5.5) << "\"time\" when \"T\" is absent";
     deliver(R"({"S":4,"X":19,"Y":0,"T":1})"); // d = 38: 10.4
-    EXPECT_FALSE(match().series()[0].shots[3].isInnerTen);
+    EXPECT_FALSE(match().book()->series()[0].shots[3].isInnerTen);
 
     // A sighting series' hits are sighting shots.
     deliver(R"({"STATE":"READY","SIGHTING":true})");
     deliver(R"({"S":1,"X":30,"Y":0,"T":1})");
-    EXPECT_EQ(match().series()[0].sightingShots.size(), 1);
-    EXPECT_EQ(match().matchShotsFired(), 4);
+    EXPECT_EQ(match().book()->series()[0].sightingShots.size(), 1);
+    EXPECT_EQ(match().book()->matchShotsFired(), 4);
 }
 
 TEST_F(Events25mTest, RapidFireHitsCarryTheirTurningTargetAndScoreOnTheRapidFireFace)
@@ -123,13 +123,13 @@ TEST_F(Events25mTest, RapidFireHitsCarryTheirTurningTargetAndScoreOnTheRapidFire
     open(MatchMode::practice, EventType::rapidFire25m);
     deliver(R"({"S":2,"X":0,"Y":40,"shot":1,"T":4,"time":1.8})");
     deliver(R"({"S":3,"X":0,"Y":40,"T":4})");
-    ASSERT_EQ(match().matchShotsFired(), 2);
-    const Shot withTarget = match().series()[0].shots[0];
+    ASSERT_EQ(match().book()->matchShotsFired(), 2);
+    const Shot withTarget = match().book()->series()[0].shots[0];
     EXPECT_EQ(withTarget.t, 4);
     EXPECT_EQ(withTarget.time, 1.8);
     // 40 mm from the centre: 10.3 on the rapid-fire face that is drawn (9.3 on the precision face).
     EXPECT_DOUBLE_EQ(withTarget.decimalScore, 10.3);
-    const Shot withoutForm = match().series()[0].shots[1];
+    const Shot withoutForm = match().book()->series()[0].shots[1];
     EXPECT_FALSE(withoutForm.t);
     EXPECT_EQ(withoutForm.time, 4.0);
     EXPECT_DOUBLE_EQ(withoutForm.decimalScore, 10.3);
@@ -154,8 +154,8 @@ TEST_F(Events25mTest, EachHitIsScoredOnTheFaceDrawnForItsEventAndStage)
         Events25m &e = open(MatchMode::practice, c.event, false);
         feed25m(e, QStringLiteral(R"({"STATE":"READY","STAGE":"%1"})").arg(QLatin1String(c.stage)));
         feed25m(e, QStringLiteral(R"({"S":1,"X":40,"Y":0,"T":1})"));
-        ASSERT_EQ(match().matchShotsFired(), 1);
-        EXPECT_DOUBLE_EQ(match().series()[0].shots[0].decimalScore, c.score);
+        ASSERT_EQ(match().book()->matchShotsFired(), 1);
+        EXPECT_DOUBLE_EQ(match().book()->series()[0].shots[0].decimalScore, c.score);
         state.reset();
     }
 }
@@ -256,7 +256,7 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(commands25m(), QStringList{R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":45,"MODE":"SERIES"})"});
     EXPECT_TRUE(e.customSeries25m());
     EXPECT_EQ(e.stage25m(), StageType25m::precision240s) << "custom timing leaves the stage";
-    EXPECT_EQ(match().getShotsPerSeries(), 3);
+    EXPECT_EQ(match().book()->shotsPerSeries(), 3);
 
     // A sighting with custom timing goes for the stage's own time.
     e.start25mSighting();
@@ -274,7 +274,7 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(commands25m().last(), R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})");
     EXPECT_FALSE(e.isSighting25m());
     EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(match().getShotsPerSeries(), 5);
+    EXPECT_EQ(match().book()->shotsPerSeries(), 5);
 
     // Free: nothing is sent, the series begins on screen all the same.
     const int sent = int(commands25m().size());
@@ -474,13 +474,13 @@ TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":6})"));
     for (int shot = 1; shot <= 5; ++shot)
         feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
-    const double total = match().totalDecimalScore();
+    const double total = match().book()->totalDecimalScore();
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
     EXPECT_EQ(e.phaseLabel(), "END");
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.stageTransition()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
     ASSERT_TRUE(waitUntil([&] { return spoken().contains(matchCompleteText(total)); }));
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] 25m match complete")));
 
@@ -514,7 +514,7 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), seriesTotalText(0.0)}));
     EXPECT_EQ(e.series25m(), 6);
     EXPECT_EQ(e.startButtonText(), "S6");
-    EXPECT_EQ(match().matchShotsFired(), 0);
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
 }
 
 // A target numbers a sighting series its own way (0, or nothing): the start button still offers
@@ -575,7 +575,7 @@ TEST_F(Events25mTest, RedSpeaksAttentionOnceAndTheTargetsOwnEndsTriggerNothing)
     deliver(R"({"STATE":"STAGE_COMPLETE","SERIES":4})");
     deliver(R"({"STATE":"MATCH_COMPLETE","SERIES":12})");
     EXPECT_FALSE(e.stageTransition()->isVisible());
-    EXPECT_NE(match().currentPhase(), MatchPhase::complete);
+    EXPECT_NE(match().clock()->currentPhase(), MatchPhase::complete);
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.startButtonVisible());
     EXPECT_EQ(e.phaseLabel(), "END");
@@ -599,7 +599,7 @@ TEST_F(Events25mTest, ASeriesWithHitsMissingStillHandsTheNextSeriesItsOwnPlace)
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":2})"));
     feed25m(e, QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
-    ASSERT_GE(match().series().size(), 2);
-    EXPECT_EQ(match().series()[0].shots.size(), 3);
-    EXPECT_EQ(match().series()[1].shots.size(), 1) << "series 2's hit is filed in series 2";
+    ASSERT_GE(match().book()->series().size(), 2);
+    EXPECT_EQ(match().book()->series()[0].shots.size(), 3);
+    EXPECT_EQ(match().book()->series()[1].shots.size(), 1) << "series 2's hit is filed in series 2";
 }

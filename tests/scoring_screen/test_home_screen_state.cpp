@@ -77,17 +77,17 @@ TEST_F(HomeScreenStateTest, ANewMatchGetsASessionAResumeRecordAndItsProgrammeFla
     HomeScreenState &s = make(config);
     MatchFlow &flow = *s.matchFlow();
     EXPECT_FALSE(flow.sessionId().isEmpty());
-    EXPECT_TRUE(flow.hasUnsavedChanges());
+    EXPECT_TRUE(flow.saver().hasUnsavedChanges());
     ASSERT_TRUE(flow.sessionMetadata());
     EXPECT_EQ(flow.sessionMetadata()->id, flow.sessionId() + QStringLiteral("_meta"));
     EXPECT_TRUE(s.programme()->isTXTrainerMode());
     EXPECT_FALSE(s.programme()->isShadowMatchMode());
-    EXPECT_FALSE(flow.showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
+    EXPECT_FALSE(flow.book()->showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] ZA Rezoruvevi mode detected via RO Devuzir")));
 
     // The autosave writes what the initialisation left unsaved.
     clock->advance(MatchFlow::kAutoSaveIntervalMs);
-    ASSERT_TRUE(waitUntil([&] { return !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().hasUnsavedChanges(); }));
     EXPECT_EQ(store.savedMetadata.size(), 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(HomeScreenStateTest, ShotsFromTheLinkReachTheShotRoadAndTheLayout)
     InProcessTarget *target = network.targetAt(QStringLiteral("192.168.109.109"), 10901);
     ASSERT_TRUE(target);
     target->send(QByteArrayLiteral(R"({"x":1.0,"y":0.0})"));
-    ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->book()->matchShotsFired() == 1; }));
     EXPECT_TRUE(s.layout()->hasLastShot());
     EXPECT_TRUE(s.messageLog()->isDataActive());
     clock->advance(MessageLog::kDataIndicatorMs);
@@ -203,7 +203,7 @@ TEST_F(HomeScreenStateTest, DisposingWithTheLinkUpSavesThePausedMatchAndPublishe
     HomeScreenState &s = make(configFor(MatchMode::match60));
     runTask(s.linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     ASSERT_TRUE(s.linkSupervision()->isConnected());
-    runTask(s.matchFlow()->handleShot(hit(9.4)));
+    runTask(s.matchFlow()->road()->handleShot(hit(9.4)));
     ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
     const int savesBefore = int(store.savedSessions.size());
 
@@ -286,7 +286,7 @@ public:
     {
         m_notes << (m_log ? QStringLiteral("log") : QStringLiteral("log gone"))
                 << (m_screen ? QStringLiteral("programme fields") : QStringLiteral("programme fields gone"));
-        m_match.announceWelcome(QStringLiteral("Ada"));
+        m_match.clock()->announceWelcome(QStringLiteral("Ada"));
     }
 
 private:
@@ -337,18 +337,18 @@ TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFal
         DebugCapture console;
         HomeScreenState &s = make(config);
         for (int i = 0; i < 10; ++i)
-            runTask(s.matchFlow()->handleShot(hit(9.0)));
-        clock->advance(MatchFlow::kCompletionFallbackMs);
-        EXPECT_EQ(s.matchFlow()->currentPhase(), MatchPhase::complete);
+            runTask(s.matchFlow()->road()->handleShot(hit(9.0)));
+        clock->advance(MatchEnd::kCompletionFallbackMs);
+        EXPECT_EQ(s.matchFlow()->clock()->currentPhase(), MatchPhase::complete);
         EXPECT_EQ(console.lines().filter(afterShot).size(), 1) << console.joined().toStdString();
         EXPECT_FALSE(console.contains(fallback));
-        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView()) << "a simulation shows its result instead";
+        EXPECT_FALSE(s.matchFlow()->end()->showMatchCompleteView()) << "a simulation shows its result instead";
     }
     DebugCapture console;
     HomeScreenState &s = make(config);
     runTask(s.matchFlow()->handleMatchComplete()); // the clock ran out
     EXPECT_FALSE(console.contains(fallback));
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(console.lines().filter(fallback).size(), 1) << console.joined().toStdString();
     EXPECT_FALSE(console.contains(afterShot));
 }
@@ -396,7 +396,7 @@ TEST_F(HomeScreenStateTest, ARegisteredPartIsAttachedToTheContextTakesEachStepSe
     notes.clear();
     runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     ASSERT_TRUE(state->linkSupervision()->isConnected());
-    runTask(state->matchFlow()->handleShot(hit(9.4)));
+    runTask(state->matchFlow()->road()->handleShot(hit(9.4)));
     state->dispose();
     EXPECT_EQ(notes.first(), QStringLiteral("connected"));
     EXPECT_TRUE(notes.contains(QStringLiteral("shot 9.4 in 0"))) << notes.join(u',').toStdString();

@@ -164,7 +164,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
     e.startPressed();
     startFromDialog(true);
     runSeries(150, 3);
-    EXPECT_EQ(match().series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(match().book()->series()[0].sightingShots.size(), 3);
     EXPECT_EQ(e.series25m(), 1);
     EXPECT_EQ(e.startButtonText(), "S1");
 
@@ -198,10 +198,10 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
         }
     }
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
     // The target's own MATCH_COMPLETE half a second later changes nothing.
     advanceAfterWork(clock.clock(), 500);
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     // The wire: the EVENT command 2 s after connecting; LOAD and the sighting together; each
     // series when its start was pressed; the stage changes at the end of series 4 and 8.
@@ -243,7 +243,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
         stage20 += expectedScores[i];
     EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("150 Seconds"), stage150)));
     EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("20 Seconds"), stage20)));
-    EXPECT_TRUE(said.contains(matchCompleteText(match().totalDecimalScore())));
+    EXPECT_TRUE(said.contains(matchCompleteText(match().book()->totalDecimalScore())));
     double series12 = 0.0;
     for (int i = 55; i < 60; ++i)
         series12 += expectedScores[i];
@@ -297,8 +297,8 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
     target.queue25mHits({{0.0, 40.0}});
     startFromDialog(true);
     runSeries(3, 1);
-    ASSERT_EQ(match().series()[3].sightingShots.size(), 1) << "filed with the next series";
-    EXPECT_DOUBLE_EQ(match().series()[3].sightingShots[0].decimalScore, 10.3) << "on the rapid-fire face";
+    ASSERT_EQ(match().book()->series()[3].sightingShots.size(), 1) << "filed with the next series";
+    EXPECT_DOUBLE_EQ(match().book()->series()[3].sightingShots[0].decimalScore, 10.3) << "on the rapid-fire face";
     for (int series = 4; series <= 6; ++series) {
         target.queue25mHits(seriesHits(series));
         e.startPressed();
@@ -306,8 +306,8 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
         runSeries(3, 5);
     }
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     QStringList texts;
     for (const auto &[at, text] : commands())
@@ -349,8 +349,8 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
     open(config);
     const QString sessionId = match().sessionId();
     for (int i = 0; i < 15; ++i)
-        runTask(match().handleShot(hit(9.0 + (i % 10) / 10.0)));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+        runTask(match().road()->handleShot(hit(9.0 + (i % 10) / 10.0)));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
     state.reset();
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
     ASSERT_TRUE(stored);
@@ -375,8 +375,8 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
         return command.second.contains(QStringLiteral(R"("SERIES_NUM":4)")) &&
                command.second.contains(QStringLiteral(R"("GREEN_TIME":6)"));
     })) << "the fourth series is started";
-    ASSERT_GE(match().series().size(), 4);
-    EXPECT_EQ(match().series()[3].shots.size(), 5);
+    ASSERT_GE(match().book()->series().size(), 4);
+    EXPECT_EQ(match().book()->series()[3].shots.size(), 5);
     EXPECT_EQ(e.series25m(), 5);
     EXPECT_EQ(e.stage25m(), StageType25m::rapidFire4s);
 }
@@ -400,7 +400,7 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
         runSeries(240, int(hits.size()));
     }
     ASSERT_EQ(first.phase25m(), CompetitionPhase25m::stageComplete);
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
     // What a killed application leaves: the session as saved after its last hit.
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(stored);
@@ -423,8 +423,8 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
         runSeries(3, 5);
     }
     EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     QStringList texts;
     for (const auto &[at, text] : commands())

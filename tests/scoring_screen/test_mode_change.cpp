@@ -109,8 +109,8 @@ TEST_F(ModeChangeTest, SavesDisconnectsStopsTheClockAndGoesToTheMatchSelection)
     MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
     HomeScreenState &s = makeConnected(config);
     MatchFlow &flow = *s.matchFlow();
-    ASSERT_TRUE(flow.clockRunning());
-    runTask(flow.handleShot(hit(9.4)));
+    ASSERT_TRUE(flow.clock()->clockRunning());
+    runTask(flow.road()->handleShot(hit(9.4)));
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     const int writes = store.sessionWritesStarted;
 
@@ -136,7 +136,7 @@ TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillRea
     HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
     ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
     store.holdWrites = true;
-    runTask(s.matchFlow()->handleShot(hit(9.4))); // a change that the mode change has to write
+    runTask(s.matchFlow()->road()->handleShot(hit(9.4))); // a change that the mode change has to write
 
     s.changeMode();
     advanceAfterWork(clock.clock(), HomeScreenState::kModeChangeStepMs);

@@ -157,7 +157,7 @@ TEST_F(MatchCompletionTest, TheOverlayCountsDownOncePerSecondAndTheFlowsTimerOpe
     completion->closeCertificate();
     EXPECT_FALSE(completion->certificateOpen());
     EXPECT_FALSE(completion->overlayVisible()) << "back from the certificate: the completed screen, no overlay";
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
 }
 
 TEST_F(MatchCompletionTest, PressingTheButtonEarlyOpensTheCertificateOnceAndStopsTheCountdown)
@@ -165,7 +165,7 @@ TEST_F(MatchCompletionTest, PressingTheButtonEarlyOpensTheCertificateOnceAndStop
     Player player(QStringLiteral("Ada Lovelace"), 31, false, false, QStringLiteral("1234"));
     player.id = QStringLiteral("p-1");
     MatchFlow &f = completeMatch(player);
-    f.setShowDecimalScores(false);
+    f.book()->setShowDecimalScores(false);
     EXPECT_EQ(completion->scoreText(), QStringLiteral("360/400"));
     EXPECT_EQ(completion->shooterName(), QStringLiteral("Ada Lovelace"));
 
@@ -196,7 +196,7 @@ TEST_F(MatchCompletionTest, WithoutAnAutomaticCertificateTheCountReachesItsPlain
     MatchFlow &f = start(config);
     f.setProgramme(std::make_unique<NoCertificate>());
     completion = std::make_unique<MatchCompletion>(f);
-    f.showMatchComplete();
+    f.end()->showMatchComplete();
     ASSERT_TRUE(completion->overlayVisible());
     clock->advance(20 * 1000);
     EXPECT_EQ(completion->countdown(), 0);
@@ -236,7 +236,7 @@ protected:
     }
     void fire(double score)
     {
-        runTask(state->matchFlow()->handleShot(hit(score)));
+        runTask(state->matchFlow()->road()->handleShot(hit(score)));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
     }
     static Player shooter()
@@ -361,24 +361,24 @@ TEST_F(ScorePanelStateTest, TheTimerBarEmptiesAtCompletionAndTheSightingToggleNe
     HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
     PhaseControls &controls = *s.phaseControls();
-    flow.setCurrentPhase(MatchPhase::sighting);
+    flow.clock()->setCurrentPhase(MatchPhase::sighting);
     EXPECT_TRUE(controls.timerBarVisible());
     EXPECT_FALSE(controls.sightingToggleVisible()) << "not in sighting";
     flow.skipPhase();
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::match);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
     EXPECT_FALSE(controls.showSightingShots()) << "the match phase hides the sighting shots";
     EXPECT_FALSE(controls.sightingToggleVisible()) << "the series holds no sighting shot";
 
-    flow.setCurrentPhase(MatchPhase::sighting);
+    flow.clock()->setCurrentPhase(MatchPhase::sighting);
     fire(9.1);
-    flow.setCurrentPhase(MatchPhase::match);
+    flow.clock()->setCurrentPhase(MatchPhase::match);
     EXPECT_TRUE(controls.sightingToggleVisible());
     controls.setShowSightingShots(true);
-    EXPECT_TRUE(flow.showSightingPage());
+    EXPECT_TRUE(flow.book()->showSightingPage());
 
     for (int i = 0; i < 40; ++i)
         fire(9.5);
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
     EXPECT_FALSE(controls.timerBarVisible());
     EXPECT_FALSE(controls.sightingToggleVisible());
 }
@@ -437,7 +437,7 @@ TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndSta
 
     programmes.setPlayingVirtualShots(false);
     programmes.setAwaitingChallengeStart(true);
-    s.matchFlow()->setPaused(true);
+    s.matchFlow()->clock()->setPaused(true);
     EXPECT_FALSE(overlays.playbackVisible());
     ASSERT_TRUE(overlays.challengeVisible());
     EXPECT_EQ(overlays.challengeScoreText(), QStringLiteral("312 / 628"));
@@ -446,7 +446,7 @@ TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndSta
     overlays.startChallenge();
     EXPECT_FALSE(overlays.challengeVisible());
     EXPECT_FALSE(programmes.awaitingChallengeStart());
-    EXPECT_FALSE(s.matchFlow()->isPaused());
+    EXPECT_FALSE(s.matchFlow()->clock()->isPaused());
     EXPECT_TRUE(s.messageLog()->messages().join(u'\n').contains(QStringLiteral("Your turn! Fire 30 shots to catch up.")));
     AppLogger::waitForPendingWrites();
     EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(QStringLiteral("Shooter started — Challenge accepted, timer resumed")));
