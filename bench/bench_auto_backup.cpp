@@ -182,7 +182,7 @@ void BM_BackupWhileShooting(benchmark::State &state)
     // A practice match ends at its 999th shot: the shots go on in a new match before that, whose
     // first shot is not timed.
     auto newMatch = [&] {
-        flow = std::make_unique<MatchFlow>(config, MatchFlow::Services{.store = &store});
+        flow = std::make_unique<MatchFlow>(config, store);
         flow->initializeMatch();
         shoot();
     };

@@ -5,7 +5,6 @@
 
 #include "core/app_logger.h"
 #include "data/session_store.h"
-#include "match/focus_source.h"
 #include "match/finals_shot_rules.h"
 #include "match/match_display.h"
 #include "match/log_category.h"
@@ -28,19 +27,6 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-MatchFlow::Services withStandIns(MatchFlow::Services services)
-{
-    if (!services.link)
-        services.link = &TargetLink::none();
-    if (!services.display)
-        services.display = &MatchDisplay::none();
-    if (!services.focus)
-        services.focus = &FocusSource::none();
-    if (!services.backup)
-        services.backup = &PlayerBackup::none();
-    return services;
-}
-
 SeriesFormat formatOf(const MatchConfig &config)
 {
     SeriesFormat format;
@@ -54,26 +40,27 @@ SeriesFormat formatOf(const MatchConfig &config)
 
 } // namespace
 
-MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
+MatchFlow::MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link, MatchDisplay &display,
+                     Announcer *announcer, PlayerBackup &backup, QObject *parent)
     : QObject(parent),
       m_config(std::move(config)),
-      m_services(withStandIns(services)),
+      m_store(store),
+      m_display(display),
+      m_announcer(announcer),
+      m_backup(backup),
       m_book(std::make_unique<SeriesBook>(formatOf(m_config))),
-      m_saver(*services.store, [this] { return saveSnapshot(); }, this),
-      m_clock(std::make_unique<MatchClock>(m_config, services.announcer)),
+      m_saver(store, [this] { return saveSnapshot(); }, this),
+      m_clock(std::make_unique<MatchClock>(m_config, announcer)),
       m_programme(std::make_unique<PlainMatch>()),
-      m_end(std::make_unique<MatchEnd>(m_config, *services.store, services.announcer,
+      m_end(std::make_unique<MatchEnd>(m_config, store, announcer,
                                        [this] {
                                            const SeriesBook &book = *m_book;
                                            return MatchEnd::FinalScore{book.totalScore(), book.totalDecimalScore(),
                                                                        book.showDecimalScores(),
                                                                        m_clock->matchStartTime()};
                                        })),
-      m_road(std::make_unique<ShotRoad>(
-          m_config, *m_book, *m_clock, *m_end,
-          ShotRoad::Services{m_services.link, m_services.display, m_services.focus, m_services.announcer}))
+      m_road(std::make_unique<ShotRoad>(m_config, *m_book, *m_clock, *m_end, link, display, announcer))
 {
-    Q_ASSERT(services.store);
     connectClock();
     connectRoad();
     m_end->setProgramme(m_programme.get());
@@ -131,7 +118,7 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         m_book->setPendingSeriesIndex(m_book->currentSeriesIndex());
         m_book->setTotals(int(session.totalScore), session.totalDecimalScore);
 
-        MatchStore &store = *m_services.store;
+        MatchStore &store = m_store;
         const QString sessionId = m_sessionId;
         QVariantMap row = co_await store.getSessionMetadata(sessionId);
         if (!self)
@@ -286,7 +273,7 @@ QCoro::Task<> MatchFlow::deleteSession()
     if (id.isEmpty())
         co_return;
     QPointer<MatchFlow> self(this);
-    MatchStore &store = *m_services.store;
+    MatchStore &store = m_store;
     // A write already under way would bring the row back after the delete.
     while (self && m_saver.isSaving())
         co_await m_saver.nextIdle();
@@ -301,7 +288,7 @@ QCoro::Task<> MatchFlow::didChangeAppLifecycleState(AppLifecycleState state)
     case AppLifecycleState::detached: {
         AppLogger::log(QStringLiteral("App entering background - forcing session save"), {.tag = kTag});
         saveSessionState();
-        PlayerBackup &backup = *m_services.backup;
+        PlayerBackup &backup = m_backup;
         try {
             co_await backup.triggerBackupIfNeeded();
         } catch (const std::exception &) {
@@ -333,6 +320,6 @@ void MatchFlow::advanceToSeries(int index)
     if (m_disposed)
         return;
     m_book->advanceToSeries(index);
-    m_services.display->moveTargetDisplayToCurrentSeries();
+    m_display.moveTargetDisplayToCurrentSeries();
 }
 

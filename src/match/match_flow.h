@@ -5,13 +5,16 @@
 #include "data/session.h"
 #include "data/session_metadata.h"
 #include "match/match_clock.h"
+#include "match/match_display.h"
 #include "match/match_end.h"
+#include "match/player_backup.h"
 #include "match/programme.h"
 #include "match/series_book.h"
 #include "match/series_format.h"
 #include "match/session_saver.h"
 #include "match/shot_road.h"
 #include "match/shot_source.h"
+#include "match/target_link.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -25,12 +28,8 @@
 
 class Announcer;
 class FinalsShotRules;
-class FocusSource;
-class MatchDisplay;
 class MatchStore;
-class PlayerBackup;
 class QualificationShotRules;
-class TargetLink;
 
 // The application's life-cycle states the match flow reacts to.
 enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
@@ -52,13 +51,13 @@ enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
 // autosave, restoring a stored session, the shooter's pause, reset and skip (each spans parts),
 // and the match's completion (the phase, the save, then the end). Its `message` carries its own
 // log lines and its parts'. It owns the session's programme and hands the parts a pointer to it;
-// the collaborators in `Services` (store, announcer, link, display, focus, backup) and the finals'
-// and qualification's rules are the screen's and outlive the flow. dispose() stops every part's
-// timers and the autosave, and disposes of the programme once.
+// its collaborators (store, link, display, announcer, backup) and the finals' and qualification's
+// rules are the screen's and outlive the flow. dispose() stops every part's timers and the
+// autosave, and disposes of the programme once.
 //
 // It knows nothing of screens: it reports log lines and requests through signals, and reaches the
-// target, the layout, the programmes and the headband through small interfaces whose defaults do
-// nothing.
+// target, the layout, the programmes and the backup through small interfaces whose defaults do
+// nothing (the headband's part hands the shot road its focus source).
 class MatchFlow : public QObject
 {
     Q_OBJECT
@@ -73,19 +72,12 @@ class MatchFlow : public QObject
 public:
     static constexpr int kAutoSaveIntervalMs = 30000;
 
-    // The collaborators, handed in by the scoring screen. `store` is required; the others default
-    // to stand-ins that do nothing, and a missing announcer speaks nothing.
-    struct Services
-    {
-        MatchStore *store = nullptr;
-        Announcer *announcer = nullptr;
-        TargetLink *link = nullptr;
-        MatchDisplay *display = nullptr;
-        FocusSource *focus = nullptr;
-        PlayerBackup *backup = nullptr;
-    };
-
-    MatchFlow(MatchConfig config, Services services, QObject *parent = nullptr);
+    // The collaborators, handed in by the scoring screen: the session's store, the target and the
+    // display the shot road reports to, the voice (none: nothing is spoken) and the backup the
+    // background starts; the defaults do nothing.
+    MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link = TargetLink::none(),
+              MatchDisplay &display = MatchDisplay::none(), Announcer *announcer = nullptr,
+              PlayerBackup &backup = PlayerBackup::none(), QObject *parent = nullptr);
     ~MatchFlow() override;
 
     // --- The parts --------------------------------------------------------------------------------
@@ -171,7 +163,10 @@ private:
     void setSessionId(const QString &id);
 
     MatchConfig m_config;
-    Services m_services;
+    MatchStore &m_store;
+    MatchDisplay &m_display;
+    Announcer *m_announcer;
+    PlayerBackup &m_backup;
     std::unique_ptr<SeriesBook> m_book;
     FinalsShotRules *m_finals = nullptr;
     QualificationShotRules *m_qualification = nullptr;

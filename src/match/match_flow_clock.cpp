@@ -57,8 +57,8 @@ void MatchFlow::resetMatch()
     m_saver.markChanged();
 
     const QString text = QStringLiteral("Match has been reset");
-    if (m_services.announcer)
-        GuardedZone::spawn(m_services.announcer->announce(text));
+    if (m_announcer)
+        GuardedZone::spawn(m_announcer->announce(text));
     emit message(text);
 }
 
@@ -79,6 +79,6 @@ void MatchFlow::skipPhase()
     if (m_qualification)
         m_qualification->endInitialSighting();
     m_clock->startMatchTimeAfterSighting();
-    m_services.display->showFirstTargetPage();
+    m_display.showFirstTargetPage();
     tellProgrammeSightingEnded();
 }

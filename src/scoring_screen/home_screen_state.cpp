@@ -9,7 +9,6 @@
 #include "core/timeout.h"
 #include "discovery/network_scan_service.h"
 #include "link/connection_handler.h"
-#include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
@@ -97,7 +96,6 @@ QStringList HomeScreenState::Services::missing() const
     };
     require(store, "store");
     require(transports, "transports");
-    require(focus, "focus");
     require(backup, "backup");
     require(detection, "detection");
     require(savedTargets, "savedTargets");
@@ -120,14 +118,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_programmes(new ProgrammeModes(this)),
       m_views(new ScreenViews(services.settings, this)),
       m_layout(new ScreenLayout(*m_views, this)),
-      m_match(new MatchFlow(m_config,
-                            {.store = services.store,
-                             .announcer = m_spokenAnnouncer.get(),
-                             .link = m_link,
-                             .display = m_layout,
-                             .focus = services.focus,
-                             .backup = services.backup},
-                            this)),
+      m_match(new MatchFlow(m_config, *services.store, *m_link, *m_layout, m_spokenAnnouncer.get(),
+                            *services.backup, this)),
       m_finals(new FinalsAndThreePositions(*m_match, *m_layout, m_spokenAnnouncer.get(), this)),
       m_events25m(new Events25m(
           {.link = m_link,
@@ -156,7 +148,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_shotCard(new ShotInfoCard(services.settings, this))
 {
     // The narrow views every part of the screen is given, and the parts that read them.
-    m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
+    m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, this);
     m_panelRequests = new PanelRequests(*m_playerSettings, this);
     connect(m_panelRequests, &PanelRequests::calibrationWizardRequested, this, &HomeScreenState::calibrationWizardRequested);
     m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
@@ -324,9 +316,7 @@ void HomeScreenState::initState()
     m_finals->initializeFinals();
     // 12. The 30-second autosave.
     m_match->startAutoSave();
-    // 13. Focus recording with the session.
-    if (m_services.focus->isConnected() && !m_match->sessionId().isEmpty())
-        m_services.focus->startRecording(m_match->sessionId());
+    // 13. Focus recording with the session: the headband's part, at ScreenStep::matchReady.
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
@@ -609,10 +599,9 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
 const QStringList &HomeScreenState::disposalSteps()
 {
     static const QStringList steps{
-        QStringLiteral("stop focus recording"), QStringLiteral("stop observing the life cycle"),
-        QStringLiteral("cancel timers"),        QStringLiteral("dispose the finals controllers"),
-        QStringLiteral("dispose the link"),
-        QStringLiteral("close the message log"), QStringLiteral("dispose the rhythm countdown"),
+        QStringLiteral("stop observing the life cycle"), QStringLiteral("cancel timers"),
+        QStringLiteral("dispose the finals controllers"), QStringLiteral("dispose the link"),
+        QStringLiteral("close the message log"),         QStringLiteral("dispose the rhythm countdown"),
     };
     return steps;
 }
@@ -670,12 +659,9 @@ void HomeScreenState::dispose()
     m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
     const QStringList &steps = disposalSteps();
-    runDisposalStep(steps[0], [this] {
-        if (m_initialized)
-            m_services.focus->stopRecording();
-    });
-    runDisposalStep(steps[1], [this] { disconnect(m_lifecycleConnection); });
-    runDisposalStep(steps[2], [this] {
+    runDisposalStep(steps[0], [this] { disconnect(m_lifecycleConnection); });
+    // The parts (the headband's stops its recording) go with the timers.
+    runDisposalStep(steps[1], [this] {
         m_services.recovery->cancelPhasedRecovery();
         m_services.recovery->stopBackgroundPoll();
         m_competition->dispose();
@@ -686,17 +672,17 @@ void HomeScreenState::dispose()
             runDisposalStep(QStringLiteral("dispose a part"), [&part] { part->dispose(); });
         m_match->dispose();
     });
-    runDisposalStep(steps[3], [this] {
+    runDisposalStep(steps[2], [this] {
         m_finals->disposeFinalsController();
         m_finals->dispose3PController();
     });
-    runDisposalStep(steps[4], [this] {
+    runDisposalStep(steps[3], [this] {
         // Late callbacks of the link see that the screen is being disposed.
         m_link->setDisposing();
         m_menus->setDisposing();
         m_link->connectionHandler()->dispose();
     });
-    runDisposalStep(steps[5], [this] { m_log->close(); });
-    runDisposalStep(steps[6], [this] { m_training->disposeTabataService(); });
+    runDisposalStep(steps[4], [this] { m_log->close(); });
+    runDisposalStep(steps[5], [this] { m_training->disposeTabataService(); });
     AppLogger::log(QStringLiteral("Disposal complete"), {.tag = kTag});
 }

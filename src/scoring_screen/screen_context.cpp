@@ -67,6 +67,9 @@ QCoro::Task<> FiledShots::fileDevToolShot(Shot shot)
     co_await std::move(handling);
 }
 
+void FiledShots::setFocusSource(FocusSource &source) { m_match.road()->setFocusSource(&source); }
+bool FiledShots::focusConnected() const { return m_match.road()->focusSource().isConnected(); }
+
 // --- ClockState ----------------------------------------------------------------------------------
 
 ClockState::ClockState(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
@@ -172,8 +175,8 @@ void CurrentPlayer::saveFocusAlerts(bool enabled, double threshold, FocusAlertMo
 // --- ScreenModes ---------------------------------------------------------------------------------
 
 ScreenModes::ScreenModes(Events25m &events25m, CompetitionRelay &competition, FinalsAndThreePositions &finals,
-                         FocusSource &focus, QObject *parent)
-    : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals), m_focus(focus)
+                         QObject *parent)
+    : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals)
 {
     connect(&events25m, &Events25m::is25mSessionChanged, this, &ScreenModes::session25mChanged);
     connect(&events25m, &Events25m::stage25mChanged, this, &ScreenModes::session25mChanged);
@@ -195,7 +198,6 @@ bool ScreenModes::finalInSighting() const
 }
 
 bool ScreenModes::is3PFinals() const { return m_finals.is3PFinals(); }
-bool ScreenModes::headbandConnected() const { return m_focus.isConnected(); }
 
 // --- SheetFrame ----------------------------------------------------------------------------------
 

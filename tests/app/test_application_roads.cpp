@@ -367,6 +367,9 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
     for (const char *name : {"txTrainer", "txTrainerCertificate", "txSpread", "catchMe", "shadowMatch", "shadowMatchResult",
                              "championshipSim", "championshipSimResult", "rankMe", "rankMeResult", "txFinals", "txFinalsResult"})
         EXPECT_TRUE(given.programmes->screens().has(QString::fromLatin1(name))) << name;
+    // The headband is no service of the screen: its part hands the shot road the application's
+    // headband, whose focus each filed shot carries.
+    EXPECT_NE(dynamic_cast<const CortivaService *>(&scoringState()->matchFlow()->road()->focusSource()), nullptr);
     // What no stand-in may take the place of: recovery and the scan dialog are the screen's own.
     EXPECT_EQ(given.recovery, scoringState()->phasedRecovery());
     EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());

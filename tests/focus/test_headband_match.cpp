@@ -103,7 +103,6 @@ TEST_F(HeadbandMatchTest, EverySampleIsStoredOnceWithItsSeriesAndEveryShotCarrie
     state = std::make_unique<HomeScreenState>(config, std::nullopt,
                                               withStandIns(HomeScreenState::Services{.store = store.get(),
                                                                         .transports = &transports,
-                                                                        .focus = headband.get(),
                                                                         .parts = &parts}));
     state->initState();
     ASSERT_TRUE(headband->isRecording()) << "a screen opened with the headband up records at once";

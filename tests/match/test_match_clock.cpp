@@ -30,7 +30,7 @@ protected:
 
     MatchFlow &startTimed(MatchConfig config)
     {
-        return start(std::move(config), {.announcer = spoken.get()});
+        return start(std::move(config), spoken.get());
     }
     // Advances whole seconds of match time.
     void seconds(int count) { clock->advance(qint64(count) * 1000); }

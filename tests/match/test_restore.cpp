@@ -68,7 +68,7 @@ protected:
         runTask(database->sessions().saveSession(session));
         std::optional<Session> stored = runTask(database->sessions().getSessionById(session.id));
         EXPECT_TRUE(stored);
-        resumed = std::make_unique<MatchFlow>(std::move(config), MatchFlow::Services{.store = dbStore.get()});
+        resumed = std::make_unique<MatchFlow>(std::move(config), *dbStore);
         runTask(resumed->initializeFromSession(*stored));
         return *resumed;
     }
@@ -136,7 +136,7 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
                                                    {QStringLiteral("isComplete"), false},
                                                    {QStringLiteral("playerId"), QStringLiteral("practice")}}));
     FakeFinal final;
-    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), *dbStore);
     resumed->setFinalsRules(&final);
     runTask(resumed->initializeFromSession(*runTask(database->sessions().getSessionById(session.id))));
     EXPECT_EQ(resumed->clock()->remainingTime(), 187);
@@ -149,7 +149,7 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
 TEST_F(ResumeTest, AFinalsZeroShotIsStoredAsAMissOutsideTheGroup)
 {
     FakeFinal final;
-    MatchFlow flow(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    MatchFlow flow(configFor(MatchMode::finals), *dbStore);
     flow.setFinalsRules(&final);
     flow.initializeMatch();
     runTask(flow.road()->handleShot(hit(10.2, 1.0, 1.0)));

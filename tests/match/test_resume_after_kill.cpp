@@ -72,7 +72,7 @@ TEST(ResumeAfterKillChild, DISABLED_FireAndWaitForTheKill)
 
     DatabaseHelper database(path);
     DatabaseMatchStore store(database.sessions());
-    MatchFlow flow(configOf(c), {.store = &store});
+    MatchFlow flow(configOf(c), store);
     flow.initializeMatch();
     flow.setSessionMetadata(SessionMetadata{flow.sessionId() + QStringLiteral("_meta"), flow.sessionId()});
     for (int i = 0; i < c.shots; ++i)
@@ -126,7 +126,7 @@ TEST_F(ResumeAfterKillTest, TheNextStartResumesWithTheShotsWhoseSaveCompleted)
         DatabaseMatchStore store(database.sessions());
         const std::optional<Session> stored = runTask(database.sessions().getSessionById(sessionId));
         ASSERT_TRUE(stored);
-        MatchFlow resumed(configOf(c), {.store = &store});
+        MatchFlow resumed(configOf(c), store);
         runTask(resumed.initializeFromSession(*stored));
 
         EXPECT_EQ(resumed.book()->matchShotsFired(), c.shots);

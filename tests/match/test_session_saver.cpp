@@ -191,7 +191,7 @@ TEST_F(MatchFlowTest, GoingToTheBackgroundSavesAndAsksForABackup)
             co_return;
         }
     } backup;
-    MatchFlow &f = start(configFor(MatchMode::practice), {.backup = &backup});
+    MatchFlow &f = start(configFor(MatchMode::practice), nullptr, backup);
     runTask(f.didChangeAppLifecycleState(AppLifecycleState::paused));
     settle();
     EXPECT_EQ(backup.calls, 1);

@@ -413,7 +413,6 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     const std::vector<std::pair<const char *, std::function<void(Services &)>>> cases = {
         {"store", [](Services &s) { s.store = nullptr; }},
         {"transports", [](Services &s) { s.transports = nullptr; }},
-        {"focus", [](Services &s) { s.focus = nullptr; }},
         {"backup", [](Services &s) { s.backup = nullptr; }},
         {"detection", [](Services &s) { s.detection = nullptr; }},
         {"savedTargets", [](Services &s) { s.savedTargets = nullptr; }},
@@ -437,11 +436,11 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     }
 
     try {
-        ScoringScreenStates screens(ScoringScreenStates::Services{.store = &store, .transports = &network});
+        ScoringScreenStates screens({.store = &store, .transports = &network}, {}, {});
         ADD_FAILURE() << "the application's factory was made without its services";
     } catch (const std::invalid_argument &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "The scoring screens were given no announcer, focus, backup, detection, settings, playerStore, "
+                  "The scoring screens were given no announcer, backup, detection, settings, playerStore, "
                   "savedTargets, savedDevices, networkScan, theme, battery, haptics, programmes, parts, quit");
     }
 }

@@ -180,8 +180,6 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
     const HomeScreenState::Services standIns = withStandIns({});
     ScoringScreenStates factory({.store = &store,
                                  .transports = &network,
-                                 .announcer = [&]() -> AnnouncementService & { return *announcer; },
-                                 .focus = standIns.focus,
                                  .backup = standIns.backup,
                                  .detection = standIns.detection,
                                  .settings = &settings,
@@ -189,13 +187,13 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
                                  .savedTargets = standIns.savedTargets,
                                  .savedDevices = &savedDevices,
                                  .networkScan = &networkScan,
-                                 .theme = &theme,
-                                 .battery = standIns.battery,
                                  .haptics = standIns.haptics,
                                  .autoConnect = false,
+                                 .theme = &theme,
+                                 .battery = standIns.battery,
                                  .programmes = standIns.programmes,
-                                 .parts = standIns.parts,
-                                 .quit = [] {}});
+                                 .parts = standIns.parts},
+                                [&]() -> AnnouncementService & { return *announcer; }, [] {});
     QObject owner;
     EXPECT_EQ(factory.createLaunchedState(&owner, QVariant(42)), nullptr) << "only a launch opens a screen";
 
