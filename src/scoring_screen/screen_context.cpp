@@ -14,6 +14,7 @@
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <QJsonDocument>
@@ -179,16 +180,16 @@ ScreenModes::ScreenModes(Events25m &events25m, CompetitionRelay &competition, Fi
     : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals)
 {
     connect(&events25m, &Events25m::is25mSessionChanged, this, &ScreenModes::session25mChanged);
-    connect(&events25m, &Events25m::stage25mChanged, this, &ScreenModes::session25mChanged);
-    connect(&events25m, &Events25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
+    connect(events25m.timer(), &Timer25m::stage25mChanged, this, &ScreenModes::session25mChanged);
+    connect(events25m.timer(), &Timer25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
     connect(&competition, &CompetitionRelay::stateChanged, this, &ScreenModes::competitionChanged);
     connect(&finals, &FinalsAndThreePositions::finalsStatusChanged, this, &ScreenModes::finalsChanged);
     connect(&finals, &FinalsAndThreePositions::is3PFinalsChanged, this, &ScreenModes::finalsChanged);
 }
 
 bool ScreenModes::is25mSession() const { return m_events25m.is25mSession(); }
-StageType25m ScreenModes::stage25m() const { return m_events25m.stage25m(); }
-bool ScreenModes::greenLight() const { return m_events25m.greenLight(); }
+StageType25m ScreenModes::stage25m() const { return m_events25m.timer()->stage25m(); }
+bool ScreenModes::greenLight() const { return m_events25m.timer()->greenLight(); }
 bool ScreenModes::competitionActive() const { return m_competition.state().isActive(); }
 
 bool ScreenModes::finalInSighting() const

@@ -17,34 +17,34 @@ TEST_F(Events25mTest, StateMessagesSetThePhaseAndTheTargetsCountsOnlyOnAChange)
     ASSERT_TRUE(e.is25mSession());
 
     deliver(R"({"STATE":"green","C":20})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::green) << "compared after upper-casing";
-    EXPECT_EQ(e.countdown25m(), 20);
-    EXPECT_TRUE(e.greenLight());
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::green) << "compared after upper-casing";
+    EXPECT_EQ(e.timer()->countdown25m(), 20);
+    EXPECT_TRUE(e.timer()->greenLight());
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("mediumImpact")}) << "the start cue";
 
     deliver(R"({"STATE":"GREEN","C":12.7})");
-    EXPECT_EQ(e.countdown25m(), 12) << "the whole part";
+    EXPECT_EQ(e.timer()->countdown25m(), 12) << "the whole part";
     EXPECT_EQ(haptics.calls().size(), 1) << "a repeated phase gives no second cue";
 
     deliver(R"({"STATE":"PAUSED"})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::idle);
-    EXPECT_EQ(e.phaseLabel(), "READY");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::idle);
+    EXPECT_EQ(e.timer()->phaseLabel(), "READY");
 
     deliver(R"({"STATE":"READY","STAGE":"300sec","SHOTS":4,"SIGHTING":true})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::ready);
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s);
-    EXPECT_EQ(e.shots25m(), 4);
-    EXPECT_TRUE(e.isSighting25m());
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::ready);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s);
+    EXPECT_EQ(e.timer()->shots25m(), 4);
+    EXPECT_TRUE(e.timer()->isSighting25m());
     deliver(R"({"STATE":null,"STAGE":"5SEC","SIGHTING":null})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::ready) << "a null STATE leaves the phase";
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s) << "a token outside the table leaves the stage";
-    EXPECT_FALSE(e.isSighting25m()) << "null counts as false";
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::ready) << "a null STATE leaves the phase";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s) << "a token outside the table leaves the stage";
+    EXPECT_FALSE(e.timer()->isSighting25m()) << "null counts as false";
 
     // Only STAGE, only COURSE, or "S" and "T" without coordinates: taken from the link, dropped here.
     deliver(R"({"COURSE":"RAPID"})");
     deliver(R"({"S":1,"x":0,"y":0,"T":1})");
     EXPECT_EQ(match().book()->matchShotsFired(), 0);
-    EXPECT_EQ(e.shots25m(), 4);
+    EXPECT_EQ(e.timer()->shots25m(), 4);
 }
 
 TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
@@ -65,10 +65,10 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
         feed25m(e, message);
     feed25m(e, QStringLiteral("{\"STATE\":"));
     feed25m(e, QStringLiteral("[\"STATE\"]"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::green) << "no series ended";
-    EXPECT_EQ(e.countdown25m(), 150);
-    EXPECT_EQ(e.series25m(), 2);
-    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::green) << "no series ended";
+    EXPECT_EQ(e.timer()->countdown25m(), 150);
+    EXPECT_EQ(e.timer()->series25m(), 2);
+    EXPECT_EQ(e.timer()->shots25m(), 0);
     EXPECT_EQ(match().book()->matchShotsFired(), 0);
     EXPECT_FALSE(spoken().contains(QStringLiteral("Attention")));
     EXPECT_TRUE(haptics.calls().size() == 1) << "only the green light's cue";
@@ -79,8 +79,8 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
     // The link carries on: a good message after them is taken.
     deliver(R"({"STATE":"COMPLETE","SERIES":2})");
     EXPECT_TRUE(state->linkSupervision()->isConnected());
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-    EXPECT_EQ(e.series25m(), 3);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->series25m(), 3);
 }
 
 TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
@@ -94,7 +94,7 @@ TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
     EXPECT_EQ(shot.time, 3.2);
     EXPECT_FALSE(shot.t);
     EXPECT_DOUBLE_EQ(shot.decimalScore, FirmwareProtocol25m::calculateScore(10, -5));
-    EXPECT_EQ(e.shots25m(), 1);
+    EXPECT_EQ(e.timer()->shots25m(), 1);
 
     deliver(R"({"S":2,"X":0,"Y":0,"T":2})");
     shot = match().book()->series()[0].shots[1];
@@ -164,10 +164,10 @@ TEST_F(Events25mTest, OtherSessionsKeepTheConstructionValuesAndIgnore25mMessages
 {
     Events25m &e = open(MatchMode::match60, EventType::airPistol10m, false);
     EXPECT_FALSE(e.is25mSession());
-    EXPECT_FALSE(e.matchMode25m());
-    EXPECT_EQ(e.stage25m(), StageType25m::precision150s);
+    EXPECT_FALSE(e.course().matchMode25m());
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision150s);
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::idle);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::idle);
 }
 
 // --- EVENT command ------------------------------------------------------------------------------
@@ -200,8 +200,8 @@ TEST_F(Events25mTest, TheEventCommandFollowsEachConnectionTwoSecondsLater)
 TEST_F(Events25mTest, AMatch40IsTheThirtyShotFormatAndFreeSeriesSendNoEventCommand)
 {
     Events25m &e = open(MatchMode::match40, EventType::standardPistol25m);
-    EXPECT_EQ(e.matchMode25m(), MatchMode25mStandard::match30);
-    EXPECT_EQ(e.getTotalSeriesFor25mMatch(), 6);
+    EXPECT_EQ(e.course().matchMode25m(), MatchMode25mStandard::match30);
+    EXPECT_EQ(e.course().getTotalSeriesFor25mMatch(), 6);
     clock->advance(Events25m::kEventCommandDelayMs);
     EXPECT_EQ(commands25m(), QStringList{R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})"});
     state.reset();
@@ -221,7 +221,7 @@ TEST_F(Events25mTest, AMatch40IsTheThirtyShotFormatAndFreeSeriesSendNoEventComma
 TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen)
 {
     Events25m &e = open(MatchMode::practice, EventType::sportsPistol25m);
-    EXPECT_EQ(e.startButtonText(), "SIGHT");
+    EXPECT_EQ(e.timer()->startButtonText(), "SIGHT");
     e.start25mSeries();
     StartDialog25m &dialog = *e.startDialog();
     ASSERT_TRUE(dialog.isVisible());
@@ -250,12 +250,12 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_TRUE(dialog.stageRows()[1].toMap()[QStringLiteral("selected")].toBool())
         << "a stage row stays selected while custom is the timing";
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
-    ASSERT_EQ(e.series25m(), 2);
+    ASSERT_EQ(e.timer()->series25m(), 2);
     dialog.start();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(commands25m(), QStringList{R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":45,"MODE":"SERIES"})"});
-    EXPECT_TRUE(e.customSeries25m());
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s) << "custom timing leaves the stage";
+    EXPECT_TRUE(e.course().timing().customSeries);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s) << "custom timing leaves the stage";
     EXPECT_EQ(match().book()->shotsPerSeries(), 3);
 
     // A sighting with custom timing goes for the stage's own time.
@@ -265,15 +265,15 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(dialog.hint(), "Get ready. Press START when prepared.");
     dialog.start();
     EXPECT_EQ(commands25m().last(), R"({"START_SIGHTING":true,"TIME":240,"RED_TIME":7})") << "no LOAD in practice";
-    EXPECT_TRUE(e.isSighting25m());
+    EXPECT_TRUE(e.timer()->isSighting25m());
 
     // The rapid stage, timed: CYCLE.
     e.start25mSeries();
     dialog.selectStage(int(StageType25m::rapid3s));
     dialog.start();
     EXPECT_EQ(commands25m().last(), R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})");
-    EXPECT_FALSE(e.isSighting25m());
-    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_FALSE(e.timer()->isSighting25m());
+    EXPECT_EQ(e.timer()->shots25m(), 0);
     EXPECT_EQ(match().book()->shotsPerSeries(), 5);
 
     // Free: nothing is sent, the series begins on screen all the same.
@@ -284,9 +284,9 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(dialog.startLabel(), "START FREE");
     dialog.start();
     EXPECT_EQ(commands25m().size(), sent);
-    EXPECT_TRUE(e.freeSeries25m());
-    EXPECT_FALSE(e.isSighting25m());
-    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_TRUE(e.course().timing().freeSeries);
+    EXPECT_FALSE(e.timer()->isSighting25m());
+    EXPECT_EQ(e.timer()->shots25m(), 0);
 }
 
 TEST_F(Events25mTest, CancelLeavesTheChoicesAndTheStepperStaysWithinOneToTen)
@@ -305,8 +305,8 @@ TEST_F(Events25mTest, CancelLeavesTheChoicesAndTheStepperStaysWithinOneToTen)
     EXPECT_FALSE(dialog.canDecrementShots());
     dialog.cancel();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(e.customSeries25m());
-    EXPECT_EQ(e.customSeriesShots(), 5);
+    EXPECT_FALSE(e.course().timing().customSeries);
+    EXPECT_EQ(e.course().timing().customShots, 5);
     e.start25mSeries();
     EXPECT_FALSE(dialog.customSelected()) << "the dialog opens with the session's choices";
     EXPECT_EQ(dialog.shots(), 5);
@@ -333,7 +333,7 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
 
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"IDLE","SERIES":5,"STAGE":"20SEC"})"));
-    EXPECT_EQ(e.startButtonText(), "S5");
+    EXPECT_EQ(e.timer()->startButtonText(), "S5");
     e.startPressed();
     StartDialog25m &dialog = *e.startDialog();
     EXPECT_FALSE(dialog.choiceForm());
@@ -344,7 +344,7 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
     EXPECT_EQ(dialog.startLabel(), "START S5");
     dialog.selectFree(); // not offered in this form; START applies nothing
     dialog.start();
-    EXPECT_FALSE(e.freeSeries25m());
+    EXPECT_FALSE(e.course().timing().freeSeries);
     EXPECT_EQ(commands25m().last(), R"({"START_SERIES":true,"SERIES_NUM":5,"RED_TIME":7,"GREEN_TIME":20,"MODE":"SERIES"})");
 }
 
@@ -357,14 +357,14 @@ TEST_F(Events25mTest, MatchSightingLoadsFirstAndStopSendsStopWithoutACue)
     EXPECT_EQ(commands25m(), (QStringList{R"({"LOAD":60})", R"({"START_SIGHTING":true,"TIME":240,"RED_TIME":7})"}));
 
     deliver(R"({"STATE":"GREEN","C":240})");
-    EXPECT_TRUE(e.stopButtonVisible());
-    EXPECT_FALSE(e.startButtonVisible());
+    EXPECT_TRUE(e.timer()->stopButtonVisible());
+    EXPECT_FALSE(e.timer()->startButtonVisible());
     haptics.clear();
     e.stop25m();
     EXPECT_EQ(commands25m().last(), R"({"STOP":true})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stopped);
-    EXPECT_EQ(e.phaseLabel(), "STOP");
-    EXPECT_FALSE(e.startButtonVisible()) << "the next series waits for the target's idle";
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stopped);
+    EXPECT_EQ(e.timer()->phaseLabel(), "STOP");
+    EXPECT_FALSE(e.timer()->startButtonVisible()) << "the next series waits for the target's idle";
     EXPECT_TRUE(haptics.calls().isEmpty());
 
     // With the link down the stop is refused by the link, and the screen shows it stopped anyway.
@@ -372,7 +372,7 @@ TEST_F(Events25mTest, MatchSightingLoadsFirstAndStopSendsStopWithoutACue)
     state->linkSupervision()->connectionHandler()->disconnectFromTarget();
     QCoreApplication::processEvents();
     e.stop25m();
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stopped);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stopped);
     EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral(">> ERROR: Cannot send command: Not connected")));
 }
 
@@ -393,8 +393,8 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
         }
         if (series < 6) {
             feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
-            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-            EXPECT_EQ(e.series25m(), series + 1);
+            EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+            EXPECT_EQ(e.timer()->series25m(), series + 1);
         }
     }
     haptics.clear();
@@ -406,10 +406,10 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 3; }));
     EXPECT_EQ(engine->spoken().mid(before, 3),
               (QStringList{stopText(), seriesTotalText(50.0), stageCompleteText(QStringLiteral("Precision (4 min)"), stageTotal)}));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
-    EXPECT_EQ(e.series25m(), 7);
-    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
-    EXPECT_EQ(e.startButtonText(), "S7");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete);
+    EXPECT_EQ(e.timer()->series25m(), 7);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
+    EXPECT_EQ(e.timer()->startButtonText(), "S7");
 
     StageTransition25m &transition = *e.stageTransition();
     ASSERT_TRUE(transition.isVisible());
@@ -431,8 +431,8 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     EXPECT_FALSE(transition.isVisible());
     // ...and a COMPLETE after a stage end is a change again: series 7 ends.
     deliver(R"({"STATE":"COMPLETE"})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-    EXPECT_EQ(e.series25m(), 8);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->series25m(), 8);
 }
 
 TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithoutACourseChange)
@@ -440,7 +440,7 @@ TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithout
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":4})"));
     EXPECT_EQ(commands25m(), QStringList{R"({"STAGE_CHANGE":"20SEC"})"});
-    EXPECT_EQ(e.stage25m(), StageType25m::timed20s);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::timed20s);
     EXPECT_EQ(e.stageTransition()->nextStageName(), "20 Seconds");
     EXPECT_EQ(e.stageTransition()->hint(), "You can take sighting shots before starting the next stage.");
     EXPECT_EQ(e.stageTransition()->stageScoreText(), "0.0");
@@ -452,20 +452,20 @@ TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithout
 TEST_F(Events25mTest, RapidFireChangesStageAfterEachPairOfSeriesWithoutACourseChange)
 {
     Events25m &e = open(MatchMode::match60, EventType::rapidFire25m);
-    ASSERT_EQ(e.stage25m(), StageType25m::rapidFire8s);
+    ASSERT_EQ(e.timer()->stage25m(), StageType25m::rapidFire8s);
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
     EXPECT_TRUE(commands25m().isEmpty());
     const std::pair<int, const char *> ends[] = {{2, "6SEC"}, {4, "4SEC"}, {6, "8SEC"}};
     for (const auto &[series, token] : ends) {
         feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
         feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
-        EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete) << series;
+        EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete) << series;
         EXPECT_EQ(commands25m().last(), QStringLiteral(R"({"STAGE_CHANGE":"%1"})").arg(QLatin1String(token)));
-        EXPECT_EQ(e.series25m(), series + 1);
+        EXPECT_EQ(e.timer()->series25m(), series + 1);
     }
     EXPECT_EQ(commands25m().size(), 3) << "no course change for rapid fire";
-    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire8s) << "the second course of 30 begins again at 8 s";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapidFire8s) << "the second course of 30 begins again at 8 s";
 }
 
 TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
@@ -476,8 +476,8 @@ TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
         feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
     const double total = match().book()->totalDecimalScore();
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    EXPECT_EQ(e.phaseLabel(), "END");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    EXPECT_EQ(e.timer()->phaseLabel(), "END");
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.stageTransition()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
@@ -495,8 +495,8 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     for (int series = 1; series <= 5; ++series) {
         feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
         feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
-        EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-        EXPECT_EQ(e.series25m(), series + 1);
+        EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+        EXPECT_EQ(e.timer()->series25m(), series + 1);
     }
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.stageTransition()->isVisible());
@@ -512,8 +512,8 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("heavyImpact")});
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 2; }));
     EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), seriesTotalText(0.0)}));
-    EXPECT_EQ(e.series25m(), 6);
-    EXPECT_EQ(e.startButtonText(), "S6");
+    EXPECT_EQ(e.timer()->series25m(), 6);
+    EXPECT_EQ(e.timer()->startButtonText(), "S6");
     EXPECT_EQ(match().book()->matchShotsFired(), 0);
 }
 
@@ -542,11 +542,11 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
             feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
             feed25m(e, QString::fromLatin1(c.complete));
         };
-        EXPECT_EQ(e.startButtonText(), "SIGHT");
+        EXPECT_EQ(e.timer()->startButtonText(), "SIGHT");
         e.startPressed();
         sighting();
-        EXPECT_EQ(e.series25m(), 1);
-        EXPECT_EQ(e.startButtonText(), "S1");
+        EXPECT_EQ(e.timer()->series25m(), 1);
+        EXPECT_EQ(e.timer()->startButtonText(), "S1");
         e.startPressed();
         EXPECT_EQ(e.startDialog()->title(), "Start Series 1");
 
@@ -559,8 +559,8 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
         ASSERT_TRUE(e.stageTransition()->isVisible());
         e.stageTransition()->chooseSighting();
         sighting();
-        EXPECT_EQ(e.series25m(), 5);
-        EXPECT_EQ(e.startButtonText(), "S5");
+        EXPECT_EQ(e.timer()->series25m(), 5);
+        EXPECT_EQ(e.timer()->startButtonText(), "S5");
     }
 }
 
@@ -577,8 +577,8 @@ TEST_F(Events25mTest, RedSpeaksAttentionOnceAndTheTargetsOwnEndsTriggerNothing)
     EXPECT_FALSE(e.stageTransition()->isVisible());
     EXPECT_NE(match().clock()->currentPhase(), MatchPhase::complete);
     EXPECT_TRUE(commands25m().isEmpty());
-    EXPECT_FALSE(e.startButtonVisible());
-    EXPECT_EQ(e.phaseLabel(), "END");
+    EXPECT_FALSE(e.timer()->startButtonVisible());
+    EXPECT_EQ(e.timer()->phaseLabel(), "END");
 }
 
 TEST_F(Events25mTest, WithScoreAnnouncementsOffTheSeriesTotalIsSilentAndStopIsSpoken)

@@ -9,6 +9,7 @@
 #include "match/finals_controller.h"
 #include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/phase_controls.h"
@@ -156,8 +157,8 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         feed25m(e, QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
         ASSERT_TRUE(atRest());
         ASSERT_TRUE(item("start25mButton")->isVisible());
-        EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.series25m()));
-        EXPECT_NE(e.series25m(), 1);
+        EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.timer()->series25m()));
+        EXPECT_NE(e.timer()->series25m(), 1);
         expectNoProblems();
     }
 }

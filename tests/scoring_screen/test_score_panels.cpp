@@ -12,6 +12,7 @@
 #include "scoring_screen/catch_me_overlays.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
@@ -388,37 +389,37 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
     Events25m &e = *s.events25m();
     ASSERT_TRUE(e.is25mSession());
-    EXPECT_EQ(e.countdownText(), QStringLiteral("00s"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x374151));
-    EXPECT_TRUE(e.startIsSighting());
-    EXPECT_EQ(e.startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("00s"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x374151));
+    EXPECT_TRUE(e.timer()->startIsSighting());
+    EXPECT_EQ(e.timer()->startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
 
     feed25m(e, QStringLiteral(R"({"STATE":"RED","C":150,"SERIES":1,"SHOTS":0,"STAGE":"150SEC"})"));
-    EXPECT_EQ(e.countdownText(), QStringLiteral("02:30"));
-    EXPECT_EQ(e.countdownColor(), QColor(0xDC2626));
-    EXPECT_EQ(e.seriesChipText(), QStringLiteral("S1 • 150s"));
-    EXPECT_TRUE(e.stopButtonVisible());
-    EXPECT_FALSE(e.startButtonVisible()) << "STOP is the only control while a light is on";
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("02:30"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0xDC2626));
+    EXPECT_EQ(e.timer()->seriesChipText(), QStringLiteral("S1 • 150s"));
+    EXPECT_TRUE(e.timer()->stopButtonVisible());
+    EXPECT_FALSE(e.timer()->startButtonVisible()) << "STOP is the only control while a light is on";
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":59,"SHOTS":2})"));
-    EXPECT_EQ(e.countdownText(), QStringLiteral("59s"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x16A34A));
-    EXPECT_EQ(e.shotsChipText(), QStringLiteral("2/5"));
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("59s"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x16A34A));
+    EXPECT_EQ(e.timer()->shotsChipText(), QStringLiteral("2/5"));
 
     e.stop25m();
-    EXPECT_EQ(e.phaseLabel(), QStringLiteral("STOP"));
-    EXPECT_EQ(e.countdownColor(), QColor(0xEA580C));
-    EXPECT_FALSE(e.startButtonVisible());
-    EXPECT_FALSE(e.stopButtonVisible());
+    EXPECT_EQ(e.timer()->phaseLabel(), QStringLiteral("STOP"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0xEA580C));
+    EXPECT_FALSE(e.timer()->startButtonVisible());
+    EXPECT_FALSE(e.timer()->stopButtonVisible());
 
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","C":0,"SERIES":2,"SIGHTING":false})"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x2563EB));
-    ASSERT_NE(e.series25m(), 1);
-    EXPECT_FALSE(e.startIsSighting());
-    EXPECT_EQ(e.startButtonText(), QStringLiteral("S%1").arg(e.series25m())) << "a series other than 1 is a match series";
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x2563EB));
+    ASSERT_NE(e.timer()->series25m(), 1);
+    EXPECT_FALSE(e.timer()->startIsSighting());
+    EXPECT_EQ(e.timer()->startButtonText(), QStringLiteral("S%1").arg(e.timer()->series25m())) << "a series other than 1 is a match series";
     feed25m(e, QStringLiteral(R"({"STATE":"READY","SIGHTING":true,"STAGE":"20SEC"})"));
-    EXPECT_EQ(e.seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
+    EXPECT_EQ(e.timer()->seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
     feed25m(e, QStringLiteral(R"({"STATE":"MATCH_COMPLETE"})"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x7C3AED));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x7C3AED));
 }
 
 TEST_F(ScorePanelStateTest, TheRedizIdCoversShowThePlaybackAndTheChallengeAndStartHandsOverTheMatch)

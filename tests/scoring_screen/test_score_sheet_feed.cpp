@@ -12,6 +12,7 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
 #include "scoring_screen/score_sheet.h"
@@ -279,7 +280,7 @@ TEST_F(ScoreSheetFeedTest, TheTargetsReportOf25mStateLightsTheRapidFireTargetsAn
 
     feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"GREEN","STAGE":"8SEC"})"));
     EXPECT_TRUE(s.scoreSheet()->rapidFire()->greenLight());
-    EXPECT_EQ(display().inputs().stageType25m, s.events25m()->stage25m());
+    EXPECT_EQ(display().inputs().stageType25m, s.events25m()->timer()->stage25m());
     feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"RED"})"));
     EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
 }

@@ -15,6 +15,7 @@
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/start_dialog_25m.h"
@@ -597,6 +598,7 @@ QByteArray host25m()
                 objectName: "timer25m"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Responsive.mediumPadding
+                timer: window.screen.events25m.timer
                 events: window.screen.events25m
             }
             StartDialog25m {
@@ -724,7 +726,7 @@ TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEach
             feed25m(e, QString::fromLatin1(message));
             ASSERT_TRUE(smoke->nextFrame());
             EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QString::fromLatin1(label));
-            EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.stopButtonVisible());
+            EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.timer()->stopButtonVisible());
             expectInsideWindow(*smoke, section, QString::fromLatin1(label));
             screenshot(*smoke, QStringLiteral("25m-%1-%2").arg(QString::fromLatin1(label).toLower(), sizeName(size)));
         }

@@ -35,6 +35,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: timerBar.screen.events25m.is25mSession
             width: Math.min(naturalWidth, timerBar.width - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0))
+            timer: timerBar.screen.events25m.timer
             events: timerBar.screen.events25m
         }
         SkipPhaseButton {
