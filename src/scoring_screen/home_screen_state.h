@@ -156,13 +156,14 @@ public:
     static constexpr int kErrorNoticeMs = 3000;
 
     // What the composition root hands in: the one set of services the scoring screen's objects
-    // reach. The screen hands each of its objects what it needs through its constructor; nothing
-    // below the screen takes a set of services of its own. The services marked "required" have no
-    // stand-in in the screen: a screen made without one throws std::invalid_argument naming what
-    // is missing (tests fill in do-nothing stand-ins through tests/support/screen_services.h).
-    // The others the screen runs without, leaving out what they serve, as tests of the state
-    // alone do; the application hands in every one (ScoringScreenStates refuses to start
-    // without). The headband is no service of the screen: it joins as a part (`parts`).
+    // reach. The screen hands each of its objects what it needs through its constructor, and they
+    // hand their own parts theirs the same way: no set of services goes below the screen. The
+    // services marked "required" have no stand-in in the screen: a screen made without one throws
+    // std::invalid_argument naming what is missing (tests fill in do-nothing stand-ins through
+    // tests/support/screen_services.h). The others the screen runs without, leaving out what they
+    // serve, as tests of the state alone do; the application hands in every one
+    // (ScoringScreenStates refuses to start without). The headband is no service of the screen:
+    // it joins as a part (`parts`).
     struct Services
     {
         // Required: the session's store and the link's transports.
