@@ -165,13 +165,13 @@ void BM_BackupWhileShooting(benchmark::State &state)
     bool backingUp = false;
     // One shot of the scoring screen, from its filing to its committed save, in milliseconds.
     auto shoot = [&] {
-        const int filed = flow->matchShotsFired();
+        const int filed = flow->book()->matchShotsFired();
         const auto start = SteadyClock::now();
-        flow->handleShot(liveShot(++shotNumber));
-        processUntil([&] { return !flow->saver().isSaving() && !flow->hasUnsavedChanges(); });
+        flow->road()->handleShot(liveShot(++shotNumber));
+        processUntil([&] { return !flow->saver().isSaving() && !flow->saver().hasUnsavedChanges(); });
         const auto end = SteadyClock::now();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        ignored = ignored || flow->matchShotsFired() != filed + 1;
+        ignored = ignored || flow->book()->matchShotsFired() != filed + 1;
         if (trace && ms > 3.0) {
             trace->write(QByteArray::number(qint64(start.time_since_epoch().count())) + ' '
                          + QByteArray::number(qint64(end.time_since_epoch().count())) + ' '
@@ -182,13 +182,13 @@ void BM_BackupWhileShooting(benchmark::State &state)
     // A practice match ends at its 999th shot: the shots go on in a new match before that, whose
     // first shot is not timed.
     auto newMatch = [&] {
-        flow = std::make_unique<MatchFlow>(config, MatchFlow::Services{.store = &store});
+        flow = std::make_unique<MatchFlow>(config, store);
         flow->initializeMatch();
         shoot();
     };
     newMatch();
     auto timedShot = [&] {
-        if (flow->matchShotsFired() >= kShotsPerMatch)
+        if (flow->book()->matchShotsFired() >= kShotsPerMatch)
             newMatch();
         return shoot();
     };

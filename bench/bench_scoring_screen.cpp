@@ -106,7 +106,7 @@ struct Screen
     qint64 shotToFrame(double x, double y)
     {
         MatchFlow &flow = *state->matchFlow();
-        const int before = flow.matchShotsFired();
+        const int before = flow.book()->matchShotsFired();
         PresentedFrame frame(*window, [&] { return newestShotDrawn(*window, flow, before); });
         const auto sent = PresentedFrame::Clock::now();
         target.sendShot(x, y);
@@ -184,7 +184,7 @@ void BM_ShotToFrame200Shots(benchmark::State &state)
             const qint64 ns = screen.shotToFrame(p.x(), p.y());
             if (ns < 0) {
                 const std::string why = "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
-                                        + std::to_string(screen.state->matchFlow()->matchShotsFired()) + " shots)";
+                                        + std::to_string(screen.state->matchFlow()->book()->matchShotsFired()) + " shots)";
                 state.SkipWithError(why.c_str());
                 return;
             }
@@ -239,7 +239,7 @@ void BM_MemoryAfterA60ShotMatch(benchmark::State &state)
                 return;
             }
         }
-        state.counters["match_shots"] = screen.state->matchFlow()->matchShotsFired();
+        state.counters["match_shots"] = screen.state->matchFlow()->book()->matchShotsFired();
         state.counters["rss_MiB"] = residentMiB();
     }
 }

@@ -110,15 +110,15 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
         return {-1.0, -1.0};
 
     for (int i = 1; i < n; ++i)
-        flow.handleShot(directShot(i));
+        flow.road()->handleShot(directShot(i));
     flow.saveSessionState(); // the new match itself, when no shot came before
-    if (!processUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }))
+    if (!processUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }))
         return {-1.0, -1.0};
 
     const auto written = SteadyClock::now();
     peer->write(shotMessage(n));
     peer->flush();
-    if (!processUntil([&] { return flow.matchShotsFired() == n && !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }))
+    if (!processUntil([&] { return flow.book()->matchShotsFired() == n && !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }))
         return {-1.0, -1.0};
     const double endToEndMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - written).count();
     state.dispose();
@@ -135,16 +135,16 @@ std::pair<double, double> measureShot(int n, QTcpServer &server)
     state2.initState();
     MatchFlow &flow2 = *state2.matchFlow();
     for (int i = 1; i < n; ++i)
-        flow2.handleShot(directShot(i));
+        flow2.road()->handleShot(directShot(i));
     flow2.saveSessionState();
-    if (!processUntil([&] { return !flow2.saver().isSaving() && !flow2.hasUnsavedChanges(); }))
+    if (!processUntil([&] { return !flow2.saver().isSaving() && !flow2.saver().hasUnsavedChanges(); }))
         return {-1.0, -1.0};
     // The UI thread's own time (its CPU clock): what a frame would wait for, without the
     // preemptions of a busy machine.
     const double start = threadCpuMs();
-    flow2.handleShot(directShot(n));
+    flow2.road()->handleShot(directShot(n));
     const double uiMs = threadCpuMs() - start;
-    if (!processUntil([&] { return flow2.matchShotsFired() == n && !flow2.saver().isSaving(); }))
+    if (!processUntil([&] { return flow2.book()->matchShotsFired() == n && !flow2.saver().isSaving(); }))
         return {-1.0, -1.0};
     state2.dispose();
     return {endToEndMs, uiMs};

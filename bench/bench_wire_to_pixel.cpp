@@ -222,7 +222,7 @@ public:
         const QByteArray bytes = shotBytes(i);
         // The check's own CPU is kept apart and taken off the shot's cost.
         double checkCpu = 0;
-        const int before = flow->matchShotsFired();
+        const int before = flow->book()->matchShotsFired();
         PresentedFrame appFrame(*window, [&] {
             const double from = threadCpuMs();
             const bool drawn = newestShotDrawn(*window, *flow, before);
@@ -257,7 +257,7 @@ public:
             });
             const std::string why = appShown ? "a shot's save did not end within 5 s"
                                              : "shot " + std::to_string(i + 1) + " was not drawn within 5 s (the flow holds "
-                                                   + std::to_string(flow->matchShotsFired()) + " shots, " + std::to_string(pages)
+                                                   + std::to_string(flow->book()->matchShotsFired()) + " shots, " + std::to_string(pages)
                                                    + " pages on show draw " + std::to_string(drawn) + ", the newest drawn: "
                                                    + (newestShotDrawn(*window, *flow, before) ? "yes" : "no") + ")";
             state.SkipWithError(why.c_str());
@@ -351,7 +351,7 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
             if (!bench.appShot(state, i, app) || !bench.bareShot(state, i, bare))
                 return;
         }
-        if (bench.flow->matchShotsFired() != kShots) {
+        if (bench.flow->book()->matchShotsFired() != kShots) {
             state.SkipWithError("the practice did not hold every shot");
             return;
         }

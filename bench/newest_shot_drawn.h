@@ -12,7 +12,7 @@
 // The match flow's newest shot, when it holds more than `before` shots.
 inline std::optional<Shot> newestShotAfter(const MatchFlow &flow, int before)
 {
-    if (flow.matchShotsFired() <= before)
+    if (flow.book()->matchShotsFired() <= before)
         return std::nullopt;
     // The series list may already hold the next, empty series.
     const Session session = flow.currentSession();

@@ -17,7 +17,6 @@
 #include "link/device_detection_service.h"
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
-#include "match/focus_source.h"
 #include "maintenance/operator_tools.h"
 #include "core/random_source.h"
 #include "match/match_store.h"
@@ -116,12 +115,12 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
 
     m_dataExchange = std::make_unique<AutomaticBackup>(*m_database, *m_settingsService, Clock::instance());
 
+    // Every scoring screen's services, the one way they reach the screen and, through it, its
+    // objects; the headband joins as its part above.
     m_scoringScreens = std::make_unique<ScoringScreenStates>(
-        ScoringScreenStates::Services{
+        HomeScreenState::Services{
             .store = m_matchStore.get(),
             .transports = m_linkTransports.get(),
-            .announcer = [this]() -> AnnouncementService & { return announcer(); },
-            .focus = m_headband.get(),
             // Started whenever the application goes to the background.
             .backup = m_dataExchange.get(),
             .detection = m_deviceDetection.get(),
@@ -130,17 +129,17 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .savedTargets = m_savedTargets.get(),
             .savedDevices = m_savedDevices.get(),
             .networkScan = m_networkScan.get(),
-            .theme = m_theme.get(),
-            .battery = m_hostBattery.get(),
             // A desktop has nothing to feel.
             .haptics = &HapticFeedback::none(),
             .autoConnect = true,
+            .theme = m_theme.get(),
+            .battery = m_hostBattery.get(),
             .programmes = m_programmes.get(),
             .parts = m_screenParts.get(),
-            // The exit confirmation ends the application once the session is saved.
-            .quit = [] { QCoreApplication::quit(); },
         },
-        std::move(startMatch));
+        [this]() -> AnnouncementService & { return announcer(); },
+        // The exit confirmation ends the application once the session is saved.
+        [] { QCoreApplication::quit(); }, std::move(startMatch));
 
     ThemeService::setInstance(m_theme.get());
     DeviceDetectionService::setInstance(m_deviceDetection.get());

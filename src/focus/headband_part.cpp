@@ -167,9 +167,18 @@ void HeadbandScreenState::giveAlert(FocusAlertMode mode)
     });
 }
 
+void HeadbandScreenState::matchReady()
+{
+    m_matchReady = true;
+    if (m_service.isConnected())
+        startRecordingIfSession();
+}
+
 void HeadbandScreenState::screenDisposed()
 {
     m_disposed = true;
+    if (m_matchReady)
+        m_service.stopRecording();
     // A pending profile write goes out now: the player's settings are not lost with the screen.
     if (m_profileSave && m_profileSave->isActive()) {
         m_profileSave->cancel();
@@ -190,7 +199,14 @@ HeadbandPart::~HeadbandPart() = default;
 
 void HeadbandPart::attach(const ScreenContext &context)
 {
+    context.shots.setFocusSource(m_service);
     m_state = std::make_unique<HeadbandScreenState>(m_service, context, m_announcer, m_clock);
+}
+
+void HeadbandPart::initialize(ScreenStep step)
+{
+    if (step == ScreenStep::matchReady && m_state)
+        m_state->matchReady();
 }
 
 void HeadbandPart::dispose()

@@ -18,8 +18,9 @@ struct ScreenContext;
 
 // The headband's place on a scoring screen, as its toolbar control, scan dialog and floating
 // overlay see it: the badge's text and tone by the link's state, the overlay's flag, the
-// recording of the session's samples while connected, the series in progress handed to the
-// service, the alerts given, and the alert settings kept in the player's profile.
+// recording of the session's samples while connected (from the match's set-up, or from the
+// connection, to the screen's end), the series in progress handed to the service, the alerts
+// given, and the alert settings kept in the player's profile.
 class HeadbandScreenState : public QObject
 {
     Q_OBJECT
@@ -74,7 +75,10 @@ public:
     // The alert card's change: in force at once, kept in the player's profile shortly after.
     Q_INVOKABLE void changeFocusAlerts(bool enabled, double threshold, int mode, int cooldownMs);
 
-    // The screen's disposal: a pending profile write goes out at once.
+    // The screen's match is set up: a connected headband records the session's samples.
+    void matchReady();
+    // The screen's disposal: a pending profile write goes out at once, and the recording ends
+    // once the match was set up.
     void screenDisposed();
 
 signals:
@@ -95,13 +99,16 @@ private:
     std::function<AnnouncementService &()> m_announcer;
     Clock &m_clock;
     bool m_showOverlay = false;
+    bool m_matchReady = false;
     bool m_disposed = false;
     QString m_alertCue;
     std::unique_ptr<TimerHandle> m_profileSave;
     std::unique_ptr<TimerHandle> m_cueEnd;
 };
 
-// The headband as a part of every scoring screen.
+// The headband as a part of every scoring screen, the one way it reaches the screen: it hands the
+// shot road its focus value for each filed shot, records the session's samples and shows its
+// toolbar control and overlay.
 class HeadbandPart final : public ScreenPart
 {
 public:
@@ -109,6 +116,7 @@ public:
     ~HeadbandPart() override;
 
     void attach(const ScreenContext &context) override;
+    void initialize(ScreenStep step) override;
     void dispose() override;
     QObject *state() const override { return m_state.get(); }
     QUrl toolbarControl() const override;

@@ -95,6 +95,11 @@ QString MatchClock::timerText() const
     return matchTimerText(displayedSeconds());
 }
 
+bool MatchClock::showReset() const
+{
+    return modeTraits(m_config.mode).freePractice;
+}
+
 bool MatchClock::showSkipPhase() const
 {
     return !isFinalsMode(m_config.mode) &&

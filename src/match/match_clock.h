@@ -17,10 +17,22 @@ class Announcer;
 // start, the pause and the STOP pause between sighting and match, the 1-second tick with its time
 // warnings, the ends of preparation and sighting with their range commands, and the timer's text.
 // It knows nothing of series or shots: what the rest of the match does at a phase's end it
-// reports through signals, in the order the moments happen.
+// reports through signals, in the order the moments happen. The timer's views bind to it (the
+// match flow's `clock`).
 class MatchClock : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int remainingTime READ remainingTime NOTIFY remainingTimeChanged)
+    Q_PROPERTY(int elapsedTime READ elapsedTime NOTIFY elapsedTimeChanged)
+    Q_PROPERTY(QDateTime matchStartTime READ matchStartTime NOTIFY matchStartTimeChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(bool isStopBreak READ isStopBreak NOTIFY isStopBreakChanged)
+    Q_PROPERTY(bool clockRunning READ clockRunning NOTIFY clockRunningChanged)
+    Q_PROPERTY(QString timerText READ timerText NOTIFY timerTextChanged)
+    // Free practice offers the reset.
+    Q_PROPERTY(bool showReset READ showReset CONSTANT)
+    // The timer bar's "Skip to Next Phase": outside finals, in preparation and sighting.
+    Q_PROPERTY(bool showSkipPhase READ showSkipPhase NOTIFY currentPhaseChanged)
 
 public:
     static constexpr int kClockTickMs = 1000;
@@ -58,6 +70,8 @@ public:
     // The seconds the timer shows: elapsed in practice and with a count-up preset, else remaining.
     int displayedSeconds() const;
     QString timerText() const;
+    // Free practice offers the reset.
+    bool showReset() const;
     // The timer bar's skip: outside finals, in preparation and sighting.
     bool showSkipPhase() const;
     // The spoken welcome with the shooter's name ("Shooter" without one).

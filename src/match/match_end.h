@@ -32,6 +32,7 @@ struct CertificateRequest
 class MatchEnd : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool showMatchCompleteView READ showMatchCompleteView NOTIFY showMatchCompleteViewChanged)
 
 public:
     static constexpr int kCertificateDelayMs = 15000;

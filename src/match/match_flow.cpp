@@ -5,7 +5,6 @@
 
 #include "core/app_logger.h"
 #include "data/session_store.h"
-#include "match/focus_source.h"
 #include "match/finals_shot_rules.h"
 #include "match/match_display.h"
 #include "match/log_category.h"
@@ -28,19 +27,6 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-MatchFlow::Services withStandIns(MatchFlow::Services services)
-{
-    if (!services.link)
-        services.link = &TargetLink::none();
-    if (!services.display)
-        services.display = &MatchDisplay::none();
-    if (!services.focus)
-        services.focus = &FocusSource::none();
-    if (!services.backup)
-        services.backup = &PlayerBackup::none();
-    return services;
-}
-
 SeriesFormat formatOf(const MatchConfig &config)
 {
     SeriesFormat format;
@@ -54,39 +40,33 @@ SeriesFormat formatOf(const MatchConfig &config)
 
 } // namespace
 
-MatchFlow::MatchFlow(MatchConfig config, Services services, QObject *parent)
+MatchFlow::MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link, MatchDisplay &display,
+                     Announcer *announcer, PlayerBackup &backup, QObject *parent)
     : QObject(parent),
       m_config(std::move(config)),
-      m_services(withStandIns(services)),
-      m_book(formatOf(m_config)),
-      m_saver(*services.store, [this] { return saveSnapshot(); }, this),
-      m_clock(m_config, services.announcer),
+      m_store(store),
+      m_display(display),
+      m_announcer(announcer),
+      m_backup(backup),
+      m_book(std::make_unique<SeriesBook>(formatOf(m_config))),
+      m_saver(store, [this] { return saveSnapshot(); }, this),
+      m_clock(std::make_unique<MatchClock>(m_config, announcer)),
       m_programme(std::make_unique<PlainMatch>()),
-      m_end(m_config, *services.store, services.announcer,
-            [this] {
-                return MatchEnd::FinalScore{totalScore(), totalDecimalScore(), showDecimalScores(), matchStartTime()};
-            }),
-      m_road(m_config, m_book, m_clock, m_end,
-             {m_services.link, m_services.display, m_services.focus, m_services.announcer})
+      m_end(std::make_unique<MatchEnd>(m_config, store, announcer,
+                                       [this] {
+                                           const SeriesBook &book = *m_book;
+                                           return MatchEnd::FinalScore{book.totalScore(), book.totalDecimalScore(),
+                                                                       book.showDecimalScores(),
+                                                                       m_clock->matchStartTime()};
+                                       })),
+      m_road(std::make_unique<ShotRoad>(m_config, *m_book, *m_clock, *m_end, link, display, announcer))
 {
-    Q_ASSERT(services.store);
     connectClock();
     connectRoad();
-    connect(&m_book, &SeriesBook::seriesChanged, this, &MatchFlow::seriesChanged);
-    connect(&m_book, &SeriesBook::currentSeriesIndexChanged, this, &MatchFlow::currentSeriesIndexChanged);
-    connect(&m_book, &SeriesBook::pendingSeriesIndexChanged, this, &MatchFlow::pendingSeriesIndexChanged);
-    connect(&m_book, &SeriesBook::totalScoreChanged, this, &MatchFlow::totalScoreChanged);
-    connect(&m_book, &SeriesBook::totalDecimalScoreChanged, this, &MatchFlow::totalDecimalScoreChanged);
-    connect(&m_book, &SeriesBook::shotsRemainingChanged, this, &MatchFlow::shotsRemainingChanged);
-    connect(&m_book, &SeriesBook::showSightingPageChanged, this, &MatchFlow::showSightingPageChanged);
-    connect(&m_book, &SeriesBook::showDecimalScoresChanged, this, &MatchFlow::showDecimalScoresChanged);
-    m_end.setProgramme(m_programme.get());
-    connect(&m_end, &MatchEnd::message, this, &MatchFlow::message);
-    connect(&m_end, &MatchEnd::certificateRequested, this, &MatchFlow::certificateRequested);
-    connect(&m_end, &MatchEnd::showMatchCompleteViewChanged, this, &MatchFlow::showMatchCompleteViewChanged);
+    m_end->setProgramme(m_programme.get());
+    connect(m_end.get(), &MatchEnd::message, this, &MatchFlow::message);
     m_targetType = m_config.getTargetType();
-    m_road.setTargetType(m_targetType);
-    connect(&m_saver, &SessionSaver::hasUnsavedChangesChanged, this, &MatchFlow::hasUnsavedChangesChanged);
+    m_road->setTargetType(m_targetType);
     connect(&m_saver, &SessionSaver::metadataSaved, this, [this](const SessionMetadata &metadata) {
         m_sessionMetadata = metadata;
     });
@@ -96,7 +76,7 @@ MatchFlow::~MatchFlow() = default;
 
 std::optional<EventType> MatchFlow::sessionEvent() const
 {
-    return m_book.format().event;
+    return m_book->format().event;
 }
 
 void MatchFlow::initializeMatch()
@@ -104,13 +84,13 @@ void MatchFlow::initializeMatch()
     setSessionId(newUuid());
     m_saver.markChanged();
 
-    m_clock.beginMatch();
-    m_book.begin(m_config.totalSeries(), m_config.totalShots);
+    m_clock->beginMatch();
+    m_book->begin(m_config.totalSeries(), m_config.totalShots);
 
-    setupTimer();
+    m_clock->setupTimer();
     AppLogger::log(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
-                       .arg(textForm(m_config.mode), textForm(currentPhase()))
-                       .arg(seriesCount())
+                       .arg(textForm(m_config.mode), textForm(m_clock->currentPhase()))
+                       .arg(m_book->seriesCount())
                        .arg(m_config.totalShots),
                    {.tag = kTag});
 }
@@ -122,22 +102,23 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
         m_isResumedSession = true;
         setSessionId(session.id);
         m_saver.markChanged();
-        setCurrentPhase(session.currentPhase);
-        setRemainingTime(session.remainingTime);
-        m_book.setShotsRemaining(session.shotsRemaining);
-        m_clock.setMatchStartTime(session.startTime);
-        m_clock.setElapsedTime(session.elapsedTime);
+        m_clock->setCurrentPhase(session.currentPhase);
+        m_clock->setRemainingTime(session.remainingTime);
+        m_book->setShotsRemaining(session.shotsRemaining);
+        m_clock->setMatchStartTime(session.startTime);
+        m_clock->setElapsedTime(session.elapsedTime);
         m_targetType = session.targetType;
-        m_road.setTargetType(m_targetType);
+        m_road->setTargetType(m_targetType);
         // Continues in the series a live match would be in.
-        m_book.restore(session.series);
+        m_book->restore(session.series);
 
-        if (currentPhase() == MatchPhase::match || currentPhase() == MatchPhase::complete)
-            setShowSightingPage(false);
-        m_book.setPendingSeriesIndex(currentSeriesIndex());
-        m_book.setTotals(int(session.totalScore), session.totalDecimalScore);
+        const MatchPhase phase = m_clock->currentPhase();
+        if (phase == MatchPhase::match || phase == MatchPhase::complete)
+            m_book->setShowSightingPage(false);
+        m_book->setPendingSeriesIndex(m_book->currentSeriesIndex());
+        m_book->setTotals(int(session.totalScore), session.totalDecimalScore);
 
-        MatchStore &store = *m_services.store;
+        MatchStore &store = m_store;
         const QString sessionId = m_sessionId;
         QVariantMap row = co_await store.getSessionMetadata(sessionId);
         if (!self)
@@ -151,20 +132,20 @@ QCoro::Task<> MatchFlow::initializeFromSession(Session session)
                 co_return;
             if (finals && m_finals) {
                 m_finals->restoreState(*finals);
-                setRemainingTime(finals->value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt());
+                m_clock->setRemainingTime(finals->value(QString::fromLatin1(finalsstate::kTimeLimit)).toInt());
             }
         }
 
         AppLogger::log(QStringLiteral("Session initialized: phase=%1, time=%2, shotsRemaining=%3")
-                           .arg(textForm(currentPhase()))
-                           .arg(remainingTime())
-                           .arg(shotsRemaining()),
+                           .arg(textForm(m_clock->currentPhase()))
+                           .arg(m_clock->remainingTime())
+                           .arg(m_book->shotsRemaining()),
                        {.tag = kTag});
 
         if (session.isPaused)
-            setPaused(true);
+            m_clock->setPaused(true);
         else
-            setupTimer();
+            m_clock->setupTimer();
     } catch (const std::exception &e) {
         AppLogger::log(QStringLiteral("Error initializing from session: %1").arg(QString::fromUtf8(e.what())),
                        {.tag = kTag, .level = LogLevel::error});
@@ -185,10 +166,10 @@ void MatchFlow::dispose()
     const bool first = !m_disposed;
     m_disposed = true;
     m_autoSaveTimer.reset();
-    m_end.dispose();
-    m_road.dispose();
+    m_end->dispose();
+    m_road->dispose();
     // The speech restore runs on: the announcer must not stay switched on after the screen.
-    m_clock.dispose();
+    m_clock->dispose();
     if (!first)
         return;
     try {
@@ -202,45 +183,35 @@ void MatchFlow::dispose()
 void MatchFlow::setProgramme(std::unique_ptr<Programme> programme)
 {
     m_programme = programme ? std::move(programme) : std::make_unique<PlainMatch>();
-    m_end.setProgramme(m_programme.get());
-    m_road.setProgramme(m_programme.get());
+    m_end->setProgramme(m_programme.get());
+    m_road->setProgramme(m_programme.get());
 }
 
 // --- The shot road -------------------------------------------------------------------------------
 
 void MatchFlow::connectRoad()
 {
-    m_road.setProgramme(m_programme.get());
-    connect(&m_road, &ShotRoad::message, this, &MatchFlow::message);
-    connect(&m_road, &ShotRoad::shotArrived, this, &MatchFlow::shotArrived);
-    connect(&m_road, &ShotRoad::shotFiled, this, &MatchFlow::shotFiled);
-    connect(&m_road, &ShotRoad::seriesChanged, this, &MatchFlow::seriesChanged);
-    connect(&m_road, &ShotRoad::seriesFull, this, &MatchFlow::handleSeriesComplete);
-    connect(&m_road, &ShotRoad::practiceLimitReached, this, [this] { handleMatchComplete(); });
-    connect(&m_road, &ShotRoad::saveNeeded, this, [this] {
+    m_road->setProgramme(m_programme.get());
+    connect(m_road.get(), &ShotRoad::message, this, &MatchFlow::message);
+    connect(m_road.get(), &ShotRoad::seriesFull, this, &MatchFlow::handleSeriesComplete);
+    connect(m_road.get(), &ShotRoad::practiceLimitReached, this, [this] { handleMatchComplete(); });
+    connect(m_road.get(), &ShotRoad::saveNeeded, this, [this] {
         m_saver.markChanged();
         saveSessionState();
     });
 }
 
-QCoro::Task<> MatchFlow::handleShot(Shot shot, ShotSource source)
-{
-    if (m_disposed)
-        co_return;
-    co_await m_road.take(std::move(shot), std::move(source));
-}
-
 void MatchFlow::setFinalsRules(FinalsShotRules *rules)
 {
     m_finals = rules;
-    m_clock.setFinalTimeKept(rules != nullptr);
-    m_road.setFinalsRules(rules);
+    m_clock->setFinalTimeKept(rules != nullptr);
+    m_road->setFinalsRules(rules);
 }
 
 void MatchFlow::setQualificationRules(QualificationShotRules *rules)
 {
     m_qualification = rules;
-    m_road.setQualificationRules(rules);
+    m_road->setQualificationRules(rules);
 }
 
 // --- Saving --------------------------------------------------------------------------------------
@@ -252,19 +223,20 @@ Session MatchFlow::currentSession() const
     session.playerId = m_config.player ? m_config.player->id : QString::fromLatin1(SessionStore::kPracticePlayerId);
     session.matchType = m_config.mode;
     session.targetType = m_targetType;
-    session.status = currentPhase() == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
-    session.totalScore = totalScore();
-    session.totalDecimalScore = totalDecimalScore();
-    session.startTime = matchStartTime();
+    session.status =
+        m_clock->currentPhase() == MatchPhase::complete ? QStringLiteral("complete") : QStringLiteral("in_progress");
+    session.totalScore = m_book->totalScore();
+    session.totalDecimalScore = m_book->totalDecimalScore();
+    session.startTime = m_clock->matchStartTime();
     session.lastUpdated = Clock::instance().now();
-    session.elapsedTime = elapsedTime();
+    session.elapsedTime = m_clock->elapsedTime();
     session.includedPrepTime = m_config.includePrepTime;
     session.includedSightingTime = m_config.includeSightingTime;
-    session.series = series();
-    session.currentPhase = currentPhase();
-    session.remainingTime = remainingTime();
-    session.shotsRemaining = shotsRemaining();
-    session.isPaused = isPaused();
+    session.series = m_book->series();
+    session.currentPhase = m_clock->currentPhase();
+    session.remainingTime = m_clock->remainingTime();
+    session.shotsRemaining = m_book->shotsRemaining();
+    session.isPaused = m_clock->isPaused();
     return session;
 }
 
@@ -275,13 +247,14 @@ SaveSnapshot MatchFlow::saveSnapshot() const
     if (m_sessionDeleted)
         snapshot.session.id.clear();
     if (isFinalsMode(m_config.mode) && m_finals) {
-        snapshot.finalsState = m_finals->stateToSave(remainingTime());
+        snapshot.finalsState = m_finals->stateToSave(m_clock->remainingTime());
         if (snapshot.finalsState)
             snapshot.finalsState->insert(QString::fromLatin1(finalsstate::kPlayerId), snapshot.session.playerId);
     }
     if (m_sessionMetadata) {
-        snapshot.metadata = m_sessionMetadata->copyWith(currentSeriesIndex(), m_config.totalShots - shotsRemaining(),
-                                                        elapsedTime(), remainingTime());
+        snapshot.metadata =
+            m_sessionMetadata->copyWith(m_book->currentSeriesIndex(), m_config.totalShots - m_book->shotsRemaining(),
+                                        m_clock->elapsedTime(), m_clock->remainingTime());
     }
     return snapshot;
 }
@@ -300,7 +273,7 @@ QCoro::Task<> MatchFlow::deleteSession()
     if (id.isEmpty())
         co_return;
     QPointer<MatchFlow> self(this);
-    MatchStore &store = *m_services.store;
+    MatchStore &store = m_store;
     // A write already under way would bring the row back after the delete.
     while (self && m_saver.isSaving())
         co_await m_saver.nextIdle();
@@ -315,7 +288,7 @@ QCoro::Task<> MatchFlow::didChangeAppLifecycleState(AppLifecycleState state)
     case AppLifecycleState::detached: {
         AppLogger::log(QStringLiteral("App entering background - forcing session save"), {.tag = kTag});
         saveSessionState();
-        PlayerBackup &backup = *m_services.backup;
+        PlayerBackup &backup = m_backup;
         try {
             co_await backup.triggerBackupIfNeeded();
         } catch (const std::exception &) {
@@ -337,8 +310,8 @@ void MatchFlow::setSessionId(const QString &id)
     if (m_sessionId == id)
         return;
     m_sessionId = id;
-    m_book.setSessionId(id);
-    m_road.setSessionId(id);
+    m_book->setSessionId(id);
+    m_road->setSessionId(id);
     emit sessionIdChanged();
 }
 
@@ -346,7 +319,7 @@ void MatchFlow::advanceToSeries(int index)
 {
     if (m_disposed)
         return;
-    m_book.advanceToSeries(index);
-    m_services.display->moveTargetDisplayToCurrentSeries();
+    m_book->advanceToSeries(index);
+    m_display.moveTargetDisplayToCurrentSeries();
 }
 

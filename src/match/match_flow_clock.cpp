@@ -13,25 +13,17 @@
 
 void MatchFlow::connectClock()
 {
-    connect(&m_clock, &MatchClock::message, this, &MatchFlow::message);
-    connect(&m_clock, &MatchClock::changed, this, [this] { m_saver.markChanged(); });
-    connect(&m_clock, &MatchClock::sightingBegan, this, [this] { setShowSightingPage(true); });
-    connect(&m_clock, &MatchClock::sightingEnding, this, [this] { setShowSightingPage(false); });
-    connect(&m_clock, &MatchClock::initialSightingEnded, this, [this] {
+    MatchClock *clock = m_clock.get();
+    connect(clock, &MatchClock::message, this, &MatchFlow::message);
+    connect(clock, &MatchClock::changed, this, [this] { m_saver.markChanged(); });
+    connect(clock, &MatchClock::sightingBegan, this, [this] { m_book->setShowSightingPage(true); });
+    connect(clock, &MatchClock::sightingEnding, this, [this] { m_book->setShowSightingPage(false); });
+    connect(clock, &MatchClock::initialSightingEnded, this, [this] {
         if (m_qualification)
             m_qualification->endInitialSighting();
     });
-    connect(&m_clock, &MatchClock::sightingEnded, this, &MatchFlow::tellProgrammeSightingEnded);
-    connect(&m_clock, &MatchClock::matchTimeUp, this, [this] { handleMatchComplete(); });
-
-    connect(&m_clock, &MatchClock::currentPhaseChanged, this, &MatchFlow::currentPhaseChanged);
-    connect(&m_clock, &MatchClock::remainingTimeChanged, this, &MatchFlow::remainingTimeChanged);
-    connect(&m_clock, &MatchClock::elapsedTimeChanged, this, &MatchFlow::elapsedTimeChanged);
-    connect(&m_clock, &MatchClock::matchStartTimeChanged, this, &MatchFlow::matchStartTimeChanged);
-    connect(&m_clock, &MatchClock::isPausedChanged, this, &MatchFlow::isPausedChanged);
-    connect(&m_clock, &MatchClock::isStopBreakChanged, this, &MatchFlow::isStopBreakChanged);
-    connect(&m_clock, &MatchClock::clockRunningChanged, this, &MatchFlow::clockRunningChanged);
-    connect(&m_clock, &MatchClock::timerTextChanged, this, &MatchFlow::timerTextChanged);
+    connect(clock, &MatchClock::sightingEnded, this, &MatchFlow::tellProgrammeSightingEnded);
+    connect(clock, &MatchClock::matchTimeUp, this, [this] { handleMatchComplete(); });
 }
 
 QString MatchFlow::modeLabel() const
@@ -39,16 +31,11 @@ QString MatchFlow::modeLabel() const
     return certificateModeLabel(m_config.mode);
 }
 
-bool MatchFlow::showReset() const
-{
-    return modeTraits(m_config.mode).freePractice;
-}
-
 void MatchFlow::tellProgrammeSightingEnded()
 {
     // After the phase change, its announcements and the move to the first series page.
     if (m_programme->sightingEnded())
-        setPaused(true);
+        m_clock->setPaused(true);
 }
 
 // --- The shooter's controls ----------------------------------------------------------------------
@@ -56,28 +43,28 @@ void MatchFlow::tellProgrammeSightingEnded()
 void MatchFlow::togglePause()
 {
     m_saver.markChanged();
-    setPaused(!isPaused());
-    emit message(isPaused() ? QStringLiteral("Timer paused") : QStringLiteral("Timer resumed"));
+    m_clock->setPaused(!m_clock->isPaused());
+    emit message(m_clock->isPaused() ? QStringLiteral("Timer paused") : QStringLiteral("Timer resumed"));
     saveSessionState();
 }
 
 void MatchFlow::resetMatch()
 {
     // A match in progress starts again at its first timed phase, with that phase's own duration.
-    m_clock.restart();
-    m_book.clearShots(m_config.totalShots);
+    m_clock->restart();
+    m_book->clearShots(m_config.totalShots);
     // The cleared match must reach the store: an autosave after a crash must not bring the shots back.
     m_saver.markChanged();
 
     const QString text = QStringLiteral("Match has been reset");
-    if (m_services.announcer)
-        GuardedZone::spawn(m_services.announcer->announce(text));
+    if (m_announcer)
+        GuardedZone::spawn(m_announcer->announce(text));
     emit message(text);
 }
 
 void MatchFlow::skipPhase()
 {
-    if (currentPhase() != MatchPhase::sighting)
+    if (m_clock->currentPhase() != MatchPhase::sighting)
         return;
     if (isFinalsMode(m_config.mode)) {
         if (m_finals) {
@@ -86,12 +73,12 @@ void MatchFlow::skipPhase()
         }
         return;
     }
-    setShowSightingPage(false);
-    m_book.setCurrentSeriesIndex(0);
-    m_clock.changePhase(MatchPhase::match);
+    m_book->setShowSightingPage(false);
+    m_book->setCurrentSeriesIndex(0);
+    m_clock->changePhase(MatchPhase::match);
     if (m_qualification)
         m_qualification->endInitialSighting();
-    m_clock.startMatchTimeAfterSighting();
-    m_services.display->showFirstTargetPage();
+    m_clock->startMatchTimeAfterSighting();
+    m_display.showFirstTargetPage();
     tellProgrammeSightingEnded();
 }

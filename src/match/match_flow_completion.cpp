@@ -22,8 +22,8 @@ void MatchFlow::handleSeriesComplete()
 {
     if (isFinalsMode(m_config.mode))
         return; // the final's controller moves the series (and tells the programme)
-    m_programme->seriesCompleted(currentSeriesIndex());
-    if (m_book.completeSeries(m_config.totalShots) == SeriesBook::AfterFullSeries::matchComplete)
+    m_programme->seriesCompleted(m_book->currentSeriesIndex());
+    if (m_book->completeSeries(m_config.totalShots) == SeriesBook::AfterFullSeries::matchComplete)
         handleMatchComplete();
 }
 
@@ -31,18 +31,18 @@ QCoro::Task<> MatchFlow::handleMatchComplete()
 {
     if (m_disposed)
         co_return;
-    if (modeTraits(m_config.mode).freePractice && matchShotsFired() < m_config.totalShots)
+    if (modeTraits(m_config.mode).freePractice && m_book->matchShotsFired() < m_config.totalShots)
         co_return;
 
-    setCurrentPhase(MatchPhase::complete);
-    m_clock.stopTimer();
+    m_clock->setCurrentPhase(MatchPhase::complete);
+    m_clock->stopTimer();
     m_saver.markChanged();
     saveSessionState();
     qCDebug(lcMatch).noquote() << QStringLiteral("[HomeScreen] _handleMatchComplete() called — currentPhase=%1, mode=%2")
-                                      .arg(textForm(currentPhase()), textForm(m_config.mode));
+                                      .arg(textForm(m_clock->currentPhase()), textForm(m_config.mode));
     AppLogger::log(QStringLiteral("Match complete"), {.tag = kTag});
     emit message(QStringLiteral("Match complete - no more shots will be counted"));
     emit matchCompleted();
 
-    co_await m_end.complete(m_sessionId, totalDecimalScore());
+    co_await m_end->complete(m_sessionId, m_book->totalDecimalScore());
 }

@@ -10,10 +10,19 @@
 // The series book of one scoring session: the series with their shots, the series that takes the
 // next shot and the one to move to, the totals, the shots that remain, and what the views read
 // beside them (the sighting page, decimal scores). It decides where a full series leads; it knows
-// nothing of the clock, the programme or the store.
+// nothing of the clock, the programme or the store. The views of the series bind to it (the match
+// flow's `book`).
 class SeriesBook : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int seriesCount READ seriesCount NOTIFY seriesChanged)
+    Q_PROPERTY(int currentSeriesIndex READ currentSeriesIndex NOTIFY currentSeriesIndexChanged)
+    Q_PROPERTY(int pendingSeriesIndex READ pendingSeriesIndex NOTIFY pendingSeriesIndexChanged)
+    Q_PROPERTY(int totalScore READ totalScore NOTIFY totalScoreChanged)
+    Q_PROPERTY(double totalDecimalScore READ totalDecimalScore NOTIFY totalDecimalScoreChanged)
+    Q_PROPERTY(int shotsRemaining READ shotsRemaining NOTIFY shotsRemainingChanged)
+    Q_PROPERTY(bool showSightingPage READ showSightingPage NOTIFY showSightingPageChanged)
+    Q_PROPERTY(bool showDecimalScores READ showDecimalScores NOTIFY showDecimalScoresChanged)
 
 public:
     // Where a full series leads.
@@ -42,6 +51,8 @@ public:
     // of `index`. Throws std::out_of_range for a series the session does not have.
     void addSightingShot(int index, const Shot &shot);
     void addMatchShot(int index, const Shot &shot);
+    // The shot road has filed a shot and dealt with the end of its series: seriesChanged.
+    void publishSeries() { emit seriesChanged(); }
     Series &seriesAt(int index);
     // The current series is full: where the match goes, by its mode's rules and `totalShots`.
     AfterFullSeries completeSeries(int totalShots);
@@ -53,6 +64,7 @@ public:
     void appendSeries();
 
     const QList<Series> &series() const { return m_series; }
+    int seriesCount() const { return int(m_series.size()); }
     int currentSeriesIndex() const { return m_currentSeriesIndex; }
     void setCurrentSeriesIndex(int index);
     int pendingSeriesIndex() const { return m_pendingSeriesIndex; }

@@ -31,16 +31,28 @@ QString oneDecimal(double value)
 
 } // namespace
 
-ShotRoad::ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, MatchEnd &end, Services services,
-                   QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_book(book), m_clock(clock), m_end(end), m_services(services)
+ShotRoad::ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, MatchEnd &end, TargetLink &link,
+                   MatchDisplay &display, Announcer *announcer, QObject *parent)
+    : QObject(parent),
+      m_config(std::move(config)),
+      m_book(book),
+      m_clock(clock),
+      m_end(end),
+      m_link(link),
+      m_display(display),
+      m_announcer(announcer),
+      m_focus(&FocusSource::none())
 {
-    Q_ASSERT(services.link && services.display && services.focus);
 }
 
 ShotRoad::~ShotRoad() = default;
 
-QCoro::Task<> ShotRoad::take(Shot shot, ShotSource source)
+void ShotRoad::setFocusSource(FocusSource *source)
+{
+    m_focus = source ? source : &FocusSource::none();
+}
+
+QCoro::Task<> ShotRoad::handleShot(Shot shot, ShotSource source)
 {
     if (m_disposed)
         co_return;
@@ -115,7 +127,7 @@ bool ShotRoad::admit(const Shot &shot, const ShotSource &source)
         return false;
     }
     // 5: a target model that cannot score the session's event.
-    const std::optional<TargetModel> model = m_services.link->targetModel();
+    const std::optional<TargetModel> model = m_link.targetModel();
     const std::optional<EventType> event = m_book.format().event;
     if (model && event && !TargetModelExtension::supportsEvent(*model, *event)) {
         emit message(QStringLiteral("Shot ignored - device incompatible with ") + valueName(*event));
@@ -165,7 +177,7 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
     const Series &target = m_book.seriesAt(seriesIndex);
     const int nextShotIndex = int(sighting ? target.sightingShots.size() : target.shots.size());
 
-    FocusSource &focus = *m_services.focus;
+    const FocusSource &focus = *m_focus;
     Shot filed;
     filed.x = incoming.x;
     filed.y = incoming.y;
@@ -198,9 +210,9 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
                              {QStringLiteral("isInnerTen"), filed.isInnerTen},
                              {QStringLiteral("seriesIndex"), seriesIndex},
                              {QStringLiteral("shotIndex"), filed.shotIndex}});
-    if (m_services.announcer) {
-        m_services.announcer->announceShot(filed, m_targetType == TargetType::airRifle ? LegacyTargetType::airRifle
-                                                                                        : LegacyTargetType::airPistol);
+    if (m_announcer) {
+        m_announcer->announceShot(filed, m_targetType == TargetType::airRifle ? LegacyTargetType::airRifle
+                                                                               : LegacyTargetType::airPistol);
     }
 
     Shot stored = filed;
@@ -217,8 +229,8 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
             stored.focusLevel.reset();
             stored.eyeBlinkDetected = false;
             emit message(QStringLiteral("Late shot - scored as zero"));
-            if (m_services.announcer)
-                m_services.announcer->announce(QStringLiteral("Late shot, zero"));
+            if (m_announcer)
+                m_announcer->announce(QStringLiteral("Late shot, zero"));
             qCDebug(lcMatch) << "Late shot scored as zero:" << stored.x << stored.y << "-> 0.0";
         }
         m_book.addMatchShot(seriesIndex, stored);
@@ -231,11 +243,11 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
             emit seriesFull();
         }
     }
-    emit seriesChanged();
+    m_book.publishSeries();
     emit shotFiled(stored, seriesIndex);
 
-    m_services.display->updateShotDisplay(stored);
-    if (m_clock.isPaused() && !m_programme->holdsMatchClock() && m_services.link->isConnected()
+    m_display.updateShotDisplay(stored);
+    if (m_clock.isPaused() && !m_programme->holdsMatchClock() && m_link.isConnected()
         && m_clock.currentPhase() != MatchPhase::complete && m_clock.currentPhase() != MatchPhase::preparation) {
         m_clock.setPaused(false);
         emit message(QStringLiteral("Timer automatically resumed - shot detected"));
@@ -243,7 +255,7 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
     QPointer<ShotRoad> self(this);
     m_autoZoomTimer = Clock::instance().singleShot(kAutoZoomDelayMs, [self] {
         if (self && !self->m_disposed)
-            self->m_services.display->applyAutoZoom();
+            self->m_display.applyAutoZoom();
     });
     emit saveNeeded();
     return stored;

@@ -38,19 +38,10 @@ class ShotRoad : public QObject
 public:
     static constexpr int kAutoZoomDelayMs = 150;
 
-    // What the road reaches outside the match: none may be null (the flow hands in its stand-ins);
-    // a missing announcer speaks nothing.
-    struct Services
-    {
-        TargetLink *link = nullptr;
-        MatchDisplay *display = nullptr;
-        FocusSource *focus = nullptr;
-        Announcer *announcer = nullptr;
-    };
-
-    // The book, the clock and the end are the flow's and outlive the road.
-    ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, MatchEnd &end, Services services,
-             QObject *parent = nullptr);
+    // The book, the clock and the end are the flow's, the link and the display the screen's; all
+    // outlive the road. A missing announcer speaks nothing.
+    ShotRoad(MatchConfig config, SeriesBook &book, MatchClock &clock, MatchEnd &end, TargetLink &link,
+             MatchDisplay &display, Announcer *announcer, QObject *parent = nullptr);
     ~ShotRoad() override;
 
     // The session its shots are logged under.
@@ -63,10 +54,14 @@ public:
     void addShotGate(ShotGate *gate) { m_shotGates.append(gate); }
     void setFinalsRules(FinalsShotRules *rules) { m_finals = rules; }
     void setQualificationRules(QualificationShotRules *rules) { m_qualification = rules; }
+    // The headband whose focus value and blink each filed shot carries while it is connected
+    // (the headband's part of the screen hands it in; none: no shot carries a focus value).
+    void setFocusSource(FocusSource *source);
+    const FocusSource &focusSource() const { return *m_focus; }
 
-    // The whole road: admitted, filed, saved, the hooks awaited. An error on the way ends it with
-    // "Error recording shot" and is never thrown.
-    QCoro::Task<> take(Shot shot, ShotSource source);
+    // Every scored shot enters here: admitted, filed, saved, the hooks awaited. An error on the
+    // way ends it with "Error recording shot" and is never thrown; after dispose() it does nothing.
+    QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
     // Whether the shot is taken; a refusal says why in the log (the programme's and the tools'
     // refusals say nothing) and changes nothing but the practice limit's completion.
     bool admit(const Shot &shot, const ShotSource &source);
@@ -89,9 +84,9 @@ signals:
     void message(const QString &line);
     // A shot reached the road (before any drop rule).
     void shotArrived();
-    // A shot went into the book (after `seriesFull`, when it filled its series).
+    // A shot went into the book (after `seriesFull`, when it filled its series, and the book's
+    // seriesChanged).
     void shotFiled(const Shot &shot, int seriesIndex);
-    void seriesChanged();
     // A match shot outside a final filled its series.
     void seriesFull();
     // A shot beyond a practice's total was refused and the practice is not complete yet.
@@ -107,7 +102,10 @@ private:
     SeriesBook &m_book;
     MatchClock &m_clock;
     MatchEnd &m_end;
-    Services m_services;
+    TargetLink &m_link;
+    MatchDisplay &m_display;
+    Announcer *m_announcer;
+    FocusSource *m_focus;
     PlainMatch m_plainMatch;
     Programme *m_programme = &m_plainMatch;
     QList<ShotGate *> m_shotGates;

@@ -150,7 +150,7 @@ void CompetitionRelay::handleRelayMessage(const Message &message)
         } else if (kind == QLatin1String("SESSION_START")) {
             const QString phase = shownText(data, "phase").value_or(QStringLiteral("SIGHTING"));
             setState(m_state.copyWith({.isSessionActive = true, .isPaused = false, .currentPhase = phase}));
-            m_match.setPaused(false);
+            m_match.clock()->setPaused(false);
             m_link.log(QStringLiteral(">> Competition Session Started — Phase: ") + LinkText::safeForLog(phase));
         } else if (kind == QLatin1String("PHASE_CHANGE")) {
             const QString phase = shownText(data, "phase").value_or(QStringLiteral("MATCH"));
@@ -159,16 +159,16 @@ void CompetitionRelay::handleRelayMessage(const Message &message)
         } else if (kind == QLatin1String("TIMER_PAUSE")) {
             const int elapsed = integer(data, "elapsed").value_or(0);
             setState(m_state.copyWith({.isPaused = true, .elapsedSeconds = elapsed}));
-            m_match.setPaused(true);
+            m_match.clock()->setPaused(true);
             m_link.log(QStringLiteral(">> Competition PAUSED at %1s").arg(elapsed));
         } else if (kind == QLatin1String("TIMER_RESUME")) {
             setState(m_state.copyWith({.isPaused = false}));
-            m_match.setPaused(false);
+            m_match.clock()->setPaused(false);
             m_link.log(QStringLiteral(">> Competition RESUMED"));
         } else if (kind == QLatin1String("SESSION_STOP")) {
             const QString reason = shownText(data, "reason").value_or(QStringLiteral("COMPLETED"));
             setState(m_state.copyWith({.isSessionActive = false, .isPaused = false}));
-            m_match.setPaused(true); // the session is over: the clock stops
+            m_match.clock()->setPaused(true); // the session is over: the clock stops
             m_link.log(QStringLiteral(">> Competition Session Ended — Reason: ") + LinkText::safeForLog(reason));
         } else if (kind == QLatin1String("DISPLAY_PONG")) {
             handleControllerVerified();
@@ -180,7 +180,7 @@ void CompetitionRelay::handleRelayMessage(const Message &message)
                                        .isPaused = paused,
                                        .elapsedSeconds = elapsed,
                                        .currentPhase = shownText(data, "phase")}));
-            m_match.setPaused(paused);
+            m_match.clock()->setPaused(paused);
         }
     } catch (const Refused &refused) {
         qCWarning(lcScoringScreen).noquote() << QStringLiteral("Skipped a relay message: ") + refused.reason;

@@ -13,50 +13,30 @@
 #include "rules/target_scorer.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
-#include "scoring_screen/panel_texts.h"
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
+#include "scoring_screen/timer_25m.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
 const QString kTag = QStringLiteral("HomeScreen");
 
-struct PhaseChip
-{
-    const char *label;
-    unsigned colour;
-};
-
-// The phase chip by phase, in the order of CompetitionPhase25m.
-// The countdown chip's colour by phase, in the order of CompetitionPhase25m: dark grey while
-// waiting, red and green with the lights, blue at a series' or stage's end, purple at the match's
-// end, orange after STOP.
-constexpr unsigned kCountdownColours[] = {0x374151, 0x374151, 0x374151, 0xDC2626, 0x16A34A,
-                                          0x2563EB, 0x2563EB, 0x7C3AED, 0xEA580C};
-
-constexpr PhaseChip kPhaseChips[] = {
-    {"READY", 0x6B7280}, {"LOAD", 0x6B7280}, {"READY", 0x6B7280}, {"RED", 0xDC2626},  {"GREEN", 0x16A34A},
-    {"DONE", 0x2563EB},  {"STAGE", 0x2563EB}, {"END", 0x2563EB},  {"STOP", 0x6B7280},
-};
-
-const Events25m::Services &required(const Events25m::Services &services)
-{
-    if (!services.link || !services.match || !services.clock)
-        throw std::invalid_argument("the 25 m events need the link, the match flow and a clock");
-    return services;
-}
-
 } // namespace
 
-Events25m::Events25m(Services services, QObject *parent)
+Events25m::Events25m(LinkSupervision &link, MatchFlow &match, Clock &clock, AnnouncementService *announcer,
+                     HapticFeedback &haptics, QObject *parent)
     : QObject(parent),
-      m_services(required(services)),
-      m_cue(services.haptics ? *services.haptics : HapticFeedback::none()),
+      m_link(link),
+      m_match(match),
+      m_clock(clock),
+      m_announcer(announcer),
+      m_cue(haptics),
+      m_timer(new Timer25m(*match.book(), this)),
+      m_course(*match.book(), *m_timer, match.config().mode),
       m_startDialog(new StartDialog25m(this)),
       m_stageTransition(new StageTransition25m(this))
 {
@@ -69,49 +49,33 @@ Events25m::Events25m(Services services, QObject *parent)
     });
     connect(m_stageTransition, &StageTransition25m::sightingChosen, this, &Events25m::start25mSighting);
     connect(m_stageTransition, &StageTransition25m::startChosen, this, &Events25m::start25mSeries);
-    // The start button's text follows the match shots filed.
-    connect(m_services.match, &MatchFlow::seriesChanged, this, &Events25m::publishControls);
 }
 
 Events25m::~Events25m() = default;
-
-std::optional<EventType> Events25m::event() const
-{
-    return m_services.match->sessionEvent();
-}
-
-bool Events25m::isSportsPistolFormat25m() const
-{
-    const std::optional<EventType> current = event();
-    return current && isSportsPistolFormat(*current);
-}
 
 // --- Opening ------------------------------------------------------------------------------------
 
 void Events25m::initialize25mEventIfNeeded()
 {
-    const std::optional<EventType> current = event();
+    const std::optional<EventType> current = m_course.event();
     if (!current || !is25mEvent(*current))
         return;
     setIs25mSession(true);
     AppLogger::log(QStringLiteral("25m event detected: ") + valueName(*current), {.tag = kTag});
-    const MatchMode mode = m_services.match->config().mode;
-    m_matchMode25m = format25mForMode(mode);
-    emit matchMode25mChanged();
-    setPhase25m(CompetitionPhase25m::idle);
-    setCountdown25m(0);
-    setSeries25m(1);
-    setShots25m(0);
-    setSighting25m(false);
-    setFreeSeries25m(false);
-    setCustomSeries25m(false);
-    setCustomSeriesSeconds(60);
-    setCustomSeriesShots(5);
-    setStage25m(initialStage25m(*current, mode));
+    const MatchMode mode = m_course.mode();
+    const MatchMode25mStandard format = format25mForMode(mode);
+    m_course.setMatchMode25m(format);
+    m_course.setTiming({});
+    m_timer->setPhase25m(CompetitionPhase25m::idle);
+    m_timer->setCountdown25m(0);
+    m_timer->setSeries25m(1);
+    m_timer->setShots25m(0);
+    m_timer->setSighting25m(false);
+    m_timer->setStage25m(initialStage25m(*current, mode));
     qCDebug(lcScoringScreen).noquote() << QStringLiteral("25m Mode: %1, Event: %2, Initial Stage: %3")
-                                              .arg(::formatLabel(*m_matchMode25m), textForm(*current),
-                                                   StageType25mExtension::displayName(m_stage25m));
-    publishControls();
+                                              .arg(::formatLabel(format), textForm(*current),
+                                                   StageType25mExtension::displayName(m_timer->stage25m()));
+    m_timer->publishControls();
 }
 
 void Events25m::resume25mSession(const Session &session)
@@ -130,15 +94,15 @@ void Events25m::resume25mSession(const Session &session)
         return;
     const int filed = int(session.series[last].shots.size());
     const bool finished = filed >= kShotsPerSeries25m;
-    const int series = std::min(last + (finished ? 2 : 1), getTotalSeriesFor25mMatch());
-    setSeries25m(series);
-    setShots25m(finished ? 0 : filed);
-    setStage25m(getStageFor25mSeries(series));
+    const int series = std::min(last + (finished ? 2 : 1), m_course.getTotalSeriesFor25mMatch());
+    m_timer->setSeries25m(series);
+    m_timer->setShots25m(finished ? 0 : filed);
+    m_timer->setStage25m(m_course.getStageFor25mSeries(series));
     AppLogger::log(QStringLiteral("25m session resumed at series %1, %2")
                        .arg(series)
-                       .arg(StageType25mExtension::displayName(m_stage25m)),
+                       .arg(StageType25mExtension::displayName(m_timer->stage25m())),
                    {.tag = kTag});
-    publishControls();
+    m_timer->publishControls();
 }
 
 void Events25m::dispose()
@@ -174,33 +138,36 @@ void Events25m::handle25mStateMessage(const FirmwareProtocol25m::State25m &state
 {
     // The link decoded the whole message first: one with a value of the wrong kind arrives as
     // malformed and changes nothing, so it can neither move the phase nor end a series.
-    const CompetitionPhase25m previous = m_phase25m;
+    Timer25m &timer = *m_timer;
+    const CompetitionPhase25m previous = timer.phase25m();
     if (state.phase)
-        setPhase25m(*state.phase);
+        timer.setPhase25m(*state.phase);
     if (state.countdown)
-        setCountdown25m(*state.countdown);
+        timer.setCountdown25m(*state.countdown);
     // A sighting series is no series of the match: the number the target gives it (none, or 0)
     // does not replace the match series that is due next.
-    if (state.series && !state.sighting.value_or(m_isSighting25m))
-        setSeries25m(*state.series);
+    if (state.series && !state.sighting.value_or(timer.isSighting25m()))
+        timer.setSeries25m(*state.series);
     if (state.shots)
-        setShots25m(*state.shots);
+        timer.setShots25m(*state.shots);
     if (state.sighting)
-        setSighting25m(*state.sighting);
+        timer.setSighting25m(*state.sighting);
     if (state.stage)
-        setStage25m(*state.stage);
-    if (m_phase25m != previous)
-        on25mPhaseChange(m_phase25m);
+        timer.setStage25m(*state.stage);
+    if (timer.phase25m() != previous)
+        on25mPhaseChange(timer.phase25m());
 }
 
 void Events25m::handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit)
 {
-    const std::optional<EventType> current = event();
+    const std::optional<EventType> current = m_course.event();
     const FirmwareProtocol25m::Hit25m::Timing timing = hit.timing(current == EventType::rapidFire25m);
+    const bool sighting = m_timer->isSighting25m();
 
     // Scored on the face that is drawn for the event at this stage: the rapid-fire face for the
     // rapid-fire event and the sport pistol's rapid stage, the precision face otherwise.
-    const bool rapidFace = current && faceForEvent(*current, m_stage25m) == ScoringFace::rapidFirePistol25m;
+    const bool rapidFace =
+        current && faceForEvent(*current, m_timer->stage25m()) == ScoringFace::rapidFirePistol25m;
     const ScoredDistance scored = score25mHit(
         scoringGeometry(rapidFace ? ScoringFace::rapidFirePistol25m : ScoringFace::standardPistol), hit.x, hit.y);
 
@@ -210,48 +177,49 @@ void Events25m::handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit)
     shot.decimalScore = scored.decimalScore;
     shot.score = scored.score;
     shot.isInnerTen = scored.isInnerTen;
-    shot.timestamp = m_services.clock->now();
-    shot.type = m_isSighting25m ? ShotType::sighting : ShotType::match;
+    shot.timestamp = m_clock.now();
+    shot.type = sighting ? ShotType::sighting : ShotType::match;
     shot.time = timing.shotTime;
     shot.t = timing.targetNumber;
 
-    setShots25m(m_shots25m + 1);
-    m_services.match->handleShot(shot, {.sightingSeries25m = m_isSighting25m});
+    m_timer->setShots25m(m_timer->shots25m() + 1);
+    m_match.road()->handleShot(shot, {.sightingSeries25m = sighting});
 }
 
 void Events25m::send25mEventCommandIfNeeded()
 {
-    if (!m_is25mSession || !m_matchMode25m || m_freeSeries25m || m_disposed)
+    if (!m_is25mSession || !m_course.matchMode25m() || m_course.timing().freeSeries || m_disposed)
         return;
-    const std::optional<EventType> current = event();
-    const MatchMode25mStandard format = *m_matchMode25m;
+    const std::optional<EventType> current = m_course.event();
+    const MatchMode25mStandard format = *m_course.matchMode25m();
     QPointer<Events25m> self(this);
-    m_eventCommandDelay = m_services.clock->singleShot(kEventCommandDelayMs, [self, current, format] {
-        if (!self || self->m_disposed || !self->m_services.link->isConnected())
+    m_eventCommandDelay = m_clock.singleShot(kEventCommandDelayMs, [self, current, format] {
+        if (!self || self->m_disposed || !self->m_link.isConnected())
             return;
         const QString command = FirmwareProtocol25m::generateEventCommand(format, current);
         self->send25mCommand(command);
         AppLogger::log(QStringLiteral("Sent 25m EVENT command: ") + command, {.tag = kTag});
         // The EVENT command sets the target back to the format's first stage: a match that is
         // past it (resumed, or reconnected after a stage end) tells the target its stage again.
+        const StageType25m stage = self->m_timer->stage25m();
         if (current && format != MatchMode25mStandard::practice
-            && self->m_stage25m != initialStage25m(*current, self->m_services.match->config().mode))
-            self->sendStage(self->m_stage25m);
+            && stage != initialStage25m(*current, self->m_course.mode()))
+            self->sendStage(stage);
     });
 }
 
 void Events25m::send25mCommand(const QString &command)
 {
-    m_services.link->connectionHandler()->sendRawCommand(command);
+    m_link.connectionHandler()->sendRawCommand(command);
 }
 
 // --- Start dialog and stop ------------------------------------------------------------------------
 
 void Events25m::startPressed()
 {
-    if (!startButtonVisible())
+    if (!m_timer->startButtonVisible())
         return;
-    if (startIsSighting())
+    if (m_timer->startIsSighting())
         start25mSighting();
     else
         start25mSeries();
@@ -269,18 +237,19 @@ void Events25m::start25mSeries()
 
 void Events25m::show25mStartDialog(bool sighting)
 {
-    const EventType current = event().value_or(EventType::standardPistol25m);
+    const EventType current = m_course.event().value_or(EventType::standardPistol25m);
+    const SeriesTiming25m &timing = m_course.timing();
     StartDialog25m::Opening opening;
     opening.sighting = sighting;
-    opening.choiceForm = startDialogOffersChoice25m(current, m_matchMode25m, m_services.match->config().mode);
+    opening.choiceForm = startDialogOffersChoice25m(current, m_course.matchMode25m(), m_course.mode());
     opening.event = current;
-    opening.stage = m_stage25m;
-    opening.freeSeries = m_freeSeries25m;
-    opening.customSeries = m_customSeries25m;
-    opening.customSeconds = m_customSeriesSeconds;
-    opening.customShots = m_customSeriesShots;
-    opening.series = m_series25m;
-    opening.totalSeries = getTotalSeriesFor25mMatch();
+    opening.stage = m_timer->stage25m();
+    opening.freeSeries = timing.freeSeries;
+    opening.customSeries = timing.customSeries;
+    opening.customSeconds = timing.customSeconds;
+    opening.customShots = timing.customShots;
+    opening.series = m_timer->series25m();
+    opening.totalSeries = m_course.getTotalSeriesFor25mMatch();
     m_startDialog->open(opening);
 }
 
@@ -288,59 +257,58 @@ void Events25m::applyStartDialog()
 {
     if (!m_startDialog->choiceForm())
         return;
-    const QString timing = m_startDialog->dialogTiming();
-    if (timing == QLatin1String("free")) {
-        setFreeSeries25m(true);
-        setCustomSeries25m(false);
-    } else if (timing == QLatin1String("custom")) {
-        setFreeSeries25m(false);
-        setCustomSeries25m(true);
-        setCustomSeriesSeconds(m_startDialog->dialogSeconds());
-        setCustomSeriesShots(m_startDialog->dialogShots());
-    } else {
-        setFreeSeries25m(false);
-        setCustomSeries25m(false);
-        setStage25m(m_startDialog->selectedStage());
+    const QString chosen = m_startDialog->dialogTiming();
+    SeriesTiming25m timing = m_course.timing();
+    timing.freeSeries = chosen == QLatin1String("free");
+    timing.customSeries = chosen == QLatin1String("custom");
+    if (timing.customSeries) {
+        timing.customSeconds = m_startDialog->dialogSeconds();
+        timing.customShots = m_startDialog->dialogShots();
+    } else if (!timing.freeSeries) {
+        m_timer->setStage25m(m_startDialog->selectedStage());
     }
+    m_course.setTiming(timing);
     // A custom series has its own shot count; every other timing counts five.
-    m_services.match->setCustomSeriesShots(m_customSeries25m ? std::optional<int>(m_customSeriesShots) : std::nullopt);
+    m_match.book()->setCustomSeriesShots(timing.customSeries ? std::optional<int>(timing.customShots) : std::nullopt);
 }
 
 void Events25m::doStart25mSeries()
 {
-    if (!m_freeSeries25m) {
-        const int green =
-            m_customSeries25m ? m_customSeriesSeconds : StageType25mExtension::greenTimeSeconds(m_stage25m);
-        const bool cycle = !m_customSeries25m && isSportsPistolFormat25m() && m_stage25m == StageType25m::rapid3s;
+    const SeriesTiming25m &timing = m_course.timing();
+    if (!timing.freeSeries) {
+        const StageType25m stage = m_timer->stage25m();
+        const int green = timing.customSeries ? timing.customSeconds : StageType25mExtension::greenTimeSeconds(stage);
+        const bool cycle = !timing.customSeries && m_course.isSportsPistolFormat25m() && stage == StageType25m::rapid3s;
         send25mCommand(FirmwareProtocol25m::generateStartSeriesCommand(
-            green, cycle ? QStringLiteral("CYCLE") : QStringLiteral("SERIES"), m_series25m));
+            green, cycle ? QStringLiteral("CYCLE") : QStringLiteral("SERIES"), m_timer->series25m()));
     }
-    setSighting25m(false);
-    setShots25m(0);
+    m_timer->setSighting25m(false);
+    m_timer->setShots25m(0);
 }
 
 void Events25m::doStart25mSighting()
 {
-    if (!m_freeSeries25m) {
-        if (m_matchMode25m && *m_matchMode25m != MatchMode25mStandard::practice)
+    if (!m_course.timing().freeSeries) {
+        const std::optional<MatchMode25mStandard> format = m_course.matchMode25m();
+        if (format && *format != MatchMode25mStandard::practice)
             send25mCommand(FirmwareProtocol25m::generateLoadCommand());
-        send25mCommand(
-            FirmwareProtocol25m::generateStartSightingCommand(StageType25mExtension::greenTimeSeconds(m_stage25m)));
+        send25mCommand(FirmwareProtocol25m::generateStartSightingCommand(
+            StageType25mExtension::greenTimeSeconds(m_timer->stage25m())));
     }
-    setSighting25m(true);
+    m_timer->setSighting25m(true);
 }
 
 void Events25m::stop25m()
 {
     send25mCommand(FirmwareProtocol25m::generateStopCommand());
-    setPhase25m(CompetitionPhase25m::stopped);
+    m_timer->setPhase25m(CompetitionPhase25m::stopped);
 }
 
 // --- Phases -------------------------------------------------------------------------------------
 
 void Events25m::on25mPhaseChange(CompetitionPhase25m phase)
 {
-    AnnouncementService *announcer = m_services.announcer;
+    AnnouncementService *announcer = m_announcer;
     switch (phase) {
     case CompetitionPhase25m::red:
         if (announcer)
@@ -362,202 +330,62 @@ void Events25m::on25mPhaseChange(CompetitionPhase25m phase)
 
 void Events25m::on25mSeriesComplete()
 {
-    AnnouncementService *announcer = m_services.announcer;
+    AnnouncementService *announcer = m_announcer;
+    Timer25m &timer = *m_timer;
     if (announcer)
-        announcer->announce25mSeriesTotal(calculate25mSeriesScore());
+        announcer->announce25mSeriesTotal(m_course.calculate25mSeriesScore());
 
     // A sighting series is no series of the match: it neither moves the series number on nor
     // ends a stage or the match, so the first match series after it is still series 1.
-    if (m_isSighting25m) {
-        setPhase25m(CompetitionPhase25m::seriesComplete);
-        setShots25m(0);
+    if (timer.isSighting25m()) {
+        timer.setPhase25m(CompetitionPhase25m::seriesComplete);
+        timer.setShots25m(0);
         return;
     }
 
-    MatchFlow &match = *m_services.match;
-    if (m_series25m >= getTotalSeriesFor25mMatch()) {
+    const int series = timer.series25m();
+    if (series >= m_course.getTotalSeriesFor25mMatch()) {
         AppLogger::log(QStringLiteral("25m match complete"), {.tag = kTag});
-        setPhase25m(CompetitionPhase25m::matchComplete);
+        timer.setPhase25m(CompetitionPhase25m::matchComplete);
         if (announcer)
-            announcer->announce25mMatchComplete(match.totalDecimalScore());
-        match.handleMatchComplete();
+            announcer->announce25mMatchComplete(m_match.book()->totalDecimalScore());
+        m_match.handleMatchComplete();
         return;
     }
 
     // The next series' hits go into the next series even when this one ended with hits missing.
-    match.startSeriesAtNextShot(m_series25m);
-    if (!isLastSeriesInStage(m_series25m)) {
-        setPhase25m(CompetitionPhase25m::seriesComplete);
-        setSeries25m(m_series25m + 1);
-        setShots25m(0);
+    m_match.book()->startSeriesAtNextShot(series);
+    if (!m_course.isLastSeriesInStage(series)) {
+        timer.setPhase25m(CompetitionPhase25m::seriesComplete);
+        timer.setSeries25m(series + 1);
+        timer.setShots25m(0);
         return;
     }
 
-    const StageType25m finished = m_stage25m;
-    const int next = m_series25m + 1;
-    const StageType25m nextStage = getStageFor25mSeries(next);
+    const StageType25m finished = timer.stage25m();
+    const int next = series + 1;
+    const StageType25m nextStage = m_course.getStageFor25mSeries(next);
     sendStage(nextStage);
-    const double stageTotal = calculate25mStageScore();
+    const double stageTotal = m_course.calculate25mStageScore();
     if (announcer)
         announcer->announce25mStageComplete(StageType25mExtension::displayName(finished), stageTotal);
-    setPhase25m(CompetitionPhase25m::stageComplete);
-    setSeries25m(next);
-    setStage25m(nextStage);
-    setSighting25m(false);
+    timer.setPhase25m(CompetitionPhase25m::stageComplete);
+    timer.setSeries25m(next);
+    timer.setStage25m(nextStage);
+    timer.setSighting25m(false);
     m_stageTransition->show(finished, nextStage, stageTotal);
 }
 
-// The STAGE_CHANGE command, and for the sport pistol's format the course of the stage.
 void Events25m::sendStage(StageType25m stage)
 {
     send25mCommand(FirmwareProtocol25m::generateStageChangeCommand(stage));
-    if (isSportsPistolFormat25m()) {
+    if (m_course.isSportsPistolFormat25m()) {
         send25mCommand(FirmwareProtocol25m::generateCourseChangeCommand(
             stage == StageType25m::rapid3s ? QStringLiteral("RAPID") : QStringLiteral("PRECISION")));
     }
 }
 
-// --- Stages and totals --------------------------------------------------------------------------
-
-SeriesRange25m Events25m::getSeriesRangeForStage(StageType25m stage) const
-{
-    return seriesRangeForStage(event().value_or(EventType::standardPistol25m), m_matchMode25m, stage, m_series25m);
-}
-
-StageType25m Events25m::getStageFor25mSeries(int series) const
-{
-    return stageFor25mSeries(event().value_or(EventType::standardPistol25m), m_matchMode25m, series, m_stage25m);
-}
-
-bool Events25m::isLastSeriesInStage(int series) const
-{
-    return series == getSeriesRangeForStage(m_stage25m).last;
-}
-
-int Events25m::getTotalSeriesFor25mMatch() const
-{
-    return totalSeriesFor25mMatch(event().value_or(EventType::standardPistol25m), m_matchMode25m,
-                                  m_services.match->config().mode);
-}
-
-double Events25m::matchShotTotal(int seriesIndex) const
-{
-    const QList<Series> &series = m_services.match->series();
-    if (seriesIndex < 0 || seriesIndex >= series.size())
-        return 0.0;
-    double total = 0.0;
-    for (const Shot &shot : series[seriesIndex].shots)
-        total += shot.decimalScore;
-    return total;
-}
-
-double Events25m::calculate25mSeriesScore() const
-{
-    return matchShotTotal(m_services.match->currentSeriesIndex());
-}
-
-double Events25m::calculate25mStageScore() const
-{
-    const SeriesRange25m range = getSeriesRangeForStage(m_stage25m);
-    const int last = std::min(range.last, int(m_services.match->series().size()));
-    double total = 0.0;
-    for (int i = range.first; i <= last; ++i)
-        total += matchShotTotal(i - 1);
-    return total;
-}
-
-bool Events25m::hasStartedMatch25m() const
-{
-    for (const Series &series : m_services.match->series()) {
-        if (!series.shots.isEmpty())
-            return true;
-    }
-    return false;
-}
-
 // --- State --------------------------------------------------------------------------------------
-
-QString Events25m::formatLabel() const
-{
-    return m_matchMode25m ? ::formatLabel(*m_matchMode25m) : QString();
-}
-
-QString Events25m::phaseLabel() const
-{
-    return QString::fromLatin1(kPhaseChips[int(m_phase25m)].label);
-}
-
-QColor Events25m::phaseColor() const
-{
-    return QColor::fromRgb(kPhaseChips[int(m_phase25m)].colour);
-}
-
-QString Events25m::stageName() const
-{
-    return StageType25mExtension::displayName(m_stage25m);
-}
-
-QString Events25m::stageShortLabel() const
-{
-    return StageType25mExtension::shortLabel(m_stage25m);
-}
-
-QColor Events25m::stageColor() const
-{
-    return QColor::fromRgb(StageType25mExtension::colour(m_stage25m));
-}
-
-QString Events25m::countdownText() const
-{
-    return PanelTexts::countdown25m(m_countdown25m);
-}
-
-QColor Events25m::countdownColor() const
-{
-    return QColor::fromRgb(kCountdownColours[int(m_phase25m)]);
-}
-
-QString Events25m::seriesChipText() const
-{
-    return PanelTexts::seriesChip25m(m_isSighting25m, m_series25m, m_stage25m);
-}
-
-QString Events25m::shotsChipText() const
-{
-    return PanelTexts::shotsChip25m(m_shots25m);
-}
-
-bool Events25m::startButtonVisible() const
-{
-    return m_phase25m == CompetitionPhase25m::idle || m_phase25m == CompetitionPhase25m::seriesComplete
-           || m_phase25m == CompetitionPhase25m::stageComplete;
-}
-
-bool Events25m::startIsSighting() const
-{
-    return m_series25m == 1 && !m_isSighting25m && !hasStartedMatch25m();
-}
-
-QString Events25m::startButtonText() const
-{
-    if (startIsSighting())
-        return QStringLiteral("SIGHT");
-    return QStringLiteral("S%1").arg(m_series25m);
-}
-
-bool Events25m::stopButtonVisible() const
-{
-    return m_phase25m == CompetitionPhase25m::red || m_phase25m == CompetitionPhase25m::green;
-}
-
-void Events25m::publishControls()
-{
-    const Controls now{startButtonVisible(), startButtonText(), stopButtonVisible()};
-    if (now == m_controls)
-        return;
-    m_controls = now;
-    emit controlsChanged();
-}
 
 void Events25m::setIs25mSession(bool on)
 {
@@ -565,90 +393,4 @@ void Events25m::setIs25mSession(bool on)
         return;
     m_is25mSession = on;
     emit is25mSessionChanged();
-}
-
-void Events25m::setPhase25m(CompetitionPhase25m phase)
-{
-    if (m_phase25m == phase)
-        return;
-    m_phase25m = phase;
-    emit phase25mChanged();
-    publishControls();
-}
-
-void Events25m::setCountdown25m(int seconds)
-{
-    if (m_countdown25m == seconds)
-        return;
-    m_countdown25m = seconds;
-    emit countdown25mChanged();
-}
-
-void Events25m::setSeries25m(int series)
-{
-    if (m_series25m == series)
-        return;
-    m_series25m = series;
-    emit series25mChanged();
-    emit seriesChipChanged();
-    publishControls();
-}
-
-void Events25m::setShots25m(int shots)
-{
-    if (m_shots25m == shots)
-        return;
-    m_shots25m = shots;
-    emit shots25mChanged();
-}
-
-void Events25m::setSighting25m(bool on)
-{
-    if (m_isSighting25m == on)
-        return;
-    m_isSighting25m = on;
-    emit isSighting25mChanged();
-    emit seriesChipChanged();
-    publishControls();
-}
-
-void Events25m::setStage25m(StageType25m stage)
-{
-    if (m_stage25m == stage)
-        return;
-    m_stage25m = stage;
-    emit stage25mChanged();
-    emit seriesChipChanged();
-}
-
-void Events25m::setFreeSeries25m(bool on)
-{
-    if (m_freeSeries25m == on)
-        return;
-    m_freeSeries25m = on;
-    emit freeSeries25mChanged();
-}
-
-void Events25m::setCustomSeries25m(bool on)
-{
-    if (m_customSeries25m == on)
-        return;
-    m_customSeries25m = on;
-    emit customSeries25mChanged();
-}
-
-void Events25m::setCustomSeriesSeconds(int seconds)
-{
-    if (m_customSeriesSeconds == seconds)
-        return;
-    m_customSeriesSeconds = seconds;
-    emit customSeriesSecondsChanged();
-}
-
-void Events25m::setCustomSeriesShots(int shots)
-{
-    if (m_customSeriesShots == shots)
-        return;
-    m_customSeriesShots = shots;
-    emit customSeriesShotsChanged();
 }

@@ -103,7 +103,7 @@ void FinalsAndThreePositions::initializeFinals()
 {
     if (!m_finalsController)
         return;
-    m_match.setShowSightingPage(true);
+    m_match.book()->setShowSightingPage(true);
     if (!m_is3PFinals)
         initializeFinalsState();
 }
@@ -126,14 +126,14 @@ void FinalsAndThreePositions::initializeFinalsState()
             << connect(controller, &FinalsController::zeroShot, this, &FinalsAndThreePositions::handleZeroShot)
             << connect(controller, &FinalsController::timeRemainingChanged, this, [this](int seconds) {
                    if (mounted())
-                       m_match.setRemainingTime(seconds);
+                       m_match.clock()->setRemainingTime(seconds);
                });
         // The only entry into the sighting phase, once the listeners are attached; a final
         // that a resume already put back into its saved phase stays there.
         if (!controller->hasEnteredPhase())
             controller->updatePhase(FinalsPhase::sighting);
         if (controller->currentPhase() == FinalsPhase::sighting) {
-            m_match.setShowSightingPage(true);
+            m_match.book()->setShowSightingPage(true);
             queueMicrotask(this, [this] {
                 if (mounted())
                     m_display.showFirstTargetPage();
@@ -183,7 +183,7 @@ void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &confi
                })
             << connect(m_finals3P, &Finals3PController::timeRemainingChanged, this, [this](int seconds) {
                    if (mounted())
-                       m_match.setRemainingTime(seconds);
+                       m_match.clock()->setRemainingTime(seconds);
                })
             << connect(m_finals3P, &Finals3PController::changed, this, &FinalsAndThreePositions::publish);
         m_match.setFinalsRules(m_finals3P);
@@ -198,14 +198,14 @@ void FinalsAndThreePositions::handleFinalsPhase(FinalsPhase phase)
 {
     if (!mounted() || !m_finalsController)
         return;
-    m_match.setRemainingTime(m_finalsController->timeRemaining());
+    m_match.clock()->setRemainingTime(m_finalsController->timeRemaining());
     switch (phase) {
     case FinalsPhase::firstStage:
     case FinalsPhase::secondStage:
-        m_match.setShowSightingPage(false);
+        m_match.book()->setShowSightingPage(false);
         break;
     case FinalsPhase::sighting:
-        m_match.setShowSightingPage(true);
+        m_match.book()->setShowSightingPage(true);
         m_display.showFirstTargetPage();
         break;
     case FinalsPhase::completed:
@@ -225,7 +225,7 @@ void FinalsAndThreePositions::handleFinalsState(const FinalsState &state)
     // its series and is none.
     if (state.isBreak && !m_breakSeriesCompleted && m_finalsController->shotsInCurrentSeries() == 0) {
         m_breakSeriesCompleted = true;
-        m_match.programme().seriesCompleted(m_match.currentSeriesIndex());
+        m_match.programme().seriesCompleted(m_match.book()->currentSeriesIndex());
     } else if (!state.isBreak) {
         m_breakSeriesCompleted = false;
     }
@@ -238,10 +238,10 @@ void FinalsAndThreePositions::handleFinals3PPhase(Finals3PPhase phase)
         return;
     switch (phase) {
     case Finals3PPhase::kneelingSighting:
-        m_match.setShowSightingPage(true);
+        m_match.book()->setShowSightingPage(true);
         break;
     case Finals3PPhase::kneelingProneMatch:
-        m_match.setShowSightingPage(false);
+        m_match.book()->setShowSightingPage(false);
         break;
     case Finals3PPhase::completed:
         GuardedZone::spawn(m_match.handleMatchComplete());
@@ -275,7 +275,7 @@ void FinalsAndThreePositions::handleZeroShot(const QVariantMap &event)
     shot.timestamp = QDateTime::fromString(event.value(QStringLiteral("timestamp")).toString(), Qt::ISODateWithMs);
     shot.shotIndex = event.value(QStringLiteral("shotIndex")).toInt();
     const int series = event.value(QStringLiteral("seriesIndex")).toInt();
-    GuardedZone::spawn(m_match.handleShot(shot, {.finalsZeroShotSeries = series}));
+    GuardedZone::spawn(m_match.road()->handleShot(shot, {.finalsZeroShotSeries = series}));
 }
 
 // --- The position elements' actions -------------------------------------------------------------

@@ -9,7 +9,6 @@
 #include "core/timeout.h"
 #include "discovery/network_scan_service.h"
 #include "link/connection_handler.h"
-#include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
@@ -96,7 +95,6 @@ QStringList HomeScreenState::Services::missing() const
     };
     require(store, "store");
     require(transports, "transports");
-    require(focus, "focus");
     require(backup, "backup");
     require(detection, "detection");
     require(savedTargets, "savedTargets");
@@ -119,22 +117,10 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_programmes(new ProgrammeModes(this)),
       m_views(new ScreenViews(services.settings, this)),
       m_layout(new ScreenLayout(*m_views, this)),
-      m_match(new MatchFlow(m_config,
-                            {.store = services.store,
-                             .announcer = m_spokenAnnouncer.get(),
-                             .link = m_link,
-                             .display = m_layout,
-                             .focus = services.focus,
-                             .backup = services.backup},
-                            this)),
+      m_match(new MatchFlow(m_config, *services.store, *m_link, *m_layout, m_spokenAnnouncer.get(),
+                            *services.backup, this)),
       m_finals(new FinalsAndThreePositions(*m_match, *m_layout, m_spokenAnnouncer.get(), this)),
-      m_events25m(new Events25m(
-          {.link = m_link,
-           .match = m_match,
-           .clock = &Clock::instance(),
-           .announcer = services.announcer,
-           .haptics = services.haptics},
-          this)),
+      m_events25m(new Events25m(*m_link, *m_match, Clock::instance(), services.announcer, *services.haptics, this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
       m_playerSettings(new PlayerSettings({.link = m_link,
                                            .log = m_log,
@@ -153,7 +139,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_shotCard(new ShotInfoCard(services.settings, this))
 {
     // The narrow views every part of the screen is given, and the parts that read them.
-    m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, *m_services.focus, this);
+    m_modes = new ScreenModes(*m_events25m, *m_competition, *m_finals, this);
     m_panelRequests = new PanelRequests(*m_playerSettings, this);
     connect(m_panelRequests, &PanelRequests::calibrationWizardRequested, this, &HomeScreenState::calibrationWizardRequested);
     m_context = std::make_unique<ScreenContext>(ScreenContext{.config = m_match->config(),
@@ -204,11 +190,11 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_link->setSessionTarget(m_match->targetType(), m_match->sessionEvent());
     // A connect of the screen starts the match clock when it is stopped (a session restored as
     // paused has none running until then).
-    connect(m_link, &LinkSupervision::connectedToTarget, m_match, &MatchFlow::startClockIfStopped);
+    connect(m_link, &LinkSupervision::connectedToTarget, m_match->clock(), &MatchClock::startClockIfStopped);
     // Every line the match flow logs goes through the one message log; every shot it sees
     // flashes the data indicator.
     connect(m_match, &MatchFlow::message, m_log, &MessageLog::addMessage);
-    connect(m_match, &MatchFlow::shotArrived, m_log, &MessageLog::flashDataIndicator);
+    connect(m_match->road(), &ShotRoad::shotArrived, m_log, &MessageLog::flashDataIndicator);
 }
 
 HomeScreenState::~HomeScreenState()
@@ -234,11 +220,11 @@ void HomeScreenState::wireViews()
 {
     connect(m_layout, &ScreenLayout::shotDisplayed, m_shotCard, &ShotInfoCard::showShot);
     const auto progress = [this] {
-        m_shotCard->setProgress(m_config.totalShots, m_match->shotsRemaining(),
-                                m_match->currentPhase() == MatchPhase::match);
+        m_shotCard->setProgress(m_config.totalShots, m_match->book()->shotsRemaining(),
+                                m_match->clock()->currentPhase() == MatchPhase::match);
     };
-    connect(m_match, &MatchFlow::shotsRemainingChanged, m_shotCard, progress);
-    connect(m_match, &MatchFlow::currentPhaseChanged, m_shotCard, progress);
+    connect(m_match->book(), &SeriesBook::shotsRemainingChanged, m_shotCard, progress);
+    connect(m_match->clock(), &MatchClock::currentPhaseChanged, m_shotCard, progress);
     progress();
     // While the card is dragged the fullscreen panel does not hide.
     connect(m_shotCard, &ShotInfoCard::draggingChanged, m_views,
@@ -246,17 +232,18 @@ void HomeScreenState::wireViews()
 
     const auto fullscreenShot = [this] {
         if (const std::optional<Shot> &shot = m_layout->lastShot())
-            m_views->setFullscreenShot(*shot, m_match->currentSeriesIndex(), m_match->showDecimalScores());
+            m_views->setFullscreenShot(*shot, m_match->book()->currentSeriesIndex(),
+                                       m_match->book()->showDecimalScores());
     };
     connect(m_layout, &ScreenLayout::lastShotChanged, m_views, fullscreenShot);
-    connect(m_match, &MatchFlow::currentSeriesIndexChanged, m_views, fullscreenShot);
-    connect(m_match, &MatchFlow::showDecimalScoresChanged, m_views, fullscreenShot);
+    connect(m_match->book(), &SeriesBook::currentSeriesIndexChanged, m_views, fullscreenShot);
+    connect(m_match->book(), &SeriesBook::showDecimalScoresChanged, m_views, fullscreenShot);
 
     const bool countsDown = ScreenViews::timeBadgeCountsDown(m_config.mode, m_config.timerMode);
     const auto timeBadge = [this, countsDown] {
-        m_views->setTimeBadgeSeconds(countsDown ? m_match->remainingTime() : m_match->elapsedTime());
+        m_views->setTimeBadgeSeconds(countsDown ? m_match->clock()->remainingTime() : m_match->clock()->elapsedTime());
     };
-    connect(m_match, countsDown ? &MatchFlow::remainingTimeChanged : &MatchFlow::elapsedTimeChanged, m_views,
+    connect(m_match->clock(), countsDown ? &MatchClock::remainingTimeChanged : &MatchClock::elapsedTimeChanged, m_views,
             timeBadge);
     timeBadge();
 }
@@ -310,7 +297,7 @@ void HomeScreenState::initState()
         SessionMetadata metadata;
         metadata.id = m_match->sessionId() + QStringLiteral("_meta");
         metadata.sessionId = m_match->sessionId();
-        metadata.timeRemaining = m_match->remainingTime();
+        metadata.timeRemaining = m_match->clock()->remainingTime();
         m_match->setSessionMetadata(metadata);
     }
     initializeParts(int(ScreenStep::matchReady));
@@ -319,14 +306,12 @@ void HomeScreenState::initState()
     m_finals->initializeFinals();
     // 12. The 30-second autosave.
     m_match->startAutoSave();
-    // 13. Focus recording with the session.
-    if (m_services.focus->isConnected() && !m_match->sessionId().isEmpty())
-        m_services.focus->startRecording(m_match->sessionId());
+    // 13. Focus recording with the session: the headband's part, at ScreenStep::matchReady.
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
     connect(handler, &ConnectionHandler::shot, this, [this](const Shot &shot, bool isVirtualShot, bool isDevToolShot) {
-        m_match->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
+        m_match->road()->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
     });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target's identification (after the supervision has recorded the target) and the end
@@ -347,7 +332,7 @@ void HomeScreenState::initState()
         GuardedZone::spawn(m_link->startAutoConnect());
     initializeParts(int(ScreenStep::linkWired));
     // 18. Decimal or integer scores.
-    m_match->setShowDecimalScores(decimalScoresShown());
+    m_match->book()->setShowDecimalScores(decimalScoresShown());
     // 19. The pending series index follows the current one (set by the match flow).
     // 20. The preset's player.
     m_playerSettings->setCurrentPlayer(m_config.player);
@@ -383,7 +368,7 @@ QCoro::Task<> HomeScreenState::refreshPlayerAndWelcome()
     if (!self || m_disposing)
         co_return;
     if (const std::optional<Player> &player = currentPlayer())
-        m_match->announceWelcome(player->name);
+        m_match->clock()->announceWelcome(player->name);
 }
 
 void HomeScreenState::handleDeviceInfo()
@@ -398,9 +383,9 @@ void HomeScreenState::handleDisconnect()
     // A disconnect inside disposal still saves the match; recovery no longer starts then.
     m_link->handleDisconnect();
     m_competition->linkLost();
-    if (!m_match->isPaused() && m_match->currentPhase() != MatchPhase::complete) {
-        m_match->setPaused(true);
-        m_match->markChanged();
+    if (!m_match->clock()->isPaused() && m_match->clock()->currentPhase() != MatchPhase::complete) {
+        m_match->clock()->setPaused(true);
+        m_match->saver().markChanged();
         m_log->addMessage(QStringLiteral("Timer paused due to connection loss"));
         m_match->saveSessionState();
     }
@@ -604,10 +589,9 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
 const QStringList &HomeScreenState::disposalSteps()
 {
     static const QStringList steps{
-        QStringLiteral("stop focus recording"), QStringLiteral("stop observing the life cycle"),
-        QStringLiteral("cancel timers"),        QStringLiteral("dispose the finals controllers"),
-        QStringLiteral("dispose the link"),
-        QStringLiteral("close the message log"), QStringLiteral("dispose the rhythm countdown"),
+        QStringLiteral("stop observing the life cycle"), QStringLiteral("cancel timers"),
+        QStringLiteral("dispose the finals controllers"), QStringLiteral("dispose the link"),
+        QStringLiteral("close the message log"),         QStringLiteral("dispose the rhythm countdown"),
     };
     return steps;
 }
@@ -665,12 +649,9 @@ void HomeScreenState::dispose()
     m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
     const QStringList &steps = disposalSteps();
-    runDisposalStep(steps[0], [this] {
-        if (m_initialized)
-            m_services.focus->stopRecording();
-    });
-    runDisposalStep(steps[1], [this] { disconnect(m_lifecycleConnection); });
-    runDisposalStep(steps[2], [this] {
+    runDisposalStep(steps[0], [this] { disconnect(m_lifecycleConnection); });
+    // The parts (the headband's stops its recording) go with the timers.
+    runDisposalStep(steps[1], [this] {
         m_services.recovery->cancelPhasedRecovery();
         m_services.recovery->stopBackgroundPoll();
         m_competition->dispose();
@@ -681,17 +662,17 @@ void HomeScreenState::dispose()
             runDisposalStep(QStringLiteral("dispose a part"), [&part] { part->dispose(); });
         m_match->dispose();
     });
-    runDisposalStep(steps[3], [this] {
+    runDisposalStep(steps[2], [this] {
         m_finals->disposeFinalsController();
         m_finals->dispose3PController();
     });
-    runDisposalStep(steps[4], [this] {
+    runDisposalStep(steps[3], [this] {
         // Late callbacks of the link see that the screen is being disposed.
         m_link->setDisposing();
         m_menus->setDisposing();
         m_link->connectionHandler()->dispose();
     });
-    runDisposalStep(steps[5], [this] { m_log->close(); });
-    runDisposalStep(steps[6], [this] { m_training->disposeTabataService(); });
+    runDisposalStep(steps[4], [this] { m_log->close(); });
+    runDisposalStep(steps[5], [this] { m_training->disposeTabataService(); });
     AppLogger::log(QStringLiteral("Disposal complete"), {.tag = kTag});
 }

@@ -38,7 +38,6 @@ class ScanDialogs;
 class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
-class FocusSource;
 class GuardedStepProbe;
 class HapticFeedback;
 class LinkSupervision;
@@ -153,11 +152,15 @@ public:
     static constexpr int kModeChangeDisconnectMs = 5000;
     static constexpr int kErrorNoticeMs = 3000;
 
-    // What the composition root hands in. The services marked "required" have no stand-in in
-    // the screen: a screen made without one throws std::invalid_argument naming what is missing
-    // (tests fill in do-nothing stand-ins through tests/support/screen_services.h). The others
-    // the screen runs without, leaving out what they serve, as tests of the state alone do; the
-    // application hands in every one (ScoringScreenStates refuses to start without).
+    // What the composition root hands in: the one set of services the scoring screen's objects
+    // reach. The screen hands each of its objects what it needs through its constructor, and they
+    // hand their own parts theirs the same way: no set of services goes below the screen. The
+    // services marked "required" have no stand-in in the screen: a screen made without one throws
+    // std::invalid_argument naming what is missing (tests fill in do-nothing stand-ins through
+    // tests/support/screen_services.h). The others the screen runs without, leaving out what they
+    // serve, as tests of the state alone do; the application hands in every one
+    // (ScoringScreenStates refuses to start without). The headband is no service of the screen:
+    // it joins as a part (`parts`).
     struct Services
     {
         // Required: the session's store and the link's transports.
@@ -165,9 +168,7 @@ public:
         LinkTransportFactory *transports = nullptr;
         // None: nothing is spoken.
         AnnouncementService *announcer = nullptr;
-        // Required: the headband's focus value and recording (FocusSource::none() without one).
-        FocusSource *focus = nullptr;
-        // Required: the backup a completed match starts (PlayerBackup::none() without one).
+        // Required: the backup the background starts (PlayerBackup::none() without one).
         PlayerBackup *backup = nullptr;
         // Required: the detection service the link reads ECHO replies through.
         DeviceDetectionService *detection = nullptr;

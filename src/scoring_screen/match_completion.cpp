@@ -4,11 +4,11 @@
 
 MatchCompletion::MatchCompletion(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
 {
-    connect(&m_match, &MatchFlow::showMatchCompleteViewChanged, this, &MatchCompletion::overlayMoved);
-    connect(&m_match, &MatchFlow::totalScoreChanged, this, &MatchCompletion::scoreTextChanged);
-    connect(&m_match, &MatchFlow::totalDecimalScoreChanged, this, &MatchCompletion::scoreTextChanged);
-    connect(&m_match, &MatchFlow::showDecimalScoresChanged, this, &MatchCompletion::scoreTextChanged);
-    connect(&m_match, &MatchFlow::certificateRequested, this, &MatchCompletion::openCertificate);
+    connect(m_match.end(), &MatchEnd::showMatchCompleteViewChanged, this, &MatchCompletion::overlayMoved);
+    connect(m_match.book(), &SeriesBook::totalScoreChanged, this, &MatchCompletion::scoreTextChanged);
+    connect(m_match.book(), &SeriesBook::totalDecimalScoreChanged, this, &MatchCompletion::scoreTextChanged);
+    connect(m_match.book(), &SeriesBook::showDecimalScoresChanged, this, &MatchCompletion::scoreTextChanged);
+    connect(m_match.end(), &MatchEnd::certificateRequested, this, &MatchCompletion::openCertificate);
 }
 
 MatchCompletion::~MatchCompletion() = default;
@@ -21,7 +21,8 @@ QString MatchCompletion::shooterName() const
 
 QString MatchCompletion::scoreText() const
 {
-    return finalScoreText(m_match.showDecimalScores(), m_match.totalDecimalScore(), m_match.totalScore(),
+    const SeriesBook &book = *m_match.book();
+    return finalScoreText(book.showDecimalScores(), book.totalDecimalScore(), book.totalScore(),
                           m_match.config().totalShots);
 }
 
@@ -32,8 +33,8 @@ QString MatchCompletion::buttonText() const
 
 void MatchCompletion::continueToCertificate()
 {
-    if (m_match.showMatchCompleteView())
-        m_match.navigateToCertificate();
+    if (m_match.end()->showMatchCompleteView())
+        m_match.end()->navigateToCertificate();
 }
 
 void MatchCompletion::closeCertificate()
@@ -52,7 +53,7 @@ void MatchCompletion::dispose()
 void MatchCompletion::overlayMoved()
 {
     m_countdownTimer.reset();
-    if (m_match.showMatchCompleteView()) {
+    if (m_match.end()->showMatchCompleteView()) {
         setCountdown(kCountdownStart);
         m_countdownTimer = Clock::instance().periodic(kCountdownStepMs, [this] { tick(); });
     }

@@ -42,7 +42,7 @@ public:
     explicit MatchCompletion(MatchFlow &match, QObject *parent = nullptr);
     ~MatchCompletion() override;
 
-    bool overlayVisible() const { return m_match.showMatchCompleteView(); }
+    bool overlayVisible() const { return m_match.end()->showMatchCompleteView(); }
     QString shooterName() const;
     QString scoreText() const;
     int countdown() const { return m_countdown; }

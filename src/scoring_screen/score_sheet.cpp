@@ -154,7 +154,7 @@ void ScoreSheet::refreshDisplay()
     inputs.shotColumnCollapsed = !fullscreen && m_frame.shotColumnCollapsed();
     inputs.canToggleShotColumn = !fullscreen;
     inputs.hideSeriesHeader = !fullscreen && m_frame.barsHidden();
-    inputs.focusConnected = m_c.modes.headbandConnected();
+    inputs.focusConnected = m_c.shots.focusConnected();
     inputs.opponentShotsBySeries = m_c.programme.opponentShotsBySeries();
     m_display->setInputs(std::move(inputs));
 }

@@ -9,37 +9,50 @@
 
 #include <stdexcept>
 
-QStringList ScoringScreenStates::Services::missing() const
+namespace {
+
+// What the application's screens need, the services a screen runs without included; the
+// navigation is the factory itself.
+QStringList missingForTheApplication(const HomeScreenState::Services &s, bool announcer, bool quit)
 {
     QStringList names;
     const auto require = [&names](bool given, const char *name) {
         if (!given)
             names.append(QLatin1String(name));
     };
-    require(store, "store");
-    require(transports, "transports");
-    require(bool(announcer), "announcer");
-    require(focus, "focus");
-    require(backup, "backup");
-    require(detection, "detection");
-    require(settings, "settings");
-    require(playerStore, "playerStore");
-    require(savedTargets, "savedTargets");
-    require(savedDevices, "savedDevices");
-    require(networkScan, "networkScan");
-    require(theme, "theme");
-    require(battery, "battery");
-    require(haptics, "haptics");
-    require(programmes, "programmes");
-    require(parts, "parts");
-    require(bool(quit), "quit");
+    require(s.store, "store");
+    require(s.transports, "transports");
+    require(announcer, "announcer");
+    require(s.backup, "backup");
+    require(s.detection, "detection");
+    require(s.settings, "settings");
+    require(s.playerStore, "playerStore");
+    require(s.savedTargets, "savedTargets");
+    require(s.savedDevices, "savedDevices");
+    require(s.networkScan, "networkScan");
+    require(s.theme, "theme");
+    require(s.battery, "battery");
+    require(s.haptics, "haptics");
+    require(s.programmes, "programmes");
+    require(s.parts, "parts");
+    require(quit, "quit");
     return names;
 }
 
-ScoringScreenStates::ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_startMatch(std::move(startMatch))
+} // namespace
+
+ScoringScreenStates::ScoringScreenStates(HomeScreenState::Services screens,
+                                         std::function<AnnouncementService &()> announcer,
+                                         std::function<void()> quit, std::optional<MatchConfig> startMatch,
+                                         QObject *parent)
+    : QObject(parent),
+      m_screens(std::move(screens)),
+      m_announcer(std::move(announcer)),
+      m_quit(std::move(quit)),
+      m_startMatch(std::move(startMatch))
 {
-    if (const QStringList missing = m_services.missing(); !missing.isEmpty()) {
+    if (const QStringList missing = missingForTheApplication(m_screens, bool(m_announcer), bool(m_quit));
+        !missing.isEmpty()) {
         throw std::invalid_argument(QStringLiteral("The scoring screens were given no %1")
                                         .arg(missing.join(QStringLiteral(", ")))
                                         .toStdString());
@@ -50,26 +63,10 @@ ScoringScreenStates::~ScoringScreenStates() = default;
 
 HomeScreenState::Services ScoringScreenStates::screenServices() const
 {
-    return HomeScreenState::Services{
-        .store = m_services.store,
-        .transports = m_services.transports,
-        .announcer = &m_services.announcer(),
-        .focus = m_services.focus,
-        .backup = m_services.backup,
-        .detection = m_services.detection,
-        .settings = m_services.settings,
-        .playerStore = m_services.playerStore,
-        .savedTargets = m_services.savedTargets,
-        .savedDevices = m_services.savedDevices,
-        .networkScan = m_services.networkScan,
-        .navigation = const_cast<ScoringScreenStates *>(this),
-        .haptics = m_services.haptics,
-        .autoConnect = m_services.autoConnect,
-        .theme = m_services.theme,
-        .battery = m_services.battery,
-        .programmes = m_services.programmes,
-        .parts = m_services.parts,
-    };
+    HomeScreenState::Services services = m_screens;
+    services.announcer = &m_announcer();
+    services.navigation = const_cast<ScoringScreenStates *>(this);
+    return services;
 }
 
 HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, std::optional<Session> session,
@@ -78,7 +75,7 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     auto *state = new HomeScreenState(std::move(config), std::move(session), screenServices(), owner);
     // The state belongs to its view, not to the script that asked for it.
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    connect(state, &HomeScreenState::exitRequested, state, m_services.quit, Qt::QueuedConnection);
+    connect(state, &HomeScreenState::exitRequested, state, m_quit, Qt::QueuedConnection);
     MatchCompletion *completion = state->matchComplete();
     // Once per opening: a certificate already on show is not shown twice.
     connect(completion, &MatchCompletion::certificateChanged, this, [this, completion, shown = false]() mutable {
@@ -107,7 +104,7 @@ HomeScreenState *ScoringScreenStates::createLaunchedState(QObject *owner, const 
 
 ProgrammeScreens *ScoringScreenStates::screens() const
 {
-    return &m_services.programmes->screens();
+    return &m_screens.programmes->screens();
 }
 
 void ScoringScreenStates::showMatchSelector(const std::optional<Player> &player)

@@ -13,26 +13,9 @@
 #include <memory>
 #include <optional>
 
-class NetworkScanService;
-class SavedDeviceRepository;
-
 class AnnouncementService;
-class DeviceDetectionService;
-class FocusSource;
-class HapticFeedback;
-class PlayerBackup;
 class HomeScreenState;
-class HostBattery;
-class LinkTransportFactory;
-class MatchStore;
-class PlayerSettingsStore;
-class ProgrammeRegistry;
 class ProgrammeScreens;
-class FocusSource;
-class ScreenPartRegistry;
-class SavedTargets;
-class SettingsService;
-class ThemeService;
 
 // The factory of the scoring screen's state over the composition root's services: each scoring
 // screen gets a HomeScreenState (with its score sheet) made here, initialised and owned by the
@@ -50,51 +33,21 @@ class ScoringScreenStates : public QObject, public MatchSelectorNavigation
     Q_PROPERTY(ProgrammeScreens *screens READ screens CONSTANT)
 
 public:
-    // Every service is required: the application's screens run with all of them, and a missing
+    // `screens`: the composition root's services every scoring screen is made with, the ones a
+    // screen runs without included: the application's screens run with all of them, and a missing
     // one is a fault of the composition root (the constructor throws std::invalid_argument naming
-    // it, so the application does not start with a screen that quietly does without).
-    struct Services
-    {
-        MatchStore *store = nullptr;
-        LinkTransportFactory *transports = nullptr;
-        // The one announcer, made on first use.
-        std::function<AnnouncementService &()> announcer;
-        // The headband's focus value, and the backup a completed match starts.
-        FocusSource *focus = nullptr;
-        PlayerBackup *backup = nullptr;
-        DeviceDetectionService *detection = nullptr;
-        SettingsService *settings = nullptr;
-        // The player read again at start and his preference saves.
-        PlayerSettingsStore *playerStore = nullptr;
-        // The saved targets of auto-connect and recovery (DiscoverySavedTargets over the two below).
-        SavedTargets *savedTargets = nullptr;
-        // Target discovery: the saved targets and the scanner behind auto-connect, recovery, the
-        // scan dialogs and the connection dropdown (without them these find and keep nothing).
-        SavedDeviceRepository *savedDevices = nullptr;
-        NetworkScanService *networkScan = nullptr;
-        ThemeService *theme = nullptr;
-        // The host's battery the app bar shows, and the 25 m cues' haptic feedback.
-        HostBattery *battery = nullptr;
-        HapticFeedback *haptics = nullptr;
-        bool autoConnect = true;
-        // The programmes by mode (filled by the composition root).
-        const ProgrammeRegistry *programmes = nullptr;
-        // The parts every scoring screen is made with (filled by the composition root).
-        const ScreenPartRegistry *parts = nullptr;
-        // Called once the exit's save has finished (the application's quit).
-        std::function<void()> quit;
-
-        // The names of the services not given (empty: every screen gets all it needs).
-        QStringList missing() const;
-    };
-
-    explicit ScoringScreenStates(Services services, std::optional<MatchConfig> startMatch = std::nullopt,
-                                 QObject *parent = nullptr);
+    // it, so the application does not start with a screen that quietly does without). This
+    // factory is the screens' navigation, and `announcer` (the one announcer, made on first use)
+    // their voice. `quit` is called once the exit's save has finished (the application's quit).
+    ScoringScreenStates(HomeScreenState::Services screens, std::function<AnnouncementService &()> announcer,
+                        std::function<void()> quit, std::optional<MatchConfig> startMatch = std::nullopt,
+                        QObject *parent = nullptr);
     ~ScoringScreenStates() override;
 
     // A scoring screen's state, initialised, owned by `owner`.
     HomeScreenState *createHomeScreenState(MatchConfig config, std::optional<Session> session, QObject *owner) const;
-    // What each scoring screen is made with (the services above, this factory as its navigation).
+    // What each scoring screen is made with (the services above, this factory as its navigation,
+    // the announcer).
     HomeScreenState::Services screenServices() const;
     // The state of the match given at start.
     Q_INVOKABLE HomeScreenState *createStartMatchState(QObject *owner) const;
@@ -123,6 +76,8 @@ signals:
     void matchCertificateRequested(MatchCompletion *completion);
 
 private:
-    Services m_services;
+    HomeScreenState::Services m_screens;
+    std::function<AnnouncementService &()> m_announcer;
+    std::function<void()> m_quit;
     std::optional<MatchConfig> m_startMatch;
 };

@@ -14,6 +14,7 @@
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <QJsonDocument>
@@ -24,68 +25,71 @@
 FiledShots::FiledShots(MatchFlow &match, ScreenLayout &layout, QObject *parent)
     : QObject(parent), m_match(match), m_layout(layout)
 {
-    connect(&match, &MatchFlow::shotFiled, this, &FiledShots::shotFiled);
-    connect(&match, &MatchFlow::seriesChanged, this, &FiledShots::seriesChanged);
-    connect(&match, &MatchFlow::currentSeriesIndexChanged, this, &FiledShots::currentSeriesIndexChanged);
-    connect(&match, &MatchFlow::totalScoreChanged, this, &FiledShots::totalsChanged);
-    connect(&match, &MatchFlow::totalDecimalScoreChanged, this, &FiledShots::totalsChanged);
-    connect(&match, &MatchFlow::showDecimalScoresChanged, this, &FiledShots::showDecimalScoresChanged);
-    connect(&match, &MatchFlow::showSightingPageChanged, this, &FiledShots::showSightingPageChanged);
+    connect(match.road(), &ShotRoad::shotFiled, this, &FiledShots::shotFiled);
+    connect(match.book(), &SeriesBook::seriesChanged, this, &FiledShots::seriesChanged);
+    connect(match.book(), &SeriesBook::currentSeriesIndexChanged, this, &FiledShots::currentSeriesIndexChanged);
+    connect(match.book(), &SeriesBook::totalScoreChanged, this, &FiledShots::totalsChanged);
+    connect(match.book(), &SeriesBook::totalDecimalScoreChanged, this, &FiledShots::totalsChanged);
+    connect(match.book(), &SeriesBook::showDecimalScoresChanged, this, &FiledShots::showDecimalScoresChanged);
+    connect(match.book(), &SeriesBook::showSightingPageChanged, this, &FiledShots::showSightingPageChanged);
     connect(&layout, &ScreenLayout::lastShotChanged, this, &FiledShots::lastShotChanged);
-    connect(&match, &MatchFlow::seriesChanged, this, &FiledShots::seriesInProgressChanged);
-    connect(&match, &MatchFlow::pendingSeriesIndexChanged, this, &FiledShots::seriesInProgressChanged);
-    connect(&match, &MatchFlow::currentPhaseChanged, this, &FiledShots::seriesInProgressChanged);
+    connect(match.book(), &SeriesBook::seriesChanged, this, &FiledShots::seriesInProgressChanged);
+    connect(match.book(), &SeriesBook::pendingSeriesIndexChanged, this, &FiledShots::seriesInProgressChanged);
+    connect(match.clock(), &MatchClock::currentPhaseChanged, this, &FiledShots::seriesInProgressChanged);
 }
 
 const MatchConfig &FiledShots::config() const { return m_match.config(); }
 std::optional<EventType> FiledShots::event() const { return m_match.sessionEvent(); }
 TargetType FiledShots::targetType() const { return m_match.targetType(); }
-const QList<Series> &FiledShots::series() const { return m_match.series(); }
-int FiledShots::seriesCount() const { return m_match.seriesCount(); }
-int FiledShots::currentSeriesIndex() const { return m_match.currentSeriesIndex(); }
-int FiledShots::totalScore() const { return m_match.totalScore(); }
-double FiledShots::totalDecimalScore() const { return m_match.totalDecimalScore(); }
+const QList<Series> &FiledShots::series() const { return m_match.book()->series(); }
+int FiledShots::seriesCount() const { return m_match.book()->seriesCount(); }
+int FiledShots::currentSeriesIndex() const { return m_match.book()->currentSeriesIndex(); }
+int FiledShots::totalScore() const { return m_match.book()->totalScore(); }
+double FiledShots::totalDecimalScore() const { return m_match.book()->totalDecimalScore(); }
 const std::optional<Shot> &FiledShots::lastShot() const { return m_layout.lastShot(); }
-bool FiledShots::showDecimalScores() const { return m_match.showDecimalScores(); }
-void FiledShots::setShowDecimalScores(bool on) { m_match.setShowDecimalScores(on); }
-bool FiledShots::showSightingPage() const { return m_match.showSightingPage(); }
-void FiledShots::selectSeries(int index) { m_match.updateCurrentSeriesIndex(index); }
+bool FiledShots::showDecimalScores() const { return m_match.book()->showDecimalScores(); }
+void FiledShots::setShowDecimalScores(bool on) { m_match.book()->setShowDecimalScores(on); }
+bool FiledShots::showSightingPage() const { return m_match.book()->showSightingPage(); }
+void FiledShots::selectSeries(int index) { m_match.book()->setCurrentSeriesIndex(index); }
 QString FiledShots::sessionId() const { return m_match.sessionId(); }
 
 QString FiledShots::seriesInProgressId() const
 {
-    const int index = m_match.pendingSeriesIndex();
-    if (m_match.currentPhase() != MatchPhase::match || index < 0 || index >= m_match.series().size())
+    const SeriesBook &book = *m_match.book();
+    const int index = book.pendingSeriesIndex();
+    if (m_match.clock()->currentPhase() != MatchPhase::match || index < 0 || index >= book.seriesCount())
         return {};
-    return m_match.series().at(index).id;
+    return book.series().at(index).id;
 }
 
 QCoro::Task<> FiledShots::fileDevToolShot(Shot shot)
 {
-    auto handling = m_match.handleShot(std::move(shot), {.isDevToolShot = true});
+    auto handling = m_match.road()->handleShot(std::move(shot), {.isDevToolShot = true});
     co_await std::move(handling);
 }
 
-void FiledShots::addShotGate(ShotGate *gate) { m_match.addShotGate(gate); }
+void FiledShots::addShotGate(ShotGate *gate) { m_match.road()->addShotGate(gate); }
+void FiledShots::setFocusSource(FocusSource &source) { m_match.road()->setFocusSource(&source); }
+bool FiledShots::focusConnected() const { return m_match.road()->focusSource().isConnected(); }
 
 // --- ClockState ----------------------------------------------------------------------------------
 
 ClockState::ClockState(MatchFlow &match, QObject *parent) : QObject(parent), m_match(match)
 {
-    connect(&match, &MatchFlow::currentPhaseChanged, this, &ClockState::phaseChanged);
-    connect(&match, &MatchFlow::remainingTimeChanged, this, &ClockState::timeChanged);
-    connect(&match, &MatchFlow::elapsedTimeChanged, this, &ClockState::timeChanged);
-    connect(&match, &MatchFlow::shotsRemainingChanged, this, &ClockState::shotsRemainingChanged);
-    connect(&match, &MatchFlow::isPausedChanged, this, &ClockState::isPausedChanged);
+    connect(match.clock(), &MatchClock::currentPhaseChanged, this, &ClockState::phaseChanged);
+    connect(match.clock(), &MatchClock::remainingTimeChanged, this, &ClockState::timeChanged);
+    connect(match.clock(), &MatchClock::elapsedTimeChanged, this, &ClockState::timeChanged);
+    connect(match.book(), &SeriesBook::shotsRemainingChanged, this, &ClockState::shotsRemainingChanged);
+    connect(match.clock(), &MatchClock::isPausedChanged, this, &ClockState::isPausedChanged);
 }
 
-MatchPhase ClockState::phase() const { return m_match.currentPhase(); }
-int ClockState::remainingTime() const { return m_match.remainingTime(); }
-int ClockState::elapsedTime() const { return m_match.elapsedTime(); }
-int ClockState::shotsRemaining() const { return m_match.shotsRemaining(); }
-bool ClockState::isPaused() const { return m_match.isPaused(); }
-void ClockState::setRemainingTime(int seconds) { m_match.setRemainingTime(seconds); }
-void ClockState::pause() { m_match.setPaused(true); }
+MatchPhase ClockState::phase() const { return m_match.clock()->currentPhase(); }
+int ClockState::remainingTime() const { return m_match.clock()->remainingTime(); }
+int ClockState::elapsedTime() const { return m_match.clock()->elapsedTime(); }
+int ClockState::shotsRemaining() const { return m_match.book()->shotsRemaining(); }
+bool ClockState::isPaused() const { return m_match.clock()->isPaused(); }
+void ClockState::setRemainingTime(int seconds) { m_match.clock()->setRemainingTime(seconds); }
+void ClockState::pause() { m_match.clock()->setPaused(true); }
 
 // --- LinkCommands --------------------------------------------------------------------------------
 
@@ -173,20 +177,20 @@ void CurrentPlayer::saveFocusAlerts(bool enabled, double threshold, FocusAlertMo
 // --- ScreenModes ---------------------------------------------------------------------------------
 
 ScreenModes::ScreenModes(Events25m &events25m, CompetitionRelay &competition, FinalsAndThreePositions &finals,
-                         FocusSource &focus, QObject *parent)
-    : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals), m_focus(focus)
+                         QObject *parent)
+    : QObject(parent), m_events25m(events25m), m_competition(competition), m_finals(finals)
 {
     connect(&events25m, &Events25m::is25mSessionChanged, this, &ScreenModes::session25mChanged);
-    connect(&events25m, &Events25m::stage25mChanged, this, &ScreenModes::session25mChanged);
-    connect(&events25m, &Events25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
+    connect(events25m.timer(), &Timer25m::stage25mChanged, this, &ScreenModes::session25mChanged);
+    connect(events25m.timer(), &Timer25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
     connect(&competition, &CompetitionRelay::stateChanged, this, &ScreenModes::competitionChanged);
     connect(&finals, &FinalsAndThreePositions::finalsStatusChanged, this, &ScreenModes::finalsChanged);
     connect(&finals, &FinalsAndThreePositions::is3PFinalsChanged, this, &ScreenModes::finalsChanged);
 }
 
 bool ScreenModes::is25mSession() const { return m_events25m.is25mSession(); }
-StageType25m ScreenModes::stage25m() const { return m_events25m.stage25m(); }
-bool ScreenModes::greenLight() const { return m_events25m.greenLight(); }
+StageType25m ScreenModes::stage25m() const { return m_events25m.timer()->stage25m(); }
+bool ScreenModes::greenLight() const { return m_events25m.timer()->greenLight(); }
 bool ScreenModes::competitionActive() const { return m_competition.state().isActive(); }
 
 bool ScreenModes::finalInSighting() const
@@ -196,7 +200,6 @@ bool ScreenModes::finalInSighting() const
 }
 
 bool ScreenModes::is3PFinals() const { return m_finals.is3PFinals(); }
-bool ScreenModes::headbandConnected() const { return m_focus.isConnected(); }
 
 // --- SheetFrame ----------------------------------------------------------------------------------
 

@@ -68,6 +68,11 @@ public:
     // the screen lives (the developer shot simulator lets only its own shots through while it
     // fires). The gate must outlive the screen's match.
     void addShotGate(ShotGate *gate);
+    // The headband's part hands in the headband whose focus value and blink each filed shot
+    // carries while it is connected (none until then).
+    void setFocusSource(FocusSource &source);
+    // A headband is handed in and connected: the shots' focus is shown.
+    bool focusConnected() const;
 
 signals:
     void shotFiled(const Shot &shot, int seriesIndex);
@@ -208,14 +213,14 @@ private:
 };
 
 // What the screen runs in beside the match: a 25 m session and its stage, a competition lane, a
-// final's phase, the headband.
+// final's phase.
 class ScreenModes : public QObject
 {
     Q_OBJECT
 
 public:
     ScreenModes(Events25m &events25m, CompetitionRelay &competition, FinalsAndThreePositions &finals,
-                FocusSource &focus, QObject *parent = nullptr);
+                QObject *parent = nullptr);
 
     bool is25mSession() const;
     StageType25m stage25m() const;
@@ -225,7 +230,6 @@ public:
     // A 10 m final in its sighting phase.
     bool finalInSighting() const;
     bool is3PFinals() const;
-    bool headbandConnected() const;
 
 signals:
     void session25mChanged();
@@ -237,7 +241,6 @@ private:
     Events25m &m_events25m;
     CompetitionRelay &m_competition;
     FinalsAndThreePositions &m_finals;
-    FocusSource &m_focus;
 };
 
 // The frame around the score sheet as the sheet sees it: the zoom and the switches and view flags

@@ -132,7 +132,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     ASSERT_TRUE(target.waitForClient());
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("shadowMatchGapBar")) != nullptr; }));
     EXPECT_TRUE(findShown(window, QStringLiteral("gapStatus"))->property("text").toString().endsWith(QStringLiteral("behind")));
     ASSERT_TRUE(state.programme()->opponentShotsBySeries());
@@ -141,7 +141,7 @@ TEST_F(AcademyRoadsTest, ADuelFromTheAcademysSetupThroughItsMatchToItsResultItsR
     for (int i = 0; i < 60; ++i) {
         const QPointF p = FakeShotSeries::matchShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i;
         if (i == 14) {
             // Mid-match, the athlete's shots revealed over the shooter's on the second page.
             ASSERT_TRUE(waitUntil([&] { return state.programme()->opponentShotsBySeries()->at(1).size() == 6; }));
@@ -268,9 +268,9 @@ TEST_F(AcademyRoadsTest, AFinalFromTheAcademysSetupThroughItsStandingsToItsResul
         dialogSeen = live->dialogOpen();
         const QString timer = controller.activeTimerType();
         if (!controller.isBreak() && !controller.isComplete() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
-            const int before = flow.matchShotsFired();
+            const int before = flow.book()->matchShotsFired();
             target.sendShot(0.1, 0.1);
-            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "second " << second;
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == before + 1; })) << "second " << second;
         }
     }
     EXPECT_EQ(dialogs, 8) << "one after each of series 1 to 8";
@@ -340,11 +340,11 @@ protected:
 
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+        ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
         for (int i = 0; i < 60; ++i) {
             const QPointF p = FakeShotSeries::matchShot(i);
             target.sendShot(p.x(), p.y());
-            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i;
         }
 
         // The result takes the scoring screen's place, the academy beneath it.

@@ -226,10 +226,10 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     for (int i = 0; i < 30; ++i) {
         const QPointF p = FakeShotSeries::matchShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 31 + i; })) << "match shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 31 + i; })) << "match shot " << i;
     }
     EXPECT_EQ(state.header()->shotsText(), QStringLiteral("Shots: 60/60"));
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     EXPECT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString().endsWith(
         QStringLiteral("/654.0")));
@@ -367,6 +367,9 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
     for (const char *name : {"txTrainer", "txTrainerCertificate", "txSpread", "catchMe", "shadowMatch", "shadowMatchResult",
                              "championshipSim", "championshipSimResult", "rankMe", "rankMeResult", "txFinals", "txFinalsResult"})
         EXPECT_TRUE(given.programmes->screens().has(QString::fromLatin1(name))) << name;
+    // The headband is no service of the screen: its part hands the shot road the application's
+    // headband, whose focus each filed shot carries.
+    EXPECT_NE(dynamic_cast<const CortivaService *>(&scoringState()->matchFlow()->road()->focusSource()), nullptr);
     // What no stand-in may take the place of: recovery and the scan dialog are the screen's own.
     EXPECT_EQ(given.recovery, scoringState()->phasedRecovery());
     EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());

@@ -174,12 +174,12 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     // The screen connects by itself to the target on its default address.
     ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000));
     ASSERT_TRUE(target.waitForClient());
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::sighting);
 
     for (int i = 0; i < kSightingShots; ++i) {
         const QPointF p = FakeShotSeries::sightingShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && int(flow.series()[0].sightingShots.size()) == i + 1; }))
+        ASSERT_TRUE(waitUntil([&] { return !flow.book()->series().isEmpty() && int(flow.book()->series()[0].sightingShots.size()) == i + 1; }))
             << "sighting shot " << i;
     }
     picture(QStringLiteral("sighting"));
@@ -202,14 +202,14 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     // Match time, by the keyboard.
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
 
     for (int i = 0; i < kMatchShots; ++i) {
         const QPointF p = FakeShotSeries::matchShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i;
     }
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
 
     // The overlay shows the total the target's positions give.
     const FakeShotSeries::Totals expected = FakeShotSeries::matchTotals(EventType::airRifle10m, kMatchShots);
@@ -219,7 +219,7 @@ TEST_F(MainRoadTest, FromAnEmptyHomeToAStoredSixtyShotRifleMatchByTheKeyboardAlo
     picture(QStringLiteral("complete"));
 
     // The database holds the session, complete, with its 60 shots and the total.
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->status, QStringLiteral("complete"));

@@ -89,7 +89,7 @@ TEST_F(ProgrammeRoadsTest, FromTheStageScreenToJudgedShotsAndBackToTheHub)
     flow.skipPhase();
 
     target.sendShot(0.0, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; }));
     target.sendShot(4.0, 0.0);
     ASSERT_TRUE(waitUntil([&] { return state.header()->scoreLine().section(u' ', 0, 0).toDouble() > 3.9; }))
         << "the two shots were judged as a group: " << state.header()->scoreLine().toStdString();
@@ -150,7 +150,7 @@ TEST_F(ProgrammeRoadsTest, TheTenthChampionWinOpensTheOlympicCertificate)
     flow.skipPhase();
     for (int i = 1; i <= 60; ++i) {
         target.sendShot(i % 2 ? 0.5 : -0.5, 0.0);
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i; })) << "shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i; })) << "shot " << i;
     }
 
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("certificateScreen"), QStringLiteral("homeScreen")));

@@ -195,18 +195,18 @@ TEST_P(RoadScreensTest, EveryStopIsLaidOutLegiblyAndRaisesNoWarning)
     for (int i = 0; i < 3; ++i) {
         const QPointF p = FakeShotSeries::sightingShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && int(flow.series()[0].sightingShots.size()) == i + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return !flow.book()->series().isEmpty() && int(flow.book()->series()[0].sightingShots.size()) == i + 1; }));
     }
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
     audit(QStringLiteral("scoring-sighting"));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::match; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
 
     // The match: after the first series, and once all six series are shot.
     for (int i = 0; i < 60; ++i) {
         const QPointF p = FakeShotSeries::matchShot(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "match shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i;
         if (i == 9)
             audit(QStringLiteral("scoring-match"));
     }

@@ -19,6 +19,7 @@
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/player_settings.h"
@@ -203,8 +204,8 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 2));
     EXPECT_EQ(commands(target).mid(1), (QStringList{R"({"LOAD":60})", R"({"START_SIGHTING":true,"TIME":150,"RED_TIME":7})"}));
     ASSERT_NO_FATAL_FAILURE(runSeries(e, 150, 3));
-    ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && flow.series()[0].sightingShots.size() == 3; }));
-    EXPECT_EQ(e.series25m(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !flow.book()->series().isEmpty() && flow.book()->series()[0].sightingShots.size() == 3; }));
+    EXPECT_EQ(e.timer()->series25m(), 1);
 
     // Six series: 150 s, 20 s and 10 s, two of each; the stage dialog between the stages.
     const int greens[] = {150, 150, 20, 20, 10, 10};
@@ -251,13 +252,13 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     }
 
     // The match ends with its sixth series.
-    ASSERT_TRUE(waitUntil([&] { return flow.currentPhase() == MatchPhase::complete; }));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("stageTransitionDialog25m")));
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
     picture(QStringLiteral("complete"));
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
@@ -313,7 +314,7 @@ TEST_F(ScoringRoadsTest, ASportPistolSeriesAtTheRapidStageIsACycleScoredOnTheRap
     target.queue25mHits({{0.0, 10.0}, {5.0, 5.0}});
     ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 1));
     EXPECT_EQ(commands(target).at(1), QStringLiteral(R"({"START_SIGHTING":true,"TIME":3,"RED_TIME":7})"));
-    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
     ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 2));
 
     // The first series: a 3-second cycle.
@@ -324,9 +325,9 @@ TEST_F(ScoringRoadsTest, ASportPistolSeriesAtTheRapidStageIsACycleScoredOnTheRap
     EXPECT_EQ(commands(target).at(2), QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":1,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})"));
     ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, int(hits.size())));
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.series().isEmpty() && flow.series()[0].shots.size() == hits.size(); }));
-    EXPECT_EQ(flow.series()[0].sightingShots.size(), 2);
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.book()->series().isEmpty() && flow.book()->series()[0].shots.size() == hits.size(); }));
+    EXPECT_EQ(flow.book()->series()[0].sightingShots.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     ASSERT_FALSE(stored->series.isEmpty());

@@ -103,7 +103,6 @@ TEST_F(HeadbandMatchTest, EverySampleIsStoredOnceWithItsSeriesAndEveryShotCarrie
     state = std::make_unique<HomeScreenState>(config, std::nullopt,
                                               withStandIns(HomeScreenState::Services{.store = store.get(),
                                                                         .transports = &transports,
-                                                                        .focus = headband.get(),
                                                                         .parts = &parts}));
     state->initState();
     ASSERT_TRUE(headband->isRecording()) << "a screen opened with the headband up records at once";
@@ -121,16 +120,16 @@ TEST_F(HeadbandMatchTest, EverySampleIsStoredOnceWithItsSeriesAndEveryShotCarrie
         ++streamed;
     }
     const int sightingSamples = streamed;
-    flow.setCurrentPhase(MatchPhase::match);
+    flow.clock()->setCurrentPhase(MatchPhase::match);
 
     for (int i = 0; i < 60; ++i) {
         streamBeforeShot(i);
         target.sendShot(((i * 7) % 11 - 5) * 0.37, ((i * 3) % 9 - 4) * 0.29);
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "shot " << i;
     }
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
-    const QList<Series> series = flow.series();
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const QList<Series> series = flow.book()->series();
     const QString sessionId = flow.sessionId();
 
     state->dispose(); // stops the recording: the last rows are flushed

@@ -40,7 +40,6 @@ protected:
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
-                                                                            .focus = headband.get(),
                                                                             .theme = theme.get(),
                                                                             .battery = &battery,
                                                                             .programmes = programmes,

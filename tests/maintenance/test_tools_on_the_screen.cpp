@@ -94,7 +94,7 @@ protected:
         MatchConfig config = MatchConfig::fromMode(MatchMode::match60, std::nullopt);
         config.eventType = EventType::airPistol10m;
         OperatorTools &tools = start(config);
-        state->matchFlow()->setCurrentPhase(MatchPhase::match);
+        state->matchFlow()->clock()->setCurrentPhase(MatchPhase::match);
         return tools;
     }
 
@@ -140,13 +140,13 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     // A shot of the target during the run is dropped; the run goes on a shot a second. The events
     // between two steps of the clock carry the target's shot in and each simulated shot through.
     target.sendShot(0.5, 0.5);
-    ASSERT_TRUE(waitUntil(clock.clock(), 500, [&] { return flow.currentPhase() == MatchPhase::complete; }))
-        << flow.matchShotsFired() << " shots";
-    EXPECT_EQ(flow.matchShotsFired(), 60);
-    EXPECT_EQ(flow.totalScore(), 587);
+    ASSERT_TRUE(waitUntil(clock.clock(), 500, [&] { return flow.clock()->currentPhase() == MatchPhase::complete; }))
+        << flow.book()->matchShotsFired() << " shots";
+    EXPECT_EQ(flow.book()->matchShotsFired(), 60);
+    EXPECT_EQ(flow.book()->totalScore(), 587);
     EXPECT_FALSE(tools.isFiring());
 
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);
     EXPECT_EQ(int(stored->totalScore), 587);
@@ -172,17 +172,17 @@ TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
     sheet->setProperty("delayIndex", 1); // one second
     sheet->fire();
     ASSERT_EQ(sheet->errorText(), QString());
-    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; })) << "the first shot goes at once";
+    ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; })) << "the first shot goes at once";
     ASSERT_TRUE(tools.isFiring());
 
     EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
     EXPECT_FALSE(tools.isFiring());
     EXPECT_EQ(sheets, 0);
     advanceAfterWork(clock.clock(), 3000);
-    EXPECT_EQ(flow.matchShotsFired(), 1) << "the run has stopped";
+    EXPECT_EQ(flow.book()->matchShotsFired(), 1) << "the run has stopped";
 
     target.sendShot(0.5, 0.5);
-    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 2; })) << "a target shot is taken again";
+    ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 2; })) << "a target shot is taken again";
     EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
     EXPECT_EQ(sheets, 1);
 }

@@ -152,13 +152,10 @@ protected:
         AppLogger::initialize();
     }
 
-    MatchFlow &start(MatchConfig config, MatchFlow::Services services = {})
+    // A new match over the fake store and link, with the voice and backup given.
+    MatchFlow &start(MatchConfig config, Announcer *announcer = nullptr, PlayerBackup &backup = PlayerBackup::none())
     {
-        if (!services.store)
-            services.store = &store;
-        if (!services.link)
-            services.link = &link;
-        flow = std::make_unique<MatchFlow>(std::move(config), services);
+        flow = std::make_unique<MatchFlow>(std::move(config), store, link, MatchDisplay::none(), announcer, backup);
         QObject::connect(flow.get(), &MatchFlow::message, [this](const QString &line) { messages << line; });
         flow->initializeMatch();
         return *flow;
@@ -167,7 +164,7 @@ protected:
     // Hands a shot to the shot road and lets every write it started finish.
     void fire(const Shot &shot, ShotSource source = {})
     {
-        runTask(flow->handleShot(shot, source));
+        runTask(flow->road()->handleShot(shot, source));
         settle();
     }
 

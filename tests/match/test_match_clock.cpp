@@ -30,7 +30,7 @@ protected:
 
     MatchFlow &startTimed(MatchConfig config)
     {
-        return start(std::move(config), {.announcer = spoken.get()});
+        return start(std::move(config), spoken.get());
     }
     // Advances whole seconds of match time.
     void seconds(int count) { clock->advance(qint64(count) * 1000); }
@@ -56,17 +56,17 @@ TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommand
     config.includePrepTime = true;
     config.sightingTime = 600;
     MatchFlow &f = startTimed(config);
-    ASSERT_EQ(f.currentPhase(), MatchPhase::sighting);
-    EXPECT_EQ(f.remainingTime(), 900);
-    EXPECT_TRUE(f.clockRunning());
+    ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::sighting);
+    EXPECT_EQ(f.clock()->remainingTime(), 900);
+    EXPECT_TRUE(f.clock()->clockRunning());
 
     // Skip to match time, then a reset there goes back to preparation with its own minute.
     f.skipPhase();
     EXPECT_EQ(takeSpoken(), QStringList{"Match time begins now."});
     seconds(10);
     f.resetMatch();
-    EXPECT_EQ(f.currentPhase(), MatchPhase::preparation);
-    EXPECT_EQ(f.remainingTime(), 60);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::preparation);
+    EXPECT_EQ(f.clock()->remainingTime(), 60);
     EXPECT_EQ(takeSpoken(), QStringList{"Match has been reset"});
 
     // Preparation: 60 s, the tick to minus one second ends it; the sighting time is the preset's.
@@ -74,12 +74,12 @@ TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommand
     EXPECT_TRUE(messages.contains("30 seconds remaining in preparation"));
     EXPECT_TRUE(takeSpoken().isEmpty()) << "the preparation's half-minute is only logged";
     seconds(30);
-    EXPECT_EQ(f.remainingTime(), 0);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::preparation);
+    EXPECT_EQ(f.clock()->remainingTime(), 0);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::preparation);
     seconds(1);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::sighting);
-    EXPECT_EQ(f.remainingTime(), 600);
-    EXPECT_TRUE(f.showSightingPage());
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::sighting);
+    EXPECT_EQ(f.clock()->remainingTime(), 600);
+    EXPECT_TRUE(f.book()->showSightingPage());
     EXPECT_EQ(takeSpoken(), (QStringList{"Preparation time complete. Sighting time begins now.",
                                          "PREPARATION TIME COMPLETE. LOAD... FIRE!", "Sighting time begins now."}));
 
@@ -88,22 +88,22 @@ TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommand
     EXPECT_EQ(takeSpoken(), QStringList{"30 SECONDS"});
     EXPECT_TRUE(messages.contains("30 seconds remaining in preparation and sighting time"));
     seconds(31);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::match);
     EXPECT_EQ(takeSpoken(), QStringList{"END OF PREPARATION AND SIGHTING...STOP"});
-    EXPECT_TRUE(f.isStopBreak());
-    EXPECT_TRUE(f.isPaused());
-    EXPECT_FALSE(f.showSightingPage());
+    EXPECT_TRUE(f.clock()->isStopBreak());
+    EXPECT_TRUE(f.clock()->isPaused());
+    EXPECT_FALSE(f.book()->showSightingPage());
 
     // The 30-second STOP pause: the clock stands at the match time and shots are dropped.
     seconds(29);
-    EXPECT_EQ(f.remainingTime(), 4500);
+    EXPECT_EQ(f.clock()->remainingTime(), 4500);
     fire(hit(9.5));
-    EXPECT_EQ(f.matchShotsFired(), 0);
+    EXPECT_EQ(f.book()->matchShotsFired(), 0);
     seconds(1);
-    EXPECT_FALSE(f.isStopBreak());
-    EXPECT_FALSE(f.isPaused());
+    EXPECT_FALSE(f.clock()->isStopBreak());
+    EXPECT_FALSE(f.clock()->isPaused());
     EXPECT_EQ(takeSpoken(), QStringList{"MATCH FIRING...START"});
-    EXPECT_EQ(f.remainingTime(), 4499) << "match time counts from the end of the pause";
+    EXPECT_EQ(f.clock()->remainingTime(), 4499) << "match time counts from the end of the pause";
 
     // Match: the two ISSF warnings, then STOP on the tick past zero, and the match completes.
     seconds(4499 - 600);
@@ -111,11 +111,11 @@ TEST_F(MatchClockTest, AnAirPistolMatchRunsEveryPhaseAtItsSecondsWithEachCommand
     seconds(300);
     EXPECT_EQ(takeSpoken(), QStringList{"5 minutes"});
     seconds(300);
-    EXPECT_EQ(f.remainingTime(), 0);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.clock()->remainingTime(), 0);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::match);
     seconds(1);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
-    EXPECT_FALSE(f.clockRunning());
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
+    EXPECT_FALSE(f.clock()->clockRunning());
     const QStringList spoken = takeSpoken();
     ASSERT_FALSE(spoken.isEmpty());
     EXPECT_EQ(spoken.first(), "STOP");
@@ -148,15 +148,15 @@ TEST_F(MatchClockTest, TimeWarningsFollowTheModeAndAreGivenOnce)
         EXPECT_EQ(takeSpoken(), c.sighting);
         seconds(31);
         takeSpoken(); // the end of sighting
-        if (f.isStopBreak())
+        if (f.clock()->isStopBreak())
             seconds(30);
         takeSpoken();
-        const int matchTime = f.remainingTime();
+        const int matchTime = f.clock()->remainingTime();
         seconds(matchTime);
         EXPECT_EQ(takeSpoken(), c.match);
         for (const QString &warning : c.match)
             EXPECT_EQ(messages.count(warning), 1) << warning.toStdString();
-        EXPECT_EQ(f.remainingTime(), 0);
+        EXPECT_EQ(f.clock()->remainingTime(), 0);
         flow.reset();
     }
 }
@@ -168,7 +168,7 @@ TEST_F(MatchClockTest, WarningsAreLoggedButSpokenOnlyWithStageAnnouncementsOn)
     seconds(900 - 30);
     EXPECT_TRUE(messages.contains("30 seconds remaining in sighting time"));
     EXPECT_TRUE(takeSpoken().isEmpty());
-    EXPECT_EQ(f.announcedTimeWarnings(), QSet<QString>{"phase_30sec_1"}) << "the key carries the day of the month";
+    EXPECT_EQ(f.clock()->announcedTimeWarnings(), QSet<QString>{"phase_30sec_1"}) << "the key carries the day of the month";
 }
 
 TEST_F(MatchClockTest, TheEndOfSightingSpeaksItsCommandWithAnnouncementsOffThenSwitchesThemOffAgain)
@@ -176,35 +176,35 @@ TEST_F(MatchClockTest, TheEndOfSightingSpeaksItsCommandWithAnnouncementsOffThenS
     MatchFlow &f = startTimed(configFor(MatchMode::match60));
     announcer->setEnabled(false);
     seconds(901);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::match);
     EXPECT_EQ(takeSpoken(), QStringList{"END OF PREPARATION AND SIGHTING...STOP"});
     EXPECT_TRUE(announcer->isEnabled());
     seconds(5);
     EXPECT_FALSE(announcer->isEnabled());
     seconds(25);
-    EXPECT_FALSE(f.isPaused());
+    EXPECT_FALSE(f.clock()->isPaused());
     EXPECT_TRUE(takeSpoken().isEmpty()) << "the START command falls after speech went off again";
 }
 
 TEST_F(MatchClockTest, AFinalCountsBelowZeroWithoutChangingPhase)
 {
     MatchFlow &f = startTimed(configFor(MatchMode::finals));
-    const MatchPhase phase = f.currentPhase();
+    const MatchPhase phase = f.clock()->currentPhase();
     seconds(5);
-    EXPECT_EQ(f.remainingTime(), -5);
-    EXPECT_EQ(f.currentPhase(), phase);
-    EXPECT_TRUE(f.clockRunning());
-    EXPECT_EQ(f.timerText(), "-00:00:05");
+    EXPECT_EQ(f.clock()->remainingTime(), -5);
+    EXPECT_EQ(f.clock()->currentPhase(), phase);
+    EXPECT_TRUE(f.clock()->clockRunning());
+    EXPECT_EQ(f.clock()->timerText(), "-00:00:05");
 }
 
 TEST_F(MatchClockTest, PracticeCountsUpAndShowsItsResetButton)
 {
     MatchFlow &f = startTimed(configFor(MatchMode::practice));
-    EXPECT_TRUE(f.showReset());
+    EXPECT_TRUE(f.clock()->showReset());
     seconds(3725);
-    EXPECT_EQ(f.elapsedTime(), 3725);
-    EXPECT_EQ(f.timerText(), "01:02:05");
-    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.clock()->elapsedTime(), 3725);
+    EXPECT_EQ(f.clock()->timerText(), "01:02:05");
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::match);
     EXPECT_TRUE(takeSpoken().isEmpty());
 }
 
@@ -225,11 +225,11 @@ TEST_F(MatchClockTest, PauseAndResumeKeepTheRemainingTimeAndSaveEachToggle)
     f.togglePause();
     settle();
     seconds(50);
-    EXPECT_EQ(f.remainingTime(), 800);
+    EXPECT_EQ(f.clock()->remainingTime(), 800);
     f.togglePause();
     settle();
     seconds(10);
-    EXPECT_EQ(f.remainingTime(), 790);
+    EXPECT_EQ(f.clock()->remainingTime(), 790);
     EXPECT_EQ(store.sessionWritesStarted, writes + 2);
     EXPECT_TRUE(messages.contains("Timer paused"));
     EXPECT_TRUE(messages.contains("Timer resumed"));
@@ -240,25 +240,25 @@ TEST_F(MatchClockTest, SkipWorksOnlyInSightingAndGivesNoStopPause)
 {
     MatchFlow &f = startTimed(configFor(MatchMode::match60));
     f.skipPhase();
-    EXPECT_EQ(f.currentPhase(), MatchPhase::match);
-    EXPECT_EQ(f.remainingTime(), 4500);
-    EXPECT_FALSE(f.isPaused());
-    EXPECT_FALSE(f.isStopBreak());
-    EXPECT_EQ(f.currentSeriesIndex(), 0);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::match);
+    EXPECT_EQ(f.clock()->remainingTime(), 4500);
+    EXPECT_FALSE(f.clock()->isPaused());
+    EXPECT_FALSE(f.clock()->isStopBreak());
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 0);
     EXPECT_EQ(takeSpoken(), QStringList{"Match time begins now."});
 
     // In match time, and in preparation after a reset, a skip changes nothing.
     f.skipPhase();
-    EXPECT_EQ(f.remainingTime(), 4500);
+    EXPECT_EQ(f.clock()->remainingTime(), 4500);
     MatchConfig withPrep = configFor(MatchMode::match60);
     withPrep.includePrepTime = true;
     MatchFlow &g = startTimed(withPrep);
     g.skipPhase();
     g.resetMatch();
-    ASSERT_EQ(g.currentPhase(), MatchPhase::preparation);
+    ASSERT_EQ(g.clock()->currentPhase(), MatchPhase::preparation);
     g.skipPhase();
-    EXPECT_EQ(g.currentPhase(), MatchPhase::preparation);
-    EXPECT_EQ(g.remainingTime(), 60);
+    EXPECT_EQ(g.clock()->currentPhase(), MatchPhase::preparation);
+    EXPECT_EQ(g.clock()->remainingTime(), 60);
 }
 
 TEST_F(MatchClockTest, ResetClearsTheShotsAndRestartsThePhaseWithItsOwnDuration)
@@ -283,20 +283,20 @@ TEST_F(MatchClockTest, ResetClearsTheShotsAndRestartsThePhaseWithItsOwnDuration)
         seconds(40);
         f.saver().save();
         settle();
-        ASSERT_FALSE(f.hasUnsavedChanges());
+        ASSERT_FALSE(f.saver().hasUnsavedChanges());
 
         f.resetMatch();
-        EXPECT_EQ(f.currentPhase(), c.after);
-        EXPECT_EQ(f.remainingTime(), c.remaining);
-        EXPECT_EQ(f.totalScore(), 0);
-        EXPECT_EQ(f.totalDecimalScore(), 0.0);
-        EXPECT_EQ(f.shotsRemaining(), 60);
-        EXPECT_EQ(f.currentSeriesIndex(), 0);
-        EXPECT_EQ(f.matchShotsFired(), 0);
-        for (const Series &series : f.series())
+        EXPECT_EQ(f.clock()->currentPhase(), c.after);
+        EXPECT_EQ(f.clock()->remainingTime(), c.remaining);
+        EXPECT_EQ(f.book()->totalScore(), 0);
+        EXPECT_EQ(f.book()->totalDecimalScore(), 0.0);
+        EXPECT_EQ(f.book()->shotsRemaining(), 60);
+        EXPECT_EQ(f.book()->currentSeriesIndex(), 0);
+        EXPECT_EQ(f.book()->matchShotsFired(), 0);
+        for (const Series &series : f.book()->series())
             EXPECT_TRUE(series.sightingShots.isEmpty());
-        EXPECT_TRUE(f.hasUnsavedChanges()) << "the cleared match must reach the store";
-        EXPECT_TRUE(f.clockRunning());
+        EXPECT_TRUE(f.saver().hasUnsavedChanges()) << "the cleared match must reach the store";
+        EXPECT_TRUE(f.clock()->clockRunning());
         flow.reset();
     }
 }

@@ -88,7 +88,7 @@ protected:
 TEST_F(ProgrammeMomentsTest, AWholeMatchGivesEachMomentInTheShotRoadsOrder)
 {
     MatchFlow &f = startWithProgramme();
-    ASSERT_EQ(f.currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::sighting);
     fire(hit(8.0));
     fire(hit(9.0));
     f.skipPhase();
@@ -115,16 +115,16 @@ TEST_F(ProgrammeMomentsTest, AWholeMatchGivesEachMomentInTheShotRoadsOrder)
     expected << QStringLiteral("admit") << QStringLiteral("series 2") << QStringLiteral("match ended")
              << QStringLiteral("view") << QStringLiteral("filed") << QStringLiteral("complete after last shot");
     EXPECT_EQ(moments, expected);
-    EXPECT_EQ(f.matchShotsFired(), 20);
-    EXPECT_EQ(f.series()[0].sightingShots.size(), 2);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
-    EXPECT_FALSE(f.clockRunning());
+    EXPECT_EQ(f.book()->matchShotsFired(), 20);
+    EXPECT_EQ(f.book()->series()[0].sightingShots.size(), 2);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
+    EXPECT_FALSE(f.clock()->clockRunning());
 
     // The fallback finds the completion done; the view kept its overlay without the certificate.
     moments.clear();
-    clock->advance(MatchFlow::kCompletionFallbackMs + MatchFlow::kCertificateDelayMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs + MatchEnd::kCertificateDelayMs);
     EXPECT_TRUE(moments.isEmpty()) << moments.join(u',').toStdString();
-    EXPECT_TRUE(f.showMatchCompleteView());
+    EXPECT_TRUE(f.end()->showMatchCompleteView());
 
     f.dispose();
     f.dispose();
@@ -138,7 +138,7 @@ TEST_F(ProgrammeMomentsTest, AMatchEndedByTheClockCompletesByTheFallbackAndADisp
     fire(hit(9.0));
     runTask(f.handleMatchComplete());
     EXPECT_EQ(moments.mid(moments.size() - 2), (QStringList{QStringLiteral("match ended"), QStringLiteral("view")}));
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(moments.last(), QStringLiteral("complete by fallback"));
     EXPECT_EQ(moments.count(QStringLiteral("complete by fallback")), 1);
 
@@ -149,7 +149,7 @@ TEST_F(ProgrammeMomentsTest, AMatchEndedByTheClockCompletesByTheFallbackAndADisp
     fire(hit(9.0));
     g.dispose();
     fire(hit(9.0));
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(moments, (QStringList{QStringLiteral("sighting ended"), QStringLiteral("admit"), QStringLiteral("filed"),
                                     QStringLiteral("dispose")}));
 }

@@ -68,7 +68,7 @@ protected:
         runTask(database->sessions().saveSession(session));
         std::optional<Session> stored = runTask(database->sessions().getSessionById(session.id));
         EXPECT_TRUE(stored);
-        resumed = std::make_unique<MatchFlow>(std::move(config), MatchFlow::Services{.store = dbStore.get()});
+        resumed = std::make_unique<MatchFlow>(std::move(config), *dbStore);
         runTask(resumed->initializeFromSession(*stored));
         return *resumed;
     }
@@ -96,15 +96,15 @@ TEST_F(ResumeTest, ASessionContinuesInTheSeriesItsOwnCapacityGives)
         SCOPED_TRACE(c.name);
         const Session session = storedSession(c);
         MatchFlow &f = resume(session, configFor(c.mode, c.event));
-        EXPECT_EQ(f.currentSeriesIndex(), c.expectedSeries);
-        EXPECT_EQ(f.pendingSeriesIndex(), c.expectedSeries);
-        EXPECT_EQ(f.totalScore(), int(session.totalScore));
-        EXPECT_NEAR(f.totalDecimalScore(), session.totalDecimalScore, 1e-9);
+        EXPECT_EQ(f.book()->currentSeriesIndex(), c.expectedSeries);
+        EXPECT_EQ(f.book()->pendingSeriesIndex(), c.expectedSeries);
+        EXPECT_EQ(f.book()->totalScore(), int(session.totalScore));
+        EXPECT_NEAR(f.book()->totalDecimalScore(), session.totalDecimalScore, 1e-9);
         EXPECT_EQ(f.sessionId(), session.id);
         EXPECT_TRUE(f.isResumedSession());
-        EXPECT_TRUE(f.hasUnsavedChanges());
-        EXPECT_FALSE(f.showSightingPage());
-        EXPECT_TRUE(f.clockRunning());
+        EXPECT_TRUE(f.saver().hasUnsavedChanges());
+        EXPECT_FALSE(f.book()->showSightingPage());
+        EXPECT_TRUE(f.clock()->clockRunning());
     }
 }
 
@@ -112,9 +112,9 @@ TEST_F(ResumeTest, TheNextShotAfterResumeLandsInTheResumedSeries)
 {
     const ResumeCase c{"", MatchMode::match60, EventType::airRifle10m, {10, 3, 0, 0, 0, 0}, 1};
     MatchFlow &f = resume(storedSession(c), configFor(c.mode, c.event));
-    runTask(f.handleShot(hit(10.0)));
-    EXPECT_EQ(f.series()[1].shots.size(), 4);
-    EXPECT_EQ(f.series()[1].shots.last().shotIndex, 3);
+    runTask(f.road()->handleShot(hit(10.0)));
+    EXPECT_EQ(f.book()->series()[1].shots.size(), 4);
+    EXPECT_EQ(f.book()->series()[1].shots.last().shotIndex, 3);
 }
 
 TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
@@ -122,9 +122,9 @@ TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
     Session session = storedSession({"", MatchMode::match60, EventType::airRifle10m, {3}, 0});
     session.isPaused = true;
     MatchFlow &f = resume(session, configFor(MatchMode::match60));
-    EXPECT_TRUE(f.isPaused());
-    EXPECT_FALSE(f.clockRunning());
-    EXPECT_EQ(f.remainingTime(), 1200);
+    EXPECT_TRUE(f.clock()->isPaused());
+    EXPECT_FALSE(f.clock()->clockRunning());
+    EXPECT_EQ(f.clock()->remainingTime(), 1200);
 }
 
 TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
@@ -136,10 +136,10 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
                                                    {QStringLiteral("isComplete"), false},
                                                    {QStringLiteral("playerId"), QStringLiteral("practice")}}));
     FakeFinal final;
-    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    resumed = std::make_unique<MatchFlow>(configFor(MatchMode::finals), *dbStore);
     resumed->setFinalsRules(&final);
     runTask(resumed->initializeFromSession(*runTask(database->sessions().getSessionById(session.id))));
-    EXPECT_EQ(resumed->remainingTime(), 187);
+    EXPECT_EQ(resumed->clock()->remainingTime(), 187);
     ASSERT_TRUE(final.restored);
     EXPECT_EQ(final.restored->value(QStringLiteral("currentPhase")).toString(), QStringLiteral("FinalsPhase.firstStage"));
     ASSERT_TRUE(resumed->sessionMetadata());
@@ -149,14 +149,14 @@ TEST_F(ResumeTest, AFinalReturnsToItsSavedPhaseAndTime)
 TEST_F(ResumeTest, AFinalsZeroShotIsStoredAsAMissOutsideTheGroup)
 {
     FakeFinal final;
-    MatchFlow flow(configFor(MatchMode::finals), MatchFlow::Services{.store = dbStore.get()});
+    MatchFlow flow(configFor(MatchMode::finals), *dbStore);
     flow.setFinalsRules(&final);
     flow.initializeMatch();
-    runTask(flow.handleShot(hit(10.2, 1.0, 1.0)));
-    runTask(flow.handleShot(hit(9.8, 3.0, 1.0)));
+    runTask(flow.road()->handleShot(hit(10.2, 1.0, 1.0)));
+    runTask(flow.road()->handleShot(hit(9.8, 3.0, 1.0)));
     final.load = true; // the next series' LOAD command is already in force
-    runTask(flow.handleShot(hit(0.0, 0.0, 0.0), {.finalsZeroShotSeries = 0}));
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    runTask(flow.road()->handleShot(hit(0.0, 0.0, 0.0), {.finalsZeroShotSeries = 0}));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
 
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);

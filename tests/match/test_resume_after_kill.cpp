@@ -72,12 +72,12 @@ TEST(ResumeAfterKillChild, DISABLED_FireAndWaitForTheKill)
 
     DatabaseHelper database(path);
     DatabaseMatchStore store(database.sessions());
-    MatchFlow flow(configOf(c), {.store = &store});
+    MatchFlow flow(configOf(c), store);
     flow.initializeMatch();
     flow.setSessionMetadata(SessionMetadata{flow.sessionId() + QStringLiteral("_meta"), flow.sessionId()});
     for (int i = 0; i < c.shots; ++i)
-        runTask(flow.handleShot(shotNumber(i)));
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }, 30000));
+        runTask(flow.road()->handleShot(shotNumber(i)));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }, 30000));
     std::printf("SAVED %s\n", qPrintable(flow.sessionId()));
     std::fflush(stdout);
     // Nothing more happens here: the parent kills the process now. Should the parent go first, its
@@ -126,24 +126,24 @@ TEST_F(ResumeAfterKillTest, TheNextStartResumesWithTheShotsWhoseSaveCompleted)
         DatabaseMatchStore store(database.sessions());
         const std::optional<Session> stored = runTask(database.sessions().getSessionById(sessionId));
         ASSERT_TRUE(stored);
-        MatchFlow resumed(configOf(c), {.store = &store});
+        MatchFlow resumed(configOf(c), store);
         runTask(resumed.initializeFromSession(*stored));
 
-        EXPECT_EQ(resumed.matchShotsFired(), c.shots);
+        EXPECT_EQ(resumed.book()->matchShotsFired(), c.shots);
         for (int s = 0; s < c.storedPerSeries.size(); ++s)
-            EXPECT_EQ(resumed.series().at(s).shots.size(), c.storedPerSeries[s]) << "series " << s;
-        EXPECT_EQ(resumed.currentSeriesIndex(), c.resumedSeries);
-        EXPECT_EQ(resumed.totalScore(), 9 * c.shots);
+            EXPECT_EQ(resumed.book()->series().at(s).shots.size(), c.storedPerSeries[s]) << "series " << s;
+        EXPECT_EQ(resumed.book()->currentSeriesIndex(), c.resumedSeries);
+        EXPECT_EQ(resumed.book()->totalScore(), 9 * c.shots);
         double decimal = 0.0;
         for (int i = 0; i < c.shots; ++i)
             decimal += shotNumber(i).decimalScore;
-        EXPECT_NEAR(resumed.totalDecimalScore(), decimal, 1e-6);
+        EXPECT_NEAR(resumed.book()->totalDecimalScore(), decimal, 1e-6);
         ASSERT_TRUE(resumed.sessionMetadata());
         EXPECT_EQ(resumed.sessionMetadata()->shotsFired, c.shots);
 
         // The next shot continues in the resumed series.
-        runTask(resumed.handleShot(shotNumber(c.shots)));
-        EXPECT_EQ(resumed.series().at(c.resumedSeries).shots.size(), c.storedPerSeries[c.resumedSeries] + 1);
+        runTask(resumed.road()->handleShot(shotNumber(c.shots)));
+        EXPECT_EQ(resumed.book()->series().at(c.resumedSeries).shots.size(), c.storedPerSeries[c.resumedSeries] + 1);
         ASSERT_TRUE(waitUntil([&] { return !resumed.saver().isSaving(); }));
     }
 }

@@ -8,12 +8,12 @@ TEST_F(MatchFlowTest, AChangeDuringASaveStaysUnsavedAndThePendingSaveWritesIt)
     MatchFlow &f = start(configFor(MatchMode::practice));
     f.setSessionMetadata(SessionMetadata{f.sessionId() + QStringLiteral("_meta"), f.sessionId()});
     store.holdWrites = true;
-    runTask(f.handleShot(hit(9.0)));
+    runTask(f.road()->handleShot(hit(9.0)));
     ASSERT_EQ(store.sessionWritesStarted, 1);
 
     // Four more shots while the first save waits: they share one pending save.
     for (int i = 0; i < 4; ++i)
-        runTask(f.handleShot(hit(10.0)));
+        runTask(f.road()->handleShot(hit(10.0)));
     EXPECT_TRUE(f.saver().hasPendingSave());
     EXPECT_EQ(store.sessionWritesStarted, 1);
 
@@ -22,7 +22,7 @@ TEST_F(MatchFlowTest, AChangeDuringASaveStaysUnsavedAndThePendingSaveWritesIt)
     EXPECT_EQ(store.sessionWritesStarted, 2) << "one in flight plus one pending, never a queue";
     EXPECT_EQ(store.savedSessions[0].series[0].shots.size(), 1) << "the first save kept its own state";
     EXPECT_EQ(store.savedSessions[1].series[0].shots.size(), 5) << "the pending save took the newest state";
-    EXPECT_FALSE(f.hasUnsavedChanges());
+    EXPECT_FALSE(f.saver().hasUnsavedChanges());
     ASSERT_EQ(store.savedMetadata.size(), 2);
     EXPECT_EQ(store.savedMetadata.last().shotsFired, 5);
     EXPECT_EQ(f.sessionMetadata()->shotsFired, 5);
@@ -37,28 +37,28 @@ TEST_F(MatchFlowTest, ASaveThatStartedBeforeAChangeDoesNotClearIt)
     MatchFlow &f = start(configFor(MatchMode::practice));
     store.holdWrites = true;
     f.saveSessionState();
-    f.markChanged(); // a change the running save never saw
+    f.saver().markChanged(); // a change the running save never saw
     store.holdWrites = false;
     emit store.gate.opened();
     // The running save succeeded, yet the later change stays until the pending save ran. Without
     // a pending save asked for, it stays unsaved.
     ASSERT_TRUE(waitUntil([&] { return !f.saver().isSaving(); }));
-    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_TRUE(f.saver().hasUnsavedChanges());
     runTask(f.saveSessionState());
-    EXPECT_FALSE(f.hasUnsavedChanges());
+    EXPECT_FALSE(f.saver().hasUnsavedChanges());
 }
 
 TEST_F(MatchFlowTest, ASaveThatTimesOutIsLoggedAsATimeOutAndLeavesTheSessionUnsaved)
 {
     MatchFlow &f = start(configFor(MatchMode::practice));
     store.holdWrites = true; // never released: the database hangs
-    runTask(f.handleShot(hit(9.0)));
+    runTask(f.road()->handleShot(hit(9.0)));
     clock->advance(SessionSaver::kWriteTimeoutMs - 1);
     EXPECT_TRUE(f.saver().isSaving());
     clock->advance(1);
     settle();
 
-    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_TRUE(f.saver().hasUnsavedChanges());
     const QString log = sessionLog();
     EXPECT_TRUE(log.contains(QStringLiteral("SAVE_STATE_ERROR\nData: {error: Session save timeout}"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("SAVE_STATE_SUCCESS")));
@@ -72,7 +72,7 @@ TEST_F(MatchFlowTest, AfterAFailedAndALateSaveEveryLaterShotReachesTheStoreOnce)
 {
     MatchFlow &f = start(configFor(MatchMode::practice));
     int fired = 0;
-    const auto shoot = [&] { runTask(f.handleShot(hit(9.5, ++fired))); };
+    const auto shoot = [&] { runTask(f.road()->handleShot(hit(9.5, ++fired))); };
     // The shots' positions as the store's newest copy of the session holds them.
     const auto stored = [&] {
         QList<double> positions;
@@ -91,7 +91,7 @@ TEST_F(MatchFlowTest, AfterAFailedAndALateSaveEveryLaterShotReachesTheStoreOnce)
         settle();
         EXPECT_FALSE(f.saver().isSaving());
         EXPECT_FALSE(f.saver().hasPendingSave());
-        EXPECT_FALSE(f.hasUnsavedChanges());
+        EXPECT_FALSE(f.saver().hasUnsavedChanges());
         EXPECT_EQ(stored(), allFired());
     };
 
@@ -99,7 +99,7 @@ TEST_F(MatchFlowTest, AfterAFailedAndALateSaveEveryLaterShotReachesTheStoreOnce)
     store.failWrites = true;
     shoot();
     settle();
-    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_TRUE(f.saver().hasUnsavedChanges());
     store.failWrites = false;
     for (int i = 0; i < 2; ++i) {
         shoot();
@@ -123,7 +123,7 @@ TEST_F(MatchFlowTest, AfterAFailedAndALateSaveEveryLaterShotReachesTheStoreOnce)
     // The hung save finishes late with its older state; the shots after it are still saved whole.
     emit store.gate.opened();
     ASSERT_TRUE(waitUntil([&] { return store.savedSessions.last().series[0].shots.size() == 4; }));
-    EXPECT_FALSE(f.hasUnsavedChanges());
+    EXPECT_FALSE(f.saver().hasUnsavedChanges());
     shoot();
     expectAtRestWithEveryShot();
     EXPECT_EQ(store.sessionWritesStarted, 7) << "one write per save, none repeated";
@@ -135,17 +135,17 @@ TEST_F(MatchFlowTest, WithTheDatabaseDownEveryShotIsStillFiledAndEverySaveLogsIt
     store.failWrites = true;
     fire(hit(9.0));
     fire(hit(8.0));
-    EXPECT_EQ(f.matchShotsFired(), 2);
-    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_EQ(f.book()->matchShotsFired(), 2);
+    EXPECT_TRUE(f.saver().hasUnsavedChanges());
     EXPECT_EQ(sessionLog().count(QStringLiteral("SAVE_STATE_ERROR\nData: {error: DatabaseException: CRITICAL: Failed to save session after 3 attempts}")), 2);
 
     store.failWrites = false;
     clock->advance(MatchFlow::kAutoSaveIntervalMs); // no autosave before it is started
-    EXPECT_TRUE(f.hasUnsavedChanges());
+    EXPECT_TRUE(f.saver().hasUnsavedChanges());
     f.startAutoSave();
     clock->advance(MatchFlow::kAutoSaveIntervalMs);
     settle();
-    EXPECT_FALSE(f.hasUnsavedChanges());
+    EXPECT_FALSE(f.saver().hasUnsavedChanges());
     EXPECT_EQ(store.savedSessions.last().series[0].shots.size(), 2);
 }
 
@@ -191,7 +191,7 @@ TEST_F(MatchFlowTest, GoingToTheBackgroundSavesAndAsksForABackup)
             co_return;
         }
     } backup;
-    MatchFlow &f = start(configFor(MatchMode::practice), {.backup = &backup});
+    MatchFlow &f = start(configFor(MatchMode::practice), nullptr, backup);
     runTask(f.didChangeAppLifecycleState(AppLifecycleState::paused));
     settle();
     EXPECT_EQ(backup.calls, 1);

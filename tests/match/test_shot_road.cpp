@@ -41,7 +41,7 @@ private:
 void holdBack(MatchFlow &flow, const BlockingProgrammes &blocking, FiringTool &tool)
 {
     flow.setProgramme(std::make_unique<PlaybackProgramme>(blocking));
-    flow.addShotGate(&tool);
+    flow.road()->addShotGate(&tool);
 }
 
 } // namespace
@@ -62,7 +62,7 @@ TEST_F(MatchFlowTest, EachDropRuleDropsTheShotWithItsOwnLineAndFilesNothing)
          EventType::airRifle10m, QString()},
         {"dev tool firing", [](auto &, auto &, auto &, auto &p) { p.devTool = true; }, MatchMode::match60,
          EventType::airRifle10m, QString()},
-        {"stop break", [](auto &f, auto &, auto &, auto &) { f.setStopBreak(true); }, MatchMode::match60,
+        {"stop break", [](auto &f, auto &, auto &, auto &) { f.clock()->setStopBreak(true); }, MatchMode::match60,
          EventType::airRifle10m, QStringLiteral("Shot ignored - STOP command in effect")},
         {"incompatible target", [](auto &, auto &, auto &l, auto &) { l.model = TargetModel::model1; },
          MatchMode::match60, EventType::sportsPistol25m,
@@ -87,8 +87,8 @@ TEST_F(MatchFlowTest, EachDropRuleDropsTheShotWithItsOwnLineAndFilesNothing)
 
         fire(hit(9.5));
 
-        EXPECT_EQ(f.matchShotsFired(), 0);
-        EXPECT_TRUE(f.series().first().sightingShots.isEmpty());
+        EXPECT_EQ(f.book()->matchShotsFired(), 0);
+        EXPECT_TRUE(f.book()->series().first().sightingShots.isEmpty());
         EXPECT_EQ(store.sessionWritesStarted, writesBefore);
         if (c.logLine.isEmpty())
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -103,20 +103,20 @@ TEST_F(MatchFlowTest, TheVirtualAndDevToolFlagsLetTheirOwnShotsThrough)
     FiringTool tool(programmes);
     MatchFlow &f = start(configFor(MatchMode::catchMe));
     holdBack(f, programmes, tool);
-    f.setCurrentPhase(MatchPhase::match);
+    f.clock()->setCurrentPhase(MatchPhase::match);
     programmes.playback = true;
     fire(hit(9.0), {.isVirtualShot = true});
     programmes.playback = false;
     programmes.devTool = true;
     fire(hit(8.0), {.isDevToolShot = true});
-    EXPECT_EQ(f.matchShotsFired(), 2);
+    EXPECT_EQ(f.book()->matchShotsFired(), 2);
 }
 
 TEST_F(MatchFlowTest, AShotAfterMatchEndOnlyLogsThatTheMatchIsComplete)
 {
     MatchFlow &f = start(configFor(MatchMode::match60));
-    f.setCurrentPhase(MatchPhase::complete);
-    f.setStopBreak(true); // rule 3 comes first
+    f.clock()->setCurrentPhase(MatchPhase::complete);
+    f.clock()->setStopBreak(true); // rule 3 comes first
     fire(hit(10.0));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Shot ignored - match is already complete")});
 }
@@ -124,36 +124,36 @@ TEST_F(MatchFlowTest, AShotAfterMatchEndOnlyLogsThatTheMatchIsComplete)
 TEST_F(MatchFlowTest, ASixtyShotMatchFilesSeriesByTenAndCompletesOnTheSixtiethShot)
 {
     MatchFlow &f = start(configFor(MatchMode::match60));
-    ASSERT_EQ(f.currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::sighting);
     for (double s : {7.5, 8.1, 9.0})
         fire(hit(s));
-    f.setCurrentPhase(MatchPhase::match);
+    f.clock()->setCurrentPhase(MatchPhase::match);
 
     fire(hit(10.4));
-    EXPECT_EQ(f.series()[0].shots.first().shotIndex, 0) << "the index counts per type";
+    EXPECT_EQ(f.book()->series()[0].shots.first().shotIndex, 0) << "the index counts per type";
     for (int i = 1; i < 10; ++i)
         fire(hit(9.9));
-    EXPECT_EQ(f.currentSeriesIndex(), 0) << "a full series stays on screen until the next shot";
-    EXPECT_EQ(f.pendingSeriesIndex(), 1);
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 0) << "a full series stays on screen until the next shot";
+    EXPECT_EQ(f.book()->pendingSeriesIndex(), 1);
     fire(hit(10.0));
-    EXPECT_EQ(f.currentSeriesIndex(), 1);
-    EXPECT_EQ(f.series()[1].shots.first().shotIndex, 0);
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 1);
+    EXPECT_EQ(f.book()->series()[1].shots.first().shotIndex, 0);
 
     for (int i = 11; i < 59; ++i)
         fire(hit(10.0));
-    EXPECT_NE(f.currentPhase(), MatchPhase::complete);
+    EXPECT_NE(f.clock()->currentPhase(), MatchPhase::complete);
     fire(hit(10.9));
 
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
-    EXPECT_EQ(f.currentSeriesIndex(), 5);
-    EXPECT_EQ(f.series()[0].sightingShots.size(), 3);
-    EXPECT_EQ(f.matchShotsFired(), 60);
-    EXPECT_EQ(f.shotsRemaining(), 0);
-    EXPECT_EQ(f.totalScore(), 10 + 9 * 9 + 49 * 10 + 10);
-    EXPECT_NEAR(f.totalDecimalScore(), 10.4 + 9 * 9.9 + 49 * 10.0 + 10.9, 1e-9);
-    EXPECT_EQ(f.series()[0].totalScore, 10 + 81);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 5);
+    EXPECT_EQ(f.book()->series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(f.book()->matchShotsFired(), 60);
+    EXPECT_EQ(f.book()->shotsRemaining(), 0);
+    EXPECT_EQ(f.book()->totalScore(), 10 + 9 * 9 + 49 * 10 + 10);
+    EXPECT_NEAR(f.book()->totalDecimalScore(), 10.4 + 9 * 9.9 + 49 * 10.0 + 10.9, 1e-9);
+    EXPECT_EQ(f.book()->series()[0].totalScore, 10 + 81);
     EXPECT_TRUE(messages.contains(QStringLiteral("Match complete - no more shots will be counted")));
-    EXPECT_TRUE(f.showMatchCompleteView());
+    EXPECT_TRUE(f.end()->showMatchCompleteView());
     EXPECT_EQ(store.completed.size(), 1);
     ASSERT_FALSE(store.savedSessions.isEmpty());
     EXPECT_EQ(store.savedSessions.last().status, QStringLiteral("complete"));
@@ -172,20 +172,20 @@ TEST_F(MatchFlowTest, CompletionWithoutAPlayerCompletesThePracticeSessionAndOpen
     config.includeSightingTime = false;
     MatchFlow &f = start(config);
     std::optional<CertificateRequest> certificate;
-    QObject::connect(&f, &MatchFlow::certificateRequested, [&](const CertificateRequest &r) { certificate = r; });
+    QObject::connect(f.end(), &MatchEnd::certificateRequested, [&](const CertificateRequest &r) { certificate = r; });
     for (int i = 0; i < 40; ++i)
         fire(hit(9.0));
-    ASSERT_EQ(f.currentPhase(), MatchPhase::complete);
+    ASSERT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
     EXPECT_EQ(store.completed, QStringList{f.sessionId() + QStringLiteral(" practice 360")});
 
-    clock->advance(MatchFlow::kCertificateDelayMs - 1);
+    clock->advance(MatchEnd::kCertificateDelayMs - 1);
     EXPECT_FALSE(certificate);
     clock->advance(1);
     ASSERT_TRUE(certificate);
     EXPECT_EQ(certificate->scoreText, QStringLiteral("360.0/436.0"));
     EXPECT_EQ(certificate->modeLabel, QStringLiteral("40 Shot Match"));
     EXPECT_EQ(certificate->shooterName, QStringLiteral("Shooter"));
-    EXPECT_FALSE(f.showMatchCompleteView());
+    EXPECT_FALSE(f.end()->showMatchCompleteView());
 }
 
 TEST_F(MatchFlowTest, PracticeGrowsSeriesAndRefusesTheShotBeyondItsTotal)
@@ -193,18 +193,18 @@ TEST_F(MatchFlowTest, PracticeGrowsSeriesAndRefusesTheShotBeyondItsTotal)
     MatchConfig config = configFor(MatchMode::practice);
     config.totalShots = 75;
     MatchFlow &f = start(config);
-    ASSERT_EQ(f.seriesCount(), 6);
+    ASSERT_EQ(f.book()->seriesCount(), 6);
     for (int i = 0; i < 75; ++i)
         fire(hit(8.0));
-    EXPECT_EQ(f.seriesCount(), 8);
-    EXPECT_EQ(f.series()[7].shots.size(), 5);
-    EXPECT_NE(f.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.book()->seriesCount(), 8);
+    EXPECT_EQ(f.book()->series()[7].shots.size(), 5);
+    EXPECT_NE(f.clock()->currentPhase(), MatchPhase::complete);
 
     fire(hit(8.0));
     EXPECT_TRUE(messages.contains(QStringLiteral("Match complete - no more shots will be counted")));
     EXPECT_TRUE(messages.contains(QStringLiteral("Shot ignored - maximum shot count reached (75)")));
-    EXPECT_EQ(f.matchShotsFired(), 75);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.book()->matchShotsFired(), 75);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
 }
 
 TEST_F(MatchFlowTest, PracticeLimitIsRule8AndCompletesTheMatch)
@@ -214,12 +214,12 @@ TEST_F(MatchFlowTest, PracticeLimitIsRule8AndCompletesTheMatch)
     MatchFlow &f = start(config);
     for (int i = 0; i < 3; ++i)
         fire(hit(8.0));
-    f.setCurrentPhase(MatchPhase::match); // as if the completion had not happened yet
+    f.clock()->setCurrentPhase(MatchPhase::match); // as if the completion had not happened yet
     messages.clear();
     fire(hit(8.0));
     EXPECT_EQ(messages.first(), QStringLiteral("Shot ignored - maximum shot count reached (3)"));
-    EXPECT_EQ(f.matchShotsFired(), 3);
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.book()->matchShotsFired(), 3);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
 }
 
 TEST_F(MatchFlowTest, RapidFireSeriesHoldFiveShots)
@@ -229,45 +229,45 @@ TEST_F(MatchFlowTest, RapidFireSeriesHoldFiveShots)
     MatchFlow &f = start(config);
     for (int i = 0; i < 6; ++i)
         fire(hit(9.0));
-    EXPECT_EQ(f.series()[0].shots.size(), 5);
-    EXPECT_EQ(f.series()[1].shots.size(), 1);
+    EXPECT_EQ(f.book()->series()[0].shots.size(), 5);
+    EXPECT_EQ(f.book()->series()[1].shots.size(), 1);
 }
 
 TEST_F(MatchFlowTest, A25mHitIsTypedByItsSeriesAndPassesTheClocksStopPause)
 {
     MatchFlow &f = start(configFor(MatchMode::match60, EventType::standardPistol25m));
-    f.changePhase(MatchPhase::sighting);
+    f.clock()->changePhase(MatchPhase::sighting);
     fire(hit(9.0), {.sightingSeries25m = false});
     fire(hit(8.0), {.sightingSeries25m = true});
     fire(hit(7.0)); // any other shot follows the clock
-    EXPECT_EQ(f.series()[0].shots.size(), 1) << "a match series' hit in the clock's sighting time";
-    EXPECT_EQ(f.series()[0].sightingShots.size(), 2);
+    EXPECT_EQ(f.book()->series()[0].shots.size(), 1) << "a match series' hit in the clock's sighting time";
+    EXPECT_EQ(f.book()->series()[0].sightingShots.size(), 2);
 
-    f.setStopBreak(true);
+    f.clock()->setStopBreak(true);
     fire(hit(10.0));
     EXPECT_TRUE(messages.contains(QStringLiteral("Shot ignored - STOP command in effect")));
     fire(hit(10.0), {.sightingSeries25m = false});
-    EXPECT_EQ(f.matchShotsFired(), 2) << "the target's series is timed by its lights, not the clock";
+    EXPECT_EQ(f.book()->matchShotsFired(), 2) << "the target's series is timed by its lights, not the clock";
 }
 
 TEST_F(MatchFlowTest, AShortSeriesHandsTheNextShotToTheSeriesAsked)
 {
     MatchFlow &f = start(configFor(MatchMode::match60, EventType::standardPistol25m));
-    f.changePhase(MatchPhase::match);
+    f.clock()->changePhase(MatchPhase::match);
     for (int i = 0; i < 3; ++i)
         fire(hit(9.0));
-    f.startSeriesAtNextShot(1);
-    EXPECT_EQ(f.currentSeriesIndex(), 0) << "the screen stays until the next shot";
+    f.book()->startSeriesAtNextShot(1);
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 0) << "the screen stays until the next shot";
     fire(hit(9.5));
-    EXPECT_EQ(f.currentSeriesIndex(), 1);
-    EXPECT_EQ(f.series()[1].shots.size(), 1);
-    f.startSeriesAtNextShot(1); // at or before the current one: nothing
+    EXPECT_EQ(f.book()->currentSeriesIndex(), 1);
+    EXPECT_EQ(f.book()->series()[1].shots.size(), 1);
+    f.book()->startSeriesAtNextShot(1); // at or before the current one: nothing
     fire(hit(9.5));
-    EXPECT_EQ(f.series()[1].shots.size(), 2);
-    f.startSeriesAtNextShot(8); // beyond the series there are: added up to it
+    EXPECT_EQ(f.book()->series()[1].shots.size(), 2);
+    f.book()->startSeriesAtNextShot(8); // beyond the series there are: added up to it
     fire(hit(9.5));
-    ASSERT_GE(f.series().size(), 9);
-    EXPECT_EQ(f.series()[8].shots.size(), 1);
+    ASSERT_GE(f.book()->series().size(), 9);
+    EXPECT_EQ(f.book()->series()[8].shots.size(), 1);
 }
 
 TEST_F(MatchFlowTest, ATargetMissIsFiledAsAMissAndKeptOutOfTheGroup)
@@ -279,7 +279,7 @@ TEST_F(MatchFlowTest, ATargetMissIsFiledAsAMissAndKeptOutOfTheGroup)
     Shot miss = hit(0.0, 0.0, 5.0);
     miss.miss = true;
     fire(miss);
-    const QList<Shot> &shots = f.series()[0].shots;
+    const QList<Shot> &shots = f.book()->series()[0].shots;
     ASSERT_EQ(shots.size(), 3);
     EXPECT_TRUE(shots[2].miss);
     EXPECT_FALSE(shots[0].miss);
@@ -301,12 +301,12 @@ TEST_F(MatchFlowTest, AFinalsZeroShotPassesBreakAndLoadIntoItsSeriesAsAMissWitho
     fire(zero, {.finalsZeroShotSeries = 0});
     fire(hit(9.0)); // a target shot in the same moment is still dropped
 
-    const QList<Shot> &shots = f.series()[0].shots;
+    const QList<Shot> &shots = f.book()->series()[0].shots;
     ASSERT_EQ(shots.size(), 3);
     EXPECT_TRUE(shots[1].miss && shots[2].miss);
     EXPECT_EQ(shots[1].shotIndex, 1);
     EXPECT_EQ(final.shotsCompleted, 1) << "zero shots are not fired shots";
-    EXPECT_EQ(f.totalDecimalScore(), 10.1);
+    EXPECT_EQ(f.book()->totalDecimalScore(), 10.1);
     EXPECT_EQ(messages.last(), QStringLiteral("Shot ignored - break period active"));
     EXPECT_DOUBLE_EQ(GroupAnalysis::calculateMEC(shots, false).radius, 0.0) << "one hit, two misses";
 }
@@ -318,7 +318,7 @@ TEST_F(MatchFlowTest, ALateShotInAFinalScoresZeroWhileItsEventKeepsTheRealScore)
     f.setFinalsRules(&final);
     final.timeUp = true;
     fire(hit(10.3));
-    const Shot &filed = f.series()[0].shots.first();
+    const Shot &filed = f.book()->series()[0].shots.first();
     EXPECT_EQ(filed.decimalScore, 0.0);
     EXPECT_EQ(filed.score, 0);
     EXPECT_TRUE(messages.contains(QStringLiteral("Late shot - scored as zero")));
@@ -335,16 +335,16 @@ TEST_F(MatchFlowTest, AFinalsSightingShotGoesToSeriesZeroWhateverTheCurrentSerie
     final.sighting = true;
     final.load = true; // no drop rule applies during the final's sighting
     fire(hit(8.0));
-    EXPECT_EQ(f.series()[0].sightingShots.size(), 1);
+    EXPECT_EQ(f.book()->series()[0].sightingShots.size(), 1);
     EXPECT_EQ(final.shotsCompleted, 5);
 }
 
 TEST_F(MatchFlowTest, APausedClockResumesOnAShotWhileConnected)
 {
     MatchFlow &f = start(configFor(MatchMode::match60));
-    f.setPaused(true);
+    f.clock()->setPaused(true);
     fire(hit(9.0));
-    EXPECT_FALSE(f.isPaused());
+    EXPECT_FALSE(f.clock()->isPaused());
     EXPECT_TRUE(messages.contains(QStringLiteral("Timer automatically resumed - shot detected")));
 }
 
@@ -379,7 +379,7 @@ TEST_F(MatchFlowTest, AProgrammeCompletesOnceAfterItsLastShotOrByTheFallbackWith
         fire(hit(9.0));
     EXPECT_EQ(programmes.calls.size(), 11);
     EXPECT_EQ(programmes.calls.last(), QStringLiteral("complete")) << "after the last shot's own hook";
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(programmes.calls.count(QStringLiteral("complete")), 1);
 
     // A match that ends without a shot (the clock ran out) completes by the fallback.
@@ -388,6 +388,6 @@ TEST_F(MatchFlowTest, AProgrammeCompletesOnceAfterItsLastShotOrByTheFallbackWith
     g.setProgramme(std::make_unique<CountingProgramme>(programmes));
     runTask(g.handleMatchComplete());
     EXPECT_TRUE(programmes.calls.isEmpty());
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(programmes.calls, QStringList{QStringLiteral("complete")});
 }

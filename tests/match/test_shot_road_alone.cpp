@@ -127,8 +127,7 @@ public:
         matchClock->beginMatch();
         end = std::make_unique<MatchEnd>(config, store, nullptr, [] { return MatchEnd::FinalScore{}; });
         end->setProgramme(&programme);
-        road = std::make_unique<ShotRoad>(config, *book, *matchClock, *end,
-                                          ShotRoad::Services{&link, &display, &FocusSource::none(), nullptr});
+        road = std::make_unique<ShotRoad>(config, *book, *matchClock, *end, link, display, nullptr);
         road->setSessionId(QStringLiteral("s1"));
         road->setProgramme(&programme);
         road->addShotGate(&gate);
@@ -144,7 +143,7 @@ public:
         return *r;
     }
 
-    void take(const Shot &shot, ShotSource source = {}) { runTask(road->take(shot, source)); }
+    void take(const Shot &shot, ShotSource source = {}) { runTask(road->handleShot(shot, source)); }
 
     void resetFinal()
     {

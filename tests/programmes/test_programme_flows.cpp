@@ -90,7 +90,7 @@ protected:
     void fire(double x, double y, double decimal)
     {
         Shot shot = hit(decimal, x, y);
-        runTask(state->matchFlow()->handleShot(shot));
+        runTask(state->matchFlow()->road()->handleShot(shot));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
     }
     // Lets the next virtual shot of the playback come and waits until it is filed and its time
@@ -98,10 +98,10 @@ protected:
     void playVirtualShot()
     {
         MatchFlow &flow = *state->matchFlow();
-        const int filed = flow.matchShotsFired();
-        const int before = flow.remainingTime();
+        const int filed = flow.book()->matchShotsFired();
+        const int before = flow.clock()->remainingTime();
         advanceAfterWork(clock.clock(), CatchMeProgramme::kVirtualShotIntervalMs);
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == filed + 1 && flow.remainingTime() < before; }));
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == filed + 1 && flow.clock()->remainingTime() < before; }));
     }
     // "Back to Academy" by the keyboard (Enter or Escape) once the dialog is open (its button has
     // the focus from the end of its enter transition); the dialog closes.
@@ -145,7 +145,7 @@ protected:
                   valueName(type));
         const CertificateSession &session = earned.session;
         EXPECT_EQ(session.series.size(), 6);
-        EXPECT_EQ(session.integerTotal, double(state->matchFlow()->totalScore()));
+        EXPECT_EQ(session.integerTotal, double(state->matchFlow()->book()->totalScore()));
         EXPECT_EQ(session.matchStartTime, start);
         EXPECT_EQ(session.durationSeconds, start.secsTo(Clock::instance().now()));
         EXPECT_TRUE(session.player && session.player->id == QStringLiteral("p1"));
@@ -204,7 +204,7 @@ TEST_F(ProgrammeFlowTest, ATXSpreadBreachIsOneLossAndOneDialog)
 
         for (int i = 17; i < 60; ++i)
             fire(40.0, 40.0, 5.0);
-        EXPECT_EQ(s.matchFlow()->currentPhase(), MatchPhase::complete);
+        EXPECT_EQ(s.matchFlow()->clock()->currentPhase(), MatchPhase::complete);
         EXPECT_EQ(spread->session()->totalShots, 17);
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(spread->progress()->totalLosses, 1);
@@ -236,7 +236,7 @@ TEST_F(ProgrammeFlowTest, SixtyCleanTXSpreadShotsWinAndAdvance)
         for (int i = 0; i < 60; ++i)
             fire(i % 5, 0.0, 10.0);
         ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
-        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView());
+        EXPECT_FALSE(s.matchFlow()->end()->showMatchCompleteView());
         const auto &dialog = result().content();
         EXPECT_EQ(dialog.title, QStringLiteral("LEVEL COMPLETE!"));
         EXPECT_EQ(dialog.rows.at(0).text, QStringLiteral("All 6 series stayed under 60mm spread!"));
@@ -278,12 +278,12 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
         show(QSize(1280, 800));
         QSignalSpy results(s.programme(), &ProgrammeModes::resultReady);
         s.matchFlow()->skipPhase();
-        const QDateTime start = s.matchFlow()->matchStartTime();
+        const QDateTime start = s.matchFlow()->clock()->matchStartTime();
         advanceAfterWork(clock.clock(), 300000);
         for (int i = 0; i < 60; ++i)
             fire(i % 2 ? 1.0 : 0.0, 0.0, 10.5);
         ASSERT_TRUE(waitUntil([&] { return spread->progress()->currentStreak == c.streakBefore + 1; }));
-        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView());
+        EXPECT_FALSE(s.matchFlow()->end()->showMatchCompleteView());
         if (!c.olympic) {
             ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
             EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
@@ -358,16 +358,16 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
         QSignalSpy results(s.programme(), &ProgrammeModes::resultReady);
         MatchFlow &flow = *s.matchFlow();
         flow.skipPhase();
-        const QDateTime start = flow.matchStartTime();
+        const QDateTime start = flow.clock()->matchStartTime();
         advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         for (int i = 0; i < virtualShots; ++i)
             playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return covers().awaitingStart(); }));
         covers().startChallenge();
-        while (flow.currentPhase() != MatchPhase::complete)
+        while (flow.clock()->currentPhase() != MatchPhase::complete)
             fire(0.0, 0.0, 10.9);
         ASSERT_TRUE(waitUntil([&] { return chase->progress()->currentStreak == c.streakBefore + 1; }));
-        EXPECT_FALSE(flow.showMatchCompleteView());
+        EXPECT_FALSE(flow.end()->showMatchCompleteView());
         if (!c.olympic) {
             ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
             EXPECT_EQ(result().content().title, QStringLiteral("CHAMPION WIN!"));
@@ -411,7 +411,7 @@ TEST_F(ProgrammeFlowTest, AnUnreadableTXSpreadProgressOpensNoAttemptAndStaysAsSt
     advanceAfterWork(clock.clock(), 4000);
     s.matchFlow()->skipPhase();
     fire(0.0, 0.0, 10.0);
-    EXPECT_EQ(s.matchFlow()->matchShotsFired(), 1);
+    EXPECT_EQ(s.matchFlow()->book()->matchShotsFired(), 1);
     EXPECT_FALSE(spread->session());
     EXPECT_EQ(s.header()->scoreLine(), QStringLiteral("0.0 / 0mm")) << "no attempt, no limit";
     EXPECT_EQ(scalar(row), before);
@@ -432,17 +432,17 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         show(size);
         MatchFlow &flow = *s.matchFlow();
         flow.skipPhase();
-        const int startTime = flow.remainingTime();
-        EXPECT_TRUE(flow.isPaused());
+        const int startTime = flow.clock()->remainingTime();
+        EXPECT_TRUE(flow.clock()->isPaused());
         // A target shot in the 2 seconds before the playback is not the shooter's.
         fire(1.0, 1.0, 10.0);
-        EXPECT_EQ(flow.matchShotsFired(), 0);
+        EXPECT_EQ(flow.book()->matchShotsFired(), 0);
         advanceAfterWork(clock.clock(), CatchMeProgramme::kPlaybackDelayMs);
         ASSERT_TRUE(covers().playing());
         playVirtualShot();
-        ASSERT_EQ(flow.matchShotsFired(), 1);
-        EXPECT_LE(flow.remainingTime(), startTime - 50);
-        EXPECT_GE(flow.remainingTime(), startTime - 70);
+        ASSERT_EQ(flow.book()->matchShotsFired(), 1);
+        EXPECT_LE(flow.clock()->remainingTime(), startTime - 50);
+        EXPECT_GE(flow.clock()->remainingTime(), startTime - 70);
         EXPECT_TRUE(waitUntil([&] { return item("catchMePlaybackOverlay")->isVisible(); }));
         EXPECT_EQ(item("playbackShotText")->property("text").toString(), QStringLiteral("Shot 2 of %1").arg(virtualShots))
             << "the shot being played";
@@ -450,15 +450,15 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         EXPECT_TRUE(item("catchMeTracker")->isVisible());
         // The target in the header's caption, in the score form shown.
         const CatchMeSession &attempt = *chase->session();
-        EXPECT_EQ(s.header()->scoreCaption(), CatchMeTexts::targetCaption(attempt.targetScore, s.matchFlow()->showDecimalScores()));
+        EXPECT_EQ(s.header()->scoreCaption(), CatchMeTexts::targetCaption(attempt.targetScore, s.matchFlow()->book()->showDecimalScores()));
         EXPECT_EQ(s.header()->captionTone(), ScoringHeader::Tone::Warning);
         screenshot(QStringLiteral("catchme-live-playback-%1").arg(sizeName(size)));
         fire(1.0, 1.0, 10.0); // during the playback: dropped
         for (int i = 1; i < virtualShots; ++i)
             playVirtualShot();
         ASSERT_TRUE(waitUntil([&] { return covers().awaitingStart(); }));
-        EXPECT_EQ(flow.matchShotsFired(), virtualShots);
-        EXPECT_TRUE(flow.isPaused());
+        EXPECT_EQ(flow.book()->matchShotsFired(), virtualShots);
+        EXPECT_TRUE(flow.clock()->isPaused());
         ASSERT_TRUE(waitUntil([&] { return item("catchMeChallengeSetOverlay")->isVisible(); }));
         EXPECT_FALSE(item("catchMePlaybackOverlay")->isVisible());
         EXPECT_EQ(item("challengeScoreText")->property("text").toString(),
@@ -468,21 +468,21 @@ TEST_F(ProgrammeFlowTest, ARedizIdChaseFromThePlaybackToTheWinDialog)
         screenshot(QStringLiteral("catchme-live-challenge-%1").arg(sizeName(size)));
         click(item("challengeStartButton"));
         EXPECT_FALSE(item("catchMeChallengeSetOverlay")->isVisible());
-        EXPECT_FALSE(flow.isPaused());
+        EXPECT_FALSE(flow.clock()->isPaused());
         EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(60 - virtualShots)));
         AppLogger::waitForPendingWrites();
         EXPECT_TRUE(readTextFile(AppLogger::appLogPath()).contains(QStringLiteral("Shooter started — Challenge accepted, timer resumed")));
 
         // Tens until the shooter's total passes the target, before the match's end.
-        while (s.header()->captionTone() != ScoringHeader::Tone::Good && flow.matchShotsFired() < 59)
+        while (s.header()->captionTone() != ScoringHeader::Tone::Good && flow.book()->matchShotsFired() < 59)
             fire(1.0, 1.0, 10.0);
-        ASSERT_LT(flow.matchShotsFired(), 60);
+        ASSERT_LT(flow.book()->matchShotsFired(), 60);
         EXPECT_TRUE(waitUntil([&] { return item("catchMeTrackerMiddle")->property("text").toString() == QStringLiteral("TARGET REACHED!"); }))
             << item("catchMeTrackerMiddle")->property("text").toString().toStdString();
         screenshot(QStringLiteral("catchme-tracker-%1").arg(sizeName(size)));
-        while (flow.currentPhase() != MatchPhase::complete)
+        while (flow.clock()->currentPhase() != MatchPhase::complete)
             fire(1.0, 1.0, 10.0);
-        EXPECT_EQ(flow.matchShotsFired(), 60);
+        EXPECT_EQ(flow.book()->matchShotsFired(), 60);
         ASSERT_TRUE(waitUntil([&] { return result().shown(); }));
         EXPECT_EQ(result().content().title, QStringLiteral("LEVEL COMPLETE!"));
         EXPECT_EQ(result().content().rows.at(3).text, QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500"));
@@ -518,13 +518,13 @@ TEST_F(ProgrammeFlowTest, RedizIdEliminationComesAtTheFirstCertainShotAndAFailed
         exec(QStringLiteral("CREATE TRIGGER fail_attempt BEFORE UPDATE ON catch_me_sessions "
                             "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
         fire(40.0, 40.0, 0.0);
-        EXPECT_EQ(flow.currentPhase(), MatchPhase::match);
+        EXPECT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
         EXPECT_TRUE(s.messageLog()->messages().contains(QStringLiteral("Rediz Id: this shot could not be counted")));
         EXPECT_EQ(chase->session()->shooterShots, 0);
         exec(QStringLiteral("DROP TRIGGER fail_attempt"));
 
         const double deficit = chase->session()->targetScore - chase->session()->virtualTotalAll();
-        while (flow.currentPhase() != MatchPhase::complete) {
+        while (flow.clock()->currentPhase() != MatchPhase::complete) {
             // Before each shot the target is still within reach of tens.
             ASSERT_TRUE(chase->session());
             ASSERT_LE(deficit, 10.0 * (60 - chase->session()->totalShots));

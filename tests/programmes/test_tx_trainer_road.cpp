@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipPhaseButton")) != nullptr; }));
         ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
         press(window, Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] { return state->matchFlow()->currentPhase() == MatchPhase::match; }));
+        ASSERT_TRUE(waitUntil([&] { return state->matchFlow()->clock()->currentPhase() == MatchPhase::match; }));
         // The badge under the player's name: a new shooter's beginner chip at 0/1.
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStatusBadge")) != nullptr; }));
         EXPECT_EQ(findShown(window, QStringLiteral("txTrainerStageText"))->property("text").toString(), QStringLiteral("BEGINNER"));
@@ -123,9 +123,9 @@ protected:
     void fire(QPointF at)
     {
         MatchFlow &flow = *state->matchFlow();
-        const int before = flow.matchShotsFired();
+        const int before = flow.book()->matchShotsFired();
         target.sendShot(at.x(), at.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "match shot " << before + 1;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == before + 1; })) << "match shot " << before + 1;
     }
 
     // The colour of the disc drawn for shot `shot` of the first series on the score sheet.
@@ -232,7 +232,7 @@ TEST_F(TXTrainerRoadTest, TheBackRequestDeletesASighterSessionAndSavesAMatch)
     const QString sighterSession = state->matchFlow()->sessionId();
     const auto sightingShots = [&] {
         int count = 0;
-        for (const Series &series : state->matchFlow()->series())
+        for (const Series &series : state->matchFlow()->book()->series())
             count += int(series.sightingShots.size());
         return count;
     };
@@ -240,7 +240,7 @@ TEST_F(TXTrainerRoadTest, TheBackRequestDeletesASighterSessionAndSavesAMatch)
     target.sendShot(FakeShotSeries::matchShot(0).x(), FakeShotSeries::matchShot(0).y());
     ASSERT_TRUE(waitUntil([&] { return sightingShots() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return stored(sighterSession).has_value(); }));
-    ASSERT_EQ(state->matchFlow()->matchShotsFired(), 0);
+    ASSERT_EQ(state->matchFlow()->book()->matchShotsFired(), 0);
 
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")); }));

@@ -90,7 +90,7 @@ protected:
         link.setPort(target.port());
         runTask(link.connectToTarget(TargetType::airRifle, EventType::airRifle10m));
         ASSERT_TRUE(link.isConnected());
-        flow().setCurrentPhase(MatchPhase::match);
+        flow().clock()->setCurrentPhase(MatchPhase::match);
         if (settled) {
             ASSERT_TRUE(waitUntil([&] { return programmeState() && !programmeState()->opening(); }));
         }
@@ -104,11 +104,11 @@ protected:
     void fire(int count, double x = kCentre)
     {
         for (int i = 0; i < count; ++i) {
-            const int before = flow().matchShotsFired();
+            const int before = flow().book()->matchShotsFired();
             target.sendShot(x, 0.0);
-            ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == before + 1; })) << "shot " << before + 1;
+            ASSERT_TRUE(waitUntil([&] { return flow().book()->matchShotsFired() == before + 1; })) << "shot " << before + 1;
         }
-        ASSERT_TRUE(waitUntil([&] { return attemptRow(QStringLiteral("totalShots")).toInt() >= flow().matchShotsFired() || result().shown(); }));
+        ASSERT_TRUE(waitUntil([&] { return attemptRow(QStringLiteral("totalShots")).toInt() >= flow().book()->matchShotsFired() || result().shown(); }));
     }
 
     QVariant attemptRow(const QString &column)
@@ -151,7 +151,7 @@ protected:
     // (a silent target is reported lost, and a lost link stops the match clock).
     void runOutTheClock()
     {
-        while (flow().remainingTime() > 0) {
+        while (flow().clock()->remainingTime() > 0) {
             target.send(FakeTarget::keepAliveMessage());
             handleEvents(); // the link reads it
             ASSERT_TRUE(state->linkSupervision()->isConnected());
@@ -217,9 +217,9 @@ TEST_F(TXTrainerScenarioTest, AFailedShotIsOneLossWhateverFollows)
     EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
     EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #5 failed to meet Beginner requirement"));
     fire(55);
-    ASSERT_EQ(flow().currentPhase(), MatchPhase::complete);
+    ASSERT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
     advanceAfterWork(clock.clock(), 1000);
-    ASSERT_TRUE(waitUntil([&] { return !flow().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow().saver().hasUnsavedChanges(); }));
     EXPECT_EQ(result().content().title, QStringLiteral("GAME OVER"));
     EXPECT_EQ(progress()->totalLosses, 1);
     EXPECT_EQ(progress()->totalSessions, 1);
@@ -270,11 +270,11 @@ TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPla
 
     open();
     QSignalSpy results(state->programme(), &ProgrammeModes::resultReady);
-    const QDateTime start = flow().matchStartTime();
+    const QDateTime start = flow().clock()->matchStartTime();
     fire(60);
     ASSERT_TRUE(waitUntil(clock.clock(), 20, [&] { return !results.isEmpty(); }));
     EXPECT_FALSE(result().shown()) << "no win dialog";
-    EXPECT_FALSE(flow().showMatchCompleteView());
+    EXPECT_FALSE(flow().end()->showMatchCompleteView());
     EXPECT_EQ(progress()->currentStreak, 10);
     const QVariant shown = results.at(0).at(0);
     ASSERT_TRUE(shown.canConvert<EarnedCertificate>());
@@ -283,7 +283,7 @@ TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPla
     EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
     EXPECT_EQ(certificates(), 1);
     EXPECT_EQ(earned.session.series.size(), 6);
-    EXPECT_EQ(earned.session.integerTotal, double(flow().totalScore()));
+    EXPECT_EQ(earned.session.integerTotal, double(flow().book()->totalScore()));
     EXPECT_EQ(earned.session.matchStartTime, start);
     ASSERT_TRUE(earned.session.player);
     EXPECT_EQ(earned.session.player->id, QStringLiteral("p1"));
@@ -307,7 +307,7 @@ TEST_F(TXTrainerScenarioTest, ShotsInQuickSuccessionAreJudgedInTheirOrder)
     target.sendShot(kCentre, 0.0);
     advanceAfterWork(clock.clock(), 5);
     target.sendShot(kWide, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return flow().book()->matchShotsFired() == 2; }));
     ASSERT_TRUE(resultShows());
     EXPECT_EQ(rowTexts().first(), QStringLiteral("Shot #2 failed to meet Beginner requirement"));
     EXPECT_EQ(attemptRow(QStringLiteral("totalShots")).toInt(), 2);
@@ -325,7 +325,7 @@ TEST_F(TXTrainerScenarioTest, AShotDuringTheStartIsJudgedOnceTheAttemptIsOpen)
     auto busy = DatabaseTestAccess(*database).run([held](SqliteDb &) { held->acquire(); });
     open(std::nullopt, false);
     target.sendShot(kCentre, 0.0);
-    ASSERT_TRUE(waitUntil([&] { return flow().matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return flow().book()->matchShotsFired() == 1; }));
     ASSERT_TRUE(programmeState()->opening()) << "the shot came before the attempt";
     EXPECT_FALSE(state->header()->badgeVisible());
     held->release();
@@ -344,7 +344,7 @@ TEST_F(TXTrainerScenarioTest, AResumedMatchContinuesItsOwnAttempt)
 {
     open();
     fire(31);
-    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().saver().hasUnsavedChanges(); }));
     const QString sessionId = flow().sessionId();
     state.reset();
     // A new process: a new registry, a new service.
@@ -355,7 +355,7 @@ TEST_F(TXTrainerScenarioTest, AResumedMatchContinuesItsOwnAttempt)
     ASSERT_TRUE(stored);
     open(stored);
     ASSERT_EQ(flow().sessionId(), sessionId);
-    ASSERT_EQ(flow().matchShotsFired(), 31);
+    ASSERT_EQ(flow().book()->matchShotsFired(), 31);
     fire(29);
     ASSERT_TRUE(resultShows());
     EXPECT_EQ(result().content().title, QStringLiteral("LEVEL COMPLETE!"));
@@ -397,8 +397,8 @@ TEST_F(TXTrainerScenarioTest, AFailedCompletionSwitchesTheMatchCompleteViewOff)
         fire(60, x);
         // The clock moves only while no database work is pending.
         ASSERT_TRUE(waitUntil(clock.clock(), 20, [&] { return !service->session() || result().shown(); }));
-        EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
-        EXPECT_FALSE(flow().showMatchCompleteView());
+        EXPECT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
+        EXPECT_FALSE(flow().end()->showMatchCompleteView());
         EXPECT_EQ(result().shown() ? result().content().title : QString(), QString::fromUtf8(c.title));
         state.reset();
     }
@@ -430,7 +430,7 @@ TEST_F(TXTrainerScenarioTest, AResumeWhoseProgressCannotBeReadTouchesNoOtherShoo
 {
     open();
     fire(3);
-    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow().saver().isSaving() && !flow().saver().hasUnsavedChanges(); }));
     const QString sessionId = flow().sessionId();
     state.reset();
 

@@ -18,6 +18,7 @@
 #include "platform/haptic_feedback.h"
 #include "platform/recording_speech_engine.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/stage_transition_25m.h"

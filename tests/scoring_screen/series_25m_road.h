@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "rules/stage_25m.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "wait.h"
 
 #include <QList>
@@ -37,22 +38,22 @@ inline ::testing::AssertionResult runSeries(VirtualClock &clock, const Events25m
         clock.advance(ms);
         return waitUntil(seen);
     };
-    if (!waitUntil([&] { return e.phase25m() == CompetitionPhase25m::ready; }))
+    if (!waitUntil([&] { return e.timer()->phase25m() == CompetitionPhase25m::ready; }))
         return ::testing::AssertionFailure() << "no READY";
-    if (!advanceUntil(1000, [&] { return e.phase25m() == CompetitionPhase25m::red; }))
+    if (!advanceUntil(1000, [&] { return e.timer()->phase25m() == CompetitionPhase25m::red; }))
         return ::testing::AssertionFailure() << "no RED";
-    if (!advanceUntil(7000, [&] { return e.phase25m() == CompetitionPhase25m::green; }))
+    if (!advanceUntil(7000, [&] { return e.timer()->phase25m() == CompetitionPhase25m::green; }))
         return ::testing::AssertionFailure() << "no GREEN";
     const qint64 greenMs = qint64(greenSeconds) * 1000;
     qint64 elapsed = 0;
     for (int i = 0; i < hitCount; ++i) {
         const qint64 at = greenMs * (i + 1) / (hitCount + 1);
-        const int shotsBefore = e.shots25m();
-        if (!advanceUntil(at - elapsed, [&] { return e.shots25m() == shotsBefore + 1; }))
+        const int shotsBefore = e.timer()->shots25m();
+        if (!advanceUntil(at - elapsed, [&] { return e.timer()->shots25m() == shotsBefore + 1; }))
             return ::testing::AssertionFailure() << "hit " << i << " never came";
         elapsed = at;
     }
-    if (!advanceUntil(greenMs - elapsed, [&] { return e.phase25m() != CompetitionPhase25m::green; }))
+    if (!advanceUntil(greenMs - elapsed, [&] { return e.timer()->phase25m() != CompetitionPhase25m::green; }))
         return ::testing::AssertionFailure() << "no COMPLETE";
     return ::testing::AssertionSuccess();
 }

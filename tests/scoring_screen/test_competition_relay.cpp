@@ -163,7 +163,7 @@ TEST_F(CompetitionRelayTest, TheControllersScriptDrivesTheLanesStateAndTheClock)
     relay(R"({"type":"SESSION_START","lane":3,"data":{}})");
     EXPECT_TRUE(relayState.state().isSessionActive());
     EXPECT_EQ(relayState.state().currentPhase(), QStringLiteral("SIGHTING"));
-    EXPECT_FALSE(flow.isPaused());
+    EXPECT_FALSE(flow.clock()->isPaused());
     relay(R"({"type":"PHASE_CHANGE","lane":0,"data":{}})");
     EXPECT_EQ(relayState.state().currentPhase(), QStringLiteral("MATCH"));
     EXPECT_TRUE(logged(QStringLiteral(">> Competition Phase Change: MATCH")));
@@ -171,27 +171,27 @@ TEST_F(CompetitionRelayTest, TheControllersScriptDrivesTheLanesStateAndTheClock)
     relay(R"({"type":"TIMER_PAUSE","lane":3,"msgId":"m7","data":{"elapsed":125}})");
     EXPECT_TRUE(relayState.state().isPaused());
     EXPECT_EQ(relayState.state().elapsedSeconds(), 125);
-    EXPECT_TRUE(flow.isPaused());
+    EXPECT_TRUE(flow.clock()->isPaused());
     EXPECT_TRUE(logged(QStringLiteral(">> Competition PAUSED at 125s")));
     relay(R"({"type":"TIMER_RESUME","lane":3,"data":{}})");
     EXPECT_FALSE(relayState.state().isPaused());
-    EXPECT_FALSE(flow.isPaused());
+    EXPECT_FALSE(flow.clock()->isPaused());
     EXPECT_TRUE(logged(QStringLiteral(">> Competition RESUMED")));
 
     relay(R"({"type":"STATE_RESPONSE","lane":3,"data":{"isSessionActive":true,"phase":"FINAL","isPaused":true,"elapsed":300}})");
     EXPECT_EQ(relayState.state().currentPhase(), QStringLiteral("FINAL"));
-    EXPECT_TRUE(flow.isPaused());
+    EXPECT_TRUE(flow.clock()->isPaused());
     relay(R"({"type":"STATE_RESPONSE","lane":3,"data":{}})");
     EXPECT_FALSE(relayState.state().isSessionActive());
     EXPECT_FALSE(relayState.state().isPaused());
     EXPECT_EQ(relayState.state().elapsedSeconds(), 0);
     EXPECT_EQ(relayState.state().currentPhase(), QStringLiteral("FINAL")) << "an answer without a phase keeps it";
-    EXPECT_FALSE(flow.isPaused());
+    EXPECT_FALSE(flow.clock()->isPaused());
 
     relay(R"({"type":"SESSION_STOP","lane":3,"data":{}})");
     EXPECT_FALSE(relayState.state().isSessionActive());
     EXPECT_FALSE(relayState.state().isPaused());
-    EXPECT_TRUE(flow.isPaused()) << "the session is over: the clock stops";
+    EXPECT_TRUE(flow.clock()->isPaused()) << "the session is over: the clock stops";
     EXPECT_TRUE(logged(QStringLiteral(">> Competition Session Ended — Reason: COMPLETED")));
 
     // The link lost: inactive, no requests, and relay messages are ignored until the next lock.
@@ -228,7 +228,7 @@ TEST_F(CompetitionRelayTest, MalformedRelayMessagesAreSkippedAndTheLinkStaysUp)
         SCOPED_TRACE(message.toStdString());
         relay(message);
         EXPECT_EQ(relayState.state(), before);
-        EXPECT_FALSE(s.matchFlow()->isPaused());
+        EXPECT_FALSE(s.matchFlow()->clock()->isPaused());
         EXPECT_TRUE(s.linkSupervision()->isConnected());
     }
 
@@ -246,7 +246,7 @@ TEST_F(CompetitionRelayTest, AnUnlockedTargetIsNoCompetitionAndAnUnlockEndsIt)
     ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->connectionHandler()->deviceInfo().has_value(); }));
     EXPECT_FALSE(relayState.state().isActive());
     relay(R"({"type":"TIMER_PAUSE","lane":0,"data":{"elapsed":5}})");
-    EXPECT_FALSE(s.matchFlow()->isPaused()) << "no competition: relay messages are ignored";
+    EXPECT_FALSE(s.matchFlow()->clock()->isPaused()) << "no competition: relay messages are ignored";
 
     // Locked, then unlocked: competition mode ends with its line.
     DeviceInfo locked = *s.linkSupervision()->connectionHandler()->deviceInfo();

@@ -17,34 +17,34 @@ TEST_F(Events25mTest, StateMessagesSetThePhaseAndTheTargetsCountsOnlyOnAChange)
     ASSERT_TRUE(e.is25mSession());
 
     deliver(R"({"STATE":"green","C":20})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::green) << "compared after upper-casing";
-    EXPECT_EQ(e.countdown25m(), 20);
-    EXPECT_TRUE(e.greenLight());
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::green) << "compared after upper-casing";
+    EXPECT_EQ(e.timer()->countdown25m(), 20);
+    EXPECT_TRUE(e.timer()->greenLight());
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("mediumImpact")}) << "the start cue";
 
     deliver(R"({"STATE":"GREEN","C":12.7})");
-    EXPECT_EQ(e.countdown25m(), 12) << "the whole part";
+    EXPECT_EQ(e.timer()->countdown25m(), 12) << "the whole part";
     EXPECT_EQ(haptics.calls().size(), 1) << "a repeated phase gives no second cue";
 
     deliver(R"({"STATE":"PAUSED"})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::idle);
-    EXPECT_EQ(e.phaseLabel(), "READY");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::idle);
+    EXPECT_EQ(e.timer()->phaseLabel(), "READY");
 
     deliver(R"({"STATE":"READY","STAGE":"300sec","SHOTS":4,"SIGHTING":true})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::ready);
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s);
-    EXPECT_EQ(e.shots25m(), 4);
-    EXPECT_TRUE(e.isSighting25m());
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::ready);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s);
+    EXPECT_EQ(e.timer()->shots25m(), 4);
+    EXPECT_TRUE(e.timer()->isSighting25m());
     deliver(R"({"STATE":null,"STAGE":"5SEC","SIGHTING":null})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::ready) << "a null STATE leaves the phase";
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s) << "a token outside the table leaves the stage";
-    EXPECT_FALSE(e.isSighting25m()) << "null counts as false";
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::ready) << "a null STATE leaves the phase";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s) << "a token outside the table leaves the stage";
+    EXPECT_FALSE(e.timer()->isSighting25m()) << "null counts as false";
 
     // Only STAGE, only COURSE, or "S" and "T" without coordinates: taken from the link, dropped here.
     deliver(R"({"COURSE":"RAPID"})");
     deliver(R"({"S":1,"x":0,"y":0,"T":1})");
-    EXPECT_EQ(match().matchShotsFired(), 0);
-    EXPECT_EQ(e.shots25m(), 4);
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
+    EXPECT_EQ(e.timer()->shots25m(), 4);
 }
 
 TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
@@ -65,11 +65,11 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
         feed25m(e, message);
     feed25m(e, QStringLiteral("{\"STATE\":"));
     feed25m(e, QStringLiteral("[\"STATE\"]"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::green) << "no series ended";
-    EXPECT_EQ(e.countdown25m(), 150);
-    EXPECT_EQ(e.series25m(), 2);
-    EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(match().matchShotsFired(), 0);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::green) << "no series ended";
+    EXPECT_EQ(e.timer()->countdown25m(), 150);
+    EXPECT_EQ(e.timer()->series25m(), 2);
+    EXPECT_EQ(e.timer()->shots25m(), 0);
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
     EXPECT_FALSE(spoken().contains(QStringLiteral("Attention")));
     EXPECT_TRUE(haptics.calls().size() == 1) << "only the green light's cue";
     const QString log = appLog();
@@ -79,43 +79,43 @@ TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
     // The link carries on: a good message after them is taken.
     deliver(R"({"STATE":"COMPLETE","SERIES":2})");
     EXPECT_TRUE(state->linkSupervision()->isConnected());
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-    EXPECT_EQ(e.series25m(), 3);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->series25m(), 3);
 }
 
 TEST_F(Events25mTest, HitsBecomeShotsOnTheDrawnFaceWithTheirTiming)
 {
     Events25m &e = open(MatchMode::practice, EventType::standardPistol25m);
     deliver(R"({"S":1,"X":10,"Y":-5,"T":3.2})");
-    ASSERT_EQ(match().matchShotsFired(), 1);
-    Shot shot = match().series()[0].shots[0];
+    ASSERT_EQ(match().book()->matchShotsFired(), 1);
+    Shot shot = match().book()->series()[0].shots[0];
     EXPECT_EQ(shot.x, 10.0);
     EXPECT_EQ(shot.y, -5.0) << "the 25 m hit's y is taken as it stands";
     EXPECT_EQ(shot.time, 3.2);
     EXPECT_FALSE(shot.t);
     EXPECT_DOUBLE_EQ(shot.decimalScore, FirmwareProtocol25m::calculateScore(10, -5));
-    EXPECT_EQ(e.shots25m(), 1);
+    EXPECT_EQ(e.timer()->shots25m(), 1);
 
     deliver(R"({"S":2,"X":0,"Y":0,"T":2})");
-    shot = match().series()[0].shots[1];
+    shot = match().book()->series()[0].shots[1];
     EXPECT_DOUBLE_EQ(shot.decimalScore, 10.9);
     EXPECT_EQ(shot.score, 10);
     EXPECT_TRUE(shot.isInnerTen);
     // Without "T" the link routes no hit here; the intake itself reads "time" then.
     feed25m(e, QStringLiteral(R"({"S":3,"X":16,"Y":0,"time":5.5})")); // d = 32: 10.6
-    ASSERT_EQ(match().matchShotsFired(), 3);
-    shot = match().series()[0].shots[2];
+    ASSERT_EQ(match().book()->matchShotsFired(), 3);
+    shot = match().book()->series()[0].shots[2];
     EXPECT_DOUBLE_EQ(shot.decimalScore, 10.6);
     EXPECT_TRUE(shot.isInnerTen);
     EXPECT_EQ(shot.time, 5.5) << "\"time\" when \"T\" is absent";
     deliver(R"({"S":4,"X":19,"Y":0,"T":1})"); // d = 38: 10.4
-    EXPECT_FALSE(match().series()[0].shots[3].isInnerTen);
+    EXPECT_FALSE(match().book()->series()[0].shots[3].isInnerTen);
 
     // A sighting series' hits are sighting shots.
     deliver(R"({"STATE":"READY","SIGHTING":true})");
     deliver(R"({"S":1,"X":30,"Y":0,"T":1})");
-    EXPECT_EQ(match().series()[0].sightingShots.size(), 1);
-    EXPECT_EQ(match().matchShotsFired(), 4);
+    EXPECT_EQ(match().book()->series()[0].sightingShots.size(), 1);
+    EXPECT_EQ(match().book()->matchShotsFired(), 4);
 }
 
 TEST_F(Events25mTest, RapidFireHitsCarryTheirTurningTargetAndScoreOnTheRapidFireFace)
@@ -123,13 +123,13 @@ TEST_F(Events25mTest, RapidFireHitsCarryTheirTurningTargetAndScoreOnTheRapidFire
     open(MatchMode::practice, EventType::rapidFire25m);
     deliver(R"({"S":2,"X":0,"Y":40,"shot":1,"T":4,"time":1.8})");
     deliver(R"({"S":3,"X":0,"Y":40,"T":4})");
-    ASSERT_EQ(match().matchShotsFired(), 2);
-    const Shot withTarget = match().series()[0].shots[0];
+    ASSERT_EQ(match().book()->matchShotsFired(), 2);
+    const Shot withTarget = match().book()->series()[0].shots[0];
     EXPECT_EQ(withTarget.t, 4);
     EXPECT_EQ(withTarget.time, 1.8);
     // 40 mm from the centre: 10.3 on the rapid-fire face that is drawn (9.3 on the precision face).
     EXPECT_DOUBLE_EQ(withTarget.decimalScore, 10.3);
-    const Shot withoutForm = match().series()[0].shots[1];
+    const Shot withoutForm = match().book()->series()[0].shots[1];
     EXPECT_FALSE(withoutForm.t);
     EXPECT_EQ(withoutForm.time, 4.0);
     EXPECT_DOUBLE_EQ(withoutForm.decimalScore, 10.3);
@@ -154,8 +154,8 @@ TEST_F(Events25mTest, EachHitIsScoredOnTheFaceDrawnForItsEventAndStage)
         Events25m &e = open(MatchMode::practice, c.event, false);
         feed25m(e, QStringLiteral(R"({"STATE":"READY","STAGE":"%1"})").arg(QLatin1String(c.stage)));
         feed25m(e, QStringLiteral(R"({"S":1,"X":40,"Y":0,"T":1})"));
-        ASSERT_EQ(match().matchShotsFired(), 1);
-        EXPECT_DOUBLE_EQ(match().series()[0].shots[0].decimalScore, c.score);
+        ASSERT_EQ(match().book()->matchShotsFired(), 1);
+        EXPECT_DOUBLE_EQ(match().book()->series()[0].shots[0].decimalScore, c.score);
         state.reset();
     }
 }
@@ -164,10 +164,10 @@ TEST_F(Events25mTest, OtherSessionsKeepTheConstructionValuesAndIgnore25mMessages
 {
     Events25m &e = open(MatchMode::match60, EventType::airPistol10m, false);
     EXPECT_FALSE(e.is25mSession());
-    EXPECT_FALSE(e.matchMode25m());
-    EXPECT_EQ(e.stage25m(), StageType25m::precision150s);
+    EXPECT_FALSE(e.course().matchMode25m());
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision150s);
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::idle);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::idle);
 }
 
 // --- EVENT command ------------------------------------------------------------------------------
@@ -200,8 +200,8 @@ TEST_F(Events25mTest, TheEventCommandFollowsEachConnectionTwoSecondsLater)
 TEST_F(Events25mTest, AMatch40IsTheThirtyShotFormatAndFreeSeriesSendNoEventCommand)
 {
     Events25m &e = open(MatchMode::match40, EventType::standardPistol25m);
-    EXPECT_EQ(e.matchMode25m(), MatchMode25mStandard::match30);
-    EXPECT_EQ(e.getTotalSeriesFor25mMatch(), 6);
+    EXPECT_EQ(e.course().matchMode25m(), MatchMode25mStandard::match30);
+    EXPECT_EQ(e.course().getTotalSeriesFor25mMatch(), 6);
     clock->advance(Events25m::kEventCommandDelayMs);
     EXPECT_EQ(commands25m(), QStringList{R"({"EVENT":"STANDARD_25M","MODE":"MATCH30"})"});
     state.reset();
@@ -221,7 +221,7 @@ TEST_F(Events25mTest, AMatch40IsTheThirtyShotFormatAndFreeSeriesSendNoEventComma
 TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen)
 {
     Events25m &e = open(MatchMode::practice, EventType::sportsPistol25m);
-    EXPECT_EQ(e.startButtonText(), "SIGHT");
+    EXPECT_EQ(e.timer()->startButtonText(), "SIGHT");
     e.start25mSeries();
     StartDialog25m &dialog = *e.startDialog();
     ASSERT_TRUE(dialog.isVisible());
@@ -250,13 +250,13 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_TRUE(dialog.stageRows()[1].toMap()[QStringLiteral("selected")].toBool())
         << "a stage row stays selected while custom is the timing";
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
-    ASSERT_EQ(e.series25m(), 2);
+    ASSERT_EQ(e.timer()->series25m(), 2);
     dialog.start();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(commands25m(), QStringList{R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":45,"MODE":"SERIES"})"});
-    EXPECT_TRUE(e.customSeries25m());
-    EXPECT_EQ(e.stage25m(), StageType25m::precision240s) << "custom timing leaves the stage";
-    EXPECT_EQ(match().getShotsPerSeries(), 3);
+    EXPECT_TRUE(e.course().timing().customSeries);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::precision240s) << "custom timing leaves the stage";
+    EXPECT_EQ(match().book()->shotsPerSeries(), 3);
 
     // A sighting with custom timing goes for the stage's own time.
     e.start25mSighting();
@@ -265,16 +265,16 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(dialog.hint(), "Get ready. Press START when prepared.");
     dialog.start();
     EXPECT_EQ(commands25m().last(), R"({"START_SIGHTING":true,"TIME":240,"RED_TIME":7})") << "no LOAD in practice";
-    EXPECT_TRUE(e.isSighting25m());
+    EXPECT_TRUE(e.timer()->isSighting25m());
 
     // The rapid stage, timed: CYCLE.
     e.start25mSeries();
     dialog.selectStage(int(StageType25m::rapid3s));
     dialog.start();
     EXPECT_EQ(commands25m().last(), R"({"START_SERIES":true,"SERIES_NUM":2,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})");
-    EXPECT_FALSE(e.isSighting25m());
-    EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(match().getShotsPerSeries(), 5);
+    EXPECT_FALSE(e.timer()->isSighting25m());
+    EXPECT_EQ(e.timer()->shots25m(), 0);
+    EXPECT_EQ(match().book()->shotsPerSeries(), 5);
 
     // Free: nothing is sent, the series begins on screen all the same.
     const int sent = int(commands25m().size());
@@ -284,9 +284,9 @@ TEST_F(Events25mTest, APracticeDialogOffersTheEventsTimingsAndStartsWhatIsChosen
     EXPECT_EQ(dialog.startLabel(), "START FREE");
     dialog.start();
     EXPECT_EQ(commands25m().size(), sent);
-    EXPECT_TRUE(e.freeSeries25m());
-    EXPECT_FALSE(e.isSighting25m());
-    EXPECT_EQ(e.shots25m(), 0);
+    EXPECT_TRUE(e.course().timing().freeSeries);
+    EXPECT_FALSE(e.timer()->isSighting25m());
+    EXPECT_EQ(e.timer()->shots25m(), 0);
 }
 
 TEST_F(Events25mTest, CancelLeavesTheChoicesAndTheStepperStaysWithinOneToTen)
@@ -305,8 +305,8 @@ TEST_F(Events25mTest, CancelLeavesTheChoicesAndTheStepperStaysWithinOneToTen)
     EXPECT_FALSE(dialog.canDecrementShots());
     dialog.cancel();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_FALSE(e.customSeries25m());
-    EXPECT_EQ(e.customSeriesShots(), 5);
+    EXPECT_FALSE(e.course().timing().customSeries);
+    EXPECT_EQ(e.course().timing().customShots, 5);
     e.start25mSeries();
     EXPECT_FALSE(dialog.customSelected()) << "the dialog opens with the session's choices";
     EXPECT_EQ(dialog.shots(), 5);
@@ -333,7 +333,7 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
 
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"IDLE","SERIES":5,"STAGE":"20SEC"})"));
-    EXPECT_EQ(e.startButtonText(), "S5");
+    EXPECT_EQ(e.timer()->startButtonText(), "S5");
     e.startPressed();
     StartDialog25m &dialog = *e.startDialog();
     EXPECT_FALSE(dialog.choiceForm());
@@ -344,7 +344,7 @@ TEST_F(Events25mTest, RapidFireOffersOnlyItsThreeStagesAndMatchesOnlySummarise)
     EXPECT_EQ(dialog.startLabel(), "START S5");
     dialog.selectFree(); // not offered in this form; START applies nothing
     dialog.start();
-    EXPECT_FALSE(e.freeSeries25m());
+    EXPECT_FALSE(e.course().timing().freeSeries);
     EXPECT_EQ(commands25m().last(), R"({"START_SERIES":true,"SERIES_NUM":5,"RED_TIME":7,"GREEN_TIME":20,"MODE":"SERIES"})");
 }
 
@@ -357,14 +357,14 @@ TEST_F(Events25mTest, MatchSightingLoadsFirstAndStopSendsStopWithoutACue)
     EXPECT_EQ(commands25m(), (QStringList{R"({"LOAD":60})", R"({"START_SIGHTING":true,"TIME":240,"RED_TIME":7})"}));
 
     deliver(R"({"STATE":"GREEN","C":240})");
-    EXPECT_TRUE(e.stopButtonVisible());
-    EXPECT_FALSE(e.startButtonVisible());
+    EXPECT_TRUE(e.timer()->stopButtonVisible());
+    EXPECT_FALSE(e.timer()->startButtonVisible());
     haptics.clear();
     e.stop25m();
     EXPECT_EQ(commands25m().last(), R"({"STOP":true})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stopped);
-    EXPECT_EQ(e.phaseLabel(), "STOP");
-    EXPECT_FALSE(e.startButtonVisible()) << "the next series waits for the target's idle";
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stopped);
+    EXPECT_EQ(e.timer()->phaseLabel(), "STOP");
+    EXPECT_FALSE(e.timer()->startButtonVisible()) << "the next series waits for the target's idle";
     EXPECT_TRUE(haptics.calls().isEmpty());
 
     // With the link down the stop is refused by the link, and the screen shows it stopped anyway.
@@ -372,7 +372,7 @@ TEST_F(Events25mTest, MatchSightingLoadsFirstAndStopSendsStopWithoutACue)
     state->linkSupervision()->connectionHandler()->disconnectFromTarget();
     QCoreApplication::processEvents();
     e.stop25m();
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stopped);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stopped);
     EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral(">> ERROR: Cannot send command: Not connected")));
 }
 
@@ -393,8 +393,8 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
         }
         if (series < 6) {
             feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
-            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-            EXPECT_EQ(e.series25m(), series + 1);
+            EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+            EXPECT_EQ(e.timer()->series25m(), series + 1);
         }
     }
     haptics.clear();
@@ -406,10 +406,10 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 3; }));
     EXPECT_EQ(engine->spoken().mid(before, 3),
               (QStringList{stopText(), seriesTotalText(50.0), stageCompleteText(QStringLiteral("Precision (4 min)"), stageTotal)}));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
-    EXPECT_EQ(e.series25m(), 7);
-    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
-    EXPECT_EQ(e.startButtonText(), "S7");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete);
+    EXPECT_EQ(e.timer()->series25m(), 7);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
+    EXPECT_EQ(e.timer()->startButtonText(), "S7");
 
     StageTransition25m &transition = *e.stageTransition();
     ASSERT_TRUE(transition.isVisible());
@@ -431,8 +431,8 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     EXPECT_FALSE(transition.isVisible());
     // ...and a COMPLETE after a stage end is a change again: series 7 ends.
     deliver(R"({"STATE":"COMPLETE"})");
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-    EXPECT_EQ(e.series25m(), 8);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->series25m(), 8);
 }
 
 TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithoutACourseChange)
@@ -440,7 +440,7 @@ TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithout
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":4})"));
     EXPECT_EQ(commands25m(), QStringList{R"({"STAGE_CHANGE":"20SEC"})"});
-    EXPECT_EQ(e.stage25m(), StageType25m::timed20s);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::timed20s);
     EXPECT_EQ(e.stageTransition()->nextStageName(), "20 Seconds");
     EXPECT_EQ(e.stageTransition()->hint(), "You can take sighting shots before starting the next stage.");
     EXPECT_EQ(e.stageTransition()->stageScoreText(), "0.0");
@@ -452,20 +452,20 @@ TEST_F(Events25mTest, TheStandardPistolsPrecisionStageEndsAfterSeriesFourWithout
 TEST_F(Events25mTest, RapidFireChangesStageAfterEachPairOfSeriesWithoutACourseChange)
 {
     Events25m &e = open(MatchMode::match60, EventType::rapidFire25m);
-    ASSERT_EQ(e.stage25m(), StageType25m::rapidFire8s);
+    ASSERT_EQ(e.timer()->stage25m(), StageType25m::rapidFire8s);
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
     EXPECT_TRUE(commands25m().isEmpty());
     const std::pair<int, const char *> ends[] = {{2, "6SEC"}, {4, "4SEC"}, {6, "8SEC"}};
     for (const auto &[series, token] : ends) {
         feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":%1})").arg(series));
         feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":%1})").arg(series));
-        EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete) << series;
+        EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete) << series;
         EXPECT_EQ(commands25m().last(), QStringLiteral(R"({"STAGE_CHANGE":"%1"})").arg(QLatin1String(token)));
-        EXPECT_EQ(e.series25m(), series + 1);
+        EXPECT_EQ(e.timer()->series25m(), series + 1);
     }
     EXPECT_EQ(commands25m().size(), 3) << "no course change for rapid fire";
-    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire8s) << "the second course of 30 begins again at 8 s";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapidFire8s) << "the second course of 30 begins again at 8 s";
 }
 
 TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
@@ -474,13 +474,13 @@ TEST_F(Events25mTest, TheLastSeriesEndsTheMatchWithoutAStageChange)
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":6})"));
     for (int shot = 1; shot <= 5; ++shot)
         feed25m(e, QStringLiteral(R"({"S":%1,"X":0,"Y":0,"T":1})").arg(shot));
-    const double total = match().totalDecimalScore();
+    const double total = match().book()->totalDecimalScore();
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":6})"));
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    EXPECT_EQ(e.phaseLabel(), "END");
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    EXPECT_EQ(e.timer()->phaseLabel(), "END");
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.stageTransition()->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
     ASSERT_TRUE(waitUntil([&] { return spoken().contains(matchCompleteText(total)); }));
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] 25m match complete")));
 
@@ -495,8 +495,8 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     for (int series = 1; series <= 5; ++series) {
         feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
         feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
-        EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
-        EXPECT_EQ(e.series25m(), series + 1);
+        EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
+        EXPECT_EQ(e.timer()->series25m(), series + 1);
     }
     EXPECT_TRUE(commands25m().isEmpty());
     EXPECT_FALSE(e.stageTransition()->isVisible());
@@ -512,9 +512,9 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("heavyImpact")});
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 2; }));
     EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), seriesTotalText(0.0)}));
-    EXPECT_EQ(e.series25m(), 6);
-    EXPECT_EQ(e.startButtonText(), "S6");
-    EXPECT_EQ(match().matchShotsFired(), 0);
+    EXPECT_EQ(e.timer()->series25m(), 6);
+    EXPECT_EQ(e.timer()->startButtonText(), "S6");
+    EXPECT_EQ(match().book()->matchShotsFired(), 0);
 }
 
 // A target numbers a sighting series its own way (0, or nothing): the start button still offers
@@ -542,11 +542,11 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
             feed25m(e, QStringLiteral(R"({"STATE":"GREEN"})"));
             feed25m(e, QString::fromLatin1(c.complete));
         };
-        EXPECT_EQ(e.startButtonText(), "SIGHT");
+        EXPECT_EQ(e.timer()->startButtonText(), "SIGHT");
         e.startPressed();
         sighting();
-        EXPECT_EQ(e.series25m(), 1);
-        EXPECT_EQ(e.startButtonText(), "S1");
+        EXPECT_EQ(e.timer()->series25m(), 1);
+        EXPECT_EQ(e.timer()->startButtonText(), "S1");
         e.startPressed();
         EXPECT_EQ(e.startDialog()->title(), "Start Series 1");
 
@@ -559,8 +559,8 @@ TEST_F(Events25mTest, TheSeriesNumberATargetGivesASightingSeriesLeavesTheDueSeri
         ASSERT_TRUE(e.stageTransition()->isVisible());
         e.stageTransition()->chooseSighting();
         sighting();
-        EXPECT_EQ(e.series25m(), 5);
-        EXPECT_EQ(e.startButtonText(), "S5");
+        EXPECT_EQ(e.timer()->series25m(), 5);
+        EXPECT_EQ(e.timer()->startButtonText(), "S5");
     }
 }
 
@@ -575,10 +575,10 @@ TEST_F(Events25mTest, RedSpeaksAttentionOnceAndTheTargetsOwnEndsTriggerNothing)
     deliver(R"({"STATE":"STAGE_COMPLETE","SERIES":4})");
     deliver(R"({"STATE":"MATCH_COMPLETE","SERIES":12})");
     EXPECT_FALSE(e.stageTransition()->isVisible());
-    EXPECT_NE(match().currentPhase(), MatchPhase::complete);
+    EXPECT_NE(match().clock()->currentPhase(), MatchPhase::complete);
     EXPECT_TRUE(commands25m().isEmpty());
-    EXPECT_FALSE(e.startButtonVisible());
-    EXPECT_EQ(e.phaseLabel(), "END");
+    EXPECT_FALSE(e.timer()->startButtonVisible());
+    EXPECT_EQ(e.timer()->phaseLabel(), "END");
 }
 
 TEST_F(Events25mTest, WithScoreAnnouncementsOffTheSeriesTotalIsSilentAndStopIsSpoken)
@@ -599,7 +599,7 @@ TEST_F(Events25mTest, ASeriesWithHitsMissingStillHandsTheNextSeriesItsOwnPlace)
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","SERIES":1})"));
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","SERIES":2})"));
     feed25m(e, QStringLiteral(R"({"S":1,"X":0,"Y":0,"T":1})"));
-    ASSERT_GE(match().series().size(), 2);
-    EXPECT_EQ(match().series()[0].shots.size(), 3);
-    EXPECT_EQ(match().series()[1].shots.size(), 1) << "series 2's hit is filed in series 2";
+    ASSERT_GE(match().book()->series().size(), 2);
+    EXPECT_EQ(match().book()->series()[0].shots.size(), 3);
+    EXPECT_EQ(match().book()->series()[1].shots.size(), 1) << "series 2's hit is filed in series 2";
 }

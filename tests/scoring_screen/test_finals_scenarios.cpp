@@ -104,7 +104,7 @@ protected:
     int filedShots()
     {
         int count = 0;
-        for (const Series &series : flow().series())
+        for (const Series &series : flow().book()->series())
             count += int(series.shots.size() + series.sightingShots.size());
         return count;
     }
@@ -151,8 +151,8 @@ TEST_F(FinalsScenarioTest, ATenMetreAirRifleFinalRunsItsCommandsAtTheirSecondsAn
              << std::pair{300, QStringLiteral("Stop")} << std::pair{300, QStringLiteral("First stage competition")}
              << std::pair{300, QStringLiteral("For the first competition series, Series 1, LOAD")}
              << std::pair{310, QStringLiteral("Start")};
-    EXPECT_FALSE(flow().showSightingPage());
-    EXPECT_EQ(flow().remainingTime(), 250);
+    EXPECT_FALSE(flow().book()->showSightingPage());
+    EXPECT_EQ(flow().clock()->remainingTime(), 250);
 
     // Series 1 in full, the 60 s break, then series 2 with three shots until its time runs out.
     runTo(320);
@@ -160,7 +160,7 @@ TEST_F(FinalsScenarioTest, ATenMetreAirRifleFinalRunsItsCommandsAtTheirSecondsAn
     EXPECT_EQ(finals().finalsInfo(), QStringLiteral("Break before Series 2"));
     fireDropped(QStringLiteral("Shot ignored - break period active"));
     runTo(400);
-    EXPECT_EQ(flow().currentSeriesIndex(), 1);
+    EXPECT_EQ(flow().book()->currentSeriesIndex(), 1);
     fire(3);
     runTo(640);
     expected << std::pair{320, QStringLiteral("End of Series 1")}
@@ -199,9 +199,9 @@ TEST_F(FinalsScenarioTest, ATenMetreAirRifleFinalRunsItsCommandsAtTheirSecondsAn
 
     EXPECT_EQ(describe(transcript).toStdString(), describe(expected).toStdString());
     EXPECT_TRUE(controller.isComplete());
-    EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
 
-    const QList<Series> &series = flow().series();
+    const QList<Series> &series = flow().book()->series();
     ASSERT_EQ(series.size(), 9);
     EXPECT_EQ(series[0].sightingShots.size(), 2);
     const QList<int> perSeries{5, 5, 2, 2, 2, 2, 2, 2, 2};
@@ -219,7 +219,7 @@ TEST_F(FinalsScenarioTest, ATenMetreAirRifleFinalRunsItsCommandsAtTheirSecondsAn
         misses << missed;
     }
     EXPECT_EQ(misses, (QList<int>{0, 2, 0, 0, 2, 0, 0, 0, 0}));
-    EXPECT_EQ(flow().matchShotsFired(), 24);
+    EXPECT_EQ(flow().book()->matchShotsFired(), 24);
     EXPECT_TRUE(target.receivedBytes().indexOf("LOAD") < 0 && target.receivedBytes().indexOf("START") < 0)
         << "the range commands are spoken, not sent";
 }
@@ -251,7 +251,7 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
     EXPECT_EQ(finals().previousPositionName(), QStringLiteral("Kneeling"));
     EXPECT_EQ(finals().promptShotsCompleted(), 10);
     EXPECT_FALSE(finals().startMatchVisible()) << "not while the prompt is up";
-    EXPECT_EQ(flow().currentSeriesIndex(), 1);
+    EXPECT_EQ(flow().book()->currentSeriesIndex(), 1);
 
     finals().startSighting();
     EXPECT_FALSE(finals().promptVisible());
@@ -322,9 +322,9 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
     };
     EXPECT_EQ(describe(transcript).toStdString(), describe(expected).toStdString());
     EXPECT_EQ(final.currentPhase(), Finals3PPhase::completed);
-    EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
 
-    const QList<Series> &series = flow().series();
+    const QList<Series> &series = flow().book()->series();
     ASSERT_EQ(series.size(), 5);
     EXPECT_EQ(series[0].sightingShots.size(), 6);
     QList<int> shots, misses;
@@ -343,7 +343,7 @@ TEST_F(FinalsScenarioTest, AThreePositionsQualificationMovesThroughKneelingProne
     open(MatchConfig::fromMode(MatchMode::match60, threePositionsShooter()), TargetType::smallbore,
          EventType::rifle3P50m);
     const Rifle3PController &qualification = *finals().rifle3PController();
-    ASSERT_EQ(flow().currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(flow().clock()->currentPhase(), MatchPhase::sighting);
     fire(2);
     EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
     EXPECT_FALSE(finals().chipShowsCount());
@@ -370,7 +370,7 @@ TEST_F(FinalsScenarioTest, AThreePositionsQualificationMovesThroughKneelingProne
     EXPECT_TRUE(finals().startMatchVisible());
     EXPECT_EQ(finals().startMatchColor(), QStringLiteral("#16A34A"));
     fire(2); // prone sighting
-    EXPECT_EQ(flow().matchShotsFired(), 20);
+    EXPECT_EQ(flow().book()->matchShotsFired(), 20);
     finals().startMatch();
     EXPECT_FALSE(finals().startMatchVisible());
     fire(20);
@@ -381,11 +381,11 @@ TEST_F(FinalsScenarioTest, AThreePositionsQualificationMovesThroughKneelingProne
     EXPECT_EQ(finals().chipLabel(), QStringLiteral("S-M"));
     fire(20);
 
-    EXPECT_EQ(flow().currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
     EXPECT_EQ(finals().progressText(), QStringLiteral("60 / 60 shots"));
     EXPECT_EQ(qualification.state().totalMatchShots, 60);
     int sighting = 0;
-    for (const Series &s : flow().series())
+    for (const Series &s : flow().book()->series())
         sighting += int(s.sightingShots.size());
     EXPECT_EQ(sighting, 4);
 }

@@ -75,7 +75,7 @@ protected:
     MatchFlow &flow() { return *state->matchFlow(); }
     void fire(double score)
     {
-        runTask(flow().handleShot(hit(score)));
+        runTask(flow().road()->handleShot(hit(score)));
         deliver();
     }
 
@@ -93,13 +93,13 @@ TEST_F(FinalsWiringTest, ATenMetreFinalAnnouncesItsSightingOnceAndShowsItsTime)
     EXPECT_FALSE(finals().rifle3PController());
     EXPECT_EQ(controller->currentPhase(), FinalsPhase::sighting);
     EXPECT_EQ(takeSpoken(), QStringList{"5 minute sighting time... START"});
-    EXPECT_EQ(flow().remainingTime(), 300);
-    EXPECT_TRUE(flow().showSightingPage());
+    EXPECT_EQ(flow().clock()->remainingTime(), 300);
+    EXPECT_TRUE(flow().book()->showSightingPage());
     EXPECT_EQ(finals().finalsInfo(), QStringLiteral("Sighting Phase - 5 Minutes"));
     seconds(10);
-    EXPECT_EQ(flow().remainingTime(), 290);
+    EXPECT_EQ(flow().clock()->remainingTime(), 290);
     fire(9.9);
-    EXPECT_EQ(flow().series()[0].sightingShots.size(), 1);
+    EXPECT_EQ(flow().book()->series()[0].sightingShots.size(), 1);
 }
 
 TEST_F(FinalsWiringTest, TheFinalsPanelNamesThePhaseAndTheBannerShowsTheCommandsOnlyOutsideSighting)
@@ -135,18 +135,18 @@ TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheSeriesFollo
     fire(10.2);
     fire(9.8);
     seconds(250); // series 1 times out: three zeros, and LOAD of series 2 at once
-    EXPECT_EQ(flow().currentSeriesIndex(), 1) << "the series advance came with the LOAD";
-    ASSERT_TRUE(waitUntil([&] { return flow().series()[0].shots.size() == 5; }));
-    const QList<Shot> &shots = flow().series()[0].shots;
+    EXPECT_EQ(flow().book()->currentSeriesIndex(), 1) << "the series advance came with the LOAD";
+    ASSERT_TRUE(waitUntil([&] { return flow().book()->series()[0].shots.size() == 5; }));
+    const QList<Shot> &shots = flow().book()->series()[0].shots;
     for (int i = 2; i < 5; ++i) {
         EXPECT_TRUE(shots[i].miss) << i;
         EXPECT_EQ(shots[i].decimalScore, 0.0);
         EXPECT_EQ(shots[i].shotIndex, i);
     }
-    EXPECT_EQ(flow().matchShotsFired(), 5);
+    EXPECT_EQ(flow().book()->matchShotsFired(), 5);
     EXPECT_EQ(finals().finalsController()->shotsInCurrentSeries(), 0) << "zeros are not reported back";
     fire(10.0); // during LOAD: dropped
-    EXPECT_EQ(flow().matchShotsFired(), 5);
+    EXPECT_EQ(flow().book()->matchShotsFired(), 5);
 }
 
 TEST_F(FinalsWiringTest, AZeroShotArrivingAfterTheScreenClosedIsIgnored)
@@ -158,7 +158,7 @@ TEST_F(FinalsWiringTest, AZeroShotArrivingAfterTheScreenClosedIsIgnored)
         clock->advance(1000); // the zeros are queued, not yet delivered
     state->dispose();
     deliver();
-    EXPECT_EQ(flow().matchShotsFired(), 0);
+    EXPECT_EQ(flow().book()->matchShotsFired(), 0);
     EXPECT_TRUE(finals().finalsController()->isDisposed());
 }
 
@@ -200,7 +200,7 @@ TEST_F(FinalsWiringTest, AThreePositionsFinalRunsItsOwnControllerBesideAnIdleTen
     ASSERT_TRUE(final);
     EXPECT_EQ(idle->activeTimerType(), QStringLiteral("none"));
     EXPECT_EQ(final->activeTimerType(), QStringLiteral("kneelingSighting"));
-    EXPECT_EQ(flow().remainingTime(), 300);
+    EXPECT_EQ(flow().clock()->remainingTime(), 300);
     EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
     const QStringList spoken = takeSpoken();
     EXPECT_TRUE(spoken.contains(QStringLiteral("Five minutes preparation and sighting time... START")));
@@ -259,7 +259,7 @@ TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenT
         state->initState();
         FinalsController &controller = *finals().finalsController();
         EXPECT_EQ(controller.currentPhase(), c.phase);
-        EXPECT_EQ(flow().remainingTime(), c.remaining) << "the saved time, 0 when none was saved";
+        EXPECT_EQ(flow().clock()->remainingTime(), c.remaining) << "the saved time, 0 when none was saved";
         deliver();
         // Saving again writes the phase back.
         runTask(flow().saveSessionState());
@@ -274,12 +274,12 @@ TEST_F(FinalsWiringTest, AShotAfterTheSightingTimeRanOutAndBeforeTheFirstStartSc
     seconds(300);
     ASSERT_EQ(finals().finalsController()->currentPhase(), FinalsPhase::firstStage);
     fire(10.4);
-    ASSERT_EQ(flow().series()[0].shots.size(), 1);
-    const Shot &late = flow().series()[0].shots.first();
+    ASSERT_EQ(flow().book()->series()[0].shots.size(), 1);
+    const Shot &late = flow().book()->series()[0].shots.first();
     EXPECT_EQ(late.decimalScore, 0.0);
     EXPECT_FALSE(late.miss) << "a late shot was fired: it is a hit scored zero";
     EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral("Late shot - scored as zero")));
     seconds(10);
     fire(10.4);
-    EXPECT_EQ(flow().series()[0].shots.last().decimalScore, 10.4);
+    EXPECT_EQ(flow().book()->series()[0].shots.last().decimalScore, 10.4);
 }

@@ -83,20 +83,20 @@ TEST_F(FullMatchTest, ATenMetreRifleMatchFromTheWireEndsCompleteInTheDatabase)
     link.setPort(target.port());
     runTask(link.connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     ASSERT_TRUE(link.isConnected());
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::sighting);
 
-    auto sightingCount = [&] { return int(flow.series()[0].sightingShots.size()); };
+    auto sightingCount = [&] { return int(flow.book()->series()[0].sightingShots.size()); };
     for (int i = 0; i < 3; ++i) {
         target.sendShot(4.0 + i, -3.0);
         ASSERT_TRUE(waitUntil([&] { return sightingCount() == i + 1; }));
     }
 
     // The STOP pause between sighting and match: a shot now is dropped.
-    flow.setStopBreak(true);
+    flow.clock()->setStopBreak(true);
     target.sendShot(0.5, 0.5);
     ASSERT_TRUE(waitUntil([&] { return state->messageLog()->messages().contains(QStringLiteral("Shot ignored - STOP command in effect")); }));
-    flow.setStopBreak(false);
-    flow.setCurrentPhase(MatchPhase::match);
+    flow.clock()->setStopBreak(false);
+    flow.clock()->setCurrentPhase(MatchPhase::match);
 
     const auto scorer = TargetScorerFactory::createScorer(EventType::airRifle10m);
     int expectedTotal = 0;
@@ -109,10 +109,10 @@ TEST_F(FullMatchTest, ATenMetreRifleMatchFromTheWireEndsCompleteInTheDatabase)
         expectedTotal += scored.score;
         expectedDecimal += scored.decimalScore;
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "shot " << i;
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "shot " << i;
     }
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
-    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.hasUnsavedChanges(); }));
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
 
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored);

@@ -57,22 +57,22 @@ protected:
         MatchFlow &flow = *state->matchFlow();
         const auto sightingCount = [&] {
             qsizetype count = 0;
-            for (const Series &series : flow.series())
+            for (const Series &series : flow.book()->series())
                 count += series.sightingShots.size();
             return count;
         };
-        const int matchBefore = flow.matchShotsFired();
+        const int matchBefore = flow.book()->matchShotsFired();
         const qsizetype sightingBefore = sightingCount();
         target.send(sighter ? FakeTarget::legacyShotMessage(x, y, true) : FakeTarget::shotMessage(x, y));
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() > matchBefore || sightingCount() > sightingBefore; }))
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() > matchBefore || sightingCount() > sightingBefore; }))
             << "the shot reached the match";
         const bool filedAsSighting = sightingCount() > sightingBefore;
         const TargetDisplayState &display = *state->scoreSheet()->display();
-        const int series = flow.currentSeriesIndex();
+        const int series = flow.book()->currentSeriesIndex();
         const int expectedPage = filedAsSighting && display.hasSightingPage() ? 0
                                                                              : series + (display.hasSightingPage() ? 1 : 0);
         const qsizetype shotsOnPage = filedAsSighting && display.hasSightingPage() ? sightingCount()
-                                                                                   : flow.series()[series].shots.size();
+                                                                                   : flow.book()->series()[series].shots.size();
         ASSERT_TRUE(waitUntil([&] {
             QObject *pages = smoke->find(QStringLiteral("pageView"));
             TargetPageItem *shown = page(expectedPage);
@@ -94,12 +94,12 @@ TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpda
 {
     HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airPistol10m));
     MatchFlow &flow = *s.matchFlow();
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::sighting);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::sighting);
     show(QSize(1280, 800), false);
 
     for (int i = 0; i < 3; ++i)
         sendAndSee(6.0 - 3 * i, 4.0 * i - 2, true);
-    EXPECT_EQ(flow.series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(flow.book()->series()[0].sightingShots.size(), 3);
     EXPECT_EQ(item("seriesTitle")->property("text").toString(), QString()) << "no series title while sighting";
     ASSERT_NE(item("sightingCard"), nullptr);
     for (QSize size : kSizes) {
@@ -114,9 +114,9 @@ TEST_F(HomeScreenOnTheWireTest, ShotsFromTheTargetAppearPageToTheirSeriesAndUpda
         SCOPED_TRACE(i);
         sendAndSee(((i * 7) % 11 - 5) * 2.1, ((i * 3) % 9 - 4) * 1.7);
     }
-    EXPECT_EQ(flow.currentSeriesIndex(), 3);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 3);
     EXPECT_EQ(item("seriesTitle")->property("text").toString(), QStringLiteral("Series 4"));
-    EXPECT_EQ(item("totalText")->property("text").toString(), QString::number(flow.totalScore()));
+    EXPECT_EQ(item("totalText")->property("text").toString(), QString::number(flow.book()->totalScore()));
     EXPECT_TRUE(s.layout()->barsHidden()) << "a match shot hides the bars";
     s.layout()->setBarsHidden(false);
     s.layout()->setShotColumnCollapsed(false);
@@ -157,10 +157,10 @@ TEST_F(HomeScreenOnTheWireTest, EveryShotOfALongPracticeIsOnTheFaceInView)
         const double x = ((i * 7) % 13 - 6) * 1.3;
         const double y = ((i * 5) % 11 - 5) * 1.1;
         target.send(FakeTarget::shotMessage(x, y));
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "the shot reached the match";
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "the shot reached the match";
         const int series = i / 10;
-        ASSERT_EQ(flow.series()[series].shots.size(), i % 10 + 1) << "filed in series " << series + 1;
-        const Shot filed = flow.series()[series].shots.last();
+        ASSERT_EQ(flow.book()->series()[series].shots.size(), i % 10 + 1) << "filed in series " << series + 1;
+        const Shot filed = flow.book()->series()[series].shots.last();
         const TargetPageItem *face = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             face = faceInView();
@@ -168,9 +168,9 @@ TEST_F(HomeScreenOnTheWireTest, EveryShotOfALongPracticeIsOnTheFaceInView)
                    && face->painter()->shots.last().x == filed.x && face->painter()->shots.last().y == filed.y;
         })) << "shot " << i + 1 << " of series " << series + 1 << " is not on the face in view: that is page "
             << (face ? face->page() : -1) << " with " << (face && face->painter() ? face->painter()->shots.size() : -1)
-            << " shots, of " << flow.seriesCount() << " series";
+            << " shots, of " << flow.book()->seriesCount() << " series";
     }
-    EXPECT_EQ(flow.seriesCount(), 13) << "the twelfth series' last shot opened a thirteenth";
+    EXPECT_EQ(flow.book()->seriesCount(), 13) << "the twelfth series' last shot opened a thirteenth";
     expectNoProblems();
 }
 
@@ -181,12 +181,12 @@ TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
     // Two sighting shots, then the final's first stage after its LOAD and START.
     sendAndSee(0.5, 0.5);
     sendAndSee(-0.4, 0.2);
-    EXPECT_EQ(finals.matchFlow()->series()[0].sightingShots.size(), 2);
+    EXPECT_EQ(finals.matchFlow()->book()->series()[0].sightingShots.size(), 2);
     finals.finals()->skipFinalsSighting();
     clock->advance(15000);
     for (int i = 0; i < 5; ++i)
         sendAndSee(0.3 * i - 1, 0.2 * i - 0.5);
-    EXPECT_EQ(finals.matchFlow()->matchShotsFired(), 5);
+    EXPECT_EQ(finals.matchFlow()->book()->matchShotsFired(), 5);
     for (QSize size : kSizes) {
         ASSERT_TRUE(resized(size));
         EXPECT_TRUE(item("finalsInfoSlot")->isVisible());
@@ -199,15 +199,15 @@ TEST_F(HomeScreenOnTheWireTest, AFinalAndARapidFireSeriesOnEveryWindowSize)
     HomeScreenState &rapid = make(configFor(MatchMode::match60, EventType::rapidFire25m));
     ASSERT_TRUE(rapid.scoreSheet()->isRapidFire());
     show(QSize(1280, 800), false);
-    rapid.matchFlow()->changePhase(MatchPhase::match);
+    rapid.matchFlow()->clock()->changePhase(MatchPhase::match);
     for (int t = 1; t <= 5; ++t) {
         Shot shot = hit(8.0 + 0.3 * t, 30.0 * t - 90, 20.0 - 10 * t);
         shot.t = t;
-        runTask(rapid.matchFlow()->handleShot(shot));
+        runTask(rapid.matchFlow()->road()->handleShot(shot));
     }
     ASSERT_TRUE(smoke->nextFrame());
     EXPECT_EQ(rapid.scoreSheet()->rapidFire()->countText(), QStringLiteral(" (5/5)"));
-    EXPECT_EQ(rapid.matchFlow()->series()[0].shots.size(), 5);
+    EXPECT_EQ(rapid.matchFlow()->book()->series()[0].shots.size(), 5);
     for (QSize size : kSizes) {
         ASSERT_TRUE(resized(size));
         expectInside({"targetArea", "seriesGrid", "matchTimer"});
@@ -244,13 +244,13 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
 {
     HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
-    flow.changePhase(MatchPhase::match);
+    flow.clock()->changePhase(MatchPhase::match);
     show(QSize(1280, 800), false);
 
     // The first match shot hides the bars; the focus button then reads "Full" and enters
     // fullscreen, the window's own full-screen with it.
     target.send(FakeTarget::shotMessage(1.0, -1.0));
-    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; }));
     ASSERT_TRUE(atRest()) << "the bars fold";
     ASSERT_TRUE(s.layout()->barsHidden());
     EXPECT_TRUE(item("immersiveBarSlot")->isVisible());
@@ -268,22 +268,22 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
     for (int i = 1; i < 13; ++i) {
         SCOPED_TRACE(i);
         target.send(FakeTarget::shotMessage(0.4 * i - 2.5, 1.5 - 0.3 * i));
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; }));
-        const int series = flow.currentSeriesIndex();
-        const Shot &last = flow.series()[series].shots.last();
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; }));
+        const int series = flow.book()->currentSeriesIndex();
+        const Shot &last = flow.book()->series()[series].shots.last();
         const QString head = QStringLiteral("S%1 #%2").arg(series + 1).arg(last.shotIndex + 1);
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem *pages = smoke->findShown(QStringLiteral("pageView"));
             auto *face = qobject_cast<TargetPageItem *>(smoke->findShown(QStringLiteral("page%1").arg(series)));
             QQuickItem *panel = smoke->findShown(QStringLiteral("fullscreenShotPanel"));
             return pages && pages->property("currentIndex").toInt() == series && face && face->painter()
-                   && face->painter()->shots.size() == flow.series()[series].shots.size() && panel
+                   && face->painter()->shots.size() == flow.book()->series()[series].shots.size() && panel
                    && panel->isVisible() && panel->property("headText").toString() == head;
         })) << "series " << series + 1;
         EXPECT_EQ(item("fullscreenShotPanel")->property("scoreText").toString(),
-                  ScreenViews::fullscreenShotScoreText(last, flow.showDecimalScores()));
+                  ScreenViews::fullscreenShotScoreText(last, flow.book()->showDecimalScores()));
     }
-    EXPECT_EQ(flow.currentSeriesIndex(), 1);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 1);
     EXPECT_EQ(item("seriesTitle")->property("text").toString(), QStringLiteral("Series 2"))
         << "the fullscreen pages show their own heading";
     for (QSize size : kSizes) {

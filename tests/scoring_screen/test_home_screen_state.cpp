@@ -77,16 +77,16 @@ TEST_F(HomeScreenStateTest, ANewMatchGetsASessionAResumeRecordAndItsProgrammeFla
     HomeScreenState &s = make(config);
     MatchFlow &flow = *s.matchFlow();
     EXPECT_FALSE(flow.sessionId().isEmpty());
-    EXPECT_TRUE(flow.hasUnsavedChanges());
+    EXPECT_TRUE(flow.saver().hasUnsavedChanges());
     ASSERT_TRUE(flow.sessionMetadata());
     EXPECT_EQ(flow.sessionMetadata()->id, flow.sessionId() + QStringLiteral("_meta"));
     EXPECT_EQ(s.programme()->activeMode(), MatchMode::txAcademy);
-    EXPECT_FALSE(flow.showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
+    EXPECT_FALSE(flow.book()->showDecimalScores()) << "an air-pistol shooter sees integers outside finals";
     EXPECT_TRUE(appLog().contains(QStringLiteral("[HomeScreen] [INFO] ZA Rezoruvevi mode detected via RO Devuzir")));
 
     // The autosave writes what the initialisation left unsaved.
     clock->advance(MatchFlow::kAutoSaveIntervalMs);
-    ASSERT_TRUE(waitUntil([&] { return !flow.hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().hasUnsavedChanges(); }));
     EXPECT_EQ(store.savedMetadata.size(), 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(HomeScreenStateTest, ShotsFromTheLinkReachTheShotRoadAndTheLayout)
     InProcessTarget *target = network.targetAt(QStringLiteral("192.168.109.109"), 10901);
     ASSERT_TRUE(target);
     target->send(QByteArrayLiteral(R"({"x":1.0,"y":0.0})"));
-    ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return s.matchFlow()->book()->matchShotsFired() == 1; }));
     EXPECT_TRUE(s.layout()->hasLastShot());
     EXPECT_TRUE(s.messageLog()->isDataActive());
     clock->advance(MessageLog::kDataIndicatorMs);
@@ -202,7 +202,7 @@ TEST_F(HomeScreenStateTest, DisposingWithTheLinkUpSavesThePausedMatchAndPublishe
     HomeScreenState &s = make(configFor(MatchMode::match60));
     runTask(s.linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     ASSERT_TRUE(s.linkSupervision()->isConnected());
-    runTask(s.matchFlow()->handleShot(hit(9.4)));
+    runTask(s.matchFlow()->road()->handleShot(hit(9.4)));
     ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
     const int savesBefore = int(store.savedSessions.size());
 
@@ -285,7 +285,7 @@ public:
     {
         m_notes << (m_log ? QStringLiteral("log") : QStringLiteral("log gone"))
                 << (m_screen ? QStringLiteral("programme fields") : QStringLiteral("programme fields gone"));
-        m_match.announceWelcome(QStringLiteral("Ada"));
+        m_match.clock()->announceWelcome(QStringLiteral("Ada"));
     }
 
 private:
@@ -336,18 +336,18 @@ TEST_F(HomeScreenStateTest, RozoziDezivCompletesAfterItsLastShotsHooksOrByTheFal
         DebugCapture console;
         HomeScreenState &s = make(config);
         for (int i = 0; i < 10; ++i)
-            runTask(s.matchFlow()->handleShot(hit(9.0)));
-        clock->advance(MatchFlow::kCompletionFallbackMs);
-        EXPECT_EQ(s.matchFlow()->currentPhase(), MatchPhase::complete);
+            runTask(s.matchFlow()->road()->handleShot(hit(9.0)));
+        clock->advance(MatchEnd::kCompletionFallbackMs);
+        EXPECT_EQ(s.matchFlow()->clock()->currentPhase(), MatchPhase::complete);
         EXPECT_EQ(console.lines().filter(afterShot).size(), 1) << console.joined().toStdString();
         EXPECT_FALSE(console.contains(fallback));
-        EXPECT_FALSE(s.matchFlow()->showMatchCompleteView()) << "a simulation shows its result instead";
+        EXPECT_FALSE(s.matchFlow()->end()->showMatchCompleteView()) << "a simulation shows its result instead";
     }
     DebugCapture console;
     HomeScreenState &s = make(config);
     runTask(s.matchFlow()->handleMatchComplete()); // the clock ran out
     EXPECT_FALSE(console.contains(fallback));
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     EXPECT_EQ(console.lines().filter(fallback).size(), 1) << console.joined().toStdString();
     EXPECT_FALSE(console.contains(afterShot));
 }
@@ -395,7 +395,7 @@ TEST_F(HomeScreenStateTest, ARegisteredPartIsAttachedToTheContextTakesEachStepSe
     notes.clear();
     runTask(state->linkSupervision()->connectToTarget(TargetType::airRifle, EventType::airRifle10m));
     ASSERT_TRUE(state->linkSupervision()->isConnected());
-    runTask(state->matchFlow()->handleShot(hit(9.4)));
+    runTask(state->matchFlow()->road()->handleShot(hit(9.4)));
     state->dispose();
     EXPECT_EQ(notes.first(), QStringLiteral("connected"));
     EXPECT_TRUE(notes.contains(QStringLiteral("shot 9.4 in 0"))) << notes.join(u',').toStdString();
@@ -412,7 +412,6 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     const std::vector<std::pair<const char *, std::function<void(Services &)>>> cases = {
         {"store", [](Services &s) { s.store = nullptr; }},
         {"transports", [](Services &s) { s.transports = nullptr; }},
-        {"focus", [](Services &s) { s.focus = nullptr; }},
         {"backup", [](Services &s) { s.backup = nullptr; }},
         {"detection", [](Services &s) { s.detection = nullptr; }},
         {"savedTargets", [](Services &s) { s.savedTargets = nullptr; }},
@@ -436,11 +435,11 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     }
 
     try {
-        ScoringScreenStates screens(ScoringScreenStates::Services{.store = &store, .transports = &network});
+        ScoringScreenStates screens({.store = &store, .transports = &network}, {}, {});
         ADD_FAILURE() << "the application's factory was made without its services";
     } catch (const std::invalid_argument &error) {
         EXPECT_EQ(std::string(error.what()),
-                  "The scoring screens were given no announcer, focus, backup, detection, settings, playerStore, "
+                  "The scoring screens were given no announcer, backup, detection, settings, playerStore, "
                   "savedTargets, savedDevices, networkScan, theme, battery, haptics, programmes, parts, quit");
     }
 }

@@ -122,7 +122,7 @@ TEST_F(HomeScreenViewsTest, EscapeAsksBeforeExitAndExitWaitsForTheSave)
     EXPECT_FALSE(isOpen("exitDialog"));
     EXPECT_EQ(exit.count(), 0);
 
-    s.matchFlow()->markChanged();
+    s.matchFlow()->saver().markChanged();
     store.holdWrites = true;
     ASSERT_TRUE(atRest());
     ASSERT_TRUE(item("exitButton")->isVisible());

@@ -104,7 +104,7 @@ TEST_F(LinkSupervisionOnTheWireTest, WithNothingSavedTheScreenConnectsToTheDefau
     EXPECT_EQ(s.linkSupervision()->lastConnectedIp(), kDefaultAddress);
     EXPECT_EQ(recovery.pollStops, 1);
     EXPECT_EQ(recovery.triggered, 0);
-    EXPECT_TRUE(s.matchFlow()->clockRunning());
+    EXPECT_TRUE(s.matchFlow()->clock()->clockRunning());
 }
 
 TEST_F(LinkSupervisionOnTheWireTest, ASilentTargetGetsTheNameFallbackAt15SecondsAndTheTroubleshootingDialogAt40)
@@ -150,13 +150,13 @@ TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecov
     HomeScreenState &s = connectByItself();
     MatchFlow &flow = *s.matchFlow();
     clock->advance(10000);
-    const int remaining = flow.remainingTime();
+    const int remaining = flow.clock()->remainingTime();
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     const int writes = store.sessionWritesStarted;
 
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
-    EXPECT_TRUE(flow.isPaused());
+    EXPECT_TRUE(flow.clock()->isPaused());
     EXPECT_TRUE(logged("Disconnected from target system"));
     EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1);
     EXPECT_TRUE(logged("Timer paused due to connection loss"));
@@ -168,7 +168,7 @@ TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecov
     EXPECT_EQ(recovery.triggered, 0);
     clock->advance(1);
     EXPECT_EQ(recovery.triggered, 1);
-    EXPECT_EQ(flow.remainingTime(), remaining) << "a paused clock keeps its time";
+    EXPECT_EQ(flow.clock()->remainingTime(), remaining) << "a paused clock keeps its time";
 }
 
 TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundAndRecoveryStarts)
@@ -183,7 +183,7 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundA
     EXPECT_TRUE(s.linkSupervision()->isConnected());
     clock->advance(1);
     EXPECT_FALSE(s.linkSupervision()->isConnected());
-    EXPECT_TRUE(s.matchFlow()->isPaused());
+    EXPECT_TRUE(s.matchFlow()->clock()->isPaused());
     EXPECT_TRUE(logged(">> Connection lost: nothing received from the target for 80 s"));
     EXPECT_TRUE(logged("Timer paused due to connection loss"));
     clock->advance(LinkSupervision::kRecoveryDelayMs);

@@ -20,6 +20,7 @@
 #include "platform/haptic_feedback.h"
 #include "platform/recording_speech_engine.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/stage_transition_25m.h"
@@ -159,14 +160,14 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
     advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 1; }, "EVENT");
 
     // A sighting series before the first match series.
-    EXPECT_EQ(e.startButtonText(), "SIGHT");
+    EXPECT_EQ(e.timer()->startButtonText(), "SIGHT");
     target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}});
     e.startPressed();
     startFromDialog(true);
     runSeries(150, 3);
-    EXPECT_EQ(match().series()[0].sightingShots.size(), 3);
-    EXPECT_EQ(e.series25m(), 1);
-    EXPECT_EQ(e.startButtonText(), "S1");
+    EXPECT_EQ(match().book()->series()[0].sightingShots.size(), 3);
+    EXPECT_EQ(e.timer()->series25m(), 1);
+    EXPECT_EQ(e.timer()->startButtonText(), "S1");
 
     double expectedTotal = 0.0;
     QList<double> expectedScores;
@@ -175,9 +176,9 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
         const StageType25m stage = series <= 4 ? StageType25m::precision150s
                                    : series <= 8 ? StageType25m::timed20s
                                                  : StageType25m::rapid10s;
-        ASSERT_EQ(e.stage25m(), stage);
-        ASSERT_EQ(e.series25m(), series);
-        ASSERT_TRUE(e.startButtonVisible());
+        ASSERT_EQ(e.timer()->stage25m(), stage);
+        ASSERT_EQ(e.timer()->series25m(), series);
+        ASSERT_TRUE(e.timer()->startButtonVisible());
         const QList<QPointF> hits = seriesHits(series);
         for (const QPointF &p : hits) {
             expectedScores << FirmwareProtocol25m::calculateScore(p.x(), p.y());
@@ -191,17 +192,17 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
         startFromDialog(false);
         runSeries(StageType25mExtension::greenTimeSeconds(stage), 5);
         if (series == 4 || series == 8) {
-            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
+            EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete);
             EXPECT_TRUE(e.stageTransition()->isVisible());
         } else if (series < 12) {
-            EXPECT_EQ(e.phase25m(), CompetitionPhase25m::seriesComplete);
+            EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::seriesComplete);
         }
     }
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
     // The target's own MATCH_COMPLETE half a second later changes nothing.
     advanceAfterWork(clock.clock(), 500);
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     // The wire: the EVENT command 2 s after connecting; LOAD and the sighting together; each
     // series when its start was pressed; the stage changes at the end of series 4 and 8.
@@ -243,7 +244,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
         stage20 += expectedScores[i];
     EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("150 Seconds"), stage150)));
     EXPECT_TRUE(said.contains(stageCompleteText(QStringLiteral("20 Seconds"), stage20)));
-    EXPECT_TRUE(said.contains(matchCompleteText(match().totalDecimalScore())));
+    EXPECT_TRUE(said.contains(matchCompleteText(match().book()->totalDecimalScore())));
     double series12 = 0.0;
     for (int i = 55; i < 60; ++i)
         series12 += expectedScores[i];
@@ -288,8 +289,8 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
         startFromDialog(false);
         runSeries(240, 5);
     }
-    ASSERT_EQ(e.phase25m(), CompetitionPhase25m::stageComplete);
-    ASSERT_EQ(e.stage25m(), StageType25m::rapid3s);
+    ASSERT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete);
+    ASSERT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
     ASSERT_TRUE(waitUntil([&] { return target.receivedBytes().contains(R"({"COURSE_CHANGE":"RAPID"})"); }));
 
     // Sighting on the rapid-fire face before the rapid stage, then its three series.
@@ -297,17 +298,17 @@ TEST_F(Match25mTest, ASportPistolsRapidStageIsShotInCyclesOnTheRapidFireFace)
     target.queue25mHits({{0.0, 40.0}});
     startFromDialog(true);
     runSeries(3, 1);
-    ASSERT_EQ(match().series()[3].sightingShots.size(), 1) << "filed with the next series";
-    EXPECT_DOUBLE_EQ(match().series()[3].sightingShots[0].decimalScore, 10.3) << "on the rapid-fire face";
+    ASSERT_EQ(match().book()->series()[3].sightingShots.size(), 1) << "filed with the next series";
+    EXPECT_DOUBLE_EQ(match().book()->series()[3].sightingShots[0].decimalScore, 10.3) << "on the rapid-fire face";
     for (int series = 4; series <= 6; ++series) {
         target.queue25mHits(seriesHits(series));
         e.startPressed();
         startFromDialog(false);
         runSeries(3, 5);
     }
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     QStringList texts;
     for (const auto &[at, text] : commands())
@@ -349,8 +350,8 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
     open(config);
     const QString sessionId = match().sessionId();
     for (int i = 0; i < 15; ++i)
-        runTask(match().handleShot(hit(9.0 + (i % 10) / 10.0)));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+        runTask(match().road()->handleShot(hit(9.0 + (i % 10) / 10.0)));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
     state.reset();
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(sessionId));
     ASSERT_TRUE(stored);
@@ -358,10 +359,10 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
     ASSERT_EQ(stored->series[2].shots.size(), 5);
 
     Events25m &e = open(config, *stored);
-    EXPECT_EQ(e.series25m(), 4);
-    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire6s) << "the rapid-fire event shoots series 3 and 4 at 6 s";
-    EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(e.startButtonText(), "S4");
+    EXPECT_EQ(e.timer()->series25m(), 4);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapidFire6s) << "the rapid-fire event shoots series 3 and 4 at 6 s";
+    EXPECT_EQ(e.timer()->shots25m(), 0);
+    EXPECT_EQ(e.timer()->startButtonText(), "S4");
 
     // Series 4 goes out as series 4 at 6 s, and its hits fill the fourth series.
     advanceUntil(Events25m::kEventCommandDelayMs, [&] { return !commands().isEmpty(); }, "EVENT");
@@ -375,10 +376,10 @@ TEST_F(Match25mTest, AMatchResumedAfterItsThirdSeriesGoesOnAtTheFourthOnItsStage
         return command.second.contains(QStringLiteral(R"("SERIES_NUM":4)")) &&
                command.second.contains(QStringLiteral(R"("GREEN_TIME":6)"));
     })) << "the fourth series is started";
-    ASSERT_GE(match().series().size(), 4);
-    EXPECT_EQ(match().series()[3].shots.size(), 5);
-    EXPECT_EQ(e.series25m(), 5);
-    EXPECT_EQ(e.stage25m(), StageType25m::rapidFire4s);
+    ASSERT_GE(match().book()->series().size(), 4);
+    EXPECT_EQ(match().book()->series()[3].shots.size(), 5);
+    EXPECT_EQ(e.timer()->series25m(), 5);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapidFire4s);
 }
 
 // A 30-shot sport pistol match whose application dies after its third series (one hit of series 2
@@ -399,8 +400,8 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
         startFromDialog(false);
         runSeries(240, int(hits.size()));
     }
-    ASSERT_EQ(first.phase25m(), CompetitionPhase25m::stageComplete);
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    ASSERT_EQ(first.timer()->phase25m(), CompetitionPhase25m::stageComplete);
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
     // What a killed application leaves: the session as saved after its last hit.
     const std::optional<Session> stored = runTask(database->sessions().getSessionById(match().sessionId()));
     ASSERT_TRUE(stored);
@@ -411,10 +412,10 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
     target.clearReceived();
 
     Events25m &e = open(config, *stored);
-    EXPECT_EQ(e.series25m(), 4);
-    EXPECT_EQ(e.stage25m(), StageType25m::rapid3s);
-    EXPECT_EQ(e.shots25m(), 0);
-    EXPECT_EQ(e.startButtonText(), "S4");
+    EXPECT_EQ(e.timer()->series25m(), 4);
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
+    EXPECT_EQ(e.timer()->shots25m(), 0);
+    EXPECT_EQ(e.timer()->startButtonText(), "S4");
     advanceUntil(Events25m::kEventCommandDelayMs, [&] { return commands().size() == 3; }, "EVENT and stage");
     for (int series = 4; series <= 6; ++series) {
         target.queue25mHits(seriesHits(series));
@@ -422,9 +423,9 @@ TEST_F(Match25mTest, AMatchKilledAfterItsPrecisionStageResumesOnItsRapidStage)
         startFromDialog(false);
         runSeries(3, 5);
     }
-    EXPECT_EQ(e.phase25m(), CompetitionPhase25m::matchComplete);
-    ASSERT_TRUE(waitUntil([&] { return match().currentPhase() == MatchPhase::complete; }));
-    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().hasUnsavedChanges(); }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return match().clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return !match().saver().isSaving() && !match().saver().hasUnsavedChanges(); }));
 
     QStringList texts;
     for (const auto &[at, text] : commands())

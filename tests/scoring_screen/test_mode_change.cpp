@@ -109,8 +109,8 @@ TEST_F(ModeChangeTest, SavesDisconnectsStopsTheClockAndGoesToTheMatchSelection)
     MatchConfig config = configFor(MatchMode::match60, EventType::airRifle10m);
     HomeScreenState &s = makeConnected(config);
     MatchFlow &flow = *s.matchFlow();
-    ASSERT_TRUE(flow.clockRunning());
-    runTask(flow.handleShot(hit(9.4)));
+    ASSERT_TRUE(flow.clock()->clockRunning());
+    runTask(flow.road()->handleShot(hit(9.4)));
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     const int writes = store.sessionWritesStarted;
 
@@ -136,7 +136,7 @@ TEST_F(ModeChangeTest, ASaveThatHangsIsLoggedAsATimeOutAndTheSelectionIsStillRea
     HomeScreenState &s = makeConnected(configFor(MatchMode::match60, EventType::airRifle10m));
     ASSERT_TRUE(waitUntil([&] { return !s.matchFlow()->saver().isSaving(); }));
     store.holdWrites = true;
-    runTask(s.matchFlow()->handleShot(hit(9.4))); // a change that the mode change has to write
+    runTask(s.matchFlow()->road()->handleShot(hit(9.4))); // a change that the mode change has to write
 
     s.changeMode();
     advanceAfterWork(clock.clock(), HomeScreenState::kModeChangeStepMs);
@@ -180,8 +180,6 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
     const HomeScreenState::Services standIns = withStandIns({});
     ScoringScreenStates factory({.store = &store,
                                  .transports = &network,
-                                 .announcer = [&]() -> AnnouncementService & { return *announcer; },
-                                 .focus = standIns.focus,
                                  .backup = standIns.backup,
                                  .detection = standIns.detection,
                                  .settings = &settings,
@@ -189,13 +187,13 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
                                  .savedTargets = standIns.savedTargets,
                                  .savedDevices = &savedDevices,
                                  .networkScan = &networkScan,
-                                 .theme = &theme,
-                                 .battery = standIns.battery,
                                  .haptics = standIns.haptics,
                                  .autoConnect = false,
+                                 .theme = &theme,
+                                 .battery = standIns.battery,
                                  .programmes = standIns.programmes,
-                                 .parts = standIns.parts,
-                                 .quit = [] {}});
+                                 .parts = standIns.parts},
+                                [&]() -> AnnouncementService & { return *announcer; }, [] {});
     QObject owner;
     EXPECT_EQ(factory.createLaunchedState(&owner, QVariant(42)), nullptr) << "only a launch opens a screen";
 

@@ -126,11 +126,11 @@ protected:
         runTask(link.connectToAddress(kLast, 10901));
         EXPECT_TRUE(link.isConnected());
         clock->advance(3000);
-        EXPECT_TRUE(s.matchFlow()->clockRunning());
+        EXPECT_TRUE(s.matchFlow()->clock()->clockRunning());
         last.stopListening();
         last.closeClients();
         EXPECT_TRUE(waitUntil([&] { return !link.isConnected(); }));
-        EXPECT_TRUE(s.matchFlow()->isPaused());
+        EXPECT_TRUE(s.matchFlow()->clock()->isPaused());
         return s;
     }
     // Runs the virtual clock in 100 ms steps, with the real sockets' events, until `done` holds.

@@ -131,7 +131,7 @@ protected:
     void fire(int count)
     {
         for (int i = 0; i < count; ++i)
-            runTask(state->matchFlow()->handleShot(hit(9.5)));
+            runTask(state->matchFlow()->road()->handleShot(hit(9.5)));
         smoke->nextFrame(); // the screen has drawn what the shots changed
     }
     QQuickItem *item(const char *name) const

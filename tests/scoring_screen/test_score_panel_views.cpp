@@ -9,6 +9,7 @@
 #include "match/finals_3p_controller.h"
 #include "match/finals_controller.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/phase_controls.h"
@@ -31,7 +32,7 @@ protected:
     void fireShots(int count, double score)
     {
         for (int i = 0; i < count; ++i)
-            runTask(state->matchFlow()->handleShot(hit(score)));
+            runTask(state->matchFlow()->road()->handleShot(hit(score)));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
         ASSERT_TRUE(atRest());
     }
@@ -71,7 +72,7 @@ TEST_F(ScorePanelViewsTest, TheMatchCompleteOverlayShowsTheTotalCountsDownAndHan
         // The certificate itself is the window's, over this screen.
         ASSERT_TRUE(s.matchComplete()->certificateOpen());
         EXPECT_EQ(s.matchComplete()->certificateScoreText(), QStringLiteral("612.0/654.0"));
-        clock->advance(MatchFlow::kCertificateDelayMs);
+        clock->advance(MatchEnd::kCertificateDelayMs);
         EXPECT_EQ(s.matchComplete()->certificatesOpened(), 1);
 
         s.matchComplete()->closeCertificate();
@@ -101,7 +102,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         screenshot(QStringLiteral("header-decimal-%1").arg(sizeName(size)));
 
         click(item("decimalSwitchToggle"));
-        EXPECT_FALSE(s.matchFlow()->showDecimalScores());
+        EXPECT_FALSE(s.matchFlow()->book()->showDecimalScores());
         EXPECT_EQ(text("totalText"), QStringLiteral("108"));
         EXPECT_EQ(text("decimalSwitchLabel"), QStringLiteral("Integer"));
         click(item("totalsSwitchToggle"));
@@ -109,7 +110,7 @@ TEST_F(ScorePanelViewsTest, TheHeaderSwitchesSetTheScoreFormTheTotalsAndTheAnaly
         click(item("analysisSwitchToggle"));
         EXPECT_TRUE(s.layout()->showAnalysis());
         click(item("decimalSwitchToggle"));
-        EXPECT_TRUE(s.matchFlow()->showDecimalScores()) << "the switch follows the state after a press";
+        EXPECT_TRUE(s.matchFlow()->book()->showDecimalScores()) << "the switch follows the state after a press";
         screenshot(QStringLiteral("header-switched-%1").arg(sizeName(size)));
         expectNoProblems();
         ASSERT_TRUE(atRest()); // the switches' own animations end before their window goes
@@ -160,8 +161,8 @@ TEST_F(ScorePanelViewsTest, TheTimerBarShowsTheTwentyFiveMetreSectionWithSightOn
         feed25m(e, QStringLiteral(R"({"STATE":"STAGE_COMPLETE","C":0,"SERIES":2})"));
         ASSERT_TRUE(atRest());
         ASSERT_TRUE(item("start25mButton")->isVisible());
-        EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.series25m()));
-        EXPECT_NE(e.series25m(), 1);
+        EXPECT_EQ(text("start25mButton"), QStringLiteral("S%1").arg(e.timer()->series25m()));
+        EXPECT_NE(e.timer()->series25m(), 1);
         expectNoProblems();
     }
 }
@@ -226,15 +227,15 @@ TEST_F(ScorePanelViewsTest, TheSightingToggleBringsTheSightingShotsBackInTheMatc
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
     show(QSize(1280, 800), false);
     MatchFlow &flow = *s.matchFlow();
-    flow.setCurrentPhase(MatchPhase::sighting);
+    flow.clock()->setCurrentPhase(MatchPhase::sighting);
     fireShots(2, 9.0);
     EXPECT_FALSE(item("sightingToggleSlot")->isVisible());
     flow.skipPhase();
     fireShots(1, 10.0);
     ASSERT_TRUE(item("sightingToggleSlot")->isVisible());
-    EXPECT_FALSE(flow.showSightingPage());
+    EXPECT_FALSE(flow.book()->showSightingPage());
     click(item("sightingSwitch"));
-    EXPECT_TRUE(flow.showSightingPage());
+    EXPECT_TRUE(flow.book()->showSightingPage());
     screenshot(QStringLiteral("sighting-toggle-1280x800"));
     expectNoProblems();
 }
@@ -349,7 +350,7 @@ TEST_F(ScorePanelViewsTest, AProgrammePanelThatThrowsIsReplacedAloneAndTheMatchG
 
     // The next shot is still filed and shown.
     fireShots(1, 10.1);
-    EXPECT_EQ(s.matchFlow()->matchShotsFired(), 2);
+    EXPECT_EQ(s.matchFlow()->book()->matchShotsFired(), 2);
     ASSERT_TRUE(s.layout()->lastShot());
     EXPECT_DOUBLE_EQ(s.layout()->lastShot()->decimalScore, 10.1);
     EXPECT_EQ(s.scoreSheet()->display()->shotDetails()->property("count").toInt(), 2);

@@ -11,6 +11,7 @@
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
@@ -144,7 +145,7 @@ TEST_F(MatchCompletionTest, TheOverlayCountsDownOncePerSecondAndTheFlowsTimerOpe
     completion->closeCertificate();
     EXPECT_FALSE(completion->certificateOpen());
     EXPECT_FALSE(completion->overlayVisible()) << "back from the certificate: the completed screen, no overlay";
-    EXPECT_EQ(f.currentPhase(), MatchPhase::complete);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
 }
 
 TEST_F(MatchCompletionTest, PressingTheButtonEarlyOpensTheCertificateOnceAndStopsTheCountdown)
@@ -152,7 +153,7 @@ TEST_F(MatchCompletionTest, PressingTheButtonEarlyOpensTheCertificateOnceAndStop
     Player player(QStringLiteral("Ada Lovelace"), 31, false, false, QStringLiteral("1234"));
     player.id = QStringLiteral("p-1");
     MatchFlow &f = completeMatch(player);
-    f.setShowDecimalScores(false);
+    f.book()->setShowDecimalScores(false);
     EXPECT_EQ(completion->scoreText(), QStringLiteral("360/400"));
     EXPECT_EQ(completion->shooterName(), QStringLiteral("Ada Lovelace"));
 
@@ -183,7 +184,7 @@ TEST_F(MatchCompletionTest, WithoutAnAutomaticCertificateTheCountReachesItsPlain
     MatchFlow &f = start(config);
     f.setProgramme(std::make_unique<NoCertificate>());
     completion = std::make_unique<MatchCompletion>(f);
-    f.showMatchComplete();
+    f.end()->showMatchComplete();
     ASSERT_TRUE(completion->overlayVisible());
     clock->advance(20 * 1000);
     EXPECT_EQ(completion->countdown(), 0);
@@ -223,7 +224,7 @@ protected:
     }
     void fire(double score)
     {
-        runTask(state->matchFlow()->handleShot(hit(score)));
+        runTask(state->matchFlow()->road()->handleShot(hit(score)));
         waitUntil([this] { return !state->matchFlow()->saver().isSaving(); });
     }
     static Player shooter()
@@ -375,24 +376,24 @@ TEST_F(ScorePanelStateTest, TheTimerBarEmptiesAtCompletionAndTheSightingToggleNe
     HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
     PhaseControls &controls = *s.phaseControls();
-    flow.setCurrentPhase(MatchPhase::sighting);
+    flow.clock()->setCurrentPhase(MatchPhase::sighting);
     EXPECT_TRUE(controls.timerBarVisible());
     EXPECT_FALSE(controls.sightingToggleVisible()) << "not in sighting";
     flow.skipPhase();
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::match);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
     EXPECT_FALSE(controls.showSightingShots()) << "the match phase hides the sighting shots";
     EXPECT_FALSE(controls.sightingToggleVisible()) << "the series holds no sighting shot";
 
-    flow.setCurrentPhase(MatchPhase::sighting);
+    flow.clock()->setCurrentPhase(MatchPhase::sighting);
     fire(9.1);
-    flow.setCurrentPhase(MatchPhase::match);
+    flow.clock()->setCurrentPhase(MatchPhase::match);
     EXPECT_TRUE(controls.sightingToggleVisible());
     controls.setShowSightingShots(true);
-    EXPECT_TRUE(flow.showSightingPage());
+    EXPECT_TRUE(flow.book()->showSightingPage());
 
     for (int i = 0; i < 40; ++i)
         fire(9.5);
-    ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
     EXPECT_FALSE(controls.timerBarVisible());
     EXPECT_FALSE(controls.sightingToggleVisible());
 }
@@ -402,36 +403,36 @@ TEST_F(ScorePanelStateTest, TheTwentyFiveMetreSectionsChipsFollowTheTargetsState
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
     Events25m &e = *s.events25m();
     ASSERT_TRUE(e.is25mSession());
-    EXPECT_EQ(e.countdownText(), QStringLiteral("00s"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x374151));
-    EXPECT_TRUE(e.startIsSighting());
-    EXPECT_EQ(e.startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("00s"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x374151));
+    EXPECT_TRUE(e.timer()->startIsSighting());
+    EXPECT_EQ(e.timer()->startButtonText(), QStringLiteral("SIGHT")) << "the first series of a fresh match";
 
     feed25m(e, QStringLiteral(R"({"STATE":"RED","C":150,"SERIES":1,"SHOTS":0,"STAGE":"150SEC"})"));
-    EXPECT_EQ(e.countdownText(), QStringLiteral("02:30"));
-    EXPECT_EQ(e.countdownColor(), QColor(0xDC2626));
-    EXPECT_EQ(e.seriesChipText(), QStringLiteral("S1 • 150s"));
-    EXPECT_TRUE(e.stopButtonVisible());
-    EXPECT_FALSE(e.startButtonVisible()) << "STOP is the only control while a light is on";
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("02:30"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0xDC2626));
+    EXPECT_EQ(e.timer()->seriesChipText(), QStringLiteral("S1 • 150s"));
+    EXPECT_TRUE(e.timer()->stopButtonVisible());
+    EXPECT_FALSE(e.timer()->startButtonVisible()) << "STOP is the only control while a light is on";
     feed25m(e, QStringLiteral(R"({"STATE":"GREEN","C":59,"SHOTS":2})"));
-    EXPECT_EQ(e.countdownText(), QStringLiteral("59s"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x16A34A));
-    EXPECT_EQ(e.shotsChipText(), QStringLiteral("2/5"));
+    EXPECT_EQ(e.timer()->countdownText(), QStringLiteral("59s"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x16A34A));
+    EXPECT_EQ(e.timer()->shotsChipText(), QStringLiteral("2/5"));
 
     e.stop25m();
-    EXPECT_EQ(e.phaseLabel(), QStringLiteral("STOP"));
-    EXPECT_EQ(e.countdownColor(), QColor(0xEA580C));
-    EXPECT_FALSE(e.startButtonVisible());
-    EXPECT_FALSE(e.stopButtonVisible());
+    EXPECT_EQ(e.timer()->phaseLabel(), QStringLiteral("STOP"));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0xEA580C));
+    EXPECT_FALSE(e.timer()->startButtonVisible());
+    EXPECT_FALSE(e.timer()->stopButtonVisible());
 
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE","C":0,"SERIES":2,"SIGHTING":false})"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x2563EB));
-    ASSERT_NE(e.series25m(), 1);
-    EXPECT_FALSE(e.startIsSighting());
-    EXPECT_EQ(e.startButtonText(), QStringLiteral("S%1").arg(e.series25m())) << "a series other than 1 is a match series";
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x2563EB));
+    ASSERT_NE(e.timer()->series25m(), 1);
+    EXPECT_FALSE(e.timer()->startIsSighting());
+    EXPECT_EQ(e.timer()->startButtonText(), QStringLiteral("S%1").arg(e.timer()->series25m())) << "a series other than 1 is a match series";
     feed25m(e, QStringLiteral(R"({"STATE":"READY","SIGHTING":true,"STAGE":"20SEC"})"));
-    EXPECT_EQ(e.seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
+    EXPECT_EQ(e.timer()->seriesChipText(), QStringLiteral("SIGHT")) << "a sighting series, whatever the stage";
     feed25m(e, QStringLiteral(R"({"STATE":"MATCH_COMPLETE"})"));
-    EXPECT_EQ(e.countdownColor(), QColor(0x7C3AED));
+    EXPECT_EQ(e.timer()->countdownColor(), QColor(0x7C3AED));
 }
 

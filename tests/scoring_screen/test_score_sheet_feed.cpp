@@ -12,6 +12,7 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "platform/host_battery.h"
 #include "scoring_screen/app_bar.h"
 #include "scoring_screen/score_sheet.h"
@@ -60,7 +61,7 @@ protected:
 
     void fire(const Shot &shot)
     {
-        runTask(state->matchFlow()->handleShot(shot));
+        runTask(state->matchFlow()->road()->handleShot(shot));
         ASSERT_TRUE(waitUntil([this] { return !state->matchFlow()->saver().isSaving(); }));
     }
 
@@ -78,7 +79,7 @@ TEST_F(ScoreSheetFeedTest, AMatchShowsItsSightingPageThroughSightingAndTheSeries
 {
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
     MatchFlow &flow = *s.matchFlow();
-    flow.changePhase(MatchPhase::sighting);
+    flow.clock()->changePhase(MatchPhase::sighting);
     EXPECT_FALSE(display().hasSightingPage());
     EXPECT_EQ(display().currentPage(), 0) << "before the first sighting shot page 0 is the first series";
 
@@ -86,7 +87,7 @@ TEST_F(ScoreSheetFeedTest, AMatchShowsItsSightingPageThroughSightingAndTheSeries
     fire(hit(10.1, -1, 0));
     ASSERT_TRUE(display().hasSightingPage());
     EXPECT_EQ(display().currentPage(), 0) << "the sighting page";
-    EXPECT_EQ(display().pageCount(), flow.seriesCount() + 1);
+    EXPECT_EQ(display().pageCount(), flow.book()->seriesCount() + 1);
     EXPECT_EQ(display().shotDetails()->rowCount(), 2);
     EXPECT_TRUE(s.scoreSheet()->grid()->hasSightingCard());
     EXPECT_FALSE(layout().barsHidden()) << "sighting shots leave the bars";
@@ -97,7 +98,7 @@ TEST_F(ScoreSheetFeedTest, AMatchShowsItsSightingPageThroughSightingAndTheSeries
 
     fire(hit(10.4));
     EXPECT_EQ(display().currentPage(), 0);
-    EXPECT_EQ(flow.currentSeriesIndex(), 0);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 0);
     EXPECT_TRUE(layout().barsHidden()) << "a match shot in the match phase hides the bars";
     EXPECT_TRUE(layout().shotColumnCollapsed()) << "and folds the shot column";
     EXPECT_EQ(s.scoreSheet()->totalText(), QStringLiteral("10")) << "an air-pistol match shows integers";
@@ -106,7 +107,7 @@ TEST_F(ScoreSheetFeedTest, AMatchShowsItsSightingPageThroughSightingAndTheSeries
     for (int i = 0; i < 9; ++i)
         fire(hit(9.0));
     fire(hit(8.0));
-    EXPECT_EQ(flow.currentSeriesIndex(), 1);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 1);
     EXPECT_EQ(display().currentPage(), 1);
     EXPECT_EQ(display().title(), QStringLiteral("Series 2"));
 }
@@ -115,19 +116,19 @@ TEST_F(ScoreSheetFeedTest, ShotsWithSightingShotsShownAgainGoToTheCurrentSeriesP
 {
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
-    flow.changePhase(MatchPhase::sighting);
+    flow.clock()->changePhase(MatchPhase::sighting);
     fire(hit(10.0));
     flow.skipPhase();
     for (int i = 0; i < 11; ++i)
         fire(hit(10.0));
-    ASSERT_EQ(flow.currentSeriesIndex(), 1);
+    ASSERT_EQ(flow.book()->currentSeriesIndex(), 1);
 
-    flow.setShowSightingShots(true);
+    flow.book()->setShowSightingPage(true);
     ASSERT_TRUE(display().hasSightingPage());
     fire(hit(9.0));
     EXPECT_EQ(display().currentPage(), 2) << "the page of series 2 behind the sighting page";
-    EXPECT_EQ(flow.currentSeriesIndex(), 1) << "the page report keeps the series that took the shot";
-    EXPECT_EQ(flow.series()[1].shots.size(), 2);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 1) << "the page report keeps the series that took the shot";
+    EXPECT_EQ(flow.book()->series()[1].shots.size(), 2);
 }
 
 TEST_F(ScoreSheetFeedTest, PracticeShotsLeaveTheBarsAndAPageReportChangesTheSeries)
@@ -138,26 +139,26 @@ TEST_F(ScoreSheetFeedTest, PracticeShotsLeaveTheBarsAndAPageReportChangesTheSeri
     EXPECT_FALSE(layout().barsHidden());
     EXPECT_FALSE(layout().shotColumnCollapsed());
 
-    display().setCurrentPage(flow.seriesCount() + 3);
-    EXPECT_EQ(flow.currentSeriesIndex(), 0) << "a page past the series is ignored";
+    display().setCurrentPage(flow.book()->seriesCount() + 3);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 0) << "a page past the series is ignored";
     display().setCurrentPage(2);
-    EXPECT_EQ(flow.currentSeriesIndex(), 2);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 2);
     s.scoreSheet()->onSeriesChanged(-1);
-    s.scoreSheet()->onSeriesChanged(flow.seriesCount());
-    EXPECT_EQ(flow.currentSeriesIndex(), 2);
+    s.scoreSheet()->onSeriesChanged(flow.book()->seriesCount());
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 2);
 }
 
 TEST_F(ScoreSheetFeedTest, InAMatchAPageChangeShowsTheBarsForThreeSeconds)
 {
     HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
-    flow.changePhase(MatchPhase::match);
+    flow.clock()->changePhase(MatchPhase::match);
     fire(hit(10.0));
     ASSERT_TRUE(layout().barsHidden());
     layout().setShotColumnCollapsed(false);
 
     s.scoreSheet()->onSeriesChanged(1);
-    EXPECT_EQ(flow.currentSeriesIndex(), 1);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 1);
     EXPECT_FALSE(layout().barsHidden());
     clock->advance(ScoreSheet::kBarsAutoHideMs - 1);
     EXPECT_FALSE(layout().barsHidden());
@@ -172,7 +173,7 @@ TEST_F(ScoreSheetFeedTest, TheAutomaticZoomFitsTheSeriesAndKeepsHalfASecondBetwe
     fire(hit(9.8, 10, 0));
     clock->advance(1000);
     EXPECT_DOUBLE_EQ(layout().zoom(), 1.0) << "the automatic zoom starts off";
-    const int shotToEvaluation = MatchFlow::kAutoZoomDelayMs + ScoreSheet::kAutoZoomDebounceMs;
+    const int shotToEvaluation = ShotRoad::kAutoZoomDelayMs + ScoreSheet::kAutoZoomDebounceMs;
 
     layout().toggleAutoZoom(); // evaluates at once, 200 ms later
     clock->advance(ScoreSheet::kAutoZoomDebounceMs);
@@ -203,7 +204,7 @@ TEST_F(ScoreSheetFeedTest, TheAutomaticZoomFitsTheSeriesAndKeepsHalfASecondBetwe
     // The slider cancels a pending evaluation.
     clock->advance(1000);
     fire(hit(10.0, 1, 0));
-    clock->advance(MatchFlow::kAutoZoomDelayMs);
+    clock->advance(ShotRoad::kAutoZoomDelayMs);
     layout().setZoomFromSlider(2.5);
     clock->advance(ScoreSheet::kAutoZoomDebounceMs);
     QCoreApplication::processEvents();
@@ -242,7 +243,7 @@ TEST_F(ScoreSheetFeedTest, ExitEndsTheApplicationOnlyAfterTheSessionSaveHasFinis
 {
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
     fire(hit(9.0));
-    s.matchFlow()->markChanged();
+    s.matchFlow()->saver().markChanged();
     QSignalSpy exit(&s, &HomeScreenState::exitRequested);
     store.holdWrites = true;
     const int writesBefore = store.sessionWritesStarted;
@@ -263,7 +264,7 @@ TEST_F(ScoreSheetFeedTest, ExitEndsTheApplicationOnlyAfterTheSessionSaveHasFinis
 TEST_F(ScoreSheetFeedTest, AFailedSaveStillEndsTheApplication)
 {
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));
-    s.matchFlow()->markChanged();
+    s.matchFlow()->saver().markChanged();
     store.failWrites = true;
     QSignalSpy exit(&s, &HomeScreenState::exitRequested);
     s.exitApplication();
@@ -279,7 +280,7 @@ TEST_F(ScoreSheetFeedTest, TheTargetsReportOf25mStateLightsTheRapidFireTargetsAn
 
     feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"GREEN","STAGE":"8SEC"})"));
     EXPECT_TRUE(s.scoreSheet()->rapidFire()->greenLight());
-    EXPECT_EQ(display().inputs().stageType25m, s.events25m()->stage25m());
+    EXPECT_EQ(display().inputs().stageType25m, s.events25m()->timer()->stage25m());
     feed25m(*s.events25m(), QStringLiteral(R"({"STATE":"RED"})"));
     EXPECT_FALSE(s.scoreSheet()->rapidFire()->greenLight());
 }
@@ -289,7 +290,7 @@ TEST_F(ScoreSheetFeedTest, InFullscreenShotsShowThePanelAndPageChangesLeaveTheBa
     HomeScreenState &s = make(configFor(MatchMode::match40, EventType::airRifle10m));
     MatchFlow &flow = *s.matchFlow();
     ScreenViews &views = *s.views();
-    flow.changePhase(MatchPhase::match);
+    flow.clock()->changePhase(MatchPhase::match);
     EXPECT_EQ(s.shotCard()->counterText(), QStringLiteral("Shot 0/40"));
     fire(hit(10.2, 1, 1));
     EXPECT_EQ(views.view(), ScreenViews::View::BarsHidden) << "the shot road hides the bars through the views";
@@ -306,12 +307,12 @@ TEST_F(ScoreSheetFeedTest, InFullscreenShotsShowThePanelAndPageChangesLeaveTheBa
     EXPECT_TRUE(views.showFullscreenShotInfo());
     EXPECT_EQ(views.fullscreenShotHead(), QStringLiteral("S1 #2"));
     EXPECT_EQ(views.fullscreenShotScore(), QStringLiteral("9.4"));
-    EXPECT_EQ(views.timeBadgeText(), ScreenViews::formatTimeFullscreen(flow.remainingTime()))
+    EXPECT_EQ(views.timeBadgeText(), ScreenViews::formatTimeFullscreen(flow.clock()->remainingTime()))
         << "a count-down match shows the remaining time";
 
     // A page report in fullscreen moves the series but never shows the bars.
     display().setCurrentPage(2);
-    EXPECT_EQ(flow.currentSeriesIndex(), 2);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 2);
     EXPECT_EQ(views.fullscreenShotHead(), QStringLiteral("S3 #2"));
     EXPECT_TRUE(views.barsHidden());
     clock->advance(ScoreSheet::kBarsAutoHideMs);
@@ -328,13 +329,13 @@ TEST_F(ScoreSheetFeedTest, InFullscreenShotsShowThePanelAndPageChangesLeaveTheBa
     EXPECT_EQ(views.view(), ScreenViews::View::Normal);
     EXPECT_FALSE(layout().shotColumnCollapsed());
     EXPECT_TRUE(display().hideSeriesHeader() == false && display().canToggleShotColumn());
-    EXPECT_EQ(display().currentPage(), flow.currentSeriesIndex());
+    EXPECT_EQ(display().currentPage(), flow.book()->currentSeriesIndex());
 }
 
 TEST_F(ScoreSheetFeedTest, FullscreenOpensOnTheCurrentSeriesPageBehindTheSightingPage)
 {
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
-    s.matchFlow()->changePhase(MatchPhase::sighting);
+    s.matchFlow()->clock()->changePhase(MatchPhase::sighting);
     fire(hit(9.0));
     ASSERT_TRUE(display().hasSightingPage());
     EXPECT_EQ(display().currentPage(), 0);
@@ -345,6 +346,6 @@ TEST_F(ScoreSheetFeedTest, FullscreenOpensOnTheCurrentSeriesPageBehindTheSightin
 
     HomeScreenState &practice = make(configFor(MatchMode::practice, EventType::airPistol10m));
     clock->advance(5000);
-    EXPECT_EQ(practice.views()->timeBadgeText(), ScreenViews::formatTimeFullscreen(practice.matchFlow()->elapsedTime()))
+    EXPECT_EQ(practice.views()->timeBadgeText(), ScreenViews::formatTimeFullscreen(practice.matchFlow()->clock()->elapsedTime()))
         << "practice shows the elapsed time";
 }

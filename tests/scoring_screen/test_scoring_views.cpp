@@ -15,6 +15,7 @@
 #include "scoring_screen/connection_dropdown_state.h"
 #include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/default_target_picker.h"
 #include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/start_dialog_25m.h"
@@ -61,13 +62,14 @@ ApplicationWindow {
             MatchTimer {
                 objectName: "matchTimer"
                 anchors.centerIn: parent
-                clock: window.screen.matchFlow
+                clock: window.screen.matchFlow.clock
+                match: window.screen.matchFlow
                 onResetRequested: resetDialog.open()
             }
             ResetMatchDialog {
                 id: resetDialog
                 objectName: "resetDialog"
-                clock: window.screen.matchFlow
+                match: window.screen.matchFlow
             }
             TroubleshootingDialog {
                 objectName: "troubleshootingDialog"
@@ -77,7 +79,8 @@ ApplicationWindow {
                 objectName: "skipPhaseButton"
                 anchors.top: parent.top
                 anchors.horizontalCenter: parent.horizontalCenter
-                clock: window.screen.matchFlow
+                clock: window.screen.matchFlow.clock
+                match: window.screen.matchFlow
                 boxSize: Responsive.buttonHeight
                 iconSize: 0.6 * Responsive.buttonHeight
             }
@@ -230,33 +233,33 @@ TEST_F(ScoringViewsTest, TheClockShowsEachPhaseAndItsPauseButtonPausesAndResumes
                                                               {MatchPhase::match, "match"},
                                                               {MatchPhase::complete, "complete"}};
         for (const auto &[phase, name] : phases) {
-            flow.changePhase(phase);
+            flow.clock()->changePhase(phase);
             smoke->nextFrame();
-            EXPECT_EQ(text->property("text").toString(), flow.timerText()) << name;
+            EXPECT_EQ(text->property("text").toString(), flow.clock()->timerText()) << name;
             expectInsideWindow(*smoke, timer, QString::fromLatin1(name));
             screenshot(*smoke, QStringLiteral("timer-%1-%2").arg(QLatin1String(name), sizeName(size)));
         }
 
-        flow.changePhase(MatchPhase::match);
-        flow.setupTimer();
+        flow.clock()->changePhase(MatchPhase::match);
+        flow.clock()->setupTimer();
         const QString before = text->property("text").toString();
-        clock->advance(MatchFlow::kClockTickMs);
+        clock->advance(MatchClock::kClockTickMs);
         smoke->nextFrame();
         EXPECT_NE(text->property("text").toString(), before) << "the clock ticks on the screen";
 
-        ASSERT_FALSE(flow.isPaused());
+        ASSERT_FALSE(flow.clock()->isPaused());
         click(*smoke, pause);
-        EXPECT_TRUE(flow.isPaused());
+        EXPECT_TRUE(flow.clock()->isPaused());
         screenshot(*smoke, QStringLiteral("timer-paused-") + sizeName(size));
         const QString paused = text->property("text").toString();
-        clock->advance(3 * MatchFlow::kClockTickMs);
+        clock->advance(3 * MatchClock::kClockTickMs);
         smoke->nextFrame();
         EXPECT_EQ(text->property("text").toString(), paused) << "a paused clock stands still";
 
         // The button takes the keyboard focus and Enter presses it.
         pause->forceActiveFocus();
         key(*smoke, Qt::Key_Return);
-        EXPECT_FALSE(flow.isPaused());
+        EXPECT_FALSE(flow.clock()->isPaused());
         expectNoProblems();
     }
 }
@@ -265,10 +268,10 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
 {
     MatchFlow &flow = *make(configFor(MatchMode::practice, EventType::airPistol10m)).matchFlow();
     show(QSize(1920, 1080));
-    flow.setupTimer();
-    clock->advance(5 * MatchFlow::kClockTickMs);
+    flow.clock()->setupTimer();
+    clock->advance(5 * MatchClock::kClockTickMs);
     smoke->nextFrame();
-    ASSERT_EQ(flow.elapsedTime(), 5);
+    ASSERT_EQ(flow.clock()->elapsedTime(), 5);
     QQuickItem *reset = item(*smoke, "resetButton");
     ASSERT_NE(reset, nullptr);
     ASSERT_TRUE(reset->isVisible());
@@ -284,7 +287,7 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
     ASSERT_TRUE(isOpen(*smoke, "resetDialog")) << smoke->problems().join(u'\n').toStdString();
     click(*smoke, item(*smoke, "resetCancelButton"));
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
-    EXPECT_EQ(flow.elapsedTime(), 5);
+    EXPECT_EQ(flow.clock()->elapsedTime(), 5);
 
     // Enter resets: the dialog opens with its Reset button focused.
     click(*smoke, reset);
@@ -292,7 +295,7 @@ TEST_F(ScoringViewsTest, PracticeResetsOnlyAfterTheConfirmation)
     EXPECT_TRUE(item(*smoke, "resetConfirmButton")->hasActiveFocus());
     key(*smoke, Qt::Key_Return);
     EXPECT_FALSE(isOpen(*smoke, "resetDialog"));
-    EXPECT_EQ(flow.elapsedTime(), 0);
+    EXPECT_EQ(flow.clock()->elapsedTime(), 0);
     EXPECT_EQ(item(*smoke, "timeText")->property("text").toString(), QStringLiteral("00:00:00"));
     expectNoProblems();
 }
@@ -335,22 +338,22 @@ TEST_F(ScoringViewsTest, SkipToNextPhaseShowsBeforeMatchTimeAndSkipsOnlyTheSight
     show(QSize(1280, 800));
     QQuickItem *skip = item(*smoke, "skipPhaseButton");
     ASSERT_NE(skip, nullptr);
-    flow.changePhase(MatchPhase::preparation);
+    flow.clock()->changePhase(MatchPhase::preparation);
     ASSERT_TRUE(waitUntil([&] { return skip->isVisible(); }));
     ASSERT_TRUE(smoke->nextFrame());
     click(*smoke, skip);
-    EXPECT_EQ(flow.currentPhase(), MatchPhase::preparation) << "a skip in preparation changes nothing";
-    flow.changePhase(MatchPhase::sighting);
+    EXPECT_EQ(flow.clock()->currentPhase(), MatchPhase::preparation) << "a skip in preparation changes nothing";
+    flow.clock()->changePhase(MatchPhase::sighting);
     ASSERT_TRUE(smoke->nextFrame());
     screenshot(*smoke, QStringLiteral("skip-sighting-1280x800"));
     click(*smoke, skip);
-    EXPECT_EQ(flow.currentPhase(), MatchPhase::match);
+    EXPECT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
     EXPECT_FALSE(skip->isVisible()) << "match time has no skip";
     expectNoProblems();
 
     state.reset();
     smoke.reset();
-    make(configFor(MatchMode::finals, EventType::airRifle10m)).matchFlow()->changePhase(MatchPhase::sighting);
+    make(configFor(MatchMode::finals, EventType::airRifle10m)).matchFlow()->clock()->changePhase(MatchPhase::sighting);
     show(QSize(1280, 800));
     EXPECT_FALSE(item(*smoke, "skipPhaseButton")->isVisible()) << "finals skip with their own button";
 }
@@ -383,7 +386,7 @@ TEST_F(ScoringViewsTest, TheModeChangeAsksShowsItsSavingDialogAndLeavesForTheMat
 
         // A save that hangs keeps the saving dialog up until the save's time-out.
         store.holdWrites = true;
-        s.matchFlow()->markChanged();
+        s.matchFlow()->saver().markChanged();
         QMetaObject::invokeMethod(dialog, "open");
         ASSERT_TRUE(isOpen(*smoke, "changeModeDialog"));
         key(*smoke, Qt::Key_Return);
@@ -595,6 +598,7 @@ QByteArray host25m()
                 objectName: "timer25m"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Responsive.mediumPadding
+                timer: window.screen.events25m.timer
                 events: window.screen.events25m
             }
             StartDialog25m {
@@ -722,7 +726,7 @@ TEST_F(Views25mTest, TheStartDialogChoosesAndStartsASeriesAndTheSectionShowsEach
             feed25m(e, QString::fromLatin1(message));
             ASSERT_TRUE(smoke->nextFrame());
             EXPECT_EQ(item(*smoke, "phaseLabel")->property("text").toString(), QString::fromLatin1(label));
-            EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.stopButtonVisible());
+            EXPECT_EQ(item(*smoke, "stop25mButton")->isVisible(), e.timer()->stopButtonVisible());
             expectInsideWindow(*smoke, section, QString::fromLatin1(label));
             screenshot(*smoke, QStringLiteral("25m-%1-%2").arg(QString::fromLatin1(label).toLower(), sizeName(size)));
         }

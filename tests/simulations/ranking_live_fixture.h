@@ -82,18 +82,18 @@ protected:
     {
         MatchFlow &flow = *state->matchFlow();
         target.sendShot(3.0, -2.0);
-        ASSERT_TRUE(waitUntil([&] { return flow.series()[0].sightingShots.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->series()[0].sightingShots.size() == 1; }));
         flow.skipPhase();
-        ASSERT_EQ(flow.currentPhase(), MatchPhase::match);
+        ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
         for (int i = 0; i < 60; ++i) {
             if (i / 10 == missedSeries)
                 target.sendShot(120.0, 120.0);
             else
                 target.sendShot(0.0, 0.0);
-            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "shot " << i;
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "shot " << i;
             clock->advance(1000);
         }
-        ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+        ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
     }
 
     DeviceDetectionService detection;

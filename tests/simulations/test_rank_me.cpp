@@ -70,7 +70,7 @@ TEST_F(RankMeTest, AQualificationFromTheWireIsRankedInItsTierWithTiesSharingARan
 
     ASSERT_NO_FATAL_FAILURE(shootQualification(1));
     ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
-    EXPECT_FALSE(screen.matchFlow()->showMatchCompleteView()) << "the result screen replaces the overlay";
+    EXPECT_FALSE(screen.matchFlow()->end()->showMatchCompleteView()) << "the result screen replaces the overlay";
     const RankMeResult r = results[0][0].value<RankMeResult>();
     EXPECT_EQ(r.userTotal, 500);
     EXPECT_EQ(r.userInnerTens, 50);

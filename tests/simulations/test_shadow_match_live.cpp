@@ -151,13 +151,13 @@ TEST_F(ShadowMatchLiveTest, ASixtyShotDuelFromTheWireRevealsEveryShotOwedAndHand
         // A sighting shot neither counts nor reveals; the skip reveals the athlete's first shot
         // at once and moves the pages to the first series.
         target.sendShot(3.0, -2.0);
-        ASSERT_TRUE(waitUntil([&] { return flow.series()[0].sightingShots.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->series()[0].sightingShots.size() == 1; }));
         ASSERT_TRUE(programme.opponentShotsBySeries());
         EXPECT_TRUE(programme.opponentShotsBySeries()->at(0).isEmpty());
         TargetDisplayState &display = *screen.scoreSheet()->display();
         display.setCurrentPage(0);
         flow.skipPhase();
-        ASSERT_EQ(flow.currentPhase(), MatchPhase::match);
+        ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::match);
         EXPECT_EQ(duel()->opponentShotsRevealed(), 1);
         EXPECT_EQ(display.currentPage(), FrameLayout::pageOfSeries(0, display.hasSightingPage()));
         ASSERT_TRUE(display.inputs().opponentShotsBySeries);
@@ -167,7 +167,7 @@ TEST_F(ShadowMatchLiveTest, ASixtyShotDuelFromTheWireRevealsEveryShotOwedAndHand
         for (int i = 0; i < 60; ++i) {
             const QPointF p = matchShotPosition(i);
             target.sendShot(p.x(), p.y());
-            ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; })) << "shot " << i;
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "shot " << i;
             if (i == 59)
                 break;
             // Shots 1 second apart, a burst of two within half a second after every fifth, and
@@ -178,15 +178,15 @@ TEST_F(ShadowMatchLiveTest, ASixtyShotDuelFromTheWireRevealsEveryShotOwedAndHand
                 EXPECT_EQ(service.userShotCount(), i + 1);
             }
         }
-        ASSERT_EQ(flow.currentPhase(), MatchPhase::complete);
+        ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::complete);
         ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
         EXPECT_TRUE(screen.messageLog()->messages().contains(QStringLiteral("Match complete - no more shots will be counted")));
-        EXPECT_FALSE(flow.showMatchCompleteView()) << "the result screen replaces the overlay";
+        EXPECT_FALSE(flow.end()->showMatchCompleteView()) << "the result screen replaces the overlay";
 
         const ShadowMatchResult result = results[0][0].value<ShadowMatchResult>();
         EXPECT_EQ(duel()->opponentShotsRevealed(), 60);
         EXPECT_NEAR(result.opponentTotal, recordedSum(opponent, 60), 1e-9) << "the same shots on both sides";
-        EXPECT_NEAR(result.userTotal, flow.totalDecimalScore(), 1e-9);
+        EXPECT_NEAR(result.userTotal, flow.book()->totalDecimalScore(), 1e-9);
         EXPECT_EQ(result.userName, QStringLiteral("Lina Ferro"));
         ASSERT_TRUE(result.opponentSeriesShots);
         for (const QList<Shot> &page : *result.opponentSeriesShots)
@@ -216,10 +216,10 @@ TEST_F(ShadowMatchLiveTest, AMatchEndingByTimeCompletesHalfASecondLaterAgainstAs
     for (int i = 0; i < 7; ++i) {
         const QPointF p = matchShotPosition(i);
         target.sendShot(p.x(), p.y());
-        ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == i + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; }));
     }
     runTask(flow.handleMatchComplete()); // the match clock ran out
-    clock->advance(MatchFlow::kCompletionFallbackMs - 1);
+    clock->advance(MatchEnd::kCompletionFallbackMs - 1);
     EXPECT_TRUE(results.isEmpty());
     clock->advance(1);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
@@ -241,9 +241,9 @@ TEST_F(ShadowMatchLiveTest, AResumedDuelWithoutItsAthleteShowsNothingOfADuelLeft
     flow.skipPhase();
     const QPointF p = matchShotPosition(0);
     target.sendShot(p.x(), p.y());
-    ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; }));
     runTask(flow.handleMatchComplete());
-    clock->advance(MatchFlow::kCompletionFallbackMs);
+    clock->advance(MatchEnd::kCompletionFallbackMs);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.programme()->opponentShotsBySeries());
     EXPECT_EQ(service.userShotCount(), 0) << "the old duel is not fed";

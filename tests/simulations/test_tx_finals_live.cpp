@@ -134,16 +134,16 @@ protected:
             deliver();
             const QString timer = controller.activeTimerType();
             if (!controller.isBreak() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
-                const int before = flow.matchShotsFired();
+                const int before = flow.book()->matchShotsFired();
                 target.sendShot(kShot.x(), kShot.y());
-                ASSERT_TRUE(waitUntil([&] { return flow.matchShotsFired() == before + 1; })) << "second " << second;
+                ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == before + 1; })) << "second " << second;
                 deliver();
             }
             while (seen < shown.size())
                 onDialog(shown[seen++]);
         }
         ASSERT_TRUE(controller.isComplete());
-        EXPECT_EQ(flow.matchShotsFired(), 24);
+        EXPECT_EQ(flow.book()->matchShotsFired(), 24);
     }
 
     TXFinalsService service;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "link/device_detection_service.h"
-#include "match/focus_source.h"
 #include "match/player_backup.h"
 #include "platform/haptic_feedback.h"
 #include "platform/host_battery.h"
@@ -12,7 +11,7 @@
 #include "scoring_screen/screen_part.h"
 
 // The scoring screen's services for a test of the state alone: what the test hands in, and a
-// do-nothing stand-in for every other required service (no headband, no backup, the shared
+// do-nothing stand-in for every other required service (no backup, the shared
 // detection service, no saved targets, a mode change that goes nowhere, no haptics, no battery,
 // no programmes and no parts). The application hands in real ones for each.
 inline HomeScreenState::Services withStandIns(HomeScreenState::Services services)
@@ -20,8 +19,6 @@ inline HomeScreenState::Services withStandIns(HomeScreenState::Services services
     static AbsentHostBattery *const battery = new AbsentHostBattery;
     static const ProgrammeRegistry programmes;
     static const ScreenPartRegistry parts;
-    if (!services.focus)
-        services.focus = &FocusSource::none();
     if (!services.backup)
         services.backup = &PlayerBackup::none();
     if (!services.detection)

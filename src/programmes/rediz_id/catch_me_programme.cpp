@@ -107,7 +107,7 @@ void CatchMeProgramme::publish()
 void CatchMeProgramme::startChallenge()
 {
     // The prompt has gone; the clock runs in the same step, then the log lines.
-    m_match.setPaused(false);
+    m_match.clock()->setPaused(false);
     m_log.addMessage(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(m_state->overlays()->shotsToFire()));
     AppLogger::log(QStringLiteral("Shooter started — Challenge accepted, timer resumed"),
                    {.tag = QStringLiteral("HomeScreen")});
@@ -198,20 +198,20 @@ QCoro::Task<> CatchMeProgramme::playVirtualShots()
         shot.angle = 0.0;
         shot.type = ShotType::match;
         shot.miss = false;
-        co_await m_match.handleShot(shot, ShotSource{.isVirtualShot = true});
+        co_await m_match.road()->handleShot(shot, ShotSource{.isVirtualShot = true});
         if (!*alive || m_disposed) {
             interrupted = true;
             break;
         }
         const int jump = getTimerJumpForVirtualShot();
-        const int remaining = m_match.remainingTime() - jump;
-        m_match.setRemainingTime(remaining < 0 ? kFloorSeconds : remaining);
+        const int remaining = m_match.clock()->remainingTime() - jump;
+        m_match.clock()->setRemainingTime(remaining < 0 ? kFloorSeconds : remaining);
         log(QStringLiteral("Virtual shot %1/%2: score=%3, timer jump=%4s, remaining=%5")
                 .arg(i + 1)
                 .arg(n)
                 .arg(fixedText(shot.decimalScore, 1))
                 .arg(jump)
-                .arg(m_match.remainingTime()));
+                .arg(m_match.clock()->remainingTime()));
     }
     if (interrupted) {
         if (*alive)
@@ -223,7 +223,7 @@ QCoro::Task<> CatchMeProgramme::playVirtualShots()
     covers.setAwaitingStart(true);
     covers.setPlaying(false);
     log(QStringLiteral("Virtual shot playback complete. Showing Challenge Set dialog. Timer: %1, Shooter fires %2 shots")
-            .arg(m_match.remainingTime())
+            .arg(m_match.clock()->remainingTime())
             .arg(m_match.config().totalShots - n));
 }
 
@@ -292,7 +292,7 @@ QCoro::Task<> CatchMeProgramme::complete(ProgrammeCompletion how)
             if (!*alive || m_disposed)
                 co_return;
         }
-        m_match.dismissMatchComplete();
+        m_match.end()->dismissMatchComplete();
         if (!ended)
             co_return;
         if (certificate && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion) {

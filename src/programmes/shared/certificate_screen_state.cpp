@@ -77,10 +77,10 @@ QString shareText(const TXTrainerCertificate &certificate)
 
 CertificateSession certificateSessionOf(const MatchFlow &match)
 {
-    const QDateTime start = match.matchStartTime();
-    return {.series = match.series(),
-            .integerTotal = double(match.totalScore()),
-            .decimalTotal = match.totalDecimalScore(),
+    const QDateTime start = match.clock()->matchStartTime();
+    return {.series = match.book()->series(),
+            .integerTotal = double(match.book()->totalScore()),
+            .decimalTotal = match.book()->totalDecimalScore(),
             .matchStartTime = start,
             .durationSeconds = start.isValid() ? int(start.secsTo(Clock::instance().now())) : 0,
             .player = match.config().player};

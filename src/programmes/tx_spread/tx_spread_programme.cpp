@@ -187,7 +187,7 @@ QCoro::Task<> TXSpreadProgramme::showResult(bool completed)
             if (!*alive || m_disposed)
                 co_return;
         }
-        m_match.dismissMatchComplete();
+        m_match.end()->dismissMatchComplete();
         if (certificate && certificate->certificateType == TXTrainerCertificateType::txSpreadOlympicCompletion) {
             // The olympic certificate is shown whole over the screen, with the match for its
             // review; leaving it drops the attempt and leads to the player's certificates.

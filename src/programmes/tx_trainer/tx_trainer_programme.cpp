@@ -309,11 +309,12 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
         co_return;
     if (!success) {
         // The total-fail dialog, or nothing, takes the place of the match-complete view.
-        m_match.dismissMatchComplete();
+        m_match.end()->dismissMatchComplete();
         const auto criteria = TXTrainerStageExtension::getChampionCriteria(attempt->stage, attempt->eventType);
         if (criteria) {
-            m_state->result()->open(TXTrainerResultTexts::championTotalFail(*criteria, m_match.totalScore(),
-                                                                            m_match.totalDecimalScore(), streakBefore));
+            const SeriesBook &book = *m_match.book();
+            m_state->result()->open(TXTrainerResultTexts::championTotalFail(*criteria, book.totalScore(),
+                                                                            book.totalDecimalScore(), streakBefore));
         } else {
             m_service.clearSession();
         }
@@ -332,7 +333,7 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
     if (!*alive || m_disposed)
         co_return;
     // The result takes the place of the match-complete view.
-    m_match.dismissMatchComplete();
+    m_match.end()->dismissMatchComplete();
     if (certificate && certificate->certificateType == TXTrainerCertificateType::olympicCompletion) {
         // The olympic certificate is shown whole over the screen, with the match for its review;
         // leaving it drops the attempt and leads to the player's certificates.
@@ -345,9 +346,10 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
     }
     // LEVEL COMPLETE and the unlock only when this win advanced the stage.
     const bool levelComplete = m_service.lastOutcome() && m_service.lastOutcome()->advanced;
+    const SeriesBook &book = *m_match.book();
     const TXTrainerResultTexts::WinFigures figures{m_match.config().eventType.value_or(EventType::airRifle10m), totalShots(),
-                                                   double(m_match.totalScore()), m_match.totalDecimalScore(),
-                                                   m_match.showDecimalScores()};
+                                                   double(book.totalScore()), book.totalDecimalScore(),
+                                                   book.showDecimalScores()};
     m_state->result()->open(TXTrainerResultTexts::win(ended->stage, *progress, levelComplete, figures));
 }
 
@@ -357,7 +359,7 @@ bool TXTrainerProgramme::backRequested()
     if (m_disposed || m_leaving || m_finished || m_state->result()->shown() || m_state->sighterDialogShown())
         return true;
     // Match shots only: sighting shots alone still leave nothing worth keeping.
-    if (m_match.matchShotsFired() == 0) {
+    if (m_match.book()->matchShotsFired() == 0) {
         m_state->showSighterDialog();
         return true;
     }
@@ -372,7 +374,7 @@ void TXTrainerProgramme::deleteSessionAndLeave()
         return;
     m_leaving = true;
     // A match shot filed while the dialog was open is kept: the match is saved instead.
-    if (m_match.matchShotsFired() > 0) {
+    if (m_match.book()->matchShotsFired() > 0) {
         m_screen.leaveScreen();
         return;
     }

@@ -478,7 +478,7 @@ FocusScope {
         active: false
         sourceComponent: ResetMatchDialog {
             objectName: "resetDialog"
-            clock: root.match // qmllint disable unqualified
+            match: root.match // qmllint disable unqualified
             onClosed: resetUnload.start() // qmllint disable unqualified
         }
     }

@@ -3,11 +3,12 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The clock box of the scoring screen's timer bar: the time, the pause / resume button and, in
-// practice, the reset button. It shows the flow's clock and hands the presses back; the reset is
-// asked for through `resetRequested`, and the screen shows its confirmation.
+// practice, the reset button. It shows the match clock and hands the pause to the match flow; the
+// reset is asked for through `resetRequested`, and the screen shows its confirmation.
 Row {
     id: timer
-    required property MatchFlow clock
+    required property MatchClock clock
+    required property MatchFlow match
     // In competition mode the buttons stay but change nothing.
     property bool controlsEnabled: true
 
@@ -50,7 +51,7 @@ Row {
         iconSize: timer.iconSize
         padding: (timer.phone ? 0.4 : 1) * Responsive.tinyPadding
         Accessible.name: timer.clock.isPaused ? "Resume" : "Pause"
-        onClicked: if (timer.controlsEnabled) timer.clock.togglePause()
+        onClicked: if (timer.controlsEnabled) timer.match.togglePause()
     }
 
     ClockButton {

@@ -6,7 +6,7 @@ import Tarvex.ScoringScreen
 // Asks before a reset clears the match. Escape or "Cancel" closes it; Enter or "Reset" resets.
 Dialog {
     id: dialog
-    required property MatchFlow clock
+    required property MatchFlow match
 
     parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0
@@ -20,7 +20,7 @@ Dialog {
 
     function reset() {
         dialog.close()
-        dialog.clock.resetMatch()
+        dialog.match.resetMatch()
     }
 
     // The text wraps inside the width the dialog gives it; its natural width never feeds back

@@ -3,11 +3,12 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The timer bar's "Skip to Next Phase": shown in preparation and sighting outside finals, greyed
-// out in competition mode. The flow acts only in sighting.
+// out in competition mode. The match flow acts only in sighting.
 ClockButton {
     id: skip
     objectName: "skipPhaseButton"
-    required property MatchFlow clock
+    required property MatchClock clock
+    required property MatchFlow match
     property bool controlsEnabled: true
 
     visible: skip.clock.showSkipPhase
@@ -17,5 +18,5 @@ ClockButton {
     fill: Colors.slate
     toolTipText: "Skip to Next Phase"
     Accessible.name: "Skip to Next Phase"
-    onClicked: skip.clock.skipPhase()
+    onClicked: skip.match.skipPhase()
 }

@@ -6,9 +6,10 @@ import Tarvex.ScoringScreen
 // target's phase, its countdown on the phase's colour, the series and stage, the shots of the
 // series against 5, and START (while the target waits for a series: "SIGHT" before the first
 // match series, else "S" and the series) or STOP (while a light is on). Every value is the
-// target's last report; START opens the start dialog through the state.
+// target's last report, as the 25 m events' timer holds it; START and STOP go to the events.
 Flow {
     id: section
+    required property Timer25m timer
     required property Events25m events
 
     // The width of the whole row unwrapped (with a pixel to spare for rounding); the section takes
@@ -24,8 +25,8 @@ Flow {
     PhaseIndicatorCompact {
         id: phaseChip
         objectName: "phaseChip"
-        label: section.events.phaseLabel
-        phaseColor: section.events.phaseColor
+        label: section.timer.phaseLabel
+        phaseColor: section.timer.phaseColor
     }
     Rectangle {
         id: countdownChip
@@ -35,7 +36,7 @@ Flow {
         width: implicitWidth
         height: implicitHeight
         radius: 0.4 * Responsive.cardRadius
-        color: section.events.countdownColor
+        color: section.timer.countdownColor
         Row {
             id: countdownRow
             anchors.centerIn: parent
@@ -50,7 +51,7 @@ Flow {
                 objectName: "countdown25m"
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
-                text: section.events.countdownText
+                text: section.timer.countdownText
                 color: Colors.white
                 font.family: "monospace"
                 font.weight: Font.Bold
@@ -61,12 +62,12 @@ Flow {
     Chip25m {
         id: seriesChip
         objectName: "series25m"
-        text: section.events.seriesChipText
+        text: section.timer.seriesChipText
     }
     Chip25m {
         id: shotsChip
         objectName: "shots25m"
-        text: section.events.shotsChipText
+        text: section.timer.shotsChipText
     }
     Button25m {
         id: startButton
@@ -76,10 +77,10 @@ Flow {
         padding: Responsive.tinyPadding
         leftPadding: Responsive.smallPadding
         rightPadding: Responsive.smallPadding
-        visible: section.events.startButtonVisible
+        visible: section.timer.startButtonVisible
         fill: Colors.stageGreen
-        iconName: section.events.startIsSighting ? Icons.visibility : Icons.playArrow
-        text: section.events.startButtonText
+        iconName: section.timer.startIsSighting ? Icons.visibility : Icons.playArrow
+        text: section.timer.startButtonText
         onClicked: section.events.startPressed()
     }
     Button25m {
@@ -90,7 +91,7 @@ Flow {
         padding: Responsive.tinyPadding
         leftPadding: Responsive.smallPadding
         rightPadding: Responsive.smallPadding
-        visible: section.events.stopButtonVisible
+        visible: section.timer.stopButtonVisible
         fill: Colors.danger
         iconName: Icons.stop
         text: "STOP"

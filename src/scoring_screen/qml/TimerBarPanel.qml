@@ -25,7 +25,8 @@ Item {
             objectName: "matchTimer"
             anchors.verticalCenter: parent.verticalCenter
             visible: !timerBar.screen.events25m.is25mSession
-            clock: timerBar.screen.matchFlow
+            clock: timerBar.screen.matchFlow.clock
+            match: timerBar.screen.matchFlow
             controlsEnabled: !timerBar.screen.competition.state.isActive
             onResetRequested: timerBar.resetRequested()
         }
@@ -34,6 +35,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: timerBar.screen.events25m.is25mSession
             width: Math.min(naturalWidth, timerBar.width - (skipPhase.visible ? skipPhase.width + clockRow.spacing : 0))
+            timer: timerBar.screen.events25m.timer
             events: timerBar.screen.events25m
         }
         SkipPhaseButton {
@@ -49,7 +51,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             boxSize: timerBar.layout.skipBoxFactor * Responsive.buttonHeight
             iconSize: timerBar.layout.skipIconFactor * Responsive.smallIconSize
-            clock: timerBar.screen.matchFlow
+            clock: timerBar.screen.matchFlow.clock
+            match: timerBar.screen.matchFlow
             controlsEnabled: !timerBar.screen.competition.state.isActive
         }
     }

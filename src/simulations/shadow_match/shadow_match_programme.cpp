@@ -61,7 +61,7 @@ QCoro::Task<> ShadowMatchProgramme::complete(ProgrammeCompletion how)
         qCInfo(lcSimulations).noquote() << QStringLiteral("[HomeScreen] Rozozi Deziv completing AFTER processShot (race fix)");
     else if (how == ProgrammeCompletion::byFallback)
         qCInfo(lcSimulations).noquote() << QStringLiteral("[HomeScreen] Rozozi Deziv completion fallback triggered");
-    if (const std::optional<ShadowMatchResult> result = m_duel->complete(m_match.series()))
+    if (const std::optional<ShadowMatchResult> result = m_duel->complete(m_match.book()->series()))
         m_screen.showResult(QVariant::fromValue(*result));
     co_return;
 }

@@ -47,7 +47,7 @@ QCoro::Task<> RankingProgramme::complete(ProgrammeCompletion how)
         co_return; // a match without a player ends as an ordinary one
     m_life->completed = true;
     const bool integerScoring = config.eventType.value_or(EventType::airPistol10m) == EventType::airPistol10m;
-    const QVariant result = m_session->rank(config, shooterTotals(m_match.series(), integerScoring));
+    const QVariant result = m_session->rank(config, shooterTotals(m_match.book()->series(), integerScoring));
     if (result.isValid())
         m_screen.showResult(result);
 }

@@ -29,14 +29,14 @@ void TXFinalsProgramme::start()
 QCoro::Task<> TXFinalsProgramme::matchShotFiled(Shot shot, bool isVirtualShot)
 {
     (void)isVirtualShot;
-    m_live->matchShotFiled(shot, m_match.series());
+    m_live->matchShotFiled(shot, m_match.book()->series());
     co_return;
 }
 
 void TXFinalsProgramme::seriesCompleted(int seriesIndex)
 {
     (void)seriesIndex;
-    m_live->seriesCompleted(m_match.series());
+    m_live->seriesCompleted(m_match.book()->series());
 }
 
 QCoro::Task<> TXFinalsProgramme::complete(ProgrammeCompletion how)
@@ -48,7 +48,7 @@ QCoro::Task<> TXFinalsProgramme::complete(ProgrammeCompletion how)
 
 void TXFinalsProgramme::showResult()
 {
-    if (const std::optional<TXFinalsResult> result = m_live->complete(m_match.series()))
+    if (const std::optional<TXFinalsResult> result = m_live->complete(m_match.book()->series()))
         m_screen.showResult(QVariant::fromValue(*result));
 }
 
