@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -126,33 +127,46 @@ TEST(SanitizeFileNameComponent, CutsByBytesBetweenWholeCharacters)
 
 // The texts of a whole history, written with two zone look-ups per hour, are the texts each time
 // gets alone: on every second around every half hour of a year (where offsets change, also by
-// half an hour) and every few minutes between, in zones with summer time.
-TEST(LocalTimeTexts, MatchIsoLocalTextAcrossChangesOfOffset)
+// half an hour) and every few minutes between, in zones with summer time. One test per zone, so
+// that each is a short test of its own.
+class LocalTimeTextsByZone : public testing::TestWithParam<const char *>
+{};
+
+TEST_P(LocalTimeTextsByZone, MatchIsoLocalTextAcrossChangesOfOffset)
 {
+    const char *zone = GetParam();
     const QByteArray savedZone = qgetenv("TZ");
-    for (const char *zone : {"Europe/Berlin", "Australia/Lord_Howe", "America/St_Johns", "UTC"}) {
-        qputenv("TZ", zone);
-        tzset();
-        LocalTimeTexts texts;
-        const qint64 start = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        const qint64 end = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-        int mismatches = 0;
-        const auto check = [&](qint64 ms) {
-            const QString fast = texts.text(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
-            const QString alone = isoLocalText(QDateTime::fromMSecsSinceEpoch(ms));
-            if (fast != alone && ++mismatches <= 3)
-                ADD_FAILURE() << zone << " at " << ms << ": " << fast.toStdString() << " against " << alone.toStdString();
-        };
-        for (qint64 halfHour = start; halfHour < end; halfHour += 1'800'000) {
-            for (qint64 ms = halfHour - 2'000 + 7; ms <= halfHour + 2'000; ms += 1'000)
-                check(ms);
-            check(halfHour + 421'123);
-        }
-        EXPECT_EQ(mismatches, 0) << zone;
+    qputenv("TZ", zone);
+    tzset();
+    LocalTimeTexts texts;
+    const qint64 start = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 end = QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    int mismatches = 0;
+    const auto check = [&](qint64 ms) {
+        const QString fast = texts.text(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        const QString alone = isoLocalText(QDateTime::fromMSecsSinceEpoch(ms));
+        if (fast != alone && ++mismatches <= 3)
+            ADD_FAILURE() << zone << " at " << ms << ": " << fast.toStdString() << " against " << alone.toStdString();
+    };
+    for (qint64 halfHour = start; halfHour < end; halfHour += 1'800'000) {
+        for (qint64 ms = halfHour - 2'000 + 7; ms <= halfHour + 2'000; ms += 1'000)
+            check(ms);
+        check(halfHour + 421'123);
     }
+    EXPECT_EQ(mismatches, 0) << zone;
     if (savedZone.isNull())
         qunsetenv("TZ");
     else
         qputenv("TZ", savedZone);
     tzset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTextsByZone,
+                         testing::Values("Europe/Berlin", "Australia/Lord_Howe", "America/St_Johns", "UTC"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
