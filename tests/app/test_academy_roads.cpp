@@ -50,6 +50,9 @@ protected:
             SCOPED_TRACE(sizeName(size).toStdString());
             window->resize(size);
             ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+            // The layouts take the new size's metrics in the next frame's polish: until then a
+            // column may still have its width of the size before.
+            ASSERT_TRUE(nextFrame(window));
             picture(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
             if (check)
                 check();

@@ -600,6 +600,7 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByRet
     for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
         window->resize(size);
         ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
         picture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
     }
 
