@@ -66,6 +66,7 @@ AutoBackupService::AutoBackupService(Services services)
 
 AutoBackupService::~AutoBackupService()
 {
+    *m_alive = false;
     m_background->waitForDone();
 }
 
@@ -100,6 +101,7 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded()
 {
     if (m_running || !isDue())
         co_return;
+    const std::shared_ptr<const bool> alive = m_alive;
     QList<Player> players;
     try {
         auto reading = m_services.players.loadAllPlayers();
@@ -108,6 +110,8 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded()
         logBackup(QStringLiteral("Auto-backup failed: cannot read the players: ") + backupErrorText(e));
         co_return;
     }
+    if (!*alive)
+        co_return;
     auto backing = triggerBackupIfNeeded(std::move(players));
     co_await std::move(backing);
 }
@@ -128,18 +132,21 @@ QCoro::Task<> AutoBackupService::triggerBackupIfNeeded(QList<Player> players)
         co_return;
     }
     m_running = true;
+    const std::shared_ptr<const bool> alive = m_alive;
     try {
         auto backing = performBackup(*folder, std::move(players));
         co_await std::move(backing);
     } catch (const std::exception &e) {
         logBackup(QStringLiteral("Auto-backup failed: ") + backupErrorText(e));
     }
-    m_running = false;
+    if (*alive)
+        m_running = false;
 }
 
 QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> players)
 {
     int written = 0;
+    const std::shared_ptr<const bool> alive = m_alive;
     // Its connection lives as long as this backup.
     const std::unique_ptr<PlayerHistoryReader> reader = m_services.histories.open();
     for (const Player &player : std::as_const(players)) {
@@ -148,8 +155,12 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
             // player's previous backup stays.
             auto reading = reader->read(player.id);
             PlayerHistory history = co_await std::move(reading);
+            if (!*alive)
+                co_return;
             auto building = m_services.data.createPlayerExportData(player, std::move(history), m_background.get());
             const QByteArray bytes = co_await std::move(building);
+            if (!*alive)
+                co_return;
             const QString path = QDir(folder).filePath(ExportDocument::backupFileName(player));
             std::optional<QString> photo;
             if (player.photoPath && !player.photoPath->isEmpty() && QFileInfo(*player.photoPath).isFile())
@@ -161,8 +172,12 @@ QCoro::Task<> AutoBackupService::performBackup(QString folder, QList<Player> pla
                     PrivateFiles::copy(*photo, photoTarget, PlayerDataService::kMaxPhotoBytes);
             });
             co_await PendingWork::awaited(std::move(writing));
+            if (!*alive)
+                co_return;
             ++written;
         } catch (const std::exception &e) {
+            if (!*alive)
+                co_return;
             logBackup(QStringLiteral("Failed to back up player ") + player.name + QStringLiteral(": ") + backupErrorText(e));
         }
     }
@@ -209,6 +224,7 @@ QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStri
             ordered << entry.second;
         return ordered;
     });
+    const std::shared_ptr<const bool> alive = m_alive;
     const QStringList ordered = co_await PendingWork::awaited(std::move(ordering));
 
     BackupRestoreReport report;
@@ -217,6 +233,8 @@ QCoro::Task<BackupRestoreReport> AutoBackupService::restoreFromBackupFiles(QStri
         try {
             // The photo beside the backup is looked for there first; the import checks it and
             // names the copy itself.
+            if (!*alive)
+                break;
             auto importing = m_services.data.importReplacing(path, true);
             const PlayerDataService::ImportResult result = co_await std::move(importing);
             file.restored = result.imported;

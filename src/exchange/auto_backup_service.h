@@ -91,4 +91,7 @@ private:
     // Builds and writes the files at idle priority, one player at a time.
     std::unique_ptr<QThreadPool> m_background;
     bool m_running = false;
+    // False once the service is gone. The application may close during a backup or a restore;
+    // each of their steps after an await looks at a copy of this first, and the work ends there.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

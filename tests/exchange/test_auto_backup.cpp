@@ -6,12 +6,14 @@
 #include "wait.h"
 
 #include "core/app_logger.h"
+#include "core/guarded_zone.h"
 #include "core/private_files.h"
 #include "data/settings_service.h"
 #include "exchange/auto_backup_service.h"
 #include "exchange/export_document.h"
 
 #include <QProcess>
+#include <QSemaphore>
 #include <QSettings>
 
 #include <csignal>
@@ -227,6 +229,32 @@ TEST_F(AutoBackup, RunsWhenNoBackupIsRecentAndAFutureTimeCountsAsDue)
         EXPECT_EQ(QFileInfo::exists(file), c.runs) << c.what;
         EXPECT_EQ(settings.getLastAutoBackupTime(), c.runs ? std::optional(now) : c.last) << c.what;
     }
+}
+
+// The application may close while a backup is under way: the service goes while a player's
+// history is still being read (here the read waits for the database worker, which the test holds).
+// When the read comes back it finds no service: nothing is built or written and no time stored.
+TEST_F(AutoBackup, AServiceThatGoesDuringABackupLeavesTheRestUndone)
+{
+    const Player ann = addPlayer(QStringLiteral("1001"), QStringLiteral("Ann"), false);
+    const QString file = folder() + QStringLiteral("/Ann_1001.txplayer");
+    QSemaphore inside, release;
+    auto holding = DatabaseTestAccess(*db).run([&](SqliteDb &) {
+        inside.release();
+        release.tryAcquire(1, 2 * kPatienceMs);
+    });
+    ASSERT_TRUE(inside.tryAcquire(1, kPatienceMs));
+    GuardedZone::spawn(backup->triggerBackupIfNeeded({ann}));
+    ASSERT_TRUE(backup->isRunning());
+    backup.reset();
+    release.release();
+    awaitTask(std::move(holding));
+    ASSERT_TRUE(realWorkDone());
+    handleEvents();
+
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(settings.getLastAutoBackupTime(), std::nullopt);
+    EXPECT_FALSE(appLog().contains(QStringLiteral("Auto-backup completed")));
 }
 
 TEST_F(AutoBackup, AFailureWritesNothingStoresNoTimeAndKeepsTheOldFile)
