@@ -125,7 +125,7 @@ TEST_F(DatabaseHelperTest, WorkOnTheWorkerSeesTheTimeOfItsCallWhileTheProcessClo
         gate.acquire();
         return Clock::instance().now();
     });
-    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
     // The UI thread moves the process clock while the job runs; the job never reads it.
     clock->advance(60000);
     gate.release();
@@ -163,7 +163,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
             started.release();
             gate.acquire();
         });
-        ASSERT_TRUE(started.tryAcquire(1, 10000));
+        ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
         auto write = DatabaseTestAccess(helper).runWrite(insert("queued"));
         bound.advance(DatabaseWorker::kWriteTimeoutMs - 1);
         bound.advance(1);
@@ -182,7 +182,7 @@ TEST_F(DatabaseHelperTest, AWriteThatOutlastsItsBoundIsReportedAsATimeOutAndLeav
                 insert("second")(db);
             });
         });
-        ASSERT_TRUE(started.tryAcquire(1, 10000));
+        ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
         bound.advance(DatabaseWorker::kWriteTimeoutMs);
         expectTimeOut(std::move(write));
         gate.release();
@@ -208,7 +208,7 @@ TEST_F(DatabaseHelperTest, ATestsRunningClockStandsStillWhileTheWorkerWorks)
         started.release();
         gate.acquire();
     });
-    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
     auto write = DatabaseTestAccess(helper).runWrite([](SqliteDb &db) {
         db.execute("INSERT INTO saved_devices (id, name, ip_address, created_at) VALUES ('held', 'Lane', '10.0.0.2', 't')");
     });

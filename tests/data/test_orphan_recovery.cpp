@@ -65,7 +65,7 @@ TEST_F(OrphanRecoveryTest, ARepairHeldUpPastTheWriteBoundIsGivenUpAndBuildsNothi
         started.release();
         gate.acquire();
     });
-    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
     auto repair = db->sessions().findAndRecoverOrphanedSessions();
     bound.advance(DatabaseWorker::kWriteTimeoutMs);
     EXPECT_TRUE(awaitTask(std::move(repair)).isEmpty());

@@ -109,7 +109,7 @@ TEST_F(ProgrammeStoreTest, ProgrammeAndFocusWritesGiveUpAtTheWriteBound)
         started.release();
         gate.acquire();
     });
-    ASSERT_TRUE(started.tryAcquire(1, 10000));
+    ASSERT_TRUE(started.tryAcquire(1, kPatienceMs));
 
     struct Write
     {

@@ -325,10 +325,11 @@ TEST_F(SessionQueryTest, TheHistoryReaderReadsBesideAHeldWriteAndSeesOnlyCommitt
         d.execute(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, addedAt) VALUES ('p1', "
                                  "'airRifle10m', 0, '2026-01-02T10:00:00.000')"));
         inside.release();
-        if (!release.tryAcquire(1, 30000))
+        // Held until the read beside it has come back, which may take the reader's whole patience.
+        if (!release.tryAcquire(1, 2 * kPatienceMs))
             throw std::runtime_error("never released");
     });
-    ASSERT_TRUE(inside.tryAcquire(1, 10000));
+    ASSERT_TRUE(inside.tryAcquire(1, kPatienceMs));
 
     std::optional<PlayerHistory> during;
     {
