@@ -48,6 +48,10 @@ struct RowForm
     Write write;
     Read read;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17, which builds the
+// fuzzers).
+template<typename Write, typename Read>
+RowForm(Write, Read) -> RowForm<Write, Read>;
 
 // The records that copyWith never changes.
 struct NoChanges
