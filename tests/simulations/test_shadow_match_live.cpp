@@ -219,7 +219,7 @@ TEST_F(ShadowMatchLiveTest, AMatchEndingByTimeCompletesHalfASecondLaterAgainstAs
         ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; }));
     }
     runTask(flow.handleMatchComplete()); // the match clock ran out
-    clock->advance(MatchEnd::kCompletionFallbackMs - 1);
+    advanceAfterWork(clock.clock(), MatchEnd::kCompletionFallbackMs - 1);
     EXPECT_TRUE(results.isEmpty());
     clock->advance(1);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
@@ -243,7 +243,7 @@ TEST_F(ShadowMatchLiveTest, AResumedDuelWithoutItsAthleteShowsNothingOfADuelLeft
     target.sendShot(p.x(), p.y());
     ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; }));
     runTask(flow.handleMatchComplete());
-    clock->advance(MatchEnd::kCompletionFallbackMs);
+    advanceAfterWork(clock.clock(), MatchEnd::kCompletionFallbackMs);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen.programme()->opponentShotsBySeries());
     EXPECT_EQ(service.userShotCount(), 0) << "the old duel is not fed";
