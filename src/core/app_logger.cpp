@@ -55,14 +55,20 @@ public:
         return file == LogFile::app ? m_appPath : m_sessionPath;
     }
 
+    // Only a sleeping writer is woken: one busy with a batch takes the entry when it looks at the
+    // queue again, and a shot's several entries cost the UI thread one wake, not one each.
     void enqueue(LogFile file, QByteArray entry)
     {
+        bool wake = false;
         {
             std::lock_guard lock(m_mutex);
             m_queue.push_back({file, std::move(entry)});
             ++m_issued;
+            wake = m_writerAsleep;
+            m_writerAsleep = false;
         }
-        m_wake.notify_one();
+        if (wake)
+            m_wake.notify_one();
     }
 
     void waitIdle()
@@ -92,7 +98,10 @@ private:
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            m_wake.wait(lock, [&] {
+                m_writerAsleep = !m_stopping && m_queue.empty();
+                return !m_writerAsleep;
+            });
             if (m_queue.empty() && m_stopping)
                 return;
             if (m_reopen) {
@@ -160,6 +169,7 @@ private:
     quint64 m_issued = 0;
     quint64 m_done = 0;
     bool m_stopping = false;
+    bool m_writerAsleep = false; // waiting for entries; the next entry wakes it
     bool m_reopen = false;
     QString m_appPath;
     QString m_sessionPath;

@@ -43,11 +43,25 @@ ColumnLayout {
         opacity: statusBox.pulse
         scale: 0.95 + 0.05 * statusBox.pulse
 
-        SequentialAnimation {
+        // The pulse, `ms` after it started: from 1.0 down to 0.7 in 400 ms and back in 400,
+        // eased in and out.
+        function pulseAt(ms: real): real {
+            const cycle = ms % 800
+            const t = cycle < 400 ? cycle / 400 : (800 - cycle) / 400
+            const eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t)
+            return 1.0 - 0.3 * eased
+        }
+        // The pulse runs after every message from the target. An animation would draw it at the
+        // display's rate, a whole frame each time; stepped thirty times a second it looks the
+        // same and a shot's frames are halved.
+        Timer {
+            id: pulseSteps
+            property double startedAt: 0
+            interval: 33
+            repeat: true
             running: statusBox.pulseRunning
-            loops: Animation.Infinite
-            NumberAnimation { target: statusBox; property: "pulse"; from: 1.0; to: 0.7; duration: 400; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: statusBox; property: "pulse"; from: 0.7; to: 1.0; duration: 400; easing.type: Easing.InOutQuad }
+            onRunningChanged: if (running) startedAt = Date.now()
+            onTriggered: statusBox.pulse = statusBox.pulseAt(Date.now() - startedAt)
         }
 
         RowLayout {

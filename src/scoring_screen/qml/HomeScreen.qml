@@ -161,8 +161,12 @@ FocusScope {
         (resetLoader.item as ResetMatchDialog).open()
     }
 
+    // The screen's ground shows only where the body is hidden (the full-screen target, the
+    // certificate): the body's bars, target area and score panel cover the whole screen, and a
+    // window-sized rectangle under them would be drawn in every frame for nothing.
     Rectangle {
         anchors.fill: parent
+        visible: !body.visible
         color: root.colours.background
     }
 

@@ -71,6 +71,9 @@ Rectangle {
             height: Math.max(0, parent.height - header.height - statistics.height - 2)
             clip: true
             model: root.details
+            // A new shot adds a row and a new series removes the old ones: the rows a series
+            // removes wait in the pool and show the next series' shots, so a shot makes no row.
+            reuseItems: true
             delegate: Rectangle {
                 id: shotRow
                 required property string number
