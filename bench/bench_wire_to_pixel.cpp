@@ -13,8 +13,8 @@
 //
 // Both wait for their frame without spinning or asking for frames: the UI thread sleeps until an
 // event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot, and
-// the frames the application's window presents a second while nothing is fed to it, before and
-// after the shots. A second run writes 60 shots at a shooter's pace, each once the window has
+// the frames each window presents a second while nothing is fed to it, once the application's
+// has come to rest (over one swell of its logo), before and after the shots. A second run writes 60 shots at a shooter's pace, each once the window has
 // come to rest after the one before.
 
 #include "dot_window.h"
@@ -70,6 +70,9 @@ namespace {
 constexpr int kShots = 999;
 constexpr int kWindow = 50; // shots in each of the early and late groups
 constexpr int kFrameTimeoutMs = 5000;
+// Idle frames are counted over one whole swell of the scoring screen's logo, its slowest
+// movement while nothing happens.
+constexpr int kIdleSpanMs = 12000;
 
 double threadCpuMs()
 {
@@ -202,16 +205,26 @@ public:
     // Frames the application's window presents with nothing fed, as `counter`: each one is a
     // whole render that a shot arriving meanwhile waits behind. With a trace, the animations
     // running meanwhile go to the trace's file with `listSuffix`.
-    void countIdleFrames(benchmark::State &state, const char *counter, const char *listSuffix)
+    // The frames the application's and the anchor's windows present a second while nothing is fed
+    // to them, counted once the application's window has come to rest, over one whole swell of
+    // the logo. False, with the reason given to `state`, when the window did not come to rest.
+    bool countIdleFrames(benchmark::State &state, const std::string &counter, const char *listSuffix)
     {
-        state.counters[counter] = idleFramesPerSecond(*window, 2000);
+        if (!atRest()) {
+            state.SkipWithError("the window did not come to rest within 5 s, so it is not idle");
+            return false;
+        }
+        const std::vector<double> perSecond = idleFramesPerSecond({window, m_anchor.window}, kIdleSpanMs);
+        state.counters["app_" + counter] = perSecond[0];
+        state.counters["bare_" + counter] = perSecond[1];
         if (!m_trace)
-            return;
+            return true;
         if (std::FILE *list = std::fopen((m_tracePath + listSuffix).constData(), "w")) {
             for (const QString &animation : runningAnimations(*window))
                 std::fprintf(list, "%s\n", qPrintable(animation));
             std::fclose(list);
         }
+        return true;
     }
 
     // Shot `i` (from 0) written to the application: from the write to the frame whose target page
@@ -344,7 +357,8 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
         WireBench bench;
         if (!bench.open(state, QByteArray()))
             return;
-        bench.countIdleFrames(state, "app_idle_frames_per_s", ".idle");
+        if (!bench.countIdleFrames(state, "idle_frames_per_s", ".idle"))
+            return;
         ShotFigures app;
         ShotFigures bare;
         for (int i = 0; i < kShots; ++i) {
@@ -357,9 +371,8 @@ void BM_WireToPixel999ShotPractice(benchmark::State &state)
         }
         report(state, "app", app);
         report(state, "bare", bare);
-        // After the data indicator's last flash has gone out.
-        idleUntil([] { return false; }, 1000);
-        bench.countIdleFrames(state, "app_idle_frames_per_s_after", ".idle_after");
+        if (!bench.countIdleFrames(state, "idle_frames_per_s_after", ".idle_after"))
+            return;
         state.counters["ratio_p99_950to999"] = percentile({app.latencyMs.end() - kWindow, app.latencyMs.end()}, 0.99)
                                                / percentile({bare.latencyMs.end() - kWindow, bare.latencyMs.end()}, 0.99);
         state.counters["cpu_ratio_p50_950to999"] = percentile({app.cpuMs.end() - kWindow, app.cpuMs.end()}, 0.5)
@@ -383,7 +396,8 @@ void BM_WireToPixelAtShootersPace(benchmark::State &state)
         WireBench bench;
         if (!bench.open(state, QByteArrayLiteral(".paced")))
             return;
-        bench.countIdleFrames(state, "app_idle_frames_per_s", ".paced_idle");
+        if (!bench.countIdleFrames(state, "idle_frames_per_s", ".paced_idle"))
+            return;
         ShotFigures app;
         ShotFigures bare;
         // Frames the application presents from a shot's write until it is at rest again, and the

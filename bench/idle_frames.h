@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QQuickItem>
@@ -10,19 +12,27 @@
 #include <atomic>
 #include <cstdio>
 
-// Frames a window presents while nothing is fed to it: a still scene presents none. Counted over
-// `ms` of the event loop sleeping between events.
-inline double idleFramesPerSecond(QQuickWindow &window, int ms)
+// Frames each of `windows` presents while nothing is fed to them, a second: a still scene
+// presents none. Counted over the same `ms` of the event loop sleeping between events.
+inline std::vector<double> idleFramesPerSecond(const std::vector<QQuickWindow *> &windows, int ms)
 {
-    std::atomic<int> frames{0};
-    const auto counted = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; },
-                                          Qt::DirectConnection);
+    std::vector<std::atomic<int>> frames(windows.size());
+    std::vector<QMetaObject::Connection> counted;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        std::atomic<int> *count = &frames[i];
+        counted.push_back(QObject::connect(windows[i], &QQuickWindow::frameSwapped, windows[i],
+                                           [count] { ++*count; }, Qt::DirectConnection));
+    }
     bool over = false;
     QTimer::singleShot(ms, [&over] { over = true; });
     while (!over)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(counted);
-    return frames * 1000.0 / ms;
+    for (const QMetaObject::Connection &connection : counted)
+        QObject::disconnect(connection);
+    std::vector<double> perSecond;
+    for (const std::atomic<int> &count : frames)
+        perSecond.push_back(count * 1000.0 / ms);
+    return perSecond;
 }
 
 namespace idle_frames_detail {

@@ -281,6 +281,16 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         EXPECT_EQ(controls.addressText(), QStringLiteral("192.168.109.110")) << "the settings follow the choice";
         screenshot(*smoke, QStringLiteral("status-box-connected-") + sizeName(size));
 
+        // Data from the target: the box pulses, and once the indicator has gone out it stands at
+        // full opacity and size again.
+        QQuickItem *statusBox = anywhere(*smoke, "targetStatusBox");
+        s.messageLog()->flashDataIndicator();
+        ASSERT_TRUE(waitUntil([&] { return statusBox->opacity() < 0.95; })) << "the box pulses";
+        EXPECT_GE(statusBox->opacity(), 0.7);
+        advanceAfterWork(clock.clock(), MessageLog::kDataIndicatorMs);
+        ASSERT_TRUE(waitUntil([&] { return statusBox->opacity() == 1.0 && statusBox->scale() == 1.0; }))
+            << "opacity " << statusBox->opacity() << ", scale " << statusBox->scale();
+
         EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
         // A tap on the box opens the quick menu there: connected, so Disconnect and no AP.
         click(*smoke, anywhere(*smoke, "targetStatusBox"));
