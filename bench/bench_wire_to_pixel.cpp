@@ -14,8 +14,8 @@
 // Both wait for their frame without spinning or asking for frames: the UI thread sleeps until an
 // event comes. Figures: p50 and p99 over shots 1-50 and 950-999, the 1st and the 999th shot, and
 // the frames each window presents a second while nothing is fed to it, once the application's
-// has come to rest (over one swell of its logo), before and after the shots. A second run writes 60 shots at a shooter's pace, each once the window has
-// come to rest after the one before.
+// has come to rest (over one swell of its logo), before and after the shots. A second run writes
+// 60 shots at a shooter's pace, each once the window has come to rest after the one before.
 
 #include "dot_window.h"
 #include "idle_frames.h"
@@ -202,12 +202,12 @@ public:
         idleUntil([&] { return !flow || !flow->saver().isSaving(); }, 5000);
     }
 
-    // Frames the application's window presents with nothing fed, as `counter`: each one is a
-    // whole render that a shot arriving meanwhile waits behind. With a trace, the animations
-    // running meanwhile go to the trace's file with `listSuffix`.
-    // The frames the application's and the anchor's windows present a second while nothing is fed
-    // to them, counted once the application's window has come to rest, over one whole swell of
-    // the logo. False, with the reason given to `state`, when the window did not come to rest.
+    // The frames the application's and the anchor's windows present a second with nothing fed,
+    // as `app_<counter>` and `bare_<counter>`, counted once the application's window has come to
+    // rest, over one whole swell of the logo: each is a whole render that a shot arriving
+    // meanwhile waits behind. With a trace, the animations running meanwhile go to the trace's
+    // file with `listSuffix`. False, with the reason given to `state`, when the window did not
+    // come to rest.
     bool countIdleFrames(benchmark::State &state, const std::string &counter, const char *listSuffix)
     {
         if (!atRest()) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QQuickItem>
@@ -11,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 // Frames each of `windows` presents while nothing is fed to them, a second: a still scene
 // presents none. Counted over the same `ms` of the event loop sleeping between events.

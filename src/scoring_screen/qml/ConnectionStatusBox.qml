@@ -55,7 +55,6 @@ ColumnLayout {
         // display's rate, a whole frame each time; stepped thirty times a second it looks the
         // same and a shot's frames are halved.
         Timer {
-            id: pulseSteps
             property double startedAt: 0
             interval: 33
             repeat: true
