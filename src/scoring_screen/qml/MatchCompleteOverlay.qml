@@ -96,7 +96,8 @@ Rectangle {
                         objectName: "matchCompleteScore"
                         textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: overlay.totalText
+                        // Laid out only once the overlay shows, not at every shot before it.
+                        text: overlay.visible ? overlay.totalText : ""
                         color: Colors.white
                         font.bold: true
                         font.pixelSize: (Responsive.isPhone ? 1.5 : 2) * Responsive.titleSize

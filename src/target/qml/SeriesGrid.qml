@@ -123,7 +123,9 @@ ListView {
                         objectName: "sightingTotal"
                         textFormat: Text.PlainText
                         anchors.centerIn: parent
-                        text: card.totalText
+                        // A series card keeps this band hidden: its total is laid out only where
+                        // it shows.
+                        text: card.sighting ? card.totalText : ""
                         color: Colors.steelBlue
                         font.weight: Font.Bold
                         font.pixelSize: Math.max(1, root.sizes.labelFontSize) // qmllint disable unqualified

@@ -116,7 +116,8 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         visible: !root.details.showScores // qmllint disable unqualified
-                        width: 60 * root.sf; text: shotRow.spreadText // qmllint disable unqualified
+                        // Hidden columns take no text, so a shot lays out only what shows.
+                        width: 60 * root.sf; text: visible ? shotRow.spreadText : "" // qmllint disable unqualified
                         color: root.colours.textPrimary; font.pixelSize: Responsive.captionSize // qmllint disable unqualified
                         font.weight: Font.Medium; horizontalAlignment: Text.AlignHCenter
                     }
@@ -134,7 +135,7 @@ Rectangle {
                     Text {
                         textFormat: Text.PlainText
                         visible: root.details.showFocus // qmllint disable unqualified
-                        width: 28 * root.sf; text: shotRow.focusText // qmllint disable unqualified
+                        width: 28 * root.sf; text: visible ? shotRow.focusText : "" // qmllint disable unqualified
                         color: shotRow.focusColor; font.pixelSize: Responsive.captionSize
                         font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter
                     }
