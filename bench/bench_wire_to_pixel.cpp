@@ -127,6 +127,10 @@ void report(benchmark::State &state, const char *name, const ShotFigures &figure
     state.counters[n + "_p99_1to50_ms"] = percentile(earlyLatency, 0.99);
     state.counters[n + "_p50_950to999_ms"] = percentile(lateLatency, 0.5);
     state.counters[n + "_p99_950to999_ms"] = percentile(lateLatency, 0.99);
+    // Of 50 shots the 99th percentile is the slowest one; over the whole run (the first shot, which
+    // also sets up the page, left out) it is the 99th percentile proper.
+    state.counters[n + "_p99_ms"] = percentile({figures.latencyMs.begin() + 1, figures.latencyMs.end()}, 0.99);
+    state.counters[n + "_p50_ms"] = percentile({figures.latencyMs.begin() + 1, figures.latencyMs.end()}, 0.5);
     state.counters[n + "_cpu_1st_ms"] = figures.cpuMs.front();
     state.counters[n + "_cpu_999th_ms"] = figures.cpuMs.back();
     state.counters[n + "_cpu_p50_1to50_ms"] = percentile(group(figures.cpuMs, 0), 0.5);
