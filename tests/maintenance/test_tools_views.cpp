@@ -124,13 +124,15 @@ protected:
     void setAndEnterCode(const char *dialog, const QString &code)
     {
         ASSERT_TRUE(isOpen(dialog)) << dialog;
-        ASSERT_TRUE(waitUntil([&] { return item("newCodeField")->hasActiveFocus(); })); // the window may take its activation late
+        ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
+        ASSERT_TRUE(waitUntil([&] { return item("newCodeField")->hasActiveFocus(); }));
         quick_view::type(smoke->window(), code);
         key(Qt::Key_Return);
         quick_view::type(smoke->window(), code);
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return item("codeField") && item("codeField")->isVisible(); }));
-        ASSERT_TRUE(waitUntil([&] { return item("codeField")->hasActiveFocus(); })); // the window may take its activation late
+        ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
+        ASSERT_TRUE(waitUntil([&] { return item("codeField")->hasActiveFocus(); }));
         quick_view::type(smoke->window(), code);
         key(Qt::Key_Return);
     }
@@ -322,7 +324,8 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
         clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs);
         setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417"));
         ASSERT_TRUE(isOpen("commandConsole"));
-        ASSERT_TRUE(waitUntil([&] { return item("commandField")->hasActiveFocus(); })); // the window may take its activation late
+        ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
+        ASSERT_TRUE(waitUntil([&] { return item("commandField")->hasActiveFocus(); }));
         screenshot(shot(size, "console-cards"));
 
         clickNamed("consoleSwitch");
