@@ -5,15 +5,15 @@
 // rounded fill. Each scene is timed from the render thread's start of a frame to its swap, in turn
 // with an empty scene of the same window (the anchor); `over_empty_ms` is what the content adds.
 
+#include "bare_list_window.h"
 #include "quick_bench_main.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -97,6 +97,8 @@ public:
             if (m_counting)
                 m_frameMs.push_back(ms);
             ++m_swapped;
+            // Wakes the UI thread sleeping in drawFrames() (the swap is on the render thread).
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
         }, Qt::DirectConnection);
         m_view.show();
     }
@@ -105,25 +107,28 @@ public:
     int contentItems() const { return m_content; }
     bool ready() const { return m_root && m_dot; }
 
-    // `frames` frames drawn one after the other, each made by moving the dot; false when they
-    // did not all come within the timeout.
+    // `frames` frames drawn one after the other, each made by moving the dot, the UI thread
+    // sleeping between events; false when they did not all come within the timeout.
     bool drawFrames(int frames)
     {
-        // The window drawn is on top: Xvfb copies only what shows of a window at its swap.
+        // The window drawn is put on top: the two windows overlap, and the X server is given only
+        // what shows of a window at its swap.
         m_view.raise();
         {
             std::lock_guard lock(m_mutex);
             m_counting = true;
         }
+        bool timedOut = false;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [&timedOut] { timedOut = true; });
+        timeout.start(kFrameTimeoutMs);
         const int target = m_swapped.load() + frames;
-        QElapsedTimer waited;
-        waited.start();
-        int step = 0;
-        while (m_swapped.load() < target && waited.elapsed() < kFrameTimeoutMs) {
+        for (int step = 1; m_swapped.load() < target && !timedOut; ++step) {
             const int before = m_swapped.load();
-            m_dot->setX((++step * 7) % (kWidth - 10));
-            while (m_swapped.load() == before && waited.elapsed() < kFrameTimeoutMs)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_dot->setX((step * 7) % (kWidth - 10));
+            while (m_swapped.load() == before && !timedOut)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         std::lock_guard lock(m_mutex);
         m_counting = false;
@@ -159,14 +164,6 @@ private:
     std::vector<double> m_frameMs;
     std::atomic<int> m_swapped{0};
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The first windows a process draws are more than twice as dear as later ones with the same scene
 // (14 against 6 ms for the texts in their own colours here): until glibc's allocator has raised its
@@ -206,8 +203,8 @@ void BM_FrameCost(benchmark::State &state, Scene scene)
                 return;
             }
         }
-        const double contentMs = median(content.frameMs());
-        const double emptyMs = median(empty.frameMs());
+        const double contentMs = medianOf(content.frameMs());
+        const double emptyMs = medianOf(empty.frameMs());
         state.counters["frame_ms"] = contentMs;
         state.counters["empty_frame_ms"] = emptyMs;
         state.counters["over_empty_ms"] = contentMs - emptyMs;
