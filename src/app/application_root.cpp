@@ -205,7 +205,7 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     });
     m_services.playerData = m_playerData.get();
     m_certificateSharing = std::make_unique<CertificateSharing>(*m_shareSheet, [] { return ensurePrivateTempFolder(); });
-    m_programmeStates = std::make_unique<ProgrammeStates>(*m_certificateSharing);
+    m_programmeStates = std::make_unique<ProgrammeStates>(*m_certificateSharing, m_programmes->certificates());
     m_services.programmes = m_programmeStates.get();
 
     // The programmes and simulations, each registered for its mode with the screens it brings

@@ -13,6 +13,10 @@
 #include "quick_view_support.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "ui/theme_service.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
+#include "scoring_screen/certificate_kinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +91,10 @@ protected:
         ThemeService::setInstance(theme.get());
         service = std::make_unique<TXTrainerService>(db->programmes());
         sharing = std::make_unique<CertificateSharing>(sheet, [this] { return folder.path(); });
+        // The kinds as the programmes' registrations add them.
+        TXTrainerCertificates::registerKinds(kinds);
+        TXSpreadCertificates::registerKinds(kinds);
+        CatchMeCertificates::registerKinds(kinds);
         player.id = QStringLiteral("p1");
         player.name = QStringLiteral("A");
         player.eventType = EventType::airPistol10m;
@@ -131,13 +139,13 @@ protected:
         const QString photoPath = folder.filePath(QStringLiteral("photo.png"));
         ASSERT_TRUE(photo.save(photoPath));
         const CertificateAttempt attempt{60, 60, 7.0, std::chrono::seconds(1500)};
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, TXTrainerStage::beginner, attempt)));
         clock->advance(1000);
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::txSpreadStageCompletion(
+        runTask(db->programmes().insertCertificate(TXSpreadCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, QString()}, TXSpreadStage::beginner, {6, 60, 45.0, {}})));
         clock->advance(1000);
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, photoPath}, TXTrainerStage::amateur, {60, 60, 8.0, {}})));
     }
 
@@ -146,7 +154,7 @@ protected:
         smoke = std::make_unique<QmlSmoke>();
         root = smoke->loadData(kHost, size);
         ASSERT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
-        trainer = std::make_unique<TXTrainerScreenState>(*service, *sharing, player);
+        trainer = std::make_unique<TXTrainerScreenState>(*service, *sharing, kinds, player);
         runTask(trainer->loaded());
         root->setProperty("trainer", QVariant::fromValue(trainer.get()));
         ASSERT_TRUE(waitUntil([&] { return findShown(*smoke, QStringLiteral("txTrainerScreen")) != nullptr; }));
@@ -182,6 +190,7 @@ protected:
     std::unique_ptr<ThemeService> theme;
     std::unique_ptr<TXTrainerService> service;
     std::unique_ptr<CertificateSharing> sharing;
+    CertificateKinds kinds;
     std::unique_ptr<TXTrainerScreenState> trainer;
     std::unique_ptr<CertificateScreenState> certificate;
     std::unique_ptr<QmlSmoke> smoke;
