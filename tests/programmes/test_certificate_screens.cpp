@@ -330,6 +330,32 @@ TEST_F(CertificateScreensTest, ACertificateShowsSharesOnceAndHasNoSessionToRevie
 // of the day into the Pictures folder and says where (a tap while it runs makes no second
 // capture); Share hands the same picture, written in the private folder, on with its text; a
 // failed write says so; Escape goes back.
+// A kind of certificate that another programme registers shows in the list and on its screen
+// with the texts of its registration; the screen names no programme.
+TEST_F(CertificateScreensTest, ACertificateOfARegisteredKindShowsItsRegisteredTexts)
+{
+    const CertificateType drill{QStringLiteral("tenDrillStageCompletion")};
+    kinds.add({drill, QStringLiteral("TEN DRILL: %1 DONE"), QStringLiteral("Ten Drill Stage"), QStringLiteral("stars"),
+               [](const TXTrainerCertificate &) { return QStringLiteral("Ten tens in a row."); },
+               [](const TXTrainerCertificate &) { return std::optional(QStringLiteral("Next: eleven.")); }});
+    runTask(db->programmes().insertCertificate(TXTrainerCertificate::ofStage(
+        {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, drill, QStringLiteral("drill_"), TXTrainerStage::pro,
+        {60, 60, 10.0, std::chrono::seconds(600)})));
+
+    show(QSize(1280, 800));
+    ASSERT_EQ(trainer->certificates().size(), 1);
+    const QVariantMap card = trainer->certificates()[0].toMap();
+    EXPECT_EQ(card.value(QStringLiteral("kindLabel")).toString(), QStringLiteral("Ten Drill Stage"));
+    EXPECT_EQ(card.value(QStringLiteral("title")).toString(), QStringLiteral("TEN DRILL: PRO DONE"));
+    EXPECT_EQ(card.value(QStringLiteral("icon")).toString(), QStringLiteral("stars"));
+
+    showCertificate(0);
+    EXPECT_EQ(shownText(QStringLiteral("certificateTitle")), QStringLiteral("TEN DRILL: PRO DONE"));
+    EXPECT_EQ(certificate->emblem(), QStringLiteral("stars"));
+    EXPECT_EQ(certificate->message(), QStringLiteral("Ten tens in a row."));
+    EXPECT_EQ(certificate->nextStageInfo(), QStringLiteral("Next: eleven."));
+}
+
 TEST_F(CertificateScreensTest, TheMatchCertificateSavesWhereItSaysAndShares)
 {
     QTemporaryDir pictures;

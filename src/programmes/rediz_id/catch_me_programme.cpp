@@ -345,3 +345,11 @@ void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, R
     registry.screens().addCard(catchMeCard());
     CatchMeCertificates::registerKinds(registry.certificates());
 }
+
+CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+{
+    RandomSource &random = registry.keep(std::make_unique<RandomSource>(RandomSource::fromEntropy()));
+    CatchMeService &service = registry.keep(std::make_unique<CatchMeService>(store, random));
+    addCatchMeProgramme(registry, service, random);
+    return service;
+}

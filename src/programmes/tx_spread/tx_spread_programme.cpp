@@ -242,3 +242,10 @@ void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service)
     registry.screens().addCard(txSpreadCard());
     TXSpreadCertificates::registerKinds(registry.certificates());
 }
+
+TXSpreadService &addTXSpreadProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+{
+    TXSpreadService &service = registry.keep(std::make_unique<TXSpreadService>(store));
+    addTXSpreadProgramme(registry, service);
+    return service;
+}
