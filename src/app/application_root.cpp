@@ -31,11 +31,9 @@
 #include "platform_quick/quick_save_location_chooser.h"
 #include "platform_quick/quick_share_action_picker.h"
 #include "programmes/rediz_id/catch_me_programme.h"
-#include "programmes/rediz_id/catch_me_service.h"
 #include "core/random_source.h"
 #include "programmes/shared/programme_states.h"
 #include "programmes/tx_spread/tx_spread_programme.h"
-#include "programmes/tx_spread/tx_spread_service.h"
 #include "programmes/shared/certificate_sharing.h"
 #include "programmes/tx_trainer/tx_trainer_programme.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
@@ -89,9 +87,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
-      m_programmeRandom(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
-      m_txSpread(std::make_unique<TXSpreadService>(m_database->programmes())),
-      m_catchMe(std::make_unique<CatchMeService>(m_database->programmes(), *m_programmeRandom)),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
       m_shotDice(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
@@ -205,7 +200,7 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     });
     m_services.playerData = m_playerData.get();
     m_certificateSharing = std::make_unique<CertificateSharing>(*m_shareSheet, [] { return ensurePrivateTempFolder(); });
-    m_programmeStates = std::make_unique<ProgrammeStates>(*m_certificateSharing);
+    m_programmeStates = std::make_unique<ProgrammeStates>(*m_certificateSharing, m_programmes->certificates());
     m_services.programmes = m_programmeStates.get();
 
     // The programmes and simulations, each registered for its mode with the screens it brings
@@ -215,8 +210,8 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     addTXFinalsProgramme(*m_programmes, *m_txFinals, &simulationScreens);
     addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, &simulationScreens);
     addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim, &simulationScreens);
-    addTXSpreadProgramme(*m_programmes, *m_txSpread);
-    addCatchMeProgramme(*m_programmes, *m_catchMe, *m_programmeRandom);
+    addTXSpreadProgramme(*m_programmes, m_database->programmes());
+    addCatchMeProgramme(*m_programmes, m_database->programmes());
     addTXTrainerProgramme(*m_programmes, m_database->programmes(), m_certificateSharing.get());
 }
 

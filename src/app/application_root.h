@@ -40,11 +40,9 @@ class ShellStates;
 class CompetitionDataService;
 class RandomSource;
 class ShadowMatchService;
-class CatchMeService;
 class ProgrammeStates;
 class ChampionshipSimService;
 class RankMeService;
-class TXSpreadService;
 class TXFinalsService;
 class CertificateSharing;
 class StartupDatabaseAdapter;
@@ -110,12 +108,8 @@ private:
     std::unique_ptr<QtBleCentral> m_bleCentral;
     std::unique_ptr<StoreFocusSampleWriter> m_focusWriter;
     std::unique_ptr<CortivaService> m_headband;
-    // The staged programmes' services, shared by their screens and their scoring-screen parts,
-    // with the random source of their draws; the factories of their screens.
-    std::unique_ptr<RandomSource> m_programmeRandom;
-    std::unique_ptr<TXSpreadService> m_txSpread;
-    std::unique_ptr<CatchMeService> m_catchMe;
-    // The programmes and simulations by mode, one registration each (application_root.cpp).
+    // The programmes and simulations by mode (the staged programmes' registry keeps their
+    // services), one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;
     // The parts that join every scoring screen, one registration each (application_root.cpp).
     std::unique_ptr<ScreenPartRegistry> m_screenParts;

@@ -48,19 +48,6 @@ EventType eventOr(const QVariantMap &row, const QString &key)
     return eventTypeFromName(value.toString()).value_or(EventType::airPistol10m);
 }
 
-template<ProgrammeStage Stage>
-Stage stageOr(const QVariantMap &row, const QString &key)
-{
-    const QVariant value = row.value(key);
-    if (!isText(value))
-        return Stage::beginner;
-    return stageFromName<Stage>(value.toString()).value_or(Stage::beginner);
-}
-
-template TXTrainerStage stageOr<TXTrainerStage>(const QVariantMap &, const QString &);
-template TXSpreadStage stageOr<TXSpreadStage>(const QVariantMap &, const QString &);
-template CatchMeStage stageOr<CatchMeStage>(const QVariantMap &, const QString &);
-
 qint64 requiredInteger(const QVariantMap &row, const QString &key)
 {
     if (isAbsent(row, key))

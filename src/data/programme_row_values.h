@@ -23,9 +23,16 @@ namespace programmerows {
 // The event of a value name; a missing value, one of another kind or a name of no event gives
 // airPistol10m.
 EventType eventOr(const QVariantMap &row, const QString &key);
-// The stage of a value name; anything else gives beginner.
+// The stage of a value name; anything else gives beginner. Here rather than in the source, so
+// that every programme's ladder has it without a line of its own.
 template<ProgrammeStage Stage>
-Stage stageOr(const QVariantMap &row, const QString &key);
+Stage stageOr(const QVariantMap &row, const QString &key)
+{
+    const QVariant value = row.value(key);
+    if (!mapvalues::isText(value))
+        return Stage::beginner;
+    return stageFromName<Stage>(value.toString()).value_or(Stage::beginner);
+}
 
 // A required integer: missing or of another kind throws.
 qint64 requiredInteger(const QVariantMap &row, const QString &key);

@@ -9,31 +9,23 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
-#include <QStringView>
 #include <QVariantMap>
 
 #include <chrono>
 #include <optional>
 
-// The kinds of achievement certificate, in stored order; stored by value name.
-enum class TXTrainerCertificateType {
-    stageCompletion,
-    championUnlock,
-    olympicCompletion,
-    championProgress,
-    championFailed,
-    replayPractice,
-    catchMeStageCompletion,
-    catchMeChampionUnlock,
-    catchMeOlympicCompletion,
-    txSpreadStageCompletion,
-    txSpreadChampionUnlock,
-    txSpreadOlympicCompletion,
+// The kind of an achievement certificate: the value name its programme gave it, stored as it is.
+// The records know no kind: each programme registers its kinds with their texts
+// (`CertificateKinds`, scoring_screen/certificate_kinds.h), and a name no programme registered is
+// kept as read.
+struct CertificateType
+{
+    QString name;
+
+    bool operator==(const CertificateType &) const = default;
 };
 
-QString valueName(TXTrainerCertificateType type);
-QString textForm(TXTrainerCertificateType type); // "TXTrainerCertificateType.stageCompletion"
-std::optional<TXTrainerCertificateType> certificateTypeFromName(QStringView name);
+QString textForm(const CertificateType &type); // "TXTrainerCertificateType.stageCompletion"
 
 // When each stage was unlocked, for a certificate's journey timeline.
 using JourneyDates = StageDates<TXTrainerStage>;
@@ -65,8 +57,8 @@ struct CertificateAttempt
     std::chrono::milliseconds duration{0};
 };
 
-// One achievement certificate of the TX Trainer, TX Spread or Rediz Id programme: made once by a
-// factory, stored as one row of tx_trainer_certificates and never changed.
+// One achievement certificate of a staged programme: made once by the programme's factory, stored
+// as one row of tx_trainer_certificates and never changed.
 struct TXTrainerCertificate
 {
     static constexpr ProgrammeRows kRows = ProgrammeRows::certificates;
@@ -75,7 +67,7 @@ struct TXTrainerCertificate
     QString id;
     QString playerId;
     EventType eventType = EventType::airPistol10m;
-    TXTrainerCertificateType certificateType = TXTrainerCertificateType::stageCompletion;
+    CertificateType certificateType;
     TXTrainerStage stage = TXTrainerStage::beginner;
     qint64 currentStreak = 0;
     qint64 requiredStreak = 0;
@@ -87,46 +79,40 @@ struct TXTrainerCertificate
     std::optional<QString> playerPhotoPath;
     std::optional<JourneyDates> journeyDates;
 
-    // Factories: identifier "<player>_<event>_<part>_<milliseconds>" and the achievement date from
-    // one reading of the process clock. Stage kinds carry the stage's required wins as both
-    // streaks and no journey; champion unlocks 0/0 and the journey; olympic kinds 10/10, 600
-    // shots, 600 met, zero duration and the journey.
-    static TXTrainerCertificate stageCompletion(const CertificateHolder &holder, TXTrainerStage stage,
-                                                const CertificateAttempt &attempt);
-    static TXTrainerCertificate championUnlock(const CertificateHolder &holder, const JourneyDates &journey,
-                                               const CertificateAttempt &attempt);
-    static TXTrainerCertificate olympicCompletion(const CertificateHolder &holder, const JourneyDates &journey,
-                                                  double threshold);
-    static TXTrainerCertificate catchMeStageCompletion(const CertificateHolder &holder, CatchMeStage stage,
-                                                       const CertificateAttempt &attempt);
-    static TXTrainerCertificate catchMeChampionUnlock(const CertificateHolder &holder, const JourneyDates &journey,
-                                                      const CertificateAttempt &attempt);
-    static TXTrainerCertificate catchMeOlympicCompletion(const CertificateHolder &holder, const JourneyDates &journey,
-                                                         double targetScore);
-    static TXTrainerCertificate txSpreadStageCompletion(const CertificateHolder &holder, TXSpreadStage stage,
-                                                        const CertificateAttempt &attempt);
-    static TXTrainerCertificate txSpreadChampionUnlock(const CertificateHolder &holder, const JourneyDates &journey,
-                                                       const CertificateAttempt &attempt);
-    static TXTrainerCertificate txSpreadOlympicCompletion(const CertificateHolder &holder, const JourneyDates &journey,
-                                                          double spreadLimit);
+    // The three shapes every programme's factories take: identifier
+    // "<player>_<event>_<part>_<milliseconds>" and the achievement date from one reading of the
+    // process clock. A stage kind carries the stage's required wins as both streaks and no journey
+    // (its part: `prefix` and the stage's value name); an unlock kind 0/0 and the journey; an
+    // olympic kind 10/10, 600 shots, 600 met, zero duration and the journey.
+    template<ProgrammeStage Stage>
+    static TXTrainerCertificate ofStage(const CertificateHolder &holder, const CertificateType &type,
+                                        const QString &prefix, Stage stage, const CertificateAttempt &attempt)
+    {
+        return ofStage(holder, type, prefix + valueName(stage), sameNamedStage<TXTrainerStage>(stage),
+                       stageRequiredWins(stage), attempt);
+    }
+    static TXTrainerCertificate ofStage(const CertificateHolder &holder, const CertificateType &type,
+                                        const QString &part, TXTrainerStage stage, qint64 requiredWins,
+                                        const CertificateAttempt &attempt);
+    static TXTrainerCertificate ofUnlock(const CertificateHolder &holder, const CertificateType &type,
+                                         const QString &part, const JourneyDates &journey,
+                                         const CertificateAttempt &attempt);
+    static TXTrainerCertificate ofOlympic(const CertificateHolder &holder, const CertificateType &type,
+                                          const QString &part, const JourneyDates &journey, double threshold);
 
     // The row's columns (14): enums by value name, the duration in whole seconds, the date
     // ISO-8601, the journey as JSON text (see encodeJourneyDates) or null. Reading throws
     // RecordFormatError when id or playerId is not text, a streak, totalShots, tarvex or
     // sessionDurationSeconds is missing or not an integer, threshold is not a number,
-    // achievementDate is not a date, or journeyDates is neither text nor null. Unknown event,
-    // kind or stage read as airPistol10m, stageCompletion and beginner; a photo path that is not
+    // achievementDate is not a date, or journeyDates is neither text nor null. Unknown event or
+    // stage read as airPistol10m and beginner, a kind as its text (the empty name when it is not
+    // text; see CertificateType); a photo path that is not
     // text reads as none; journey text that is not a JSON object reads as an empty journey.
     static const Columns &columns();
     static const ProgrammeTable &table();
     QVariantMap toMap() const;
     static TXTrainerCertificate fromMap(const QVariantMap &row);
 
-    QString getTitle() const;
-    // None for the olympic kinds; for a champion certificate the programme's olympic challenge;
-    // otherwise what the next stage requires.
-    std::optional<QString> getNextStageInfo() const;
-    QString getMotivationalMessage() const;
     // "TXTrainerCertificate(type: TXTrainerCertificateType.stageCompletion, stage: Beginner,
     // streak: 1/1, date: 2026-03-01 09:00:00.000)"
     QString toString() const;

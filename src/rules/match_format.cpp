@@ -39,13 +39,7 @@ MatchFormat modeTable(MatchMode mode)
     case MatchMode::finals:
     case MatchMode::txFinalsComp:
         return countDownRow(false, true, 3000, 24, 0, 300);
-    case MatchMode::match60:
-    case MatchMode::txAcademy:
-    case MatchMode::catchMe:
-    case MatchMode::txSpread:
-    case MatchMode::shadowMatch:
-    case MatchMode::championshipSim:
-    case MatchMode::rankMe:
+    default: // the 60-shot match, and every programme and simulation that plays one
         break;
     }
     return countDownRow(false, true, 4500, 60, 0, 900);

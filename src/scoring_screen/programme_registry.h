@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/session.h"
 #include "match/programme.h"
+#include "scoring_screen/certificate_kinds.h"
 #include "scoring_screen/programme_screens.h"
 
 #include <functional>
@@ -27,7 +28,8 @@ struct ProgrammeContext
 };
 
 // The programmes the application knows, keyed by the session's mode, with the screens they bring
-// (their stage or setup screens, result screens and certificates). The composition root fills it
+// (their stage or setup screens, result screens and certificates) and the kinds of certificate
+// they issue. The composition root fills it
 // once, one registration line per programme, and the programme's registration (in its own folder)
 // adds both; each scoring screen asks it for the programme of its mode and runs a plain match when
 // there is none, and the window opens the registered screens by name.
@@ -51,6 +53,9 @@ public:
     bool has(MatchMode mode) const { return m_factories.count(mode) > 0; }
     // The registered screens, for the registrations to add to and the window to open.
     ProgrammeScreens &screens() const { return *m_screens; }
+    // The registered certificate kinds, for the registrations to add to and the certificate
+    // screens to show.
+    CertificateKinds &certificates() const { return *m_certificates; }
     // The programme of `mode`, made for one screen; null when none is registered.
     std::unique_ptr<Programme> create(MatchMode mode, const ProgrammeContext &context) const;
 
@@ -59,4 +64,5 @@ private:
     std::vector<std::shared_ptr<void>> m_kept;
     std::map<MatchMode, Factory> m_factories;
     std::unique_ptr<ProgrammeScreens> m_screens = std::make_unique<ProgrammeScreens>();
+    std::unique_ptr<CertificateKinds> m_certificates = std::make_unique<CertificateKinds>();
 };

@@ -224,8 +224,9 @@ TEST_F(ProgrammeStoreTest, SessionAndPlayerDeletesReachEveryProgrammeTable)
         awaitTask(store.insert(TXSpreadSession::create(EventType::airPistol10m, player, session, TXSpreadStage::pro)));
         awaitTask(store.insert(CatchMeSession::create(EventType::airPistol10m, player, session, CatchMeStage::pro, 560.0,
                                                       {9.1}, {QPointF(1.0, 2.0)})));
-        awaitTask(store.insertCertificate(TXTrainerCertificate::stageCompletion({player, EventType::airPistol10m, {}},
-                                                                                TXTrainerStage::beginner, {})));
+        awaitTask(store.insertCertificate(TXTrainerCertificate::ofStage({player, EventType::airPistol10m, {}},
+                                                                        CertificateType{QStringLiteral("stageCompletion")},
+                                                                        QString(), TXTrainerStage::beginner, {})));
     }
     const auto rowsOf = [this](const ProgrammeTable *table, const char *player) {
         return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE playerId = ?").arg(table->name()), {QLatin1String(player)});
@@ -249,12 +250,13 @@ TEST_F(ProgrammeStoreTest, SessionAndPlayerDeletesReachEveryProgrammeTable)
 TEST_F(ProgrammeStoreTest, CertificatesComeNewestFirstForThePlayerAndEvent)
 {
     const int months[] = {1, 3, 2};
+    const char *const kinds[] = {"stageCompletion", "championUnlock", "olympicCompletion"};
     for (int i = 0; i < 3; ++i) {
         TXTrainerCertificate certificate;
         certificate.id = QStringLiteral("c%1").arg(i);
         certificate.playerId = QStringLiteral("p1");
         certificate.eventType = EventType::airPistol10m;
-        certificate.certificateType = TXTrainerCertificateType(i);
+        certificate.certificateType = CertificateType{QLatin1String(kinds[i])};
         certificate.stage = TXTrainerStage::amateur;
         certificate.currentStreak = certificate.requiredStreak = 3;
         certificate.totalShots = 60;
@@ -343,8 +345,9 @@ TEST_F(ProgrammeStoreTest, RecordsComeBackAsTheyWereWritten)
     ASSERT_EQ(rows("catch_me_sessions").size(), 1);
     EXPECT_EQ(CatchMeSession::fromMap(rows("catch_me_sessions")[0]), catchMeAttempt);
 
-    const auto certificate = TXTrainerCertificate::txSpreadChampionUnlock(
+    const auto certificate = TXTrainerCertificate::ofUnlock(
         {QStringLiteral("p1"), EventType::airRifle10m, QStringLiteral("/photos/p1.png")},
+        CertificateType{QStringLiteral("txSpreadChampionUnlock")}, QStringLiteral("spread_champion_unlock"),
         journeyDatesOf(storedSpread->stageUnlockedAt), {6, 60, 2.2, std::chrono::seconds(4000)});
     awaitTask(db->programmes().insertCertificate(certificate));
     const auto certificates = awaitTask(db->programmes().getCertificates(QStringLiteral("p1"), EventType::airRifle10m));

@@ -160,7 +160,7 @@ CatchMeSession catchMeAttemptShot(CatchMeSession s)
     return s;
 }
 
-TXTrainerCertificate certificate(const QString &id, TXTrainerCertificateType type, bool withJourney)
+TXTrainerCertificate certificate(const QString &id, const CertificateType &type, bool withJourney)
 {
     TXTrainerCertificate c;
     c.id = id;
@@ -232,8 +232,8 @@ Expected expected()
     e.spreadAttempts = {spreadAttemptLost(spreadAttempt(QStringLiteral("s3"), p1)), spreadAttempt(QStringLiteral("s4"), p2)};
     e.catchMeAttempts = {catchMeAttemptShot(catchMeAttempt(QStringLiteral("s5"), p1)),
                          catchMeAttempt(QStringLiteral("s6"), p2)};
-    e.certificates = {certificate(QStringLiteral("c-olympic"), TXTrainerCertificateType::txSpreadOlympicCompletion, true),
-                      certificate(QStringLiteral("c-stage"), TXTrainerCertificateType::stageCompletion, false)};
+    e.certificates = {certificate(QStringLiteral("c-olympic"), CertificateType{QStringLiteral("txSpreadOlympicCompletion")}, true),
+                      certificate(QStringLiteral("c-stage"), CertificateType{QStringLiteral("stageCompletion")}, false)};
     return e;
 }
 

@@ -7,6 +7,7 @@
 #include "data/programme_store.h"
 #include "programmes/rediz_id/catch_me_service.h"
 #include "core/random_source.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(CatchMeServiceTest, AChaseThatReachesTheTargetWinsAndAdvances)
     EXPECT_EQ(service->progress()->currentStage, CatchMeStage::amateur);
     const auto issued = runTask(service->generateCertificate(*service->endedSession(), *service->progress(), std::nullopt));
     ASSERT_TRUE(issued);
-    EXPECT_EQ(issued->certificateType, TXTrainerCertificateType::catchMeStageCompletion);
+    EXPECT_EQ(issued->certificateType, CatchMeCertificates::kStageCompletion);
     EXPECT_EQ(issued->sessionDuration, std::chrono::milliseconds(90000));
     EXPECT_EQ(issued->tarvex, 60 - started.virtualShotCount);
     // An ended attempt counts nothing more and is not ended again.

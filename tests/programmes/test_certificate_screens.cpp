@@ -13,6 +13,10 @@
 #include "quick_view_support.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "ui/theme_service.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
+#include "scoring_screen/certificate_kinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +91,10 @@ protected:
         ThemeService::setInstance(theme.get());
         service = std::make_unique<TXTrainerService>(db->programmes());
         sharing = std::make_unique<CertificateSharing>(sheet, [this] { return folder.path(); });
+        // The kinds as the programmes' registrations add them.
+        TXTrainerCertificates::registerKinds(kinds);
+        TXSpreadCertificates::registerKinds(kinds);
+        CatchMeCertificates::registerKinds(kinds);
         player.id = QStringLiteral("p1");
         player.name = QStringLiteral("A");
         player.eventType = EventType::airPistol10m;
@@ -131,13 +139,13 @@ protected:
         const QString photoPath = folder.filePath(QStringLiteral("photo.png"));
         ASSERT_TRUE(photo.save(photoPath));
         const CertificateAttempt attempt{60, 60, 7.0, std::chrono::seconds(1500)};
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, TXTrainerStage::beginner, attempt)));
         clock->advance(1000);
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::txSpreadStageCompletion(
+        runTask(db->programmes().insertCertificate(TXSpreadCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, QString()}, TXSpreadStage::beginner, {6, 60, 45.0, {}})));
         clock->advance(1000);
-        runTask(db->programmes().insertCertificate(TXTrainerCertificate::stageCompletion(
+        runTask(db->programmes().insertCertificate(TXTrainerCertificates::stageCompletion(
             {QStringLiteral("p1"), EventType::airPistol10m, photoPath}, TXTrainerStage::amateur, {60, 60, 8.0, {}})));
     }
 
@@ -146,7 +154,7 @@ protected:
         smoke = std::make_unique<QmlSmoke>();
         root = smoke->loadData(kHost, size);
         ASSERT_TRUE(root) << smoke->problems().join(QLatin1Char('\n')).toStdString();
-        trainer = std::make_unique<TXTrainerScreenState>(*service, *sharing, player);
+        trainer = std::make_unique<TXTrainerScreenState>(*service, *sharing, kinds, player);
         runTask(trainer->loaded());
         root->setProperty("trainer", QVariant::fromValue(trainer.get()));
         ASSERT_TRUE(waitUntil([&] { return findShown(*smoke, QStringLiteral("txTrainerScreen")) != nullptr; }));
@@ -182,6 +190,7 @@ protected:
     std::unique_ptr<ThemeService> theme;
     std::unique_ptr<TXTrainerService> service;
     std::unique_ptr<CertificateSharing> sharing;
+    CertificateKinds kinds;
     std::unique_ptr<TXTrainerScreenState> trainer;
     std::unique_ptr<CertificateScreenState> certificate;
     std::unique_ptr<QmlSmoke> smoke;
@@ -321,6 +330,32 @@ TEST_F(CertificateScreensTest, ACertificateShowsSharesOnceAndHasNoSessionToRevie
 // of the day into the Pictures folder and says where (a tap while it runs makes no second
 // capture); Share hands the same picture, written in the private folder, on with its text; a
 // failed write says so; Escape goes back.
+// A kind of certificate that another programme registers shows in the list and on its screen
+// with the texts of its registration; the screen names no programme.
+TEST_F(CertificateScreensTest, ACertificateOfARegisteredKindShowsItsRegisteredTexts)
+{
+    const CertificateType drill{QStringLiteral("tenDrillStageCompletion")};
+    kinds.add({drill, QStringLiteral("TEN DRILL: %1 DONE"), QStringLiteral("Ten Drill Stage"), QStringLiteral("stars"),
+               [](const TXTrainerCertificate &) { return QStringLiteral("Ten tens in a row."); },
+               [](const TXTrainerCertificate &) { return std::optional(QStringLiteral("Next: eleven.")); }});
+    runTask(db->programmes().insertCertificate(TXTrainerCertificate::ofStage(
+        {QStringLiteral("p1"), EventType::airPistol10m, std::nullopt}, drill, QStringLiteral("drill_"), TXTrainerStage::pro,
+        {60, 60, 10.0, std::chrono::seconds(600)})));
+
+    show(QSize(1280, 800));
+    ASSERT_EQ(trainer->certificates().size(), 1);
+    const QVariantMap card = trainer->certificates()[0].toMap();
+    EXPECT_EQ(card.value(QStringLiteral("kindLabel")).toString(), QStringLiteral("Ten Drill Stage"));
+    EXPECT_EQ(card.value(QStringLiteral("title")).toString(), QStringLiteral("TEN DRILL: PRO DONE"));
+    EXPECT_EQ(card.value(QStringLiteral("icon")).toString(), QStringLiteral("stars"));
+
+    showCertificate(0);
+    EXPECT_EQ(shownText(QStringLiteral("certificateTitle")), QStringLiteral("TEN DRILL: PRO DONE"));
+    EXPECT_EQ(certificate->emblem(), QStringLiteral("stars"));
+    EXPECT_EQ(certificate->message(), QStringLiteral("Ten tens in a row."));
+    EXPECT_EQ(certificate->nextStageInfo(), QStringLiteral("Next: eleven."));
+}
+
 TEST_F(CertificateScreensTest, TheMatchCertificateSavesWhereItSaysAndShares)
 {
     QTemporaryDir pictures;

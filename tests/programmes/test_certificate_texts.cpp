@@ -4,7 +4,9 @@
 #include "programmes/shared/certificate_photo.h"
 #include "programmes/shared/stage_colors.h"
 #include "programmes/shared/certificate_screen_state.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 #include "programmes/tx_trainer/tx_trainer_screen_texts.h"
+#include "scoring_screen/certificate_kinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +119,7 @@ TXTrainerCertificate certificateWith(const std::optional<QString> &photo)
 {
     const CertificateHolder holder{QStringLiteral("p1"), EventType::airPistol10m, photo};
     const CertificateAttempt attempt{60, 60, 7.0, std::chrono::seconds(1800)};
-    return TXTrainerCertificate::stageCompletion(holder, TXTrainerStage::beginner, attempt);
+    return TXTrainerCertificates::stageCompletion(holder, TXTrainerStage::beginner, attempt);
 }
 
 TEST(CertificateCardTextsTest, FiguresDatesJourneyAndShareText)
@@ -128,7 +130,9 @@ TEST(CertificateCardTextsTest, FiguresDatesJourneyAndShareText)
     EXPECT_EQ(CertificateCardTexts::accuracy(certificate), QStringLiteral("100.0%"));
     EXPECT_EQ(CertificateCardTexts::threshold(certificate), QStringLiteral("≥7.0"));
     EXPECT_EQ(CertificateCardTexts::achievedOn(certificate), QStringLiteral("Achieved on March 5, 2025"));
-    EXPECT_EQ(CertificateCardTexts::shareText(certificate),
+    CertificateKinds kinds;
+    TXTrainerCertificates::registerKinds(kinds);
+    EXPECT_EQ(CertificateCardTexts::shareText(certificate, kinds.title(certificate)),
               QStringLiteral("🏆 BEGINNER LEVEL COMPLETED\n\n10m Air Pistol\nAchieved: 2025-03-05\n\nGenerated with Tarvex ZA Rezoruvevi Academy"));
     EXPECT_TRUE(CertificateCardTexts::journey(certificate).isEmpty()) << "a stage certificate has no journey";
 

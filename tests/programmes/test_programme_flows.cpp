@@ -30,6 +30,8 @@
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/score_sheet.h"
 #include "target/series_grid_model.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -132,7 +134,7 @@ protected:
     // The olympic certificate the views were handed in place of the win dialog: of `type`, the
     // shooter's and the only one stored, with the match that earned it (its six series, its start
     // and the time since, its player). None when the first result is no certificate.
-    std::optional<EarnedCertificate> earnedOlympic(const QSignalSpy &results, TXTrainerCertificateType type, const QDateTime &start)
+    std::optional<EarnedCertificate> earnedOlympic(const QSignalSpy &results, const CertificateType &type, const QDateTime &start)
     {
         EXPECT_FALSE(result().shown()) << "no win dialog";
         const QVariant shown = results.at(0).at(0);
@@ -142,7 +144,7 @@ protected:
         EXPECT_EQ(earned.certificate.certificateType, type);
         EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(certificateType) FROM tx_trainer_certificates")),
-                  valueName(type));
+                  type.name);
         const CertificateSession &session = earned.session;
         EXPECT_EQ(session.series.size(), 6);
         EXPECT_EQ(session.integerTotal, double(state->matchFlow()->book()->totalScore()));
@@ -296,7 +298,7 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
 
         ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
         const std::optional<EarnedCertificate> olympic =
-            earnedOlympic(results, TXTrainerCertificateType::txSpreadOlympicCompletion, start);
+            earnedOlympic(results, TXSpreadCertificates::kOlympicCompletion, start);
         ASSERT_TRUE(olympic);
         const EarnedCertificate &earned = *olympic;
         const CertificateSession &session = earned.session;
@@ -308,7 +310,7 @@ TEST_F(ProgrammeFlowTest, TheTenthChampionWinShowsTheOlympicCertificateInPlaceOf
         // back action drops the attempt, once.
         FakeShareSheet sheet;
         CertificateSharing sharing(sheet, [] { return QString(); });
-        CertificateScreenState screen(earned, sharing);
+        CertificateScreenState screen(earned, sharing, registry.certificates());
         EXPECT_EQ(playerFromVariant(screen.sessionPlayer())->id, QStringLiteral("p1"));
         const std::optional<SessionReviewInput> review = screen.reviewInput();
         ASSERT_TRUE(review);
@@ -380,12 +382,12 @@ TEST_F(ProgrammeFlowTest, TheTenthRedizIdChampionWinShowsTheOlympicCertificateIn
 
         ASSERT_TRUE(waitUntil([&] { return !results.isEmpty(); }));
         const std::optional<EarnedCertificate> earned =
-            earnedOlympic(results, TXTrainerCertificateType::catchMeOlympicCompletion, start);
+            earnedOlympic(results, CatchMeCertificates::kOlympicCompletion, start);
         ASSERT_TRUE(earned);
 
         FakeShareSheet sheet;
         CertificateSharing sharing(sheet, [] { return QString(); });
-        CertificateScreenState screen(*earned, sharing);
+        CertificateScreenState screen(*earned, sharing, registry.certificates());
         ASSERT_TRUE(screen.reviewInput());
         EXPECT_EQ(screen.reviewInput()->matchTypeName, QStringLiteral("ZA Rezoruvevi - Champion"));
         EXPECT_EQ(screen.reviewInput()->targetType, TargetType::airPistol);

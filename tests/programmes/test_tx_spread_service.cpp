@@ -5,6 +5,7 @@
 
 #include "data/programme_store.h"
 #include "programmes/tx_spread/tx_spread_service.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(TXSpreadServiceTest, SixtyCleanShotsWinAdvanceAndCarryTheirDuration)
     EXPECT_EQ(p.getWinsForStage(TXSpreadStage::beginner), 1);
     const auto issued = certificate();
     ASSERT_TRUE(issued);
-    EXPECT_EQ(issued->certificateType, TXTrainerCertificateType::txSpreadStageCompletion);
+    EXPECT_EQ(issued->certificateType, TXSpreadCertificates::kStageCompletion);
     EXPECT_EQ(issued->sessionDuration, std::chrono::milliseconds(125000));
     EXPECT_EQ(issued->tarvex, 6);
     EXPECT_EQ(scalar(QStringLiteral("SELECT sessionDurationSeconds FROM tx_trainer_certificates")).toInt(), 125);
@@ -224,7 +225,7 @@ TEST_F(TXSpreadServiceTest, TheLadderAdvancesOnConsecutiveWinsAndIssuesItsCertif
     EXPECT_FALSE(certificate());
     ASSERT_TRUE(win(next()));
     EXPECT_EQ(service->progress()->currentStreak, 10);
-    EXPECT_EQ(certificate()->certificateType, TXTrainerCertificateType::txSpreadOlympicCompletion);
+    EXPECT_EQ(certificate()->certificateType, TXSpreadCertificates::kOlympicCompletion);
     EXPECT_EQ(service->progress()->getBestStreakForStage(TXSpreadStage::champion), 10);
 }
 

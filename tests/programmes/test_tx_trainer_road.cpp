@@ -20,6 +20,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/scoring_header.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -218,7 +219,7 @@ TEST_F(TXTrainerRoadTest, FromTheAcademyToAFailedAndThenACleanAttempt)
     const QList<TXTrainerCertificate> certificates =
         runTask(root->database().programmes().getCertificates(kPlayer, EventType::airRifle10m));
     ASSERT_EQ(certificates.size(), 1);
-    EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificateType::stageCompletion);
+    EXPECT_EQ(certificates[0].certificateType, TXTrainerCertificates::kStageCompletion);
 }
 
 // The navigator's back before the first match shot asks "DELETE SIGHTER SESSION?": "Cancel" goes

@@ -28,6 +28,7 @@
 #include "fake_target.h"
 #include "test_environment.h"
 #include "wait.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -279,7 +280,7 @@ TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPla
     const QVariant shown = results.at(0).at(0);
     ASSERT_TRUE(shown.canConvert<EarnedCertificate>());
     const EarnedCertificate earned = shown.value<EarnedCertificate>();
-    EXPECT_EQ(earned.certificate.certificateType, TXTrainerCertificateType::olympicCompletion);
+    EXPECT_EQ(earned.certificate.certificateType, TXTrainerCertificates::kOlympicCompletion);
     EXPECT_EQ(earned.certificate.playerId, QStringLiteral("p1"));
     EXPECT_EQ(certificates(), 1);
     EXPECT_EQ(earned.session.series.size(), 6);
@@ -290,7 +291,7 @@ TEST_F(TXTrainerScenarioTest, TheTenthChampionWinShowsTheOlympicCertificateInPla
 
     FakeShareSheet sheet;
     CertificateSharing sharing(sheet, [] { return QString(); });
-    CertificateScreenState screen(earned, sharing);
+    CertificateScreenState screen(earned, sharing, registry.certificates());
     ASSERT_TRUE(screen.reviewInput());
     EXPECT_EQ(screen.reviewInput()->matchTypeName, QStringLiteral("ZA Rezoruvevi - Champion"));
     ASSERT_TRUE(service->session());

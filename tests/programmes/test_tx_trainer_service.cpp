@@ -5,6 +5,7 @@
 
 #include "data/programme_store.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ TEST_F(TXTrainerServiceTest, TheLadderClimbsOnStreaksAndIssuesItsCertificates)
     EXPECT_TRUE(service->progress()->isStageUnlocked(TXTrainerStage::amateur));
     auto issued = certificate();
     ASSERT_TRUE(issued);
-    EXPECT_EQ(issued->certificateType, TXTrainerCertificateType::stageCompletion);
+    EXPECT_EQ(issued->certificateType, TXTrainerCertificates::kStageCompletion);
     EXPECT_EQ(issued->stage, TXTrainerStage::beginner);
     EXPECT_EQ(issued->tarvex, 60);
 
@@ -308,7 +309,7 @@ TEST_F(TXTrainerServiceTest, TheLadderClimbsOnStreaksAndIssuesItsCertificates)
         const auto olympic = certificate();
         EXPECT_EQ(olympic.has_value(), i >= 10) << i;
         if (olympic) {
-            EXPECT_EQ(olympic->certificateType, TXTrainerCertificateType::olympicCompletion);
+            EXPECT_EQ(olympic->certificateType, TXTrainerCertificates::kOlympicCompletion);
         }
     }
     EXPECT_EQ(service->progress()->currentStreak, 11);

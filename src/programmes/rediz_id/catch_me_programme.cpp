@@ -15,6 +15,7 @@
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
 
 TXTrainerResultDialogState::Tone CatchMeTrackerState::status() const
 {
@@ -295,7 +296,7 @@ QCoro::Task<> CatchMeProgramme::complete(ProgrammeCompletion how)
         m_match.end()->dismissMatchComplete();
         if (!ended)
             co_return;
-        if (certificate && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion) {
+        if (certificate && certificate->certificateType == CatchMeCertificates::kOlympicCompletion) {
             // The olympic certificate is shown whole over the screen, with the match for its
             // review; the attempt stays in the service when it is left.
             log(QStringLiteral("Olympic Recovery Master certificate — showing full certificate screen"));
@@ -342,4 +343,13 @@ void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, R
                                 return stageScreenFor<CatchMeScreenState>(service, player, owner);
                             }});
     registry.screens().addCard(catchMeCard());
+    CatchMeCertificates::registerKinds(registry.certificates());
+}
+
+CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+{
+    RandomSource &random = registry.keep(std::make_unique<RandomSource>(RandomSource::fromEntropy()));
+    CatchMeService &service = registry.keep(std::make_unique<CatchMeService>(store, random));
+    addCatchMeProgramme(registry, service, random);
+    return service;
 }

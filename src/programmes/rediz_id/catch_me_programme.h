@@ -19,6 +19,7 @@ struct ProgrammeDisplay;
 class RandomSource;
 struct ProgrammeCard;
 class ProgrammeRegistry;
+class ProgrammeStore;
 class TimerHandle;
 
 // Rediz Id's tracker panel as its view shows it: the running attempt's chase, rebuilt from the
@@ -146,3 +147,6 @@ ProgrammeCard catchMeCard();
 
 // Registers Rediz Id for its mode over the process's one service and random source.
 void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random);
+// Registers Rediz Id over a service of its own on `store`, drawing from a random source of its
+// own; the registry keeps both.
+CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);

@@ -12,6 +12,7 @@
 #include "programmes/shared/progress_loading.h"
 #include "programmes/shared/stage_ladder.h"
 #include "rules/target_scorer.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
 
 #include <QtMath>
 
@@ -349,11 +350,11 @@ QCoro::Task<std::optional<TXTrainerCertificate>> CatchMeService::generateCertifi
         const CertificateAttempt achieved{attempt.shooterShots, attempt.totalShots, attempt.targetScore, attempt.duration};
         const EarnedCertificates earned{
             .olympic = [&] {
-                return TXTrainerCertificate::catchMeOlympicCompletion(
+                return CatchMeCertificates::olympicCompletion(
                     holder, journey, CatchMeStageExtension::getBaseTargetScore(CatchMeStage::champion, attempt.eventType));
             },
-            .stage = [&] { return TXTrainerCertificate::catchMeStageCompletion(holder, attempt.stage, achieved); },
-            .championUnlock = [&] { return TXTrainerCertificate::catchMeChampionUnlock(holder, journey, achieved); },
+            .stage = [&] { return CatchMeCertificates::stageCompletion(holder, attempt.stage, achieved); },
+            .championUnlock = [&] { return CatchMeCertificates::championUnlock(holder, journey, achieved); },
             .olympicLine = QStringLiteral("OLYMPIC RECOVERY MASTER CERTIFICATE GENERATED!"),
             .stageLine = QStringLiteral("Stage completion certificate saved: ") + CatchMeStageExtension::displayName(attempt.stage)};
         auto issuing = issueCertificates(m_store, certificateDue(attempt.stage, progress), earned, logLine);

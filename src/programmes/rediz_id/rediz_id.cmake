@@ -3,6 +3,7 @@
 # screen.
 list(APPEND TARVEX_PROGRAMMES_SOURCES
   rediz_id/catch_me_overlays.cpp rediz_id/catch_me_overlays.h
+  rediz_id/catch_me_certificates.cpp rediz_id/catch_me_certificates.h
   rediz_id/catch_me_programme.cpp rediz_id/catch_me_programme.h
   rediz_id/catch_me_screen_state.cpp rediz_id/catch_me_screen_state.h
   rediz_id/catch_me_service.cpp rediz_id/catch_me_service.h

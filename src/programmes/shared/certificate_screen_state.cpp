@@ -9,7 +9,7 @@
 #include "programmes/shared/certificate_sharing.h"
 #include "programmes/shared/log_category.h"
 #include "programmes/shared/stage_colors.h"
-#include "programmes/tx_trainer/tx_trainer_screen_texts.h"
+#include "scoring_screen/certificate_kinds.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -65,10 +65,10 @@ QVariantList journey(const TXTrainerCertificate &certificate)
     return rows;
 }
 
-QString shareText(const TXTrainerCertificate &certificate)
+QString shareText(const TXTrainerCertificate &certificate, const QString &title)
 {
     const QString text = QStringLiteral("🏆 %1\n\n%2\nAchieved: %3\n\nGenerated with Tarvex ZA Rezoruvevi Academy")
-                             .arg(certificate.getTitle(), displayName(certificate.eventType),
+                             .arg(title, displayName(certificate.eventType),
                                   certificate.achievementDate.date().toString(QStringLiteral("yyyy-MM-dd")));
     return text.trimmed();
 }
@@ -116,14 +116,16 @@ constexpr qreal kSharePixelRatio = 2.0;
 
 } // namespace
 
-CertificateScreenState::CertificateScreenState(TXTrainerCertificate certificate, CertificateSharing &sharing, QObject *parent)
-    : QObject(parent), m_certificate(std::move(certificate)), m_sharingService(sharing)
+CertificateScreenState::CertificateScreenState(TXTrainerCertificate certificate, CertificateSharing &sharing,
+                                               const CertificateKinds &kinds, QObject *parent)
+    : QObject(parent), m_certificate(std::move(certificate)), m_sharingService(sharing), m_kinds(kinds)
 {
     CertificatePhoto::install(parent);
 }
 
-CertificateScreenState::CertificateScreenState(EarnedCertificate earned, CertificateSharing &sharing, QObject *parent)
-    : CertificateScreenState(std::move(earned.certificate), sharing, parent)
+CertificateScreenState::CertificateScreenState(EarnedCertificate earned, CertificateSharing &sharing,
+                                               const CertificateKinds &kinds, QObject *parent)
+    : CertificateScreenState(std::move(earned.certificate), sharing, kinds, parent)
 {
     m_session = std::move(earned.session);
     m_leaving = std::move(earned.leaving);
@@ -139,9 +141,24 @@ QString CertificateScreenState::eventName() const
     return displayName(m_certificate.eventType);
 }
 
+QString CertificateScreenState::title() const
+{
+    return m_kinds.title(m_certificate);
+}
+
 QString CertificateScreenState::emblem() const
 {
-    return TXTrainerScreenTexts::kindIcon(m_certificate.certificateType);
+    return m_kinds.of(m_certificate.certificateType).icon;
+}
+
+QString CertificateScreenState::message() const
+{
+    return m_kinds.message(m_certificate);
+}
+
+QString CertificateScreenState::nextStageInfo() const
+{
+    return m_kinds.nextStageInfo(m_certificate).value_or(QString());
 }
 
 QColor CertificateScreenState::stageColor() const
@@ -186,7 +203,8 @@ QCoro::Task<> CertificateScreenState::shareCertificate(QQuickItem *region)
             QStringLiteral("certificate_%1.png").arg(Clock::instance().now().toMSecsSinceEpoch()));
         CertificateSharing::writePng(image, path);
         m_lastPicture = path;
-        auto sharing = m_sharingService.share({path, CertificateCardTexts::shareText(m_certificate), m_certificate.getTitle()});
+        const QString shownTitle = title();
+        auto sharing = m_sharingService.share({path, CertificateCardTexts::shareText(m_certificate, shownTitle), shownTitle});
         co_await std::move(sharing);
         if (!*alive)
             co_return;

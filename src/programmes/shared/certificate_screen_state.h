@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class CertificateKinds;
 class CertificateSharing;
 class MatchFlow;
 #include <QQuickItem>
@@ -62,8 +63,8 @@ QString achievedOn(const TXTrainerCertificate &certificate);
 // The journey's rows: {label, color, date ("Mar 5, 2025")} for each stage with a date, in ladder
 // order; empty when it has none.
 QVariantList journey(const TXTrainerCertificate &certificate);
-// The text handed on with a shared certificate.
-QString shareText(const TXTrainerCertificate &certificate);
+// The text handed on with a shared certificate, under its `title`.
+QString shareText(const TXTrainerCertificate &certificate, const QString &title);
 } // namespace CertificateCardTexts
 
 // The review of the session that earned `certificate`: labelled and run as a ZA Rezoruvevi
@@ -76,7 +77,8 @@ SessionReviewInput certificateReviewInput(const TXTrainerCertificate &certificat
 // facility does not say whether the user sent it or dismissed the sheet. "Review Session" asks the
 // view for the review of the session that earned the certificate; one opened from the list has no
 // session and says so. "Back" is the opener's; `leave` runs what the programme that showed the
-// certificate does when the user leaves it.
+// certificate does when the user leaves it. Its title, emblem, message and next-stage text are
+// those of the certificate's kind as its programme registered it.
 class CertificateScreenState : public QObject
 {
     Q_OBJECT
@@ -107,18 +109,20 @@ class CertificateScreenState : public QObject
     Q_PROPERTY(QVariant sessionPlayer READ sessionPlayer CONSTANT)
 
 public:
-    CertificateScreenState(TXTrainerCertificate certificate, CertificateSharing &sharing, QObject *parent = nullptr);
+    CertificateScreenState(TXTrainerCertificate certificate, CertificateSharing &sharing, const CertificateKinds &kinds,
+                           QObject *parent = nullptr);
     // A certificate shown at the end of the session that earned it.
-    CertificateScreenState(EarnedCertificate earned, CertificateSharing &sharing, QObject *parent = nullptr);
+    CertificateScreenState(EarnedCertificate earned, CertificateSharing &sharing, const CertificateKinds &kinds,
+                           QObject *parent = nullptr);
     ~CertificateScreenState() override;
 
     const TXTrainerCertificate &certificate() const { return m_certificate; }
-    QString title() const { return m_certificate.getTitle(); }
+    QString title() const;
     QString eventName() const;
     QString emblem() const;
     QColor stageColor() const;
-    QString message() const { return m_certificate.getMotivationalMessage(); }
-    QString nextStageInfo() const { return m_certificate.getNextStageInfo().value_or(QString()); }
+    QString message() const;
+    QString nextStageInfo() const;
     bool photoShown() const { return m_certificate.playerPhotoPath.has_value(); }
     QString photoSource() const;
     QString streakFigure() const { return CertificateCardTexts::streak(m_certificate); }
@@ -157,6 +161,7 @@ private:
     std::optional<CertificateSession> m_session;
     std::function<void()> m_leaving;
     CertificateSharing &m_sharingService;
+    const CertificateKinds &m_kinds;
     bool m_sharing = false;
     QString m_notice;
     bool m_noticeIsError = false;

@@ -6,7 +6,10 @@
 
 #include <QJSEngine>
 
-ProgrammeStates::ProgrammeStates(CertificateSharing &sharing, QObject *parent) : QObject(parent), m_sharing(sharing) {}
+ProgrammeStates::ProgrammeStates(CertificateSharing &sharing, const CertificateKinds &kinds, QObject *parent)
+    : QObject(parent), m_sharing(sharing), m_kinds(kinds)
+{
+}
 
 MatchCertificateState *ProgrammeStates::createMatchCertificateState(QObject *owner, MatchCompletion *completion) const
 {
@@ -31,7 +34,7 @@ CertificateScreenState *ProgrammeStates::createEarnedCertificateState(QObject *o
 {
     if (!isEarnedCertificate(result))
         return nullptr;
-    auto *state = new CertificateScreenState(result.value<EarnedCertificate>(), m_sharing, owner);
+    auto *state = new CertificateScreenState(result.value<EarnedCertificate>(), m_sharing, m_kinds, owner);
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }

@@ -4,13 +4,15 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class CertificateKinds;
 class CertificateScreenState;
 class CertificateSharing;
 class MatchCertificateState;
 class MatchCompletion;
 
 // The factories of the screens the programmes share, over the way a certificate is shared: the
-// certificate of an ordinary match, and one a programme's session earned. Each programme's own
+// certificate of an ordinary match, and one a programme's session earned (shown by the kinds the
+// programmes registered). Each programme's own
 // screens come with its registration (ProgrammeScreens). A state made for `owner` (the view that
 // shows it) lives as long as the view.
 class ProgrammeStates : public QObject
@@ -23,7 +25,7 @@ class ProgrammeStates : public QObject
     Q_MOC_INCLUDE("scoring_screen/match_completion.h")
 
 public:
-    explicit ProgrammeStates(CertificateSharing &sharing, QObject *parent = nullptr);
+    ProgrammeStates(CertificateSharing &sharing, const CertificateKinds &kinds, QObject *parent = nullptr);
 
     // The certificate the match-complete view of a scoring screen opened, as it stands now; null
     // without one.
@@ -35,4 +37,5 @@ public:
 
 private:
     CertificateSharing &m_sharing;
+    const CertificateKinds &m_kinds;
 };

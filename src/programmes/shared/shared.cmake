@@ -10,6 +10,7 @@ list(APPEND TARVEX_PROGRAMMES_SOURCES
   shared/stage_colors.h
   shared/stage_ladder.h
   shared/certificate_issuing.h
+  shared/ladder_certificates.cpp shared/ladder_certificates.h
   shared/log_category.cpp shared/log_category.h
   shared/attempt_programme.cpp shared/attempt_programme.h
   shared/progress_loading.h

@@ -1,6 +1,7 @@
 # TX Spread: its service, the programme on the scoring screen with its dialogs, and the
 # stage-selection screen.
 list(APPEND TARVEX_PROGRAMMES_SOURCES
+  tx_spread/tx_spread_certificates.cpp tx_spread/tx_spread_certificates.h
   tx_spread/tx_spread_programme.cpp tx_spread/tx_spread_programme.h
   tx_spread/tx_spread_result_texts.cpp tx_spread/tx_spread_result_texts.h
   tx_spread/tx_spread_screen_state.cpp tx_spread/tx_spread_screen_state.h

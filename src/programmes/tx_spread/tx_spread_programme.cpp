@@ -15,6 +15,7 @@
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ QCoro::Task<> TXSpreadProgramme::showResult(bool completed)
                 co_return;
         }
         m_match.end()->dismissMatchComplete();
-        if (certificate && certificate->certificateType == TXTrainerCertificateType::txSpreadOlympicCompletion) {
+        if (certificate && certificate->certificateType == TXSpreadCertificates::kOlympicCompletion) {
             // The olympic certificate is shown whole over the screen, with the match for its
             // review; leaving it drops the attempt and leads to the player's certificates.
             log(QStringLiteral("Olympic Grouper certificate — showing full certificate screen"));
@@ -239,4 +240,12 @@ void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service)
                                 return stageScreenFor<TXSpreadScreenState>(service, player, owner);
                             }});
     registry.screens().addCard(txSpreadCard());
+    TXSpreadCertificates::registerKinds(registry.certificates());
+}
+
+TXSpreadService &addTXSpreadProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+{
+    TXSpreadService &service = registry.keep(std::make_unique<TXSpreadService>(store));
+    addTXSpreadProgramme(registry, service);
+    return service;
 }

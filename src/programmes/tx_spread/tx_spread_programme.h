@@ -14,6 +14,7 @@ class ProgrammeModes;
 struct ProgrammeCard;
 struct ProgrammeDisplay;
 class ProgrammeRegistry;
+class ProgrammeStore;
 class TXSpreadService;
 struct TXSpreadShotResult;
 
@@ -78,3 +79,5 @@ ProgrammeCard txSpreadCard();
 
 // Registers TX Spread for its mode over the process's one service.
 void addTXSpreadProgramme(ProgrammeRegistry &registry, TXSpreadService &service);
+// Registers TX Spread over a service of its own on `store`, which the registry keeps.
+TXSpreadService &addTXSpreadProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);

@@ -11,6 +11,7 @@
 #include "programmes/shared/progress_loading.h"
 #include "programmes/shared/stage_ladder.h"
 #include "target/group_analysis.h"
+#include "programmes/tx_spread/tx_spread_certificates.h"
 
 #include <stdexcept>
 
@@ -323,9 +324,9 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXSpreadService::generateCertif
         const CertificateAttempt achieved{attempt.seriesPassed, attempt.totalShots, attempt.spreadThreshold,
                                           attempt.duration};
         const EarnedCertificates earned{
-            .olympic = [&] { return TXTrainerCertificate::txSpreadOlympicCompletion(holder, journey, attempt.spreadThreshold); },
-            .stage = [&] { return TXTrainerCertificate::txSpreadStageCompletion(holder, attempt.stage, achieved); },
-            .championUnlock = [&] { return TXTrainerCertificate::txSpreadChampionUnlock(holder, journey, achieved); },
+            .olympic = [&] { return TXSpreadCertificates::olympicCompletion(holder, journey, attempt.spreadThreshold); },
+            .stage = [&] { return TXSpreadCertificates::stageCompletion(holder, attempt.stage, achieved); },
+            .championUnlock = [&] { return TXSpreadCertificates::championUnlock(holder, journey, achieved); },
             .olympicLine = QStringLiteral("OLYMPIC GROUPER CERTIFICATE GENERATED!"),
             .stageLine = QStringLiteral("Stage completion certificate saved: ") + TXSpreadStageExtension::displayName(attempt.stage)};
         auto issuing = issueCertificates(m_store, certificateDue(attempt.stage, progress), earned, logLine);

@@ -1,6 +1,7 @@
 # The TX Trainer: its service, the scoring header's badge and the result dialogs.
 list(APPEND TARVEX_PROGRAMMES_SOURCES
   tx_trainer/tx_trainer_badge_state.cpp tx_trainer/tx_trainer_badge_state.h
+  tx_trainer/tx_trainer_certificates.cpp tx_trainer/tx_trainer_certificates.h
   tx_trainer/tx_trainer_programme.cpp tx_trainer/tx_trainer_programme.h
   tx_trainer/tx_trainer_result_dialog_state.cpp tx_trainer/tx_trainer_result_dialog_state.h
   tx_trainer/tx_trainer_result_texts.cpp tx_trainer/tx_trainer_result_texts.h

@@ -17,6 +17,7 @@
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 namespace {
 
@@ -334,7 +335,7 @@ QCoro::Task<> TXTrainerProgramme::completeAttempt()
         co_return;
     // The result takes the place of the match-complete view.
     m_match.end()->dismissMatchComplete();
-    if (certificate && certificate->certificateType == TXTrainerCertificateType::olympicCompletion) {
+    if (certificate && certificate->certificateType == TXTrainerCertificates::kOlympicCompletion) {
         // The olympic certificate is shown whole over the screen, with the match for its review;
         // leaving it drops the attempt and leads to the player's certificates.
         log(QStringLiteral("Olympic certificate — showing full certificate screen"));
@@ -413,6 +414,7 @@ TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeSt
     registry.add(MatchMode::txAcademy, [&service](const ProgrammeContext &context) {
         return std::make_unique<TXTrainerProgramme>(service, context);
     });
+    TXTrainerCertificates::registerKinds(registry.certificates());
     if (!sharing)
         return service;
     // The ZA Rezoruvevi screen, opened from the academy (and in the place of the scoring screen by
@@ -420,17 +422,20 @@ TXTrainerService &addTXTrainerProgramme(ProgrammeRegistry &registry, ProgrammeSt
     registry.screens().add(QStringLiteral("txTrainer"),
                            {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/tx_trainer/qml/TXTrainerScreen.qml")),
                             .stateProperty = "trainer",
-                            .state = [&service, sharing](const QVariant &player, QObject *owner) -> QObject * {
+                            .state = [&service, sharing, &kinds = registry.certificates()](const QVariant &player,
+                                                                                          QObject *owner) -> QObject * {
                                 const std::optional<Player> value = playerFromVariant(player);
-                                return value ? new TXTrainerScreenState(service, *sharing, *value, owner) : nullptr;
+                                return value ? new TXTrainerScreenState(service, *sharing, kinds, *value, owner) : nullptr;
                             }});
     registry.screens().add(TXTrainerScreenState::kCertificateScreen,
                            {.view = QUrl(QStringLiteral("qrc:/Tarvex/Programmes/shared/qml/CertificateScreen.qml")),
                             .stateProperty = "certificate",
-                            .state = [sharing](const QVariant &certificate, QObject *owner) -> QObject * {
+                            .state = [sharing, &kinds = registry.certificates()](const QVariant &certificate,
+                                                                                 QObject *owner) -> QObject * {
                                 if (!certificate.canConvert<TXTrainerCertificate>())
                                     return nullptr;
-                                return new CertificateScreenState(certificate.value<TXTrainerCertificate>(), *sharing, owner);
+                                return new CertificateScreenState(certificate.value<TXTrainerCertificate>(), *sharing,
+                                                                  kinds, owner);
                             }});
     registry.screens().addCard(txTrainerCard());
     return service;

@@ -51,9 +51,9 @@ QVariantMap certificateMap(const TXTrainerScreenTexts::CertificateCard &card)
 
 } // namespace
 
-TXTrainerScreenState::TXTrainerScreenState(TXTrainerService &service, CertificateSharing &sharing, Player player,
-                                           QObject *parent)
-    : QObject(parent), m_service(service), m_sharing(sharing), m_player(std::move(player))
+TXTrainerScreenState::TXTrainerScreenState(TXTrainerService &service, CertificateSharing &sharing,
+                                           const CertificateKinds &kinds, Player player, QObject *parent)
+    : QObject(parent), m_service(service), m_sharing(sharing), m_kinds(kinds), m_player(std::move(player))
 {
     m_load = load();
 }
@@ -96,7 +96,7 @@ QCoro::Task<> TXTrainerScreenState::load()
             for (TXTrainerStage stage : allStages<TXTrainerStage>())
                 m_stages << stageMap(TXTrainerScreenTexts::stageCard(stage, m_progress, event, now));
             for (const TXTrainerCertificate &certificate : std::as_const(m_certificates))
-                m_certificateCards << certificateMap(TXTrainerScreenTexts::certificateCard(certificate));
+                m_certificateCards << certificateMap(TXTrainerScreenTexts::certificateCard(certificate, m_kinds));
         }
     } catch (const std::exception &e) {
         if (!*alive)
@@ -126,7 +126,7 @@ CertificateScreenState *TXTrainerScreenState::createCertificateState(QObject *ow
 {
     if (index < 0 || index >= m_certificates.size())
         return nullptr;
-    auto *state = new CertificateScreenState(m_certificates[index], m_sharing, owner);
+    auto *state = new CertificateScreenState(m_certificates[index], m_sharing, m_kinds, owner);
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     return state;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class CertificateKinds;
 class CertificateScreenState;
 class CertificateSharing;
 class TXTrainerService;
@@ -33,12 +34,14 @@ class TXTrainerScreenState : public QObject
     // bestFigure, bestAge, bestMotivation, olympic (bool), olympicReached, olympicTitle,
     // olympicCount, olympicValue, olympicLine}.
     Q_PROPERTY(QVariantList stages READ stages NOTIFY changed)
-    // Each certificate card: {stageLabel, kindLabel, icon, color, title, date}.
+    // Each certificate card: {stageLabel, kindLabel, icon, color, title, date}, the kind's texts as
+    // its programme registered them.
     Q_PROPERTY(QVariantList certificates READ certificates NOTIFY changed)
     Q_PROPERTY(QString certificateCount READ certificateCount NOTIFY changed)
 
 public:
-    TXTrainerScreenState(TXTrainerService &service, CertificateSharing &sharing, Player player, QObject *parent = nullptr);
+    TXTrainerScreenState(TXTrainerService &service, CertificateSharing &sharing, const CertificateKinds &kinds,
+                         Player player, QObject *parent = nullptr);
     ~TXTrainerScreenState() override;
 
     bool loading() const { return m_loading; }
@@ -76,6 +79,7 @@ private:
 
     TXTrainerService &m_service;
     CertificateSharing &m_sharing;
+    const CertificateKinds &m_kinds;
     Player m_player;
     bool m_loading = true;
     QString m_error;

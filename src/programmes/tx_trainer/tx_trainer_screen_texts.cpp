@@ -2,6 +2,7 @@
 
 #include "core/text_format.h"
 #include "programmes/shared/stage_colors.h"
+#include "scoring_screen/certificate_kinds.h"
 
 #include <QLocale>
 
@@ -27,25 +28,6 @@ QString stageDescription(TXTrainerStage stage)
         break;
     }
     return QStringLiteral("Perfect every shot like a champion");
-}
-
-QString kindLabel(TXTrainerCertificateType type)
-{
-    switch (type) {
-    case TXTrainerCertificateType::stageCompletion: return QStringLiteral("Stage Completion");
-    case TXTrainerCertificateType::championUnlock: return QStringLiteral("Champion Unlock");
-    case TXTrainerCertificateType::olympicCompletion: return QStringLiteral("Olympic Achievement");
-    case TXTrainerCertificateType::championProgress: return QStringLiteral("Champion Progress");
-    case TXTrainerCertificateType::championFailed: return QStringLiteral("Champion Attempt");
-    case TXTrainerCertificateType::replayPractice: return QStringLiteral("Practice Session");
-    case TXTrainerCertificateType::catchMeStageCompletion: return QStringLiteral("Rediz Id Stage");
-    case TXTrainerCertificateType::catchMeChampionUnlock: return QStringLiteral("Rediz Id Champion");
-    case TXTrainerCertificateType::catchMeOlympicCompletion: return QStringLiteral("Rediz Id Olympic");
-    case TXTrainerCertificateType::txSpreadStageCompletion: return QStringLiteral("TX Spread Stage");
-    case TXTrainerCertificateType::txSpreadChampionUnlock: return QStringLiteral("TX Spread Champion");
-    case TXTrainerCertificateType::txSpreadOlympicCompletion: return QStringLiteral("TX Spread Olympic");
-    }
-    return {};
 }
 
 } // namespace
@@ -135,40 +117,15 @@ StageCard stageCard(TXTrainerStage stage, const std::optional<TXTrainerProgress>
     return card;
 }
 
-QString kindIcon(TXTrainerCertificateType type)
+CertificateCard certificateCard(const TXTrainerCertificate &certificate, const CertificateKinds &kinds)
 {
-    switch (type) {
-    case TXTrainerCertificateType::stageCompletion:
-        return QStringLiteral("emojiEvents");
-    case TXTrainerCertificateType::championUnlock:
-    case TXTrainerCertificateType::catchMeChampionUnlock:
-    case TXTrainerCertificateType::txSpreadChampionUnlock:
-        return QStringLiteral("stars");
-    case TXTrainerCertificateType::olympicCompletion:
-    case TXTrainerCertificateType::catchMeOlympicCompletion:
-    case TXTrainerCertificateType::txSpreadOlympicCompletion:
-        return QStringLiteral("militaryTech");
-    case TXTrainerCertificateType::championProgress:
-        return QStringLiteral("trendingUp");
-    case TXTrainerCertificateType::championFailed:
-        return QStringLiteral("flag");
-    case TXTrainerCertificateType::replayPractice:
-        return QStringLiteral("replay");
-    case TXTrainerCertificateType::catchMeStageCompletion:
-    case TXTrainerCertificateType::txSpreadStageCompletion:
-        break;
-    }
-    return QStringLiteral("sports");
-}
-
-CertificateCard certificateCard(const TXTrainerCertificate &certificate)
-{
+    const CertificateKind &kind = kinds.of(certificate.certificateType);
     CertificateCard card;
     card.stageLabel = TXTrainerStageExtension::displayName(certificate.stage).toUpper();
-    card.kindLabel = kindLabel(certificate.certificateType);
-    card.icon = kindIcon(certificate.certificateType);
+    card.kindLabel = kind.label;
+    card.icon = kind.icon;
     card.color = stageColor(certificate.stage);
-    card.title = certificate.getTitle();
+    card.title = kinds.title(certificate);
     card.date = QLocale(QLocale::English).toString(certificate.achievementDate, QStringLiteral("MMM d, yyyy"));
     return card;
 }

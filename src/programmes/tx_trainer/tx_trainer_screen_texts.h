@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class CertificateKinds;
+
 // What the ZA Rezoruvevi screen shows of a player's progress: its stage cards, personal bests,
 // olympic progress and certificate cards, as pure functions of the records (and of "now"), so
 // the view only lays them out.
@@ -74,8 +76,7 @@ struct CertificateCard
     QString title;
     QString date;       // "Mar 5, 2025"
 };
-CertificateCard certificateCard(const TXTrainerCertificate &certificate);
-// The icon of a certificate's kind (Icons names: trophy, stars, medal, trend, flag, replay, ball).
-QString kindIcon(TXTrainerCertificateType type);
+// The card of any programme's certificate, with its kind's label, icon and title as registered.
+CertificateCard certificateCard(const TXTrainerCertificate &certificate, const CertificateKinds &kinds);
 
 } // namespace TXTrainerScreenTexts

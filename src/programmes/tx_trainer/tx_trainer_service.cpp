@@ -6,6 +6,7 @@
 #include "core/text_format.h"
 #include "data/programme_store.h"
 #include "programmes/shared/log_category.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -379,7 +380,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::generateCerti
             if (progress.currentStreak < TXTrainerStageExtension::requiredWins(TXTrainerStage::champion))
                 co_return std::nullopt;
             const TXTrainerCertificate olympic =
-                TXTrainerCertificate::olympicCompletion(holder, progress.stageUnlockedAt, championThreshold);
+                TXTrainerCertificates::olympicCompletion(holder, progress.stageUnlockedAt, championThreshold);
             auto storing = m_store.insertCertificate(olympic);
             co_await std::move(storing);
             logLine(QStringLiteral("🏆 OLYMPIC CERTIFICATE GENERATED and saved!"));
@@ -393,7 +394,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::generateCerti
         }
         const CertificateAttempt achieved{attempt.successfulShots, attempt.totalShots, attempt.scoreThreshold(),
                                           attempt.duration};
-        const TXTrainerCertificate stageCertificate = TXTrainerCertificate::stageCompletion(holder, attempt.stage, achieved);
+        const TXTrainerCertificate stageCertificate = TXTrainerCertificates::stageCompletion(holder, attempt.stage, achieved);
         auto storing = m_store.insertCertificate(stageCertificate);
         co_await std::move(storing);
         logLine(QStringLiteral("✅ Stage completion certificate saved: ") + TXTrainerStageExtension::displayName(attempt.stage));
@@ -401,7 +402,7 @@ QCoro::Task<std::optional<TXTrainerCertificate>> TXTrainerService::generateCerti
             CertificateAttempt unlock = achieved;
             unlock.threshold = championThreshold;
             auto storingUnlock = m_store.insertCertificate(
-                TXTrainerCertificate::championUnlock(holder, progress.stageUnlockedAt, unlock));
+                TXTrainerCertificates::championUnlock(holder, progress.stageUnlockedAt, unlock));
             co_await std::move(storingUnlock);
             logLine(QStringLiteral("⭐ Champion Unlock certificate also saved!"));
         }
