@@ -306,13 +306,13 @@ Dialog {
             delegate: ScanDeviceRow {
                 id: deviceRow
                 width: ListView.view ? ListView.view.width : 0
-                onClicked: dialog.scan.choose(deviceRow.index)
-                onStarClicked: dialog.scan.toggleDefault(deviceRow.index)
-                onPressedChanged: if (deviceRow.pressed) dialog.scan.markInteracted()
+                onClicked: dialog.scan.choose(deviceRow.index) // qmllint disable unqualified
+                onStarClicked: dialog.scan.toggleDefault(deviceRow.index) // qmllint disable unqualified
+                onPressedChanged: if (deviceRow.pressed) dialog.scan.markInteracted() // qmllint disable unqualified
                 onActiveFocusChanged: {
                     if (!deviceRow.activeFocus)
                         return
-                    dialog.scan.markInteracted()
+                    dialog.scan.markInteracted() // qmllint disable unqualified
                     list.currentIndex = deviceRow.index
                 }
                 Keys.onUpPressed: event => event.accepted = list.stepTo(deviceRow.index - 1)
