@@ -27,6 +27,7 @@
 #include "failing_step.h"
 #include "feed_25m.h"
 #include "qml_smoke.h"
+#include "screen_audit.h"
 #include "view_test_support.h"
 #include "wait.h"
 
@@ -626,6 +627,8 @@ TEST_F(ScoringViewsTest, TheScanListKeepsTheKeyboardOnItsRowWhileFindsArrive)
     EXPECT_TRUE(row->property("visualFocus").toBool()) << "and shows it";
     EXPECT_EQ(list->property("currentIndex").toInt(), 2) << "and stays the current row";
     screenshot(*smoke, QStringLiteral("scan-list-keyboard"));
+    const screen_audit::Scene scene(smoke->window());
+    EXPECT_TRUE(scene.layoutFaults().isEmpty()) << scene.layoutFaults().join(u'\n').toStdString();
 
     key(*smoke, Qt::Key_Down);
     EXPECT_EQ(smoke->window()->activeFocusItem()->property("name").toString(), QStringLiteral("Lane Nine"));
