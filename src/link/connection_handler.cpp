@@ -264,6 +264,9 @@ QCoro::Task<> ConnectionHandler::connectToTarget(QString address, int port, Targ
         if (m_connected && link == m_linkGeneration && !m_targetNameOnLink)
             sendRawCommand(QStringLiteral("{\"GET_NAME\":0}"));
     });
+    // Whatever ran on the way (a receiver of the echo lines) may have ended the link already.
+    if (m_connected && link == m_linkGeneration)
+        emit linkUp(address, port);
 }
 
 void ConnectionHandler::attachTransport(LinkTransport *transport)

@@ -174,6 +174,10 @@ signals:
     void shot(const Shot &shot, bool isVirtualShot, bool isDevToolShot);
     // The link went down (onDisconnect).
     void disconnected();
+    // A connect brought the link up, whoever asked for it (the screen, its recovery, or the
+    // link's own reconnection after the target closed): emitted once the link is ready to use,
+    // after the first ECHO has gone out, with the address and port it is connected to.
+    void linkUp(const QString &address, int port);
     // The target does not support the remembered event (onIncompatibleDevice).
     void incompatibleDevice(const DeviceInfo &info, EventType event);
     // A 25 m protocol message, decoded once here: the target's state, a hit, another 25 m

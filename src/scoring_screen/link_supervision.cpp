@@ -35,10 +35,13 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
       m_recovery(&LinkRecovery::none())
 {
     connect(m_link, &ConnectionHandler::message, this, &LinkSupervision::handleMessage);
+    // The screen's view of the link is the link's own state: down when the link reports it down,
+    // up whenever a connect brings it up, whoever started that connect.
     connect(m_link, &ConnectionHandler::statusChanged, this, [this](const ConnectionStatus &status) {
         if (!status.connected)
             setConnected(false);
     });
+    connect(m_link, &ConnectionHandler::linkUp, this, &LinkSupervision::onLinkUp);
     connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
     connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
     // A target refused as unable to run the session's event is not connected to again by itself.
@@ -158,6 +161,8 @@ QCoro::Task<> LinkSupervision::connectToTarget()
         const QString error = QString::fromUtf8(e.what());
         if (!self || m_disposing || attempt != m_connectAttempt)
             co_return; // a newer connect has taken over
+        if (m_link->isConnected())
+            co_return; // the link's own reconnection took over and is up: the screen follows it
         setConnected(false);
         setConnecting(false);
         m_log.addMessage(QStringLiteral(">> Connection failed: ") + error);
@@ -166,17 +171,11 @@ QCoro::Task<> LinkSupervision::connectToTarget()
     }
     if (!self || m_disposing || attempt != m_connectAttempt)
         co_return;
-    m_recovery->stopBackgroundPoll();
-    setConnecting(false);
     m_lastConnectedIp = address;
     m_lastConnectedPort = port;
-    if (m_hasReceivedResponse) {
-        m_hasReceivedResponse = false;
-        emit hasReceivedResponseChanged();
-    }
-    setConnected(true);
-    emit connectedToTarget();
-    performPostConnectionHandshake();
+    // The link's linkUp has made the screen connected already; this covers a link that came up
+    // without it.
+    adoptLink();
 }
 
 QCoro::Task<> LinkSupervision::connectToAddress(QString address, int port)
@@ -225,6 +224,27 @@ QCoro::Task<bool> LinkSupervision::attemptConnect()
 
 void LinkSupervision::onRecoverySuccess()
 {
+    adoptLink();
+}
+
+void LinkSupervision::onLinkUp(const QString &address, int port)
+{
+    if (m_disposing)
+        return;
+    // The screen names the target the link is on, which the link's own reconnection may have
+    // chosen while recovery was trying another.
+    setIpAddress(address);
+    setPort(port);
+    adoptLink();
+}
+
+void LinkSupervision::adoptLink()
+{
+    if (m_disposing || m_isConnected || !m_link->isConnected())
+        return;
+    // Whatever was looking for a target has found one.
+    m_recovery->cancelPhasedRecovery();
+    m_recovery->stopBackgroundPoll();
     setConnecting(false);
     if (m_hasReceivedResponse) {
         m_hasReceivedResponse = false;

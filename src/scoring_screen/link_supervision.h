@@ -28,7 +28,8 @@ class SettingsService;
 // It is the target as the match flow sees it (TargetLink). It loads the stored address, connects
 // by itself to a saved default target or the stored address, checks after each connect that the
 // target answers (the troubleshooting dialog), and hands a lost link to recovery 5 seconds later.
-// Recovery, polling and the connection menus grow here.
+// Its isConnected is the one answer to "is the target connected" for the whole screen: it follows
+// the link itself, so a link that comes back by its own reconnection is connected here too.
 class LinkSupervision : public QObject, public TargetLink
 {
     Q_OBJECT
@@ -103,8 +104,8 @@ public:
     // event: true when the link is up. The link logs its own failure line; nothing else is done
     // here, success or not.
     QCoro::Task<bool> attemptConnect();
-    // After recovery connected: the screen's view goes to connected, the clock starts when it is
-    // stopped, and the handshake runs. The last target stays as it was.
+    // After recovery connected: as for any link that comes up (adoptLink). The last target stays
+    // as it was.
     void onRecoverySuccess();
     // A line for the message log (addresses masked there).
     void log(const QString &line);
@@ -155,6 +156,12 @@ signals:
     void postConnectionHandshake();
 
 private:
+    // The link came up, from any connect: the screen follows it (adoptLink).
+    void onLinkUp(const QString &address, int port);
+    // The one way the screen's view goes to connected, once per link and only while the link is
+    // up: recovery and the background poll stop, the clock starts when it is stopped, and the
+    // handshake runs.
+    void adoptLink();
     void setConnected(bool connected);
     void setConnecting(bool connecting);
     void setTroubleshootingVisible(bool visible);

@@ -121,6 +121,9 @@ QCoro::Task<> PhasedRecovery::executePhasedRecovery(quint64 run)
     }
     // Each phase says whether the next one follows at once.
     for (bool goOn = true; goOn && self;) {
+        // A link that came up meanwhile (by any connect) ends the run before its next phase.
+        if (!runGoesOn(run))
+            break;
         switch (m_phase) {
         case accessPoint:
             goOn = co_await tryAccessPoint(run);
@@ -269,10 +272,12 @@ QCoro::Task<> PhasedRecovery::showAutoScanPopup(QString message)
     if (m_link.isDisposing())
         co_return;
     if (chosen) {
-        m_link.setIpAddress(chosen->address);
-        m_link.setPort(chosen->port);
         m_link.setLastConnected(chosen->address, chosen->port);
-        co_await m_link.connectToTarget();
+        // The link may have come back while the dialog was open: a choice of the target it is on
+        // keeps it; another target is connected in its place.
+        if (m_link.isConnected() && m_link.ipAddress() == chosen->address && m_link.port() == chosen->port)
+            co_return;
+        co_await m_link.connectToAddress(chosen->address, chosen->port);
     } else if (!m_link.isConnected()) {
         startBackgroundPoll();
     }

@@ -10,6 +10,7 @@
 #include "scoring_screen/connection_presentation.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
+#include "scoring_screen/scan_device_list_model.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -18,9 +19,9 @@
 
 ScanDialogState::ScanDialogState(LinkSupervision &link, NetworkScanService *scanner, SavedDeviceRepository *repository,
                                  QObject *parent)
-    : QObject(parent), m_link(link), m_scanner(scanner), m_repository(repository)
+    : QObject(parent), m_link(link), m_scanner(scanner), m_repository(repository), m_rows(new ScanDeviceListModel(this))
 {
-    connect(m_link.connectionHandler(), &ConnectionHandler::statusChanged, this, &ScanDialogState::onLinkStatus);
+    connect(&m_link, &LinkSupervision::isConnectedChanged, this, &ScanDialogState::onLinkConnected);
     if (m_scanner) {
         connect(m_scanner, &NetworkScanService::statusChanged, this, &ScanDialogState::followScanner);
         connect(m_scanner, &NetworkScanService::errorMessageChanged, this, &ScanDialogState::followScanner);
@@ -68,9 +69,11 @@ QCoro::Task<std::optional<ScanChoice>> ScanDialogState::open(bool automatic, QSt
     emit warningChanged();
     emit statusChanged();
     emit bodyChanged();
-    emit devicesChanged();
+    refreshRows();
     GuardedZone::spawn(loadSavedDevices());
     startScan();
+    // The link may already be back when the automatic scan opens.
+    onLinkConnected();
     const std::any choice = co_await std::move(closing);
     co_return OneShowing::resultAs<std::optional<ScanChoice>>(choice);
 }
@@ -132,7 +135,7 @@ void ScanDialogState::setDevices(QList<DiscoveredDevice> devices)
         m_warningRow = -1;
         emit warningChanged();
     }
-    emit devicesChanged();
+    refreshRows();
     emit bodyChanged();
     onDevicesChanged();
 }
@@ -192,19 +195,27 @@ QString ScanDialogState::errorText() const
 QVariantList ScanDialogState::devices() const
 {
     QVariantList rows;
-    for (const DiscoveredDevice &device : m_devices) {
-        QVariantMap row{{QStringLiteral("name"), device.displayName()},
-                        {QStringLiteral("address"), IpMask::mask(device.ip)},
-                        {QStringLiteral("port"), device.port},
-                        {QStringLiteral("reachable"), device.isReachable},
-                        {QStringLiteral("isDefault"), m_defaultIps.contains(device.ip)},
-                        {QStringLiteral("mode"), ConnectionPresentation::modeKey(device.networkMode)},
-                        {QStringLiteral("modeLabel"),
-                         device.networkMode ? NetworkModeExtension::displayName(*device.networkMode) : QString()},
-                        {QStringLiteral("modelTag"), ConnectionPresentation::modelTag(device.model)}};
-        rows.append(row);
-    }
+    for (int row = 0; row < m_rows->count(); ++row)
+        rows.append(m_rows->rowMap(row));
     return rows;
+}
+
+void ScanDialogState::refreshRows()
+{
+    QList<ScanDeviceListModel::Row> rows;
+    rows.reserve(m_devices.size());
+    for (const DiscoveredDevice &device : std::as_const(m_devices)) {
+        rows.append({.key = device.ip + QLatin1Char(':') + QString::number(device.port),
+                     .name = device.displayName(),
+                     .address = IpMask::mask(device.ip),
+                     .port = device.port,
+                     .reachable = device.isReachable,
+                     .isDefault = m_defaultIps.contains(device.ip),
+                     .mode = ConnectionPresentation::modeKey(device.networkMode),
+                     .modeLabel = device.networkMode ? NetworkModeExtension::displayName(*device.networkMode) : QString(),
+                     .modelTag = ConnectionPresentation::modelTag(device.model)});
+    }
+    m_rows->update(rows);
 }
 
 int ScanDialogState::reachableCount() const
@@ -245,9 +256,12 @@ void ScanDialogState::runAutoSelect()
     }
 }
 
-void ScanDialogState::onLinkStatus(const ConnectionStatus &status)
+void ScanDialogState::onLinkConnected()
 {
-    if (!m_auto || !m_open || m_autoReconnected || !status.connected || !status.versionConfirmed)
+    // The screen's connected state, the same one the status box and the badge show: the link is
+    // up, whichever connect brought it back. (A target's VERSION report is no sign of the link:
+    // many targets never send one, and once seen it is never cleared.)
+    if (!m_auto || !m_open || m_autoReconnected || !m_link.isConnected())
         return;
     m_autoReconnected = true;
     m_showReconnectedBanner = true;
@@ -370,7 +384,7 @@ QCoro::Task<> ScanDialogState::toggleDefaultOf(DiscoveredDevice device)
         m_defaultIps.insert(device.ip);
         showNotice(device.displayName() + QStringLiteral(" added to defaults"), NoticeKind::AddedNotice);
     }
-    emit devicesChanged();
+    refreshRows();
     co_await loadSavedDevices();
 }
 
@@ -394,7 +408,7 @@ QCoro::Task<> ScanDialogState::loadSavedDevices()
     m_defaultIps.clear();
     for (const SavedDevice &saved : defaults)
         m_defaultIps.insert(saved.ipAddress);
-    emit devicesChanged();
+    refreshRows();
 }
 
 void ScanDialogState::markInteracted()

@@ -16,9 +16,9 @@
 class LinkSupervision;
 class NetworkScanService;
 class OneShowing;
+class ScanDeviceListModel;
 class SavedDeviceRepository;
 class TimerHandle;
-struct ConnectionStatus;
 
 // The network scan dialog: one scan of the scanner, its finds as they come (reachable ones
 // first), the default marks of the saved targets with a star to flip them, a warning for a find on
@@ -27,7 +27,7 @@ struct ConnectionStatus;
 //
 // The automatic variant, opened by recovery, also says why it opened, takes the only reachable
 // find by itself after a short wait unless the shooter touched the list, and closes by itself when
-// the link comes back. Without a scanner the dialog lists only what setFinds() gives it.
+// the screen is connected again, whichever connect brought the link back. Without a scanner the dialog lists only what setFinds() gives it.
 class ScanDialogState : public QObject, public ScanDialogs
 {
     Q_OBJECT
@@ -41,7 +41,9 @@ class ScanDialogState : public QObject, public ScanDialogs
     Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY bodyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
+    Q_MOC_INCLUDE("scoring_screen/scan_device_list_model.h")
+    // The rows of the finds, updated in place as the scan goes on.
+    Q_PROPERTY(ScanDeviceListModel *deviceRows READ deviceRows CONSTANT)
     Q_PROPERTY(bool showReconnectedBanner READ showReconnectedBanner NOTIFY reconnectedChanged)
     Q_PROPERTY(bool showContextBanner READ showContextBanner NOTIFY reconnectedChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
@@ -86,6 +88,8 @@ public:
     QString errorText() const;
     // Per row, reachable finds first: name, address (masked), port, reachable, mode ("direct",
     // "range", "lan" or ""), modeLabel, modelTag and isDefault.
+    ScanDeviceListModel *deviceRows() const { return m_rows; }
+    // The same rows as maps, by role name.
     QVariantList devices() const;
     bool showReconnectedBanner() const { return m_showReconnectedBanner; }
     bool showContextBanner() const { return m_auto && !m_message.isEmpty() && !m_showReconnectedBanner; }
@@ -117,7 +121,6 @@ signals:
     void isOpenChanged();
     void statusChanged();
     void bodyChanged();
-    void devicesChanged();
     void reconnectedChanged();
     void noticeChanged();
     void warningChanged();
@@ -131,7 +134,10 @@ private:
     void followScanner();
     void followDevices();
     void onDevicesChanged();
-    void onLinkStatus(const ConnectionStatus &status);
+    // The rows follow the finds and the default marks.
+    void refreshRows();
+    // The automatic variant's watch: the screen became connected (or is already when it opens).
+    void onLinkConnected();
     void runAutoSelect();
     int reachableCount() const;
     const DiscoveredDevice *reachableSingle() const;
@@ -147,6 +153,7 @@ private:
     Status m_status = Status::Idle;
     QString m_errorMessage;
     QList<DiscoveredDevice> m_devices; // sorted: reachable first, otherwise in the scanner's order
+    ScanDeviceListModel *m_rows;       // m_devices as shown, row for row
     bool m_scanStarted = false;
     QHash<QString, QString> m_savedIdsByIp;
     QSet<QString> m_defaultIps;

@@ -195,6 +195,7 @@ TEST_F(CompetitionRelayTest, TheControllersScriptDrivesTheLanesStateAndTheClock)
     EXPECT_TRUE(logged(QStringLiteral(">> Competition Session Ended — Reason: COMPLETED")));
 
     // The link lost: inactive, no requests, and relay messages are ignored until the next lock.
+    target.stopListening(); // the link's own reconnect finds no target
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
     EXPECT_FALSE(relayState.state().isActive());

@@ -463,10 +463,12 @@ TEST_F(ConnectionDropdownTest, TheWifiCommandReachesTheTargetWholeAndNoEchoShows
 TEST_F(ConnectionDropdownTest, AWifiSendOnALinkThatWentDownIsReportedAndKeepsTheDropdown)
 {
     makeScreen();
-    InProcessTarget &target = connectTo(41, R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})");
+    connectTo(41, R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})");
     openAndLoad();
     dropdown->toggleWifiPanel();
-    target.closeClient();
+    // The target goes away (a closed connection alone is mended at once by the link's own
+    // reconnection).
+    network.stopListening(address(41), 10901);
     ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
     dropdown->sendWifiConfig(QStringLiteral("Range"), QStringLiteral("secret"));
     EXPECT_EQ(notice(), QStringLiteral("Error sending WiFi config: Not connected to the target"));

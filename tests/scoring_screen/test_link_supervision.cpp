@@ -154,6 +154,7 @@ TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecov
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     const int writes = store.sessionWritesStarted;
 
+    target.stopListening(); // the link's own reconnect finds no target
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
     EXPECT_TRUE(flow.clock()->isPaused());
@@ -198,6 +199,7 @@ TEST_F(LinkSupervisionOnTheWireTest, ADisconnectWhilePausedDoesNotSaveAgain)
     ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
     const int writes = store.sessionWritesStarted;
 
+    target.stopListening(); // the link's own reconnect finds no target
     target.closeClients();
     ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
     EXPECT_TRUE(logged("Disconnected from target system"));

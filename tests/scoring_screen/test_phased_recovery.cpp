@@ -23,6 +23,7 @@
 
 #include <QCoroSignal>
 #include <QHostAddress>
+#include <QSignalSpy>
 
 namespace {
 
@@ -346,6 +347,33 @@ TEST_F(PhasedRecoveryTest, EachPhaseSkipsOrTriesAsTheAddressesAllow)
             EXPECT_FALSE(lines.contains(line)) << line.toStdString();
         EXPECT_EQ(recovery().recoveryPhase(), PhasedRecovery::idle);
     }
+}
+
+// The target closes the link and keeps listening: the link's own reconnection brings it back at
+// once and the screen follows it (connected, the handshake run again), so recovery's start five
+// seconds later finds nothing to do and leaves that link alone.
+TEST_F(PhasedRecoveryTest, ALinkBackByItsOwnReconnectionIsTheScreensAndRecoveryLeavesIt)
+{
+    ASSERT_TRUE(last.listen(QHostAddress(kLast), 10901));
+    HomeScreenState &s = make(tcp);
+    s.initState();
+    LinkSupervision &link = *s.linkSupervision();
+    runTask(link.connectToAddress(kLast, 10901));
+    ASSERT_TRUE(link.isConnected());
+    QSignalSpy accepted(&last, &FakeTarget::clientConnected);
+    QSignalSpy handshakes(&link, &LinkSupervision::postConnectionHandshake);
+
+    last.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return accepted.size() == 1 && link.isConnected(); }));
+    EXPECT_TRUE(logged(QStringLiteral("Reconnection attempt 1/3")));
+    EXPECT_EQ(handshakes.size(), 1);
+    EXPECT_EQ(link.ipAddress(), kLast);
+    advanceUntil([] { return false; }, 30000);
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_EQ(accepted.size(), 1) << "recovery leaves the link alone";
+    EXPECT_FALSE(logged(QStringLiteral(">> Starting connection recovery...")));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(recovery().recoveryPhase(), int(PhasedRecovery::idle));
 }
 
 TEST_F(PhasedRecoveryTest, AScanDialogAlreadyOpenIsNotOpenedTwiceAndALinkBackStartsNoPoll)

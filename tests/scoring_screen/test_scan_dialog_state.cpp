@@ -74,12 +74,22 @@ protected:
         QCoreApplication::processEvents();
         return run->done;
     }
-    void linkReturns(bool versionConfirmed = true)
+    // The link comes back by a connect of its own (as its reconnection after a drop does), not
+    // one of the screen's; once more while up, it connects again.
+    void linkReturns()
     {
-        ConnectionStatus status;
-        status.connected = true;
-        status.versionConfirmed = versionConfirmed;
-        emit state->linkSupervision()->connectionHandler()->statusChanged(status);
+        const QString address = QStringLiteral("10.20.30.99");
+        if (!network.targetAt(address, 10901))
+            network.listen(address, 10901);
+        runTask(state->linkSupervision()->connectionHandler()->connectToTarget(address, 10901, TargetType::airRifle));
+        ASSERT_TRUE(state->linkSupervision()->isConnected());
+    }
+    // The target drops the link and stays away.
+    void linkDrops()
+    {
+        ASSERT_NE(network.targetAt(QStringLiteral("10.20.30.99"), 10901), nullptr);
+        network.stopListening(QStringLiteral("10.20.30.99"), 10901);
+        ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
     }
 
     ScanDialogState *dialog = nullptr;
@@ -220,8 +230,13 @@ TEST_F(ScanDialogStateTest, TheLinkComingBackClosesTheAutomaticScanUnlessTheShoo
     open(true);
     EXPECT_TRUE(dialog->showContextBanner());
     advanceAfterWork(clock.clock(), 1000);
-    linkReturns(false);
-    EXPECT_FALSE(dialog->showReconnectedBanner()) << "a version not yet confirmed is no return";
+    // A status record is no return while the link itself is down: the dialog reads the screen's
+    // connected state, as the status box does.
+    ConnectionStatus status;
+    status.connected = true;
+    status.versionConfirmed = true;
+    emit state->linkSupervision()->connectionHandler()->statusChanged(status);
+    EXPECT_FALSE(dialog->showReconnectedBanner()) << "no link, no return";
     linkReturns();
     EXPECT_TRUE(dialog->showReconnectedBanner());
     EXPECT_FALSE(dialog->showContextBanner());
@@ -231,6 +246,7 @@ TEST_F(ScanDialogStateTest, TheLinkComingBackClosesTheAutomaticScanUnlessTheShoo
     EXPECT_FALSE(run->result) << "no auto choice after the return; closed without one";
 
     // Twenty seconds in, with the list touched: the banner stays for the shooter to close.
+    linkDrops();
     open(true);
     dialog->markInteracted();
     advanceAfterWork(clock.clock(), 20'000);
@@ -297,6 +313,7 @@ TEST_F(ScanDialogStateTest, OpenedAgainBeforeItsClosingWasHandedOnEachOpeningEnd
     linkReturns();
     advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs);
     EXPECT_FALSE(dialog->isOpen());
+    linkDrops();
     open(true);
     const std::shared_ptr<Run> second = run;
     dialog->stop();
@@ -341,5 +358,6 @@ TEST_F(ScanDialogStateTest, TheAutomaticScanOpensAgainAfterItClosedAsOftenAsReco
         advanceAfterWork(clock.clock(), ScanDialogState::kReconnectedCloseMs);
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
         advanceAfterWork(clock.clock(), 6000);
+        linkDrops();
     }
 }

@@ -27,9 +27,11 @@
 #include "failing_step.h"
 #include "feed_25m.h"
 #include "qml_smoke.h"
+#include "screen_audit.h"
 #include "view_test_support.h"
 #include "wait.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -584,6 +586,59 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         EXPECT_FALSE(isOpen(*smoke, "connectionSettings"));
         expectNoProblems();
     }
+}
+
+// The scan list by the keyboard while the scan goes on: the row the keyboard is on keeps the focus
+// and stays the current row when finds arrive before it and after it and its neighbour changes;
+// Up and Down go on from there, and Space takes the find the focus is on.
+TEST_F(ScoringViewsTest, TheScanListKeepsTheKeyboardOnItsRowWhileFindsArrive)
+{
+    network.listen(QStringLiteral("10.1.1.8"), 10901);
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
+    show(QSize(1280, 800));
+    ScanDialogState &scan = *s.scanDialog();
+    const auto finds = [](std::initializer_list<int> lanes) {
+        QList<ScanChoice> list;
+        for (int lane : lanes)
+            list.append({QStringLiteral("10.1.1.%1").arg(lane), 10901});
+        return list;
+    };
+    s.connectionMenus()->scan();
+    scan.setFinds(finds({7, 8, 9}), {QStringLiteral("Lane 7"), QStringLiteral("Lane 8"), QStringLiteral("Lane 9")});
+    ASSERT_TRUE(isOpen(*smoke, "scanDialog"));
+    ASSERT_TRUE(quick_view::tabTo(*smoke, QStringLiteral("scanDevice0")));
+    key(*smoke, Qt::Key_Down);
+    const QPointer<QQuickItem> row = smoke->window()->activeFocusItem();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->property("name").toString(), QStringLiteral("Lane 8"));
+    QQuickItem *list = anywhere(*smoke, "scanList");
+    EXPECT_EQ(list->property("currentIndex").toInt(), 1);
+
+    // A find before it, then its neighbour renamed and one more after it: each a new list.
+    scan.setFinds(finds({6, 7, 8, 9}), {QStringLiteral("Lane 6"), QStringLiteral("Lane 7"), QStringLiteral("Lane 8"),
+                                         QStringLiteral("Lane 9")});
+    ASSERT_TRUE(smoke->nextFrame());
+    scan.setFinds(finds({6, 7, 8, 9, 10}), {QStringLiteral("Lane 6"), QStringLiteral("Lane 7"), QStringLiteral("Lane 8"),
+                                             QStringLiteral("Lane Nine"), QStringLiteral("Lane 10")});
+    ASSERT_TRUE(smoke->nextFrame());
+    ASSERT_FALSE(row.isNull()) << "the row the keyboard is on is kept";
+    EXPECT_EQ(smoke->window()->activeFocusItem(), row.data()) << "the same row keeps the focus";
+    EXPECT_EQ(row->property("name").toString(), QStringLiteral("Lane 8"));
+    EXPECT_TRUE(row->property("visualFocus").toBool()) << "and shows it";
+    EXPECT_EQ(list->property("currentIndex").toInt(), 2) << "and stays the current row";
+    screenshot(*smoke, QStringLiteral("scan-list-keyboard"));
+    const screen_audit::Scene scene(smoke->window());
+    EXPECT_TRUE(scene.layoutFaults().isEmpty()) << scene.layoutFaults().join(u'\n').toStdString();
+
+    key(*smoke, Qt::Key_Down);
+    EXPECT_EQ(smoke->window()->activeFocusItem()->property("name").toString(), QStringLiteral("Lane Nine"));
+    key(*smoke, Qt::Key_Up);
+    ASSERT_EQ(smoke->window()->activeFocusItem(), row.data());
+    key(*smoke, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected(); }));
+    EXPECT_EQ(s.linkSupervision()->ipAddress(), QStringLiteral("10.1.1.8"));
+    EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
+    expectNoProblems();
 }
 
 namespace {

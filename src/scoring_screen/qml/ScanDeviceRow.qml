@@ -8,22 +8,27 @@ import Tarvex.Ui
 // reach, and a star that makes it a default or takes it out of the defaults.
 ItemDelegate {
     id: row
-    required property var modelData
     required property int index
-    readonly property bool reachable: row.modelData.reachable
+    required property string name
+    required property bool reachable
+    required property bool isDefault
+    required property string mode
+    required property string modeLabel
+    required property string modelTag
     signal starClicked()
 
     objectName: "scanDevice" + index
     opacity: row.reachable ? 1.0 : 0.5
-    leftPadding: Responsive.smallPadding + (row.modelData.isDefault ? 3 : 0)
+    leftPadding: Responsive.smallPadding + (row.isDefault ? 3 : 0)
     rightPadding: Responsive.tinyPadding
     topPadding: Responsive.smallPadding
     bottomPadding: Responsive.smallPadding
 
     background: Rectangle {
         color: row.down ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        FocusRing { shown: row.visualFocus; inside: true }
         Rectangle {
-            visible: row.modelData.isDefault
+            visible: row.isDefault
             width: 3
             height: parent.height
             color: Colors.defaultAmber
@@ -49,7 +54,7 @@ ItemDelegate {
             NetworkModeIcon {
                 id: modeGlyph
                 anchors.centerIn: parent
-                mode: row.modelData.mode
+                mode: row.mode
                 dimmed: !row.reachable
                 size: Responsive.iconSize
             }
@@ -74,7 +79,7 @@ ItemDelegate {
                 Label {
                     objectName: "scanDeviceName" + row.index
                     Layout.fillWidth: true
-                    text: row.modelData.name
+                    text: row.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: row.reachable ? Colors.white : Colors.grey500
@@ -82,7 +87,7 @@ ItemDelegate {
                     font.pixelSize: Responsive.bodySize
                 }
                 Label {
-                    visible: row.modelData.isDefault
+                    visible: row.isDefault
                     text: "DEFAULT"
                     color: Colors.defaultAmber
                     font.weight: Font.Bold
@@ -90,10 +95,10 @@ ItemDelegate {
                 }
             }
             RowLayout {
-                visible: row.modelData.mode !== "" || row.modelData.modelTag !== ""
+                visible: row.mode !== "" || row.modelTag !== ""
                 spacing: Responsive.tinyPadding
                 Rectangle {
-                    visible: row.modelData.mode !== ""
+                    visible: row.mode !== ""
                     implicitWidth: chipRow.implicitWidth + Responsive.tinyPadding * 2
                     implicitHeight: chipRow.implicitHeight + Responsive.tinyPadding / 2
                     radius: height / 2
@@ -106,13 +111,13 @@ ItemDelegate {
                         spacing: Responsive.tinyPadding / 2
                         NetworkModeIcon {
                             id: chipIcon
-                            mode: row.modelData.mode
+                            mode: row.mode
                             dimmed: !row.reachable
                             size: Responsive.smallIconSize * 0.7
                         }
                         Label {
                             textFormat: Text.PlainText
-                            text: row.modelData.modeLabel
+                            text: row.modeLabel
                             color: chipIcon.color
                             font.pixelSize: Responsive.captionSize
                             font.weight: Font.DemiBold
@@ -121,8 +126,8 @@ ItemDelegate {
                 }
                 Label {
                     textFormat: Text.PlainText
-                    visible: row.modelData.modelTag !== ""
-                    text: row.modelData.modelTag
+                    visible: row.modelTag !== ""
+                    text: row.modelTag
                     color: Colors.grey300
                     font.pixelSize: Responsive.captionSize
                 }
@@ -152,14 +157,14 @@ ItemDelegate {
             focusPolicy: Qt.TabFocus
             FocusRing { shown: star.visualFocus; inside: true }
             contentItem: MaterialIcon {
-                name: row.modelData.isDefault ? Icons.star : Icons.starBorder
-                color: row.modelData.isDefault ? Colors.defaultAmber : Colors.grey500
+                name: row.isDefault ? Icons.star : Icons.starBorder
+                color: row.isDefault ? Colors.defaultAmber : Colors.grey500
                 size: Responsive.smallIconSize
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             ToolTip.visible: star.hovered
-            ToolTip.text: row.modelData.isDefault ? "Remove Default" : "Set as Default"
+            ToolTip.text: row.isDefault ? "Remove Default" : "Set as Default"
             onClicked: row.starClicked()
         }
         MaterialIcon {

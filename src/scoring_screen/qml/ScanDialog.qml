@@ -286,13 +286,37 @@ Dialog {
             visible: dialog.scan.body === ScanDialogState.ShowResults
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: dialog.scan.devices
+            // Rows are updated in place, so the row the keyboard is on keeps its focus while the
+            // scan adds, reorders or changes finds around it.
+            model: dialog.scan.deviceRows
+            keyNavigationEnabled: false
             onMovementStarted: dialog.scan.markInteracted()
+            // Up and Down carry the focus to the neighbouring row; the shooter is at work then.
+            function stepTo(row: int): bool {
+                if (row < 0 || row >= list.count)
+                    return false
+                list.positionViewAtIndex(row, ListView.Contain)
+                // The row takes the focus as from Tab, so its focus mark shows; then it is current.
+                const item = list.itemAtIndex(row)
+                if (item)
+                    item.forceActiveFocus(Qt.TabFocusReason)
+                list.currentIndex = row
+                return true
+            }
             delegate: ScanDeviceRow {
+                id: deviceRow
                 width: ListView.view ? ListView.view.width : 0
-                onClicked: dialog.scan.choose(index) // qmllint disable unqualified
-                onStarClicked: dialog.scan.toggleDefault(index) // qmllint disable unqualified
-                onPressedChanged: if (pressed) dialog.scan.markInteracted() // qmllint disable unqualified
+                onClicked: dialog.scan.choose(deviceRow.index) // qmllint disable unqualified
+                onStarClicked: dialog.scan.toggleDefault(deviceRow.index) // qmllint disable unqualified
+                onPressedChanged: if (deviceRow.pressed) dialog.scan.markInteracted() // qmllint disable unqualified
+                onActiveFocusChanged: {
+                    if (!deviceRow.activeFocus)
+                        return
+                    dialog.scan.markInteracted() // qmllint disable unqualified
+                    list.currentIndex = deviceRow.index
+                }
+                Keys.onUpPressed: event => event.accepted = list.stepTo(deviceRow.index - 1)
+                Keys.onDownPressed: event => event.accepted = list.stepTo(deviceRow.index + 1)
             }
             ScrollBar.vertical: ScrollBar {}
         }

@@ -1,0 +1,218 @@
+// The link to the target through the application as main() builds it (its composition root and
+// start, the real window under Xvfb, the fake target on the target's own address in the test
+// network): the target drops the connection at several moments and comes back, and the screen,
+// the badge, the scan dialog and the operator's tools follow the link as it really is.
+
+#include "fake_target.h"
+#include "quick_view_support.h"
+#include "running_application.h"
+#include "wait.h"
+
+#include "core/clock.h"
+#include "core/guarded_zone.h"
+#include "link/connection_handler.h"
+#include "match/match_flow.h"
+#include "match/series_book.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/phased_recovery.h"
+#include "scoring_screen/scan_dialog_state.h"
+#include "scoring_screen/scoring_screen_states.h"
+
+#include <QHostAddress>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quick_view;
+
+namespace {
+
+// Every shot the screen has filed, sighting and match.
+int shotsFiled(const SeriesBook &book)
+{
+    int count = 0;
+    for (const Series &series : book.series())
+        count += int(series.shots.size() + series.sightingShots.size());
+    return count;
+}
+
+// When the target drops the connection.
+enum class Moment {
+    JustAfterConnecting, // before it has answered the link's first ECHO
+    DuringASeries,       // after three shots
+    WhileTheScanIsOpen,  // recovery's automatic scan dialog is open over the screen
+};
+
+struct DropCase
+{
+    const char *name;
+    Moment moment;
+};
+
+class LinkRoadsTest : public RunningApplicationTest, public ::testing::WithParamInterface<DropCase>
+{
+protected:
+    // The time runs on the virtual clock: at the real pace on the way to the screen, under the
+    // test's hand from the drop on.
+    void startOnTheVirtualClock()
+    {
+        clock.emplace(QDateTime::currentDateTime());
+        QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] { clock->clock().advance(10); });
+        timeLapse.start(10);
+    }
+
+    // Moves the virtual clock on by `ms`, in steps, letting the sockets and the database work.
+    void passTime(qint64 ms)
+    {
+        const qint64 step = 100;
+        for (qint64 passed = 0; passed < ms; passed += step) {
+            ASSERT_TRUE(realWorkDone());
+            clock->clock().advance(step);
+        }
+        ASSERT_TRUE(realWorkDone());
+    }
+
+    bool waitOnTheClock(const std::function<bool()> &condition)
+    {
+        return waitUntil(clock->clock(), 50, condition);
+    }
+
+    QString shownText(const QString &name) const
+    {
+        QQuickItem *item = findShown(window, name);
+        return item ? item->property("text").toString() : QStringLiteral("<not shown>");
+    }
+
+    // The screen as a connected shooter sees it: the status box names the target, the badge
+    // shows the network mode, no scan dialog stands over the screen, and every button of the
+    // system sheet is enabled (opened and closed again by the keyboard).
+    void expectConnectedScreen(HomeScreenState &state)
+    {
+        ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QLatin1String("Lane 1"); }))
+            << "status box: " << shownText(QStringLiteral("targetStatusText")).toStdString();
+        EXPECT_EQ(shownText(QStringLiteral("connectionModeText")), QStringLiteral("DIRECT"));
+        EXPECT_TRUE(state.linkSupervision()->isConnected());
+        ASSERT_TRUE(waitOnTheClock([&] { return !state.scanDialog()->isOpen() && !dialogOpen(window, QStringLiteral("scanDialog")); }))
+            << "the scan dialog closes";
+        ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool")));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitOnTheClock([&] { return findShown(window, QStringLiteral("system_Connection Check")) != nullptr; }));
+        for (const char *label : {"Turn On Machine", "Shutdown Machine", "Restart Target", "Connection Check",
+                                  "Test Paper", "Test LED", "Set Target Name", "Factory Reset"}) {
+            QQuickItem *button = findShown(window, QStringLiteral("system_") + QString::fromLatin1(label));
+            ASSERT_NE(button, nullptr) << label;
+            EXPECT_TRUE(button->isEnabled()) << label;
+        }
+        press(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("systemSheet")); }));
+    }
+
+    std::optional<ScopedVirtualClock> clock;
+    QTimer timeLapse;
+};
+
+} // namespace
+
+// A practice on the default address: the target drops the connection and keeps listening (or, in
+// the scan's case, refuses until recovery has opened its scan, then listens again), and the link
+// comes back by itself. From then on the screen says connected and stays so past every recovery
+// step, no scan dialog stands over it, the system sheet's buttons work, and the next shots are
+// scored and filed.
+TEST_P(LinkRoadsTest, TheScreenFollowsTheLinkThatComesBackByItself)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    const DropCase drop = GetParam();
+    picturePrefix = QStringLiteral("link-") + QString::fromLatin1(drop.name);
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    if (drop.moment == Moment::JustAfterConnecting) {
+        // The first connection is dropped as soon as the link's first ECHO arrives.
+        target.setResponder([&target, dropped = false](const QByteArray &data) mutable -> QByteArray {
+            if (!dropped && data.contains("ECHO")) {
+                dropped = true;
+                QTimer::singleShot(0, &target, [&target] { target.closeClients(); });
+            }
+            return {};
+        });
+    }
+
+    QSignalSpy connections(&target, &FakeTarget::clientConnected);
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    HomeScreenState &state = *scoringState();
+    LinkSupervision &link = *state.linkSupervision();
+    SeriesBook &book = *state.matchFlow()->book();
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("systemTool")) != nullptr; }, 30000));
+
+    switch (drop.moment) {
+    case Moment::JustAfterConnecting:
+        ASSERT_TRUE(waitUntil([&] { return connections.size() >= 2; })) << "the link comes back after the drop";
+        timeLapse.stop();
+        target.setResponder({});
+        break;
+    case Moment::DuringASeries:
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        ASSERT_TRUE(target.waitForClient());
+        for (int i = 0; i < 3; ++i) {
+            target.sendShot(1.0 + i, -2.0);
+            ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == i + 1; })) << "shot " << i;
+        }
+        timeLapse.stop();
+        target.closeClients();
+        ASSERT_TRUE(waitUntil([&] { return connections.size() >= 2; })) << "the link comes back after the drop";
+        break;
+    case Moment::WhileTheScanIsOpen: {
+        ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+        ASSERT_TRUE(target.waitForClient());
+        timeLapse.stop();
+        target.stopListening();
+        target.closeClients();
+        ASSERT_TRUE(waitOnTheClock([&] { return state.scanDialog()->isOpen() && state.scanDialog()->isAuto(); }))
+            << "recovery ends in its automatic scan";
+        ASSERT_TRUE(waitOnTheClock([&] {
+            return state.messageLog()->messages().contains(QStringLiteral("Reconnection failed after 3 attempts"));
+        }));
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+        const int before = int(connections.size());
+        // The target is back, and the link's own reconnection (the one its loss started, run
+        // once more as its loss handling runs it) connects while the scan is open.
+        auto reconnect = [](ConnectionHandler *handler) -> QCoro::Task<> { co_await handler->reconnect(); };
+        GuardedZone::spawn(reconnect(link.connectionHandler()));
+        ASSERT_TRUE(waitOnTheClock([&] { return connections.size() > before; }))
+            << state.messageLog()->messages().join(u'\n').toStdString();
+        break;
+    }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    picture(QStringLiteral("back"));
+    // Past every step recovery would take (its start 5 s after the loss, three tries 5 s apart,
+    // the scan): the screen stays connected on the same link, and nothing opens over it.
+    const qsizetype connectionsBack = connections.size();
+    ASSERT_NO_FATAL_FAILURE(passTime(30000));
+    EXPECT_EQ(connections.size(), connectionsBack) << "recovery leaves the link alone";
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    EXPECT_EQ(state.phasedRecovery()->recoveryPhase(), int(PhasedRecovery::idle));
+    EXPECT_FALSE(state.phasedRecovery()->backgroundPollRunning());
+
+    const int before = shotsFiled(book);
+    for (int i = 0; i < 3; ++i) {
+        target.sendShot(-1.0 - i, 2.0);
+        ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == before + i + 1; })) << "shot after the return " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LinkRoadsTest,
+                         ::testing::Values(DropCase{"just_after_connecting", Moment::JustAfterConnecting},
+                                           DropCase{"during_a_series", Moment::DuringASeries},
+                                           DropCase{"while_the_scan_is_open", Moment::WhileTheScanIsOpen}),
+                         [](const ::testing::TestParamInfo<DropCase> &info) { return std::string(info.param.name); });
