@@ -144,7 +144,8 @@ TEST_F(OperatorToolsRoadsTest, EachKeyStepOfTheLedSliderSendsAndSavesItsBrightne
     for (const FakeTarget::Received &message : target.receivedMessages())
         if (message.data.contains("LED_BRIGHT"))
             sent << QString::fromUtf8(message.data);
-    EXPECT_EQ(sent, (QStringList{R"({"LED_BRIGHT":76})", R"({"LED_BRIGHT":77})", R"({"LED_BRIGHT":50})"}));
+    EXPECT_EQ(sent, (QStringList{R"({"LED_BRIGHT":76})", R"({"LED_BRIGHT":77})", R"({"LED_BRIGHT":50})"}))
+        << sent.join(u' ').toStdString();
     for (const int brightness : {76, 77})
         EXPECT_EQ(logLines(*state, QStringLiteral("LED brightness saved: %1%").arg(brightness)), 1) << brightness;
     EXPECT_EQ(SettingsService().getLedBrightness(), 50);
