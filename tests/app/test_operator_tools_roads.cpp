@@ -58,21 +58,9 @@ protected:
                                     QByteArrayLiteral("Lane 3"));
         if (!start())
             return nullptr;
-        if (!waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000)
-            || !tabTo(window, QStringLiteral("playerCard_Anna Berg")))
+        HomeScreenState *state = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::practice);
+        if (!state)
             return nullptr;
-        press(window, Qt::Key_Return);
-        if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
-            || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::practice))))
-            return nullptr;
-        press(window, Qt::Key_Space);
-        if (!waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; })
-            || !tabTo(window, QStringLiteral("startMatchButton")))
-            return nullptr;
-        press(window, Qt::Key_Return);
-        if (!waitUntil([&] { return scoringState() != nullptr; }))
-            return nullptr;
-        HomeScreenState *state = scoringState();
         if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000) || !target.waitForClient())
             return nullptr;
         if (!waitUntil([&] { return state->linkSupervision()->connectionHandler()->deviceInfo().has_value(); }))
