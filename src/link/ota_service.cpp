@@ -126,6 +126,7 @@ std::optional<bool> OtaService::checksumMatches(const QByteArray &data, const QS
 
 QCoro::Task<std::optional<FirmwareManifest>> OtaService::loadManifest()
 {
+    QByteArray text;
     try {
         const QFileInfo info(QDir(m_folder).filePath(kManifestName));
         if (!info.exists())
@@ -138,7 +139,7 @@ QCoro::Task<std::optional<FirmwareManifest>> OtaService::loadManifest()
         QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(kManifestName, file.errorString()).toStdString());
-        const QByteArray text = file.read(kMaxManifestBytes + 1);
+        text = file.read(kMaxManifestBytes + 1);
         if (text.size() > kMaxManifestBytes)
             throw std::runtime_error(QStringLiteral("%1 is larger than %2 bytes").arg(kManifestName).arg(kMaxManifestBytes).toStdString());
         const Message json = BoundedJson::parse<Message>(std::string_view(text.constData(), size_t(text.size())));
@@ -147,14 +148,27 @@ QCoro::Task<std::optional<FirmwareManifest>> OtaService::loadManifest()
         FirmwareManifest manifest = FirmwareManifest::fromJson(json);
         m_manifest = manifest;
         emit manifestChanged();
-        debugLine(QStringLiteral("Loaded manifest: ") + manifest.formattedVersion());
+        noteManifestReading(QStringLiteral("Loaded manifest: ") + manifest.formattedVersion(), text);
         co_return manifest;
     } catch (const std::exception &error) {
-        debugLine(QStringLiteral("Error loading manifest: ") + QString::fromUtf8(error.what()));
+        noteManifestReading(QStringLiteral("Error loading manifest: ") + QString::fromUtf8(error.what()), text);
     }
     m_manifest.reset();
     emit manifestChanged();
     co_return std::nullopt;
+}
+
+void OtaService::noteManifestReading(const QString &line, const QByteArray &text)
+{
+    QCryptographicHash reading(QCryptographicHash::Sha256);
+    reading.addData(line.toUtf8());
+    reading.addData(QByteArrayView("\0", 1));
+    reading.addData(text);
+    QByteArray digest = reading.result();
+    if (digest == m_lastManifestReading)
+        return;
+    m_lastManifestReading = std::move(digest);
+    debugLine(line);
 }
 
 void OtaService::attachLink(ConnectionHandler *link)

@@ -62,7 +62,9 @@ public:
     bool hasManifest() const { return m_manifest.has_value(); }
     QString firmwareFolder() const { return m_folder; }
 
-    // Reads the manifest; none (and no manifest) on any failure.
+    // Reads the manifest; none (and no manifest) on any failure. The system sheet reads it at
+    // each opening: what a read found is said once, and said again only when the folder gives
+    // another answer (other bytes, another error).
     QCoro::Task<std::optional<FirmwareManifest>> loadManifest();
     // True when the target confirmed the whole image.
     QCoro::Task<bool> startUpdate(ConnectionHandler &link);
@@ -84,6 +86,8 @@ private:
     enum class Reply { ready, ack, complete };
     struct PendingWait;
 
+    // Writes `line` unless the last read of the manifest ended in the same line from the same bytes.
+    void noteManifestReading(const QString &line, const QByteArray &text);
     void publish(const OtaStatus &status);
     void setError(const QString &text);
     // Reads the image the manifest names into m_firmwareData; the error text when it must not be
@@ -102,6 +106,7 @@ private:
     QString m_folder;
     OtaStatus m_status;
     std::optional<FirmwareManifest> m_manifest;
+    QByteArray m_lastManifestReading; // the digest of the last read's line and bytes
     QByteArray m_firmwareData;
     int m_currentChunk = 0;
     int m_totalChunks = 0;

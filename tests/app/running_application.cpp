@@ -137,6 +137,25 @@ void RunningApplicationTest::openAcademy()
     ASSERT_TRUE(waitUntil([&] { return allNamed(window, QStringLiteral("matchSelectorScreen")).isEmpty(); }));
 }
 
+HomeScreenState *RunningApplicationTest::startMatchByKeyboard(const QString &playerName, MatchMode mode)
+{
+    const QString card = QStringLiteral("playerCard_") + playerName;
+    if (!waitUntil([&] { return findShown(window, card) != nullptr; }, 30000) || !tabTo(window, card))
+        return nullptr;
+    press(window, Qt::Key_Return);
+    if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
+        || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
+        return nullptr;
+    press(window, Qt::Key_Space);
+    if (!waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; })
+        || !tabTo(window, QStringLiteral("startMatchButton")))
+        return nullptr;
+    press(window, Qt::Key_Return);
+    if (!waitUntil([&] { return scoringState() != nullptr; }))
+        return nullptr;
+    return scoringState();
+}
+
 void RunningApplicationTest::waitForScreen(const QString &name, const QString &beneath)
 {
     ASSERT_TRUE(waitUntil([&] { return findShown(window, name) != nullptr; })) << name.toStdString();

@@ -47,6 +47,10 @@ protected:
     static void prepareShooter();
     // From the player list through the PIN and the match selector's academy card to the academy.
     void openAcademy();
+    // From the player list (no PIN asked) by the keyboard: the player's card, the match
+    // selector's card of `mode` and "Start Match"; the scoring screen's state once it shows, else
+    // null.
+    HomeScreenState *startMatchByKeyboard(const QString &playerName, MatchMode mode);
     // Waits until the screen named `name` shows (and `beneath`, when named, no longer does) with
     // the keyboard focus in it: until a pushed screen's transition has ended the screen beneath it
     // still holds the focus, and Tab presses would go round that screen's own controls.

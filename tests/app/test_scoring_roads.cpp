@@ -75,21 +75,9 @@ protected:
         target.play25mTarget();
         if (!start())
             return nullptr;
-        const QString card = QStringLiteral("playerCard_") + playerName;
-        if (!waitUntil([&] { return findShown(window, card) != nullptr; }, 30000) || !tabTo(window, card))
+        HomeScreenState *state = startMatchByKeyboard(playerName, mode);
+        if (!state)
             return nullptr;
-        press(window, Qt::Key_Return);
-        if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
-            || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
-            return nullptr;
-        press(window, Qt::Key_Space);
-        if (!waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; })
-            || !tabTo(window, QStringLiteral("startMatchButton")))
-            return nullptr;
-        press(window, Qt::Key_Return);
-        if (!waitUntil([&] { return scoringState() != nullptr; }))
-            return nullptr;
-        HomeScreenState *state = scoringState();
         if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000) || !target.waitForClient())
             return nullptr;
         return state;

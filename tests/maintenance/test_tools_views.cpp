@@ -1,8 +1,9 @@
 // The operator's tools on the scoring screen's view, as the toolbar opens them: the LED, paper
 // and system sheets with the firmware panel in each of its states, the simulator behind the LED
 // icon's long press, and the command console behind the System button's long press with its
-// filters, cards and admin panel, at a phone's, a desktop's and a TV's size. Any QML warning fails
-// a test; with TARVEX_SCREENSHOT_DIR set, each state is photographed there.
+// filters, cards and admin panel, at a phone's, a desktop's and a TV's size, in a window of the
+// application's dark theme; every text of each view legible in both of the screen's themes. Any
+// QML warning fails a test; with TARVEX_SCREENSHOT_DIR set, each state is photographed there.
 
 #include "maintenance/operator_tools.h"
 
@@ -12,9 +13,11 @@
 #include "link/ota_service.h"
 #include "core/random_source.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_part.h"
+#include "ui/shell_settings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -30,12 +33,36 @@ Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
+// The scoring screen's host as the application's window is: the popups over the screen take the
+// window's dark theme and blue accent.
+QByteArray applicationHost()
+{
+    QByteArray host = homescreen::kHost;
+    host.replace("import QtQuick.Controls\n", "import QtQuick.Controls\nimport QtQuick.Controls.Material\n");
+    host.replace("ApplicationWindow {\n", "ApplicationWindow {\n    Material.theme: Material.Dark\n    Material.accent: Material.Blue\n");
+    return host;
+}
+
+// A text the design dims as not to be used: the label of a disabled control (WCAG exempts it).
+bool inactive(const QQuickItem *text)
+{
+    for (const QQuickItem *up = text; up; up = up->parentItem())
+        if (!up->isEnabled())
+            return true;
+    return false;
+}
+
 class ToolsViewsTest : public HomeScreenViewsTest
 {
 protected:
     void SetUp() override
     {
         HomeScreenViewsTest::SetUp();
+        // A theme that can be switched: its choice is kept in the temporary home's settings.
+        theme.reset();
+        theme = std::make_unique<ThemeService>(&shellSettings);
+        ThemeService::setInstance(theme.get());
+        runTask(theme->initialize());
         ASSERT_TRUE(firmware.isValid());
         writeFirmware();
         ota = std::make_unique<OtaService>(firmware.path());
@@ -100,8 +127,60 @@ protected:
         runTask(link.connectToTarget(state->matchFlow()->targetType(), state->matchFlow()->config().eventType));
         ASSERT_TRUE(link.isConnected());
         ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); }));
-        show(size);
+        showAsTheApplication(size);
         target->clearReceived();
+    }
+
+    void showAsTheApplication(QSize size)
+    {
+        smoke.reset(); // one message handler at a time
+        smoke = std::make_unique<QmlSmoke>();
+        QObject *root = smoke->loadData(applicationHost(), size);
+        ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("screen", QVariant::fromValue(state.get()));
+        ASSERT_TRUE(quick_view::activated(*smoke));
+        ASSERT_TRUE(atRest()) << "the screen never came to rest";
+    }
+
+    // The screen in the dark or the light theme.
+    void setDarkTheme(bool dark)
+    {
+        if (theme->isDarkMode() != dark)
+            runTask(theme->toggleTheme());
+        ASSERT_EQ(theme->isDarkMode(), dark);
+    }
+
+    // The code a dialog asks for, set first when none is.
+    void enterCode(const char *dialog, const QString &code)
+    {
+        ASSERT_TRUE(isOpen(dialog)) << dialog;
+        if (item("newCodeField") && item("newCodeField")->isVisible()) {
+            setAndEnterCode(dialog, code);
+            return;
+        }
+        ASSERT_TRUE(quick_view::activated(smoke->window()));
+        ASSERT_TRUE(waitUntil([&] { return item("codeField")->hasActiveFocus(); }));
+        quick_view::type(smoke->window(), code);
+        key(Qt::Key_Return);
+    }
+
+    // Every text shown is legible on what is drawn behind it, and none is cut.
+    void expectLegible(const QString &view)
+    {
+        ASSERT_TRUE(atRest()) << view.toStdString();
+        const screen_audit::Scene scene(smoke->window());
+        const QStringList faults = scene.lowContrast(inactive) + scene.elided();
+        EXPECT_TRUE(faults.isEmpty()) << view.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        screenshot(view);
+    }
+
+    // Tab reaches the named control and the keyboard's focus on it is seen.
+    void expectFocusMarked(const char *name)
+    {
+        ASSERT_TRUE(quick_view::tabTo(*smoke, QString::fromLatin1(name), 40));
+        ASSERT_TRUE(atRest());
+        const QStringList unmarked = screen_audit::Scene(smoke->window()).unmarkedFocus();
+        EXPECT_TRUE(unmarked.isEmpty()) << name << ": " << unmarked.join(u'\n').toStdString();
     }
 
     void clickNamed(const char *name)
@@ -147,6 +226,7 @@ protected:
         return QString::fromLatin1(what) + QLatin1Char('-') + sizeName(size);
     }
 
+    QSettingsShellSettings shellSettings;
     QTemporaryDir firmware;
     std::unique_ptr<OtaService> ota;
     SettingsService settings;
@@ -359,6 +439,89 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
             settings.setStoredCode(*code, QString()); // the next size sets them again
         expectNoProblems();
     }
+}
+
+// Every text of every view of the tools, in the screen's dark and light themes at each size:
+// legible on what is drawn behind it (what a field holds, its hint and its label included) and
+// cut nowhere (the console's menu included); the console's view switches show the keyboard's focus.
+TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
+{
+    MatchConfig config = MatchConfig::fromMode(MatchMode::practice, std::nullopt);
+    config.eventType = EventType::airPistol10m;
+    for (const QSize size : kSizes)
+        for (const bool dark : {true, false}) {
+            const QString where = sizeName(size) + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+            SCOPED_TRACE(where.toStdString());
+            ASSERT_NO_FATAL_FAILURE(setDarkTheme(dark));
+            ASSERT_NO_FATAL_FAILURE(makeConnected(config, size));
+            auto legible = [&](const char *view) { expectLegible(QStringLiteral("legible-%1-").arg(QLatin1String(view)) + where); };
+
+            // The three sheets of the toolbar.
+            clickNamed("ledTool");
+            ASSERT_TRUE(isOpen("ledSheet"));
+            legible("led");
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("ledSheet"));
+            clickNamed("paperTool");
+            ASSERT_TRUE(isOpen("paperSheet"));
+            legible("paper");
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("paperSheet"));
+            clickNamed("systemTool");
+            ASSERT_TRUE(isOpen("systemSheet"));
+            ASSERT_TRUE(waitUntil([&] { return item("updateFirmware") && item("updateFirmware")->isVisible(); }));
+            legible("system");
+            QQuickItem *body = item("systemSheetBody");
+            body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+            legible("system-firmware");
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("systemSheet"));
+
+            // The simulator, in both modes, with what its fields hold.
+            longPress("ledTool");
+            ASSERT_NO_FATAL_FAILURE(enterCode("devToolCodeDialog", QStringLiteral("Kzqr48213")));
+            ASSERT_TRUE(isOpen("simulatorSheet"));
+            legible("simulator-manual");
+            item("simulatorMode")->setProperty("currentIndex", 1);
+            item("simulatorTarget")->forceActiveFocus();
+            quick_view::type(smoke->window(), QStringLiteral("587"));
+            legible("simulator-target-score");
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("simulatorSheet"));
+
+            // The console: its cards, its lines with the filter's hint, then with typed text, its
+            // menu and its admin panel.
+            state->messageLog()->addMessage(QStringLiteral(R"(>> SHOT JSON: {"shot":1,"x":1.25,"y":-0.5})"));
+            state->messageLog()->addMessage(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
+            longPress("systemTool");
+            clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+            ASSERT_NO_FATAL_FAILURE(enterCode("consoleCodeDialog", QStringLiteral("QA417")));
+            ASSERT_TRUE(isOpen("commandConsole"));
+            legible("console-cards");
+            ASSERT_NO_FATAL_FAILURE(expectFocusMarked("gridSwitch"));
+            ASSERT_NO_FATAL_FAILURE(expectFocusMarked("consoleSwitch"));
+            key(Qt::Key_Space);
+            ASSERT_TRUE(item("consoleLines") && item("consoleLines")->isVisible());
+            legible("console-lines");
+            clickNamed("shotsOnlyChip");
+            clickNamed("consoleFilter");
+            quick_view::type(smoke->window(), QStringLiteral("error"));
+            item("commandField")->forceActiveFocus();
+            quick_view::type(smoke->window(), QStringLiteral(R"({"ECHO":0})"));
+            legible("console-typed");
+            clickNamed("consoleMenuButton");
+            ASSERT_TRUE(isOpen("consoleMenu"));
+            legible("console-menu");
+            clickNamed("adminPanelItem");
+            ASSERT_NO_FATAL_FAILURE(enterCode("adminCodeDialog", QStringLiteral("mdtqs905")));
+            ASSERT_TRUE(isOpen("adminPanel"));
+            legible("console-admin");
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("adminPanel"));
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(isOpen("commandConsole"));
+            expectNoProblems();
+        }
 }
 
 } // namespace

@@ -161,10 +161,12 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
             cover(item, clipped, true);
     }
 
-    const bool text = item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty();
+    // What a field holds is read as any text is (its box is the field's).
+    const bool textual = item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+    const bool text = textual && !item->property("text").toString().trimmed().isEmpty();
     const bool control = isControl(item);
     if (text || control) {
-        const QRectF shape = text ? item->mapRectToScene(item->boundingRect()) : box;
+        const QRectF shape = text && !control ? item->mapRectToScene(item->boundingRect()) : box;
         const QRectF seen = shape & clip;
         if (meaningful(seen)) {
             const bool icon = text && isIconGlyph(item);

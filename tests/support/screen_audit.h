@@ -8,8 +8,8 @@
 // - a tooltip still shown while its control has neither the pointer nor the keyboard focus;
 // - a control that has the keyboard's focus without the focus ring round it (a text field marks
 //   it with its caret);
-// - a text whose colour stands out from what is drawn behind it by less than WCAG AA asks
-//   (4.5:1; 3:1 for large text: 24 px, or 18.66 px bold).
+// - a text (what a field holds included) whose colour stands out from what is drawn behind it by
+//   less than WCAG AA asks (4.5:1; 3:1 for large text: 24 px, or 18.66 px bold).
 // Items are taken in paint order (children by z, then declaration); a popup, or a fill that
 // covers the window, hides what was drawn before it. Each finding is one line naming the items.
 
@@ -30,7 +30,7 @@ struct Shown
 {
     QQuickItem *item = nullptr;
     QRectF box;           // in the scene, cut to the clipping ancestors and the window
-    bool text = false;    // a text (not an icon glyph)
+    bool text = false;    // a text (not an icon glyph), or a field holding one
     bool icon = false;    // a glyph of the icon font
     bool control = false; // something to press, drag or type into
     double opacity = 1;   // with every ancestor's

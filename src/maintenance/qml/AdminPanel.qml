@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -19,10 +20,14 @@ Drawer {
                                                                                : (parent.width > 600 ? 150 : parent.width * 0.45))
                                               : 150
     onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+    // A light panel, as the console it belongs to, over the application's dark theme.
+    background: Rectangle { color: Colors.white }
 
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: Responsive.buttonHeight * 1.2
@@ -36,6 +41,7 @@ Drawer {
                     objectName: "adminPanelClose"
                     contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.white }
                     onClicked: panel.close()
+                    FocusRing { shown: closeButton.visualFocus; inside: true }
                 }
             }
         }
@@ -78,6 +84,7 @@ Drawer {
                                         else
                                             panel.consoleState.calibrate()
                                     }
+                                    FocusRing { shown: adminButton.visualFocus; inside: true }
                                 }
                             }
                         }
@@ -87,7 +94,7 @@ Drawer {
 
                 Label { text: "Calibration Settings"; font.bold: true; color: Colors.textDark }
                 RowLayout {
-                    TextField {
+                    LegibleTextField {
                         id: angleField
                         objectName: "angleField"
                         Layout.preferredWidth: panel.fieldWidth * 1.5
@@ -95,9 +102,11 @@ Drawer {
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                     }
                     Button {
+                        id: setAngle
                         objectName: "setAngle"
                         text: "Set Angle"
                         onClicked: if (panel.consoleState.setAngle(angleField.text)) angleField.text = ""
+                        FocusRing { shown: setAngle.visualFocus; inside: true }
                     }
                 }
                 Label { text: "XY Axis Calibration"; color: Colors.textDark }
@@ -110,7 +119,7 @@ Drawer {
                             id: sensor
                             required property string modelData
                             width: panel.fieldWidth // qmllint disable unqualified
-                            TextField {
+                            LegibleTextField {
                                 id: sensorField
                                 objectName: "sensor_" + sensor.modelData
                                 Layout.fillWidth: true
@@ -118,9 +127,11 @@ Drawer {
                                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                             }
                             ToolButton {
+                                id: sendSensor
                                 objectName: "sendSensor_" + sensor.modelData
                                 contentItem: MaterialIcon { name: Icons.send; size: Responsive.smallIconSize; color: Colors.textDark }
                                 onClicked: panel.consoleState.sendSensorValue(sensor.modelData, sensorField.text) // qmllint disable unqualified
+                                FocusRing { shown: sendSensor.visualFocus; inside: true }
                             }
                         }
                     }
@@ -139,22 +150,26 @@ Drawer {
                         anchors.margins: Responsive.smallPadding
                         Label { text: "Select a name for this target:"; color: Colors.textDark }
                         ComboBox {
+                            id: targetName
                             objectName: "consoleTargetName"
                             Layout.fillWidth: true
                             model: panel.consoleState ? panel.consoleState.targetNames : []
                             currentIndex: panel.consoleState ? panel.consoleState.selectedNameId : 0
                             onActivated: index => { panel.consoleState.selectedNameId = index }
+                            FocusRing { shown: targetName.visualFocus; inside: true }
                         }
                         Button {
+                            id: setTargetName
                             objectName: "consoleSetTargetName"
                             text: "Set Target Name"
                             enabled: panel.consoleState !== null && panel.consoleState.isConnected
                             onClicked: panel.consoleState.setTargetName()
+                            FocusRing { shown: setTargetName.visualFocus; inside: true }
                         }
                         Label {
                             Layout.fillWidth: true
                             text: "Note: This setting will persist in the target device memory."
-                            color: Colors.danger
+                            color: Colors.deepRed
                             font.italic: true
                             wrapMode: Text.Wrap
                         }

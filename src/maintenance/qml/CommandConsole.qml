@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -40,6 +41,9 @@ Popup {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // A light page over the application's dark theme: its controls take the light one.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         // App bar.
         Rectangle {
@@ -51,9 +55,11 @@ Popup {
                 anchors.leftMargin: Responsive.smallPadding
                 anchors.rightMargin: Responsive.smallPadding
                 ToolButton {
+                    id: backButton
                     objectName: "consoleBack"
                     contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.iconSize; color: Colors.white }
                     onClicked: console_.close()
+                    FocusRing { shown: backButton.visualFocus; inside: true }
                 }
                 Label {
                     Layout.fillWidth: true
@@ -67,10 +73,22 @@ Popup {
                     objectName: "consoleMenuButton"
                     contentItem: MaterialIcon { name: Icons.tune; size: Responsive.iconSize; color: Colors.white }
                     onClicked: menu.open()
+                    FocusRing { shown: menuButton.visualFocus; inside: true }
                     Menu {
                         id: menu
                         objectName: "consoleMenu"
                         y: menuButton.height
+                        // As wide as its widest item (a ticked item's box comes before its text),
+                        // so that no item is cut.
+                        width: {
+                            let widest = menu.implicitBackgroundWidth
+                            for (let i = 0; i < menu.count; ++i) {
+                                const entry = menu.itemAt(i)
+                                if (entry)
+                                    widest = Math.max(widest, entry.implicitWidth + menu.leftPadding + menu.rightPadding)
+                            }
+                            return widest
+                        }
                         MenuItem {
                             text: "Show Raw Data"; checkable: true
                             checked: console_.consoleState !== null && console_.consoleState.showRawData
@@ -127,16 +145,20 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: Responsive.smallPadding
             Button {
+                id: gridSwitch
                 objectName: "gridSwitch"
                 text: "Grid"
                 highlighted: console_.consoleState !== null && console_.consoleState.gridView
                 onClicked: console_.consoleState.gridView = true
+                FocusRing { shown: gridSwitch.visualFocus; inside: true }
             }
             Button {
+                id: consoleSwitch
                 objectName: "consoleSwitch"
                 text: "Console"
                 highlighted: console_.consoleState !== null && !console_.consoleState.gridView
                 onClicked: console_.consoleState.gridView = false
+                FocusRing { shown: consoleSwitch.visualFocus; inside: true }
             }
             Item { Layout.fillWidth: true }
             Label {
@@ -146,15 +168,17 @@ Popup {
                 color: Colors.textDark
             }
             Switch {
+                id: shotsOnly
                 objectName: "shotsOnlyChip"
                 visible: console_.consoleState !== null && !console_.consoleState.gridView
                 text: "Shots Only"
                 checked: console_.consoleState !== null && console_.consoleState.shotsOnly
                 onToggled: console_.consoleState.shotsOnly = checked
+                FocusRing { shown: shotsOnly.visualFocus; inside: true }
             }
         }
 
-        TextField {
+        LegibleTextField {
             id: filterField
             objectName: "consoleFilter"
             Layout.fillWidth: true
@@ -345,8 +369,9 @@ Popup {
                 ToolTip.visible: modeButton.hovered || modeButton.visualFocus
                 ToolTip.text: console_.consoleState && console_.consoleState.jsonMode ? "JSON Mode" : "Raw Mode"
                 onClicked: console_.consoleState.jsonMode = !console_.consoleState.jsonMode
+                FocusRing { shown: modeButton.visualFocus; inside: true }
             }
-            TextField {
+            LegibleTextField {
                 id: commandField
                 objectName: "commandField"
                 Layout.fillWidth: true
@@ -360,6 +385,7 @@ Popup {
                 ToolTip.visible: sendButton.hovered || sendButton.visualFocus
                 ToolTip.text: "Send Command"
                 onClicked: if (console_.consoleState.sendCustomCommand(commandField.text)) commandField.text = ""
+                FocusRing { shown: sendButton.visualFocus; inside: true }
             }
         }
     }

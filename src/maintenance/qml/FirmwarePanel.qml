@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -54,7 +53,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 visible: panel.panelState !== null && panel.panelState.legacyTarget
                 text: "OTA updates not supported on legacy devices"
-                color: Colors.warningOrange
+                color: Colors.deepOrange
                 wrapMode: Text.Wrap
             }
             Label {
@@ -77,6 +76,7 @@ ColumnLayout {
                 wrapMode: Text.Wrap
             }
             Button {
+                id: update
                 objectName: "updateFirmware"
                 Layout.fillWidth: true
                 visible: panel.panelState !== null && panel.panelState.updateAvailable
@@ -84,12 +84,13 @@ ColumnLayout {
                 highlighted: true
                 text: "UPDATE FIRMWARE"
                 onClicked: confirmation.open()
+                FocusRing { shown: update.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true
                 visible: panel.panelState !== null && panel.panelState.incompatible
                 text: "Firmware not compatible with this target model"
-                color: Colors.danger
+                color: Colors.deepRed
                 font.pixelSize: Responsive.smallTextSize
             }
             Label {
@@ -190,13 +191,13 @@ ColumnLayout {
             }
             Label { text: "The target will restart automatically."; font.pixelSize: Responsive.smallTextSize; color: Colors.captionGrey }
             Button {
+                id: completeDismiss
                 objectName: "firmwareCompleteDismiss"
                 Layout.fillWidth: true
                 flat: true
-                // The flat button's text takes the box's dark text, not the theme's foreground.
-                Material.foreground: Colors.textDark
                 text: "Dismiss"
                 onClicked: if (panel.panelState) panel.panelState.dismiss()
+                FocusRing { shown: completeDismiss.visualFocus; inside: true }
             }
         }
     }
@@ -229,15 +230,17 @@ ColumnLayout {
             RowLayout {
                 Layout.fillWidth: true
                 Button {
+                    id: dismiss
                     objectName: "firmwareDismiss"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     text: "Dismiss"
                     flat: true
-                    Material.foreground: Colors.textDark
                     onClicked: if (panel.panelState) panel.panelState.dismiss()
+                    FocusRing { shown: dismiss.visualFocus; inside: true }
                 }
                 Button {
+                    id: retry
                     objectName: "firmwareRetry"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -245,6 +248,7 @@ ColumnLayout {
                     highlighted: true
                     enabled: panel.panelState !== null && panel.panelState.isConnected
                     onClicked: confirmation.open()
+                    FocusRing { shown: retry.visualFocus; inside: true }
                 }
             }
         }
@@ -268,9 +272,17 @@ ColumnLayout {
             Label { Layout.fillWidth: true; wrapMode: Text.Wrap; font.italic: true; text: "The target will restart automatically after the update." }
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; onClicked: confirmation.reject() }
             Button {
+                id: confirmationCancel
+                text: "Cancel"
+                flat: true
+                onClicked: confirmation.reject()
+                FocusRing { shown: confirmationCancel.visualFocus; inside: true }
+            }
+            Button {
+                id: startUpdate
                 objectName: "startUpdate"
+                FocusRing { shown: startUpdate.visualFocus; inside: true }
                 text: "Start Update"
                 highlighted: true
                 onClicked: {

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
 
 // The LED sheet: the target's brightness in whole percent. The slider sends once when it is let
-// go (or after a key moved it), a preset at once; "Done" closes without sending.
+// go (a key step is a press and a release), a preset at once; "Done" closes without sending.
 Drawer {
     id: sheet
     objectName: "ledSheet"
@@ -25,6 +26,9 @@ Drawer {
         implicitHeight: column.implicitHeight + 2 * Responsive.mediumPadding
         radius: Responsive.cardRadius
         color: Colors.white
+        // A light card over the application's dark theme: its controls take the light one.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         ColumnLayout {
             id: column
@@ -61,12 +65,9 @@ Drawer {
                 enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
                 value: sheet.sheetState ? sheet.sheetState.brightness : 0
                 onMoved: if (sheet.sheetState) sheet.sheetState.brightness = slider.value
+                // A drag's end, and a key step's release (the slider presses itself for a key).
                 onPressedChanged: if (!slider.pressed && sheet.sheetState) sheet.sheetState.release()
-                Keys.onReleased: event => {
-                    if (sheet.sheetState && (event.key === Qt.Key_Left || event.key === Qt.Key_Right
-                                             || event.key === Qt.Key_Up || event.key === Qt.Key_Down))
-                        sheet.sheetState.release()
-                }
+                FocusRing { shown: slider.visualFocus }
                 ToolTip.visible: slider.pressed
                 ToolTip.text: sheet.sheetState ? sheet.sheetState.brightnessText : ""
             }
@@ -84,14 +85,17 @@ Drawer {
                         text: preset.modelData.name + "\n" + preset.modelData.value + "%"
                         highlighted: preset.modelData.selected
                         onClicked: if (sheet.sheetState) sheet.sheetState.setPreset(preset.modelData.value) // qmllint disable unqualified
+                        FocusRing { shown: preset.visualFocus; inside: true }
                     }
                 }
             }
             Button {
+                id: done
                 objectName: "ledDone"
                 Layout.alignment: Qt.AlignRight
                 text: "Done"
                 onClicked: sheet.close()
+                FocusRing { shown: done.visualFocus; inside: true }
             }
         }
     }

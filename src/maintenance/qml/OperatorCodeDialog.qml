@@ -82,7 +82,7 @@ Dialog {
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.smallTextSize
         }
-        TextField {
+        LegibleTextField {
             id: newField
             objectName: "newCodeField"
             Layout.fillWidth: true
@@ -92,7 +92,7 @@ Dialog {
             passwordCharacter: "•"
             onAccepted: repeatField.forceActiveFocus(Qt.TabFocusReason)
         }
-        TextField {
+        LegibleTextField {
             id: repeatField
             objectName: "repeatCodeField"
             Layout.fillWidth: true
@@ -102,7 +102,7 @@ Dialog {
             passwordCharacter: "•"
             onAccepted: dialog.submit()
         }
-        TextField {
+        LegibleTextField {
             id: field
             objectName: "codeField"
             Layout.fillWidth: true
@@ -126,10 +126,12 @@ Dialog {
 
     footer: DialogButtonBox {
         Button {
+            id: cancelButton
             objectName: "codeCancel"
             text: "Cancel"
             flat: true
             onClicked: dialog.reject()
+            FocusRing { shown: cancelButton.visualFocus; inside: true }
         }
         Button {
             id: acceptButton
@@ -137,6 +139,7 @@ Dialog {
             text: dialog.setup ? "Set Code" : dialog.acceptText
             highlighted: true
             onClicked: dialog.submit()
+            FocusRing { shown: acceptButton.visualFocus; inside: true }
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -31,6 +32,9 @@ Drawer {
         implicitHeight: column.implicitHeight + 2 * Responsive.mediumPadding
         radius: Responsive.cardRadius
         color: Colors.white
+        // A light card over the application's dark theme: its controls take the light one.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         Flickable {
             anchors.fill: parent
@@ -64,6 +68,7 @@ Drawer {
                             ToolTip.visible: preset.hovered || preset.visualFocus
                             ToolTip.text: preset.modelData.description
                             onClicked: if (sheet.sheetState) sheet.sheetState.applyPreset(preset.index) // qmllint disable unqualified
+                            FocusRing { shown: preset.visualFocus; inside: true }
                         }
                     }
                 }
@@ -80,6 +85,7 @@ Drawer {
                         snapMode: Slider.SnapAlways
                         value: sheet.sheetState ? sheet.sheetState.stepTime : 15
                         onMoved: if (sheet.sheetState) sheet.sheetState.stepTime = Math.round(stepSlider.value)
+                        FocusRing { shown: stepSlider.visualFocus }
                     }
                     Label {
                         objectName: "stepTimeText"
@@ -101,6 +107,7 @@ Drawer {
                         snapMode: Slider.SnapAlways
                         value: sheet.sheetState ? sheet.sheetState.paperTime : 250
                         onMoved: if (sheet.sheetState) sheet.sheetState.paperTime = Math.round(paperSlider.value)
+                        FocusRing { shown: paperSlider.visualFocus }
                     }
                     Label {
                         objectName: "paperTimeText"
@@ -112,19 +119,30 @@ Drawer {
                 RowLayout {
                     Layout.alignment: Qt.AlignRight
                     spacing: Responsive.smallPadding
-                    Button { objectName: "paperCancel"; text: "Cancel"; flat: true; onClicked: sheet.close() }
                     Button {
+                        id: cancel
+                        objectName: "paperCancel"
+                        text: "Cancel"
+                        flat: true
+                        onClicked: sheet.close()
+                        FocusRing { shown: cancel.visualFocus; inside: true }
+                    }
+                    Button {
+                        id: applyV1
                         objectName: "applyV1"
                         text: "Apply V1"
                         enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
                         onClicked: if (sheet.sheetState) sheet.sheetState.applyPaperTime()
+                        FocusRing { shown: applyV1.visualFocus; inside: true }
                     }
                     Button {
+                        id: applyV2
                         objectName: "applyV2"
                         text: "Apply V2"
                         highlighted: true
                         enabled: sheet.sheetState !== null && sheet.sheetState.isConnected
                         onClicked: if (sheet.sheetState) sheet.sheetState.applyStepTime()
+                        FocusRing { shown: applyV2.visualFocus; inside: true }
                     }
                 }
             }

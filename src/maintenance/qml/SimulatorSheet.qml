@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -31,6 +32,9 @@ Drawer {
         implicitHeight: column.implicitHeight + 2 * Responsive.mediumPadding
         radius: Responsive.cardRadius
         color: Colors.white
+        // A light card over the application's dark theme: its controls take the light one.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         ColumnLayout {
             id: column
@@ -49,14 +53,22 @@ Drawer {
                 Layout.fillWidth: true
                 currentIndex: sheet.sheetState ? sheet.sheetState.mode : 0
                 onCurrentIndexChanged: if (sheet.sheetState) sheet.sheetState.mode = modes.currentIndex
-                TabButton { text: "Manual" }
-                TabButton { text: "Target Score" }
+                TabButton {
+                    id: manualTab
+                    text: "Manual"
+                    FocusRing { shown: manualTab.visualFocus; inside: true }
+                }
+                TabButton {
+                    id: targetTab
+                    text: "Target Score"
+                    FocusRing { shown: targetTab.visualFocus; inside: true }
+                }
             }
             RowLayout {
                 Layout.fillWidth: true
                 visible: modes.currentIndex === 0
                 spacing: Responsive.smallPadding
-                TextField {
+                LegibleTextField {
                     objectName: "simulatorShots"
                     Layout.fillWidth: true
                     placeholderText: "Shots"
@@ -64,7 +76,7 @@ Drawer {
                     text: sheet.sheetState ? sheet.sheetState.shotsText : ""
                     onTextEdited: if (sheet.sheetState) sheet.sheetState.shotsText = text
                 }
-                TextField {
+                LegibleTextField {
                     objectName: "simulatorMin"
                     Layout.fillWidth: true
                     placeholderText: "Min Score"
@@ -72,7 +84,7 @@ Drawer {
                     text: sheet.sheetState ? sheet.sheetState.minText : ""
                     onTextEdited: if (sheet.sheetState) sheet.sheetState.minText = text
                 }
-                TextField {
+                LegibleTextField {
                     objectName: "simulatorMax"
                     Layout.fillWidth: true
                     placeholderText: "Max Score"
@@ -89,7 +101,7 @@ Drawer {
                     text: "Target Score (" + (sheet.sheetState ? sheet.sheetState.targetShotCount : 0) + " shots)"
                     color: Colors.textDark
                 }
-                TextField {
+                LegibleTextField {
                     objectName: "simulatorTarget"
                     Layout.fillWidth: true
                     placeholderText: "e.g. 587"
@@ -109,6 +121,7 @@ Drawer {
                             checked: ring.modelData.on
                             text: String(ring.modelData.value)
                             onClicked: if (sheet.sheetState) sheet.sheetState.toggleRing(ring.modelData.value) // qmllint disable unqualified
+                            FocusRing { shown: ring.visualFocus; inside: true }
                         }
                     }
                 }
@@ -118,10 +131,12 @@ Drawer {
                 spacing: Responsive.smallPadding
                 Label { text: "Delay: "; color: Colors.textDark }
                 ComboBox {
+                    id: delay
                     objectName: "simulatorDelay"
                     model: sheet.sheetState ? sheet.sheetState.delayLabels : []
                     currentIndex: sheet.sheetState ? sheet.sheetState.delayIndex : 1
                     onActivated: index => { if (sheet.sheetState) sheet.sheetState.delayIndex = index }
+                    FocusRing { shown: delay.visualFocus; inside: true }
                 }
                 Item { Layout.fillWidth: true }
                 Button {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -23,8 +24,8 @@ Drawer {
     onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
 
     function toneColor(tone) {
-        return tone === "green" ? Colors.successGreen : tone === "orange" ? Colors.warningOrange
-             : tone === "blue" ? Colors.infoBlue : tone === "red" ? Colors.danger : Colors.settingsGrey
+        return tone === "green" ? Colors.successGreen : tone === "orange" ? Colors.deepOrange
+             : tone === "blue" ? Colors.deepBlue : tone === "red" ? Colors.danger : Colors.settingsGrey
     }
 
     function pressed(button) {
@@ -57,6 +58,9 @@ Drawer {
         implicitHeight: header.implicitHeight + body.implicitHeight + 3 * Responsive.mediumPadding
         radius: Responsive.cardRadius
         color: Colors.white
+        // A light card over the application's dark theme: its controls take the light one.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         RowLayout {
             id: header
@@ -76,6 +80,7 @@ Drawer {
                 objectName: "systemSheetClose"
                 contentItem: MaterialIcon { name: Icons.close; size: Responsive.iconSize; color: Colors.textDark }
                 onClicked: sheet.close()
+                FocusRing { shown: closeButton.visualFocus; inside: true }
             }
         }
 
@@ -174,9 +179,17 @@ Drawer {
             wrapMode: Text.Wrap
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; onClicked: confirmation.reject() }
             Button {
+                id: confirmationCancel
+                text: "Cancel"
+                flat: true
+                onClicked: confirmation.reject()
+                FocusRing { shown: confirmationCancel.visualFocus; inside: true }
+            }
+            Button {
+                id: systemConfirm
                 objectName: "systemConfirm"
+                FocusRing { shown: systemConfirm.visualFocus; inside: true }
                 text: confirmation.label.indexOf("Shutdown") >= 0 ? "Shutdown"
                     : confirmation.label.indexOf("Restart") >= 0 ? "Restart" : "Confirm"
                 highlighted: true
@@ -227,15 +240,23 @@ Drawer {
             Label {
                 Layout.fillWidth: true
                 text: "Note: This setting will persist in the target device memory."
-                color: Colors.danger
+                color: Colors.exitRed
                 font.italic: true
                 wrapMode: Text.Wrap
             }
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; onClicked: nameChoice.reject() }
             Button {
+                id: nameChoiceCancel
+                text: "Cancel"
+                flat: true
+                onClicked: nameChoice.reject()
+                FocusRing { shown: nameChoiceCancel.visualFocus; inside: true }
+            }
+            Button {
+                id: setNameButton
                 objectName: "setNameButton"
+                FocusRing { shown: setNameButton.visualFocus; inside: true }
                 text: "Set Name"
                 highlighted: true
                 onClicked: {
@@ -274,7 +295,12 @@ Drawer {
             Label { Layout.fillWidth: true; text: "2. If the name hasn't changed, try restarting the target"; wrapMode: Text.Wrap }
         }
         footer: DialogButtonBox {
-            Button { text: "OK"; onClicked: nameSent.accept() }
+            Button {
+                id: nameSentOk
+                text: "OK"
+                onClicked: nameSent.accept()
+                FocusRing { shown: nameSentOk.visualFocus; inside: true }
+            }
         }
     }
 
@@ -301,9 +327,17 @@ Drawer {
             }
         }
         footer: DialogButtonBox {
-            Button { text: "Cancel"; flat: true; onClicked: finalConfirmation.reject() }
             Button {
+                id: finalConfirmationCancel
+                text: "Cancel"
+                flat: true
+                onClicked: finalConfirmation.reject()
+                FocusRing { shown: finalConfirmationCancel.visualFocus; inside: true }
+            }
+            Button {
+                id: confirmFactoryReset
                 objectName: "confirmFactoryReset"
+                FocusRing { shown: confirmFactoryReset.visualFocus; inside: true }
                 text: "Yes, Factory Reset"
                 highlighted: true
                 onClicked: {
@@ -338,7 +372,12 @@ Drawer {
             }
         }
         footer: DialogButtonBox {
-            Button { text: "OK"; onClicked: resetSent.accept() }
+            Button {
+                id: resetSentOk
+                text: "OK"
+                onClicked: resetSent.accept()
+                FocusRing { shown: resetSentOk.visualFocus; inside: true }
+            }
         }
     }
 }

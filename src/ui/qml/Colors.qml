@@ -49,6 +49,15 @@ QtObject {
     readonly property color grey500: "#9E9E9E"
     readonly property color grey600: "#757575"
 
+    // An orange, a blue and a red dark enough under white text and as text on the light greys
+    // (the lighter tones above are not).
+    readonly property color deepOrange: "#C2410C"
+    readonly property color deepBlue: "#1565C0"
+    readonly property color deepRed: "#B91C1C"
+    // The accent of a light sheet or page over the application's dark theme (its highlighted
+    // buttons, sliders and switches): legible under white text and as text on white.
+    readonly property color lightAccent: deepBlue
+
     // The keyboard focus ring: amber with a dark edge, so it shows on light and dark screens alike.
     readonly property color focusRing: "#FFC107"
     readonly property color focusRingEdge: "#111827"
