@@ -80,16 +80,16 @@ const ModeTraits &modeTraits(MatchMode mode)
     return table()[std::size_t(mode)];
 }
 
-int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries)
+int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
+                    int matchSeriesCount)
 {
-    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
-        return 5; // 10, 10, 5, 5, 5
     if (mode == MatchMode::practice)
         return std::clamp(seriesShot, 6, maxPracticeSeries);
     if (mode == MatchMode::finals && event == EventType::rapidFire25m)
         return 12;
-    const ModeTraits &traits = modeTraits(mode);
-    return event && is25mEvent(*event) ? traits.seriesCount25m : traits.seriesCount;
+    if (event && is25mEvent(*event))
+        return modeTraits(mode).seriesCount25m;
+    return matchSeriesCount;
 }
 
 bool decimalScoresShown(MatchMode mode, std::optional<EventType> sessionEvent, std::optional<EventType> presetEvent,

@@ -92,25 +92,28 @@ TEST(ModeTraitsTest, TheGridShowsTheModesSeriesForItsKindOfEvent)
         MatchMode mode;
         std::optional<EventType> event;
         int seriesShot;
+        int matchSeries; // the match's own series
         int shown;
     };
     const Case cases[] = {
-        {MatchMode::practice, E::airRifle10m, 0, 6},
-        {MatchMode::practice, E::sportsPistol25m, 14, 14},
-        {MatchMode::practice, E::airRifle10m, 1200, 999},
-        {MatchMode::match60, E::airPistol10m, 0, 6},
-        {MatchMode::match60, E::centreFire25m, 0, 12},
-        {MatchMode::match40, std::nullopt, 0, 4},
-        {MatchMode::match40, E::standardPistol25m, 0, 6},
-        {MatchMode::finals, E::airRifle10m, 0, 9},
-        {MatchMode::finals, E::rapidFire25m, 0, 12},
-        {MatchMode::finals, E::sportsPistol25m, 0, 9},
-        {MatchMode::finals, E::rifle3P50m, 0, 5},
-        {MatchMode::txFinalsComp, E::rapidFire25m, 0, 9},
-        {MatchMode::rankMe, E::rapidFire25m, 30, 6},
+        {MatchMode::practice, E::airRifle10m, 0, 6, 6},
+        {MatchMode::practice, E::sportsPistol25m, 14, 6, 14},
+        {MatchMode::practice, E::airRifle10m, 1200, 6, 999},
+        {MatchMode::match60, E::airPistol10m, 0, 6, 6},
+        {MatchMode::match60, E::centreFire25m, 0, 6, 12},
+        {MatchMode::match40, std::nullopt, 0, 4, 4},
+        {MatchMode::match40, E::standardPistol25m, 0, 4, 6},
+        {MatchMode::match40, E::freePistol50m, 0, 3, 3},
+        {MatchMode::match40, E::rifle3P50m, 0, 3, 3},
+        {MatchMode::finals, E::airRifle10m, 0, 9, 9},
+        {MatchMode::finals, E::rapidFire25m, 0, 6, 12},
+        {MatchMode::finals, E::sportsPistol25m, 0, 9, 9},
+        {MatchMode::finals, E::rifle3P50m, 0, 5, 5},
+        {MatchMode::txFinalsComp, E::rapidFire25m, 0, 6, 9},
+        {MatchMode::rankMe, E::rapidFire25m, 30, 6, 6},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999), c.shown)
+        EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999, c.matchSeries), c.shown)
             << modeTraits(c.mode).label.toStdString() << " " << (c.event ? int(*c.event) : -1) << " " << c.seriesShot;
     }
 }
