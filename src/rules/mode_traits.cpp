@@ -80,6 +80,17 @@ const ModeTraits &modeTraits(MatchMode mode)
     return table()[std::size_t(mode)];
 }
 
+QString matchLabel(MatchMode mode, std::optional<EventType> event)
+{
+    if (mode == MatchMode::match40 && event) {
+        if (*event == EventType::rifle3P50m)
+            return QStringLiteral("Half Match");
+        if (*event == EventType::freePistol50m || is25mEvent(*event))
+            return QStringLiteral("30 Shot Match");
+    }
+    return modeTraits(mode).label;
+}
+
 int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
                     int matchSeriesCount)
 {

@@ -59,6 +59,12 @@ struct ModeTraits
 // The row of `mode`.
 const ModeTraits &modeTraits(MatchMode mode);
 
+// The name of a match of `mode` for `event`: the mode's label, but the shorter match (match40) of
+// a 25 m or 50 m event bears its own: "Half Match" for the 50 m rifle three positions, "30 Shot
+// Match" for the 50 m free pistol and the 25 m events (the 50 m prone keeps "40 Shot Match"). The
+// match selector's card and the certificate both name the match by it.
+QString matchLabel(MatchMode mode, std::optional<EventType> event);
+
 // The series the grid shows: practice's as many as were shot (at least 6, at most
 // `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, the mode's 25 m series for
 // a 25 m event, and else the match's own series (`matchSeriesCount`, seriesCount in

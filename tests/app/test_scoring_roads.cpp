@@ -79,25 +79,30 @@ protected:
         target.answerIdentification(QStringLiteral(R"("MODEL":%1,"NAME":"Lane 7")").arg(model).toLatin1(),
                                     QByteArrayLiteral("Lane 7"));
         target.play25mTarget();
+        // Each step that did not come names itself.
+        const auto failed = [](const char *step) -> HomeScreenState * {
+            ADD_FAILURE() << "openMatch: " << step;
+            return nullptr;
+        };
         if (!start())
-            return nullptr;
+            return failed("the window");
         const QString card = QStringLiteral("playerCard_") + playerName;
-        if (!waitUntil([&] { return findShown(window, card) != nullptr; }, 30000) || !tabTo(window, card))
-            return nullptr;
+        if (!waitUntil([&] { return findShown(window, card) != nullptr; }) || !tabTo(window, card))
+            return failed("the player's card");
         press(window, Qt::Key_Return);
         if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
             || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
-            return nullptr;
+            return failed("the match selector's card");
         press(window, Qt::Key_Space);
         if (!waitUntil([&] { return findShown(window, QStringLiteral("startMatchButton")) != nullptr; })
             || !tabTo(window, QStringLiteral("startMatchButton")))
-            return nullptr;
+            return failed("Start Match");
         press(window, Qt::Key_Return);
         if (!waitUntil([&] { return scoringState() != nullptr; }))
-            return nullptr;
+            return failed("the scoring screen");
         HomeScreenState *state = scoringState();
-        if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000) || !target.waitForClient())
-            return nullptr;
+        if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }) || !target.waitForClient())
+            return failed("the connection");
         return state;
     }
 
@@ -192,8 +197,9 @@ protected:
     // skipped by the keyboard, the shots from the fake target (a three-positions match's prone
     // and standing begun from the position prompt and its Start Match), to its end on the 30th
     // shot with exactly its three series labelled `labels`; a 31st shot dropped; the certificate
-    // out of 300. Pictures of the grid, the match-complete view and the certificate at three sizes.
-    void shootThirtyShotMatch(EventType event, const QString &name, const QStringList &labels)
+    // of the match named `matchName`, out of 300. Pictures of the grid, the match-complete view
+    // and the certificate at three sizes.
+    void shootThirtyShotMatch(EventType event, const QString &name, const QStringList &labels, const QString &matchName)
     {
         const Player shooter = storeShooter(QStringLiteral("half"), name, event);
         FakeTarget target;
@@ -268,6 +274,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return completion.certificateOpen(); }));
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCertificateScreen")) != nullptr; }));
         EXPECT_EQ(completion.certificateScoreText(), QStringLiteral("%1/300").arg(flow.book()->totalScore()));
+        EXPECT_EQ(completion.certificateModeLabel(), matchName);
         ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("certificate")));
     }
 
@@ -505,14 +512,15 @@ TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThe
 }
 
 // The three-positions "Half Match" (3x10): one series a position, labelled K1, P1, S1; it ends on
-// its thirtieth shot.
+// its thirtieth shot, and its certificate names it as its card does.
 TEST_F(ScoringRoadsTest, AThreePositionsHalfMatchEndsOnItsThirtiethShotWithItsCertificate)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("half-match-3p");
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::rifle3P50m, QStringLiteral("Kim Lund"),
-                                                 {QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("S1")}));
+                                                 {QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("S1")},
+                                                 QStringLiteral("Half Match")));
 }
 
 // The free pistol "30 Shot Match": three series of ten; it ends on its thirtieth shot.
@@ -522,5 +530,6 @@ TEST_F(ScoringRoadsTest, AFreePistolThirtyShotMatchEndsOnItsThirtiethShotWithIts
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("half-match-fp");
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::freePistol50m, QStringLiteral("Ola Berg"),
-                                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+                                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                                 QStringLiteral("30 Shot Match")));
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 struct TraitsCase
 {
     MatchMode mode;
@@ -116,6 +118,21 @@ TEST(ModeTraitsTest, TheGridShowsTheModesSeriesForItsKindOfEvent)
         EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999, c.matchSeries), c.shown)
             << modeTraits(c.mode).label.toStdString() << " " << (c.event ? int(*c.event) : -1) << " " << c.seriesShot;
     }
+}
+
+// A match is named as its card names it: the shorter match of the 25 m and 50 m events by its own
+// name, every other by its mode.
+TEST(ModeTraitsTest, TheShorterMatchOfAnEventBearsItsOwnName)
+{
+    using E = EventType;
+    const std::tuple<MatchMode, std::optional<EventType>, const char *> cases[] = {
+        {MatchMode::match40, E::rifle3P50m, "Half Match"},      {MatchMode::match40, E::freePistol50m, "30 Shot Match"},
+        {MatchMode::match40, E::rapidFire25m, "30 Shot Match"}, {MatchMode::match40, E::rifleProne50m, "40 Shot Match"},
+        {MatchMode::match40, E::airRifle10m, "40 Shot Match"},  {MatchMode::match40, std::nullopt, "40 Shot Match"},
+        {MatchMode::match60, E::rifle3P50m, "60 Shot Match"},   {MatchMode::finals, E::rifle3P50m, "Finals"},
+    };
+    for (const auto &[mode, event, name] : cases)
+        EXPECT_EQ(matchLabel(mode, event), QString::fromLatin1(name)) << int(mode) << " " << (event ? int(*event) : -1);
 }
 
 struct DecimalCase
