@@ -201,6 +201,9 @@ protected:
     // and the certificate at three sizes.
     void shootThirtyShotMatch(EventType event, const QString &name, const QStringList &labels, const QString &matchName)
     {
+        if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+            GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+        picturePrefix = QStringLiteral("half-match-") + valueName(event);
         const Player shooter = storeShooter(QStringLiteral("half"), name, event);
         FakeTarget target;
         HomeScreenState *state = openMatch(target, shooter.name, MatchMode::match40);
@@ -515,9 +518,6 @@ TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThe
 // its thirtieth shot, and its certificate names it as its card does.
 TEST_F(ScoringRoadsTest, AThreePositionsHalfMatchEndsOnItsThirtiethShotWithItsCertificate)
 {
-    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
-        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
-    picturePrefix = QStringLiteral("half-match-3p");
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::rifle3P50m, QStringLiteral("Kim Lund"),
                                                  {QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("S1")},
                                                  QStringLiteral("Half Match")));
@@ -526,9 +526,6 @@ TEST_F(ScoringRoadsTest, AThreePositionsHalfMatchEndsOnItsThirtiethShotWithItsCe
 // The free pistol "30 Shot Match": three series of ten; it ends on its thirtieth shot.
 TEST_F(ScoringRoadsTest, AFreePistolThirtyShotMatchEndsOnItsThirtiethShotWithItsCertificate)
 {
-    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
-        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
-    picturePrefix = QStringLiteral("half-match-fp");
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::freePistol50m, QStringLiteral("Ola Berg"),
                                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
                                                  QStringLiteral("30 Shot Match")));
