@@ -8,6 +8,7 @@
 #include "match/announcer.h"
 #include "match/log_category.h"
 #include "match/match_store.h"
+#include "match/series_format.h"
 #include "rules/mode_traits.h"
 
 #include <QPointer>
@@ -18,9 +19,9 @@ const QString kTag = QStringLiteral("HomeScreen");
 
 } // namespace
 
-QString certificateModeLabel(MatchMode mode)
+QString certificateModeLabel(MatchMode mode, std::optional<EventType> event)
 {
-    return modeLabel(mode);
+    return matchLabel(mode, event);
 }
 
 QString finalScoreText(bool decimal, double decimalTotal, double integerTotal, int totalShots)
@@ -132,7 +133,7 @@ CertificateRequest MatchEnd::certificateRequest() const
     request.shooterName = m_config.player ? m_config.player->name : QStringLiteral("Shooter");
     if (m_config.player && m_config.player->age > 0)
         request.age = m_config.player->age;
-    request.modeLabel = certificateModeLabel(m_config.mode);
+    request.modeLabel = certificateModeLabel(m_config.mode, SeriesFormat::of(m_config).event);
     request.matchStartTime = score.matchStartTime;
     return request;
 }

@@ -96,8 +96,9 @@ private:
     std::unique_ptr<TimerHandle> m_completionFallback;
 };
 
-// The certificate's name of a mode: "Practice", "60 Shot Match", ...
-QString certificateModeLabel(MatchMode mode);
+// The certificate's name of a match of `mode` for `event`: "Practice", "60 Shot Match", "Half
+// Match", ... (matchLabel in rules/mode_traits.h).
+QString certificateModeLabel(MatchMode mode, std::optional<EventType> event = std::nullopt);
 
 // A match's final score against its maximum, as the match-complete view and the certificate show
 // it: in decimal form the decimal total and `totalShots` x 10.9 with one decimal place each

@@ -27,17 +27,6 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-SeriesFormat formatOf(const MatchConfig &config)
-{
-    SeriesFormat format;
-    format.mode = config.mode;
-    format.event = config.eventType;
-    if (!format.event && config.player)
-        format.event = config.player->currentEventType();
-    format.is25mSession = format.event && is25mEvent(*format.event);
-    return format;
-}
-
 } // namespace
 
 MatchFlow::MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link, MatchDisplay &display,
@@ -48,7 +37,7 @@ MatchFlow::MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link, Ma
       m_display(display),
       m_announcer(announcer),
       m_backup(backup),
-      m_book(std::make_unique<SeriesBook>(formatOf(m_config))),
+      m_book(std::make_unique<SeriesBook>(SeriesFormat::of(m_config))),
       m_saver(store, [this] { return saveSnapshot(); }, this),
       m_clock(std::make_unique<MatchClock>(m_config, announcer)),
       m_programme(std::make_unique<PlainMatch>()),
@@ -85,7 +74,7 @@ void MatchFlow::initializeMatch()
     m_saver.markChanged();
 
     m_clock->beginMatch();
-    m_book->begin(m_config.totalSeries(), m_config.totalShots);
+    m_book->begin(m_book->format().seriesCount(), m_config.totalShots);
 
     m_clock->setupTimer();
     AppLogger::log(QStringLiteral("Match initialized: %1, phase=%2, %3 series, %4 shots")
@@ -194,7 +183,7 @@ void MatchFlow::connectRoad()
     m_road->setProgramme(m_programme.get());
     connect(m_road.get(), &ShotRoad::message, this, &MatchFlow::message);
     connect(m_road.get(), &ShotRoad::seriesFull, this, &MatchFlow::handleSeriesComplete);
-    connect(m_road.get(), &ShotRoad::practiceLimitReached, this, [this] { handleMatchComplete(); });
+    connect(m_road.get(), &ShotRoad::shotLimitReached, this, [this] { handleMatchComplete(); });
     connect(m_road.get(), &ShotRoad::saveNeeded, this, [this] {
         m_saver.markChanged();
         saveSessionState();

@@ -28,7 +28,7 @@ void MatchFlow::connectClock()
 
 QString MatchFlow::modeLabel() const
 {
-    return certificateModeLabel(m_config.mode);
+    return certificateModeLabel(m_config.mode, m_book->format().event);
 }
 
 void MatchFlow::tellProgrammeSightingEnded()

@@ -103,7 +103,8 @@ SeriesBook::AfterFullSeries SeriesBook::completeSeries(int totalShots)
         return AfterFullSeries::nextSeries;
     }
     if (traits.isIssfMatch) {
-        if (m_currentSeriesIndex >= traits.seriesCount - 1)
+        // The shot that fills the last series of the match's own format ends it.
+        if (m_currentSeriesIndex >= m_format.seriesCount() - 1)
             return AfterFullSeries::matchComplete;
         setPendingSeriesIndex(m_currentSeriesIndex + 1);
         return AfterFullSeries::nextSeries;

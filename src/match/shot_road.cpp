@@ -147,13 +147,16 @@ bool ShotRoad::admit(const Shot &shot, const ShotSource &source)
             return false;
         }
     }
-    // 8: the practice shot limit, which also completes the match.
-    if (modeTraits(m_config.mode).freePractice && m_book.matchShotsFired() >= m_config.totalShots) {
+    // 8: the shot limit of a match that ends on its shots, which also completes the match:
+    // practice's total, and a qualification whose shots are all filed yet is still open (a
+    // session stored before its last series ended it).
+    if (m_book.format().refusesShotsBeyondTotal() && m_book.matchShotsFired() >= m_config.totalShots) {
         emit message(QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(m_config.totalShots));
-        qCDebug(lcMatch).noquote() << QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
+        qCDebug(lcMatch).noquote() << QStringLiteral("%1 mode: Maximum shots (%2) already reached. Shot ignored.")
+                                          .arg(modeTraits(m_config.mode).label)
                                           .arg(m_config.totalShots);
         if (m_clock.currentPhase() != MatchPhase::complete)
-            emit practiceLimitReached();
+            emit shotLimitReached();
         return false;
     }
     return true;

@@ -89,8 +89,9 @@ signals:
     void shotFiled(const Shot &shot, int seriesIndex);
     // A match shot outside a final filled its series.
     void seriesFull();
-    // A shot beyond a practice's total was refused and the practice is not complete yet.
-    void practiceLimitReached();
+    // A shot beyond the total of a match that ends on its shots (practice, a qualification) was
+    // refused and the match is not complete yet.
+    void shotLimitReached();
     // A shot was filed: the session must be saved now, before the hooks (which may wait seconds).
     void saveNeeded();
 

@@ -1,6 +1,7 @@
 #include "navigation/match_mode_cards.h"
 
 #include "data/player.h"
+#include "rules/mode_traits.h"
 
 namespace MatchModeCards {
 
@@ -97,7 +98,7 @@ MatchModeConfig twentyFiveMetre(Kind kind, EventType event, MatchModeIcon icon)
     case Kind::practice:
         return {kPractice, QString::fromUtf8(texts.practice), icon};
     case Kind::match40:
-        return {QStringLiteral("30 Shot Match"), QString::fromUtf8(texts.match40), icon};
+        return {matchLabel(MatchMode::match40, event), QString::fromUtf8(texts.match40), icon};
     case Kind::match60:
         return {kMatch60, QString::fromUtf8(texts.match60), icon};
     case Kind::finals:
@@ -116,11 +117,11 @@ MatchModeConfig fiftyMetre(Kind kind, EventType event, MatchModeIcon icon)
     case Kind::match40:
         switch (event) {
         case EventType::rifle3P50m:
-            return {QStringLiteral("Half Match"), QStringLiteral("3P Half (3\u00d710)\n15min Sight + 45min Match"), icon};
+            return {matchLabel(MatchMode::match40, event), QStringLiteral("3P Half (3\u00d710)\n15min Sight + 45min Match"), icon};
         case EventType::freePistol50m:
-            return {QStringLiteral("30 Shot Match"), QStringLiteral("Free Pistol Half\n30 Shots - 45min"), icon};
+            return {matchLabel(MatchMode::match40, event), QStringLiteral("Free Pistol Half\n30 Shots - 45min"), icon};
         default:
-            return {QStringLiteral("40 Shot Match"), QStringLiteral("Rifle Prone\n15min Sight + 35min Match"), icon};
+            return {matchLabel(MatchMode::match40, event), QStringLiteral("Rifle Prone\n15min Sight + 35min Match"), icon};
         }
     case Kind::match60:
         switch (event) {

@@ -5,6 +5,7 @@
 #include "review/review_key_filter.h"
 #include "review/review_texts.h"
 #include "rules/mode_traits.h"
+#include "rules/rifle_3p_config.h"
 #include "target/clock_position_analyzer.h"
 #include "target/group_analysis.h"
 #include "target/shot_timing_analyzer.h"
@@ -330,18 +331,20 @@ void SessionReviewState::buildFixedTexts()
         struct Position
         {
             const char *label;
-            int first;
+            RiflePosition position;
             QColor color;
         };
-        // Kneeling, prone and standing fire two series each, in that order.
-        const Position positions[] = {{"Kneeling", 0, QColor(0x25, 0x63, 0xEB)},
-                                      {"Prone", 2, QColor(0x16, 0xA3, 0x4A)},
-                                      {"Standing", 4, QColor(0xDC, 0x26, 0x26)}};
+        // Kneeling, prone and standing, in that order: two series each in a 60-shot match, one in a
+        // 30-shot half match.
+        const Position positions[] = {{"Kneeling", RiflePosition::kneeling, QColor(0x25, 0x63, 0xEB)},
+                                      {"Prone", RiflePosition::prone, QColor(0x16, 0xA3, 0x4A)},
+                                      {"Standing", RiflePosition::standing, QColor(0xDC, 0x26, 0x26)}};
+        const int perPosition = Rifle3PConfig::seriesPerPosition(int(m_input.series.size()));
         for (const Position &position : positions) {
             double total = 0;
             int count = 0;
             int innerTens = 0;
-            for (int index : {position.first, position.first + 1}) {
+            for (int index : Rifle3PConfig::getSeriesIndicesForPosition(position.position, perPosition)) {
                 if (const Series *series = seriesAt(index)) {
                     for (const Shot &shot : series->shots) {
                         total += shot.decimalScore;

@@ -2,6 +2,8 @@
 
 #include "rules/mode_traits.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPracticeDuration = 86400;
@@ -110,14 +112,13 @@ int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<Ma
 {
     if (format25m)
         return 6;
-    if (event == EventType::rifle3P50m) {
-        if (mode == MatchMode::practice)
-            return 6;
-        if (mode == MatchMode::finals)
-            return 5;
-        return totalShots / 10;
-    }
-    return modeTraits(mode).seriesCount;
+    const ModeTraits &traits = modeTraits(mode);
+    if ((event && is25mEvent(*event)) || traits.freePractice)
+        return traits.seriesCount;
+    if (traits.isFinal)
+        return mode == MatchMode::finals && event == EventType::rifle3P50m ? 5 : traits.seriesCount;
+    const int perSeries = shotsPerSeries(mode, event, 0);
+    return std::max(1, (totalShots + perSeries - 1) / perSeries);
 }
 
 int seriesCountForMode(MatchMode mode)

@@ -24,9 +24,12 @@ struct MatchFormat
 // events and "no event" follow the mode table.
 MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event);
 
-// The number of series a new match starts with: 6 in a 25 m format; for the 50 m rifle three
-// positions 6 in practice, 5 in a final and otherwise a series per 10 shots; else by mode:
-// match40 4, the finals 9, every other mode 6.
+// The series of a match: the series a new match starts with and, outside a 25 m session, the series
+// the grid shows and the last of which ends a match that ends on its shots. A 25 m session starts
+// with its mode's count (6 in the rapid-fire format) and adds series as its flow runs; practice
+// starts with 6 and grows; a final has the series its controller moves through (a three-positions
+// final 5, any other 9); every other match is its shots in series of ten (a 60-shot match 6, the
+// 30-shot half matches 3).
 int seriesCount(MatchMode mode, std::optional<EventType> event, std::optional<MatchMode25m> format25m, int totalShots);
 
 // The series count of a session known only by its mode (a resumed or a recovered session): the

@@ -80,16 +80,27 @@ const ModeTraits &modeTraits(MatchMode mode)
     return table()[std::size_t(mode)];
 }
 
-int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries)
+QString matchLabel(MatchMode mode, std::optional<EventType> event)
 {
-    if (mode == MatchMode::finals && event == EventType::rifle3P50m)
-        return 5; // 10, 10, 5, 5, 5
+    if (mode == MatchMode::match40 && event) {
+        if (*event == EventType::rifle3P50m)
+            return QStringLiteral("Half Match");
+        if (*event == EventType::freePistol50m || is25mEvent(*event))
+            return QStringLiteral("30 Shot Match");
+    }
+    return modeTraits(mode).label;
+}
+
+int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
+                    int matchSeriesCount)
+{
     if (mode == MatchMode::practice)
         return std::clamp(seriesShot, 6, maxPracticeSeries);
     if (mode == MatchMode::finals && event == EventType::rapidFire25m)
         return 12;
-    const ModeTraits &traits = modeTraits(mode);
-    return event && is25mEvent(*event) ? traits.seriesCount25m : traits.seriesCount;
+    if (event && is25mEvent(*event))
+        return modeTraits(mode).seriesCount25m;
+    return matchSeriesCount;
 }
 
 bool decimalScoresShown(MatchMode mode, std::optional<EventType> sessionEvent, std::optional<EventType> presetEvent,

@@ -44,7 +44,8 @@ struct ModeTraits
     int matchSeconds;
     // The match shots a session of the mode requires (999 stands for practice's open end).
     int requiredShots;
-    // The series a new match starts with (the 10 m and 50 m events but the three positions).
+    // The series a new match starts with where its shots do not set them (seriesCount in
+    // match_format.h): practice, a final, a 25 m session.
     int seriesCount;
     // The series the grid shows for a 25 m event.
     int seriesCount25m;
@@ -58,10 +59,18 @@ struct ModeTraits
 // The row of `mode`.
 const ModeTraits &modeTraits(MatchMode mode);
 
-// The series the grid shows: a three-positions final's five, practice's as many as were shot (at
-// least 6, at most `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, and else
-// the mode's series for its kind of event.
-int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries);
+// The name of a match of `mode` for `event`: the mode's label, but the shorter match (match40) of
+// a 25 m or 50 m event bears its own: "Half Match" for the 50 m rifle three positions, "30 Shot
+// Match" for the 50 m free pistol and the 25 m events (the 50 m prone keeps "40 Shot Match"). The
+// match selector's card and the certificate both name the match by it.
+QString matchLabel(MatchMode mode, std::optional<EventType> event);
+
+// The series the grid shows: practice's as many as were shot (at least 6, at most
+// `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, the mode's 25 m series for
+// a 25 m event, and else the match's own series (`matchSeriesCount`, seriesCount in
+// match_format.h).
+int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
+                    int matchSeriesCount);
 
 // Whether scores show with their decimal: never for the 50 m free pistol and, outside the finals,
 // never for the 50 m rifle three positions; for an air-pistol shooter only in the finals;

@@ -36,16 +36,30 @@ QString textForm(RiflePosition position)
     return QStringLiteral("RiflePosition.") + displayName(position).toLower();
 }
 
-QString Rifle3PConfig::getSeriesLabel(int seriesIndex)
+int Rifle3PConfig::seriesPerPosition(int seriesCount)
 {
+    return seriesCount <= 3 ? 1 : 2;
+}
+
+QString Rifle3PConfig::getSeriesLabel(int seriesIndex, int seriesPerPosition)
+{
+    if (seriesPerPosition == 1) {
+        const RiflePosition position = seriesIndex < 1   ? RiflePosition::kneeling
+                                       : seriesIndex > 1 ? RiflePosition::standing
+                                                         : RiflePosition::prone;
+        return shortName(position) + QStringLiteral("1");
+    }
     const RiflePosition position = seriesIndex < 2   ? RiflePosition::kneeling
                                    : seriesIndex > 3 ? RiflePosition::standing
                                                      : RiflePosition::prone;
     return shortName(position) + QString(seriesIndex % 2 != 0 ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
-QList<int> Rifle3PConfig::getSeriesIndicesForPosition(RiflePosition position)
+QList<int> Rifle3PConfig::getSeriesIndicesForPosition(RiflePosition position, int seriesPerPosition)
 {
-    const int base = 2 * int(position);
-    return {base, base + 1};
+    const int base = seriesPerPosition * int(position);
+    QList<int> indices;
+    for (int i = 0; i < seriesPerPosition; ++i)
+        indices.append(base + i);
+    return indices;
 }

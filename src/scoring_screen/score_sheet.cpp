@@ -169,6 +169,7 @@ void ScoreSheet::refreshGrid()
     options.eventType = shots.event();
     options.showDecimal = shots.showDecimalScores();
     options.showSightingShots = shots.showSightingPage();
+    options.matchSeriesCount = shots.matchSeriesCount();
     options.showSeriesTotals = m_frame.showTotals() && display.seriesTotals;
     options.cells = display.cells;
     m_grid->setOptions(options);

@@ -43,6 +43,7 @@ std::optional<EventType> FiledShots::event() const { return m_match.sessionEvent
 TargetType FiledShots::targetType() const { return m_match.targetType(); }
 const QList<Series> &FiledShots::series() const { return m_match.book()->series(); }
 int FiledShots::seriesCount() const { return m_match.book()->seriesCount(); }
+int FiledShots::matchSeriesCount() const { return m_match.book()->format().seriesCount(); }
 int FiledShots::currentSeriesIndex() const { return m_match.book()->currentSeriesIndex(); }
 int FiledShots::totalScore() const { return m_match.book()->totalScore(); }
 double FiledShots::totalDecimalScore() const { return m_match.book()->totalDecimalScore(); }

@@ -44,6 +44,8 @@ public:
     TargetType targetType() const;
     const QList<Series> &series() const;
     int seriesCount() const;
+    // The series of the match's own format (the grid shows them).
+    int matchSeriesCount() const;
     int currentSeriesIndex() const;
     int totalScore() const;
     double totalDecimalScore() const;

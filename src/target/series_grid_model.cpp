@@ -44,9 +44,18 @@ SeriesGridModel::~SeriesGridModel()
     m_revealTimers.clear();
 }
 
-int SeriesGridModel::seriesCount(MatchMode mode, std::optional<EventType> event, int listLength)
+int SeriesGridModel::matchSeriesCount() const
 {
-    return gridSeriesCount(mode, event, listLength, kMaxPracticeSeries);
+    if (m_options.matchSeriesCount)
+        return *m_options.matchSeriesCount;
+    const MatchFormat preset = matchFormat(m_options.matchMode, m_options.eventType);
+    return ::seriesCount(m_options.matchMode, m_options.eventType, preset.matchMode25m, preset.totalShots);
+}
+
+int SeriesGridModel::seriesCount(int listLength) const
+{
+    return gridSeriesCount(m_options.matchMode, m_options.eventType, listLength, kMaxPracticeSeries,
+                           matchSeriesCount());
 }
 
 bool SeriesGridModel::is25mEvent() const { return is25m(m_options.eventType); }
@@ -88,7 +97,7 @@ void SeriesGridModel::setPalette(const HomeScreenThemeColors &palette)
 
 void SeriesGridModel::rebuild(const QList<Series> &input)
 {
-    const int count = seriesCount(m_options.matchMode, m_options.eventType, int(input.size()));
+    const int count = seriesCount(int(input.size()));
     QList<Series> series = input.mid(0, count);
     // An empty card keeps one id whenever it is laid out: a new id would tell the view the card
     // changed, and Series(int) takes its id from the wall clock.
@@ -206,7 +215,9 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
     case KindRole:
         return QVariant::fromValue(RowKind::SeriesCard);
     case LabelRole:
-        return m_options.eventType == EventType::rifle3P50m ? Rifle3PConfig::getSeriesLabel(i) : QString::number(i + 1);
+        return m_options.eventType == EventType::rifle3P50m
+                   ? Rifle3PConfig::getSeriesLabel(i, Rifle3PConfig::seriesPerPosition(matchSeriesCount()))
+                   : QString::number(i + 1);
     case IsCurrentRole:
         return i == m_currentSeriesIndex;
     case CellsRole:

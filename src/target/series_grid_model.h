@@ -21,6 +21,9 @@ struct SeriesGridOptions
     bool showDecimal = false;
     bool showSightingShots = false;
     bool showSeriesTotals = true;
+    // The match's own series (SeriesFormat::seriesCount); without it those of the mode's preset
+    // for the event.
+    std::optional<int> matchSeriesCount;
     // How the cells show their shots (the session's programme decides).
     CellMarking cells;
     bool operator==(const SeriesGridOptions &) const = default;
@@ -103,8 +106,11 @@ public:
     Q_INVOKABLE void toggleReveal(const QString &key);
     bool isRevealed(const QString &key) const { return m_revealed.contains(key); }
 
-    // The cards the mode shows: practice shows its series (at least 6, at most 999).
-    static int seriesCount(MatchMode mode, std::optional<EventType> event, int listLength);
+    // The cards the match shows: practice shows its series (at least 6, at most 999), a 25 m
+    // event its mode's, any other match its own series.
+    int seriesCount(int listLength) const;
+    // The match's own series: the options', else those of the mode's preset for the event.
+    int matchSeriesCount() const;
     // The cell of a shot as shown, for tests and the views alike.
     QVariantMap cellFor(const Shot *shot, const QString &key, const Series *series, int shotIndex) const;
 

@@ -15,10 +15,16 @@
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
+#include "fake_shot_series.h"
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
+#include "target/series_grid_model.h"
 #include "scoring_screen/events_25m.h"
+#include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/match_completion.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/score_sheet.h"
 #include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
@@ -73,13 +79,18 @@ protected:
         target.answerIdentification(QStringLiteral(R"("MODEL":%1,"NAME":"Lane 7")").arg(model).toLatin1(),
                                     QByteArrayLiteral("Lane 7"));
         target.play25mTarget();
-        if (!start())
+        // Each step that did not come names itself.
+        const auto failed = [](const char *step) -> HomeScreenState * {
+            ADD_FAILURE() << "openMatch: " << step;
             return nullptr;
+        };
+        if (!start())
+            return failed("the window");
         HomeScreenState *state = startMatchByKeyboard(playerName, mode);
         if (!state)
-            return nullptr;
-        if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }, 30000) || !target.waitForClient())
-            return nullptr;
+            return failed("the match selector's road to the scoring screen");
+        if (!waitUntil([&] { return state->linkSupervision()->isConnected(); }) || !target.waitForClient())
+            return failed("the connection");
         return state;
     }
 
@@ -159,6 +170,103 @@ protected:
             ASSERT_TRUE(nextFrame(window));
             picture(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()));
         }
+    }
+
+    // A click where `name` is drawn, once it stands still.
+    void clickOn(const QString &name)
+    {
+        QQuickItem *item = clickable(window, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // A 30-shot match of a 50 m event chosen on the match40 card: the phases before the match
+    // skipped by the keyboard, the shots from the fake target (a three-positions match's prone
+    // and standing begun from the position prompt and its Start Match), to its end on the 30th
+    // shot with exactly its three series labelled `labels`; a 31st shot dropped; the certificate
+    // of the match named `matchName`, out of 300. Pictures of the grid, the match-complete view
+    // and the certificate at three sizes.
+    void shootThirtyShotMatch(EventType event, const QString &name, const QStringList &labels, const QString &matchName)
+    {
+        if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+            GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+        picturePrefix = QStringLiteral("half-match-") + valueName(event);
+        const Player shooter = storeShooter(QStringLiteral("half"), name, event);
+        FakeTarget target;
+        HomeScreenState *state = openMatch(target, shooter.name, MatchMode::match40);
+        ASSERT_NE(state, nullptr);
+        MatchFlow &flow = *state->matchFlow();
+        FinalsAndThreePositions &positions = *state->finals();
+        ASSERT_EQ(flow.config().totalShots, 30);
+        EXPECT_EQ(flow.book()->seriesCount(), 3);
+
+        while (flow.clock()->currentPhase() != MatchPhase::match) {
+            const MatchPhase before = flow.clock()->currentPhase();
+            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() != before; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !flow.clock()->isStopBreak(); }));
+
+        for (int i = 0; i < 30; ++i) {
+            if (event == EventType::rifle3P50m && (i == 10 || i == 20)) {
+                // The next position: its prompt, its sighting begun, then its match.
+                ASSERT_TRUE(waitUntil([&] { return positions.promptVisible(); })) << "prompt before shot " << i + 1;
+                ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("startSightingButton")));
+                ASSERT_TRUE(waitUntil([&] { return positions.startMatchVisible(); }));
+                ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("startMatchButton")));
+                ASSERT_TRUE(waitUntil([&] { return !positions.startMatchVisible(); }));
+            }
+            const QPointF p = FakeShotSeries::matchShot(i);
+            target.sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i + 1;
+            if (i == 24) {
+                ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("grid")));
+            }
+        }
+
+        // The thirtieth shot filled the last series: the match is over.
+        ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
+        EXPECT_EQ(flow.book()->shotsRemaining(), 0);
+        EXPECT_EQ(flow.book()->seriesCount(), 3);
+        EXPECT_EQ(flow.book()->currentSeriesIndex(), 2);
+        const SeriesGridModel &grid = *state->scoreSheet()->grid();
+        QStringList shown;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            shown << grid.data(grid.index(row), SeriesGridModel::LabelRole).toString();
+        EXPECT_EQ(shown, labels);
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("match-complete")));
+
+        // A shot after the end is dropped as after any completed match.
+        const int lines = state->messageLog()->count();
+        const QPointF late = FakeShotSeries::matchShot(30);
+        target.sendShot(late.x(), late.y());
+        ASSERT_TRUE(waitUntil([&] {
+            return state->messageLog()->messages().mid(lines).contains(QStringLiteral("Shot ignored - match is already complete"));
+        }));
+        EXPECT_EQ(flow.book()->matchShotsFired(), 30);
+        EXPECT_EQ(flow.book()->shotsRemaining(), 0);
+        EXPECT_FALSE(state->messageLog()->messages().contains(QStringLiteral("Error recording shot")));
+
+        ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->status, QStringLiteral("complete"));
+        EXPECT_EQ(stored->shotsRemaining, 0);
+        ASSERT_EQ(stored->series.size(), 3);
+        for (const Series &series : stored->series)
+            EXPECT_EQ(series.shots.size(), 10);
+
+        // The certificate, from the match-complete view's button.
+        MatchCompletion &completion = *state->matchComplete();
+        ASSERT_NO_FATAL_FAILURE(clickOn(QStringLiteral("continueToCertificateButton")));
+        ASSERT_TRUE(waitUntil([&] { return completion.certificateOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCertificateScreen")) != nullptr; }));
+        EXPECT_EQ(completion.certificateScoreText(), QStringLiteral("%1/300").arg(flow.book()->totalScore()));
+        EXPECT_EQ(completion.certificateModeLabel(), matchName);
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("certificate")));
     }
 
     // A test that runs the application on the virtual clock makes it here: it outlives the
@@ -392,4 +500,21 @@ TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThe
     EXPECT_NEAR(state->playerSettings()->currentPlayer()->announcementPreferences.volume, lowered, 1e-9);
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("announcementMenu")); }));
+}
+
+// The three-positions "Half Match" (3x10): one series a position, labelled K1, P1, S1; it ends on
+// its thirtieth shot, and its certificate names it as its card does.
+TEST_F(ScoringRoadsTest, AThreePositionsHalfMatchEndsOnItsThirtiethShotWithItsCertificate)
+{
+    ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::rifle3P50m, QStringLiteral("Kim Lund"),
+                                                 {QStringLiteral("K1"), QStringLiteral("P1"), QStringLiteral("S1")},
+                                                 QStringLiteral("Half Match")));
+}
+
+// The free pistol "30 Shot Match": three series of ten; it ends on its thirtieth shot.
+TEST_F(ScoringRoadsTest, AFreePistolThirtyShotMatchEndsOnItsThirtiethShotWithItsCertificate)
+{
+    ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::freePistol50m, QStringLiteral("Ola Berg"),
+                                                 {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                                 QStringLiteral("30 Shot Match")));
 }

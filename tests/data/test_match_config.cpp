@@ -69,15 +69,16 @@ TEST(MatchConfigPresets, EveryTableRow)
         // 50 m events.
         {practice, E::rifleProne50m, false, false, 86400, 999, 0, 0, up, 6, SB, false},
         {match60, E::rifleProne50m, false, true, 3000, 60, 0, 900, down, 6, SB, false},
-        {catchMe, E::rifleProne50m, false, true, 2100, 40, 0, 900, down, 6, SB, false},
+        {catchMe, E::rifleProne50m, false, true, 2100, 40, 0, 900, down, 4, SB, false},
         {match40, E::rifleProne50m, false, true, 2100, 40, 0, 900, down, 4, SB, false},
         {practice, E::rifle3P50m, false, false, 86400, 999, 0, 0, up, 6, SB, false},
         {match60, E::rifle3P50m, false, true, 5400, 60, 0, 900, down, 6, SB, false},
         {finals, E::rifle3P50m, false, false, 2400, 35, 0, 0, down, 5, SB, false},
         {match40, E::rifle3P50m, false, true, 2700, 30, 0, 900, down, 3, SB, false},
-        {txFinalsComp, E::rifle3P50m, false, true, 2700, 30, 0, 900, down, 3, SB, false},
+        {txFinalsComp, E::rifle3P50m, false, true, 2700, 30, 0, 900, down, 9, SB, false},
         {match60, E::freePistol50m, true, true, 5400, 60, 900, 900, down, 6, CU, false},
-        {rankMe, E::freePistol50m, true, true, 2700, 30, 900, 900, down, 6, CU, false},
+        {match40, E::freePistol50m, true, true, 2700, 30, 900, 900, down, 3, CU, false},
+        {rankMe, E::freePistol50m, true, true, 2700, 30, 900, 900, down, 3, CU, false},
     };
     for (const Preset &p : presets) {
         SCOPED_TRACE(testing::Message() << textForm(p.mode).toStdString() << " "

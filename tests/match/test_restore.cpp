@@ -117,6 +117,27 @@ TEST_F(ResumeTest, TheNextShotAfterResumeLandsInTheResumedSeries)
     EXPECT_EQ(f.book()->series()[1].shots.last().shotIndex, 3);
 }
 
+// A 30-shot half match stored while its end was still missing (three full series, an empty
+// fourth, no shot remaining): the next shot is refused and ends the match.
+TEST_F(ResumeTest, AHalfMatchStoredOpenWithAllItsShotsEndsAtTheNextShot)
+{
+    Player shooter(QStringLiteral("P"), 30, false, true, QStringLiteral("1234"));
+    shooter.eventType = EventType::rifle3P50m;
+    runTask(database->players().insertPlayer(shooter));
+    Session session = storedSession({"", MatchMode::match40, EventType::rifle3P50m, {10, 10, 10, 0}, 3});
+    session.playerId = shooter.id;
+    MatchFlow &f = resume(session, session.getMatchConfig(shooter));
+    QStringList lines;
+    QObject::connect(&f, &MatchFlow::message, [&lines](const QString &line) { lines << line; });
+
+    runTask(f.road()->handleShot(hit(10.0)));
+    EXPECT_EQ(f.book()->matchShotsFired(), 30);
+    EXPECT_EQ(f.clock()->currentPhase(), MatchPhase::complete);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Shot ignored - maximum shot count reached (30)")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Error recording shot")));
+    ASSERT_TRUE(waitUntil([&f] { return !f.saver().isSaving(); }));
+}
+
 TEST_F(ResumeTest, APausedSessionResumesPausedWithTheClockStopped)
 {
     Session session = storedSession({"", MatchMode::match60, EventType::airRifle10m, {3}, 0});

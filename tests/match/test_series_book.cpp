@@ -49,6 +49,8 @@ TEST(SeriesBook, AFullSeriesLeadsWhereItsModeSays)
     const Case cases[] = {
         {"40-shot match", formatFor(MatchMode::match40), 4, 40,
          {After::nextSeries, After::nextSeries, After::nextSeries, After::matchComplete}, 4},
+        {"a 30-shot half match ends with its third series", formatFor(MatchMode::match40, EventType::freePistol50m), 3,
+         30, {After::nextSeries, After::nextSeries, After::matchComplete}, 3},
         {"practice grows its series", formatFor(MatchMode::practice), 1, 30,
          {After::nextSeries, After::nextSeries, After::matchComplete}, 3},
         {"a final moves nothing itself", formatFor(MatchMode::finals), 9, 24, {After::stays}, 9},
@@ -57,7 +59,9 @@ TEST(SeriesBook, AFullSeriesLeadsWhereItsModeSays)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SeriesBook book(c.format);
+        SeriesFormat format = c.format;
+        format.totalShots = c.totalShots;
+        SeriesBook book(format);
         book.begin(c.series, c.totalShots);
         QList<After> seen;
         for (int i = 0; i < c.afterEach.size(); ++i) {

@@ -90,15 +90,6 @@ public:
     void applyAutoZoom() override { ++zooms; }
 };
 
-SeriesFormat formatOf(const MatchConfig &config)
-{
-    SeriesFormat format;
-    format.mode = config.mode;
-    format.event = config.eventType;
-    format.is25mSession = format.event && is25mEvent(*format.event);
-    return format;
-}
-
 } // namespace
 
 // Public: the cases' arrangements reach into it.
@@ -120,7 +111,7 @@ public:
         book.reset();
         moments.clear();
         messages.clear();
-        book = std::make_unique<SeriesBook>(formatOf(config));
+        book = std::make_unique<SeriesBook>(SeriesFormat::of(config));
         book->setSessionId(QStringLiteral("s1"));
         book->begin(config.totalSeries(), config.totalShots);
         matchClock = std::make_unique<MatchClock>(config, nullptr);
@@ -138,7 +129,7 @@ public:
             moments << QStringLiteral("filed %1 into %2").arg(shot.decimalScore).arg(index);
         });
         QObject::connect(r, &ShotRoad::seriesFull, [this] { moments << QStringLiteral("series full"); });
-        QObject::connect(r, &ShotRoad::practiceLimitReached, [this] { moments << QStringLiteral("practice limit"); });
+        QObject::connect(r, &ShotRoad::shotLimitReached, [this] { moments << QStringLiteral("practice limit"); });
         QObject::connect(r, &ShotRoad::saveNeeded, [this] { moments << QStringLiteral("save"); });
         return *r;
     }

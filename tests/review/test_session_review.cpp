@@ -255,6 +255,20 @@ TEST(SessionReview, ThreePositionsBreakdownReadsDecimalScoresOfEachPositionsSeri
     EXPECT_EQ(standing.value(QStringLiteral("innerTens")).toString(), QStringLiteral("0"));
 }
 
+// A 30-shot half match (3x10) fires one series a position.
+TEST(SessionReview, AHalfMatchsBreakdownTakesOneSeriesAPosition)
+{
+    QList<Series> list = {series(0, {shot(0, 0, 10.5, 0, true)}), series(1, {shot(0, 0, 9.7, 10), shot(0, 0, 9.0, 20)}),
+                          series(2, {shot(0, 0, 8.5, 30)})};
+    SessionReviewState review(inputOf(list, MatchMode::match40, false, EventType::rifle3P50m));
+    const QVariantList rows = review.positionBreakdown();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toMap().value(QStringLiteral("total")).toString(), QStringLiteral("10.5"));
+    EXPECT_EQ(rows[1].toMap().value(QStringLiteral("shots")).toString(), QStringLiteral("2 shots"));
+    EXPECT_EQ(rows[1].toMap().value(QStringLiteral("total")).toString(), QStringLiteral("18.7"));
+    EXPECT_EQ(rows[2].toMap().value(QStringLiteral("total")).toString(), QStringLiteral("8.5"));
+}
+
 TEST(SessionReview, SeriesCardsListTheirRowsWithScorePositionAndPace)
 {
     // Practice: ten rows, four shots; the second shot 5.7 s after the first, the third 0.4 s later.

@@ -83,4 +83,16 @@ TEST(MatchFormat, ThreePositionsSeriesLabels)
         EXPECT_EQ(Rifle3PConfig::getSeriesLabel(index), QString::fromLatin1(label)) << index;
 }
 
+// A 30-shot half match (3x10) fires one series a position; a 60-shot match two.
+TEST(MatchFormat, AHalfMatchFiresOneSeriesAPosition)
+{
+    EXPECT_EQ(Rifle3PConfig::seriesPerPosition(3), 1);
+    EXPECT_EQ(Rifle3PConfig::seriesPerPosition(6), 2);
+    const std::pair<int, const char *> cases[] = {{0, "K1"}, {1, "P1"}, {2, "S1"}, {-1, "K1"}, {3, "S1"}};
+    for (const auto &[index, label] : cases)
+        EXPECT_EQ(Rifle3PConfig::getSeriesLabel(index, 1), QString::fromLatin1(label)) << index;
+    EXPECT_EQ(Rifle3PConfig::getSeriesIndicesForPosition(RiflePosition::prone, 1), QList<int>{1});
+    EXPECT_EQ(Rifle3PConfig::getSeriesIndicesForPosition(RiflePosition::standing), (QList<int>{4, 5}));
+}
+
 } // namespace

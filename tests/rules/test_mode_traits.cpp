@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 struct TraitsCase
 {
     MatchMode mode;
@@ -92,27 +94,45 @@ TEST(ModeTraitsTest, TheGridShowsTheModesSeriesForItsKindOfEvent)
         MatchMode mode;
         std::optional<EventType> event;
         int seriesShot;
+        int matchSeries; // the match's own series
         int shown;
     };
     const Case cases[] = {
-        {MatchMode::practice, E::airRifle10m, 0, 6},
-        {MatchMode::practice, E::sportsPistol25m, 14, 14},
-        {MatchMode::practice, E::airRifle10m, 1200, 999},
-        {MatchMode::match60, E::airPistol10m, 0, 6},
-        {MatchMode::match60, E::centreFire25m, 0, 12},
-        {MatchMode::match40, std::nullopt, 0, 4},
-        {MatchMode::match40, E::standardPistol25m, 0, 6},
-        {MatchMode::finals, E::airRifle10m, 0, 9},
-        {MatchMode::finals, E::rapidFire25m, 0, 12},
-        {MatchMode::finals, E::sportsPistol25m, 0, 9},
-        {MatchMode::finals, E::rifle3P50m, 0, 5},
-        {MatchMode::txFinalsComp, E::rapidFire25m, 0, 9},
-        {MatchMode::rankMe, E::rapidFire25m, 30, 6},
+        {MatchMode::practice, E::airRifle10m, 0, 6, 6},
+        {MatchMode::practice, E::sportsPistol25m, 14, 6, 14},
+        {MatchMode::practice, E::airRifle10m, 1200, 6, 999},
+        {MatchMode::match60, E::airPistol10m, 0, 6, 6},
+        {MatchMode::match60, E::centreFire25m, 0, 6, 12},
+        {MatchMode::match40, std::nullopt, 0, 4, 4},
+        {MatchMode::match40, E::standardPistol25m, 0, 4, 6},
+        {MatchMode::match40, E::freePistol50m, 0, 3, 3},
+        {MatchMode::match40, E::rifle3P50m, 0, 3, 3},
+        {MatchMode::finals, E::airRifle10m, 0, 9, 9},
+        {MatchMode::finals, E::rapidFire25m, 0, 6, 12},
+        {MatchMode::finals, E::sportsPistol25m, 0, 9, 9},
+        {MatchMode::finals, E::rifle3P50m, 0, 5, 5},
+        {MatchMode::txFinalsComp, E::rapidFire25m, 0, 6, 9},
+        {MatchMode::rankMe, E::rapidFire25m, 30, 6, 6},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999), c.shown)
+        EXPECT_EQ(gridSeriesCount(c.mode, c.event, c.seriesShot, 999, c.matchSeries), c.shown)
             << modeTraits(c.mode).label.toStdString() << " " << (c.event ? int(*c.event) : -1) << " " << c.seriesShot;
     }
+}
+
+// A match is named as its card names it: the shorter match of the 25 m and 50 m events by its own
+// name, every other by its mode.
+TEST(ModeTraitsTest, TheShorterMatchOfAnEventBearsItsOwnName)
+{
+    using E = EventType;
+    const std::tuple<MatchMode, std::optional<EventType>, const char *> cases[] = {
+        {MatchMode::match40, E::rifle3P50m, "Half Match"},      {MatchMode::match40, E::freePistol50m, "30 Shot Match"},
+        {MatchMode::match40, E::rapidFire25m, "30 Shot Match"}, {MatchMode::match40, E::rifleProne50m, "40 Shot Match"},
+        {MatchMode::match40, E::airRifle10m, "40 Shot Match"},  {MatchMode::match40, std::nullopt, "40 Shot Match"},
+        {MatchMode::match60, E::rifle3P50m, "60 Shot Match"},   {MatchMode::finals, E::rifle3P50m, "Finals"},
+    };
+    for (const auto &[mode, event, name] : cases)
+        EXPECT_EQ(matchLabel(mode, event), QString::fromLatin1(name)) << int(mode) << " " << (event ? int(*event) : -1);
 }
 
 struct DecimalCase
