@@ -140,7 +140,7 @@ void RunningApplicationTest::openAcademy()
 HomeScreenState *RunningApplicationTest::startMatchByKeyboard(const QString &playerName, MatchMode mode)
 {
     const QString card = QStringLiteral("playerCard_") + playerName;
-    if (!waitUntil([&] { return findShown(window, card) != nullptr; }, 30000) || !tabTo(window, card))
+    if (!waitUntil([&] { return findShown(window, card) != nullptr; }) || !tabTo(window, card))
         return nullptr;
     press(window, Qt::Key_Return);
     if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
