@@ -15,6 +15,7 @@ list(APPEND TARVEX_DATA_SOURCES
   player_variant.cpp player_variant.h
   record_format_error.h
   series.cpp series.h
+  series_total_text.cpp series_total_text.h
   session.cpp session.h
   session_metadata.cpp session_metadata.h
   shot.cpp shot.h
