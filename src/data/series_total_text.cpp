@@ -42,6 +42,11 @@ QString whole(const Series &series, bool decimal)
     return decimal ? QString::number(std::llround(series.decimalTotalScore)) : QString::number(series.totalScore);
 }
 
+QString decimalAndInteger(double decimalTotal, int total)
+{
+    return QStringLiteral("%1 (%2)").arg(fixedText(decimalTotal, 1)).arg(total);
+}
+
 QString integerAndDecimal(const Series &series)
 {
     return QStringLiteral("%1 (%2)").arg(score(series, false), score(series, true));

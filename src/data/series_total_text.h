@@ -28,6 +28,10 @@ QString decimalOnly(double decimalTotal);
 // rounded to the nearest, halves away from zero (98.6 reads "99").
 QString whole(const Series &series, bool decimal);
 
+// The shot details of a target page: the decimal total of its shots and the whole-number one,
+// "97.3 (96)".
+QString decimalAndInteger(double decimalTotal, int total);
+
 // The full report's series line: the whole-number total and the decimal one, "96 (97.3)".
 QString integerAndDecimal(const Series &series);
 

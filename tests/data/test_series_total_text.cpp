@@ -90,6 +90,8 @@ TEST(SeriesTotalText, DecimalOnlyAndSpokenForms)
     EXPECT_EQ(SeriesTotalText::decimalOnly(0.0), "0.0");
     EXPECT_EQ(SeriesTotalText::decimalOnly(27.700000000000003), "27.7");
     EXPECT_EQ(SeriesTotalText::decimalOnly(49.99999999), "50.0");
+    EXPECT_EQ(SeriesTotalText::decimalAndInteger(95.39999999999999, 92), "95.4 (92)");
+    EXPECT_EQ(SeriesTotalText::decimalAndInteger(0.0, 0), "0.0 (0)");
     // The spoken form takes the nearest tenth and drops a zero tenth.
     EXPECT_EQ(SeriesTotalText::spoken(95.29999999999), "Total 95 point 3");
     EXPECT_EQ(SeriesTotalText::spoken(95.99999999999), "Total 96");
