@@ -3,6 +3,7 @@
 #include "announce/announcement_texts.h"
 #include "announce/log_category.h"
 #include "announce/voice_selection.h"
+#include "data/series_total_text.h"
 #include "core/guarded_zone.h"
 #include "core/shared_instance.h"
 
@@ -407,7 +408,7 @@ QCoro::Task<> AnnouncementService::announce25mStop()
 QCoro::Task<> AnnouncementService::announce25mSeriesTotal(double seriesTotal)
 {
     if (m_announceScores)
-        co_await announce(seriesTotalText(seriesTotal));
+        co_await announce(SeriesTotalText::spoken(seriesTotal));
 }
 
 QCoro::Task<> AnnouncementService::announce25mStageComplete(QString stageName, double stageTotal)

@@ -46,21 +46,6 @@ QString shotAnnouncementText(double decimalScore, double x, double y)
            + QStringLiteral(" o'clock");
 }
 
-QString spokenPoints(double total)
-{
-    QString text = fixedText(total, 1);
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QLatin1String("0.0"))
-        text = QStringLiteral("0.0");
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return text;
-    const QString whole = text.left(point);
-    const QString tenths = text.mid(point + 1, 1);
-    if (tenths == QLatin1String("0"))
-        return whole;
-    return whole + QStringLiteral(" point ") + tenths;
-}
-
 QString attentionText()
 {
     return QStringLiteral("Attention");
@@ -69,11 +54,6 @@ QString attentionText()
 QString stopText()
 {
     return QStringLiteral("Stop");
-}
-
-QString seriesTotalText(double total)
-{
-    return QStringLiteral("Total ") + spokenPoints(total);
 }
 
 QString stageCompleteText(const QString &stageName, double total)

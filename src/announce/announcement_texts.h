@@ -6,6 +6,8 @@
 #include <optional>
 
 // The texts the announcer composes itself. Pure functions, shared by AnnouncementService and tests.
+// A series total is spoken in its form of SeriesTotalText (data/series_total_text.h), and a
+// points total through spokenPoints (core/text_format.h).
 
 // The clock hour (1..12) of a shot at x, y millimetres (+x right, +y down): 12 straight up, 3 to
 // the right. Each hour covers 15 degrees either side of its direction; a direction exactly on a
@@ -17,13 +19,8 @@ int clockHour(double x, double y);
 // "10.4 at 2 o'clock", or "Miss" for a decimal score of 0 or less.
 QString shotAnnouncementText(double decimalScore, double x, double y);
 
-// A points total as spoken: taken to the nearest tenth; the whole part alone when the tenths digit
-// is 0, else "<whole> point <tenths>" (95.0 -> "95", 95.29999 -> "95 point 3", 95.99999 -> "96").
-QString spokenPoints(double total);
-
 QString attentionText();
 QString stopText();
-QString seriesTotalText(double total);
 QString stageCompleteText(const QString &stageName, double total);
 QString matchCompleteText(double finalScore);
 

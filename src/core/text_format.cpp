@@ -219,6 +219,21 @@ QString fixedText(double value, int digits)
     return QString::fromStdString(kept);
 }
 
+QString spokenPoints(double total)
+{
+    QString text = fixedText(total, 1);
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QLatin1String("0.0"))
+        text = QStringLiteral("0.0");
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return text;
+    const QString whole = text.left(point);
+    const QString tenths = text.mid(point + 1, 1);
+    if (tenths == QLatin1String("0"))
+        return whole;
+    return whole + QStringLiteral(" point ") + tenths;
+}
+
 QString cutToUtf8Bytes(const QString &text, int maxBytes)
 {
     if (maxBytes < 0 || text.toUtf8().size() <= maxBytes)

@@ -51,6 +51,10 @@ QString realText(double value);
 // 2.5 -> "3", 0.125 -> "0.13", 10.25 -> "10.3", 1.005 -> "1.00" (1.005 is below the tie in binary).
 QString fixedText(double value, int digits);
 
+// A points total as spoken: taken to the nearest tenth; the whole part alone when the tenths digit
+// is 0, else "<whole> point <tenths>" (95.0 -> "95", 95.29999 -> "95 point 3", 95.99999 -> "96").
+QString spokenPoints(double total);
+
 // The longest start of `text` whose UTF-8 form has at most `maxBytes` bytes, ending between two
 // characters as the reader sees them (never inside a surrogate pair or before an accent).
 // File systems limit a name to 255 bytes, not characters: a name of 120 Chinese characters

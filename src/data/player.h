@@ -87,6 +87,9 @@ struct Player
     Player copyWith(const PlayerChanges &changes) const;
 
     EventType currentEventType() const;
+    // The event of a player record without one: 10 m air pistol with the air-pistol flag, else
+    // 10 m air rifle.
+    static EventType legacyEvent(bool isAirPistol);
     TargetType currentTargetType() const;
     int currentAge(const QDate &today = QDate::currentDate()) const;
     // Whole years from `dob` to `day`.

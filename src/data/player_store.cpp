@@ -14,6 +14,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/player_fields.h"
 #include "data/programme_tables.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
@@ -27,11 +28,6 @@ using StoreSupport::errorText;
 using StoreSupport::nowText;
 
 namespace {
-
-QString dobText(const QDate &dob)
-{
-    return isoLocalText(QDateTime(dob, QTime(0, 0)));
-}
 
 // The PIN as the players row keeps it: a four-digit PIN becomes a hash; a hash, or a value that
 // is no PIN at all (such as the migration's placeholder), is kept as it is.
@@ -188,8 +184,8 @@ QCoro::Task<QString> PlayerStore::insertPlayer(Player player)
     try {
         const QString now = nowText();
         QVariantMap row = player.toMap();
-        for (const char *key : {"undo_system_enabled", "undo_system_enabled_date", "undo_system_reason"})
-            row.remove(QString::fromLatin1(key));
+        for (const QString &key : PlayerFields::keysWith(PlayerFieldUse::tableDefaultOnInsert))
+            row.remove(key);
         StoreSupport::setNewPlayerValues(row, now);
 
         qCInfo(lcData).noquote() << QStringLiteral("Inserting player with data:");
@@ -346,20 +342,10 @@ QCoro::Task<> PlayerStore::updatePlayerProfile(QString id, PlayerProfileChanges 
 
 QCoro::Task<> PlayerStore::saveProfileFields(QString id, PlayerProfileChanges changes)
 {
-    QVariantMap set;
-    if (changes.dob) {
-        set.insert(QStringLiteral("dob"), dobText(*changes.dob));
+    QVariantMap set = PlayerFields::changedValues(changes, PlayerFieldUse::profile);
+    // A date of birth brings the age along.
+    if (changes.dob)
         set.insert(QStringLiteral("age"), Player::ageOn(*changes.dob, today()));
-    }
-    const std::pair<const char *, const std::optional<QString> *> texts[] = {
-        {"mobile", &changes.mobile}, {"email", &changes.email}, {"club", &changes.club},
-        {"state", &changes.state},   {"country", &changes.country}};
-    for (const auto &[key, value] : texts) {
-        if (*value)
-            set.insert(QString::fromLatin1(key), **value);
-    }
-    if (changes.profileVersion)
-        set.insert(QStringLiteral("profileVersion"), *changes.profileVersion);
     if (set.isEmpty())
         co_return;
     auto pending = m_worker.runWrite([id, set](SqliteDb &db) {
@@ -642,8 +628,7 @@ QCoro::Task<> PlayerStore::mergeProfiles(QString keepId, QString mergeId)
                     const auto merged = db.query(QStringLiteral("SELECT * FROM players WHERE id = ?"), {mergeId});
                     if (!keep.isEmpty() && !merged.isEmpty()) {
                         QVariantMap taken;
-                        for (const char *key : {"mobile", "email", "dob", "club", "state", "country"}) {
-                            const QString column = QString::fromLatin1(key);
+                        for (const QString &column : PlayerFields::keysWith(PlayerFieldUse::takenOnMerge)) {
                             const QVariant own = keep.first().value(column);
                             const QVariant other = merged.first().value(column);
                             if (own.isNull() && !other.isNull())

@@ -42,17 +42,10 @@ public:
     // The same read on a connection the caller holds (worker-side); a failure raises.
     static QList<PlayerEvent> readPlayerEvents(SqliteDb &db, const QString &playerId);
     QCoro::Task<> updatePlayer(Player player);
-    // The profile fields to set; those left empty keep their value.
-    struct PlayerProfileChanges
-    {
-        std::optional<QDate> dob;
-        std::optional<QString> mobile;
-        std::optional<QString> email;
-        std::optional<QString> club;
-        std::optional<QString> state;
-        std::optional<QString> country;
-        std::optional<int> profileVersion;
-    };
+    // The profile fields to set (those PlayerFields marks as profile fields: the date of birth,
+    // which sets the age too, the contact texts and the profile version); those left empty keep
+    // their value. A change of any other field of the file is refused.
+    using PlayerProfileChanges = PlayerChanges;
     // Failures are logged, never raised.
     QCoro::Task<> updatePlayerProfile(QString id, PlayerProfileChanges changes);
     // As updatePlayerProfile, but a failure, or no such player, raises DatabaseException, so

@@ -12,9 +12,11 @@ list(APPEND TARVEX_DATA_SOURCES
   match_config.cpp match_config.h
   player.cpp player.h
   player_event.cpp player_event.h
+  player_fields.cpp player_fields.h
   player_variant.cpp player_variant.h
   record_format_error.h
   series.cpp series.h
+  series_total_text.cpp series_total_text.h
   session.cpp session.h
   session_metadata.cpp session_metadata.h
   shot.cpp shot.h

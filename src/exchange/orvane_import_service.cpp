@@ -1,6 +1,7 @@
 #include "exchange/orvane_import_service.h"
 
 #include "core/text_format.h"
+#include "data/player.h"
 #include "exchange/log_category.h"
 #include "rules/target_scorer.h"
 
@@ -351,14 +352,16 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
         events.push_back(std::move(entry));
     }
 
+    // Every field of the player file, empty unless the history gives it a value.
     ordered_json player = ordered_json::object();
+    for (const QString &key : Player::mapKeys())
+        player[utf8Text(key)] = nullptr;
     player["id"] = utf8Text(identity.playerId);
     player["name"] = utf8Text(optionalText(athlete, "name", QStringLiteral("Unknown")));
     player["age"] = 0;
     player["isAirPistol"] = primary == EventType::airPistol10m ? 1 : 0;
     player["eventType"] = utf8Text(valueName(primary));
     player["gender"] = female.value_or(false) ? "female" : "male";
-    player["photoPath"] = nullptr;
     player["lastActive"] = utf8Text(nowText);
     player["createdAt"] = utf8Text(nowText);
     player["updatedAt"] = utf8Text(nowText);
@@ -368,16 +371,9 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
     player["totalTrainingTime"] = 0;
     player["pin"] = utf8Text(identity.pin);
     player["category"] = "";
-    for (const char *key : {"dob", "mobile", "email", "club", "state"})
-        player[key] = nullptr;
     player["country"] = utf8Text(optionalText(athlete, "nation", QString()));
     player["profileVersion"] = 29;
     player["undo_system_enabled"] = 0;
-    player["undo_system_enabled_date"] = nullptr;
-    player["undo_system_reason"] = nullptr;
-    player["trainingPreferences"] = nullptr;
-    player["announcementPreferences"] = nullptr;
-    player["hardwarePreferences"] = nullptr;
 
     ordered_json document = ordered_json::object();
     document["exportVersion"] = "2.0";

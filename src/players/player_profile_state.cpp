@@ -454,7 +454,7 @@ QCoro::Task<> PlayerProfileState::runSaveContact(PlayerProfileState *self, std::
     // An empty text keeps the stored value.
     auto given = [&texts](int i) { return texts[i].isEmpty() ? std::nullopt : std::optional<QString>(texts[i]); };
     const PlayerStore::PlayerProfileChanges changes{
-        .mobile = given(0), .email = given(1), .club = given(2), .state = given(3), .country = given(4)};
+        .club = given(2), .country = given(4), .email = given(1), .mobile = given(0), .state = given(3)};
     self->m_writing = true;
     try {
         auto saving = self->m_services.directory->saveProfileFields(self->m_player.id, changes);
@@ -462,11 +462,7 @@ QCoro::Task<> PlayerProfileState::runSaveContact(PlayerProfileState *self, std::
         if (!*shown)
             co_return;
         self->m_writing = false;
-        self->setPlayer(self->m_player.copyWith({.club = changes.club,
-                                                 .country = changes.country,
-                                                 .email = changes.email,
-                                                 .mobile = changes.mobile,
-                                                 .state = changes.state}));
+        self->setPlayer(self->m_player.copyWith(changes));
         if (self->m_dialog == Dialog::Contact)
             self->setDialog(Dialog::None);
     } catch (...) {

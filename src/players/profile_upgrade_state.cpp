@@ -109,13 +109,13 @@ void ProfileUpgradeState::submit()
 QCoro::Task<> ProfileUpgradeState::runSubmit(ProfileUpgradeState *self, std::shared_ptr<bool> shown)
 {
     self->setSubmitting(true);
-    const PlayerStore::PlayerProfileChanges changes{.dob = self->m_dob->selectedDate(),
-                                                    .mobile = self->m_mobile.trimmed(),
-                                                    .email = self->m_email.trimmed(),
-                                                    .club = self->m_club.trimmed(),
-                                                    .state = self->m_state.trimmed(),
+    const PlayerStore::PlayerProfileChanges changes{.club = self->m_club.trimmed(),
                                                     .country = self->m_country.trimmed(),
-                                                    .profileVersion = 1};
+                                                    .dob = self->m_dob->selectedDate(),
+                                                    .email = self->m_email.trimmed(),
+                                                    .mobile = self->m_mobile.trimmed(),
+                                                    .profileVersion = 1,
+                                                    .state = self->m_state.trimmed()};
     const QList<EventType> events = self->m_ticked;
     const QString id = self->m_player.id;
     try {
@@ -131,13 +131,7 @@ QCoro::Task<> ProfileUpgradeState::runSubmit(ProfileUpgradeState *self, std::sha
         }
         if (!*shown)
             co_return;
-        self->m_completed = self->m_player.copyWith({.club = changes.club,
-                                                     .country = changes.country,
-                                                     .dob = changes.dob,
-                                                     .email = changes.email,
-                                                     .mobile = changes.mobile,
-                                                     .profileVersion = 1,
-                                                     .state = changes.state});
+        self->m_completed = self->m_player.copyWith(changes);
         self->setSubmitting(false);
         emit self->completed();
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "review/session_review_pdf_generator.h"
 
+#include "data/series_total_text.h"
 #include "reports/pdf_report_document.h"
 #include "reports/pdf_saver.h"
 #include "reports/pdf_table.h"
@@ -193,14 +194,14 @@ std::unique_ptr<PdfTable> seriesSummaryTable(const Report &report)
         }
         const double value = seriesValue(series, useDecimal);
         const double average = series.shots.isEmpty() ? 0.0 : value / double(series.shots.size());
-        PdfTable::Cell total{fixed(series.totalScore, 0), std::nullopt, Qt::transparent};
+        PdfTable::Cell total{SeriesTotalText::score(series, false), std::nullopt, Qt::transparent};
         if (all.size() > 1) {
             if (std::abs(value - report.bestSeries) < 0.01)
                 total.style = style(8, true, kGreen);
             else if (std::abs(value - report.worstSeries) < 0.01)
                 total.style = style(8, false, kRed);
         }
-        table->addRow({{QStringLiteral("S%1").arg(i + 1)}, total, {fixed(series.decimalTotalScore, 1)},
+        table->addRow({{QStringLiteral("S%1").arg(i + 1)}, total, {SeriesTotalText::score(series, true)},
                        {QString::number(innerTens)}, {QString::number(tens)}, {fixed(average, 1)},
                        {QString::number(series.shots.size())}});
     }
@@ -319,7 +320,7 @@ PdfBlockPtr seriesDetailRow(const Report &report, qsizetype position)
     const double consistency = ShotTimingAnalyzer::getTimingConsistencyScore(series.shots);
 
     std::vector<PdfRow::Item> totalLine;
-    totalLine.push_back(PdfRow::natural(caption(QStringLiteral("%1 (%2)").arg(fixed(series.totalScore, 0), fixed(series.decimalTotalScore, 1)), 9)));
+    totalLine.push_back(PdfRow::natural(caption(SeriesTotalText::integerAndDecimal(series), 9)));
     totalLine.push_back(PdfRow::natural(caption(QStringLiteral("%1x").arg(innerTens), 9, kGrey)));
     PdfBlockPtr left = column(pdfBlocks(caption(QStringLiteral("Series %1").arg(position + 1), 9, kDark, Qt::AlignHCenter),
                                         targetImage(report.seriesPictures.value(position), 190),
@@ -490,7 +491,7 @@ PdfBlockPtr fatigueAnalysis(const Report &report)
     lines.push_back(caption(QStringLiteral("Series Scores:"), 8));
     std::vector<PdfBlockPtr> chips;
     for (qsizetype i = 0; i < series.size(); ++i) {
-        const QString value = useDecimal ? fixed(series.at(i).decimalTotalScore, 1) : fixed(series.at(i).totalScore, 0);
+        const QString value = SeriesTotalText::score(series.at(i), useDecimal);
         chips.push_back(ReportBlocks::badge(QStringLiteral("S%1: %2").arg(i + 1).arg(value), style(6.5, false, kDarkGrey),
                                             QColor(0xE5, 0xE7, 0xEB), Qt::transparent, QMarginsF(4, 1.5, 4, 1.5), 3));
     }

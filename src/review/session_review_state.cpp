@@ -1,6 +1,7 @@
 #include "review/session_review_state.h"
 
 #include "core/text_format.h"
+#include "data/series_total_text.h"
 #include "review/review_export_values.h"
 #include "review/review_key_filter.h"
 #include "review/review_texts.h"
@@ -152,11 +153,6 @@ int SessionReviewState::rowsForSeries(int number) const
     return is25mEvent() ? 5 : 10;
 }
 
-QString SessionReviewState::seriesTotalText(const Series &series) const
-{
-    return m_input.useDecimal ? fixedText(series.decimalTotalScore, 1) : QString::number(series.totalScore);
-}
-
 QVariantMap SessionReviewState::seriesCard(int position) const
 {
     const Series empty(position);
@@ -164,7 +160,7 @@ QVariantMap SessionReviewState::seriesCard(int position) const
     const int number = position + 1;
     QVariantMap card{{QStringLiteral("number"), number},
                      {QStringLiteral("title"), QStringLiteral("Series %1").arg(number)},
-                     {QStringLiteral("total"), seriesTotalText(series)},
+                     {QStringLiteral("total"), SeriesTotalText::score(series, m_input.useDecimal)},
                      {QStringLiteral("focusChip"), QString()}};
 
     double focusSum = 0;
@@ -277,7 +273,7 @@ QString SessionReviewState::seriesExtremeText(bool highest) const
         decimal = pick(decimal, series.decimalTotalScore);
         integer = pick(integer, series.totalScore);
     }
-    return m_input.useDecimal ? fixedText(decimal, 1) : QString::number(integer);
+    return SeriesTotalText::score(integer, decimal, m_input.useDecimal);
 }
 
 QString SessionReviewState::focusActionTooltip() const

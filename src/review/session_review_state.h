@@ -166,7 +166,6 @@ private:
     void calculateStatistics();
     void buildFixedTexts();
     const Series *seriesAt(int position) const;
-    QString seriesTotalText(const Series &series) const;
     QString seriesExtremeText(bool highest) const;
 
     SessionReviewInput m_input;

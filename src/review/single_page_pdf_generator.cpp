@@ -1,5 +1,6 @@
 #include "review/single_page_pdf_generator.h"
 
+#include "data/series_total_text.h"
 #include "reports/pdf_report_document.h"
 #include "reports/pdf_saver.h"
 #include "reports/report_blocks.h"
@@ -119,11 +120,6 @@ PdfBlockPtr summaryStats(const SessionReportInput &input, const SessionReportFig
     return column(pdfBlocks(std::move(totalCard), std::make_unique<PdfRow>(std::move(cards), 8)), 12);
 }
 
-QString seriesTotal(const Series &series, bool useDecimal)
-{
-    return useDecimal ? QString::number(std::llround(series.decimalTotalScore)) : QString::number(series.totalScore);
-}
-
 // One row of up to five shot cells, 35 points wide with 8 between them.
 PdfBlockPtr cellRow(std::vector<PdfBlockPtr> cells)
 {
@@ -138,7 +134,7 @@ PdfBlockPtr seriesRow(const SessionReportInput &input, const Series &series, int
     const Qt::Alignment centre = Qt::AlignHCenter;
     std::vector<PdfBlockPtr> lines;
     lines.push_back(ReportBlocks::twoEnds(pdfText(QStringLiteral("Series: %1").arg(number), style(8, true, kPageDark)),
-                                          pdfText(QStringLiteral("Total: %1").arg(seriesTotal(series, input.useDecimal)), style(8, true, kPageDark))));
+                                          pdfText(QStringLiteral("Total: %1").arg(SeriesTotalText::whole(series, input.useDecimal)), style(8, true, kPageDark))));
     std::vector<PdfBlockPtr> rows;
     std::vector<PdfBlockPtr> decimalRows;
     for (qsizetype first = 0; first < series.shots.size(); first += 5) {
@@ -175,7 +171,7 @@ PdfBlockPtr totalsLine(const SessionReportInput &input)
 {
     QStringList totals;
     for (const Series &series : input.series)
-        totals << seriesTotal(series, input.useDecimal);
+        totals << SeriesTotalText::whole(series, input.useDecimal);
     std::vector<PdfRow::Item> items;
     items.push_back(PdfRow::natural(pdfText(QStringLiteral("Series totals:"), style(8, true, kPageDark))));
     items.push_back(PdfRow::flex(pdfText(totals.join(QLatin1Char(' ')), style(8, true, kPageDark, Qt::AlignRight))));

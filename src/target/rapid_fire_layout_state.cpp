@@ -1,5 +1,7 @@
 #include "target/rapid_fire_layout_state.h"
 
+#include "data/series_total_text.h"
+
 #include <algorithm>
 
 namespace {
@@ -164,7 +166,7 @@ QString RapidFireLayoutState::totalText() const
         if (numbered(shot))
             total += shot.decimalScore;
     }
-    return QString::number(total, 'f', 1);
+    return SeriesTotalText::decimalOnly(total);
 }
 
 QString RapidFireLayoutState::countText() const

@@ -1,5 +1,6 @@
 #include "target/series_grid_model.h"
 
+#include "data/series_total_text.h"
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
 #include "rules/rifle_3p_config.h"
@@ -195,15 +196,8 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
             return false;
         case CellsRole:
             return sightingCells();
-        case TotalTextRole: {
-            double decimal = 0.0;
-            int integer = 0;
-            for (const Shot &shot : m_sightingShots) {
-                decimal += shot.decimalScore;
-                integer += shot.score;
-            }
-            return m_options.showDecimal ? QString::number(decimal, 'f', 1) : QString::number(integer);
-        }
+        case TotalTextRole:
+            return SeriesTotalText::sightingCard(m_sightingShots, m_options.showDecimal);
         case CardKeyRole:
             return QStringLiteral("sighting_%1").arg(m_sightingShots.size());
         }
@@ -223,10 +217,7 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
     case CellsRole:
         return seriesCells(i);
     case TotalTextRole:
-        if (!m_options.showSeriesTotals || series.shots.isEmpty())
-            return QString();
-        return m_options.showDecimal ? QString::number(series.decimalTotalScore, 'f', 1)
-                                     : QString::number(series.totalScore);
+        return m_options.showSeriesTotals ? SeriesTotalText::gridCard(series, m_options.showDecimal) : QString();
     case CardKeyRole:
         return QStringLiteral("series_%1_%2").arg(series.id).arg(series.shots.size());
     }

@@ -1,5 +1,7 @@
 #include "target/shot_details_model.h"
 
+#include "data/series_total_text.h"
+
 #include <cmath>
 
 namespace {
@@ -197,7 +199,7 @@ void ShotDetailsModel::updateStatistics()
                                                          : QStringLiteral("-")));
         lines.append(line(QStringLiteral("X,Y"), xy));
         lines.append(line(QStringLiteral("Total"),
-                          QStringLiteral("%1 (%2)").arg(QString::number(decimal, 'f', 1)).arg(integer)));
+                          SeriesTotalText::decimalAndInteger(decimal, integer)));
         if (!m_phone) {
             lines.append(line(QStringLiteral("Windage"), QString::number(meanX, 'f', 2)));
             lines.append(line(QStringLiteral("Elevation"), QString::number(meanY, 'f', 2)));

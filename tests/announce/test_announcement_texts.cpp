@@ -1,5 +1,7 @@
 #include "announce/announcement_texts.h"
 #include "announce/voice_selection.h"
+#include "core/text_format.h"
+#include "data/series_total_text.h"
 
 #include "qt_printers.h"
 
@@ -90,7 +92,7 @@ TEST(AnnouncementTexts, SpokenTotalsRoundToTheNearestTenth)
     for (const Case &c : cases)
         EXPECT_EQ(spokenPoints(c.total), c.words) << c.total;
 
-    EXPECT_EQ(seriesTotalText(95.29999999999), "Total 95 point 3");
+    EXPECT_EQ(SeriesTotalText::spoken(95.29999999999), "Total 95 point 3");
     EXPECT_EQ(stageCompleteText("Precision", 276.0), "Precision stage complete. Total 276");
     EXPECT_EQ(matchCompleteText(572.9), "Match complete. Final score 572 point 9");
     EXPECT_EQ(attentionText(), "Attention");

@@ -1,5 +1,7 @@
+#include "data/database_schema.h"
 #include "data/map_values.h"
 #include "data/player.h"
+#include "data/player_fields.h"
 
 #include "debug_capture.h"
 
@@ -302,4 +304,38 @@ TEST(PlayerEventRecord, MapsEqualityAndText)
     prefixed.insert(QStringLiteral("addedAt"), QStringLiteral("someday"));
     EXPECT_THROW(PlayerEvent::fromMap(prefixed), RecordFormatError);
     EXPECT_THROW(PlayerEvent::fromMap({{QStringLiteral("eventType"), QStringLiteral("airRifle10m")}}), RecordFormatError);
+}
+
+TEST(PlayerFields, EachFieldIsAColumnOfThePlayersRowInTheFilesOrder)
+{
+    EXPECT_EQ(Player::mapKeys(), PlayerFields::keys());
+    for (const QString &key : PlayerFields::keys())
+        EXPECT_NO_THROW(DatabaseSchema::column(QStringLiteral("players"), key)) << key.toStdString();
+    EXPECT_EQ(PlayerFields::keysWith(PlayerFieldUse::takenOnMerge),
+              (QStringList{"dob", "mobile", "email", "club", "state", "country"}));
+    EXPECT_EQ(PlayerFields::keysWith(PlayerFieldUse::tableDefaultOnInsert),
+              (QStringList{"undo_system_enabled", "undo_system_enabled_date", "undo_system_reason"}));
+}
+
+TEST(PlayerFields, ProfileChangesAsTheRowKeepsThem)
+{
+    const QVariantMap values = PlayerFields::changedValues(
+        {.club = QStringLiteral("SV Nord"), .dob = QDate(2008, 2, 29), .profileVersion = 1}, PlayerFieldUse::profile);
+    EXPECT_EQ(values, (QVariantMap{{"club", QStringLiteral("SV Nord")},
+                                   {"dob", QStringLiteral("2008-02-29T00:00:00.000")},
+                                   {"profileVersion", 1}}));
+    EXPECT_TRUE(PlayerFields::changedValues({}, PlayerFieldUse::profile).isEmpty());
+    // A change the profile does not hold is refused, not dropped.
+    EXPECT_THROW(PlayerFields::changedValues({.pin = QStringLiteral("1234")}, PlayerFieldUse::profile), std::invalid_argument);
+}
+
+// A map with several faults reports the one of the earliest reading step: the PIN before the name.
+TEST(PlayerFields, ReadingStepsDecideWhichFaultIsReported)
+{
+    try {
+        Player::fromMap(row({{"pin", kRemove}, {"name", 3}, {"trainingPreferences", 5}}));
+        ADD_FAILURE() << "read without a PIN";
+    } catch (const RecordFormatError &e) {
+        EXPECT_STREQ(e.what(), "PIN is mandatory for all players");
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "exchange_test_support.h"
 
+#include "data/player.h"
 #include "exchange/orvane_import_service.h"
 #include "rules/target_scorer.h"
 
@@ -114,6 +115,22 @@ TEST(OrvaneImport, SkipsUnknownCodesAndSumsSeriesInExactTenths)
 
     ordered_json broken = history({{{"event_code", "AP"}, {"shots", {{{"x", "left"}, {"y", 0.0}}}}}});
     EXPECT_THROW(convert(broken), OrvaneFormatError);
+}
+
+// A field added to the player file reaches the converted player part without the converter
+// naming it: it starts from every field of the file, empty where the history gives nothing.
+TEST(OrvaneImport, ThePlayerPartHoldsEveryFieldOfThePlayerFile)
+{
+    const AirPistol10mScorer face;
+    const ordered_json one = {shotAtMm(radiusFor(face, 100))};
+    const ordered_json player = convert(history({{{"event_code", "APW"}, {"subevent", "Training"}, {"shots", one}}}))["player"];
+    for (const QString &key : Player::mapKeys())
+        EXPECT_TRUE(player.contains(key.toStdString())) << key.toStdString();
+    EXPECT_TRUE(player["mobile"].is_null());
+    EXPECT_TRUE(player["trainingPreferences"].is_null());
+    EXPECT_EQ(player["profileVersion"], 29);
+    EXPECT_EQ(player["undo_system_enabled"], 0);
+    EXPECT_EQ(player["category"], "");
 }
 
 class OrvaneFileImport : public ExchangeTest

@@ -110,8 +110,7 @@ public:
     {
         failIfAsked();
         if (Player *p = find(id)) {
-            *p = p->copyWith({.club = changes.club, .country = changes.country, .dob = changes.dob, .email = changes.email,
-                              .mobile = changes.mobile, .profileVersion = changes.profileVersion, .state = changes.state});
+            *p = p->copyWith(changes);
         }
         co_return;
     }

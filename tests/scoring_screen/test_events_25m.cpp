@@ -5,6 +5,7 @@
 #include "events_25m_fixture.h"
 #include "feed_25m.h"
 
+#include "data/series_total_text.h"
 #include "link/firmware_protocol_25m.h"
 
 #include <QSignalSpy>
@@ -405,7 +406,7 @@ TEST_F(Events25mTest, TheEndOfTheSportPistolsPrecisionStageChangesStageAndCourse
     EXPECT_EQ(commands25m().mid(1), (QStringList{R"({"STAGE_CHANGE":"3SEC"})", R"({"COURSE_CHANGE":"RAPID"})"}));
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 3; }));
     EXPECT_EQ(engine->spoken().mid(before, 3),
-              (QStringList{stopText(), seriesTotalText(50.0), stageCompleteText(QStringLiteral("Precision (4 min)"), stageTotal)}));
+              (QStringList{stopText(), SeriesTotalText::spoken(50.0), stageCompleteText(QStringLiteral("Precision (4 min)"), stageTotal)}));
     EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::stageComplete);
     EXPECT_EQ(e.timer()->series25m(), 7);
     EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
@@ -511,7 +512,7 @@ TEST_F(Events25mTest, InPracticeNoStageEndsAndASightingSeriesKeepsTheSeriesNumbe
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
     EXPECT_EQ(haptics.calls(), QStringList{QStringLiteral("heavyImpact")});
     ASSERT_TRUE(waitUntil([&] { return engine->spoken().size() >= before + 2; }));
-    EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), seriesTotalText(0.0)}));
+    EXPECT_EQ(engine->spoken().mid(before, 2), (QStringList{stopText(), SeriesTotalText::spoken(0.0)}));
     EXPECT_EQ(e.timer()->series25m(), 6);
     EXPECT_EQ(e.timer()->startButtonText(), "S6");
     EXPECT_EQ(match().book()->matchShotsFired(), 0);
@@ -587,7 +588,7 @@ TEST_F(Events25mTest, WithScoreAnnouncementsOffTheSeriesTotalIsSilentAndStopIsSp
     Events25m &e = open(MatchMode::practice, EventType::standardPistol25m);
     feed25m(e, QStringLiteral(R"({"STATE":"COMPLETE"})"));
     ASSERT_TRUE(waitUntil([&] { return spoken().contains(stopText()); }));
-    EXPECT_FALSE(spoken().contains(seriesTotalText(0.0)));
+    EXPECT_FALSE(spoken().contains(SeriesTotalText::spoken(0.0)));
 }
 
 TEST_F(Events25mTest, ASeriesWithHitsMissingStillHandsTheNextSeriesItsOwnPlace)

@@ -9,6 +9,7 @@
 
 #include "announce/announcement_service.h"
 #include "announce/announcement_texts.h"
+#include "data/series_total_text.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -248,7 +249,7 @@ TEST_F(Match25mTest, AStandardPistolMatchRunsFromTheStartDialogToTheMatchEnd)
     double series12 = 0.0;
     for (int i = 55; i < 60; ++i)
         series12 += expectedScores[i];
-    EXPECT_TRUE(said.contains(seriesTotalText(series12)));
+    EXPECT_TRUE(said.contains(SeriesTotalText::spoken(series12)));
     EXPECT_EQ(haptics.calls().count(QStringLiteral("mediumImpact")), 13) << "the start cue on each green";
     EXPECT_EQ(haptics.calls().count(QStringLiteral("heavyImpact")), 13) << "the stop cue at each end";
 
