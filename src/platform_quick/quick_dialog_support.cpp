@@ -83,6 +83,7 @@ namespace {
 // See keyboardForFileDialog.
 class FileDialogKeys : public QObject
 {
+    Q_OBJECT
 public:
     FileDialogKeys(QObject *implementation, QQuickWindow *window)
         : QObject(implementation), m_implementation(implementation), m_window(window)
@@ -90,13 +91,20 @@ public:
         // Installed after the window's own keyboard support, so this filter sees a key first.
         window->installEventFilter(this);
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &FileDialogKeys::leaveOutFolderPath);
-        connect(implementation, SIGNAL(visibleChanged()), this, SLOT(deleteLater()));
+        connect(implementation, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
         leaveOutFolderPath();
     }
     ~FileDialogKeys() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
+    }
+
+private slots:
+    void endWhenHidden()
+    {
+        if (!m_implementation || !m_implementation->property("visible").toBool())
+            deleteLater();
     }
 
 protected:
@@ -149,3 +157,5 @@ void keyboardForFileDialog(QWindow *shownIn, QObject *implementation)
         return;
     new FileDialogKeys(implementation, window);
 }
+
+#include "quick_dialog_support.moc"

@@ -54,17 +54,25 @@ private:
 };
 
 // The file list takes the keyboard by itself once it has read the folder and found the suggested
-// file there (a file of that name exists already). Until the user presses a key, the keyboard goes
-// back to the name field, with the name before its extension selected.
+// file there (a file of that name exists already), in steps of its own. Until the user presses a
+// key, the keyboard goes back to the name field, with the name before its extension selected, once
+// each such step has ended (a queued look: the list's own handling runs to its end first).
 class NameFieldKeeper : public QObject
 {
+    Q_OBJECT
 public:
     NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog)
         : QObject(field), m_window(window), m_field(field), m_dialog(dialog)
     {
         window->installEventFilter(this);
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &NameFieldKeeper::keep);
-        connect(dialog, SIGNAL(visibleChanged()), this, SLOT(deleteLater()));
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &NameFieldKeeper::lookAgain);
+        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
+            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
+            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
+            // The window does not tell every move of the focus into the list; the list does.
+            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
+        }
+        connect(dialog, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
         keep();
     }
     ~NameFieldKeeper() override
@@ -73,12 +81,20 @@ public:
             m_window->removeEventFilter(this);
     }
 
+private slots:
+    void endWhenHidden()
+    {
+        if (!m_dialog || !m_dialog->property("visible").toBool())
+            deleteLater();
+    }
+    void lookAgain() { QMetaObject::invokeMethod(this, &NameFieldKeeper::keep, Qt::QueuedConnection); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::KeyPress) {
             m_window->removeEventFilter(this);
-            disconnect(m_window, nullptr, this, nullptr);
+            m_userActed = true;
             deleteLater();
         }
         return false;
@@ -87,7 +103,7 @@ protected:
 private:
     void keep()
     {
-        if (!m_window || !m_dialog || !m_dialog->property("visible").toBool() || m_field->hasActiveFocus())
+        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || m_field->hasActiveFocus())
             return;
         m_field->forceActiveFocus(Qt::PopupFocusReason);
         const QString name = m_field->property("text").toString();
@@ -98,6 +114,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QQuickItem *m_field;
     QPointer<QObject> m_dialog;
+    bool m_userActed = false;
 };
 
 // The Qt Quick file dialog opens with the keyboard in its file list, where Return saves nothing,

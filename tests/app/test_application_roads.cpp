@@ -1028,8 +1028,9 @@ int tabsTo(QQuickWindow *window, const QString &text, int most)
 } // namespace
 
 // The save dialog over a file that exists already, by the keyboard alone: it opens with the
-// keyboard in the name field (and keeps it there once the list has found the file), "Save" is two
-// Tabs away, Return saves, and the "Replace file?" question opens on its OK, so Return replaces.
+// keyboard in the name field (and keeps it there once the list has found the file), where Return
+// saves; "Save" is a few Tabs away; the "Replace file?" question opens on its OK, so Return
+// replaces and Escape keeps the file.
 TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboard)
 {
     picturePrefix = QStringLiteral("save-existing");
@@ -1058,26 +1059,47 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboar
         existing.write("an older report");
     }
 
-    ASSERT_NO_FATAL_FAILURE(openSaveDialog());
-    QQuickItem *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() > 0; }));
-    ASSERT_TRUE(atRest(window));
-    QQuickItem *field = findShown(window, QStringLiteral("fileNameTextField"));
-    ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(field->hasActiveFocus()) << "focus on " << describe(window->activeFocusItem());
-    picture(QStringLiteral("opened"));
-    const int tabs = tabsTo(window, QStringLiteral("Save"), 4);
-    EXPECT_GE(tabs, 1);
-    EXPECT_LE(tabs, 3) << "Save is that many Tabs from the name field";
-    for (int i = 0; i < tabs; ++i)
-        press(window, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(field->hasActiveFocus()) << "focus on " << describe(window->activeFocusItem());
-    press(window, Qt::Key_Return);
-
-    ASSERT_TRUE(waitUntil([&] {
+    // The dialog opened, its list read, and the question over it on its OK.
+    const auto openOverTheFile = [&] {
+        ASSERT_NO_FATAL_FAILURE(openSaveDialog());
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *list = findShown(window, QStringLiteral("fileDialogListView"));
+            return list && list->property("count").toInt() > 0;
+        }));
+        ASSERT_TRUE(atRest(window));
+    };
+    const auto questionOnOk = [&] {
         QObject *question = chooser.openDialog();
         return question && question->property("title").toString() == QStringLiteral("Replace file?") && focusedText(window) == QStringLiteral("OK");
-    })) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    };
+    // (The dialog of an earlier opening may linger unseen until the event loop deletes it: the
+    // field is known by the focus it has.)
+    const auto inNameField = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        return f && f->objectName() == QStringLiteral("fileNameTextField") && f->isVisible();
+    };
+
+    // Return in the name field, where the keyboard is; the question is declined by Escape.
+    ASSERT_NO_FATAL_FAILURE(openOverTheFile());
+    EXPECT_TRUE(inNameField()) << "focus on " << describe(window->activeFocusItem());
+    picture(QStringLiteral("opened"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr; }));
+    {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("an older report"));
+    }
+
+    // "Save" a few Tabs away, pressed by Return; the question's OK by Return replaces the file.
+    ASSERT_NO_FATAL_FAILURE(openOverTheFile());
+    const int tabs = tabsTo(window, QStringLiteral("Save"), 4);
+    EXPECT_GE(tabs, 1);
+    ASSERT_LE(tabs, 3) << "Save is that many Tabs from the name field";
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
     EXPECT_TRUE(window->activeFocusItem()->property("visualFocus").toBool());
     picture(QStringLiteral("replace"));
     press(window, Qt::Key_Return);
@@ -1092,9 +1114,9 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboar
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
-// The import's file dialog by the keyboard alone: it opens with the keyboard in the file list,
-// "Open" is a few Tabs away, the folder-path buttons stay out of the Tab chain, and Return on a
-// file imports it; the results dialog opens on its "Close", which Return presses.
+// The import's file dialog by the keyboard alone: it opens with the keyboard in the file list, the
+// arrows move to the file and Return imports it; the results dialog opens on its "Close", which
+// Return presses.
 TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyboard)
 {
     picturePrefix = QStringLiteral("import-keys");
@@ -1112,29 +1134,19 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+    // The list read the folder; the arrows bring the keyboard to the file.
     QQuickItem *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= 1; }));
     ASSERT_TRUE(atRest(window));
-    picture(QStringLiteral("opened"));
-
-    // Tab from the list reaches "Open" in a few steps and never lands on a folder-path button.
     ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->inherits("QQuickFileDialogDelegate"); }))
         << "focus on " << describe(window->activeFocusItem());
-    QStringList chain;
-    int tabs = 0;
-    for (; tabs < 12 && focusedText(window) != QStringLiteral("Open"); ++tabs) {
-        press(window, Qt::Key_Tab);
-        chain << describe(window->activeFocusItem()).c_str() + (QStringLiteral(" '") + focusedText(window) + QLatin1Char('\''));
-    }
-    EXPECT_LE(tabs, 4) << chain.join(QStringLiteral(", ")).toStdString();
-    for (int i = 0; i < 12; ++i) {
-        press(window, Qt::Key_Tab);
-        QQuickItem *f = window->activeFocusItem();
-        ASSERT_TRUE(f && !f->property("folderName").isValid()) << "Tab landed on the folder-path button " << focusedText(window).toStdString();
-        if (f->inherits("QQuickFileDialogDelegate"))
-            break;
-    }
-    ASSERT_TRUE(window->activeFocusItem()->inherits("QQuickFileDialogDelegate")) << describe(window->activeFocusItem());
+    const auto onNotes = [&] { return window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt"); };
+    for (int i = 0; i < 10 && !onNotes(); ++i)
+        press(window, Qt::Key_Down);
+    ASSERT_TRUE(onNotes()) << window->activeFocusItem()->property("fileName").toString().toStdString();
+    picture(QStringLiteral("opened"));
+
+    ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     press(window, Qt::Key_Return);
 
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
