@@ -90,9 +90,7 @@ public:
     {
         // Installed after the window's own keyboard support, so this filter sees a key first.
         window->installEventFilter(this);
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FileDialogKeys::leaveOutFolderPath);
         connect(implementation, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
-        leaveOutFolderPath();
     }
     ~FileDialogKeys() override
     {
@@ -133,17 +131,6 @@ protected:
     }
 
 private:
-    // The folder-path buttons are made anew for every folder: each leaves the Tab chain as it comes.
-    void leaveOutFolderPath()
-    {
-        for (QQuickItem *item : m_implementation->findChildren<QQuickItem *>()) {
-            if (!item->inherits("QQuickAbstractButton") || !item->property("folderName").isValid())
-                continue;
-            if (item->property("focusPolicy").toInt() != Qt::NoFocus)
-                item->setProperty("focusPolicy", int(Qt::NoFocus));
-        }
-    }
-
     QPointer<QObject> m_implementation;
     QPointer<QQuickWindow> m_window;
 };

@@ -56,8 +56,6 @@ QList<QObject *> quickDialogImplementations(QWindow *window, const char *impleme
 QQuickItem *dialogButton(QObject *implementation, const QString &text);
 
 // Keyboard for the Qt Quick file dialog while it shows: Return on a file of its list chooses that
-// file and accepts the dialog, Return on a folder opens the folder; the folder-path buttons above
-// the list act on Space and Return like any button but are left out of the Tab chain (the list and
-// the "up" button reach every folder), so Tab goes from the list to the dialog's own buttons in a
-// few steps. Ends with the dialog.
+// file and accepts the dialog (the window's own Return, a press of the focused button, would only
+// select it), Return on a folder opens the folder. Ends with the dialog.
 void keyboardForFileDialog(QWindow *window, QObject *implementation);

@@ -485,7 +485,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     const auto checkMark = [&](QQuickItem *item, const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture,
                                const QRectF &nextBox) {
         QQuickItem *control = controlOf(item);
-        if (!isControl(control) || control->inherits("QQuickTextInput") || control->inherits("QQuickTextEdit"))
+        if (!(isControl(control) || worksItsPartsByKeys(control)) || control->inherits("QQuickTextInput")
+            || control->inherits("QQuickTextEdit"))
             return;
         const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
         if (sceneBox(item) != box || region.isEmpty() || focusedPicture.size() != leftPicture.size())
