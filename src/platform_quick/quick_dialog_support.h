@@ -7,6 +7,7 @@
 #include <functional>
 
 class QQmlEngine;
+class QQuickItem;
 class QWindow;
 
 // Turns the end of a QML dialog (accepted, rejected, or a choice by number) into one signal that
@@ -44,3 +45,17 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
 // Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it
 // closes: true when accepted. `opened`, when given, runs once the dialog has been opened.
 QCoro::Task<bool> runQuickDialog(QObject *dialog, QPointer<QObject> &open, std::function<void()> opened = {});
+
+// The Qt Quick implementation of a dialog (class name `implementation`, as "QQuickFileDialogImpl")
+// that shows in `window` and was not among `before`; else the one on show; nullptr when a native
+// dialog shows instead.
+QObject *quickDialogImplementation(QWindow *window, const char *implementation, const QList<QObject *> &before = {});
+QList<QObject *> quickDialogImplementations(QWindow *window, const char *implementation);
+
+// The shown button of the dialog implementation whose text is `text`, or nullptr.
+QQuickItem *dialogButton(QObject *implementation, const QString &text);
+
+// Keyboard for the Qt Quick file dialog while it shows: Return on a file of its list chooses that
+// file and accepts the dialog (the window's own Return, a press of the focused button, would only
+// select it), Return on a folder opens the folder. Ends with the dialog.
+void keyboardForFileDialog(QWindow *window, QObject *implementation);

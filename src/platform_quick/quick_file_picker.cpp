@@ -3,6 +3,7 @@
 #include "platform_quick/quick_dialog_support.h"
 
 #include <QCoroSignal>
+#include <QPointer>
 #include <QDir>
 #include <QQmlEngine>
 #include <QUrl>
@@ -56,8 +57,14 @@ QObject *QuickFilePicker::makeDialog(const QByteArray &qml, const QString &title
 QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString startFolder)
 {
     std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFilesDialog, title, startFolder));
+    QPointer<QWindow> window(dialog->property("parentWindow").value<QWindow *>());
+    const QList<QObject *> earlier = window ? quickDialogImplementations(window, "QQuickFileDialogImpl") : QList<QObject *>();
+    std::function<void()> opened = [window, earlier] {
+        if (window)
+            keyboardForFileDialog(window, quickDialogImplementation(window, "QQuickFileDialogImpl", earlier));
+    };
     QStringList paths;
-    if (!co_await run(dialog.get()))
+    if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
         co_return paths;
     const QList<QUrl> chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
     for (const QUrl &url : chosen) {

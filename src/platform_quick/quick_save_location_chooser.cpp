@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QWindow>
 
@@ -52,16 +53,69 @@ private:
     QPointer<QObject> m_dialog;
 };
 
-// The Qt Quick implementations of the file dialog (used where the platform has no native one)
-// living in `window`.
-QList<QObject *> quickFileDialogs(QWindow *window)
+// The file list takes the keyboard by itself once it has read the folder and found the suggested
+// file there (a file of that name exists already), in steps of its own. Until the user presses a
+// key, the keyboard goes back to the name field, with the name before its extension selected, once
+// each such step has ended (a queued look: the list's own handling runs to its end first).
+class NameFieldKeeper : public QObject
 {
-    QList<QObject *> found;
-    for (QObject *child : window->findChildren<QObject *>())
-        if (child->inherits("QQuickFileDialogImpl"))
-            found << child;
-    return found;
-}
+    Q_OBJECT
+public:
+    NameFieldKeeper(QQuickWindow *window, QQuickItem *field, QObject *dialog)
+        : QObject(field), m_window(window), m_field(field), m_dialog(dialog)
+    {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &NameFieldKeeper::lookAgain);
+        if (QObject *list = dialog->findChild<QObject *>(QStringLiteral("fileDialogListView"))) {
+            connect(list, SIGNAL(countChanged()), this, SLOT(lookAgain()));
+            connect(list, SIGNAL(currentIndexChanged()), this, SLOT(lookAgain()));
+            // The window does not tell every move of the focus into the list; the list does.
+            connect(list, SIGNAL(activeFocusChanged(bool)), this, SLOT(lookAgain()));
+        }
+        connect(dialog, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
+        keep();
+    }
+    ~NameFieldKeeper() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+private slots:
+    void endWhenHidden()
+    {
+        if (!m_dialog || !m_dialog->property("visible").toBool())
+            deleteLater();
+    }
+    void lookAgain() { QMetaObject::invokeMethod(this, &NameFieldKeeper::keep, Qt::QueuedConnection); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            m_window->removeEventFilter(this);
+            m_userActed = true;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void keep()
+    {
+        if (m_userActed || !m_window || !m_dialog || !m_dialog->property("visible").toBool() || m_field->hasActiveFocus())
+            return;
+        m_field->forceActiveFocus(Qt::PopupFocusReason);
+        const QString name = m_field->property("text").toString();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        QMetaObject::invokeMethod(m_field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+    }
+
+    QPointer<QQuickWindow> m_window;
+    QQuickItem *m_field;
+    QPointer<QObject> m_dialog;
+    bool m_userActed = false;
+};
 
 // The Qt Quick file dialog opens with the keyboard in its file list, where Return saves nothing,
 // and Return in its file-name field does nothing either. A save is about the name: the field
@@ -69,30 +123,30 @@ QList<QObject *> quickFileDialogs(QWindow *window)
 // native dialog (no implementation of ours in the window) does this itself.
 void prepareNameField(QWindow *window, const QList<QObject *> &before)
 {
-    // The one this opening made; else (an implementation kept from an earlier opening) the one on show.
-    const QList<QObject *> now = quickFileDialogs(window);
-    QObject *implementation = nullptr;
-    for (QObject *candidate : now)
-        if (!before.contains(candidate))
-            implementation = candidate;
-    for (QObject *candidate : now)
-        if (!implementation && candidate->property("visible").toBool())
-            implementation = candidate;
+    QObject *implementation = quickDialogImplementation(window, "QQuickFileDialogImpl", before);
     if (!implementation) {
         qCDebug(lcPlatform) << "Save dialog: no Qt Quick file dialog in the window (a native one shows)";
         return;
     }
+    keyboardForFileDialog(window, implementation);
     auto *field = implementation->findChild<QQuickItem *>(QStringLiteral("fileNameTextField"));
-    if (!field) {
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window);
+    if (!field || !quickWindow) {
         qCWarning(lcPlatform) << "Save dialog: the file dialog has no file-name field";
         return;
     }
     if (!field->findChild<NameFieldReturn *>())
         QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
-    field->forceActiveFocus(Qt::PopupFocusReason);
-    const QString name = field->property("text").toString();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+    new NameFieldKeeper(quickWindow, field, implementation);
+}
+
+// The replace question opens with its default, OK, holding the keyboard: Return replaces.
+void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
+{
+    QObject *implementation = quickDialogImplementation(window, "QQuickMessageDialogImpl", before);
+    QQuickItem *ok = implementation ? dialogButton(implementation, QStringLiteral("OK")) : nullptr;
+    if (ok)
+        ok->forceActiveFocus(Qt::TabFocusReason);
 }
 
 // The file the dialog chose. The Qt Quick dialog gives a typed name as a URL without a scheme
@@ -109,11 +163,6 @@ QUrl chosenFile(const QUrl &selected)
 QuickSaveLocationChooser::QuickSaveLocationChooser(QQmlEngine &engine) : m_engine(engine) {}
 
 QuickSaveLocationChooser::~QuickSaveLocationChooser() = default;
-
-QCoro::Task<bool> QuickSaveLocationChooser::run(QObject *dialog)
-{
-    return runQuickDialog(dialog, m_open);
-}
 
 QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation(SaveLocationRequest request)
 {
@@ -135,7 +184,7 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(QDir(folder).filePath(request.suggestedName)));
 
-    const QList<QObject *> earlierDialogs = quickFileDialogs(parent);
+    const QList<QObject *> earlierDialogs = quickDialogImplementations(parent, "QQuickFileDialogImpl");
     QPointer<QWindow> window(parent);
     std::function<void()> opened = [window, earlierDialogs] {
         if (window)
@@ -158,7 +207,12 @@ QCoro::Task<std::optional<QString>> QuickSaveLocationChooser::chooseSaveLocation
         confirm->setProperty("parentWindow", QVariant::fromValue(parent));
         confirm->setProperty("title", QStringLiteral("Replace file?"));
         confirm->setProperty("text", QStringLiteral("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()));
-        if (!co_await run(confirm.get())) {
+        const QList<QObject *> earlierQuestions = quickDialogImplementations(parent, "QQuickMessageDialogImpl");
+        std::function<void()> questionOpened = [window, earlierQuestions] {
+            if (window)
+                focusReplaceOk(window, earlierQuestions);
+        };
+        if (!co_await runQuickDialog(confirm.get(), m_open, std::move(questionOpened))) {
             qCInfo(lcPlatform).noquote() << "Save cancelled: the user kept the existing" << path;
             co_return std::nullopt;
         }

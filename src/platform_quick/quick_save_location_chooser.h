@@ -22,8 +22,6 @@ public:
     QObject *openDialog() const { return m_open; }
 
 private:
-    QCoro::Task<bool> run(QObject *dialog);
-
     QQmlEngine &m_engine;
     QPointer<QObject> m_open;
 };

@@ -10,6 +10,7 @@
 #include "firmware_release.h"
 #include "quick_view_support.h"
 #include "running_application.h"
+#include "screen_audit.h"
 #include "wait.h"
 
 #include "app/application_root.h"
@@ -45,6 +46,7 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -889,5 +891,271 @@ TEST_F(ApplicationRoadsTest, TheReviewOpensTheFocusAnalysisAndTheFocusHistory)
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("focusPromoPage")) != nullptr; }));
     EXPECT_EQ(findShown(window, QStringLiteral("focusAnalysisTitle"))->property("text").toString(), QStringLiteral("Cortiva"));
     picture(QStringLiteral("promo"));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The profile of a shooter with many sessions, opened by the keyboard from the player list's
+// "Edit Player": the sessions lie below the window's edge, and each scroll key brings the page
+// down to the last of them; Tab walks onto the session cards and the page follows the focus.
+TEST_F(ApplicationRoadsTest, TheProfilesRecentSessionsAreReachedByEveryScrollKeyAndByTab)
+{
+    picturePrefix = QStringLiteral("profile-keys");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(anna));
+        for (int i = 0; i < 9; ++i)
+            runTask(database.sessions().saveSession(review_fixtures::session(QStringLiteral("s%1").arg(i), anna.id,
+                                                                             i % 2 ? MatchMode::match60 : MatchMode::practice,
+                                                                             TargetType::airRifle, review_fixtures::filledSeries(1, 10),
+                                                                             i != 4, -60 * i)));
+    }
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("editPlayerButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
+    type(window, QStringLiteral("4827"));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerProfileScreen"), QStringLiteral("playerManagementScreen")));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (body = findShown(window, QStringLiteral("profileBody"))) && body->property("count").toInt() == 9; }));
+    ASSERT_TRUE(atRest(window));
+
+    // Whether a session card stands whole inside the page's viewport.
+    const auto sessionCardInView = [&] {
+        const QRectF view = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+        for (QObject *card : allNamed(window, QStringLiteral("sessionCard"))) {
+            auto *item = qobject_cast<QQuickItem *>(card);
+            if (item && item->isVisible() && view.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(sessionCardInView()) << "the sessions start in view: the window is too tall to show the fault";
+
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Down, Qt::NoModifier}, {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier}, {Qt::Key_End, Qt::ControlModifier}};
+    for (const auto &[key, modifiers] : keys) {
+        const std::string what = QKeySequence(int(key) | int(modifiers)).toString().toStdString();
+        press(window, Qt::Key_Home);
+        ASSERT_TRUE(waitUntil([&] { return body->property("atYBeginning").toBool(); })) << what;
+        for (int presses = 0; presses < 100 && !body->property("atYEnd").toBool(); ++presses)
+            press(window, key, modifiers);
+        ASSERT_TRUE(atRest(window));
+        EXPECT_TRUE(body->property("atYEnd").toBool()) << what << " never brought the page to its end";
+        EXPECT_TRUE(sessionCardInView()) << what;
+    }
+    picture(QStringLiteral("end"));
+
+    // Tab from the top of the page onto a session card, which the page brings into view with its mark.
+    press(window, Qt::Key_Home);
+    ASSERT_TRUE(waitUntil([&] { return body->property("atYBeginning").toBool(); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionCard")));
+    ASSERT_TRUE(atRest(window));
+    EXPECT_TRUE(sessionCardInView());
+    QQuickItem *card = focused(window);
+    ASSERT_NE(card, nullptr);
+    QQuickItem *ring = findItem(card, QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    picture(QStringLiteral("tab-on-card"));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The stored sessions by the keyboard: the tab bar takes the focus with a ring round the chosen
+// tab, Right chooses COMPLETED (the ring follows), Tab reaches "View Details" with its ring shown
+// and nothing drawn over it, and Return opens the review.
+TEST_F(ApplicationRoadsTest, TheSessionListsTabsAndViewDetailsShowWhereTheFocusIs)
+{
+    picturePrefix = QStringLiteral("session-list-focus");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    storeSession(anna, review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                review_fixtures::filledSeries(6, 10), true));
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(anna.name, MatchMode::match60));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+
+    // The ring that goes round `name` shows, and the window's audit finds the focus marked.
+    const auto ringShows = [&](const QString &name) {
+        QQuickItem *item = findShown(window, name);
+        QQuickItem *ring = item ? findItem(item, QStringLiteral("focusRing")) : nullptr;
+        return ring && ring->isVisible() && screen_audit::Scene(window).unmarkedFocus().isEmpty();
+    };
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+    EXPECT_TRUE(waitUntil([&] { return ringShows(QStringLiteral("inProgressTab")); }));
+    EXPECT_FALSE(findItem(findShown(window, QStringLiteral("completedTab")), QStringLiteral("focusRing"))->isVisible());
+    press(window, Qt::Key_Right);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return ringShows(QStringLiteral("completedTab")); }));
+    EXPECT_FALSE(findItem(findShown(window, QStringLiteral("inProgressTab")), QStringLiteral("focusRing"))->isVisible());
+    picture(QStringLiteral("tabs"));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+    ASSERT_TRUE(atRest(window));
+    EXPECT_TRUE(ringShows(QStringLiteral("viewDetailsButton")));
+    picture(QStringLiteral("view-details"));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+namespace {
+
+// The text of the item that has the keyboard focus ("" when it has none).
+QString focusedText(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    return item ? item->property("text").toString() : QString();
+}
+
+// The number of Tabs from where the focus stands to the button that reads `text`, or -1 when it
+// was not reached within `most`.
+int tabsTo(QQuickWindow *window, const QString &text, int most)
+{
+    for (int tabs = 0; tabs <= most; ++tabs) {
+        QQuickItem *item = window->activeFocusItem();
+        if (item && item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+            return tabs;
+        press(window, Qt::Key_Tab);
+    }
+    return -1;
+}
+
+} // namespace
+
+// The save dialog over a file that exists already, by the keyboard alone: it opens with the
+// keyboard in the name field (and keeps it there once the list has found the file), where Return
+// saves; "Save" is a few Tabs away; the "Replace file?" question opens on its OK, so Return
+// replaces and Escape keeps the file.
+TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboard)
+{
+    picturePrefix = QStringLiteral("save-existing");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    storeSession(anna, review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                review_fixtures::filledSeries(6, 10), true));
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    ASSERT_NO_FATAL_FAILURE(openCompletedSessionReview(anna.name));
+    QuickSaveLocationChooser &chooser = *root->saveChooser();
+    const auto openSaveDialog = [&] {
+        ASSERT_TRUE(tabTo(window, QStringLiteral("exportPdfButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+    };
+
+    // The suggested name, and a file of that name put there.
+    ASSERT_NO_FATAL_FAILURE(openSaveDialog());
+    const QString path = chooser.openDialog()->property("selectedFile").toUrl().toLocalFile();
+    ASSERT_TRUE(path.startsWith(downloads + QLatin1Char('/'))) << path.toStdString();
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr; }));
+    {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("an older report");
+    }
+
+    // The dialog opened, its list read, and the question over it on its OK.
+    const auto openOverTheFile = [&] {
+        ASSERT_NO_FATAL_FAILURE(openSaveDialog());
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *list = findShown(window, QStringLiteral("fileDialogListView"));
+            return list && list->property("count").toInt() > 0;
+        }));
+        ASSERT_TRUE(atRest(window));
+    };
+    const auto questionOnOk = [&] {
+        QObject *question = chooser.openDialog();
+        return question && question->property("title").toString() == QStringLiteral("Replace file?") && focusedText(window) == QStringLiteral("OK");
+    };
+    // (The dialog of an earlier opening may linger unseen until the event loop deletes it: the
+    // field is known by the focus it has.)
+    const auto inNameField = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        return f && f->objectName() == QStringLiteral("fileNameTextField") && f->isVisible();
+    };
+
+    // Return in the name field, where the keyboard is; the question is declined by Escape.
+    ASSERT_NO_FATAL_FAILURE(openOverTheFile());
+    EXPECT_TRUE(inNameField()) << "focus on " << describe(window->activeFocusItem());
+    picture(QStringLiteral("opened"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() == nullptr; }));
+    {
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("an older report"));
+    }
+
+    // "Save" a few Tabs away, pressed by Return; the question's OK by Return replaces the file.
+    ASSERT_NO_FATAL_FAILURE(openOverTheFile());
+    const int tabs = tabsTo(window, QStringLiteral("Save"), 4);
+    EXPECT_GE(tabs, 1);
+    ASSERT_LE(tabs, 3) << "Save is that many Tabs from the name field";
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil(questionOnOk)) << "focus on " << describe(window->activeFocusItem()) << " '" << focusedText(window).toStdString() << "'";
+    EXPECT_TRUE(window->activeFocusItem()->property("visualFocus").toBool());
+    picture(QStringLiteral("replace"));
+    press(window, Qt::Key_Return);
+    QFile saved(path);
+    ASSERT_TRUE(waitUntil([&] {
+        if (chooser.openDialog() != nullptr || !saved.open(QIODevice::ReadOnly))
+            return false;
+        const bool pdf = saved.read(5) == "%PDF-";
+        saved.close();
+        return pdf;
+    }, 30000));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The import's file dialog by the keyboard alone: it opens with the keyboard in the file list, the
+// arrows move to the file and Return imports it; the results dialog opens on its "Close", which
+// Return presses.
+TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyboard)
+{
+    picturePrefix = QStringLiteral("import-keys");
+    QSettingsShellSettings settings;
+    runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    {
+        QFile notes(downloads + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not a player");
+    }
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+    // The list read the folder; the arrows bring the keyboard to the file.
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= 1; }));
+    ASSERT_TRUE(atRest(window));
+    ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->inherits("QQuickFileDialogDelegate"); }))
+        << "focus on " << describe(window->activeFocusItem());
+    const auto onNotes = [&] { return window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt"); };
+    for (int i = 0; i < 10 && !onNotes(); ++i)
+        press(window, Qt::Key_Down);
+    ASSERT_TRUE(onNotes()) << window->activeFocusItem()->property("fileName").toString().toStdString();
+    picture(QStringLiteral("opened"));
+
+    ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
+    press(window, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("exchangeResultsCloseButton")); }));
+    QQuickItem *text = findShown(window, QStringLiteral("resultText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("Invalid file type"))) << text->property("text").toString().toStdString();
+    picture(QStringLiteral("results"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }

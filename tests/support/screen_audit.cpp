@@ -1,11 +1,17 @@
 #include "screen_audit.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -286,6 +292,283 @@ QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &in
 QStringList Scene::layoutFaults(const std::function<bool(const QQuickItem *)> &mayElide) const
 {
     return overlaps() + drawnOverCovers() + elided(mayElide) + strayToolTips() + unmarkedFocus();
+}
+
+// ---- The Tab chain's walk ----
+
+namespace {
+
+// A box that holds controls and works them by keys while it has the focus itself.
+bool worksItsPartsByKeys(const QQuickItem *item)
+{
+    for (const char *kind : {"QQuickContainer", "QQuickComboBox", "QQuickSpinBox", "QQuickTumbler"})
+        if (item->inherits(kind))
+            return true;
+    return false;
+}
+
+// What a user clicks: a control, unless it is a text that cannot be edited.
+bool takesAClick(const QQuickItem *item)
+{
+    if (!isControl(item))
+        return false;
+    if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && item->property("readOnly").toBool())
+        return false;
+    return true;
+}
+
+// The popup items of the window in the order they are stacked, the top-most last.
+QList<QQuickItem *> popupItems(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (item->inherits("QQuickPopupItem")) {
+            found.append(item);
+            return;
+        }
+        for (QQuickItem *child : paintOrder(item))
+            walk(child);
+    };
+    walk(root);
+    return found;
+}
+
+// The item the shown controls are looked for in: the top-most open modal popup's, else the whole scene.
+QQuickItem *activeLayer(QQuickWindow *window)
+{
+    QQuickItem *root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    QQuickItem *top = root;
+    for (QQuickItem *popupItem : popupItems(root)) {
+        QObject *popup = popupItem->parent();
+        if (popup && popupItem->isVisible() && popup->property("opened").toBool() && popup->property("modal").toBool())
+            top = popupItem;
+    }
+    return top;
+}
+
+// The shown, enabled controls that take a click under `layer`. What a vertical scrolling view hides
+// above or below counts as shown: the view scrolls to the control that takes the focus.
+QList<QQuickItem *> clickableControls(QQuickWindow *window, QQuickItem *layer)
+{
+    const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
+    QList<QQuickItem *> found;
+    std::function<void(QQuickItem *, double, QRectF)> visit = [&](QQuickItem *item, double opacity, QRectF clip) {
+        if (!item->isVisible() || !item->isEnabled())
+            return;
+        opacity *= item->opacity();
+        if (opacity < 0.05)
+            return;
+        const QRectF box = sceneBox(item);
+        if (takesAClick(item) && meaningful(box & clip))
+            found.append(item);
+        QRectF inner = item->clip() ? (clip & box) : clip;
+        if (item->inherits("QQuickFlickable") && item->property("contentHeight").toReal() > item->height() + 0.5) {
+            inner.setTop(-1e7);
+            inner.setBottom(1e7);
+        }
+        for (QQuickItem *child : paintOrder(item))
+            visit(child, opacity, inner);
+    };
+    double opacity = 1;
+    QRectF clip = windowBox;
+    for (QQuickItem *up = layer->parentItem(); up; up = up->parentItem())
+        opacity *= up->opacity();
+    visit(layer, opacity, clip);
+    return found;
+}
+
+// The control an item that has the focus belongs to (a text field's inner input, say), or the item.
+QQuickItem *controlOf(QQuickItem *item)
+{
+    for (QQuickItem *up = item; up; up = up->parentItem())
+        if (isControl(up))
+            return up;
+    return item;
+}
+
+bool reachedBy(const QQuickItem *control, const QList<QPointer<QQuickItem>> &reached)
+{
+    for (const QPointer<QQuickItem> &r : reached) {
+        if (!r)
+            continue;
+        if (r == control || control->isAncestorOf(r))
+            return true;
+        if (r->isAncestorOf(control) && worksItsPartsByKeys(r))
+            return true;
+        for (const QQuickItem *up = control->parentItem(); up && up != r; up = up->parentItem())
+            if (worksItsPartsByKeys(up) && up->isAncestorOf(r))
+                return true;
+    }
+    return false;
+}
+
+// The window as drawn once the item's surroundings stopped changing (a focus fade ran its course),
+// or after a second at most when something there keeps moving (a spinner beside it).
+QImage settledPicture(QQuickWindow *window, QQuickItem *item)
+{
+    QImage last = window->grabWindow();
+    if (!item)
+        return last;
+    const QRect region = sceneBox(item).adjusted(-8, -8, 8, 8).toAlignedRect() & last.rect();
+    QElapsedTimer since, overall;
+    since.start();
+    overall.start();
+    while (overall.elapsed() < 1000) {
+        QEventLoop loop;
+        QTimer::singleShot(16, &loop, &QEventLoop::quit);
+        loop.exec();
+        QImage now = window->grabWindow();
+        if (region.isEmpty() || now.size() != last.size() || now.copy(region) != last.copy(region))
+            since.restart();
+        last = std::move(now);
+        if (since.elapsed() >= 120)
+            break;
+    }
+    return last;
+}
+
+} // namespace
+
+QStringList TabWalk::findings() const
+{
+    QStringList all;
+    for (const QString &control : neverReached)
+        all.append(QStringLiteral("never reached by Tab: ") + control);
+    for (const QString &control : unmarked)
+        all.append(QStringLiteral("no visible focus mark: ") + control);
+    if (!wrapped)
+        all.append(QStringLiteral("the Tab chain never came round: ") + stoppedBecause);
+    return all;
+}
+
+QString TabWalk::faults() const
+{
+    QString text;
+    if (!wrapped)
+        text += QStringLiteral("the Tab chain never came round: ") + stoppedBecause + QLatin1Char('\n');
+    if (!neverReached.isEmpty())
+        text += QStringLiteral("never reached by Tab:\n  ") + neverReached.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    if (!unmarked.isEmpty())
+        text += QStringLiteral("reached without a visible focus mark:\n  ") + unmarked.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    return text;
+}
+
+TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
+{
+    TabWalk walk;
+    if (!window->isActive()) {
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window))
+            walk.stoppedBecause = QStringLiteral("the window was never activated");
+    }
+    QQuickItem *layer = activeLayer(window);
+    const QList<QQuickItem *> controls = clickableControls(window, layer);
+    const QList<QPointer<QQuickItem>> candidates(controls.cbegin(), controls.cend());
+
+    QList<QPointer<QQuickItem>> reached;
+    QPointer<QQuickItem> current = window->activeFocusItem();
+    // Focus on nothing in particular (the window's own content) is not a step of the chain.
+    const bool startsInChain = current && current != window->contentItem() && (current == layer || layer->isAncestorOf(current));
+    QPointer<QQuickItem> first = startsInChain ? current : nullptr;
+    if (startsInChain) {
+        reached.append(current);
+        walk.chain.append(describe(controlOf(current)));
+    }
+    QImage picture = settledPicture(window, current);
+
+    // Whether the control that held the focus in `focusedPicture` showed it: enough pixels round
+    // it changed clearly (by a quarter of a channel's range, more than a ripple's or a hover's
+    // tint) from how they look without the focus, as many as a line along half its edge would
+    // colour. What the next control's own mark changes round it is left out (`nextBox`), unless
+    // the next item holds this one.
+    // A text field shows it with its caret; a control that moved meanwhile is not judged.
+    const auto checkMark = [&](QQuickItem *item, const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture,
+                               const QRectF &nextBox) {
+        QQuickItem *control = controlOf(item);
+        if (!(isControl(control) || worksItsPartsByKeys(control)) || control->inherits("QQuickTextInput")
+            || control->inherits("QQuickTextEdit"))
+            return;
+        const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
+        if (sceneBox(item) != box || region.isEmpty() || focusedPicture.size() != leftPicture.size())
+            return;
+        const QRect nextMark = nextBox.contains(box) ? QRect() : nextBox.adjusted(-8, -8, 8, 8).toAlignedRect();
+        const auto clearlyChanged = [](QRgb a, QRgb b) {
+            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >= 64;
+        };
+        qint64 changed = 0;
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            for (int x = region.left(); x <= region.right(); ++x)
+                if (!nextMark.contains(x, y) && clearlyChanged(focusedPicture.pixel(x, y), leftPicture.pixel(x, y)))
+                    ++changed;
+        if (changed < qint64(box.width() + box.height())) {
+            // TARVEX_TAB_WALK_DIR keeps the two looks of each control found unmarked.
+            if (const QByteArray folder = qgetenv("TARVEX_TAB_WALK_DIR"); !folder.isEmpty()) {
+                const QString stem = QString::fromLocal8Bit(folder) + QLatin1Char('/') + control->objectName() + QStringLiteral("-%1").arg(changed);
+                focusedPicture.copy(region).save(stem + QStringLiteral("-focused.png"));
+                leftPicture.copy(region).save(stem + QStringLiteral("-left.png"));
+            }
+            const QString fault = describe(control) + QStringLiteral(": its look hardly changes as it takes the focus");
+            if (!walk.unmarked.contains(fault))
+                walk.unmarked.append(fault);
+        }
+    };
+
+    // The item the chain came round to is judged after one more Tab.
+    bool judgeAndStop = false;
+    for (int tab = 0; tab < maxTabs; ++tab) {
+        const QPointer<QQuickItem> before = current;
+        const QRectF beforeBox = before ? sceneBox(before) : QRectF();
+        // The focus the walk began with may have come without the keyboard, and shows no mark then.
+        const bool cameByTab = tab > 0;
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        current = window->activeFocusItem();
+        QImage next = settledPicture(window, current);
+        if (before && before != current && cameByTab)
+            checkMark(before, beforeBox, picture, next, current ? sceneBox(current) : QRectF());
+        picture = std::move(next);
+        if (judgeAndStop)
+            break;
+
+        if (!current || current == before) {
+            walk.stoppedBecause = QStringLiteral("Tab moved the focus nowhere from %1").arg(before ? describe(before) : QStringLiteral("nothing"));
+            break;
+        }
+        if (current != layer && !layer->isAncestorOf(current)) {
+            walk.stoppedBecause = QStringLiteral("Tab left the top-most layer for %1").arg(describe(current));
+            break;
+        }
+        if (!first) {
+            first = current;
+        } else if (current == first || reached.contains(current)) {
+            walk.wrapped = true;
+            // The walk's first item took the focus without Tab: now it has come by Tab, judge it.
+            judgeAndStop = current == first && startsInChain;
+            if (!judgeAndStop)
+                break;
+            continue;
+        }
+        reached.append(current);
+        walk.chain.append(describe(controlOf(current)));
+    }
+    if (!walk.wrapped && walk.stoppedBecause.isEmpty())
+        walk.stoppedBecause = QStringLiteral("the focus had not come round after %1 Tabs").arg(maxTabs);
+
+    for (const QPointer<QQuickItem> &control : candidates)
+        if (control && !reachedBy(control, reached))
+            walk.neverReached.append(describe(control));
+    return walk;
+}
+
+QStringList unexpected(const QStringList &found, const QStringList &expected)
+{
+    QStringList left;
+    for (const QString &finding : found)
+        if (std::none_of(expected.cbegin(), expected.cend(), [&](const QString &e) { return finding.contains(e); }))
+            left.append(finding);
+    return left;
 }
 
 } // namespace screen_audit

@@ -76,3 +76,49 @@ QString describe(const QQuickItem *item);
 double contrastRatio(QRgb a, QRgb b);
 
 } // namespace screen_audit
+
+namespace screen_audit {
+
+// One walk of a window's Tab chain: Tab is pressed until the focus comes back to where the walk
+// began (or `maxTabs` ran out), and every item the focus landed on is recorded.
+//
+// A control takes a click when it is a button, check box, switch, combo box, slider, spin box or
+// text field that is shown (visible, not faded out, not clipped away; what a scrolling view hides
+// counts as shown, since the view scrolls to it), enabled, and not under a modal popup that is
+// open (with one open, only the top-most popup's controls count). A control counts as reached when
+// the focus landed on it or inside it, or on a box that holds it and works it by keys (a tab bar,
+// a combo box, a spin box).
+//
+// A reached control is marked when, round it, enough pixels changed clearly between the moment it
+// held the focus and the moment Tab had taken the focus on (as many as a line along half its edge
+// would colour: a focus ring, not a ripple's faint tint). A text field marks it with its caret.
+// TARVEX_TAB_WALK_DIR keeps both looks of each control found unmarked.
+struct TabWalk
+{
+    // What the focus landed on, in the order it came (described with `describe`).
+    QStringList chain;
+    // Shown, enabled controls that take a click and that the walk never reached.
+    QStringList neverReached;
+    // Controls reached with nothing to show the user where the focus is.
+    QStringList unmarked;
+    // The focus came back to where it began; false when `maxTabs` ran out first or Tab stuck.
+    bool wrapped = false;
+    // Why the walk ended early, when it did.
+    QString stoppedBecause;
+
+    // Every finding in one list: the never reached, the unmarked, and why the chain never came
+    // round (when it did not); for a table row to filter with `unexpected`.
+    QStringList findings() const;
+    // The findings with their headings, for a failure message; empty when there are none.
+    QString faults() const;
+};
+
+// Walks the Tab chain of the active window as it stands (open popups included). Restores nothing:
+// the focus is left where the last Tab put it.
+TabWalk walkTabChain(QQuickWindow *window, int maxTabs = 250);
+
+// The findings of `found` that name none of `expected` (matched as substrings): what a row of a
+// table may accept for now is listed there by the control's text or name.
+QStringList unexpected(const QStringList &found, const QStringList &expected);
+
+} // namespace screen_audit

@@ -20,7 +20,8 @@ AbstractButton {
         color: chip.selected ? Colors.slate : Colors.white
         border.color: chip.selected ? Colors.slate : Colors.grey300
         border.width: 1
-        FocusRing { shown: chip.visualFocus; targetRadius: Responsive.cardRadius / 2 }
+        // Inside the chip: the filter bars clip what reaches beyond their chips.
+        FocusRing { shown: chip.visualFocus; inside: true; targetRadius: Responsive.cardRadius / 2 }
     }
     contentItem: Item { // qmllint disable deferred-property-id
         Row {

@@ -65,7 +65,7 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: "Export Successful"
         header: DialogTitle { text: successDialog.title }
-        onOpened: successOk.forceActiveFocus()
+        onOpened: successOk.forceActiveFocus(Qt.TabFocusReason)
         onClosed: dialogs.exchange.closeExportSuccess()
 
         contentItem: ColumnLayout { // qmllint disable deferred-property-id
@@ -125,7 +125,8 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         title: dialogs.exchange.resultsTitle
         header: DialogTitle { objectName: "exchangeResultsTitle"; text: resultsDialog.title }
-        onOpened: resultRows.forceActiveFocus()
+        // The default button holds the keyboard: Return closes the dialog, Tab walks the rows.
+        onOpened: resultsClose.forceActiveFocus(Qt.TabFocusReason)
         onClosed: dialogs.exchange.closeResults()
 
         contentItem: ListView { // qmllint disable deferred-property-id

@@ -21,6 +21,8 @@ Page {
 
     Component.onCompleted: screen.forceActiveFocus()
     Keys.onEscapePressed: screen.backRequested()
+    // The scroll keys move the page wherever the focus stands on it (a button keeps Space).
+    Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(body, event.key, event.modifiers)
 
     Connections {
         target: screen.profile
@@ -169,8 +171,9 @@ Page {
                             color: Colors.white
                             MaterialIcon { anchors.centerIn: parent; name: Icons.cameraAlt; size: parent.width * 0.6; color: Colors.accent }
                         }
+                        // Over the photo's white border, which would hide a ring drawn beneath it.
+                        FocusRing { shown: photoButton.visualFocus; targetRadius: screen.photoSize / 2 }
                     }
-                    background: Item { FocusRing { shown: photoButton.visualFocus; targetRadius: screen.photoSize / 2 } }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -273,12 +276,14 @@ Page {
                     StatRow { label: "Club"; value: screen.profile.club; valueName: "infoClub" } // qmllint disable unqualified
                     StatRow { label: "Location"; value: screen.profile.location; valueName: "infoLocation" } // qmllint disable unqualified
                     Button {
+                        id: addContactButton
                         objectName: "addContactButton"
                         visible: screen.profile.showAddContact // qmllint disable unqualified
                         text: "Add Contact Info"
                         font.capitalization: Font.MixedCase
                         flat: true
                         onClicked: screen.profile.editContactInfo() // qmllint disable unqualified
+                        FocusRing { shown: addContactButton.visualFocus; inside: true }
                     }
                 }
 
@@ -286,11 +291,13 @@ Page {
                     glyph: Icons.sports
                     title: "Events"
                     action: Button {
+                        id: addEventButton
                         objectName: "addEventButton"
                         text: "+ Add"
                         font.capitalization: Font.MixedCase
                         flat: true
                         onClicked: screen.profile.showAddEventDialog() // qmllint disable unqualified
+                        FocusRing { shown: addEventButton.visualFocus; inside: true }
                     }
                     Repeater {
                         model: screen.profile.events // qmllint disable unqualified
@@ -324,6 +331,7 @@ Page {
                 }
 
                 Button {
+                    id: mergeButton
                     objectName: "mergeProfilesButton"
                     Layout.fillWidth: true
                     text: "Merge Profiles"
@@ -331,6 +339,7 @@ Page {
                     flat: true
                     background: Rectangle { implicitHeight: Responsive.buttonHeight; radius: Responsive.cardRadius; color: "transparent"; border.width: 1; border.color: Colors.grey500 }
                     onClicked: screen.profile.requestMerge() // qmllint disable unqualified
+                    FocusRing { shown: mergeButton.visualFocus; targetRadius: Responsive.cardRadius }
                 }
 
                 RowLayout {
@@ -376,6 +385,9 @@ Page {
                 implicitHeight: sessionRow.implicitHeight + 2 * Responsive.smallPadding
                 radius: Responsive.cardRadius
                 color: Colors.cardDark
+                // Read by the keyboard too: Tab stops on each card, and the list scrolls to it.
+                activeFocusOnTab: true
+                FocusRing { shown: sessionCard.activeFocus; inside: true; targetRadius: sessionCard.radius }
                 RowLayout {
                     id: sessionRow
                     anchors.fill: parent

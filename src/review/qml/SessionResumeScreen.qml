@@ -112,16 +112,21 @@ Page {
                 Material.accent: Colors.white
                 Keys.onLeftPressed: tabs.decrementCurrentIndex()
                 Keys.onRightPressed: tabs.incrementCurrentIndex()
-                FocusRing { shown: tabs.activeFocus; inside: true }
+                // The bar takes the focus and the arrows choose a tab: the ring goes round the
+                // chosen one. (An item declared in the bar itself would become one of its tabs.)
                 TabButton {
+                    id: inProgressTab
                     objectName: "inProgressTab"
                     text: "IN PROGRESS"
                     focusPolicy: Qt.NoFocus
+                    FocusRing { shown: tabs.activeFocus && inProgressTab.checked; inside: true }
                 }
                 TabButton {
+                    id: completedTab
                     objectName: "completedTab"
                     text: "COMPLETED"
                     focusPolicy: Qt.NoFocus
+                    FocusRing { shown: tabs.activeFocus && completedTab.checked; inside: true }
                 }
             }
         }

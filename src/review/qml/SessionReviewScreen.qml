@@ -171,6 +171,9 @@ Page {
         delegate: Item {
             id: pageItem
             required property int index
+            // The pages beside the one on show are built but take no keys: Tab stays on the page
+            // on show instead of scrolling the view to a neighbour's control.
+            enabled: pageItem.index === screen.review.currentPage // qmllint disable unqualified
             readonly property int kind: screen.review.pageKind(pageItem.index) // qmllint disable unqualified
             // Only the page on show and its neighbours are built, whatever the view's size.
             readonly property bool near: Math.abs(pageItem.index - screen.review.currentPage) <= 1 // qmllint disable unqualified
