@@ -333,9 +333,11 @@ void SessionReviewState::buildFixedTexts()
             int first;
             QColor color;
         };
-        // Kneeling, prone and standing fire two series each, in that order.
+        // Kneeling, prone and standing fire two series each, in that order. Each colour carries
+        // white text on its chip and stands as text on the white card (4.5:1 at least): the
+        // prone green is a shade darker than the reports' green for that.
         const Position positions[] = {{"Kneeling", 0, QColor(0x25, 0x63, 0xEB)},
-                                      {"Prone", 2, QColor(0x16, 0xA3, 0x4A)},
+                                      {"Prone", 2, QColor(0x15, 0x80, 0x3D)},
                                       {"Standing", 4, QColor(0xDC, 0x26, 0x26)}};
         for (const Position &position : positions) {
             double total = 0;

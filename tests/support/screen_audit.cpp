@@ -206,6 +206,34 @@ QStringList Scene::elided(const std::function<bool(const QQuickItem *)> &allowed
     return found;
 }
 
+QStringList Scene::runPastTheirCards() const
+{
+    const auto holds = [](const QQuickItem *up) {
+        if (isControl(up) || up->inherits("QQuickControl"))
+            return true;
+        if (!up->inherits("QQuickRectangle"))
+            return false;
+        const auto *border = up->property("border").value<QObject *>();
+        return up->property("color").value<QColor>().alpha() > 0
+            || (border && border->property("width").toReal() > 0 && border->property("color").value<QColor>().alpha() > 0);
+    };
+    QStringList found;
+    for (const Shown &s : m_shown) {
+        if (!s.text)
+            continue;
+        const QQuickItem *card = s.item->parentItem();
+        while (card && !holds(card))
+            card = card->parentItem();
+        if (!card)
+            continue;
+        const QRectF glyphs = s.item->mapRectToScene(s.item->boundingRect());
+        const QRectF edge = sceneBox(card).adjusted(-1, -1, 1, 1);
+        if (!edge.contains(glyphs))
+            found.append(describe(s.item) + QStringLiteral(" runs past the edge of ") + describe(card));
+    }
+    return found;
+}
+
 QStringList Scene::strayToolTips() const
 {
     QList<QObject *> tips;
