@@ -171,17 +171,6 @@ Rectangle {
                         implicitHeight: 1
                         color: Colors.divider
                     }
-                    // The widest of the chips' labels.
-                    TextMetrics {
-                        id: kneelingChip
-                        font.pixelSize: Responsive.smallTextSize
-                        text: "Kneeling"
-                    }
-                    TextMetrics {
-                        id: standingChip
-                        font.pixelSize: Responsive.smallTextSize
-                        text: "Standing"
-                    }
                     Repeater {
                         model: page.review.positionBreakdown
                         delegate: RowLayout {
@@ -190,6 +179,17 @@ Rectangle {
                             objectName: "position_" + position.modelData.label
                             Layout.fillWidth: true
                             spacing: Responsive.smallPadding
+                            // The widest of the chips' labels.
+                            TextMetrics {
+                                id: kneelingChip
+                                font.pixelSize: Responsive.smallTextSize
+                                text: "Kneeling"
+                            }
+                            TextMetrics {
+                                id: standingChip
+                                font.pixelSize: Responsive.smallTextSize
+                                text: "Standing"
+                            }
                             Rectangle {
                                 // The chips one width, so that the figures stand in columns.
                                 implicitWidth: Math.max(kneelingChip.advanceWidth, standingChip.advanceWidth) + 2 * Responsive.smallPadding
