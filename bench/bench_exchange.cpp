@@ -3,6 +3,8 @@
 // run: the export against the store's read of the same history, the import against decoding the
 // same file's JSON alone. `max_stall_ms` is the longest the event loop went without turning
 // while the work ran (a 1 ms timer on it): the document is built and read off the UI thread.
+// The import of one session whose shots all stand in one series runs against the same shots in
+// series of ten: the reading of a file costs what its shots cost, whatever the shape of its series.
 
 #include "bench_main.h"
 #include "fake_file_picker.h"
