@@ -3,6 +3,8 @@
 // run: the export against the store's read of the same history, the import against decoding the
 // same file's JSON alone. `max_stall_ms` is the longest the event loop went without turning
 // while the work ran (a 1 ms timer on it): the document is built and read off the UI thread.
+// The import of one session whose shots all stand in one series runs against the same shots in
+// series of ten: the reading of a file costs what its shots cost, whatever the shape of its series.
 
 #include "bench_main.h"
 #include "fake_file_picker.h"
@@ -16,6 +18,7 @@
 #include "database_test_access.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +216,81 @@ void BM_ImportPlayer1000Sessions(benchmark::State &state)
     state.counters["max_stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
 }
 BENCHMARK(BM_ImportPlayer1000Sessions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A player file of one session whose `shots` match shots stand in one series, or in series of ten.
+QByteArray oneSessionFile(int shots, int perSeries)
+{
+    using nlohmann::ordered_json;
+    ordered_json series = ordered_json::array();
+    for (int first = 0; first < shots; first += perSeries) {
+        ordered_json list = ordered_json::array();
+        const int last = std::min(shots, first + perSeries);
+        for (int i = first; i < last; ++i)
+            list.push_back({{"x", 1.25 + i % 7}, {"y", -0.5 - i % 5}, {"score", 10}, {"decimalScore", 10.1},
+                            {"timestamp", QDateTime(QDate(2020, 1, 1), QTime(10, 0)).addMSecs(qint64(i) * 1000)
+                                              .toString(Qt::ISODateWithMs).toStdString()},
+                            {"isInnerTen", false}, {"type", "ShotType.match"}, {"index", i - first}});
+        const int index = int(series.size());
+        series.push_back({{"id", "long-" + std::to_string(index)}, {"sessionId", "long"}, {"index", index},
+                          {"totalScore", 10 * (last - first)}, {"decimalTotalScore", 10.1 * (last - first)},
+                          {"shots", std::move(list)}, {"sightingShots", ordered_json::array()}});
+    }
+    const ordered_json document = {
+        {"exportVersion", "2.0"},
+        {"exportDate", "2026-02-02T10:00:00.000"},
+        {"player", {{"id", "p1"}, {"name", "Bench Shooter"}, {"age", 30}, {"isAirPistol", 1}, {"eventType", "airPistol10m"},
+                    {"gender", "male"}, {"photoPath", nullptr}, {"pin", "1234"}}},
+        {"playerEvents", ordered_json::array()},
+        {"sessions", ordered_json::array({{{"id", "long"}, {"playerId", "p1"}, {"matchType", "MatchMode.practice"},
+                                           {"targetType", "TargetType.airPistol"}, {"status", "complete"},
+                                           {"totalScore", 10.0 * shots}, {"totalDecimalScore", 10.1 * shots},
+                                           {"startTime", "2020-01-01T10:00:00.000"}, {"lastUpdated", "2020-01-01T20:00:00.000"},
+                                           {"duration", 3600}, {"series", std::move(series)}}})}};
+    return QByteArray::fromStdString(document.dump());
+}
+
+// Importing a practice whose shots (the argument) all stand in one series, against the same shots
+// in series of ten in the same run: `long_over_tens` stays near 1 when the import's cost follows
+// the shots whatever the shape of the series.
+void BM_ImportOneLongSeries(benchmark::State &state)
+{
+    const int shots = int(state.range(0));
+    Exchange target(false);
+    const auto put = [&](const char *name, int perSeries) {
+        const QString path = QDir(target.dir.path()).filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(oneSessionFile(shots, perSeries)) < 0)
+            return QString();
+        return path;
+    };
+    const QString longFile = put("long.txplayer", shots);
+    const QString tensFile = put("tens.txplayer", 10);
+    const auto storedShots = [&] {
+        const QList<Session> stored = runTask(target.db->sessions().readPlayerSessions(QStringLiteral("p1")));
+        return stored.size() == 1 ? stored.first().totalShotsFired() : -1;
+    };
+    std::vector<double> longs, tens;
+    for (auto _ : state) {
+        const QString expected = QStringLiteral("Player Bench Shooter imported successfully.");
+        auto start = BenchClock::now();
+        const QString tensResult = runTask(target.service->importPlayerWithDuplicateHandling(tensFile));
+        tens.push_back(millisecondsSince(start));
+        start = BenchClock::now();
+        const QString longResult = runTask(target.service->importPlayerWithDuplicateHandling(longFile));
+        longs.push_back(millisecondsSince(start));
+        state.SetIterationTime(longs.back() / 1000.0);
+        // Readiness: the long series is stored whole (the ten-shot one replaced by it).
+        if (tensResult != expected || longResult != expected || storedShots() != shots) {
+            state.SkipWithError("the import failed");
+            return;
+        }
+    }
+    state.counters["shots"] = shots;
+    state.counters["long_ms"] = median(longs);
+    state.counters["tens_ms"] = median(tens);
+    state.counters["long_over_tens"] = median(longs) / std::max(median(tens), 1e-3);
+}
+BENCHMARK(BM_ImportOneLongSeries)->Arg(10000)->Arg(160000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -331,9 +331,10 @@ void SessionReviewState::buildFixedTexts()
             QColor color;
         };
         // Kneeling, prone and standing, in that order: two series each in a 60-shot match, one in a
-        // 30-shot half match.
+        // 30-shot half match. Each colour carries white text on its chip and stands as text on the
+        // white card (4.5:1 at least): the prone green is a shade darker than the reports' green.
         const Position positions[] = {{"Kneeling", RiflePosition::kneeling, QColor(0x25, 0x63, 0xEB)},
-                                      {"Prone", RiflePosition::prone, QColor(0x16, 0xA3, 0x4A)},
+                                      {"Prone", RiflePosition::prone, QColor(0x15, 0x80, 0x3D)},
                                       {"Standing", RiflePosition::standing, QColor(0xDC, 0x26, 0x26)}};
         const int perPosition = Rifle3PConfig::seriesPerPosition(int(m_input.series.size()));
         for (const Position &position : positions) {

@@ -390,6 +390,11 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
         return text ? text->property("text").toString() : QString();
     };
     EXPECT_EQ(label(), QStringLiteral("SCAN"));
+    // Whole inside its pill on the toolbar, over nothing else.
+    const screen_audit::Scene scene(window);
+    QStringList faults = scene.runPastTheirCards() + scene.overlaps();
+    faults.removeIf([](const QString &fault) { return !fault.contains(QLatin1String("(in cortivaBadge)")); });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());

@@ -20,6 +20,12 @@ TEST(BoundedJson, ReadsUpToTheBoundAndRefusesDeeperTextWhileParsing)
     EXPECT_THROW(BoundedJson::parse<nlohmann::json>("{\"a\":" + nested(60000) + ",\"b\":1}"), BoundedJson::TooDeep);
     EXPECT_THROW(BoundedJson::parse("{\"a\": "), nlohmann::json::parse_error);
     EXPECT_THROW(BoundedJson::parse("[{}]", 1), BoundedJson::TooDeep);
+    EXPECT_THROW(BoundedJson::parse(""), nlohmann::json::parse_error);
+    EXPECT_THROW(BoundedJson::parse("{} {}"), nlohmann::json::parse_error);
+    EXPECT_THROW(BoundedJson::parse("[1e999]"), nlohmann::json::out_of_range);
+    // Levels closed again count no more: ten lists side by side are one level deep each.
+    EXPECT_EQ(BoundedJson::parse("[" + nested(63) + "," + nested(63) + "]", 64).size(), 2u);
+    EXPECT_EQ(BoundedJson::parse(R"({"a":[1,{"b":null}],"c":true})").dump(), R"({"a":[1,{"b":null}],"c":true})");
 
     QString error;
     EXPECT_TRUE(BoundedJson::parseOrDiscarded("{\"a\":" + nested(60000) + "}", &error).is_discarded());

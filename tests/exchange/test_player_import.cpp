@@ -249,6 +249,39 @@ TEST_F(PlayerImport, ReplacePolicyRewritesThePlayerAndKeepsItsOtherSessions)
               QStringLiteral("Error parsing file. The file format is invalid or corrupted."));
 }
 
+// A practice whose shots all stand in one series, far longer than any match makes: every shot is
+// stored in its place, as the same shots would be in series of ten.
+TEST_F(PlayerImport, ASeriesOfTwentyThousandShotsIsStoredWhole)
+{
+    constexpr int kShots = 20000;
+    ordered_json file = playerFile("9101");
+    ordered_json session = sessionJson("sess-long", 0);
+    ordered_json &shots = session["series"][0]["shots"];
+    for (int i = 0; i < kShots; ++i) {
+        ordered_json one = shotJson(i);
+        one["x"] = 0.25 * (i % 40);
+        one["decimalScore"] = i % 2 ? 10.4 : 9.5;
+        one["score"] = i % 2 ? 10 : 9;
+        shots.push_back(std::move(one));
+    }
+    file["sessions"] = ordered_json::array({session});
+
+    const ExchangeResults results = importFiles({put(QStringLiteral("long.txplayer"), file)});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].text, QStringLiteral("Player Imported 9101 imported successfully."));
+    const QList<Session> stored = awaitTask(db->sessions().readPlayerSessions(QStringLiteral("9101")));
+    ASSERT_EQ(stored.size(), 1);
+    ASSERT_EQ(stored[0].series.size(), 1);
+    const QList<Shot> &read = stored[0].series[0].shots;
+    ASSERT_EQ(read.size(), kShots);
+    int misplaced = 0;
+    for (int i = 0; i < kShots; ++i) {
+        if (read[i].shotIndex != i || read[i].x != 0.25 * (i % 40) || read[i].score != (i % 2 ? 10 : 9))
+            ++misplaced;
+    }
+    EXPECT_EQ(misplaced, 0);
+}
+
 TEST_F(PlayerImport, AFailedWriteStoresNothingOfThePlayer)
 {
     injectFaults(QStringLiteral("shots"), 1);

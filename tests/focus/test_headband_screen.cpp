@@ -11,6 +11,7 @@
 #include "fake_ble_central.h"
 #include "screen_services.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 
 #include <QtTest/QTest>
 
@@ -64,6 +65,16 @@ protected:
     }
 
     bool shows(const char *name) const { return smoke->findShown(QString::fromLatin1(name)) != nullptr; }
+
+    // What is wrong with the badge as drawn: its texts past its pill's edge, cut, illegible on it, or
+    // the badge over its neighbours.
+    QStringList badgeFaults() const
+    {
+        const screen_audit::Scene scene(smoke->window());
+        QStringList faults = scene.runPastTheirCards() + scene.lowContrast() + scene.elided() + scene.overlaps();
+        faults.removeIf([](const QString &fault) { return !fault.contains(QLatin1String("(in cortivaBadge)")); });
+        return faults;
+    }
     // The scan dialog is a popup: its "Cancel", always there, shows while it is open.
     bool dialogOpen() const { return shows("cortivaScanCancel"); }
 
@@ -82,6 +93,8 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         show(size, false);
         EXPECT_FALSE(shows("headbandPlaceholder")) << "the part's control takes the place";
         EXPECT_EQ(badgeText(), QStringLiteral("SCAN"));
+        EXPECT_TRUE(badgeFaults().isEmpty()) << badgeFaults().join(u'\n').toStdString();
+        quick_view::screenshot(*smoke, QStringLiteral("headband-"), QStringLiteral("badge-scan-") + sizeName(size));
 
         click("cortivaBadge");
         ASSERT_TRUE(waitUntil([&] { return dialogOpen() && shows("cortivaScanning"); }));
@@ -102,10 +115,12 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         expectNoProblems();
         ble.send(69.6, 20, true);
         ASSERT_TRUE(waitUntil([&] { return badgeText() == QStringLiteral("70%"); }));
+        EXPECT_TRUE(badgeFaults().isEmpty()) << badgeFaults().join(u'\n').toStdString();
         EXPECT_EQ(item("cortivaBadge")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
                   QColor(0xFF, 0xC1, 0x07))
             << "connected, the badge takes the amber of the band from 50";
-        EXPECT_TRUE(shows("cortivaBlinks"));
+        // The blinks follow the value where the toolbar has room for them: not on a phone.
+        EXPECT_EQ(shows("cortivaBlinks"), std::min(size.width(), size.height()) >= 600);
 
         // The overlay stands inside the window, even on a phone narrower than its stored place.
         QQuickItem *overlay = item("floatingFocusWidget");

@@ -12,6 +12,7 @@
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "review_fixtures.h"
+#include "screen_audit.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -27,6 +28,8 @@
 #include "review/social_media_share.h"
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
+#include "ui/shell_settings.h"
+#include "ui/theme_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +99,8 @@ protected:
         ben = player(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::sportsPistol25m);
         runTask(db->players().insertPlayer(*anna));
         runTask(db->players().insertPlayer(*ben));
+        cara = player(QStringLiteral("cara"), QStringLiteral("Cara Maximiliane Dunlop-Whitfield"), EventType::rifle3P50m);
+        runTask(db->players().insertPlayer(*cara));
 
         runTask(db->sessions().saveSession(session(QStringLiteral("match"), QStringLiteral("anna"), MatchMode::match60,
                                         TargetType::airPistol, filledSeries(6, 10), true, 0)));
@@ -117,6 +122,10 @@ protected:
         }
         runTask(db->sessions().saveSession(session(QStringLiteral("sport"), QStringLiteral("ben"), MatchMode::match60,
                                         TargetType::custom, sport, true)));
+        runTask(db->sessions().saveSession(session(QStringLiteral("threePositions"), QStringLiteral("cara"), MatchMode::match60,
+                                        TargetType::smallbore, filledSeries(6, 10), true)));
+        runTask(db->sessions().saveSession(session(QStringLiteral("threePositionsOpen"), QStringLiteral("cara"), MatchMode::match60,
+                                        TargetType::smallbore, filledSeries(3, 10), false, 30)));
     }
 
     void TearDown() override
@@ -177,6 +186,7 @@ protected:
     std::unique_ptr<SocialMediaShare> share;
     std::optional<Player> anna;
     std::optional<Player> ben;
+    std::optional<Player> cara;
 };
 
 // Presses Tab until the control named `control` inside the card named `card` has the focus.
@@ -264,7 +274,69 @@ QStringList actionButtons(QSize size)
             QStringLiteral("exportSinglePagePdfButton"), QStringLiteral("exportPieChartButton")};
 }
 
+// What a user could not read or see whole on the window as drawn: texts over each other, cut with
+// an ellipsis, running past their card, or below the WCAG AA contrast on what lies behind them.
+QStringList unreadable(QmlSmoke &smoke)
+{
+    EXPECT_TRUE(atRest(smoke.window())) << "the scene kept moving";
+    const screen_audit::Scene scene(smoke.window());
+    // On a phone a session card's and the band's lines drop to one by design.
+    const auto cutByDesign = [](const QQuickItem *text) {
+        const QSize window = text->window()->size();
+        return std::min(window.width(), window.height()) < 600;
+    };
+    return scene.overlaps() + scene.elided(cutByDesign) + scene.runPastTheirCards() + scene.lowContrast();
+}
+
 } // namespace
+
+// Every view of the session list and the review (the overview of a three-positions match with its
+// positions, the target, a series and the analysis page) in both themes at a phone's, a desktop's
+// and a TV's size: every text whole, inside its card and legible on what lies behind it.
+TEST_F(ReviewScreensTest, EveryTextOfTheListAndTheReviewIsWholeAndLegibleInBothThemesAtEverySize)
+{
+    QSettingsShellSettings settings;
+    ThemeService theme(&settings);
+    ThemeService::setInstance(&theme);
+    const auto unset = qScopeGuard([] { ThemeService::setInstance(nullptr); });
+    runTask(theme.initialize());
+    for (const bool dark : {true, false}) {
+        if (theme.isDarkMode() != dark)
+            runTask(theme.toggleTheme());
+        ASSERT_EQ(theme.isDarkMode(), dark);
+        for (const QSize size : kSizes) {
+            const QString at = sizeName(size) + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+            QmlSmoke smoke;
+            SessionResumeState *list = openList(smoke, size, *cara, MatchMode::match60);
+            ASSERT_NE(list, nullptr) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("sessionCard_0")) != nullptr; }));
+            const auto audit = [&](const QString &view) {
+                const QStringList faults = unreadable(smoke);
+                EXPECT_TRUE(faults.isEmpty()) << view.toStdString() << " at " << at.toStdString() << ":\n  "
+                                              << faults.join(QStringLiteral("\n  ")).toStdString();
+                screenshot(smoke, QStringLiteral("legible-"), view + QLatin1Char('-') + at);
+            };
+            audit(QStringLiteral("list-in-progress"));
+            SessionReviewState *review = openFirstCompletedReview(smoke);
+            ASSERT_NE(review, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("position_Standing")) != nullptr; }));
+            audit(QStringLiteral("overview-3p"));
+            const QList<std::pair<int, QString>> pages = {{1, QStringLiteral("targetAnalysisPage")},
+                                                          {2, QStringLiteral("seriesPage_2")},
+                                                          {review->totalPages() - 1, QStringLiteral("analysisPage")}};
+            for (const auto &[page, name] : pages) {
+                review->goToPage(page);
+                ASSERT_TRUE(waitUntil([&] { return findShown(smoke, name) != nullptr && pagesAtRest(smoke, *review); })) << name.toStdString();
+                audit(name);
+            }
+            press(smoke, Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return depth(smoke) == 1 && !smoke.find(QStringLiteral("navigator"))->property("busy").toBool(); }));
+            ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("viewDetailsButton")) != nullptr; }));
+            audit(QStringLiteral("list-completed"));
+            EXPECT_TRUE(smoke.problems().isEmpty()) << at.toStdString() << ": " << smoke.problems().join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
 
 TEST_F(ReviewScreensTest, TheListAndEveryReviewPageShowWithoutWarningsAtEverySize)
 {

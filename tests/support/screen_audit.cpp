@@ -214,6 +214,62 @@ QStringList Scene::elided(const std::function<bool(const QQuickItem *)> &allowed
     return found;
 }
 
+namespace {
+
+// Whether `point` lies inside `box` with its corners rounded by `radius`.
+bool insideRounded(const QRectF &box, double radius, QPointF point)
+{
+    if (!box.contains(point))
+        return false;
+    radius = std::min({radius, box.width() / 2, box.height() / 2});
+    const double cx = std::clamp(point.x(), box.left() + radius, box.right() - radius);
+    const double cy = std::clamp(point.y(), box.top() + radius, box.bottom() - radius);
+    return std::hypot(point.x() - cx, point.y() - cy) <= radius;
+}
+
+// The rounding of what a card draws: its own radius, or that of a control's background.
+double radiusOf(const QQuickItem *card)
+{
+    if (card->inherits("QQuickRectangle"))
+        return card->property("radius").toReal();
+    if (const auto *background = card->property("background").value<QQuickItem *>();
+        background && background->inherits("QQuickRectangle"))
+        return background->property("radius").toReal();
+    return 0;
+}
+
+} // namespace
+
+QStringList Scene::runPastTheirCards() const
+{
+    const auto holds = [](const QQuickItem *up) {
+        if (isControl(up) || up->inherits("QQuickControl"))
+            return true;
+        if (!up->inherits("QQuickRectangle"))
+            return false;
+        const auto *border = up->property("border").value<QObject *>();
+        return up->property("color").value<QColor>().alpha() > 0
+            || (border && border->property("width").toReal() > 0 && border->property("color").value<QColor>().alpha() > 0);
+    };
+    QStringList found;
+    for (const Shown &s : m_shown) {
+        if (!s.text)
+            continue;
+        const QQuickItem *card = s.item->parentItem();
+        while (card && !holds(card))
+            card = card->parentItem();
+        if (!card)
+            continue;
+        const QRectF glyphs = s.item->mapRectToScene(s.item->boundingRect());
+        const QRectF edge = sceneBox(card).adjusted(-1, -1, 1, 1);
+        const double radius = radiusOf(card);
+        const QPointF corners[] = {glyphs.topLeft(), glyphs.topRight(), glyphs.bottomLeft(), glyphs.bottomRight()};
+        if (!std::all_of(std::begin(corners), std::end(corners), [&](QPointF p) { return insideRounded(edge, radius, p); }))
+            found.append(describe(s.item) + QStringLiteral(" runs past the edge of ") + describe(card));
+    }
+    return found;
+}
+
 QStringList Scene::strayToolTips() const
 {
     QList<QObject *> tips;

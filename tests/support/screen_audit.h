@@ -50,6 +50,10 @@ public:
     QStringList elided(const std::function<bool(const QQuickItem *)> &allowed = {}) const;
     QStringList strayToolTips() const;
     QStringList unmarkedFocus() const;
+    // Texts whose glyphs run past the edge of what holds them, its rounded corners included: the
+    // nearest control, or the nearest rectangle that draws a fill or a border (a card, a chip, a
+    // badge), by more than a pixel.
+    QStringList runPastTheirCards() const;
     // `inactive` names the texts dimmed on purpose as not to be used (a day that cannot be picked).
     QStringList lowContrast(const std::function<bool(const QQuickItem *)> &inactive = {}) const;
 

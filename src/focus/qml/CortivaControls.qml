@@ -49,13 +49,17 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Accessible.name: control.connected ? "Cortiva focus " + control.part.focusText : "Cortiva " + control.part.badgeLabel
             focusPolicy: Qt.StrongFocus
-            // On a phone the toolbar has no room to spare: the badge shows the state's colour round
-            // the headband's icon (its name says the state), and its value once connected.
-            implicitWidth: Responsive.isPhone ? Responsive.smallIconSize + Responsive.tinyPadding
-                                              : Math.min(1.2 * Responsive.buttonWidth,
-                                                         Math.max(0.65 * Responsive.buttonWidth, implicitContentWidth + 2 * Responsive.smallPadding))
-            implicitHeight: Responsive.isPhone ? Responsive.smallIconSize + Responsive.tinyPadding
-                                               : Math.max(0.65 * Responsive.buttonHeight, implicitContentHeight + Responsive.tinyPadding)
+            // On a phone the toolbar has no room to spare: the badge is a disc of the state's
+            // colour round the headband's icon (its name says the state), and once connected
+            // round the focus value, without the blinks.
+            readonly property bool compact: Responsive.isPhone
+            implicitWidth: badge.compact ? Responsive.smallIconSize + Responsive.tinyPadding
+                                         : Math.min(1.2 * Responsive.buttonWidth,
+                                                    Math.max(0.65 * Responsive.buttonWidth, implicitContentWidth + leftPadding + rightPadding))
+            implicitHeight: badge.compact ? Responsive.smallIconSize + Responsive.tinyPadding
+                                          : Math.max(0.65 * Responsive.buttonHeight, implicitContentHeight + Responsive.tinyPadding)
+            // The label keeps clear of the pill's rounded ends.
+            horizontalPadding: badge.compact ? Responsive.tinyPadding : Responsive.smallPadding
             opacity: control.part.badgeBusy ? control.pulse : 1.0
             scale: control.part.badgeBusy ? 0.95 + 0.05 * control.pulse : 1.0
             onClicked: control.tap()
@@ -74,7 +78,7 @@ Item {
                 spacing: Responsive.tinyPadding
                 // On a phone the badge is the headband's icon in the state's colour alone.
                 MaterialIcon {
-                    visible: Responsive.isPhone && !control.connected
+                    visible: badge.compact && !control.connected
                     Layout.alignment: Qt.AlignHCenter
                     name: Icons.psychology
                     color: control.badgeTextColor
@@ -89,11 +93,12 @@ Item {
                     }
                     Label {
                         objectName: "cortivaBadgeLabel"
-                        visible: !Responsive.isPhone || control.connected
+                        visible: !badge.compact || control.connected
                         Layout.fillWidth: true
                         text: control.connected ? control.part.focusText : control.part.badgeLabel
                         textFormat: Text.PlainText
                         color: control.badgeTextColor
+                        horizontalAlignment: Text.AlignHCenter
                         font.weight: Font.Bold
                         font.pixelSize: Responsive.smallTextSize
                         fontSizeMode: Text.HorizontalFit
@@ -101,17 +106,17 @@ Item {
                         elide: Text.ElideNone
                     }
                     MaterialIcon {
-                        visible: control.connected && control.service.blinkCount > 0
+                        visible: control.connected && control.service.blinkCount > 0 && !badge.compact
                         name: Icons.visibility
-                        color: Colors.white
+                        color: control.badgeTextColor
                         size: Responsive.smallTextSize
                     }
                     Label {
                         objectName: "cortivaBlinks"
-                        visible: control.connected && control.service.blinkCount > 0
+                        visible: control.connected && control.service.blinkCount > 0 && !badge.compact
                         text: control.service.blinkCount
                         textFormat: Text.PlainText
-                        color: Colors.white
+                        color: control.badgeTextColor
                         font.weight: Font.Bold
                         font.pixelSize: Responsive.smallTextSize
                     }

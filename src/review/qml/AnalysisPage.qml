@@ -135,7 +135,7 @@ ColumnLayout {
                                     Layout.preferredWidth: 1
                                     horizontalAlignment: Text.AlignRight
                                     text: line.modelData.share
-                                    color: Colors.shotGrey
+                                    color: Colors.captionGrey
                                     font.pixelSize: Responsive.smallTextSize
                                 }
                             }

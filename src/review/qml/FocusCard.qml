@@ -53,7 +53,7 @@ ItemDelegate {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.review.focusCardLine
-                color: Colors.shotGrey
+                color: Colors.captionGrey
                 font.pixelSize: Responsive.smallTextSize
                 elide: Text.ElideRight
                 maximumLineCount: 1

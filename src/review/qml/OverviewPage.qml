@@ -6,14 +6,19 @@ import Tarvex.Ui
 
 // The review's first page: who shot (the header band), then the match details, the score summary,
 // the match configuration and, for three positions, the positions. Side by side in a landscape
-// window that is not phone-sized, stacked otherwise.
+// window that is not phone-sized, each card at least as wide as its texts whole, as long as they
+// all fit; stacked otherwise.
 Rectangle {
     id: page
     objectName: "overviewPage"
 
     required property SessionReviewState review
 
-    readonly property bool sideBySide: Responsive.isLandscape && !Responsive.isPhone
+    // The row of cards side by side, each as wide as its texts.
+    readonly property real rowWidth: matchDetails.implicitWidth + scoreSummary.implicitWidth + matchConfiguration.implicitWidth
+                                     + (page.review.positionBreakdown.length > 0 ? positionBreakdown.implicitWidth + 3 * sections.columnSpacing
+                                                                  : 2 * sections.columnSpacing)
+    readonly property bool sideBySide: Responsive.isLandscape && !Responsive.isPhone && page.rowWidth <= sections.width
     readonly property real avatarSize: 2 * Responsive.iconSize * (Responsive.isLandscape ? 0.8 : 1)
 
     radius: Responsive.cardRadius
@@ -103,36 +108,45 @@ Rectangle {
             rowSpacing: Responsive.smallPadding
 
             ReviewSection {
+                id: matchDetails
                 objectName: "matchDetails"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.minimumWidth: page.sideBySide ? matchDetails.implicitWidth : 0
                 Layout.alignment: Qt.AlignTop
                 title: "Match Details"
                 tiles: page.review.matchDetails
             }
             ReviewSection {
+                id: scoreSummary
                 objectName: "scoreSummary"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.minimumWidth: page.sideBySide ? scoreSummary.implicitWidth : 0
                 Layout.alignment: Qt.AlignTop
                 title: "Score Summary"
                 tiles: page.review.scoreSummary
                 scoreTiles: true
             }
             ReviewSection {
+                id: matchConfiguration
                 objectName: "matchConfiguration"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.minimumWidth: page.sideBySide ? matchConfiguration.implicitWidth : 0
                 Layout.alignment: Qt.AlignTop
                 title: "Match Configuration"
                 tiles: page.review.matchConfiguration
             }
             Rectangle {
+                id: positionBreakdown
                 objectName: "positionBreakdown"
                 visible: page.review.positionBreakdown.length > 0
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.minimumWidth: page.sideBySide ? positionBreakdown.implicitWidth : 0
                 Layout.alignment: Qt.AlignTop
+                implicitWidth: positions.implicitWidth + 2 * Responsive.smallPadding
                 implicitHeight: positions.implicitHeight + 2 * Responsive.smallPadding
                 radius: Responsive.cardRadius
                 color: Colors.white
@@ -145,7 +159,9 @@ Rectangle {
                     anchors.margins: Responsive.smallPadding
                     spacing: Responsive.tinyPadding
                     Label {
+                        Layout.fillWidth: true
                         text: "Position Breakdown"
+                        elide: Text.ElideRight
                         color: Colors.slate
                         font.bold: true
                         font.pixelSize: Responsive.subtitleSize
@@ -163,8 +179,20 @@ Rectangle {
                             objectName: "position_" + position.modelData.label
                             Layout.fillWidth: true
                             spacing: Responsive.smallPadding
+                            // The widest of the chips' labels.
+                            TextMetrics {
+                                id: kneelingChip
+                                font.pixelSize: Responsive.smallTextSize
+                                text: "Kneeling"
+                            }
+                            TextMetrics {
+                                id: standingChip
+                                font.pixelSize: Responsive.smallTextSize
+                                text: "Standing"
+                            }
                             Rectangle {
-                                implicitWidth: chip.implicitWidth + 2 * Responsive.smallPadding
+                                // The chips one width, so that the figures stand in columns.
+                                implicitWidth: Math.max(kneelingChip.advanceWidth, standingChip.advanceWidth) + 2 * Responsive.smallPadding
                                 implicitHeight: chip.implicitHeight + Responsive.tinyPadding
                                 radius: height / 2
                                 color: position.modelData.color
@@ -190,7 +218,7 @@ Rectangle {
                                 Label {
                                     textFormat: Text.PlainText
                                     text: position.modelData.shots
-                                    color: Colors.shotGrey
+                                    color: Colors.captionGrey
                                     font.pixelSize: Responsive.captionSize
                                 }
                             }
@@ -206,7 +234,7 @@ Rectangle {
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     text: "Avg"
-                                    color: Colors.shotGrey
+                                    color: Colors.captionGrey
                                     font.pixelSize: Responsive.captionSize
                                 }
                             }
@@ -222,7 +250,7 @@ Rectangle {
                                 Label {
                                     Layout.alignment: Qt.AlignHCenter
                                     text: "X"
-                                    color: Colors.shotGrey
+                                    color: Colors.captionGrey
                                     font.pixelSize: Responsive.captionSize
                                 }
                             }

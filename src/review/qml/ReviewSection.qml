@@ -13,6 +13,8 @@ Rectangle {
     property var tiles: []
     property bool scoreTiles: false
 
+    // The width its title and tiles take whole.
+    implicitWidth: column.implicitWidth + 2 * Responsive.smallPadding
     implicitHeight: column.implicitHeight + 2 * Responsive.smallPadding
     radius: Responsive.cardRadius
     color: Colors.white
@@ -51,7 +53,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: tile.modelData.label
-                    color: Colors.shotGrey
+                    color: Colors.captionGrey
                     font.pixelSize: Responsive.bodySize
                     elide: Text.ElideRight
                 }
@@ -72,7 +74,7 @@ Rectangle {
                         Layout.alignment: Qt.AlignRight
                         visible: tile.modelData.subtitle !== ""
                         text: tile.modelData.subtitle
-                        color: Colors.shotGrey
+                        color: Colors.captionGrey
                         font.pixelSize: Responsive.smallTextSize
                     }
                 }

@@ -179,7 +179,7 @@ Rectangle {
                             verticalAlignment: Text.AlignVCenter
                             horizontalAlignment: Text.AlignHCenter
                             text: row.modelData.number
-                            color: Colors.shotGrey
+                            color: Colors.captionGrey
                             font.pixelSize: Responsive.smallTextSize
                         }
                         Label {

@@ -69,8 +69,10 @@ Page {
             anchors.fill: parent
             spacing: 0
             RowLayout {
+                id: titleRow
                 Layout.fillWidth: true
-                Layout.preferredHeight: Responsive.buttonHeight
+                // Never lower than its buttons: they would reach into the tabs.
+                Layout.preferredHeight: Math.max(Responsive.buttonHeight, titleRow.implicitHeight)
                 Layout.leftMargin: Responsive.tinyPadding
                 Layout.rightMargin: Responsive.tinyPadding
                 spacing: Responsive.tinyPadding

@@ -26,21 +26,23 @@ QtObject {
     readonly property color focusPurple: "#9C27B0"
     readonly property color focusIndigo: "#3F51B5"
     // Its focus bands, lowest first (below 30, from 30, from 50, from 70), and its badge's tones
-    // by the link's state ("idle", "busy", "found", "error"; "focus" takes the band's colour).
+    // by the link's state ("idle", "busy", "found", "error"; "focus" takes the band's colour). The
+    // busy blue and the error red are deep enough for the badge's white text.
     readonly property color focusAmber: "#FFC107"
     readonly property var focusBands: [stopRed, warningOrange, focusAmber, startGreen]
     function headbandTone(tone: string, band: int): color {
         switch (tone) {
         case "idle": return "#64748B"
-        case "busy": return "#2196F3"
+        case "busy": return "#1976D2"
         case "found": return focusAmber
-        case "error": return stopRed
+        case "error": return "#D32F2F"
         default: return focusBands[band]
         }
     }
-    // The text on a tone: dark on the amber of a headband found, white on the others.
+    // The text on a tone: dark on the amber of a headband found and on the light focus bands,
+    // white on the others.
     function headbandToneText(tone: string): color {
-        return tone === "found" ? "black" : white
+        return tone === "found" || tone === "focus" ? "black" : white
     }
 
     // Greys of the Material palette.
