@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The floating pill that steps through the three views; dragged, it stays inside the window.
-Rectangle {
+// Space or Return on it steps as a tap does.
+AbstractButton {
     id: pill
     objectName: "focusCycleButton"
     required property ScreenViews views
@@ -14,32 +16,40 @@ Rectangle {
     y: parent ? parent.height - bottomGap - height : 0
     implicitWidth: row.implicitWidth + 2 * Responsive.smallPadding
     implicitHeight: row.implicitHeight + Responsive.smallPadding
-    radius: height / 2
-    color: Qt.rgba(0, 0, 0, 0.6)
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: pill.views.focusLabel
 
-    Row {
-        id: row
-        anchors.centerIn: parent
-        spacing: Responsive.tinyPadding
-        MaterialIcon {
-            name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
-                : pill.views.view === ScreenViews.BarsHidden ? Icons.openInNew : Icons.expandMore
-            size: Responsive.smallIconSize * 0.8
-            color: Colors.white
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Text {
-            textFormat: Text.PlainText
-            text: pill.views.focusLabel
-            color: Colors.white
-            font.bold: true
-            font.pixelSize: Responsive.captionSize
-            anchors.verticalCenter: parent.verticalCenter
+    background: Rectangle {
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.6)
+        FocusRing { shown: pill.visualFocus; targetRadius: parent.radius }
+    }
+
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: Responsive.tinyPadding
+            MaterialIcon {
+                name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
+                    : pill.views.view === ScreenViews.BarsHidden ? Icons.openInNew : Icons.expandMore
+                size: Responsive.smallIconSize * 0.8
+                color: Colors.white
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                textFormat: Text.PlainText
+                text: pill.views.focusLabel
+                color: Colors.white
+                font.bold: true
+                font.pixelSize: Responsive.captionSize
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
     }
 
-    // After the tap's own handling: leaving fullscreen takes away the view this button sits in.
-    TapHandler { onTapped: cycleAfterTap.start() }
+    // After the press's own handling: leaving fullscreen takes away the view this button sits in.
+    onClicked: cycleAfterTap.start()
     Timer { id: cycleAfterTap; interval: 0; onTriggered: pill.views.cycleFocusMode() }
     DragHandler {
         id: drag
