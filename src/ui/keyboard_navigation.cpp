@@ -60,25 +60,6 @@ bool answersLongPress(const QQuickItem *button)
     return button->property("longPressByKey").toBool();
 }
 
-// Whether `item` comes after `region` in the item tree (and so in the Tab chain): not inside it,
-// and under a later child of the ancestor they share.
-bool comesAfter(const QQuickItem *item, const QQuickItem *region)
-{
-    QList<const QQuickItem *> itemPath;
-    for (const QQuickItem *i = item; i; i = i->parentItem())
-        itemPath.prepend(i);
-    QList<const QQuickItem *> regionPath;
-    for (const QQuickItem *i = region; i; i = i->parentItem())
-        regionPath.prepend(i);
-    qsizetype depth = 0;
-    while (depth < itemPath.size() && depth < regionPath.size() && itemPath[depth] == regionPath[depth])
-        ++depth;
-    if (depth == 0 || depth == itemPath.size() || depth == regionPath.size())
-        return false; // apart, inside the region, or around it
-    const QList<QQuickItem *> siblings = itemPath[depth - 1]->childItems();
-    return siblings.indexOf(itemPath[depth]) > siblings.indexOf(regionPath[depth]);
-}
-
 } // namespace
 
 std::optional<double> keyScrollOffset(int key, Qt::KeyboardModifiers modifiers, const ScrollAxis &axis)
@@ -230,14 +211,13 @@ bool KeyboardNavigation::moveThroughList(QQuickItem *listView, int key, int modi
     return true;
 }
 
-bool KeyboardNavigation::focusInto(QQuickItem *region, QQuickItem *from) const
+bool KeyboardNavigation::focusInto(QQuickItem *region, bool backwards) const
 {
     if (!region)
         return false;
     QQuickItem *first = region->nextItemInFocusChain(true);
     if (!first || !region->isAncestorOf(first))
         return false;
-    const bool backwards = from && comesAfter(from, region);
     QQuickItem *target = first;
     if (backwards) {
         // The chain is a ring: it comes back to the first control at the latest.

@@ -51,10 +51,9 @@ public:
     // card, but first scroll through the rest of a current card taller than the view; Page Up/Page
     // Down, Home and End scroll and make the card at the view's edge current. True when used.
     Q_INVOKABLE bool moveThroughList(QQuickItem *listView, int key, int modifiers) const;
-    // Gives the keyboard focus to the first control of `region` in the Tab chain or, when `from`
-    // (where the focus was) lies after the region (Shift+Tab came back into it), to its last one.
-    // False when the region holds no control.
-    Q_INVOKABLE bool focusInto(QQuickItem *region, QQuickItem *from) const;
+    // Gives the keyboard focus to the first control of `region` in the Tab chain, or to its last
+    // one when the focus comes `backwards` (Shift+Tab). False when the region holds no control.
+    Q_INVOKABLE bool focusInto(QQuickItem *region, bool backwards) const;
 };
 
 // Placed once in a window, makes its controls work from the keyboard as they do from the mouse:

@@ -419,7 +419,8 @@ TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThe
 // reaches the toolbar (the bars unfold for it, each control marked), Review opens its options on
 // "Current Session", the arrows and Tab go between the two entries, and Return opens the review of
 // the match just shot. Back on the screen: F11 goes into fullscreen and out, the "Full" control
-// takes Space, and Escape asks "Exit Tarvex" as the frame's Escape does.
+// takes Space and Return, and Escape with the bars hidden asks "Exit Tarvex" as the frame's
+// Escape does; Shift+Tab comes back into the folded bars at their end.
 TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheReviewOfThatMatch)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -454,14 +455,43 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
     picture(QStringLiteral("bars-hidden"));
 
+    // Escape with the bars hidden: the exit question, which Escape closes again.
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
+    EXPECT_EQ(scoringState(), state);
+
+    // Shift+Tab comes back into the folded bars at their end, the toolbar.
+    ASSERT_TRUE(views.barsHidden());
+    for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("bars")); ++i)
+        press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("toolbar"))) << focused(window)->objectName().toStdString();
+    EXPECT_FALSE(views.barsHidden());
+
+    // Folded again by the Focus control.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return views.view() == ScreenViews::View::BarsHidden; }));
+
     // Tab into the folded bars unfolds them; every control on the way shows its focus ring.
     ASSERT_TRUE(activated(window));
     QStringList unmarked;
+    QStringList passed;
     for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("reviewTool")); ++i) {
         press(window, Qt::Key_Tab);
         unmarked << screen_audit::Scene(window).unmarkedFocus();
+        if (focusIsIn(window, QStringLiteral("bars")))
+            passed << focused(window)->objectName();
     }
     ASSERT_TRUE(focusIsIn(window, QStringLiteral("reviewTool"))) << "Tab never reached Review";
+    EXPECT_EQ(passed, QStringList({QStringLiteral("modeButton"), QStringLiteral("appBarLogoArea"),
+                                   QStringLiteral("connectionBadgeFrame"), QStringLiteral("themeToggleFrame"),
+                                   QStringLiteral("helpButton"), QStringLiteral("exitButton"), QStringLiteral("zoomSlider"),
+                                   QStringLiteral("autoZoomButton"), QStringLiteral("announcementControls"),
+                                   QStringLiteral("systemTool"), QStringLiteral("ledTool"), QStringLiteral("paperTool"),
+                                   QStringLiteral("trainingTool"), QStringLiteral("reviewTool")}))
+        << "the bars' controls in order, the app bar's first: " << passed.join(u',').toStdString();
     EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(u'\n').toStdString();
     EXPECT_FALSE(views.barsHidden()) << "the bars unfolded for the keyboard";
     EXPECT_TRUE(findShown(window, QStringLiteral("reviewTool"))->property("visualFocus").toBool());
@@ -502,9 +532,10 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
 
     // F11 into fullscreen and back; from the bars-hidden view the "Full" control by Space.
     press(window, Qt::Key_F11);
-    ASSERT_TRUE(waitUntil([&] { return views.isFullscreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return views.isFullscreen() && window->visibility() == QWindow::FullScreen; }));
     press(window, Qt::Key_F11);
     ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen() && views.view() == ScreenViews::View::Normal; }));
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
     EXPECT_TRUE(findShown(window, QStringLiteral("focusCycleButtonSlot"))->property("visualFocus").toBool());
     press(window, Qt::Key_Space);
@@ -512,25 +543,12 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("focusCycleButtonSlot")); }));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return views.isFullscreen(); }));
-    press(window, Qt::Key_Escape);
+    // The window's own full-screen first: the key goes to the window once it stands.
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::FullScreen; }));
+    press(window, Qt::Key_F11);
     ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
 
-    // Escape with the bars hidden: the exit question, which Escape closes again.
-    ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return views.view() == ScreenViews::View::BarsHidden; }));
-    press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")); }));
-    press(window, Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
-    EXPECT_EQ(scoringState(), state);
-
-    // Shift+Tab comes back into the folded bars at their end, the toolbar.
-    ASSERT_TRUE(views.barsHidden());
-    for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("bars")); ++i)
-        press(window, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_TRUE(focusIsIn(window, QStringLiteral("toolbar"))) << focused(window)->objectName().toStdString();
-    EXPECT_FALSE(views.barsHidden());
 }
 
 // The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round

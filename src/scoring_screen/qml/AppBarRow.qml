@@ -149,7 +149,11 @@ Rectangle {
         }
 
         AppBarAction {
+            objectName: "themeToggleFrame"
             padding: 0
+            actionable: true
+            takesTaps: false
+            onActivated: ThemeService.pressToggleButton()
             ThemeToggleButton { iconSize: 0.9 * Responsive.smallIconSize; iconColor: Colors.white }
         }
 
@@ -188,13 +192,13 @@ Rectangle {
         }
 
         AppBarAction {
-            id: exitAction
             objectName: "exitButton"
+            Accessible.name: "Exit App"
             actionable: true
             onActivated: bar.exitRequested()
             MaterialIcon { name: Icons.close; size: Responsive.smallIconSize * 0.8; color: Colors.white }
             HoverHandler { id: exitHover }
-            ToolTip.visible: exitHover.hovered || exitAction.activeFocus
+            ToolTip.visible: exitHover.hovered
             ToolTip.text: "Exit App"
         }
     }

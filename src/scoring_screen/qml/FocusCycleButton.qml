@@ -14,8 +14,12 @@ AbstractButton {
     readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding : views.focusButtonBottom
     x: parent ? parent.width - rightGap - width : 0
     y: parent ? parent.height - bottomGap - height : 0
-    implicitWidth: row.implicitWidth + 2 * Responsive.smallPadding
-    implicitHeight: row.implicitHeight + Responsive.smallPadding
+    leftPadding: Responsive.smallPadding
+    rightPadding: Responsive.smallPadding
+    topPadding: 0.5 * Responsive.smallPadding
+    bottomPadding: 0.5 * Responsive.smallPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     focusPolicy: Qt.StrongFocus
     Accessible.name: pill.views.focusLabel
 
@@ -25,26 +29,22 @@ AbstractButton {
         FocusRing { shown: pill.visualFocus; targetRadius: parent.radius }
     }
 
-    contentItem: Item {
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: Responsive.tinyPadding
-            MaterialIcon {
-                name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
-                    : pill.views.view === ScreenViews.BarsHidden ? Icons.openInNew : Icons.expandMore
-                size: Responsive.smallIconSize * 0.8
-                color: Colors.white
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Text {
-                textFormat: Text.PlainText
-                text: pill.views.focusLabel
-                color: Colors.white
-                font.bold: true
-                font.pixelSize: Responsive.captionSize
-                anchors.verticalCenter: parent.verticalCenter
-            }
+    contentItem: Row {
+        spacing: Responsive.tinyPadding
+        MaterialIcon {
+            name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
+                : pill.views.view === ScreenViews.BarsHidden ? Icons.openInNew : Icons.expandMore
+            size: Responsive.smallIconSize * 0.8
+            color: Colors.white
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            textFormat: Text.PlainText
+            text: pill.views.focusLabel
+            color: Colors.white
+            font.bold: true
+            font.pixelSize: Responsive.captionSize
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 

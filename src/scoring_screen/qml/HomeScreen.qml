@@ -179,30 +179,25 @@ FocusScope {
 
         // Folded bars are out of the Tab chain: this stands in their place while they are hidden.
         // The focus arriving here unfolds them and goes on into them, to their first control (Tab)
-        // or, coming back from the controls after them, to their last (Shift+Tab).
-        Item {
+        // or their last (Shift+Tab).
+        Control {
             id: barsFocusProxy
             objectName: "barsFocusProxy"
             width: parent.width
             height: 0
             visible: root.layout.barsHidden
-            activeFocusOnTab: true
-            property Item lastFocus: null
-            Connections {
-                target: root.Window.window
-                function onActiveFocusItemChanged() {
-                    const item = root.Window.activeFocusItem
-                    if (item !== barsFocusProxy)
-                        barsFocusProxy.lastFocus = item
-                }
-            }
+            focusPolicy: Qt.TabFocus
             // After the move of the focus that brought it here has ended.
-            onActiveFocusChanged: if (activeFocus) Qt.callLater(barsFocusProxy.passFocus)
-            function passFocus() {
-                if (!activeFocus)
-                    return
-                root.views.showBars()
-                KeyboardNavigation.focusInto(bars, lastFocus)
+            onActiveFocusChanged: if (activeFocus) passFocus.start()
+            Timer {
+                id: passFocus
+                interval: 0
+                onTriggered: {
+                    if (!barsFocusProxy.activeFocus)
+                        return
+                    root.views.showBars()
+                    KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
+                }
             }
         }
 

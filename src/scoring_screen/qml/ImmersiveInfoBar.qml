@@ -63,15 +63,14 @@ Rectangle {
             id: autoChip
             objectName: "immersiveAutoChip"
             focusPolicy: Qt.StrongFocus
-            Layout.preferredWidth: autoText.implicitWidth + Responsive.smallPadding
-            Layout.preferredHeight: autoText.implicitHeight + 2
+            Layout.preferredWidth: implicitContentWidth + Responsive.smallPadding
+            Layout.preferredHeight: implicitContentHeight + 2
             background: Rectangle {
                 radius: height / 2
                 color: bar.screen.layout.autoZoom ? Qt.rgba(0, 0.9, 0.46, 0.2) : Qt.rgba(1, 1, 1, 0.1)
                 FocusRing { shown: autoChip.visualFocus; targetRadius: parent.radius }
             }
             contentItem: Text {
-                id: autoText
                 text: "Auto"
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
