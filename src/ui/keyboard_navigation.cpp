@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QScopedValueRollback>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -46,6 +48,16 @@ ScrollAxis axisOf(const QQuickItem *flickable, bool vertical)
 bool isActivationKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isPressKey(int key)
+{
+    return isActivationKey(key) || key == Qt::Key_Space;
+}
+
+bool answersLongPress(const QQuickItem *button)
+{
+    return button->property("longPressByKey").toBool();
 }
 
 } // namespace
@@ -199,7 +211,29 @@ bool KeyboardNavigation::moveThroughList(QQuickItem *listView, int key, int modi
     return true;
 }
 
-KeyboardSupport::KeyboardSupport(QQuickItem *parent) : QQuickItem(parent) {}
+bool KeyboardNavigation::focusInto(QQuickItem *region, bool backwards) const
+{
+    if (!region)
+        return false;
+    QQuickItem *first = region->nextItemInFocusChain(true);
+    if (!first || !region->isAncestorOf(first))
+        return false;
+    QQuickItem *target = first;
+    if (backwards) {
+        // The chain is a ring: it comes back to the first control at the latest.
+        for (QQuickItem *next = first->nextItemInFocusChain(true); next && next != first && region->isAncestorOf(next);
+             next = next->nextItemInFocusChain(true))
+            target = next;
+    }
+    target->forceActiveFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
+KeyboardSupport::KeyboardSupport(QQuickItem *parent) : QQuickItem(parent)
+{
+    m_holdTimer.setSingleShot(true);
+    connect(&m_holdTimer, &QTimer::timeout, this, &KeyboardSupport::holdReached);
+}
 
 void KeyboardSupport::itemChange(ItemChange change, const ItemChangeData &value)
 {
@@ -218,6 +252,7 @@ void KeyboardSupport::attach(QQuickWindow *window)
     }
     m_window = window;
     m_pressed.clear();
+    m_holdTimer.stop();
     if (!window)
         return;
     window->installEventFilter(this);
@@ -231,25 +266,41 @@ bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (isActivationKey(key->key()))
+        if (isPressKey(key->key()) && !m_forwarding)
             return pressFocusedButton(m_window, key);
     }
     return QQuickItem::eventFilter(watched, event);
 }
 
 // Enter on a button stands for Space: the button shows itself pressed and acts on the release,
-// so a check box toggles, a button clicks, and the control's own handlers all run as usual.
+// so a check box toggles, a button clicks, and the control's own handlers all run as usual. Space
+// goes to the button itself; only its repeats are held back.
 bool KeyboardSupport::pressFocusedButton(QQuickWindow *window, QKeyEvent *event)
 {
-    const auto sendSpace = [window](QEvent::Type type) {
+    const auto sendSpace = [this, window](QEvent::Type type) {
         QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        const QScopedValueRollback forwarding(m_forwarding, true);
         QCoreApplication::sendEvent(window, &space);
     };
     if (event->type() == QEvent::KeyRelease) {
-        if (event->isAutoRepeat() || !m_pressed)
+        if (!m_pressed || event->key() != m_pressedKey)
             return false;
-        const bool same = m_pressed == window->activeFocusItem();
+        if (event->isAutoRepeat())
+            return true; // held down: one press, one act
+        m_holdTimer.stop();
+        const QPointer<QQuickItem> button = m_pressed;
+        const bool same = button == window->activeFocusItem();
+        const bool held = m_held;
         m_pressed.clear();
+        m_held = false;
+        if (held) {
+            // A long press: the button lets go without a click, as after a mouse's long press.
+            if (button)
+                button->setProperty("pressed", false);
+            return true;
+        }
+        if (event->key() == Qt::Key_Space)
+            return false;
         if (same)
             sendSpace(QEvent::KeyRelease);
         return true;
@@ -257,10 +308,24 @@ bool KeyboardSupport::pressFocusedButton(QQuickWindow *window, QKeyEvent *event)
     QQuickItem *focused = window->activeFocusItem();
     if (m_pressed)
         return true; // held down: one press, one act
-    if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled() ||
+    if (event->isAutoRepeat() || !focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled() ||
         (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     m_pressed = focused;
+    m_pressedKey = event->key();
+    m_held = false;
+    if (answersLongPress(focused))
+        m_holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    if (event->key() == Qt::Key_Space)
+        return false;
     sendSpace(QEvent::KeyPress);
     return true;
+}
+
+void KeyboardSupport::holdReached()
+{
+    if (!m_pressed || !m_window || m_pressed != m_window->activeFocusItem())
+        return;
+    m_held = true;
+    QMetaObject::invokeMethod(m_pressed.data(), "pressAndHold");
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -50,11 +51,17 @@ public:
     // card, but first scroll through the rest of a current card taller than the view; Page Up/Page
     // Down, Home and End scroll and make the card at the view's edge current. True when used.
     Q_INVOKABLE bool moveThroughList(QQuickItem *listView, int key, int modifiers) const;
+    // Gives the keyboard focus to the first control of `region` in the Tab chain, or to its last
+    // one when the focus comes `backwards` (Shift+Tab). False when the region holds no control.
+    Q_INVOKABLE bool focusInto(QQuickItem *region, bool backwards) const;
 };
 
 // Placed once in a window, makes its controls work from the keyboard as they do from the mouse:
 // Enter and Return press the focused button, check box or switch as Space does, and the control
-// that takes the focus is scrolled into view inside its scrolling views.
+// that takes the focus is scrolled into view inside its scrolling views. A key held down presses
+// once: its repeats neither click again nor reach the button. A button that answers a long press
+// says so with `property bool longPressByKey: true`; on it a Space, Enter or Return held as long
+// as a mouse's press-and-hold is the long press (`pressAndHold`), and its release then clicks not.
 class KeyboardSupport : public QQuickItem
 {
     Q_OBJECT
@@ -70,9 +77,16 @@ protected:
 private:
     void attach(QQuickWindow *window);
     bool pressFocusedButton(QQuickWindow *window, QKeyEvent *event);
+    void holdReached();
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusConnection;
-    // The button Enter is holding down: its release is the button's release.
+    // The button a key is holding down, and that key: its release is the button's release.
     QPointer<QQuickItem> m_pressed;
+    int m_pressedKey = 0;
+    // The key was held long enough to be the button's long press.
+    bool m_held = false;
+    QTimer m_holdTimer;
+    // The Space that stands for Enter is on its way to the button.
+    bool m_forwarding = false;
 };

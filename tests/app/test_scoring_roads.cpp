@@ -1,13 +1,16 @@
 // The scoring screen's roads through the application as main() builds it (its composition root and
 // start, the real window under Xvfb, the fake target on the target's own address in the test
 // network), by the keyboard alone: a 25 m match started and run from the start dialog and the
-// stage dialog, a sport pistol series at the rapid stage, and the toolbar's audio button with the
-// player's stored preferences.
+// stage dialog, a sport pistol series at the rapid stage, the toolbar's audio button with the
+// player's stored preferences, the bars and the review after a match, the three-positions prompt,
+// the tools' long presses and the system sheet reopened as it closes.
 
 #include "../scoring_screen/series_25m_road.h"
+#include "fake_shot_series.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
 #include "running_application.h"
+#include "screen_audit.h"
 #include "wait.h"
 
 #include "announce/announcement_controls_state.h"
@@ -19,18 +22,22 @@
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
-#include "target/series_grid_model.h"
+#include "scoring_screen/connection_controls.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/message_log.h"
 #include "scoring_screen/score_sheet.h"
+#include "scoring_screen/screen_layout.h"
+#include "scoring_screen/screen_views.h"
+#include "target/series_grid_model.h"
 #include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/player_settings.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -517,4 +524,299 @@ TEST_F(ScoringRoadsTest, AFreePistolThirtyShotMatchEndsOnItsThirtiethShotWithIts
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::freePistol50m, QStringLiteral("Ola Berg"),
                                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
                                                  QStringLiteral("30 Shot Match")));
+}
+
+// After a 40-shot match the bars are hidden; by the keyboard alone: the certificate, then Tab
+// reaches the toolbar (the bars unfold for it, each control marked), Review opens its options on
+// "Current Session", the arrows and Tab go between the two entries, and Return opens the review of
+// the match just shot. Back on the screen: F11 goes into fullscreen and out, the "Full" control
+// takes Space and Return, and Escape with the bars hidden asks "Exit Tarvex" as the frame's
+// Escape does; Shift+Tab comes back into the folded bars at their end.
+TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheReviewOfThatMatch)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("after-match");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::match40, 1);
+    ASSERT_NE(state, nullptr);
+    MatchFlow &flow = *state->matchFlow();
+    ScreenViews &views = *state->views();
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
+    constexpr int kShots = 40;
+    for (int i = 0; i < kShots; ++i) {
+        const QPointF p = FakeShotSeries::matchShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "match shot " << i;
+    }
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("continueToCertificateButton")); }))
+        << "the match-complete view opens on its button";
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("continueToCertificateButton"))) << "and keeps the keyboard";
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchCertificateScreen")));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("matchCertificateScreen")));
+    ASSERT_TRUE(views.barsHidden()) << "the match hid the bars";
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
+    picture(QStringLiteral("bars-hidden"));
+
+    // Escape with the bars hidden: the exit question, which Escape closes again.
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
+    EXPECT_EQ(scoringState(), state);
+
+    // Shift+Tab comes back into the folded bars at their end, the toolbar.
+    ASSERT_TRUE(views.barsHidden());
+    for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("bars")); ++i)
+        press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("toolbar"))) << focused(window)->objectName().toStdString();
+    EXPECT_FALSE(views.barsHidden());
+
+    // Folded again by the Focus control.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return views.view() == ScreenViews::View::BarsHidden; }));
+
+    // Tab into the folded bars unfolds them; every control on the way shows its focus ring.
+    ASSERT_TRUE(activated(window));
+    QStringList unmarked;
+    QStringList passed;
+    for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("reviewTool")); ++i) {
+        press(window, Qt::Key_Tab);
+        unmarked << screen_audit::Scene(window).unmarkedFocus();
+        if (focusIsIn(window, QStringLiteral("bars")))
+            passed << focused(window)->objectName();
+    }
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("reviewTool"))) << "Tab never reached Review";
+    EXPECT_EQ(passed, QStringList({QStringLiteral("modeButton"), QStringLiteral("appBarLogoArea"),
+                                   QStringLiteral("connectionBadgeFrame"), QStringLiteral("themeToggleFrame"),
+                                   QStringLiteral("helpButton"), QStringLiteral("exitButton"), QStringLiteral("zoomSlider"),
+                                   QStringLiteral("autoZoomButton"), QStringLiteral("announcementControls"),
+                                   QStringLiteral("systemTool"), QStringLiteral("ledTool"), QStringLiteral("paperTool"),
+                                   QStringLiteral("trainingTool"), QStringLiteral("reviewTool")}))
+        << "the bars' controls in order, the app bar's first: " << passed.join(u',').toStdString();
+    EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(u'\n').toStdString();
+    EXPECT_FALSE(views.barsHidden()) << "the bars unfolded for the keyboard";
+    EXPECT_TRUE(findShown(window, QStringLiteral("reviewTool"))->property("visualFocus").toBool());
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("bars-by-tab")));
+
+    // The review options: the focus on "Current Session", arrows and Tab move, Return chooses.
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("reviewOptionsSheet")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("currentSessionEntry")); }));
+    EXPECT_TRUE(findShown(window, QStringLiteral("currentSessionEntry"))->property("visualFocus").toBool());
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("review-options")));
+    press(window, Qt::Key_Down);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("performanceHistoryEntry")));
+    press(window, Qt::Key_Up);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("currentSessionEntry")));
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("performanceHistoryEntry")));
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("currentSessionEntry"))) << "Tab stays in the sheet";
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) != nullptr; }));
+    QObject *review = qvariant_cast<QObject *>(findShown(window, QStringLiteral("sessionReviewScreen"))->property("review"));
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->property("sessionId").toString(), flow.sessionId()) << "the review of the match just shot";
+    picture(QStringLiteral("review"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == state && focusIsIn(window, QStringLiteral("homeScreen")); }));
+
+    // Space on Performance History opens the player's history.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("reviewTool"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("currentSessionEntry")); }));
+    press(window, Qt::Key_Down);
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("analysisDashboard")) != nullptr; }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return scoringState() == state && focusIsIn(window, QStringLiteral("homeScreen")); }));
+
+    // F11 into fullscreen and back; from the bars-hidden view the "Full" control by Space.
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return views.isFullscreen() && window->visibility() == QWindow::FullScreen; }));
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen() && views.view() == ScreenViews::View::Normal; }));
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
+    EXPECT_TRUE(findShown(window, QStringLiteral("focusCycleButtonSlot"))->property("visualFocus").toBool());
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return views.view() == ScreenViews::View::BarsHidden; }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("focusCycleButtonSlot")); }));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return views.isFullscreen(); }));
+    // The window's own full-screen first: the key goes to the window once it stands.
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::FullScreen; }));
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen(); }));
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
+
+}
+
+// The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round
+// its two buttons only, Space acts on the prompt and never behind it, the skip confirmation's
+// Cancel brings the focus back to it, and Start Sighting closes it.
+TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswered)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("3p-prompt");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::rifle3P50m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::match60, 3);
+    ASSERT_NE(state, nullptr);
+    MatchFlow &flow = *state->matchFlow();
+    FinalsAndThreePositions &finals = *state->finals();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
+    for (int i = 0; i < 20; ++i) {
+        target.sendShot(1.2, -0.8);
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "kneeling shot " << i;
+    }
+    ASSERT_TRUE(waitUntil([&] { return finals.promptVisible(); }));
+
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }))
+        << "the prompt opens on its default button";
+    EXPECT_TRUE(findShown(window, QStringLiteral("startSightingButton"))->property("visualFocus").toBool());
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("open")));
+    const bool decimal = state->matchFlow()->book()->showDecimalScores();
+    for (int i = 0; i < 6; ++i) {
+        press(window, Qt::Key_Tab);
+        EXPECT_TRUE(focusIsIn(window, QStringLiteral("positionPrompt"))) << "Tab " << i;
+    }
+    press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("positionPrompt")));
+    press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("positionPrompt")));
+
+    // Skip Sighting asks; Cancel leaves the prompt up with the focus on its default button.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipSightingButton"), 3));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
+    EXPECT_TRUE(finals.promptVisible());
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !finals.promptVisible(); }));
+    EXPECT_TRUE(finals.startMatchVisible()) << "the prone sighting runs";
+    EXPECT_EQ(state->matchFlow()->book()->showDecimalScores(), decimal) << "nothing behind the prompt took a key";
+}
+
+// The long presses by the keyboard: Space held on System is its long press, and the console's
+// access dialog follows ten seconds later, without the system sheet; Return held on LED asks for
+// the developer tool's code at once, without the LED sheet; Return held ten seconds on the target
+// status box asks for the connection settings' code; Space let go at once is each one's tap.
+TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("long-press");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    startOnTheVirtualClock();
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::practice, 1);
+    ASSERT_NE(state, nullptr);
+    timeLapse.stop();
+    QQuickItem *toolbar = findShown(window, QStringLiteral("toolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    QSignalSpy systemHeld(toolbar, SIGNAL(systemLongPressed()));
+    QSignalSpy systemPressed(toolbar, SIGNAL(systemPressed()));
+    QSignalSpy ledPressed(toolbar, SIGNAL(ledPressed()));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 150));
+    QTest::keyPress(window, Qt::Key_Space);
+    // Held: the keyboard repeats the key while it is down.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(window, &repeatUp);
+        QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(window, &repeatDown);
+    }
+    EXPECT_EQ(systemPressed.count(), 0) << "the key's repeats are no taps";
+    ASSERT_TRUE(waitUntil([&] { return systemHeld.count() == 1; })) << "the held Space is the long press";
+    QTest::keyRelease(window, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(systemPressed.count(), 0) << "a long press is no tap";
+    clock->clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")); }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("systemSheet")));
+    picture(QStringLiteral("console-code"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("consoleCodeDialog")) && noPopupMoving(window); }));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("ledTool"), 150));
+    QTest::keyPress(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("devToolCodeDialog")); }))
+        << "the held Return is the long press";
+    QTest::keyRelease(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ledPressed.count(), 0);
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("ledSheet")));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("devToolCodeDialog")) && noPopupMoving(window); }));
+
+    // The target status box: Space let go at once is its tap, the quick menu; Return held ten
+    // seconds is its long press, the connection settings' access code.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("targetStatusBox"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionQuickMenu")); }));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("connectionQuickMenu")) && noPopupMoving(window); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("targetStatusBox"), 150));
+    QTest::keyPress(window, Qt::Key_Return);
+    clock->clock().advance(ConnectionControls::kLongPressMs);
+    QTest::keyRelease(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionAccessDialog")); }));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("connectionQuickMenu")));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("connectionAccessDialog")) && noPopupMoving(window); }));
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("systemSheet")); }));
+    EXPECT_EQ(systemPressed.count(), 1);
+    EXPECT_EQ(systemHeld.count(), 1);
+}
+
+// The system sheet asked for again while it still slides away opens whole: its buttons are there
+// and stay there once it stands.
+TEST_F(ScoringRoadsTest, TheSystemSheetReopenedWhileItClosesOpensWhole)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("system-reopen");
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::practice, 1);
+    ASSERT_NE(state, nullptr);
+    QObject *sheet = nullptr;
+    for (QObject *object : allNamed(window, QStringLiteral("systemSheet")))
+        sheet = object;
+    ASSERT_NE(sheet, nullptr);
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool(); }));
+    ASSERT_NE(sheet->property("sheetState").value<QObject *>(), nullptr);
+    QMetaObject::invokeMethod(sheet, "close");
+    ASSERT_TRUE(sheet->property("visible").toBool() && !sheet->property("opened").toBool()) << "still sliding away";
+    state->playerSettings()->showTestControlsModal();
+    ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool() && noPopupMoving(window); }));
+    ASSERT_TRUE(nextFrame(window));
+    ASSERT_TRUE(nextFrame(window));
+    EXPECT_NE(sheet->property("sheetState").value<QObject *>(), nullptr) << "the sheet has its state";
+    EXPECT_NE(findShown(window, QStringLiteral("system_Connection Check")), nullptr) << "the sheet shows its buttons";
+    picture(QStringLiteral("reopened"));
 }

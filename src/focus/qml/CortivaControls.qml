@@ -64,6 +64,7 @@ Item {
             scale: control.part.badgeBusy ? 0.95 + 0.05 * control.pulse : 1.0
             onClicked: control.tap()
             onPressAndHold: if (control.connected) confirmDialog.open()
+            readonly property bool longPressByKey: control.connected
             Keys.onReturnPressed: control.tap()
             Keys.onEnterPressed: control.tap()
 

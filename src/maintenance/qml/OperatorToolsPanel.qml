@@ -25,11 +25,13 @@ Item {
             paperSheet.open()
         }
         // The delayed LED restore and exit belong to the tools: they outlive the sheet's state.
+        // A sheet asked for again while it still slides away ends its closing in `open()`, and
+        // its `closed` lets go of the state it showed: the new state is set after that.
         function onSystemSheetRequested(sheet, firmware) {
+            systemSheet.open()
             panel.part.release(systemSheet.sheetState)
             systemSheet.sheetState = sheet
             systemSheet.firmwareState = firmware
-            systemSheet.open()
         }
         function onDevToolAccessRequested(code) {
             devToolCode.code = code
@@ -57,6 +59,8 @@ Item {
         tools: panel.part
         onNoticeRequested: (text, isError) => notice.show(text, isError)
         onClosed: {
+            if (systemSheet.visible)
+                return // opened again meanwhile: the state is the new showing's
             if (panel.part)
                 panel.part.release(systemSheet.sheetState)
             systemSheet.firmwareState = null

@@ -5,7 +5,8 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The top row of the scoring screen's bars: Mode, the swelling logo, the connection badge, the
-// theme, Help, the clock, the host battery and Exit, on a slate strip.
+// theme, Help, the clock, the host battery and Exit, on a slate strip. Each action takes the
+// keyboard's focus and Space or Return as it takes a tap.
 Rectangle {
     id: bar
     objectName: "appBarRow"
@@ -50,18 +51,34 @@ Rectangle {
         AppBarAction {
             id: modeAction
             objectName: "modeButton"
+            actionable: !bar.competitionActive
+            onActivated: bar.modeRequested()
             readonly property color tint: bar.competitionActive ? Qt.rgba(1, 1, 1, 80 / 255) : Colors.white
             Column {
                 MaterialIcon { name: Icons.swapHoriz; size: Responsive.smallIconSize * 0.8; color: modeAction.tint; anchors.horizontalCenter: parent.horizontalCenter }
                 Text { text: "Mode"; color: modeAction.tint; font.pixelSize: Responsive.captionSize * 0.8 }
             }
-            TapHandler { enabled: !bar.competitionActive; onTapped: bar.modeRequested() }
         }
 
         Item {
             id: logoArea
+            objectName: "appBarLogoArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                    return
+                event.accepted = true
+                if (!event.isAutoRepeat)
+                    bar.contactRequested()
+            }
+            Item {
+                anchors.centerIn: parent
+                width: logo.width * logo.scale
+                height: logo.height * logo.scale
+                FocusRing { shown: logoArea.activeFocus; targetRadius: 0.5 * Responsive.cardRadius }
+            }
             // The wordmark goes when the logo at its largest would not keep a small padding
             // from its neighbours.
             readonly property bool roomForWordmark:
@@ -117,6 +134,9 @@ Rectangle {
             id: badgeFrame
             objectName: "connectionBadgeFrame"
             visible: bar.connectionControls !== null
+            actionable: visible
+            takesTaps: false
+            onActivated: bar.connectionDropdownRequested(badgeFrame)
             padding: 0.5 * Responsive.tinyPadding
             Loader {
                 active: bar.connectionControls !== null
@@ -129,18 +149,23 @@ Rectangle {
         }
 
         AppBarAction {
+            objectName: "themeToggleFrame"
             padding: 0
+            actionable: true
+            takesTaps: false
+            onActivated: ThemeService.pressToggleButton()
             ThemeToggleButton { iconSize: 0.9 * Responsive.smallIconSize; iconColor: Colors.white }
         }
 
         AppBarAction {
             objectName: "helpButton"
+            actionable: true
+            onActivated: bar.helpRequested()
             Row {
                 spacing: Responsive.tinyPadding
                 MaterialIcon { name: Icons.menuBook; size: Responsive.smallIconSize * 0.8; color: Colors.white }
                 Text { visible: !bar.phone; text: "Help"; color: Colors.white; font.pixelSize: Responsive.captionSize; anchors.verticalCenter: parent.verticalCenter }
             }
-            TapHandler { onTapped: bar.helpRequested() }
         }
 
         Rectangle {
@@ -168,11 +193,13 @@ Rectangle {
 
         AppBarAction {
             objectName: "exitButton"
+            Accessible.name: "Exit App"
+            actionable: true
+            onActivated: bar.exitRequested()
             MaterialIcon { name: Icons.close; size: Responsive.smallIconSize * 0.8; color: Colors.white }
             HoverHandler { id: exitHover }
             ToolTip.visible: exitHover.hovered
             ToolTip.text: "Exit App"
-            TapHandler { onTapped: bar.exitRequested() }
         }
     }
 }

@@ -8,7 +8,8 @@ import Tarvex.ScoringScreen
 // with the target's name, or red "NOT CONNECTED"; the network-mode tag while connected, a data
 // dot and a pulse while data arrives. A tap asks for the quick menu (`tapped`, with the box as
 // anchor); a press of ten seconds or more asks, on release, for the connection settings' access
-// code. Under the box, on windows whose shorter side is 600 or more, the caption "Target Status".
+// code. Space or Return on the focused box press it as the mouse does, held as long. Under the
+// box, on windows whose shorter side is 600 or more, the caption "Target Status".
 ColumnLayout {
     id: control
     required property ConnectionControls controls
@@ -123,6 +124,33 @@ ColumnLayout {
                 }
             }
         }
+
+        activeFocusOnTab: true
+        property bool keyHeld: false
+        function isPressKey(event) {
+            return event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        }
+        Keys.onPressed: event => {
+            if (!statusBox.isPressKey(event))
+                return
+            event.accepted = true
+            if (!event.isAutoRepeat && !statusBox.keyHeld) {
+                statusBox.keyHeld = true
+                control.controls.pressStarted()
+            }
+        }
+        Keys.onReleased: event => {
+            if (!statusBox.isPressKey(event))
+                return
+            event.accepted = true
+            if (event.isAutoRepeat || !statusBox.keyHeld)
+                return
+            statusBox.keyHeld = false
+            if (!control.controls.pressEnded())
+                control.tapped(statusBox)
+        }
+        onActiveFocusChanged: if (!activeFocus && keyHeld) { keyHeld = false; control.controls.pressEnded() }
+        FocusRing { shown: statusBox.activeFocus; targetRadius: statusBox.radius }
 
         MouseArea {
             objectName: "targetStatusArea"

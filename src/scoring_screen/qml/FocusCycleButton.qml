@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // The floating pill that steps through the three views; dragged, it stays inside the window.
-Rectangle {
+// Space or Return on it steps as a tap does.
+AbstractButton {
     id: pill
     objectName: "focusCycleButton"
     required property ScreenViews views
@@ -12,14 +14,22 @@ Rectangle {
     readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding : views.focusButtonBottom
     x: parent ? parent.width - rightGap - width : 0
     y: parent ? parent.height - bottomGap - height : 0
-    implicitWidth: row.implicitWidth + 2 * Responsive.smallPadding
-    implicitHeight: row.implicitHeight + Responsive.smallPadding
-    radius: height / 2
-    color: Qt.rgba(0, 0, 0, 0.6)
+    leftPadding: Responsive.smallPadding
+    rightPadding: Responsive.smallPadding
+    topPadding: 0.5 * Responsive.smallPadding
+    bottomPadding: 0.5 * Responsive.smallPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: pill.views.focusLabel
 
-    Row {
-        id: row
-        anchors.centerIn: parent
+    background: Rectangle {
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.6)
+        FocusRing { shown: pill.visualFocus; targetRadius: parent.radius }
+    }
+
+    contentItem: Row {
         spacing: Responsive.tinyPadding
         MaterialIcon {
             name: pill.views.view === ScreenViews.Fullscreen ? Icons.close
@@ -38,8 +48,8 @@ Rectangle {
         }
     }
 
-    // After the tap's own handling: leaving fullscreen takes away the view this button sits in.
-    TapHandler { onTapped: cycleAfterTap.start() }
+    // After the press's own handling: leaving fullscreen takes away the view this button sits in.
+    onClicked: cycleAfterTap.start()
     Timer { id: cycleAfterTap; interval: 0; onTriggered: pill.views.cycleFocusMode() }
     DragHandler {
         id: drag

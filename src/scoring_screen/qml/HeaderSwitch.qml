@@ -31,6 +31,7 @@ Row {
         checked: item.checked
         Material.accent: item.accent
         Accessible.name: item.label
+        FocusRing { shown: control.visualFocus; inside: true; targetRadius: height / 2 }
         // The state decides: the switch follows it again after handing the press on.
         onToggled: {
             item.toggled(control.checked)

@@ -63,8 +63,10 @@ FocusScope {
         root.handleEscape()
     }
     // Only while this screen is the navigator's current one: a screen pushed on top takes the
-    // keys even while its push is still moving in.
-    readonly property bool takesKeys: root.visible && (root.StackView.view === null || root.StackView.status === StackView.Active)
+    // keys even while its push is still moving in. (The current item, not the attached status:
+    // after a screen above it was popped the status of a replaced-in screen did not come back to
+    // Active, and F11 and the shortcuts stayed off.)
+    readonly property bool takesKeys: root.visible && (root.StackView.view === null || root.StackView.view.currentItem === root)
     Shortcut {
         sequence: "Escape"
         enabled: root.takesKeys && !exitLoader.active && !root.popupHasFocus
@@ -175,6 +177,30 @@ FocusScope {
         anchors.fill: parent
         visible: !root.layout.isFullscreen && !root.certificateShown
 
+        // Folded bars are out of the Tab chain: this stands in their place while they are hidden.
+        // The focus arriving here unfolds them and goes on into them, to their first control (Tab)
+        // or their last (Shift+Tab).
+        Control {
+            id: barsFocusProxy
+            objectName: "barsFocusProxy"
+            width: parent.width
+            height: 0
+            visible: root.layout.barsHidden
+            focusPolicy: Qt.TabFocus
+            // After the move of the focus that brought it here has ended.
+            onActiveFocusChanged: if (activeFocus) passFocus.start()
+            Timer {
+                id: passFocus
+                interval: 0
+                onTriggered: {
+                    if (!barsFocusProxy.activeFocus)
+                        return
+                    root.views.showBars()
+                    KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
+                }
+            }
+        }
+
         // The bars fold toward the top edge.
         Item {
             id: bars
@@ -182,7 +208,7 @@ FocusScope {
             width: parent.width
             height: barsColumn.implicitHeight * root.barsReveal
             clip: true
-            visible: height > 0
+            visible: root.barsReveal > 0 || !root.layout.barsHidden
 
             Column {
                 id: barsColumn

@@ -59,23 +59,29 @@ Rectangle {
         }
         MaterialIcon { name: Icons.chevronRight; size: Responsive.captionSize; color: Qt.rgba(1, 1, 1, 0.3) }
         Divider {}
-        Rectangle {
+        AbstractButton {
+            id: autoChip
             objectName: "immersiveAutoChip"
-            Layout.preferredWidth: autoText.implicitWidth + Responsive.smallPadding
-            Layout.preferredHeight: autoText.implicitHeight + 2
-            radius: height / 2
-            color: bar.screen.layout.autoZoom ? Qt.rgba(0, 0.9, 0.46, 0.2) : Qt.rgba(1, 1, 1, 0.1)
-            Text {
-                id: autoText
-                anchors.centerIn: parent
+            focusPolicy: Qt.StrongFocus
+            Layout.preferredWidth: implicitContentWidth + Responsive.smallPadding
+            Layout.preferredHeight: implicitContentHeight + 2
+            background: Rectangle {
+                radius: height / 2
+                color: bar.screen.layout.autoZoom ? Qt.rgba(0, 0.9, 0.46, 0.2) : Qt.rgba(1, 1, 1, 0.1)
+                FocusRing { shown: autoChip.visualFocus; targetRadius: parent.radius }
+            }
+            contentItem: Text {
                 text: "Auto"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 color: bar.screen.layout.autoZoom ? Colors.liveGreen : Qt.rgba(1, 1, 1, 0.85)
                 font.pixelSize: bar.chipSize
                 font.bold: true
             }
-            TapHandler { onTapped: bar.screen.layout.toggleAutoZoom() }
+            onClicked: bar.screen.layout.toggleAutoZoom()
         }
         Slider {
+            id: immersiveSlider
             objectName: "immersiveZoomSlider"
             Layout.fillWidth: true
             Layout.preferredHeight: bar.height
@@ -85,6 +91,7 @@ Rectangle {
             snapMode: Slider.SnapAlways
             value: bar.screen.layout.zoom
             onMoved: bar.screen.layout.setZoomFromSlider(value)
+            FocusRing { shown: immersiveSlider.visualFocus; inside: true }
         }
         Text {
             objectName: "immersiveZoomValue"

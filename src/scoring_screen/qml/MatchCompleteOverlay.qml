@@ -5,7 +5,8 @@ import Tarvex.ScoringScreen
 
 // The match-complete overlay: a black cover over the whole screen that takes every press, and on
 // it the card with the trophy, "MATCH COMPLETE!", the shooter, the final score against its maximum
-// and the button to the certificate, which counts down from 15.
+// and the button to the certificate, which counts down from 15. The cover keeps the keyboard too:
+// it shows with the focus on its button, and Tab stays there while it shows.
 Rectangle {
     id: overlay
     required property MatchCompletion completion
@@ -14,6 +15,14 @@ Rectangle {
 
     visible: completion.overlayVisible
     color: Colors.completeCover
+    // Hidden, it gives the focus back to the screen: the screen's scope would hand it to the
+    // hidden button again when the certificate above it goes.
+    onVisibleChanged: {
+        if (visible)
+            continueButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            continueButton.focus = false
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -113,6 +122,8 @@ Rectangle {
                 leftPadding: Responsive.mediumPadding
                 rightPadding: Responsive.mediumPadding
                 Accessible.name: overlay.completion.buttonText
+                KeyNavigation.tab: continueButton
+                KeyNavigation.backtab: continueButton
                 FocusRing { shown: continueButton.visualFocus; inside: true }
                 contentItem: Row {
                     spacing: Responsive.tinyPadding

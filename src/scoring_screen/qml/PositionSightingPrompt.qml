@@ -5,7 +5,8 @@ import Tarvex.Ui
 
 // The card that opens when a new position's sighting begins: the running-timer banner, the
 // position just finished, the position to change to, and Skip Sighting / Start Sighting. It holds
-// no state: it shows what it is given and reports the two presses.
+// no state: it shows what it is given and reports the two presses. Tab and Shift+Tab go between
+// its two buttons and never leave the card; `focusDefault` puts the focus on Start Sighting.
 Rectangle {
     id: prompt
     required property string positionName
@@ -16,6 +17,10 @@ Rectangle {
 
     signal startSighting()
     signal skipSighting()
+
+    function focusDefault() {
+        startButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     readonly property string displayFont: "Iceland"
 
@@ -141,6 +146,8 @@ Rectangle {
                 Layout.preferredWidth: 1
                 flat: true
                 font.capitalization: Font.MixedCase
+                KeyNavigation.tab: startButton
+                KeyNavigation.backtab: startButton
                 FocusRing { shown: skipButton.visualFocus; inside: true }
                 contentItem: Row {
                     spacing: Responsive.tinyPadding
@@ -161,6 +168,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 font.capitalization: Font.MixedCase
+                KeyNavigation.tab: skipButton
+                KeyNavigation.backtab: skipButton
                 FocusRing { shown: startButton.visualFocus; inside: true }
                 contentItem: Row {
                     spacing: Responsive.tinyPadding

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tarvex.Ui
 
 // The review options: a sheet from the bottom with one slate card of two entries. Each entry
-// closes the sheet before it asks for its screen.
+// closes the sheet before it asks for its screen. The sheet opens with the focus on its first
+// entry; Tab and the arrows move between the two, Return and Space choose.
 Drawer {
     id: sheet
     objectName: "reviewOptionsSheet"
@@ -19,6 +20,8 @@ Drawer {
     height: card.implicitHeight + 2 * Responsive.smallPadding
     background: Item {}
     modal: true
+    focus: true
+    onOpened: currentSession.forceActiveFocus(Qt.TabFocusReason)
 
     Rectangle {
         id: card
@@ -34,7 +37,9 @@ Drawer {
             anchors.right: parent.right
             spacing: 0
             Entry {
+                id: currentSession
                 objectName: "currentSessionEntry"
+                KeyNavigation.down: performanceHistory
                 iconName: Icons.score
                 title: "Current Session"
                 subtitle: "Review the current match"
@@ -42,7 +47,9 @@ Drawer {
             }
             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Qt.rgba(1, 1, 1, 40 / 255) }
             Entry {
+                id: performanceHistory
                 objectName: "performanceHistoryEntry"
+                KeyNavigation.up: currentSession
                 iconName: Icons.trendingUp
                 title: "Performance History"
                 subtitle: sheet.historySubtitle
@@ -58,6 +65,8 @@ Drawer {
         required property string subtitle
         Layout.fillWidth: true
         padding: Responsive.mediumPadding
+        focusPolicy: Qt.StrongFocus
+        FocusRing { shown: entry.visualFocus; inside: true; targetRadius: Responsive.cardRadius }
         contentItem: RowLayout {
             spacing: Responsive.mediumPadding
             MaterialIcon { name: entry.iconName; size: Responsive.iconSize; color: Colors.white }

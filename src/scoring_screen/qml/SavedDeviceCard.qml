@@ -31,6 +31,7 @@ ItemDelegate {
     FocusRing { shown: card.visualFocus; inside: true }
     onClicked: if (!card.connected) card.tapped()
     onPressAndHold: card.optionsRequested()
+    readonly property bool longPressByKey: true
     Keys.onMenuPressed: card.optionsRequested()
 
     background: Rectangle {

@@ -38,6 +38,7 @@ Row {
                 snapMode: Slider.SnapAlways
                 value: controls.layout.zoom
                 onMoved: controls.layout.setZoomFromSlider(value)
+                FocusRing { shown: zoomSlider.visualFocus; inside: true }
             }
             Text {
                 objectName: "zoomText"

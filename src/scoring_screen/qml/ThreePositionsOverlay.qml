@@ -5,7 +5,8 @@ import Tarvex.ScoringScreen
 // The three-positions elements that float over the scoring screen: the position prompt centred
 // over a dimmed backdrop, its skip confirmation, and the Start Match button 16 units from the
 // right and bottom edges. Fill the screen's area with it; it passes input through where it shows
-// nothing.
+// nothing. The prompt is modal: it takes the focus on Start Sighting when it opens, and again when
+// its skip confirmation closes without skipping, and keeps it (Tab goes round its two buttons).
 Item {
     id: overlay
     required property FinalsAndThreePositions finals
@@ -15,10 +16,13 @@ Item {
         anchors.fill: parent
         visible: overlay.finals.promptVisible
         color: Colors.backdrop
+        onVisibleChanged: if (visible) prompt.focusDefault()
+        Component.onCompleted: if (visible) prompt.focusDefault()
         // Takes the presses meant for the screen below while the prompt is up.
         MouseArea { anchors.fill: parent }
 
         PositionSightingPrompt {
+            id: prompt
             objectName: "positionPrompt"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * Responsive.mediumPadding)
@@ -47,5 +51,6 @@ Item {
         positionName: overlay.finals.promptPositionName
         positionColor: overlay.finals.promptColor
         onConfirmed: overlay.finals.skipSightingConfirmed()
+        onCancelled: if (overlay.finals.promptVisible) prompt.focusDefault()
     }
 }

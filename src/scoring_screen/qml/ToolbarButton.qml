@@ -8,6 +8,8 @@ AbstractButton {
     required property string iconName
     required property string label
     property bool showLabel: !Responsive.isPhone
+    // A held Space or Return is the long press (the window's KeyboardSupport) on a tool that has one.
+    property bool longPressByKey: false
 
     focusPolicy: Qt.StrongFocus
     padding: (showLabel ? 0.75 : 0.4) * Responsive.tinyPadding

@@ -82,6 +82,7 @@ Rectangle {
                     iconName: Icons.precisionManufacturing
                     label: "System"
                     onClicked: toolbar.systemPressed()
+                    longPressByKey: true
                     onPressAndHold: toolbar.systemLongPressed()
                 }
                 Item { Layout.fillWidth: true }
@@ -90,6 +91,7 @@ Rectangle {
                     iconName: Icons.flashOn
                     label: "LED"
                     onClicked: toolbar.ledPressed()
+                    longPressByKey: true
                     onPressAndHold: toolbar.ledLongPressed()
                 }
                 Item { Layout.fillWidth: true }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
 
@@ -46,20 +47,28 @@ Item {
         }
     }
 
-    Item {
+    // Space or Return on the handle folds or unfolds the column as a tap does.
+    AbstractButton {
         id: handle
         objectName: "shotColumnHandle"
         visible: root.display.canToggleShotColumn
         anchors.left: columnSlot.right
         width: visible ? 20 : 0
         height: parent.height
-        MaterialIcon {
-            anchors.centerIn: parent
-            name: root.display.columnShown ? Icons.chevronLeft : Icons.chevronRight
-            size: Responsive.smallIconSize
-            color: Colors.grey
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: root.display.columnShown ? "Fold the shots" : "Unfold the shots"
+        background: Item {
+            FocusRing { shown: handle.visualFocus; inside: true }
         }
-        TapHandler { onTapped: root.display.tapShotColumnHandle() }
+        contentItem: Item {
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: root.display.columnShown ? Icons.chevronLeft : Icons.chevronRight
+                size: Responsive.smallIconSize
+                color: Colors.grey
+            }
+        }
+        onClicked: root.display.tapShotColumnHandle()
         DragHandler {
             target: null
             xAxis.enabled: true
