@@ -19,7 +19,6 @@
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
-#include "review/session_review_state.h"
 #include "target/series_grid_model.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
@@ -30,6 +29,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/player_settings.h"
+#include "review/session_review_state.h"
 
 #include <QQuickItem>
 #include <QTimer>
