@@ -734,7 +734,7 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
     request.useDecimal = useDecimalScoring(m_player.currentEventType(), session->matchType == MatchMode::finals);
     request.player = m_player;
     request.modeLabel = modeLabel(session->matchType);
-    request.requiredShots = requiredShotsFor(session->matchType);
+    request.requiredShots = session->matchTotalShots();
     request.eventType = m_player.currentEventType();
     request.session = std::move(*session);
     emit sessionReviewRequested(request);

@@ -53,13 +53,7 @@ MatchConfig Session::getMatchConfig(const std::optional<Player> &player) const
     c.includePrepTime = includedPrepTime;
     c.includeSightingTime = includedSightingTime;
     c.matchDuration = remainingTime;
-    // The match's total: the shots already in its series and the shots it still has to go. The
-    // match flow files every match shot into a series and counts it off the shots remaining, so
-    // their sum is the total the match started with, whatever event table gave it.
-    int fired = 0;
-    for (const Series &s : series)
-        fired += int(s.shots.size());
-    c.totalShots = fired + std::max(0, shotsRemaining);
+    c.totalShots = matchTotalShots();
     c.prepTime = 900;
     c.sightingTime = 900;
     c.timerMode = TimerMode::countDown;

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace mapvalues;
 
 namespace {
@@ -83,6 +85,19 @@ int requiredShotsFor(MatchMode mode)
 int Session::requiredShots() const
 {
     return requiredShotsFor(matchType);
+}
+
+int Session::matchShotsFiled() const
+{
+    int filed = 0;
+    for (const Series &s : series)
+        filed += int(s.shots.size());
+    return filed;
+}
+
+int Session::matchTotalShots() const
+{
+    return matchShotsFiled() + std::max(0, shotsRemaining);
 }
 
 int Session::totalShotsFired() const

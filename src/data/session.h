@@ -45,6 +45,13 @@ struct Session
 
     // Match shots that complete a session of this kind: practice 999, match40 40, the finals 24, else 60.
     int requiredShots() const;
+    // The match shots filed in the series (sighting shots apart).
+    int matchShotsFiled() const;
+    // The match's own total: the shots filed and the shots it still has to go. The match flow files
+    // every match shot into a series and counts it off the shots remaining, so their sum is the total
+    // the match started with, whatever its event, format or programme gave it (a 30-shot half match
+    // 30, practice 999). What a view of a stored session counts the shots against.
+    int matchTotalShots() const;
     // Match shots of every series, plus their sighting shots when sighting time was included.
     int totalShotsFired() const;
     bool isComplete() const;

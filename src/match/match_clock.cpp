@@ -35,9 +35,9 @@ QString matchTimerText(int seconds)
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') + twoDigits(secs);
 }
 
-QString welcomeModeLabel(MatchMode mode)
+QString welcomeModeLabel(MatchMode mode, std::optional<EventType> event)
 {
-    return modeTraits(mode).welcomeLabel;
+    return welcomeLabel(mode, event);
 }
 
 MatchClock::MatchClock(MatchConfig config, Announcer *announcer, QObject *parent)
@@ -343,7 +343,7 @@ void MatchClock::announceWelcome(const std::optional<QString> &playerName)
     std::optional<std::chrono::milliseconds> sighting;
     if (m_config.includeSightingTime)
         sighting = seconds(m_config.sightingTime);
-    GuardedZone::spawn(m_announcer->announceMatchWelcome(seconds(m_config.matchDuration), welcomeModeLabel(m_config.mode),
+    GuardedZone::spawn(m_announcer->announceMatchWelcome(seconds(m_config.matchDuration), welcomeModeLabel(m_config.mode, SeriesFormat::of(m_config).event),
                                                          playerName.value_or(QStringLiteral("Shooter")), sighting,
                                                          m_config.totalShots));
 }

@@ -144,5 +144,6 @@ private:
 // The match timer's text: hours, minutes and seconds, two digits each ("01:02:05"; hours beyond 99
 // keep all their digits; a negative time gets a leading "-").
 QString matchTimerText(int seconds);
-// The welcome's name of a mode: "Practice", "Match 60", ...
-QString welcomeModeLabel(MatchMode mode);
+// The welcome's name of a match of the mode for the session's event: "Practice", "Match 60",
+// "Half Match", ...
+QString welcomeModeLabel(MatchMode mode, std::optional<EventType> event = std::nullopt);

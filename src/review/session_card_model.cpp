@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-SessionCardModel::SessionCardModel(bool complete, MatchMode mode, std::optional<Player> player, QObject *parent)
+SessionCardModel::SessionCardModel(bool complete, std::optional<Player> player, QObject *parent)
     : QAbstractListModel(parent)
     , m_complete(complete)
-    , m_mode(mode)
     , m_player(std::move(player))
 {
 }
@@ -45,15 +44,15 @@ QVariant SessionCardModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     const Session &session = m_sessions[index.row()];
-    const int required = requiredShotsFor(m_mode);
-    const int fired = required - session.shotsRemaining;
+    const int required = session.matchTotalShots();
+    const int fired = session.matchShotsFiled();
     switch (role) {
     case SessionIdRole:
         return session.id;
     case TitleRole:
         return title(session);
     case ProgressRole:
-        return std::clamp(double(fired) / double(required), 0.0, 1.0);
+        return required > 0 ? std::clamp(double(fired) / double(required), 0.0, 1.0) : 0.0;
     case ShotsTextRole:
         return QStringLiteral("%1/%2").arg(fired).arg(required);
     case RemainingTextRole:

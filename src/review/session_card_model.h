@@ -30,9 +30,9 @@ public:
         IsCompleteRole,
     };
 
-    // complete: the tab of finished sessions. mode: the list's mode, whose required shots the
-    // progress is counted against.
-    SessionCardModel(bool complete, MatchMode mode, std::optional<Player> player, QObject *parent = nullptr);
+    // complete: the tab of finished sessions. A card counts its session's match shots against the
+    // match's own total (Session::matchTotalShots), so a 30-shot match reads "30/30" when done.
+    SessionCardModel(bool complete, std::optional<Player> player, QObject *parent = nullptr);
 
     int count() const { return int(m_sessions.size()); }
     // Takes the sessions of this tab from a sorted list of all of them.
@@ -51,7 +51,6 @@ signals:
 
 private:
     bool m_complete;
-    MatchMode m_mode;
     std::optional<Player> m_player;
     QList<Session> m_sessions;
 };

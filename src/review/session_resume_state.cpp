@@ -42,8 +42,8 @@ SessionResumeState::SessionResumeState(Services services, std::optional<Player> 
     , m_services(services)
     , m_player(std::move(player))
     , m_mode(mode)
-    , m_inProgress(new SessionCardModel(false, mode, m_player, this))
-    , m_completed(new SessionCardModel(true, mode, m_player, this))
+    , m_inProgress(new SessionCardModel(false, m_player, this))
+    , m_completed(new SessionCardModel(true, m_player, this))
 {
     loadAllSessions();
 }

@@ -21,7 +21,7 @@ SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session,
     input.includedPrepTime = session.includedPrepTime;
     input.includedSightingTime = session.includedSightingTime;
     input.matchMode = session.matchType;
-    input.requiredShots = requiredShotsFor(session.matchType);
+    input.requiredShots = session.matchTotalShots();
     input.prepTime = 900;
     input.sightingTime = 900;
     return input;

@@ -91,6 +91,13 @@ QString matchLabel(MatchMode mode, std::optional<EventType> event)
     return modeTraits(mode).label;
 }
 
+QString welcomeLabel(MatchMode mode, std::optional<EventType> event)
+{
+    const ModeTraits &traits = modeTraits(mode);
+    const QString name = matchLabel(mode, event);
+    return name == traits.label ? traits.welcomeLabel : name;
+}
+
 int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,
                     int matchSeriesCount)
 {

@@ -65,6 +65,11 @@ const ModeTraits &modeTraits(MatchMode mode);
 // match selector's card and the certificate both name the match by it.
 QString matchLabel(MatchMode mode, std::optional<EventType> event);
 
+// The name of a match of `mode` for `event` in the spoken welcome: the mode's welcome label
+// ("Match 40"), but a match the event names itself (matchLabel: "Half Match", "30 Shot Match")
+// is welcomed by that name, so the welcome never names a 40-shot match for a 30-shot one.
+QString welcomeLabel(MatchMode mode, std::optional<EventType> event);
+
 // The series the grid shows: practice's as many as were shot (at least 6, at most
 // `maxPracticeSeries`), a 25 m final of the rapid-fire event's twelve, the mode's 25 m series for
 // a 25 m event, and else the match's own series (`matchSeriesCount`, seriesCount in

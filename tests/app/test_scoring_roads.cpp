@@ -35,6 +35,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/player_settings.h"
+#include "review/session_review_state.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -274,6 +275,40 @@ protected:
         EXPECT_EQ(completion.certificateScoreText(), QStringLiteral("%1/300").arg(flow.book()->totalScore()));
         EXPECT_EQ(completion.certificateModeLabel(), matchName);
         ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("certificate")));
+
+        // Back to the selector; the card's stored sessions: the finished match counts 30 of its
+        // own 30 shots on its card and in its review.
+        press(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !completion.certificateOpen(); }));
+        state->changeMode();
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match40))));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+        press(window, Qt::Key_Right);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+        QQuickItem *card = findShown(window, QStringLiteral("sessionCard_0"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->property("shotsText").toString(), QStringLiteral("30/30"));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("session-list")));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+        const auto *review =
+            qobject_cast<SessionReviewState *>(findShown(window, QStringLiteral("sessionReviewScreen"))->property("review").value<QObject *>());
+        ASSERT_NE(review, nullptr);
+        EXPECT_EQ(review->input().requiredShots, 30);
+        QString shots;
+        for (const QVariant &tile : review->scoreSummary()) {
+            if (tile.toMap().value(QStringLiteral("label")) == QStringLiteral("Shots"))
+                shots = tile.toMap().value(QStringLiteral("value")).toString();
+        }
+        EXPECT_EQ(shots, QStringLiteral("30/30"));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("review")));
     }
 
     // A test that runs the application on the virtual clock makes it here: it outlives the

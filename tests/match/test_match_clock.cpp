@@ -208,6 +208,44 @@ TEST_F(MatchClockTest, PracticeCountsUpAndShowsItsResetButton)
     EXPECT_TRUE(takeSpoken().isEmpty());
 }
 
+// The welcome names the match the shooter's event makes of the mode, with that match's own time
+// and shots: the 50 m half matches are no "Match 40".
+TEST_F(MatchClockTest, TheWelcomeNamesTheMatchOfTheShootersEvent)
+{
+    struct Case {
+        MatchMode mode;
+        EventType event;
+        const char *welcome;
+    };
+    const Case cases[] = {
+        {MatchMode::match40, EventType::rifle3P50m,
+         "Welcome Kim to Half Match match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
+        {MatchMode::match40, EventType::freePistol50m,
+         "Welcome Kim to 30 Shot Match match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
+        {MatchMode::match40, EventType::rifleProne50m,
+         "Welcome Kim to Match 40 match. You have 15 minutes sighting time, then 35 minutes to complete 40 shots."},
+        {MatchMode::match40, EventType::airRifle10m,
+         "Welcome Kim to Match 40 match. You have 15 minutes sighting time, then 50 minutes to complete 40 shots."},
+        {MatchMode::match60, EventType::rifle3P50m,
+         "Welcome Kim to Match 60 match. You have 15 minutes sighting time, then 1 hour and 30 minutes to complete 60 shots."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.welcome);
+        Player kim(QStringLiteral("Kim"), 30, false, true, QStringLiteral("4827"));
+        kim.eventType = c.event;
+        MatchFlow &f = startTimed(MatchConfig::fromMode(c.mode, kim));
+        f.clock()->announceWelcome(QStringLiteral("Kim"));
+        QStringList spoken;
+        ASSERT_TRUE(waitUntil([&] {
+            spoken << takeSpoken();
+            return !spoken.isEmpty();
+        }));
+        EXPECT_EQ(spoken.first(), QString::fromLatin1(c.welcome));
+        seconds(5); // the good wishes that follow
+        takeSpoken();
+    }
+}
+
 TEST(MatchTimerText, FormatsHoursMinutesAndSeconds)
 {
     const QList<std::pair<int, QString>> cases{

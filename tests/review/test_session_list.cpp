@@ -181,6 +181,72 @@ TEST_F(SessionListTest, ResumeAndViewHandOverTheSession)
     EXPECT_FALSE(guestReview->input().player);
 }
 
+// A stored session counts its shots against its own match's total, never its mode's: a 30-shot
+// match (the 50 m half matches are match40 sessions) reads "30/30" once done, on its card, in its
+// review's "Shots" and as the total its resume opens with, beside the 40- and 60-shot matches.
+TEST_F(SessionListTest, CardsReviewsAndResumeCountAgainstTheMatchesOwnTotal)
+{
+    struct Case {
+        const char *id;
+        MatchMode mode;
+        int series, perSeries;
+        bool complete;
+        int remaining;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"half-done", MatchMode::match40, 3, 10, true, 0, "30/30"},
+        {"half-open", MatchMode::match40, 2, 6, false, 18, "12/30"},
+        {"forty-done", MatchMode::match40, 4, 10, true, 0, "40/40"},
+        {"forty-open", MatchMode::match40, 2, 6, false, 28, "12/40"},
+        {"sixty-done", MatchMode::match60, 6, 10, true, 0, "60/60"},
+        {"sixty-open", MatchMode::match60, 2, 6, false, 48, "12/60"},
+        // Time ran out: a finished match short of its shots keeps its total.
+        {"sixty-timed", MatchMode::match60, 3, 10, true, 30, "30/60"},
+    };
+    for (const Case &c : cases) {
+        Session s = session(QString::fromLatin1(c.id), QStringLiteral("p1"), c.mode, TargetType::airRifle,
+                            filledSeries(c.series, c.perSeries), c.complete);
+        s.shotsRemaining = c.remaining;
+        save(s);
+    }
+
+    const auto tile = [](const QVariantList &tiles, const QString &label) {
+        for (const QVariant &t : tiles) {
+            if (t.toMap().value(QStringLiteral("label")) == label)
+                return t.toMap().value(QStringLiteral("value")).toString();
+        }
+        return QStringLiteral("<no tile %1>").arg(label);
+    };
+    QObject owner;
+    for (const MatchMode mode : {MatchMode::match40, MatchMode::match60}) {
+        auto list = open(mode, anna);
+        for (const Case &c : cases) {
+            if (c.mode != mode)
+                continue;
+            const QString id = QString::fromLatin1(c.id);
+            SCOPED_TRACE(c.id);
+            SessionCardModel *cards = c.complete ? list->completed() : list->inProgress();
+            const int row = int(column(cards, SessionCardModel::SessionIdRole).indexOf(id));
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(cards->data(cards->index(row), SessionCardModel::ShotsTextRole).toString(), QString::fromLatin1(c.shown));
+            const int fired = c.series * c.perSeries;
+            EXPECT_DOUBLE_EQ(cards->data(cards->index(row), SessionCardModel::ProgressRole).toDouble(),
+                             double(fired) / double(fired + c.remaining));
+
+            SessionReviewState *review = list->openReview(id, &owner);
+            ASSERT_NE(review, nullptr);
+            EXPECT_EQ(review->input().requiredShots, fired + c.remaining);
+            EXPECT_EQ(tile(review->scoreSummary(), QStringLiteral("Shots")), QString::fromLatin1(c.shown));
+            if (!c.complete) {
+                const std::optional<MatchConfig> config = list->resumeConfig(id);
+                ASSERT_TRUE(config);
+                EXPECT_EQ(config->totalShots, fired + c.remaining);
+            }
+        }
+    }
+}
+
 TEST_F(SessionListTest, SingleDeleteAsksFirstAndAFailedDeleteIsShownNotThrown)
 {
     for (const char *id : {"a", "b"})
