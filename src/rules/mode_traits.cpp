@@ -95,7 +95,11 @@ QString welcomeLabel(MatchMode mode, std::optional<EventType> event)
 {
     const ModeTraits &traits = modeTraits(mode);
     const QString name = matchLabel(mode, event);
-    return name == traits.label ? traits.welcomeLabel : name;
+    if (name == traits.label)
+        return traits.welcomeLabel;
+    // The welcome says "<label> match" itself: "Half match", not "Half Match match".
+    const QString suffix = QStringLiteral(" Match");
+    return name.endsWith(suffix) ? name.chopped(suffix.size()) : name;
 }
 
 int gridSeriesCount(MatchMode mode, std::optional<EventType> event, int seriesShot, int maxPracticeSeries,

@@ -65,14 +65,8 @@ void PrintTo(const Row &row, std::ostream *os)
     *os << row.name;
 }
 
-// What the walk finds today in areas other work is changing: the scoring screen's bars-hidden
-// chain and its review options sheet, and the focus marks of the operator's sheets. A row's list
-// goes when that work is merged; each entry names a control (or the chain's stop) by its text or name.
-const QStringList kPendingScoringScreenMarks = {QStringLiteral("'zoomSlider'"), QStringLiteral("'immersiveZoomSlider'"),
-                                                QStringLiteral("SwitchToggle'")};
-const QStringList kPendingBarsHiddenChain = kPendingScoringScreenMarks;
-const QStringList kPendingReviewOptionsKeys = {QStringLiteral("'currentSessionEntry'"), QStringLiteral("'performanceHistoryEntry'"),
-                                               QStringLiteral("the Tab chain never came round: Tab moved the focus nowhere")};
+// What the walk finds today in areas other work is changing: the focus marks of the operator's
+// sheets. A row's list goes when that work is merged; each entry names a control by its text or name.
 const QStringList kPendingMaintenanceMarks = {
     QStringLiteral("'systemSheetClose'"), QStringLiteral("'Low 25%'"), QStringLiteral("'Mid 50%'"), QStringLiteral("'High 75%'"),
     QStringLiteral("'Max 99%'"), QStringLiteral("'ledSlider'"), QStringLiteral("'Done'"), QStringLiteral("'stepSlider'"),
@@ -308,9 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ReviewTargetAnalysis", Screen::ReviewTargetAnalysis}, Row{"ReviewSeries", Screen::ReviewSeries},
                       Row{"ReviewAnalysis", Screen::ReviewAnalysis},
                       Row{"AnalysisDashboard", Screen::AnalysisDashboard}, Row{"AcademyHub", Screen::AcademyHub},
-                      Row{"Help", Screen::Help}, Row{"Scoring", Screen::Scoring, kPendingScoringScreenMarks},
-                      Row{"ScoringBarsHidden", Screen::ScoringBarsHidden, kPendingBarsHiddenChain},
-                      Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet, kPendingReviewOptionsKeys},
+                      Row{"Help", Screen::Help}, Row{"Scoring", Screen::Scoring},
+                      Row{"ScoringBarsHidden", Screen::ScoringBarsHidden},
+                      Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet},
                       Row{"SystemSheet", Screen::SystemSheet, kPendingMaintenanceMarks},
                       Row{"LedSheet", Screen::LedSheet, kPendingMaintenanceMarks},
                       Row{"PaperSheet", Screen::PaperSheet, kPendingMaintenanceMarks},

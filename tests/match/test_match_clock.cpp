@@ -219,9 +219,9 @@ TEST_F(MatchClockTest, TheWelcomeNamesTheMatchOfTheShootersEvent)
     };
     const Case cases[] = {
         {MatchMode::match40, EventType::rifle3P50m,
-         "Welcome Kim to Half Match match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
+         "Welcome Kim to Half match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
         {MatchMode::match40, EventType::freePistol50m,
-         "Welcome Kim to 30 Shot Match match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
+         "Welcome Kim to 30 Shot match. You have 15 minutes sighting time, then 45 minutes to complete 30 shots."},
         {MatchMode::match40, EventType::rifleProne50m,
          "Welcome Kim to Match 40 match. You have 15 minutes sighting time, then 35 minutes to complete 40 shots."},
         {MatchMode::match40, EventType::airRifle10m,

@@ -134,10 +134,11 @@ TEST(ModeTraitsTest, TheShorterMatchOfAnEventBearsItsOwnName)
     for (const auto &[mode, event, name] : cases)
         EXPECT_EQ(matchLabel(mode, event), QString::fromLatin1(name)) << int(mode) << " " << (event ? int(*event) : -1);
 
-    // The welcome names it so too; a match the mode names keeps the mode's welcome label.
+    // The welcome names it so too, before its own word "match"; a match the mode names keeps the
+    // mode's welcome label.
     const std::tuple<MatchMode, std::optional<EventType>, const char *> welcomes[] = {
-        {MatchMode::match40, E::rifle3P50m, "Half Match"},      {MatchMode::match40, E::freePistol50m, "30 Shot Match"},
-        {MatchMode::match40, E::rapidFire25m, "30 Shot Match"}, {MatchMode::match40, E::rifleProne50m, "Match 40"},
+        {MatchMode::match40, E::rifle3P50m, "Half"},            {MatchMode::match40, E::freePistol50m, "30 Shot"},
+        {MatchMode::match40, E::rapidFire25m, "30 Shot"},       {MatchMode::match40, E::rifleProne50m, "Match 40"},
         {MatchMode::match40, E::airRifle10m, "Match 40"},       {MatchMode::match40, std::nullopt, "Match 40"},
         {MatchMode::match60, E::rifle3P50m, "Match 60"},        {MatchMode::finals, E::rifle3P50m, "Finals"},
         {MatchMode::catchMe, E::airPistol10m, "ZA Rezoruvevi"},

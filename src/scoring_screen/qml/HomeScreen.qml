@@ -177,30 +177,6 @@ FocusScope {
         anchors.fill: parent
         visible: !root.layout.isFullscreen && !root.certificateShown
 
-        // Folded bars are out of the Tab chain: this stands in their place while they are hidden.
-        // The focus arriving here unfolds them and goes on into them, to their first control (Tab)
-        // or their last (Shift+Tab).
-        Control {
-            id: barsFocusProxy
-            objectName: "barsFocusProxy"
-            width: parent.width
-            height: 0
-            visible: root.layout.barsHidden
-            focusPolicy: Qt.TabFocus
-            // After the move of the focus that brought it here has ended.
-            onActiveFocusChanged: if (activeFocus) passFocus.start()
-            Timer {
-                id: passFocus
-                interval: 0
-                onTriggered: {
-                    if (!barsFocusProxy.activeFocus)
-                        return
-                    root.views.showBars()
-                    KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
-                }
-            }
-        }
-
         // The bars fold toward the top edge.
         Item {
             id: bars
@@ -268,6 +244,31 @@ FocusScope {
             height: visible ? implicitHeight : 0
             visible: root.layout.barsHidden
             screen: root.screen
+        }
+
+        // Folded bars are out of the Tab chain: this stands in their place while they are hidden,
+        // after the bar shown instead of them, so that Tab reaches that bar's controls first. The
+        // focus arriving here unfolds the bars and goes on into them, to their first control (Tab)
+        // or their last (Shift+Tab).
+        Control {
+            id: barsFocusProxy
+            objectName: "barsFocusProxy"
+            width: parent.width
+            height: 0
+            visible: root.layout.barsHidden
+            focusPolicy: Qt.TabFocus
+            // After the move of the focus that brought it here has ended.
+            onActiveFocusChanged: if (activeFocus) passFocus.start()
+            Timer {
+                id: passFocus
+                interval: 0
+                onTriggered: {
+                    if (!barsFocusProxy.activeFocus)
+                        return
+                    root.views.showBars()
+                    KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
+                }
+            }
         }
 
         // The main area: the target and the score panel side by side, or in an upright phone
