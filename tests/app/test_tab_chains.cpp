@@ -66,19 +66,13 @@ void PrintTo(const Row &row, std::ostream *os)
 }
 
 // What the walk finds today in areas other work is changing: the scoring screen's bars-hidden
-// chain and its review options sheet, and the focus marks of the operator's sheets. A row's list
-// goes when that work is merged; each entry names a control (or the chain's stop) by its text or name.
+// chain and its review options sheet. A row's list goes when that work is merged; each entry names
+// a control (or the chain's stop) by its text or name.
 const QStringList kPendingScoringScreenMarks = {QStringLiteral("'zoomSlider'"), QStringLiteral("'immersiveZoomSlider'"),
                                                 QStringLiteral("SwitchToggle'")};
 const QStringList kPendingBarsHiddenChain = kPendingScoringScreenMarks;
 const QStringList kPendingReviewOptionsKeys = {QStringLiteral("'currentSessionEntry'"), QStringLiteral("'performanceHistoryEntry'"),
                                                QStringLiteral("the Tab chain never came round: Tab moved the focus nowhere")};
-const QStringList kPendingMaintenanceMarks = {
-    QStringLiteral("'systemSheetClose'"), QStringLiteral("'Low 25%'"), QStringLiteral("'Mid 50%'"), QStringLiteral("'High 75%'"),
-    QStringLiteral("'Max 99%'"), QStringLiteral("'ledSlider'"), QStringLiteral("'Done'"), QStringLiteral("'stepSlider'"),
-    QStringLiteral("'paperSlider'"), QStringLiteral("'Apply V"), QStringLiteral("'Paper "), QStringLiteral("'Cancel'"),
-    QStringLiteral("'UPDATE FIRMWARE'"), QStringLiteral("'consoleBack'"), QStringLiteral("'consoleMenuButton'"),
-    QStringLiteral("'Grid'"), QStringLiteral("'Console'"), QStringLiteral("'commandMode'"), QStringLiteral("'sendCommand'")};
 
 class TabChainsTest : public RunningApplicationTest, public ::testing::WithParamInterface<Row>
 {
@@ -311,11 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"Help", Screen::Help}, Row{"Scoring", Screen::Scoring, kPendingScoringScreenMarks},
                       Row{"ScoringBarsHidden", Screen::ScoringBarsHidden, kPendingBarsHiddenChain},
                       Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet, kPendingReviewOptionsKeys},
-                      Row{"SystemSheet", Screen::SystemSheet, kPendingMaintenanceMarks},
-                      Row{"LedSheet", Screen::LedSheet, kPendingMaintenanceMarks},
-                      Row{"PaperSheet", Screen::PaperSheet, kPendingMaintenanceMarks},
-                      Row{"FirmwarePanel", Screen::FirmwarePanel, kPendingMaintenanceMarks},
-                      Row{"Console", Screen::Console, kPendingMaintenanceMarks}),
+                      Row{"SystemSheet", Screen::SystemSheet},
+                      Row{"LedSheet", Screen::LedSheet},
+                      Row{"PaperSheet", Screen::PaperSheet},
+                      Row{"FirmwarePanel", Screen::FirmwarePanel},
+                      Row{"Console", Screen::Console}),
     [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 } // namespace
