@@ -1159,3 +1159,80 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
+
+// The import's file dialog walked by Tab alone: from the file list "Open" comes after a Tab or
+// two (not after every file of the list and the folders of the path bar), every control of the
+// dialog is still reached, each stop shows the focus ring, and Space on the focused "Open" imports
+// the file the list holds.
+TEST_F(ApplicationRoadsTest, TheImportsFileDialogReachesOpenInFewTabsAndMarksEveryStop)
+{
+    picturePrefix = QStringLiteral("import-tabs");
+    QSettingsShellSettings settings;
+    runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    for (const QString &folder : {QStringLiteral("/older"), QStringLiteral("/players")})
+        ASSERT_TRUE(QDir().mkpath(downloads + folder));
+    for (const QString &name : {QStringLiteral("a-list.txt"), QStringLiteral("b-list.txt"), QStringLiteral("notes.txt")}) {
+        QFile file(downloads + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a player");
+    }
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= 5; }));
+    ASSERT_TRUE(atRest(window));
+    const auto onAFile = [&] { QQuickItem *f = window->activeFocusItem(); return f && f->inherits("QQuickFileDialogDelegate"); };
+    ASSERT_TRUE(waitUntil(onAFile)) << "focus on " << describe(window->activeFocusItem());
+    const auto onNotes = [&] { return onAFile() && window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt"); };
+    for (int i = 0; i < 10 && !onNotes(); ++i)
+        press(window, Qt::Key_Down);
+    ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
+        picture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // The whole chain, from the list round to the list: every control reached and marked.
+    const screen_audit::TabWalk walk = screen_audit::walkTabChain(window, 40);
+    EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().join(QStringLiteral("\n")).toStdString()
+                                           << "\nchain: " << walk.chain.join(QStringLiteral(", ")).toStdString();
+    // The walk leaves the focus one stop past the list; Shift+Tab brings it back to the file.
+    for (int i = 0; i < 20 && !onAFile(); ++i)
+        press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
+
+    // From the list, "Open" within two Tabs; Shift+Tab comes back to the file.
+    const auto onOpen = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        return f && f->inherits("QQuickAbstractButton") && f->property("text").toString() == QStringLiteral("Open");
+    };
+    int tabs = 0;
+    while (tabs < 12 && !onOpen()) {
+        press(window, Qt::Key_Tab);
+        ++tabs;
+    }
+    ASSERT_TRUE(onOpen()) << "after " << tabs << " Tabs the focus is on " << describe(window->activeFocusItem());
+    EXPECT_LE(tabs, 2);
+    picture(QStringLiteral("on-open"));
+    for (int i = 0; i < tabs; ++i)
+        press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(onNotes()) << describe(window->activeFocusItem());
+    for (int i = 0; i < tabs; ++i)
+        press(window, Qt::Key_Tab);
+    ASSERT_TRUE(onOpen()) << describe(window->activeFocusItem());
+
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    QQuickItem *text = findShown(window, QStringLiteral("resultText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("Invalid file type"))) << text->property("text").toString().toStdString();
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}

@@ -298,13 +298,14 @@ QStringList Scene::layoutFaults(const std::function<bool(const QQuickItem *)> &m
 
 namespace {
 
-// A box that holds controls and works them by keys while it has the focus itself.
+// A box that holds controls and works them by keys while it has the focus itself; a list view
+// whose arrow keys move the focus from row to row (its key navigation on) is one.
 bool worksItsPartsByKeys(const QQuickItem *item)
 {
     for (const char *kind : {"QQuickContainer", "QQuickComboBox", "QQuickSpinBox", "QQuickTumbler"})
         if (item->inherits(kind))
             return true;
-    return false;
+    return item->inherits("QQuickListView") && item->property("keyNavigationEnabled").toBool();
 }
 
 // What a user clicks: a control, unless it is a text that cannot be edited.

@@ -87,7 +87,7 @@ namespace screen_audit {
 // counts as shown, since the view scrolls to it), enabled, and not under a modal popup that is
 // open (with one open, only the top-most popup's controls count). A control counts as reached when
 // the focus landed on it or inside it, or on a box that holds it and works it by keys (a tab bar,
-// a combo box, a spin box).
+// a combo box, a spin box, a list view whose arrows walk its rows).
 //
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
 // held the focus and the moment Tab had taken the focus on (as many as a line along half its edge
