@@ -1,5 +1,7 @@
 #include "platform_quick/quick_dialog_support.h"
 
+#include "platform/log_category.h"
+
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -10,6 +12,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <stdexcept>
 
 QWindow *dialogParentWindow()
@@ -80,6 +83,28 @@ QQuickItem *dialogButton(QObject *implementation, const QString &text)
 
 namespace {
 
+bool dialogItemHolds(const QQuickItem *outer, const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item == outer)
+            return true;
+    return false;
+}
+
+bool dialogItemUsable(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->isEnabled();
+}
+
+// What `item` draws, in paint order's tree: its child items, theirs, and so on.
+void dialogItemDescendants(QQuickItem *item, QList<QQuickItem *> &into)
+{
+    for (QQuickItem *child : item->childItems()) {
+        into << child;
+        dialogItemDescendants(child, into);
+    }
+}
+
 // See keyboardForFileDialog.
 class FileDialogKeys : public QObject
 {
@@ -88,14 +113,21 @@ public:
     FileDialogKeys(QObject *implementation, QQuickWindow *window)
         : QObject(implementation), m_implementation(implementation), m_window(window)
     {
+        // Qt opens its dialog modeless, over whatever popup asked for a file: the keyboard and the
+        // pointer would reach that popup beneath it. A dialog keeps them until it closes.
+        implementation->setProperty("modal", true);
         // Installed after the window's own keyboard support, so this filter sees a key first.
         window->installEventFilter(this);
         connect(implementation, SIGNAL(visibleChanged()), this, SLOT(endWhenHidden()));
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FileDialogKeys::markFocus);
+        makeRing();
+        markFocus();
     }
     ~FileDialogKeys() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
+        delete m_ring;
     }
 
 private slots:
@@ -103,6 +135,20 @@ private slots:
     {
         if (!m_implementation || !m_implementation->property("visible").toBool())
             deleteLater();
+    }
+
+    // The dialog's own controls show the keyboard's focus by a faint tint at most (none on a
+    // folder of the path bar, none on a file that is already the current one): the application's
+    // focus ring goes round whichever of them holds it.
+    void markFocus()
+    {
+        if (!m_ring)
+            return;
+        QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+        const bool keyboard = focused && inDialog(focused)
+                              && (focused->property("visualFocus").toBool() || focused->inherits("QQuickFileDialogDelegate"));
+        m_ring->setParentItem(keyboard ? focused : nullptr);
+        m_ring->setProperty("shown", keyboard);
     }
 
 protected:
@@ -113,6 +159,9 @@ protected:
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return event->type() == QEvent::KeyPress ? tab(key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier)
+                                                     : inDialog(m_window->activeFocusItem());
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
         QQuickItem *focused = m_window->activeFocusItem();
@@ -131,8 +180,114 @@ protected:
     }
 
 private:
+    QList<QQuickItem *> parts() const
+    {
+        QList<QQuickItem *> found;
+        for (const char *part : {"header", "contentItem", "footer"})
+            if (auto *item = m_implementation->property(part).value<QQuickItem *>())
+                found << item;
+        return found;
+    }
+
+    bool inDialog(const QQuickItem *item) const
+    {
+        if (!item || !m_implementation)
+            return false;
+        const QList<QQuickItem *> all = parts();
+        return std::any_of(all.begin(), all.end(), [item](const QQuickItem *part) { return dialogItemHolds(part, item); });
+    }
+
+    template <typename Accept>
+    QList<QQuickItem *> shown(const Accept &accept) const
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> all;
+        for (QQuickItem *part : parts()) {
+            all << part;
+            dialogItemDescendants(part, all);
+        }
+        for (QQuickItem *item : all)
+            if (accept(item) && dialogItemUsable(item))
+                found << item;
+        return found;
+    }
+
+    // The dialog's Tab chain, shortest road first: the file list (its current file), the file
+    // name when the dialog asks for one, the accepting button, the other buttons, then what only
+    // browses: the name filters, the path bar's up button and its folders. Qt's own chain walks
+    // every file of the list and the path bar before it comes to "Open".
+    QList<QQuickItem *> chain() const
+    {
+        QList<QQuickItem *> stops;
+        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); })) {
+            auto *current = list->property("currentItem").value<QQuickItem *>();
+            stops << (dialogItemUsable(current) ? current : list);
+        }
+        stops << shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileNameTextField"); });
+        QList<QQuickItem *> buttons;
+        for (QQuickItem *box : shown([](QQuickItem *item) { return item->inherits("QQuickDialogButtonBox"); }))
+            buttons << shown([box](QQuickItem *item) { return item->inherits("QQuickAbstractButton") && dialogItemHolds(box, item); });
+        // The accepting button first (Qt's own "Open", "Save" or "OK"), then the others as they
+        // stand.
+        std::stable_sort(buttons.begin(), buttons.end(), [](const QQuickItem *a, const QQuickItem *b) {
+            const auto accepting = [](const QQuickItem *button) {
+                const QString text = button->property("text").toString();
+                return text == QLatin1String("Open") || text == QLatin1String("Save") || text == QLatin1String("OK");
+            };
+            if (accepting(a) != accepting(b))
+                return accepting(a);
+            return a->mapToScene({}).x() < b->mapToScene({}).x();
+        });
+        stops << buttons;
+        stops << shown([](QQuickItem *item) { return item->inherits("QQuickComboBox"); });
+        for (QQuickItem *bar : shown([](QQuickItem *item) { return item->inherits("QQuickFolderBreadcrumbBar"); })) {
+            QList<QQuickItem *> inBar = shown([bar](QQuickItem *item) {
+                return item != bar && dialogItemHolds(bar, item) && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextField"));
+            });
+            std::stable_sort(inBar.begin(), inBar.end(),
+                             [](const QQuickItem *a, const QQuickItem *b) { return a->mapToScene({}).x() < b->mapToScene({}).x(); });
+            stops << inBar;
+        }
+        return stops;
+    }
+
+    // Moves the focus along chain(); false (Qt's own Tab goes on) when the focus is not in the dialog.
+    bool tab(bool back)
+    {
+        QQuickItem *focused = m_window->activeFocusItem();
+        if (!inDialog(focused))
+            return false;
+        const QList<QQuickItem *> stops = chain();
+        if (stops.isEmpty())
+            return false;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < stops.size() && at < 0; ++i)
+            if (dialogItemHolds(stops[i], focused))
+                at = i;
+        // A file of the list that is not its current one counts as the list's stop.
+        if (at < 0 && focused->inherits("QQuickFileDialogDelegate"))
+            at = 0;
+        const qsizetype count = stops.size();
+        const qsizetype next = at < 0 ? (back ? count - 1 : 0) : (at + (back ? count - 1 : 1)) % count;
+        stops[next]->forceActiveFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+
+    void makeRing()
+    {
+        QQmlEngine *engine = qmlEngine(m_implementation);
+        if (!engine)
+            return;
+        try {
+            m_ring = qobject_cast<QQuickItem *>(createQmlObject(*engine, QByteArrayLiteral("import Tarvex.Ui\nFocusRing { inside: true }\n")));
+        } catch (const std::exception &error) {
+            qCWarning(lcPlatform) << "File dialog: no focus ring:" << error.what();
+        }
+    }
+
     QPointer<QObject> m_implementation;
     QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_ring;
 };
 
 } // namespace

@@ -67,6 +67,49 @@ namespace {
 class ApplicationRoadsTest : public RunningApplicationTest
 {
 protected:
+    // The application started at its empty player list with `files` (each "not a player") and
+    // `folders` in Downloads, the import's file dialog opened by the keyboard, and the arrows
+    // brought to "notes.txt" (one of `files`) in its list.
+    void openImportDialogOnNotes(const QStringList &files, const QStringList &folders = {})
+    {
+        QSettingsShellSettings settings;
+        runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
+        const QString downloads = homePath() + QStringLiteral("/Downloads");
+        ASSERT_TRUE(QDir().mkpath(downloads));
+        for (const QString &folder : folders)
+            ASSERT_TRUE(QDir().mkpath(downloads + QLatin1Char('/') + folder));
+        for (const QString &name : files) {
+            QFile file(downloads + QLatin1Char('/') + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a player");
+        }
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+        // The list read the folder; the arrows bring the keyboard to the file.
+        QQuickItem *list = nullptr;
+        const int count = int(files.size() + folders.size());
+        ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= count; }));
+        ASSERT_TRUE(atRest(window));
+        ASSERT_TRUE(waitUntil([&] { return onAFileOfTheDialog(); })) << "focus on " << describe(window->activeFocusItem());
+        for (int i = 0; i < 10 && !onNotes(); ++i)
+            press(window, Qt::Key_Down);
+        ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
+    }
+
+    bool onAFileOfTheDialog() const
+    {
+        QQuickItem *focused = window->activeFocusItem();
+        return focused && focused->inherits("QQuickFileDialogDelegate");
+    }
+
+    bool onNotes() const
+    {
+        return onAFileOfTheDialog() && window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt");
+    }
+
     // The shooter and one stored session of theirs, the guidelines accepted before and no PIN
     // asked, for a start at the player list.
     static void storeSession(const Player &player, const Session &session)
@@ -1125,30 +1168,7 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogOverAnExistingFileIsWorkedByTheKeyboar
 TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyboard)
 {
     picturePrefix = QStringLiteral("import-keys");
-    QSettingsShellSettings settings;
-    runTask(settings.write(QString::fromLatin1(SettingsKeys::safetyGuidelinesAccepted.name), true));
-    const QString downloads = homePath() + QStringLiteral("/Downloads");
-    ASSERT_TRUE(QDir().mkpath(downloads));
-    {
-        QFile notes(downloads + QStringLiteral("/notes.txt"));
-        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-        notes.write("not a player");
-    }
-    ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerListEmpty")) != nullptr; }, 30000));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("importPlayersButton")));
-    press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
-    // The list read the folder; the arrows bring the keyboard to the file.
-    QQuickItem *list = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (list = findShown(window, QStringLiteral("fileDialogListView"))) && list->property("count").toInt() >= 1; }));
-    ASSERT_TRUE(atRest(window));
-    ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->inherits("QQuickFileDialogDelegate"); }))
-        << "focus on " << describe(window->activeFocusItem());
-    const auto onNotes = [&] { return window->activeFocusItem()->property("fileName").toString() == QStringLiteral("notes.txt"); };
-    for (int i = 0; i < 10 && !onNotes(); ++i)
-        press(window, Qt::Key_Down);
-    ASSERT_TRUE(onNotes()) << window->activeFocusItem()->property("fileName").toString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("notes.txt")}));
     picture(QStringLiteral("opened"));
 
     ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
@@ -1160,6 +1180,61 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("Invalid file type"))) << text->property("text").toString().toStdString();
     picture(QStringLiteral("results"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The import's file dialog walked by Tab alone: from the file list "Open" comes after a Tab or
+// two (not after every file of the list and the folders of the path bar), every control of the
+// dialog is still reached, each stop shows the focus ring, and Space on the focused "Open" imports
+// the file the list holds.
+TEST_F(ApplicationRoadsTest, TheImportsFileDialogReachesOpenInFewTabsAndMarksEveryStop)
+{
+    picturePrefix = QStringLiteral("import-tabs");
+    ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("a-list.txt"), QStringLiteral("b-list.txt"), QStringLiteral("notes.txt")},
+                                                    {QStringLiteral("older"), QStringLiteral("players")}));
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
+        picture(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // The whole chain, from the list round to the list: every control reached and marked.
+    const screen_audit::TabWalk walk = screen_audit::walkTabChain(window, 40);
+    EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().join(QStringLiteral("\n")).toStdString()
+                                           << "\nchain: " << walk.chain.join(QStringLiteral(", ")).toStdString();
+    // The walk leaves the focus one stop past the list; Shift+Tab brings it back to the file.
+    for (int i = 0; i < 20 && !onAFileOfTheDialog(); ++i)
+        press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
+
+    // From the list, "Open" within two Tabs; Shift+Tab comes back to the file.
+    const auto onOpen = [&] {
+        QQuickItem *f = window->activeFocusItem();
+        return f && f->inherits("QQuickAbstractButton") && f->property("text").toString() == QStringLiteral("Open");
+    };
+    int tabs = 0;
+    while (tabs < 12 && !onOpen()) {
+        press(window, Qt::Key_Tab);
+        ++tabs;
+    }
+    ASSERT_TRUE(onOpen()) << "after " << tabs << " Tabs the focus is on " << describe(window->activeFocusItem());
+    EXPECT_LE(tabs, 2);
+    picture(QStringLiteral("on-open"));
+    for (int i = 0; i < tabs; ++i)
+        press(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(onNotes()) << describe(window->activeFocusItem());
+    for (int i = 0; i < tabs; ++i)
+        press(window, Qt::Key_Tab);
+    ASSERT_TRUE(onOpen()) << describe(window->activeFocusItem());
+
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    QQuickItem *text = findShown(window, QStringLiteral("resultText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->property("text").toString().startsWith(QStringLiteral("Invalid file type"))) << text->property("text").toString().toStdString();
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();

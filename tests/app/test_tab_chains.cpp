@@ -56,23 +56,12 @@ struct Row
 {
     const char *name;
     Screen screen;
-    // Misses that other work in progress is fixing: the row accepts them until that work is in.
-    QStringList expectedUntilMerged = {};
 };
 
 void PrintTo(const Row &row, std::ostream *os)
 {
     *os << row.name;
 }
-
-// What the walk finds today in areas other work is changing: the focus marks of the operator's
-// sheets. A row's list goes when that work is merged; each entry names a control by its text or name.
-const QStringList kPendingMaintenanceMarks = {
-    QStringLiteral("'systemSheetClose'"), QStringLiteral("'Low 25%'"), QStringLiteral("'Mid 50%'"), QStringLiteral("'High 75%'"),
-    QStringLiteral("'Max 99%'"), QStringLiteral("'ledSlider'"), QStringLiteral("'Done'"), QStringLiteral("'stepSlider'"),
-    QStringLiteral("'paperSlider'"), QStringLiteral("'Apply V"), QStringLiteral("'Paper "), QStringLiteral("'Cancel'"),
-    QStringLiteral("'UPDATE FIRMWARE'"), QStringLiteral("'consoleBack'"), QStringLiteral("'consoleMenuButton'"),
-    QStringLiteral("'Grid'"), QStringLiteral("'Console'"), QStringLiteral("'commandMode'"), QStringLiteral("'sendCommand'")};
 
 class TabChainsTest : public RunningApplicationTest, public ::testing::WithParamInterface<Row>
 {
@@ -288,7 +277,7 @@ TEST_P(TabChainsTest, TabReachesEveryControlThatTakesAClickAndMarksIt)
     picture(QString::fromLatin1(row.name));
 
     const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
-    const QStringList faults = screen_audit::unexpected(walk.findings(), row.expectedUntilMerged);
+    const QStringList faults = walk.findings();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString() << "\nchain: "
                                   << walk.chain.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
@@ -304,12 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"AnalysisDashboard", Screen::AnalysisDashboard}, Row{"AcademyHub", Screen::AcademyHub},
                       Row{"Help", Screen::Help}, Row{"Scoring", Screen::Scoring},
                       Row{"ScoringBarsHidden", Screen::ScoringBarsHidden},
-                      Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet},
-                      Row{"SystemSheet", Screen::SystemSheet, kPendingMaintenanceMarks},
-                      Row{"LedSheet", Screen::LedSheet, kPendingMaintenanceMarks},
-                      Row{"PaperSheet", Screen::PaperSheet, kPendingMaintenanceMarks},
-                      Row{"FirmwarePanel", Screen::FirmwarePanel, kPendingMaintenanceMarks},
-                      Row{"Console", Screen::Console, kPendingMaintenanceMarks}),
+                      Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet}, Row{"SystemSheet", Screen::SystemSheet},
+                      Row{"LedSheet", Screen::LedSheet}, Row{"PaperSheet", Screen::PaperSheet},
+                      Row{"FirmwarePanel", Screen::FirmwarePanel}, Row{"Console", Screen::Console}),
     [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -354,13 +354,14 @@ QStringList Scene::layoutFaults(const std::function<bool(const QQuickItem *)> &m
 
 namespace {
 
-// A box that holds controls and works them by keys while it has the focus itself.
+// A box that holds controls and works them by keys while it has the focus itself; a list view
+// whose arrow keys move the focus from row to row (its key navigation on) is one.
 bool worksItsPartsByKeys(const QQuickItem *item)
 {
     for (const char *kind : {"QQuickContainer", "QQuickComboBox", "QQuickSpinBox", "QQuickTumbler"})
         if (item->inherits(kind))
             return true;
-    return false;
+    return item->inherits("QQuickListView") && item->property("keyNavigationEnabled").toBool();
 }
 
 // What a user clicks: a control, unless it is a text that cannot be edited.
@@ -616,15 +617,6 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (control && !reachedBy(control, reached))
             walk.neverReached.append(describe(control));
     return walk;
-}
-
-QStringList unexpected(const QStringList &found, const QStringList &expected)
-{
-    QStringList left;
-    for (const QString &finding : found)
-        if (std::none_of(expected.cbegin(), expected.cend(), [&](const QString &e) { return finding.contains(e); }))
-            left.append(finding);
-    return left;
 }
 
 } // namespace screen_audit

@@ -91,7 +91,7 @@ namespace screen_audit {
 // counts as shown, since the view scrolls to it), enabled, and not under a modal popup that is
 // open (with one open, only the top-most popup's controls count). A control counts as reached when
 // the focus landed on it or inside it, or on a box that holds it and works it by keys (a tab bar,
-// a combo box, a spin box).
+// a combo box, a spin box, a list view whose arrows walk its rows).
 //
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
 // held the focus and the moment Tab had taken the focus on (as many as a line along half its edge
@@ -120,9 +120,5 @@ struct TabWalk
 // Walks the Tab chain of the active window as it stands (open popups included). Restores nothing:
 // the focus is left where the last Tab put it.
 TabWalk walkTabChain(QQuickWindow *window, int maxTabs = 250);
-
-// The findings of `found` that name none of `expected` (matched as substrings): what a row of a
-// table may accept for now is listed there by the control's text or name.
-QStringList unexpected(const QStringList &found, const QStringList &expected);
 
 } // namespace screen_audit
