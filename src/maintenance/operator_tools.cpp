@@ -13,6 +13,19 @@
 #include "maintenance/log_category.h"
 #include "scoring_screen/screen_context.h"
 
+namespace {
+
+// An open sheet's connected flag moves with the screen's: a link lost or back while it is open
+// disables or enables its controls at once.
+template <class SheetState>
+SheetState *followingTheLink(LinkCommands &link, SheetState *state)
+{
+    QObject::connect(&link, &LinkCommands::connectedChanged, state, [&link, state] { state->setConnected(link.isConnected()); });
+    return state;
+}
+
+} // namespace
+
 OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices services, QObject *parent)
     : QObject(parent), m_context(context), m_services(std::move(services))
 {
@@ -29,21 +42,26 @@ OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices
             return;
         }
         PanelRequests *requests = &m_context.panels;
-        emit ledSheetRequested(new LedControlsState(
-            connected, brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this));
+        emit ledSheetRequested(followingTheLink(
+            m_context.link,
+            new LedControlsState(connected, brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this)));
     });
     connect(&panels, &PanelRequests::paperControlsRequested, this, [this](bool connected, int paperTime) {
         PanelRequests *requests = &m_context.panels;
-        emit paperSheetRequested(new PaperControlsState(
-            connected, paperTime, *this, [requests](const nlohmann::ordered_json &sent) { requests->savePaperSettings(sent); },
-            this));
+        emit paperSheetRequested(followingTheLink(
+            m_context.link,
+            new PaperControlsState(
+                connected, paperTime, *this,
+                [requests](const nlohmann::ordered_json &sent) { requests->savePaperSettings(sent); }, this)));
     });
     connect(&panels, &PanelRequests::testControlsRequested, this, [this](bool connected) {
-        auto *sheet = new TestControlsState(connected, *this,
-                                            m_services.settings ? m_services.settings->getTargetFactoryResetNumber() : 0,
-                                            m_services.exitApplication, m_delayed, this);
-        auto *firmware = m_services.ota ? new FirmwarePanelState(connected, *m_services.ota,
-                                                                 m_context.link.connectionHandler(), sheet)
+        auto *sheet = followingTheLink(
+            m_context.link, new TestControlsState(connected, *this,
+                                                  m_services.settings ? m_services.settings->getTargetFactoryResetNumber() : 0,
+                                                  m_services.exitApplication, m_delayed, this));
+        auto *firmware = m_services.ota ? followingTheLink(m_context.link,
+                                                           new FirmwarePanelState(connected, *m_services.ota,
+                                                                                  m_context.link.connectionHandler(), sheet))
                                         : nullptr;
         emit systemSheetRequested(sheet, firmware);
     });

@@ -216,3 +216,45 @@ INSTANTIATE_TEST_SUITE_P(Moments, LinkRoadsTest,
                                            DropCase{"during_a_series", Moment::DuringASeries},
                                            DropCase{"while_the_scan_is_open", Moment::WhileTheScanIsOpen}),
                          [](const ::testing::TestParamInfo<DropCase> &info) { return std::string(info.param.name); });
+
+// The system sheet left open while the link goes and comes back: its buttons follow the link,
+// disabled while it is lost and enabled again once it is back, without closing the sheet.
+using OpenSheetLinkTest = LinkRoadsTest;
+TEST_F(OpenSheetLinkTest, AnOpenSystemSheetFollowsTheLinkAsItGoesAndComesBack)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-open-sheet");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+    HomeScreenState &state = *scoringState();
+    LinkSupervision &link = *state.linkSupervision();
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected() && findShown(window, QStringLiteral("systemTool")) != nullptr; }));
+    ASSERT_TRUE(target.waitForClient());
+    timeLapse.stop();
+
+    ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool")));
+    press(window, Qt::Key_Space);
+    const QString testLed = QStringLiteral("system_Test LED");
+    ASSERT_TRUE(waitOnTheClock([&] { return findShown(window, testLed) != nullptr; }));
+    EXPECT_TRUE(findShown(window, testLed)->isEnabled());
+
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.isConnected(); }));
+    ASSERT_TRUE(waitOnTheClock([&] {
+        QQuickItem *button = findShown(window, testLed);
+        return button && !button->isEnabled();
+    })) << "the open sheet's buttons are disabled while the link is lost";
+
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << state.messageLog()->messages().join(u'\n').toStdString();
+    ASSERT_TRUE(waitOnTheClock([&] {
+        QQuickItem *button = findShown(window, testLed);
+        return button && button->isEnabled();
+    })) << "and enabled again once it is back, on the same sheet";
+}

@@ -172,3 +172,11 @@ void FirmwarePanelState::dismiss()
 {
     m_ota.reset();
 }
+
+void FirmwarePanelState::setConnected(bool connected)
+{
+    if (m_isConnected == connected)
+        return;
+    m_isConnected = connected;
+    emit changed();
+}

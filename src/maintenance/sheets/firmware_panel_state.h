@@ -22,7 +22,7 @@ class FirmwarePanelState : public QObject
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
     // "idle", "progress", "complete" or "error".
     Q_PROPERTY(QString view READ view NOTIFY changed)
-    Q_PROPERTY(bool isConnected READ isConnected CONSTANT)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY changed)
     Q_PROPERTY(QString currentVersionText READ currentVersionText NOTIFY changed)
     Q_PROPERTY(bool legacyTarget READ legacyTarget NOTIFY changed)
     Q_PROPERTY(bool updateAvailable READ updateAvailable NOTIFY changed)
@@ -49,6 +49,8 @@ public:
 
     QString view() const;
     bool isConnected() const { return m_isConnected; }
+    // The scoring screen's connected flag as it moves while the panel is open.
+    void setConnected(bool connected);
     QString currentVersionText() const;
     bool legacyTarget() const;
     bool updateAvailable() const;

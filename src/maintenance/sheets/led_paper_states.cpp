@@ -172,3 +172,19 @@ void PaperControlsState::applyStepTime()
 {
     send(stepCommand(m_stepTime), QStringLiteral(">> STEP_TIME:%1, STEP_COUNT:1 (V2)").arg(m_stepTime));
 }
+
+void LedControlsState::setConnected(bool connected)
+{
+    if (m_isConnected == connected)
+        return;
+    m_isConnected = connected;
+    emit isConnectedChanged();
+}
+
+void PaperControlsState::setConnected(bool connected)
+{
+    if (m_isConnected == connected)
+        return;
+    m_isConnected = connected;
+    emit isConnectedChanged();
+}

@@ -17,7 +17,7 @@ class LedControlsState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
-    Q_PROPERTY(bool isConnected READ isConnected CONSTANT)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(double brightness READ brightness WRITE setBrightness NOTIFY brightnessChanged)
     Q_PROPERTY(QString brightnessText READ brightnessText NOTIFY brightnessChanged)
     Q_PROPERTY(QVariantList presets READ presets NOTIFY brightnessChanged)
@@ -29,6 +29,8 @@ public:
                      QObject *parent = nullptr);
 
     bool isConnected() const { return m_isConnected; }
+    // The scoring screen's connected flag as it moves while the sheet is open.
+    void setConnected(bool connected);
     double brightness() const { return m_brightness; }
     // While the slider is dragged: only the display follows.
     void setBrightness(double value);
@@ -41,6 +43,7 @@ public:
     Q_INVOKABLE void setPreset(int value);
 
 signals:
+    void isConnectedChanged();
     void brightnessChanged();
 
 private:
@@ -60,7 +63,7 @@ class PaperControlsState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
-    Q_PROPERTY(bool isConnected READ isConnected CONSTANT)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(int paperTime READ paperTime WRITE setPaperTime NOTIFY valuesChanged)
     Q_PROPERTY(int stepTime READ stepTime WRITE setStepTime NOTIFY valuesChanged)
     Q_PROPERTY(QVariantList presets READ presets CONSTANT)
@@ -72,6 +75,8 @@ public:
                        std::function<void(const nlohmann::ordered_json &)> save, QObject *parent = nullptr);
 
     bool isConnected() const { return m_isConnected; }
+    // The scoring screen's connected flag as it moves while the sheet is open.
+    void setConnected(bool connected);
     int paperTime() const { return m_paperTime; }
     void setPaperTime(int ms);
     int stepTime() const { return m_stepTime; }
@@ -84,6 +89,7 @@ public:
     Q_INVOKABLE void applyStepTime();
 
 signals:
+    void isConnectedChanged();
     void valuesChanged();
     void done();
 

@@ -147,3 +147,11 @@ void TestControlsState::factoryReset()
     if (sendStep(QStringLiteral("Factory Reset"), command, false))
         emit factoryResetSent();
 }
+
+void TestControlsState::setConnected(bool connected)
+{
+    if (m_isConnected == connected)
+        return;
+    m_isConnected = connected;
+    emit isConnectedChanged();
+}

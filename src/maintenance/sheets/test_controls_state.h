@@ -28,7 +28,7 @@ class TestControlsState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
-    Q_PROPERTY(bool isConnected READ isConnected CONSTANT)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     Q_PROPERTY(QStringList targetNames READ targetNames CONSTANT)
 
@@ -42,6 +42,8 @@ public:
     ~TestControlsState() override;
 
     bool isConnected() const { return m_isConnected; }
+    // The scoring screen's connected flag as it moves while the sheet is open.
+    void setConnected(bool connected);
     // Each section: "title" and "buttons", each button "label", "icon", "tooltip", "tone" (green,
     // orange, blue, red or grey), "confirm" (the question asked first, empty: none) and "admin"
     // (behind the target admin password).
@@ -56,6 +58,7 @@ public:
     Q_INVOKABLE void factoryReset();
 
 signals:
+    void isConnectedChanged();
     // "Target Name Update Sent" with the name, after a written NAME_ID.
     void nameUpdateSent(const QString &name);
     // "Factory Reset Initiated", after a written INIT.

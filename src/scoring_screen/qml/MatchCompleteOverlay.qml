@@ -15,13 +15,22 @@ Rectangle {
 
     visible: completion.overlayVisible
     color: Colors.completeCover
-    // Hidden, it gives the focus back to the screen: the screen's scope would hand it to the
-    // hidden button again when the certificate above it goes.
+    // Shown, its button takes the keyboard, unless a popup above the screen (a programme's result
+    // dialog) holds it: then the button has the screen's focus, which the popup hands back when it
+    // closes. Hidden, it gives the focus back to the screen: the screen's scope would hand it to
+    // the hidden button again when the certificate above it goes.
     onVisibleChanged: {
-        if (visible)
+        continueButton.focus = visible
+        if (visible && !popupHoldsTheKeyboard())
             continueButton.forceActiveFocus(Qt.TabFocusReason)
-        else
-            continueButton.focus = false
+    }
+    // (Every popup lies on the window's overlay.)
+    function popupHoldsTheKeyboard(): bool {
+        for (let item = overlay.Window.activeFocusItem; item; item = item.parent) {
+            if (item === Overlay.overlay)
+                return true
+        }
+        return false
     }
 
     MouseArea {
