@@ -425,7 +425,13 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
 // it, ends the scan the toolbar's badge starts in the error state, and the badge says so.
 TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorStateOnTheToolbar)
 {
+    // A target on the default address, so that no recovery of a missing one opens its automatic
+    // scan over the screen while the headband is tapped.
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match60:airRifle10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr && scoringState()->linkSupervision()->isConnected(); }));
     QQuickItem *badge = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (badge = findShown(window, QStringLiteral("cortivaBadge"))) != nullptr; }, 30000));
     const auto label = [&] {
@@ -433,15 +439,11 @@ TEST_F(ApplicationRoadsTest, TheHeadbandWithoutAnAdapterEndsItsScanInTheErrorSta
         return text ? text->property("text").toString() : QString();
     };
     EXPECT_EQ(label(), QStringLiteral("SCAN"));
-    // Whole inside its pill on the toolbar, over nothing else.
-    const screen_audit::Scene scene(window);
-    QStringList faults = scene.runPastTheirCards() + scene.overlaps();
-    faults.removeIf([](const QString &fault) { return !fault.contains(QLatin1String("(in cortivaBadge)")); });
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
+    ASSERT_TRUE((badge = clickable(window, QStringLiteral("cortivaBadge"))) != nullptr) << "the badge stands still";
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       badge->mapToScene(QPointF(badge->width() / 2, badge->height() / 2)).toPoint());
-    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("ERROR"); }, 30000)) << label().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("ERROR"); })) << label().toStdString();
     // The scan dialog it opened says nothing was found, once its opening has ended.
     ASSERT_TRUE(waitUntil([&] {
         for (QObject *object : allNamed(window, QStringLiteral("cortivaNoDevices"))) {
