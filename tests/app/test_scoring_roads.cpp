@@ -619,6 +619,8 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     ASSERT_TRUE(tabTo(window, QStringLiteral("focusCycleButtonSlot"), 150));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return views.view() == ScreenViews::View::BarsHidden; }));
+    // Folded all the way: while they fold, the bars are still shown and in the Tab chain.
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
 
     // Tab into the folded bars unfolds them; every control on the way shows its focus ring.
     ASSERT_TRUE(activated(window));
