@@ -13,8 +13,8 @@
 class ScreenViews;
 
 // The scoring screen's "layout" fields: zoom and the automatic zoom switch, the Totals and
-// Analysis switches, the last filed shot and the window's shape (`shape`, how the frame splits it). The
-// fullscreen and bars flags and the folded shot column are the screen views' (ScreenViews, the one
+// Analysis switches, the last filed shot, and the window's shape (`shape`, how the frame splits
+// it). The fullscreen and bars flags and the folded shot column are the screen views' (ScreenViews, the one
 // state machine of the three views); this object shows them and hands their changes to it. It is the display the match flow tells about
 // filed shots; it passes those calls on as signals to the score sheet, which moves the pages and
 // runs the automatic zoom.
