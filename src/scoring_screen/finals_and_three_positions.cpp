@@ -72,7 +72,8 @@ std::pair<int, int> finalPositionShots(const Finals3PController &final, RiflePos
 
 FinalsAndThreePositions::FinalsAndThreePositions(MatchFlow &match, MatchDisplay &display,
                                                  Announcer *announcer, QObject *parent)
-    : QObject(parent), m_match(match), m_display(display), m_announcer(announcer)
+    : QObject(parent), m_match(match), m_display(display), m_announcer(announcer),
+      m_finalsDisplay(new FinalsDisplay(*this, this)), m_positions(new PositionsDisplay(*this, this))
 {
 }
 
@@ -379,80 +380,83 @@ void FinalsAndThreePositions::skipFinalsSighting()
 FinalsAndThreePositions::View FinalsAndThreePositions::computeView() const
 {
     View view;
+    PositionsDisplay::Values &positions = view.positions;
+    FinalsDisplay::Values &finals = view.finals;
     if (m_sightingPromptPosition) {
         const RiflePosition position = *m_sightingPromptPosition;
-        view.promptVisible = m_show3PSightingPrompt;
-        view.promptPositionName = displayName(position);
-        view.promptColor = colorName(position);
+        positions.promptVisible = m_show3PSightingPrompt;
+        positions.promptPositionName = displayName(position);
+        positions.promptColor = colorName(position);
         if (position != RiflePosition::kneeling)
-            view.previousPositionName = displayName(RiflePosition(int(position) - 1));
-        view.promptShotsCompleted = m_finals3P ? Finals3PController::kShotsPerPosition
-                                    : m_rifle3P ? m_rifle3P->state().shotsPerPosition
-                                                : 0;
+            positions.previousPositionName = displayName(RiflePosition(int(position) - 1));
+        positions.promptShotsCompleted = m_finals3P ? Finals3PController::kShotsPerPosition
+                                         : m_rifle3P ? m_rifle3P->state().shotsPerPosition
+                                                     : 0;
     }
 
     if (m_rifle3P) {
         const Rifle3PState &state = m_rifle3P->state();
-        view.startMatchVisible = !view.promptVisible && !state.isInitialSighting
-                                 && state.currentPhase == Position3PPhase::sighting;
-        view.startMatchColor = colorName(state.currentPosition);
-        view.progressVisible = true;
+        positions.startMatchVisible = !positions.promptVisible && !state.isInitialSighting
+                                      && state.currentPhase == Position3PPhase::sighting;
+        positions.startMatchColor = colorName(state.currentPosition);
+        positions.progressVisible = true;
         for (const PositionSegment &segment :
              positionSegments(state.currentPosition, state.shotsInPosition, state.totalMatchShots,
                               state.isInitialSighting, state.shotsPerPosition)) {
-            view.progressSegments << QVariantMap{{QStringLiteral("shortName"), shortName(segment.position)},
-                                                 {QStringLiteral("color"), colorName(segment.position)},
-                                                 {QStringLiteral("count"), segment.count},
-                                                 {QStringLiteral("total"), state.shotsPerPosition},
-                                                 {QStringLiteral("done"), segment.done},
-                                                 {QStringLiteral("active"), segment.active}};
+            positions.progressSegments << QVariantMap{{QStringLiteral("shortName"), shortName(segment.position)},
+                                                      {QStringLiteral("color"), colorName(segment.position)},
+                                                      {QStringLiteral("count"), segment.count},
+                                                      {QStringLiteral("total"), state.shotsPerPosition},
+                                                      {QStringLiteral("done"), segment.done},
+                                                      {QStringLiteral("active"), segment.active}};
         }
-        view.progressText = positionProgressText(state.totalMatchShots, state.shotsPerPosition);
-        view.chipVisible = true;
-        view.chipLabel = compactPositionLabel(state.currentPosition, state.currentPhase, state.isInitialSighting);
-        view.chipColor = compactPositionColor(state.currentPosition, state.isInitialSighting);
-        view.chipShowsCount = compactPositionShowsCount(state.currentPhase, state.isInitialSighting);
-        view.chipCountText = QStringLiteral("%1/%2").arg(state.shotsInPosition).arg(state.shotsPerPosition);
+        positions.progressText = positionProgressText(state.totalMatchShots, state.shotsPerPosition);
+        positions.chipVisible = true;
+        positions.chipLabel = compactPositionLabel(state.currentPosition, state.currentPhase, state.isInitialSighting);
+        positions.chipColor = compactPositionColor(state.currentPosition, state.isInitialSighting);
+        positions.chipShowsCount = compactPositionShowsCount(state.currentPhase, state.isInitialSighting);
+        positions.chipCountText = QStringLiteral("%1/%2").arg(state.shotsInPosition).arg(state.shotsPerPosition);
     }
 
     if (m_finals3P) {
         const Finals3PController &final = *m_finals3P;
-        view.startMatchVisible = !view.promptVisible && final.currentPhase() == Finals3PPhase::kneelingProneMatch
-                                 && final.kpPosition() == KPBlockPosition::proneSighting;
-        view.startMatchColor = colorName(RiflePosition::prone);
+        positions.startMatchVisible = !positions.promptVisible
+                                      && final.currentPhase() == Finals3PPhase::kneelingProneMatch
+                                      && final.kpPosition() == KPBlockPosition::proneSighting;
+        positions.startMatchColor = colorName(RiflePosition::prone);
         const RiflePosition position = finalPosition(final);
         const Position3PPhase phase = final.inSighting() ? Position3PPhase::sighting : Position3PPhase::match;
         const bool opening = final.currentPhase() == Finals3PPhase::kneelingSighting;
         const auto [shots, total] = finalPositionShots(final, position);
-        view.chipVisible = true;
-        view.chipLabel = compactPositionLabel(position, phase, opening);
-        view.chipColor = compactPositionColor(position, opening);
-        view.chipShowsCount = compactPositionShowsCount(phase, opening);
-        view.chipCountText = QStringLiteral("%1/%2").arg(shots).arg(total);
-        view.finalsInfo = final.getPhaseInfo();
-        view.isLoadCommand = final.isLoadCommand();
-        view.finalsPanelVisible = true;
-        view.finalsPanelShowsChip = true;
-        view.finalsLine = view.finalsInfo;
-        view.finalsSkipVisible = final.currentPhase() == Finals3PPhase::kneelingSighting;
-        view.finalsSkipText = QStringLiteral("Skip Sighting");
+        positions.chipVisible = true;
+        positions.chipLabel = compactPositionLabel(position, phase, opening);
+        positions.chipColor = compactPositionColor(position, opening);
+        positions.chipShowsCount = compactPositionShowsCount(phase, opening);
+        positions.chipCountText = QStringLiteral("%1/%2").arg(shots).arg(total);
+        finals.finalsInfo = final.getPhaseInfo();
+        finals.isLoadCommand = final.isLoadCommand();
+        finals.finalsPanelVisible = true;
+        finals.finalsPanelShowsChip = true;
+        finals.finalsLine = finals.finalsInfo;
+        finals.finalsSkipVisible = final.currentPhase() == Finals3PPhase::kneelingSighting;
+        finals.finalsSkipText = QStringLiteral("Skip Sighting");
     } else if (m_finalsController) {
         const FinalsController &final = *m_finalsController;
-        view.finalsInfo = final.getSeriesInfo();
-        view.isLoadCommand = final.isLoadCommand();
-        view.isFireCommand = final.isFireCommand();
-        view.finalsPanelVisible = true;
-        view.finalsLine = PanelTexts::finalsLine(final.currentPhase(), final.seriesIndex(), view.finalsInfo);
+        finals.finalsInfo = final.getSeriesInfo();
+        finals.isLoadCommand = final.isLoadCommand();
+        finals.isFireCommand = final.isFireCommand();
+        finals.finalsPanelVisible = true;
+        finals.finalsLine = PanelTexts::finalsLine(final.currentPhase(), final.seriesIndex(), finals.finalsInfo);
         // A three-positions final's commands are in its phase line; its idle 10 m controller
         // never shows a banner or a skip.
         const bool running = !m_is3PFinals && final.currentPhase() != FinalsPhase::sighting
                              && final.currentPhase() != FinalsPhase::completed;
-        view.commandBannerText = !running            ? QString()
-                                 : view.isLoadCommand ? QStringLiteral("LOAD")
-                                 : view.isFireCommand ? QStringLiteral("START")
-                                                      : QString();
-        view.finalsSkipVisible = !m_is3PFinals && final.currentPhase() == FinalsPhase::sighting;
-        view.finalsSkipText = QStringLiteral("Skip Phase");
+        finals.commandBannerText = !running              ? QString()
+                                   : finals.isLoadCommand ? QStringLiteral("LOAD")
+                                   : finals.isFireCommand ? QStringLiteral("START")
+                                                          : QString();
+        finals.finalsSkipVisible = !m_is3PFinals && final.currentPhase() == FinalsPhase::sighting;
+        finals.finalsSkipText = QStringLiteral("Skip Phase");
     }
     return view;
 }
@@ -461,33 +465,9 @@ void FinalsAndThreePositions::publish()
 {
     if (!mounted())
         return;
-    const View old = m_view;
-    m_view = computeView();
-    const View &v = m_view;
-    if (v.promptVisible != old.promptVisible || v.promptPositionName != old.promptPositionName
-        || v.previousPositionName != old.previousPositionName || v.promptShotsCompleted != old.promptShotsCompleted)
-        emit promptChanged();
-    if (v.startMatchVisible != old.startMatchVisible || v.startMatchColor != old.startMatchColor)
-        emit startMatchChanged();
-    if (v.progressVisible != old.progressVisible || v.progressSegments != old.progressSegments
-        || v.progressText != old.progressText)
-        emit progressChanged();
-    if (v.chipVisible != old.chipVisible || v.chipLabel != old.chipLabel || v.chipColor != old.chipColor
-        || v.chipShowsCount != old.chipShowsCount || v.chipCountText != old.chipCountText)
-        emit chipChanged();
-    if (v.finalsInfo != old.finalsInfo || v.isLoadCommand != old.isLoadCommand || v.isFireCommand != old.isFireCommand)
-        emit finalsStatusChanged();
-    if (v.finalsPanelVisible != old.finalsPanelVisible || v.finalsPanelShowsChip != old.finalsPanelShowsChip
-        || v.finalsLine != old.finalsLine || v.commandBannerText != old.commandBannerText
-        || v.finalsSkipVisible != old.finalsSkipVisible || v.finalsSkipText != old.finalsSkipText)
-        emit finalsPanelChanged();
-}
-
-QColor FinalsAndThreePositions::commandBannerColor() const
-{
-    QColor colour(m_view.isLoadCommand ? 0xFFC107 : 0x4CAF50);
-    colour.setAlpha(200);
-    return colour;
+    const View view = computeView();
+    m_positions->show(view.positions);
+    m_finalsDisplay->show(view.finals);
 }
 
 // --- Disposal -----------------------------------------------------------------------------------

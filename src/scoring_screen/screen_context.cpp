@@ -185,7 +185,7 @@ ScreenModes::ScreenModes(Events25m &events25m, CompetitionRelay &competition, Fi
     connect(events25m.timer(), &Timer25m::stage25mChanged, this, &ScreenModes::session25mChanged);
     connect(events25m.timer(), &Timer25m::phase25mChanged, this, &ScreenModes::greenLightChanged);
     connect(&competition, &CompetitionRelay::stateChanged, this, &ScreenModes::competitionChanged);
-    connect(&finals, &FinalsAndThreePositions::finalsStatusChanged, this, &ScreenModes::finalsChanged);
+    connect(finals.finalsDisplay(), &FinalsDisplay::finalsStatusChanged, this, &ScreenModes::finalsChanged);
     connect(&finals, &FinalsAndThreePositions::is3PFinalsChanged, this, &ScreenModes::finalsChanged);
 }
 
@@ -215,7 +215,7 @@ SheetFrame::SheetFrame(ScreenLayout &layout, ScreenViews &views, QObject *parent
     connect(&views, &ScreenViews::fullscreenEntered, this, &SheetFrame::currentSeriesPageRequested);
     connect(&views, &ScreenViews::targetPagesReinitialized, this, &SheetFrame::currentSeriesPageRequested);
     connect(&layout, &ScreenLayout::showTotalsChanged, this, &SheetFrame::showTotalsChanged);
-    connect(&layout, &ScreenLayout::windowShapeChanged, this, &SheetFrame::windowShapeChanged);
+    connect(layout.shape(), &WindowShape::changed, this, &SheetFrame::windowShapeChanged);
     connect(&layout, &ScreenLayout::shotDisplayed, this, &SheetFrame::shotDisplayed);
     connect(&layout, &ScreenLayout::autoZoomRequested, this, &SheetFrame::autoZoomRequested);
     connect(&layout, &ScreenLayout::autoZoomCancelled, this, &SheetFrame::autoZoomCancelled);
@@ -230,7 +230,7 @@ bool SheetFrame::showAnalysis() const { return m_layout.showAnalysis(); }
 bool SheetFrame::isFullscreen() const { return m_layout.isFullscreen(); }
 bool SheetFrame::barsHidden() const { return m_layout.barsHidden(); }
 bool SheetFrame::shotColumnCollapsed() const { return m_layout.shotColumnCollapsed(); }
-bool SheetFrame::isPhone() const { return m_layout.isPhone(); }
+bool SheetFrame::isPhone() const { return m_layout.shape()->isPhone(); }
 void SheetFrame::setZoom(double zoom) { m_layout.setZoom(zoom); }
 void SheetFrame::toggleShotColumn() { m_layout.toggleShotColumn(); }
 void SheetFrame::setInMatchPhase(bool inMatchPhase) { m_views.setInMatchPhase(inMatchPhase); }

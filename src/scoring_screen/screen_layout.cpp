@@ -3,7 +3,8 @@
 #include "scoring_screen/screen_views.h"
 
 ScreenLayout::ScreenLayout(ScreenViews &views, QObject *parent)
-    : QObject(parent), m_views(views), m_wasFullscreen(views.isFullscreen()), m_wasBarsHidden(views.barsHidden())
+    : QObject(parent), m_views(views), m_wasFullscreen(views.isFullscreen()), m_wasBarsHidden(views.barsHidden()),
+      m_shape(new WindowShape(views, this))
 {
     // One view change moves one or both flags; each announces only its own move.
     connect(&m_views, &ScreenViews::viewChanged, this, [this] {
@@ -32,24 +33,6 @@ bool ScreenLayout::barsHidden() const
 bool ScreenLayout::shotColumnCollapsed() const
 {
     return m_views.shotColumnCollapsed();
-}
-
-void ScreenLayout::setWindowSize(double width, double height)
-{
-    // The views keep their floating panel and button inside the same window.
-    m_views.setWindowSize(width, height);
-    if (width == m_windowWidth && height == m_windowHeight && m_windowKnown)
-        return;
-    const bool wasPhone = m_windowKnown && isPhone();
-    m_windowKnown = true;
-    m_windowWidth = width;
-    m_windowHeight = height;
-    m_split = FrameLayout::targetSplit(width, height);
-    emit windowShapeChanged();
-    // A phone-sized window leaves the face too little room beside the shot column: the column
-    // starts folded there (its handle shows it again).
-    if (isPhone() && !wasPhone)
-        setShotColumnCollapsed(true);
 }
 
 void ScreenLayout::setZoomFromSlider(double zoom)

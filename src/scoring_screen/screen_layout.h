@@ -3,6 +3,7 @@
 #include "data/shot.h"
 #include "match/match_display.h"
 #include "scoring_screen/frame_layout.h"
+#include "scoring_screen/window_shape.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -12,8 +13,8 @@
 class ScreenViews;
 
 // The scoring screen's "layout" fields: zoom and the automatic zoom switch, the Totals and
-// Analysis switches, the last filed shot and the window's shape (how the frame splits it). The
-// fullscreen and bars flags and the folded shot column are the screen views' (ScreenViews, the one
+// Analysis switches, the last filed shot, and the window's shape (`shape`, how the frame splits
+// it). The fullscreen and bars flags and the folded shot column are the screen views' (ScreenViews, the one
 // state machine of the three views); this object shows them and hands their changes to it. It is the display the match flow tells about
 // filed shots; it passes those calls on as signals to the score sheet, which moves the pages and
 // runs the automatic zoom.
@@ -34,17 +35,8 @@ class ScreenLayout : public QObject, public MatchDisplay
     Q_PROPERTY(bool shotColumnCollapsed READ shotColumnCollapsed NOTIFY shotColumnCollapsedChanged)
     Q_PROPERTY(bool hasLastShot READ hasLastShot NOTIFY lastShotChanged)
     Q_PROPERTY(bool showFocusWidget READ showFocusWidget NOTIFY showFocusWidgetChanged)
-    // The window's shape: these change together when the window is resized.
-    Q_PROPERTY(int targetFlex READ targetFlex NOTIFY windowShapeChanged)
-    Q_PROPERTY(int panelFlex READ panelFlex NOTIFY windowShapeChanged)
-    Q_PROPERTY(bool isPhone READ isPhone NOTIFY windowShapeChanged)
-    Q_PROPERTY(bool isCompactToolbar READ isCompactToolbar NOTIFY windowShapeChanged)
-    Q_PROPERTY(double fallbackSize READ fallbackSize NOTIFY windowShapeChanged)
-    // An upright phone: the target above the score panel.
-    Q_PROPERTY(bool stacked READ stacked NOTIFY windowShapeChanged)
-    // "Skip to Next Phase": icon x the small icon size, box x the button height.
-    Q_PROPERTY(double skipIconFactor READ skipIconFactor NOTIFY windowShapeChanged)
-    Q_PROPERTY(double skipBoxFactor READ skipBoxFactor NOTIFY windowShapeChanged)
+    // The window's shape: how the frame splits it.
+    Q_PROPERTY(WindowShape *shape READ shape CONSTANT)
 
 public:
     explicit ScreenLayout(ScreenViews &views, QObject *parent = nullptr);
@@ -62,22 +54,8 @@ public:
     const std::optional<Shot> &lastShot() const { return m_lastShot; }
     bool showFocusWidget() const { return m_showFocusWidget; }
 
-    int targetFlex() const { return m_split.target; }
-    int panelFlex() const { return m_split.panel; }
-    bool isPhone() const { return FrameLayout::isPhone(m_windowWidth, m_windowHeight); }
-    bool isCompactToolbar() const { return FrameLayout::isCompactToolbar(m_windowWidth, m_windowHeight); }
-    double fallbackSize() const { return FrameLayout::fallbackSize(m_windowWidth, m_windowHeight); }
-    bool stacked() const { return FrameLayout::stacksTargetAbovePanel(m_windowWidth, m_windowHeight); }
-    double skipIconFactor() const { return FrameLayout::skipButtonSize(m_windowWidth).icon; }
-    double skipBoxFactor() const { return FrameLayout::skipButtonSize(m_windowWidth).box; }
-    Q_INVOKABLE double stackedTargetHeight(double areaWidth, double areaHeight) const
-    {
-        return FrameLayout::stackedTargetHeight(areaWidth, areaHeight);
-    }
+    WindowShape *shape() const { return m_shape; }
 
-    // The window the frame is laid out in (logical pixels). Becoming phone-sized folds the shot
-    // column.
-    Q_INVOKABLE void setWindowSize(double width, double height);
     // The toolbar's and the immersive bar's slider: the value (limited to 1..8) replaces the
     // zoom and a pending automatic evaluation is dropped.
     Q_INVOKABLE void setZoomFromSlider(double zoom);
@@ -93,12 +71,6 @@ public:
     Q_INVOKABLE void setShowTotals(bool show);
     Q_INVOKABLE void setShowAnalysis(bool show);
     Q_INVOKABLE void setShowFocusWidget(bool show);
-    // Where a panel of this size dragged to this top-left corner stays, inside the window with
-    // a margin (at the top-left margin when the window is smaller than the panel).
-    Q_INVOKABLE QPointF clampPanel(double x, double y, double width, double height, double margin) const
-    {
-        return FrameLayout::clampIntoWindow({x, y}, {width, height}, {m_windowWidth, m_windowHeight}, margin);
-    }
 
     // MatchDisplay: remembers the filed shot as the last shot and passes the calls on.
     void updateShotDisplay(const Shot &shot) override;
@@ -117,7 +89,6 @@ signals:
     void shotColumnCollapsedChanged();
     void lastShotChanged();
     void showFocusWidgetChanged();
-    void windowShapeChanged();
     // To the score sheet.
     void shotDisplayed(const Shot &shot);
     void autoZoomRequested();
@@ -135,8 +106,5 @@ private:
     bool m_showAnalysis = false;
     bool m_showFocusWidget = false;
     std::optional<Shot> m_lastShot;
-    bool m_windowKnown = false;
-    double m_windowWidth = 1280;
-    double m_windowHeight = 800;
-    FrameLayout::Split m_split = FrameLayout::targetSplit(1280, 800);
+    WindowShape *m_shape;
 };

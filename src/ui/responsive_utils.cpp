@@ -122,43 +122,57 @@ double ResponsiveUtils::responsiveHeight(double fraction, double max, double min
 
 namespace {
 
-// Each metric the views read, with its change signal.
+using MetricsSignal = void (ResponsiveMetrics::*)();
+
+// Each metric the views read, with the change signal of its group.
 template <typename T>
-struct Metric
+struct GroupedMetric
 {
     T (ResponsiveUtils::*value)() const;
-    void (ResponsiveMetrics::*changed)();
+    MetricsSignal changed;
 };
 
-const Metric<bool> kFlags[] = {
-    {&ResponsiveUtils::isLandscape, &ResponsiveMetrics::isLandscapeChanged},
-    {&ResponsiveUtils::isPhone, &ResponsiveMetrics::isPhoneChanged},
-    {&ResponsiveUtils::isTablet, &ResponsiveMetrics::isTabletChanged},
-    {&ResponsiveUtils::isDesktop, &ResponsiveMetrics::isDesktopChanged},
-    {&ResponsiveUtils::isLargeDesktop, &ResponsiveMetrics::isLargeDesktopChanged},
-    {&ResponsiveUtils::isTV, &ResponsiveMetrics::isTVChanged},
+constexpr MetricsSignal kSizeClass = &ResponsiveMetrics::sizeClassChanged;
+constexpr MetricsSignal kSpacings = &ResponsiveMetrics::spacingsChanged;
+constexpr MetricsSignal kTextSizes = &ResponsiveMetrics::textSizesChanged;
+constexpr MetricsSignal kElementSizes = &ResponsiveMetrics::elementSizesChanged;
+constexpr MetricsSignal kMetricGroups[] = {kSizeClass, kSpacings, kTextSizes, kElementSizes};
+
+constexpr GroupedMetric<bool> kFlagMetrics[] = {
+    {&ResponsiveUtils::isLandscape, kSizeClass}, {&ResponsiveUtils::isPhone, kSizeClass},
+    {&ResponsiveUtils::isTablet, kSizeClass},    {&ResponsiveUtils::isDesktop, kSizeClass},
+    {&ResponsiveUtils::isLargeDesktop, kSizeClass}, {&ResponsiveUtils::isTV, kSizeClass},
 };
 
-const Metric<double> kSizes[] = {
-    {&ResponsiveUtils::scaleFactor, &ResponsiveMetrics::scaleFactorChanged},
-    {&ResponsiveUtils::tinyPadding, &ResponsiveMetrics::tinyPaddingChanged},
-    {&ResponsiveUtils::smallPadding, &ResponsiveMetrics::smallPaddingChanged},
-    {&ResponsiveUtils::mediumPadding, &ResponsiveMetrics::mediumPaddingChanged},
-    {&ResponsiveUtils::largePadding, &ResponsiveMetrics::largePaddingChanged},
-    {&ResponsiveUtils::buttonHeight, &ResponsiveMetrics::buttonHeightChanged},
-    {&ResponsiveUtils::captionSize, &ResponsiveMetrics::captionSizeChanged},
-    {&ResponsiveUtils::smallTextSize, &ResponsiveMetrics::smallTextSizeChanged},
-    {&ResponsiveUtils::smallSize, &ResponsiveMetrics::smallSizeChanged},
-    {&ResponsiveUtils::bodySize, &ResponsiveMetrics::bodySizeChanged},
-    {&ResponsiveUtils::subtitleSize, &ResponsiveMetrics::subtitleSizeChanged},
-    {&ResponsiveUtils::titleSize, &ResponsiveMetrics::titleSizeChanged},
-    {&ResponsiveUtils::smallIconSize, &ResponsiveMetrics::smallIconSizeChanged},
-    {&ResponsiveUtils::iconSize, &ResponsiveMetrics::iconSizeChanged},
-    {&ResponsiveUtils::cardRadius, &ResponsiveMetrics::cardRadiusChanged},
-    {&ResponsiveUtils::cardElevation, &ResponsiveMetrics::cardElevationChanged},
-    {&ResponsiveUtils::buttonWidth, &ResponsiveMetrics::buttonWidthChanged},
-    {&ResponsiveUtils::focusRingWidth, &ResponsiveMetrics::focusRingWidthChanged},
+constexpr GroupedMetric<double> kSizeMetrics[] = {
+    {&ResponsiveUtils::scaleFactor, kSizeClass},
+    {&ResponsiveUtils::tinyPadding, kSpacings},
+    {&ResponsiveUtils::smallPadding, kSpacings},
+    {&ResponsiveUtils::mediumPadding, kSpacings},
+    {&ResponsiveUtils::largePadding, kSpacings},
+    {&ResponsiveUtils::buttonHeight, kSpacings},
+    {&ResponsiveUtils::captionSize, kTextSizes},
+    {&ResponsiveUtils::smallTextSize, kTextSizes},
+    {&ResponsiveUtils::smallSize, kTextSizes},
+    {&ResponsiveUtils::bodySize, kTextSizes},
+    {&ResponsiveUtils::subtitleSize, kTextSizes},
+    {&ResponsiveUtils::titleSize, kTextSizes},
+    {&ResponsiveUtils::smallIconSize, kElementSizes},
+    {&ResponsiveUtils::iconSize, kElementSizes},
+    {&ResponsiveUtils::cardRadius, kElementSizes},
+    {&ResponsiveUtils::cardElevation, kElementSizes},
+    {&ResponsiveUtils::buttonWidth, kElementSizes},
+    {&ResponsiveUtils::focusRingWidth, kElementSizes},
 };
+
+template <typename T, std::size_t N>
+bool groupMoved(const GroupedMetric<T> (&metrics)[N], MetricsSignal group, const ResponsiveUtils &before,
+                const ResponsiveUtils &after)
+{
+    return std::ranges::any_of(metrics, [&](const GroupedMetric<T> &metric) {
+        return metric.changed == group && (before.*metric.value)() != (after.*metric.value)();
+    });
+}
 
 } // namespace
 
@@ -183,12 +197,8 @@ void ResponsiveMetrics::setWindowHeight(double height)
 void ResponsiveMetrics::resize(QSizeF size)
 {
     const ResponsiveUtils before = std::exchange(m_utils, ResponsiveUtils(size));
-    for (const Metric<bool> &metric : kFlags) {
-        if ((before.*metric.value)() != (m_utils.*metric.value)())
-            emit (this->*metric.changed)();
-    }
-    for (const Metric<double> &metric : kSizes) {
-        if ((before.*metric.value)() != (m_utils.*metric.value)())
-            emit (this->*metric.changed)();
+    for (const MetricsSignal group : kMetricGroups) {
+        if (groupMoved(kFlagMetrics, group, before, m_utils) || groupMoved(kSizeMetrics, group, before, m_utils))
+            emit (this->*group)();
     }
 }

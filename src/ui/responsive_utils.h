@@ -70,8 +70,10 @@ private:
 };
 
 // The metrics of the application window, for the views: the root window binds its size here and
-// every view reads `Responsive.bodySize` and the rest. Each value has its own change signal, sent
-// only when a new window size changes that value, so a binding re-evaluates only when its value moved.
+// every view reads `Responsive.bodySize` and the rest. The values change in four groups, each with
+// one change signal sent only when a new window size moves a value of that group: the size class
+// (and its scale factor), the spacings (from the height), the text sizes and the element sizes
+// (from the width). C++ reads the same values from `utils()`.
 class ResponsiveMetrics : public QObject
 {
     Q_OBJECT
@@ -80,30 +82,30 @@ class ResponsiveMetrics : public QObject
 
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowHeightChanged)
-    Q_PROPERTY(bool isLandscape READ isLandscape NOTIFY isLandscapeChanged)
-    Q_PROPERTY(bool isPhone READ isPhone NOTIFY isPhoneChanged)
-    Q_PROPERTY(bool isTablet READ isTablet NOTIFY isTabletChanged)
-    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY isDesktopChanged)
-    Q_PROPERTY(bool isLargeDesktop READ isLargeDesktop NOTIFY isLargeDesktopChanged)
-    Q_PROPERTY(bool isTV READ isTV NOTIFY isTVChanged)
-    Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY scaleFactorChanged)
-    Q_PROPERTY(double tinyPadding READ tinyPadding NOTIFY tinyPaddingChanged)
-    Q_PROPERTY(double smallPadding READ smallPadding NOTIFY smallPaddingChanged)
-    Q_PROPERTY(double mediumPadding READ mediumPadding NOTIFY mediumPaddingChanged)
-    Q_PROPERTY(double largePadding READ largePadding NOTIFY largePaddingChanged)
-    Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY buttonHeightChanged)
-    Q_PROPERTY(double captionSize READ captionSize NOTIFY captionSizeChanged)
-    Q_PROPERTY(double smallTextSize READ smallTextSize NOTIFY smallTextSizeChanged)
-    Q_PROPERTY(double smallSize READ smallSize NOTIFY smallSizeChanged)
-    Q_PROPERTY(double bodySize READ bodySize NOTIFY bodySizeChanged)
-    Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY subtitleSizeChanged)
-    Q_PROPERTY(double titleSize READ titleSize NOTIFY titleSizeChanged)
-    Q_PROPERTY(double smallIconSize READ smallIconSize NOTIFY smallIconSizeChanged)
-    Q_PROPERTY(double iconSize READ iconSize NOTIFY iconSizeChanged)
-    Q_PROPERTY(double cardRadius READ cardRadius NOTIFY cardRadiusChanged)
-    Q_PROPERTY(double cardElevation READ cardElevation NOTIFY cardElevationChanged)
-    Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY buttonWidthChanged)
-    Q_PROPERTY(double focusRingWidth READ focusRingWidth NOTIFY focusRingWidthChanged)
+    Q_PROPERTY(bool isLandscape READ isLandscape NOTIFY sizeClassChanged)
+    Q_PROPERTY(bool isPhone READ isPhone NOTIFY sizeClassChanged)
+    Q_PROPERTY(bool isTablet READ isTablet NOTIFY sizeClassChanged)
+    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY sizeClassChanged)
+    Q_PROPERTY(bool isLargeDesktop READ isLargeDesktop NOTIFY sizeClassChanged)
+    Q_PROPERTY(bool isTV READ isTV NOTIFY sizeClassChanged)
+    Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY sizeClassChanged)
+    Q_PROPERTY(double tinyPadding READ tinyPadding NOTIFY spacingsChanged)
+    Q_PROPERTY(double smallPadding READ smallPadding NOTIFY spacingsChanged)
+    Q_PROPERTY(double mediumPadding READ mediumPadding NOTIFY spacingsChanged)
+    Q_PROPERTY(double largePadding READ largePadding NOTIFY spacingsChanged)
+    Q_PROPERTY(double buttonHeight READ buttonHeight NOTIFY spacingsChanged)
+    Q_PROPERTY(double captionSize READ captionSize NOTIFY textSizesChanged)
+    Q_PROPERTY(double smallTextSize READ smallTextSize NOTIFY textSizesChanged)
+    Q_PROPERTY(double smallSize READ smallSize NOTIFY textSizesChanged)
+    Q_PROPERTY(double bodySize READ bodySize NOTIFY textSizesChanged)
+    Q_PROPERTY(double subtitleSize READ subtitleSize NOTIFY textSizesChanged)
+    Q_PROPERTY(double titleSize READ titleSize NOTIFY textSizesChanged)
+    Q_PROPERTY(double smallIconSize READ smallIconSize NOTIFY elementSizesChanged)
+    Q_PROPERTY(double iconSize READ iconSize NOTIFY elementSizesChanged)
+    Q_PROPERTY(double cardRadius READ cardRadius NOTIFY elementSizesChanged)
+    Q_PROPERTY(double cardElevation READ cardElevation NOTIFY elementSizesChanged)
+    Q_PROPERTY(double buttonWidth READ buttonWidth NOTIFY elementSizesChanged)
+    Q_PROPERTY(double focusRingWidth READ focusRingWidth NOTIFY elementSizesChanged)
 
 public:
     explicit ResponsiveMetrics(QObject *parent = nullptr);
@@ -112,8 +114,28 @@ public:
     double windowHeight() const { return m_utils.height(); }
     void setWindowWidth(double width);
     void setWindowHeight(double height);
+    // The metrics of the current window size.
     const ResponsiveUtils &utils() const { return m_utils; }
 
+    Q_INVOKABLE double responsiveWidth(double fraction, double max, double min) const
+    {
+        return m_utils.responsiveWidth(fraction, max, min);
+    }
+    Q_INVOKABLE double responsiveHeight(double fraction, double max, double min) const
+    {
+        return m_utils.responsiveHeight(fraction, max, min);
+    }
+
+signals:
+    void windowWidthChanged();
+    void windowHeightChanged();
+    void sizeClassChanged();
+    void spacingsChanged();
+    void textSizesChanged();
+    void elementSizesChanged();
+
+private:
+    // The properties' readers (QML's); C++ reads `utils()`.
     bool isLandscape() const { return m_utils.isLandscape(); }
     bool isPhone() const { return m_utils.isPhone(); }
     bool isTablet() const { return m_utils.isTablet(); }
@@ -139,45 +161,7 @@ public:
     double buttonWidth() const { return m_utils.buttonWidth(); }
     double focusRingWidth() const { return m_utils.focusRingWidth(); }
 
-    Q_INVOKABLE double responsiveWidth(double fraction, double max, double min) const
-    {
-        return m_utils.responsiveWidth(fraction, max, min);
-    }
-    Q_INVOKABLE double responsiveHeight(double fraction, double max, double min) const
-    {
-        return m_utils.responsiveHeight(fraction, max, min);
-    }
-
-signals:
-    void windowWidthChanged();
-    void windowHeightChanged();
-    void isLandscapeChanged();
-    void isPhoneChanged();
-    void isTabletChanged();
-    void isDesktopChanged();
-    void isLargeDesktopChanged();
-    void isTVChanged();
-    void scaleFactorChanged();
-    void tinyPaddingChanged();
-    void smallPaddingChanged();
-    void mediumPaddingChanged();
-    void largePaddingChanged();
-    void buttonHeightChanged();
-    void captionSizeChanged();
-    void smallTextSizeChanged();
-    void smallSizeChanged();
-    void bodySizeChanged();
-    void subtitleSizeChanged();
-    void titleSizeChanged();
-    void smallIconSizeChanged();
-    void iconSizeChanged();
-    void cardRadiusChanged();
-    void cardElevationChanged();
-    void buttonWidthChanged();
-    void focusRingWidthChanged();
-
-private:
-    // Replaces the metrics and emits the change signal of each value that differs.
+    // Replaces the metrics and emits the change signal of each group with a value that differs.
     void resize(QSizeF size);
 
     ResponsiveUtils m_utils;

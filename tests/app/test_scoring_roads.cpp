@@ -205,7 +205,7 @@ protected:
         HomeScreenState *state = openMatch(target, shooter.name, MatchMode::match40);
         ASSERT_NE(state, nullptr);
         MatchFlow &flow = *state->matchFlow();
-        FinalsAndThreePositions &positions = *state->finals();
+        PositionsDisplay &positions = *state->finals()->positions();
         ASSERT_EQ(flow.config().totalShots, 30);
         EXPECT_EQ(flow.book()->seriesCount(), 3);
 
@@ -712,7 +712,7 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
     HomeScreenState *state = openMatch(target, anna.name, MatchMode::match60, 3);
     ASSERT_NE(state, nullptr);
     MatchFlow &flow = *state->matchFlow();
-    FinalsAndThreePositions &finals = *state->finals();
+    PositionsDisplay &positions = *state->finals()->positions();
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::match; }));
@@ -720,7 +720,7 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
         target.sendShot(1.2, -0.8);
         ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "kneeling shot " << i;
     }
-    ASSERT_TRUE(waitUntil([&] { return finals.promptVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return positions.promptVisible(); }));
 
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }))
         << "the prompt opens on its default button";
@@ -742,12 +742,12 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
-    EXPECT_TRUE(finals.promptVisible());
+    EXPECT_TRUE(positions.promptVisible());
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
 
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return !finals.promptVisible(); }));
-    EXPECT_TRUE(finals.startMatchVisible()) << "the prone sighting runs";
+    ASSERT_TRUE(waitUntil([&] { return !positions.promptVisible(); }));
+    EXPECT_TRUE(positions.startMatchVisible()) << "the prone sighting runs";
     EXPECT_EQ(state->matchFlow()->book()->showDecimalScores(), decimal) << "nothing behind the prompt took a key";
 }
 

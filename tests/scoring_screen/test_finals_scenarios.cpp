@@ -157,7 +157,7 @@ TEST_F(FinalsScenarioTest, ATenMetreAirRifleFinalRunsItsCommandsAtTheirSecondsAn
     // Series 1 in full, the 60 s break, then series 2 with three shots until its time runs out.
     runTo(320);
     fire(5);
-    EXPECT_EQ(finals().finalsInfo(), QStringLiteral("Break before Series 2"));
+    EXPECT_EQ(finals().finalsDisplay()->finalsInfo(), QStringLiteral("Break before Series 2"));
     fireDropped(QStringLiteral("Shot ignored - break period active"));
     runTo(400);
     EXPECT_EQ(flow().book()->currentSeriesIndex(), 1);
@@ -237,46 +237,46 @@ TEST_F(FinalsScenarioTest, AThreePositionsFinalMovesThroughItsPositionsSeriesAnd
 
     runTo(5);
     fire(3); // kneeling sighting
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("SIGHT"));
     // The finals panel: the chip without a count beside the final's phase line, and the skip.
-    EXPECT_TRUE(finals().finalsPanelShowsChip());
-    EXPECT_FALSE(finals().chipShowsCount());
-    EXPECT_EQ(finals().finalsLine(), final.getPhaseInfo());
-    EXPECT_TRUE(finals().finalsSkipVisible());
-    EXPECT_EQ(finals().finalsSkipText(), QStringLiteral("Skip Sighting"));
+    EXPECT_TRUE(finals().finalsDisplay()->finalsPanelShowsChip());
+    EXPECT_FALSE(finals().positions()->chipShowsCount());
+    EXPECT_EQ(finals().finalsDisplay()->finalsLine(), final.getPhaseInfo());
+    EXPECT_TRUE(finals().finalsDisplay()->finalsSkipVisible());
+    EXPECT_EQ(finals().finalsDisplay()->finalsSkipText(), QStringLiteral("Skip Sighting"));
     runTo(310);
     fire(10); // kneeling match
-    EXPECT_TRUE(finals().promptVisible());
-    EXPECT_EQ(finals().promptPositionName(), QStringLiteral("Prone"));
-    EXPECT_EQ(finals().previousPositionName(), QStringLiteral("Kneeling"));
-    EXPECT_EQ(finals().promptShotsCompleted(), 10);
-    EXPECT_FALSE(finals().startMatchVisible()) << "not while the prompt is up";
+    EXPECT_TRUE(finals().positions()->promptVisible());
+    EXPECT_EQ(finals().positions()->promptPositionName(), QStringLiteral("Prone"));
+    EXPECT_EQ(finals().positions()->previousPositionName(), QStringLiteral("Kneeling"));
+    EXPECT_EQ(finals().positions()->promptShotsCompleted(), 10);
+    EXPECT_FALSE(finals().positions()->startMatchVisible()) << "not while the prompt is up";
     EXPECT_EQ(flow().book()->currentSeriesIndex(), 1);
 
     finals().startSighting();
-    EXPECT_FALSE(finals().promptVisible());
-    EXPECT_TRUE(finals().startMatchVisible());
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("P-S"));
+    EXPECT_FALSE(finals().positions()->promptVisible());
+    EXPECT_TRUE(finals().positions()->startMatchVisible());
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("P-S"));
     fire(2); // prone sighting
     finals().startMatch();
-    EXPECT_FALSE(finals().startMatchVisible());
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("P-M"));
+    EXPECT_FALSE(finals().positions()->startMatchVisible());
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("P-M"));
     fire(3); // prone match
-    EXPECT_EQ(finals().chipCountText(), QStringLiteral("3/10")) << "the prone shots alone, kneeling's not counted";
-    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Prone Match — 3/10"));
-    EXPECT_FALSE(finals().finalsSkipVisible());
-    EXPECT_EQ(finals().commandBannerText(), QString()) << "a three-positions final never shows the banner";
+    EXPECT_EQ(finals().positions()->chipCountText(), QStringLiteral("3/10")) << "the prone shots alone, kneeling's not counted";
+    EXPECT_EQ(finals().finalsDisplay()->finalsLine(), QStringLiteral("Prone Match — 3/10"));
+    EXPECT_FALSE(finals().finalsDisplay()->finalsSkipVisible());
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QString()) << "a three-positions final never shows the banner";
     fire(7);
-    EXPECT_EQ(finals().promptPositionName(), QStringLiteral("Standing"));
-    EXPECT_EQ(finals().previousPositionName(), QStringLiteral("Prone"));
+    EXPECT_EQ(finals().positions()->promptPositionName(), QStringLiteral("Standing"));
+    EXPECT_EQ(finals().positions()->previousPositionName(), QStringLiteral("Prone"));
     finals().skipSightingConfirmed();
-    EXPECT_FALSE(finals().promptVisible());
+    EXPECT_FALSE(finals().positions()->promptVisible());
     EXPECT_EQ(final.kpPosition(), KPBlockPosition::standingSighting) << "standing shots begin with its series";
     fire(1); // standing sighting
 
     runTo(1760);
     fire(5); // standing series 1
-    EXPECT_EQ(finals().chipCountText(), QStringLiteral("5/15")) << "the standing shots against standing's own";
+    EXPECT_EQ(finals().positions()->chipCountText(), QStringLiteral("5/15")) << "the standing shots against standing's own";
     runTo(1840);
     fire(4); // standing series 2: its fifth shot is not fired
     for (const int shot : {2220, 2270, 2320, 2370, 2420}) {
@@ -345,44 +345,44 @@ TEST_F(FinalsScenarioTest, AThreePositionsQualificationMovesThroughKneelingProne
     const Rifle3PController &qualification = *finals().rifle3PController();
     ASSERT_EQ(flow().clock()->currentPhase(), MatchPhase::sighting);
     fire(2);
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
-    EXPECT_FALSE(finals().chipShowsCount());
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("SIGHT"));
+    EXPECT_FALSE(finals().positions()->chipShowsCount());
     EXPECT_EQ(qualification.state().positionSightingCounts.value(RiflePosition::kneeling), 0)
         << "sighting shots are not counted as match shots";
 
     flow().skipPhase();
     deliver();
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("K-M"));
-    EXPECT_EQ(finals().chipCountText(), QStringLiteral("0/20"));
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("K-M"));
+    EXPECT_EQ(finals().positions()->chipCountText(), QStringLiteral("0/20"));
     fire(20);
-    EXPECT_TRUE(finals().promptVisible());
-    EXPECT_EQ(finals().promptPositionName(), QStringLiteral("Prone"));
-    EXPECT_EQ(finals().previousPositionName(), QStringLiteral("Kneeling"));
-    EXPECT_EQ(finals().promptShotsCompleted(), 20);
-    const QVariantList segments = finals().progressSegments();
+    EXPECT_TRUE(finals().positions()->promptVisible());
+    EXPECT_EQ(finals().positions()->promptPositionName(), QStringLiteral("Prone"));
+    EXPECT_EQ(finals().positions()->previousPositionName(), QStringLiteral("Kneeling"));
+    EXPECT_EQ(finals().positions()->promptShotsCompleted(), 20);
+    const QVariantList segments = finals().positions()->progressSegments();
     ASSERT_EQ(segments.size(), 3);
     EXPECT_TRUE(segments[0].toMap().value(QStringLiteral("done")).toBool());
     EXPECT_TRUE(segments[1].toMap().value(QStringLiteral("active")).toBool());
-    EXPECT_EQ(finals().progressText(), QStringLiteral("20 / 60 shots"));
+    EXPECT_EQ(finals().positions()->progressText(), QStringLiteral("20 / 60 shots"));
 
     finals().startSighting();
-    EXPECT_FALSE(finals().promptVisible());
-    EXPECT_TRUE(finals().startMatchVisible());
-    EXPECT_EQ(finals().startMatchColor(), QStringLiteral("#16A34A"));
+    EXPECT_FALSE(finals().positions()->promptVisible());
+    EXPECT_TRUE(finals().positions()->startMatchVisible());
+    EXPECT_EQ(finals().positions()->startMatchColor(), QStringLiteral("#16A34A"));
     fire(2); // prone sighting
     EXPECT_EQ(flow().book()->matchShotsFired(), 20);
     finals().startMatch();
-    EXPECT_FALSE(finals().startMatchVisible());
+    EXPECT_FALSE(finals().positions()->startMatchVisible());
     fire(20);
-    EXPECT_EQ(finals().promptPositionName(), QStringLiteral("Standing"));
+    EXPECT_EQ(finals().positions()->promptPositionName(), QStringLiteral("Standing"));
     finals().skipSightingConfirmed();
-    EXPECT_FALSE(finals().promptVisible());
-    EXPECT_FALSE(finals().startMatchVisible()) << "a skipped sighting goes straight to match shots";
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("S-M"));
+    EXPECT_FALSE(finals().positions()->promptVisible());
+    EXPECT_FALSE(finals().positions()->startMatchVisible()) << "a skipped sighting goes straight to match shots";
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("S-M"));
     fire(20);
 
     EXPECT_EQ(flow().clock()->currentPhase(), MatchPhase::complete);
-    EXPECT_EQ(finals().progressText(), QStringLiteral("60 / 60 shots"));
+    EXPECT_EQ(finals().positions()->progressText(), QStringLiteral("60 / 60 shots"));
     EXPECT_EQ(qualification.state().totalMatchShots, 60);
     int sighting = 0;
     for (const Series &s : flow().book()->series())

@@ -95,7 +95,7 @@ TEST_F(FinalsWiringTest, ATenMetreFinalAnnouncesItsSightingOnceAndShowsItsTime)
     EXPECT_EQ(takeSpoken(), QStringList{"5 minute sighting time... START"});
     EXPECT_EQ(flow().clock()->remainingTime(), 300);
     EXPECT_TRUE(flow().book()->showSightingPage());
-    EXPECT_EQ(finals().finalsInfo(), QStringLiteral("Sighting Phase - 5 Minutes"));
+    EXPECT_EQ(finals().finalsDisplay()->finalsInfo(), QStringLiteral("Sighting Phase - 5 Minutes"));
     seconds(10);
     EXPECT_EQ(flow().clock()->remainingTime(), 290);
     fire(9.9);
@@ -105,26 +105,26 @@ TEST_F(FinalsWiringTest, ATenMetreFinalAnnouncesItsSightingOnceAndShowsItsTime)
 TEST_F(FinalsWiringTest, TheFinalsPanelNamesThePhaseAndTheBannerShowsTheCommandsOnlyOutsideSighting)
 {
     make(configFor(MatchMode::finals));
-    EXPECT_TRUE(finals().finalsPanelVisible());
-    EXPECT_FALSE(finals().finalsPanelShowsChip());
-    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Sighting"));
-    EXPECT_TRUE(finals().finalsSkipVisible());
-    EXPECT_EQ(finals().finalsSkipText(), QStringLiteral("Skip Phase"));
-    EXPECT_EQ(finals().commandBannerText(), QString());
+    EXPECT_TRUE(finals().finalsDisplay()->finalsPanelVisible());
+    EXPECT_FALSE(finals().finalsDisplay()->finalsPanelShowsChip());
+    EXPECT_EQ(finals().finalsDisplay()->finalsLine(), QStringLiteral("Sighting"));
+    EXPECT_TRUE(finals().finalsDisplay()->finalsSkipVisible());
+    EXPECT_EQ(finals().finalsDisplay()->finalsSkipText(), QStringLiteral("Skip Phase"));
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QString());
 
     finals().skipFinalsSighting();
     deliver();
-    EXPECT_FALSE(finals().finalsSkipVisible()) << "gone with the sighting";
-    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Series 1"));
+    EXPECT_FALSE(finals().finalsDisplay()->finalsSkipVisible()) << "gone with the sighting";
+    EXPECT_EQ(finals().finalsDisplay()->finalsLine(), QStringLiteral("Series 1"));
     seconds(10);
-    ASSERT_TRUE(finals().isFireCommand());
-    EXPECT_EQ(finals().commandBannerText(), QStringLiteral("START"));
-    EXPECT_EQ(finals().commandBannerColor(), QColor(0x4C, 0xAF, 0x50, 200));
+    ASSERT_TRUE(finals().finalsDisplay()->isFireCommand());
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QStringLiteral("START"));
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0x4C, 0xAF, 0x50, 200));
     seconds(250); // series 1 times out: LOAD of series 2
-    EXPECT_EQ(finals().finalsLine(), QStringLiteral("Series 2"));
-    ASSERT_TRUE(finals().isLoadCommand());
-    EXPECT_EQ(finals().commandBannerText(), QStringLiteral("LOAD"));
-    EXPECT_EQ(finals().commandBannerColor(), QColor(0xFF, 0xC1, 0x07, 200));
+    EXPECT_EQ(finals().finalsDisplay()->finalsLine(), QStringLiteral("Series 2"));
+    ASSERT_TRUE(finals().finalsDisplay()->isLoadCommand());
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QStringLiteral("LOAD"));
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0xFF, 0xC1, 0x07, 200));
 }
 
 TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheSeriesFollowsTheFinal)
@@ -201,7 +201,7 @@ TEST_F(FinalsWiringTest, AThreePositionsFinalRunsItsOwnControllerBesideAnIdleTen
     EXPECT_EQ(idle->activeTimerType(), QStringLiteral("none"));
     EXPECT_EQ(final->activeTimerType(), QStringLiteral("kneelingSighting"));
     EXPECT_EQ(flow().clock()->remainingTime(), 300);
-    EXPECT_EQ(finals().chipLabel(), QStringLiteral("SIGHT"));
+    EXPECT_EQ(finals().positions()->chipLabel(), QStringLiteral("SIGHT"));
     const QStringList spoken = takeSpoken();
     EXPECT_TRUE(spoken.contains(QStringLiteral("Five minutes preparation and sighting time... START")));
     EXPECT_FALSE(spoken.contains(QStringLiteral("5 minute sighting time... START")));
@@ -220,12 +220,12 @@ TEST_F(FinalsWiringTest, AQualificationGetsAThirdOfItsShotsPerPositionWithinTenA
         ASSERT_TRUE(finals().rifle3PController());
         EXPECT_TRUE(finals().is3PEvent());
         EXPECT_EQ(finals().rifle3PController()->state().shotsPerPosition, perPosition);
-        EXPECT_EQ(finals().progressText(), QStringLiteral("0 / %1 shots").arg(3 * perPosition));
+        EXPECT_EQ(finals().positions()->progressText(), QStringLiteral("0 / %1 shots").arg(3 * perPosition));
         EXPECT_FALSE(finals().finalsController());
     }
     make(threePositionsConfig(MatchMode::practice));
     EXPECT_FALSE(finals().rifle3PController());
-    EXPECT_FALSE(finals().progressVisible());
+    EXPECT_FALSE(finals().positions()->progressVisible());
 }
 
 TEST_F(FinalsWiringTest, AResumedFinalReturnsToItsSavedPhaseOrToTheSightingWhenTheSavedTextNamesNone)

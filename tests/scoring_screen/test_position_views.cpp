@@ -57,24 +57,24 @@ ApplicationWindow {
                 PositionProgressBar {
                     objectName: "progressBar"
                     width: parent.width - chip.width - parent.spacing
-                    visible: window.screen.finals.progressVisible
-                    segments: window.screen.finals.progressSegments
-                    progressText: window.screen.finals.progressText
+                    visible: window.screen.finals.positions.progressVisible
+                    segments: window.screen.finals.positions.progressSegments
+                    progressText: window.screen.finals.positions.progressText
                 }
                 PositionIndicator3PCompact {
                     id: chip
                     objectName: "chip"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: window.screen.finals.chipVisible
-                    label: window.screen.finals.chipLabel
-                    chipColor: window.screen.finals.chipColor
-                    showsCount: window.screen.finals.chipShowsCount
-                    countText: window.screen.finals.chipCountText
+                    visible: window.screen.finals.positions.chipVisible
+                    label: window.screen.finals.positions.chipLabel
+                    chipColor: window.screen.finals.positions.chipColor
+                    showsCount: window.screen.finals.positions.chipShowsCount
+                    countText: window.screen.finals.positions.chipCountText
                 }
             }
             ThreePositionsOverlay {
                 anchors.fill: parent
-                finals: window.screen.finals
+                positions: window.screen.finals.positions
             }
         }
     }

@@ -209,7 +209,7 @@ TEST_F(ScorePanelViewsTest, AThreePositionsFinalShowsThePositionChipAndNeverTheB
         SCOPED_TRACE(sizeName(size).toStdString());
         show(size, false);
         ASSERT_TRUE(item("finalsPositionChip")->isVisible());
-        EXPECT_EQ(s.finals()->chipLabel(), QStringLiteral("SIGHT"));
+        EXPECT_EQ(s.finals()->positions()->chipLabel(), QStringLiteral("SIGHT"));
         EXPECT_EQ(text("finalsLine"), s.finals()->finals3PController()->getPhaseInfo());
         EXPECT_EQ(text("finalsSkipText"), QStringLiteral("Skip Sighting"));
         EXPECT_FALSE(item("finalsCommandBanner")->isVisible());

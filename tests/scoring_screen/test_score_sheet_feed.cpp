@@ -222,14 +222,14 @@ TEST_F(ScoreSheetFeedTest, APhoneWindowShortensTheStatisticsAndTheDoubleTapReach
         return names;
     };
     EXPECT_TRUE(labels().contains(QStringLiteral("Windage")));
-    layout().setWindowSize(400, 800);
+    layout().shape()->setWindowSize(400, 800);
     EXPECT_TRUE(display().shotDetails()->isPhone());
     EXPECT_FALSE(labels().contains(QStringLiteral("Windage")));
     EXPECT_TRUE(layout().shotColumnCollapsed()) << "a phone leaves the face the room";
     layout().toggleShotColumn();
-    layout().setWindowSize(390, 800);
+    layout().shape()->setWindowSize(390, 800);
     EXPECT_FALSE(layout().shotColumnCollapsed()) << "unfolded by hand, it stays";
-    layout().setWindowSize(1920, 1080);
+    layout().shape()->setWindowSize(1920, 1080);
     EXPECT_FALSE(display().shotDetails()->isPhone());
 
     display().handleDoubleTap();

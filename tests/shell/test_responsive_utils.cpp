@@ -83,8 +83,8 @@ TEST(ResponsiveMetrics, FollowsTheWindowSizeAndSignalsChanges)
     metrics.setWindowHeight(1080);
     metrics.setWindowHeight(1080);
     EXPECT_EQ(changes, 2);
-    EXPECT_TRUE(metrics.isLargeDesktop());
-    EXPECT_DOUBLE_EQ(metrics.bodySize(), 19.2);
+    EXPECT_TRUE(metrics.utils().isLargeDesktop());
+    EXPECT_DOUBLE_EQ(metrics.utils().bodySize(), 19.2);
 }
 
 TEST(ResponsiveMetrics, SignalsOnlyTheValuesANewSizeMoves)
@@ -93,19 +93,15 @@ TEST(ResponsiveMetrics, SignalsOnlyTheValuesANewSizeMoves)
     metrics.setWindowWidth(1280);
     metrics.setWindowHeight(800);
     QStringList moved;
-    QObject::connect(&metrics, &ResponsiveMetrics::isPhoneChanged, [&] { moved << QStringLiteral("isPhone"); });
-    QObject::connect(&metrics, &ResponsiveMetrics::isDesktopChanged, [&] { moved << QStringLiteral("isDesktop"); });
-    QObject::connect(&metrics, &ResponsiveMetrics::isLandscapeChanged, [&] { moved << QStringLiteral("isLandscape"); });
-    QObject::connect(&metrics, &ResponsiveMetrics::bodySizeChanged, [&] { moved << QStringLiteral("bodySize"); });
+    // isPhone, isDesktop and isLandscape are announced by the size class's signal.
+    QObject::connect(&metrics, &ResponsiveMetrics::sizeClassChanged, [&] { moved << QStringLiteral("sizeClass"); });
+    QObject::connect(&metrics, &ResponsiveMetrics::textSizesChanged, [&] { moved << QStringLiteral("textSizes"); });
 
     metrics.setWindowWidth(1300); // still a landscape desktop window
-    EXPECT_FALSE(moved.contains(QStringLiteral("isDesktop")));
-    EXPECT_FALSE(moved.contains(QStringLiteral("isLandscape")));
-    EXPECT_FALSE(moved.contains(QStringLiteral("isPhone")));
+    EXPECT_FALSE(moved.contains(QStringLiteral("sizeClass")));
 
     moved.clear();
     metrics.setWindowWidth(400); // a phone held upright
-    EXPECT_TRUE(moved.contains(QStringLiteral("isPhone")));
-    EXPECT_TRUE(moved.contains(QStringLiteral("isLandscape")));
-    EXPECT_EQ(metrics.isPhone(), true);
+    EXPECT_TRUE(moved.contains(QStringLiteral("sizeClass")));
+    EXPECT_EQ(metrics.utils().isPhone(), true);
 }

@@ -7,7 +7,7 @@ import Tarvex.ScoringScreen
 // nothing otherwise. It lets every press through to the target below.
 Rectangle {
     id: banner
-    required property FinalsAndThreePositions finals
+    required property FinalsDisplay finals
 
     visible: finals.commandBannerText !== ""
     implicitWidth: label.implicitWidth + 40

@@ -8,7 +8,8 @@ import Tarvex.ScoringScreen
 // the final's phase line.
 Rectangle {
     id: panel
-    required property FinalsAndThreePositions finals
+    required property FinalsDisplay finals
+    required property PositionsDisplay positions
 
     visible: finals.finalsPanelVisible
     implicitHeight: visible ? Math.max(line.implicitHeight, chip.visible ? chip.implicitHeight : 0) + Responsive.smallPadding : 0
@@ -28,10 +29,10 @@ Rectangle {
             objectName: "finalsPositionChip"
             anchors.verticalCenter: parent.verticalCenter
             visible: panel.finals.finalsPanelShowsChip
-            label: panel.finals.chipLabel
-            chipColor: panel.finals.chipColor
-            showsCount: panel.finals.chipShowsCount
-            countText: panel.finals.chipCountText
+            label: panel.positions.chipLabel
+            chipColor: panel.positions.chipColor
+            showsCount: panel.positions.chipShowsCount
+            countText: panel.positions.chipCountText
         }
         Label {
             id: line

@@ -7,7 +7,7 @@ import Tarvex.ScoringScreen
 // three-positions final's kneeling sighting; gone once the sighting ends.
 Button {
     id: button
-    required property FinalsAndThreePositions finals
+    required property FinalsDisplay finals
 
     visible: finals.finalsSkipVisible
     padding: Responsive.smallPadding

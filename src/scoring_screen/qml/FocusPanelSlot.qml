@@ -11,7 +11,7 @@ Rectangle {
     readonly property real margin: 0
 
     function place(px, py) {
-        const p = panel.layout.clampPanel(px, py, width, height, margin)
+        const p = panel.layout.shape.clampPanel(px, py, width, height, margin)
         x = p.x
         y = p.y
     }
@@ -25,8 +25,8 @@ Rectangle {
     Component.onCompleted: place(20, 100)
 
     Connections {
-        target: panel.layout
-        function onWindowShapeChanged() { panel.place(panel.x, panel.y) }
+        target: panel.layout.shape
+        function onChanged() { panel.place(panel.x, panel.y) }
     }
 
     DragHandler {

@@ -50,7 +50,7 @@ FocusScope {
     Component.onCompleted: root.publishWindowSize()
     function publishWindowSize() {
         if (root.layout)
-            root.layout.setWindowSize(width, height)
+            root.layout.shape.setWindowSize(width, height)
     }
     // The certificate page covers the whole screen: nothing of the match shows or takes the
     // keyboard under it.
@@ -278,14 +278,14 @@ FocusScope {
             objectName: "mainArea"
             width: parent.width
             height: parent.height - bars.height - immersiveBar.height
-            readonly property bool stacked: root.layout.stacked
+            readonly property bool stacked: root.layout.shape.stacked
 
             Rectangle {
                 id: targetArea
                 objectName: "targetArea"
                 width: mainArea.stacked ? mainArea.width
-                                        : Math.floor(mainArea.width * root.layout.targetFlex / (root.layout.targetFlex + root.layout.panelFlex))
-                height: mainArea.stacked ? Math.floor(root.layout.stackedTargetHeight(mainArea.width, mainArea.height))
+                                        : Math.floor(mainArea.width * root.layout.shape.targetFlex / (root.layout.shape.targetFlex + root.layout.shape.panelFlex))
+                height: mainArea.stacked ? Math.floor(root.layout.shape.stackedTargetHeight(mainArea.width, mainArea.height))
                                          : mainArea.height
                 color: root.colours.targetBackground
                 clip: true
@@ -302,7 +302,7 @@ FocusScope {
                     TargetDisplay {
                         id: display
                         display: root.sheet.display // qmllint disable unqualified
-                        fallbackSize: root.layout.fallbackSize // qmllint disable unqualified
+                        fallbackSize: root.layout.shape.fallbackSize // qmllint disable unqualified
                         Binding {
                             target: root // qmllint disable unqualified
                             property: "targetFaceTop"
@@ -339,7 +339,7 @@ FocusScope {
                         // Over the top of the face, clear of the series header above it.
                         anchors.topMargin: targetLoader.anchors.margins + root.targetFaceTop + 8
                         anchors.horizontalCenter: parent.horizontalCenter
-                        finals: root.screen.finals
+                        finals: root.screen.finals.finalsDisplay
                     }
                 }
             }
@@ -383,7 +383,8 @@ FocusScope {
                         objectName: "finalsInfoGuard"
                         width: parent.width
                         source: Qt.resolvedUrl("FinalsPanel.qml")
-                        properties: ({ objectName: "finalsInfoSlot", finals: root.screen.finals })
+                        properties: ({ objectName: "finalsInfoSlot", finals: root.screen.finals.finalsDisplay,
+                                       positions: root.screen.finals.positions })
                     }
 
                     GuardedLoader {
@@ -403,14 +404,14 @@ FocusScope {
                         objectName: "threePositionsGuard"
                         width: parent.width
                         source: Qt.resolvedUrl("ThreePositionsRowPanel.qml")
-                        properties: ({ finals: root.screen.finals })
+                        properties: ({ positions: root.screen.finals.positions })
                     }
 
                     GuardedLoader {
                         objectName: "finalsSkipGuard"
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: Qt.resolvedUrl("FinalsSkipButton.qml")
-                        properties: ({ objectName: "skipButtonSlot", finals: root.screen.finals })
+                        properties: ({ objectName: "skipButtonSlot", finals: root.screen.finals.finalsDisplay })
                     }
 
                     GuardedLoader {
@@ -474,7 +475,7 @@ FocusScope {
         objectName: "threePositionsOverlayGuard"
         anchors.fill: parent
         source: Qt.resolvedUrl("ThreePositionsOverlay.qml")
-        properties: ({ finals: root.screen.finals })
+        properties: ({ positions: root.screen.finals.positions })
     }
 
     FocusPanelSlot {

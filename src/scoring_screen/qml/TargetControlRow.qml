@@ -13,7 +13,7 @@ Row {
     required property ScreenLayout layout
     // The audio button's state; without one (no announcer) the button is not shown.
     property AnnouncementControlsState announcementControls: null
-    readonly property bool compact: layout.isCompactToolbar
+    readonly property bool compact: layout.shape.isCompactToolbar
 
     spacing: Responsive.tinyPadding
 

@@ -9,12 +9,12 @@ import Tarvex.ScoringScreen
 // its skip confirmation closes without skipping, and keeps it (Tab goes round its two buttons).
 Item {
     id: overlay
-    required property FinalsAndThreePositions finals
+    required property PositionsDisplay positions
 
     Rectangle {
         objectName: "promptBackdrop"
         anchors.fill: parent
-        visible: overlay.finals.promptVisible
+        visible: overlay.positions.promptVisible
         color: Colors.backdrop
         onVisibleChanged: if (visible) prompt.focusDefault()
         Component.onCompleted: if (visible) prompt.focusDefault()
@@ -26,11 +26,11 @@ Item {
             objectName: "positionPrompt"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 2 * Responsive.mediumPadding)
-            positionName: overlay.finals.promptPositionName
-            positionColor: overlay.finals.promptColor
-            previousPositionName: overlay.finals.previousPositionName
-            shotsCompleted: overlay.finals.promptShotsCompleted
-            onStartSighting: overlay.finals.startSighting()
+            positionName: overlay.positions.promptPositionName
+            positionColor: overlay.positions.promptColor
+            previousPositionName: overlay.positions.previousPositionName
+            shotsCompleted: overlay.positions.promptShotsCompleted
+            onStartSighting: overlay.positions.startSighting()
             onSkipSighting: skipDialog.open()
         }
     }
@@ -40,17 +40,17 @@ Item {
         anchors.bottom: parent.bottom
         // The button keeps the same 16 units from the edges at every window size.
         anchors.margins: 16
-        visible: overlay.finals.startMatchVisible
-        positionColor: overlay.finals.startMatchColor
-        onClicked: overlay.finals.startMatch()
+        visible: overlay.positions.startMatchVisible
+        positionColor: overlay.positions.startMatchColor
+        onClicked: overlay.positions.startMatch()
     }
 
     SkipSightingDialog {
         id: skipDialog
         objectName: "skipSightingDialog"
-        positionName: overlay.finals.promptPositionName
-        positionColor: overlay.finals.promptColor
-        onConfirmed: overlay.finals.skipSightingConfirmed()
-        onCancelled: if (overlay.finals.promptVisible) prompt.focusDefault()
+        positionName: overlay.positions.promptPositionName
+        positionColor: overlay.positions.promptColor
+        onConfirmed: overlay.positions.skipSightingConfirmed()
+        onCancelled: if (overlay.positions.promptVisible) prompt.focusDefault()
     }
 }

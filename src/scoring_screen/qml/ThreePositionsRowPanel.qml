@@ -7,23 +7,23 @@ Row {
     id: row
     objectName: "threePositionsRow"
 
-    required property FinalsAndThreePositions finals
+    required property PositionsDisplay positions
 
-    visible: row.finals.progressVisible
+    visible: row.positions.progressVisible
     spacing: Responsive.tinyPadding
     PositionProgressBar {
         anchors.verticalCenter: parent.verticalCenter
         width: row.width - (chip.visible ? chip.width + row.spacing : 0)
-        segments: row.finals.progressSegments
-        progressText: row.finals.progressText
+        segments: row.positions.progressSegments
+        progressText: row.positions.progressText
     }
     PositionIndicator3PCompact {
         id: chip
         anchors.verticalCenter: parent.verticalCenter
-        visible: row.finals.chipVisible
-        label: row.finals.chipLabel
-        chipColor: row.finals.chipColor
-        showsCount: row.finals.chipShowsCount
-        countText: row.finals.chipCountText
+        visible: row.positions.chipVisible
+        label: row.positions.chipLabel
+        chipColor: row.positions.chipColor
+        showsCount: row.positions.chipShowsCount
+        countText: row.positions.chipCountText
     }
 }

@@ -49,8 +49,8 @@ Item {
                 }
             }
             anchors.verticalCenter: parent.verticalCenter
-            boxSize: timerBar.layout.skipBoxFactor * Responsive.buttonHeight
-            iconSize: timerBar.layout.skipIconFactor * Responsive.smallIconSize
+            boxSize: timerBar.layout.shape.skipBoxFactor * Responsive.buttonHeight
+            iconSize: timerBar.layout.shape.skipIconFactor * Responsive.smallIconSize
             clock: timerBar.screen.matchFlow.clock
             match: timerBar.screen.matchFlow
             controlsEnabled: !timerBar.screen.competition.state.isActive

@@ -1,0 +1,23 @@
+#include "scoring_screen/window_shape.h"
+
+#include "scoring_screen/screen_views.h"
+
+WindowShape::WindowShape(ScreenViews &views, QObject *parent) : QObject(parent), m_views(views) {}
+
+void WindowShape::setWindowSize(double width, double height)
+{
+    // The views keep their floating panel and button inside the same window.
+    m_views.setWindowSize(width, height);
+    if (width == m_width && height == m_height && m_known)
+        return;
+    const bool wasPhone = m_known && isPhone();
+    m_known = true;
+    m_width = width;
+    m_height = height;
+    m_split = FrameLayout::targetSplit(width, height);
+    emit changed();
+    // A phone-sized window leaves the face too little room beside the shot column: the column
+    // starts folded there (its handle shows it again).
+    if (isPhone() && !wasPhone)
+        m_views.setShotColumnCollapsed(true);
+}
