@@ -37,32 +37,6 @@ const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kGold(0xFF, 0xD7, 0x00);
 const QColor kSteelBlue(0x46, 0x82, 0xB4);
 
-constexpr TimeFilter kTimeChips[] = {TimeFilter::days7, TimeFilter::days30, TimeFilter::allTime, TimeFilter::custom};
-constexpr MatchTypeFilter kMatchChips[] = {MatchTypeFilter::all,       MatchTypeFilter::match40, MatchTypeFilter::match60,
-                                           MatchTypeFilter::finals,    MatchTypeFilter::txAcademy,
-                                           MatchTypeFilter::catchMe,   MatchTypeFilter::practice};
-
-QString matchChipLabel(MatchTypeFilter filter)
-{
-    switch (filter) {
-    case MatchTypeFilter::all:
-        return QStringLiteral("All");
-    case MatchTypeFilter::match40:
-        return QStringLiteral("M40");
-    case MatchTypeFilter::match60:
-        return QStringLiteral("M60");
-    case MatchTypeFilter::finals:
-        return QStringLiteral("Finals");
-    case MatchTypeFilter::txAcademy:
-        return QStringLiteral("RO Devuzir");
-    case MatchTypeFilter::catchMe:
-        return QStringLiteral("Rediz Id");
-    case MatchTypeFilter::practice:
-        break;
-    }
-    return QStringLiteral("Practice");
-}
-
 QVariantMap card(const QString &title, const QString &value, const QString &subtitle, const QString &icon,
                  const QColor &colour = kSlate)
 {
@@ -77,11 +51,6 @@ QVariantMap statBox(const QString &label, const QString &value, const QString &i
 {
     return {{QStringLiteral("label"), label}, {QStringLiteral("value"), value}, {QStringLiteral("icon"), icon},
             {QStringLiteral("color"), colour}};
-}
-
-QString monthDay(QDate date)
-{
-    return QStringLiteral("%1/%2").arg(date.month()).arg(date.day());
 }
 
 double statValue(const QList<std::pair<QString, double>> &stats, const char *key)
@@ -106,32 +75,14 @@ AnalysisDashboardState::AnalysisDashboardState(Services services, Player player,
     , m_services(services)
     , m_player(std::move(player))
     , m_photoSource(std::move(photoSource))
-    , m_matchType(initialMatchType)
+    , m_filters(new AnalysisFilters(m_player.currentEventType(), initialMatchType, *services.clock, this))
     , m_sessionRows(new SessionListModel(this))
-    , m_rangePicker(new DateRangePickerState(this))
 {
+    connect(m_filters, &AnalysisFilters::changed, this, &AnalysisDashboardState::reload);
     rebuildComparison();
 }
 
 AnalysisDashboardState::~AnalysisDashboardState() = default;
-
-bool AnalysisDashboardState::useDecimalScoring(EventType event, bool finalsInView)
-{
-    switch (event) {
-    case EventType::freePistol50m:
-        return false;
-    case EventType::rifle3P50m:
-    case EventType::airPistol10m:
-        return finalsInView;
-    default:
-        return true;
-    }
-}
-
-bool AnalysisDashboardState::useDecimalScoring() const
-{
-    return useDecimalScoring(m_player.currentEventType(), m_matchType == MatchTypeFilter::finals);
-}
 
 MatchTypeFilter AnalysisDashboardState::filterForMode(MatchMode mode)
 {
@@ -145,40 +96,9 @@ MatchTypeFilter AnalysisDashboardState::filterForMode(MatchMode mode)
     return MatchTypeFilter::txAcademy;
 }
 
-QString AnalysisDashboardState::customChipLabel(bool selected, const std::optional<std::pair<QDate, QDate>> &range)
-{
-    if (!selected || !range)
-        return QStringLiteral("Custom");
-    return monthDay(range->first) + QStringLiteral(" - ") + monthDay(range->second);
-}
-
 QString AnalysisDashboardState::playerLine() const
 {
     return m_player.name + QStringLiteral(" • ") + shortName(m_player.currentEventType());
-}
-
-QDate AnalysisDashboardState::lastSelectableDate() const
-{
-    return m_services.clock->now().date();
-}
-
-QVariantList AnalysisDashboardState::timeChips() const
-{
-    QVariantList chips;
-    const QString labels[] = {QStringLiteral("Last 7d"), QStringLiteral("Last 30d"), QStringLiteral("All Time")};
-    for (int i = 0; i < 3; ++i)
-        chips.append(QVariantMap{{QStringLiteral("label"), labels[i]}, {QStringLiteral("selected"), m_timeFilter == kTimeChips[i]}});
-    const bool custom = m_timeFilter == TimeFilter::custom;
-    chips.append(QVariantMap{{QStringLiteral("label"), customChipLabel(custom, m_customRange)}, {QStringLiteral("selected"), custom}});
-    return chips;
-}
-
-QVariantList AnalysisDashboardState::matchTypeChips() const
-{
-    QVariantList chips;
-    for (MatchTypeFilter filter : kMatchChips)
-        chips.append(QVariantMap{{QStringLiteral("label"), matchChipLabel(filter)}, {QStringLiteral("selected"), m_matchType == filter}});
-    return chips;
 }
 
 bool AnalysisDashboardState::canExport() const
@@ -201,48 +121,6 @@ void AnalysisDashboardState::reload()
     GuardedZone::spawn(loadData());
 }
 
-void AnalysisDashboardState::chooseTimeFilter(int index)
-{
-    if (index < 0 || index >= int(std::size(kTimeChips)))
-        return;
-    m_timeFilter = kTimeChips[index];
-    emit filtersChanged();
-    reload();
-}
-
-void AnalysisDashboardState::pickCustomRange(QDate start, QDate end)
-{
-    if (!start.isValid() || !end.isValid())
-        return;
-    if (end < start)
-        std::swap(start, end);
-    m_customRange = std::pair(start, end);
-    m_timeFilter = TimeFilter::custom;
-    emit filtersChanged();
-    reload();
-}
-
-void AnalysisDashboardState::openRangePicker()
-{
-    m_rangePicker->setLimits(firstSelectableDate(), lastSelectableDate());
-    m_rangePicker->open(customStart(), customEnd());
-}
-
-void AnalysisDashboardState::confirmRange()
-{
-    if (m_rangePicker->complete())
-        pickCustomRange(m_rangePicker->start(), m_rangePicker->end());
-}
-
-void AnalysisDashboardState::chooseMatchType(int index)
-{
-    if (index < 0 || index >= int(std::size(kMatchChips)))
-        return;
-    m_matchType = kMatchChips[index];
-    emit filtersChanged();
-    reload();
-}
-
 QCoro::Task<> AnalysisDashboardState::loadData()
 {
     const int generation = ++m_loadGeneration;
@@ -251,15 +129,15 @@ QCoro::Task<> AnalysisDashboardState::loadData()
     try {
         AnalysisService service(*m_services.sessions, *m_services.clock);
         std::optional<QDateTime> start, end;
-        if (m_customRange) {
-            start = m_customRange->first.startOfDay();
-            end = m_customRange->second.startOfDay();
+        if (const auto &range = m_filters->customRange()) {
+            start = range->first.startOfDay();
+            end = range->second.startOfDay();
         }
-        auto loading = service.loadPlayerSessions(m_player.id, m_timeFilter, start, end, m_matchType);
+        auto loading = service.loadPlayerSessions(m_player.id, m_filters->timeFilter(), start, end, m_filters->matchType());
         QList<SessionDataPoint> points = co_await std::move(loading);
         if (!self || generation != m_loadGeneration)
             co_return;
-        const bool decimal = useDecimalScoring();
+        const bool decimal = m_filters->useDecimalScoring();
         m_summary = AnalysisService::computeSummary(points, decimal);
         m_rings = AnalysisService::computeRingDistribution(points);
         m_clock = AnalysisService::computeClockPositions(points);
@@ -288,7 +166,7 @@ void AnalysisDashboardState::rebuildComparison()
 {
     if (m_comparison)
         m_comparison->deleteLater();
-    m_comparison = new SessionComparisonState(m_points, m_player.currentEventType(), useDecimalScoring(), this);
+    m_comparison = new SessionComparisonState(m_points, m_player.currentEventType(), m_filters->useDecimalScoring(), this);
     connect(m_comparison, &SessionComparisonState::exportRequested, this,
             [this] { GuardedZone::spawn(runComparisonReport()); });
 }
@@ -361,7 +239,7 @@ QVariantList AnalysisDashboardState::summaryCards() const
     if (!m_summary)
         return {};
     const AnalysisSummary &s = *m_summary;
-    const int d = useDecimalScoring() ? 1 : 0;
+    const int d = m_filters->useDecimalScoring() ? 1 : 0;
     QVariantList cards;
     cards.append(card(QStringLiteral("Sessions"), QString::number(s.totalSessions),
                       QStringLiteral("%1C %2U %3P").arg(s.completedSessions).arg(s.unfinishedSessions).arg(s.practiceSessions),
@@ -456,7 +334,7 @@ QVariantMap AnalysisDashboardState::fatigue() const
                 nan ? kGrey : c < -2 ? kRed : c > 2 ? kGreen : kGrey),
     };
     QVariantList notable;
-    const int d = useDecimalScoring() ? 1 : 0;
+    const int d = m_filters->useDecimalScoring() ? 1 : 0;
     const auto tile = [&](const QString &label, const std::optional<NotableSeries> &series, const QColor &colour, const QString &icon) {
         if (!series)
             return;
@@ -478,7 +356,7 @@ QVariantMap AnalysisDashboardState::fatigue() const
 
 QVariantMap AnalysisDashboardState::practiceVsCompetition() const
 {
-    if (m_matchType != MatchTypeFilter::all)
+    if (m_filters->matchType() != MatchTypeFilter::all)
         return {{QStringLiteral("visible"), false}};
     const bool practice = std::any_of(m_points.cbegin(), m_points.cend(),
                                       [](const SessionDataPoint &s) { return s.category == SessionCategory::practice; });
@@ -513,7 +391,7 @@ QVariantMap AnalysisDashboardState::practiceVsCompetition() const
 
 QList<std::shared_ptr<const ChartPainter>> AnalysisDashboardState::chartLayers(ChartKind kind, double labelSize) const
 {
-    const bool decimal = useDecimalScoring();
+    const bool decimal = m_filters->useDecimalScoring();
     switch (kind) {
     case ChartKind::scoreTimeline: {
         const QList<SessionDataPoint> sessions = matchSessions();
@@ -644,7 +522,7 @@ FullReportInputs AnalysisDashboardState::fullReportInputs() const
     in.photoPath = m_player.photoPath;
     in.sessions = m_points;
     in.summary = m_summary.value_or(AnalysisSummary());
-    in.useDecimal = useDecimalScoring();
+    in.useDecimal = m_filters->useDecimalScoring();
     in.ringDistribution = m_rings;
     in.clockData = m_clock;
     in.fatigue = m_fatigue;
@@ -679,7 +557,7 @@ QCoro::Task<> AnalysisDashboardState::runComparisonReport()
     if (!m_services.pdfSaver || !m_comparison || !m_comparison->showComparison())
         co_return;
     ComparisonReportInputs inputs{m_player.name, shortName(m_player.currentEventType()), m_player.currentEventType(),
-                                  m_player.photoPath, m_comparison->selectedSessions(), useDecimalScoring()};
+                                  m_player.photoPath, m_comparison->selectedSessions(), m_filters->useDecimalScoring()};
     PdfSaver &saver = *m_services.pdfSaver;
     const QDateTime now = m_services.clock->now();
     auto running = runReport([inputs = std::move(inputs), &saver, now]() mutable {
@@ -731,7 +609,7 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
         co_return;
     SessionReviewRequest request;
     request.targetType = m_player.currentTargetType();
-    request.useDecimal = useDecimalScoring(m_player.currentEventType(), session->matchType == MatchMode::finals);
+    request.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session->matchType == MatchMode::finals);
     request.player = m_player;
     request.modeLabel = modeLabel(session->matchType);
     request.requiredShots = session->matchTotalShots();

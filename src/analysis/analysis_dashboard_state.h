@@ -1,9 +1,9 @@
 #pragma once
 
+#include "analysis/analysis_filters.h"
 #include "analysis/analysis_pdf_service.h"
 #include "analysis/analysis_records.h"
 #include "analysis/chart_source.h"
-#include "analysis/date_range_picker_state.h"
 #include "analysis/session_comparison_state.h"
 #include "analysis/session_list_model.h"
 #include "data/player.h"
@@ -60,12 +60,8 @@ class AnalysisDashboardState : public QObject, public analysis::ChartSource
     // "Anna Berg • AP 10m"
     Q_PROPERTY(QString playerLine READ playerLine CONSTANT)
     Q_PROPERTY(QString photoSource READ photoSource CONSTANT)
-    // Each chip: {label, selected}; the time bar's last chip is the custom range's.
-    Q_PROPERTY(QVariantList timeChips READ timeChips NOTIFY filtersChanged)
-    Q_PROPERTY(QVariantList matchTypeChips READ matchTypeChips NOTIFY filtersChanged)
-    // The custom range's picker (from 1 January 2020 to today).
-    Q_PROPERTY(DateRangePickerState *rangePicker READ rangePicker CONSTANT)
-    Q_PROPERTY(bool useDecimal READ useDecimalScoring NOTIFY filtersChanged)
+    // The time and match-type chips, the custom range and its picker; a choice loads again.
+    Q_PROPERTY(AnalysisFilters *filters READ filters CONSTANT)
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
     Q_PROPERTY(bool reportRunning READ reportRunning NOTIFY exportChanged)
     // Each card: {title, value, subtitle, icon, color}.
@@ -99,13 +95,8 @@ public:
                            QString photoSource = QString(), QObject *parent = nullptr);
     ~AnalysisDashboardState() override;
 
-    // Decimal totals by the player's event: never for 50 m free pistol, only with finals in view
-    // for 50 m three positions and 10 m air pistol, always for the others.
-    static bool useDecimalScoring(EventType event, bool finalsInView);
     // The filter the scoring screen's review opens the dashboard with for its session's mode.
     static analysis::MatchTypeFilter filterForMode(MatchMode mode);
-    // The label of a custom chip: "Custom", or "3/1 - 3/15" while selected with a range.
-    static QString customChipLabel(bool selected, const std::optional<std::pair<QDate, QDate>> &range);
     // The focus figures of the full report from the loaded shots that carry a focus level.
     static std::optional<QList<analysis::FocusScorePoint>> focusPoints(const QList<analysis::SessionDataPoint> &sessions);
     static std::optional<QMap<QString, double>> focusSummary(const std::optional<QList<analysis::FocusScorePoint>> &points);
@@ -115,13 +106,7 @@ public:
     QString playerName() const { return m_player.name; }
     QString playerLine() const;
     QString photoSource() const { return m_photoSource; }
-    QVariantList timeChips() const;
-    QVariantList matchTypeChips() const;
-    QDate customStart() const { return m_customRange ? m_customRange->first : QDate(); }
-    QDate customEnd() const { return m_customRange ? m_customRange->second : QDate(); }
-    QDate firstSelectableDate() const { return QDate(2020, 1, 1); }
-    QDate lastSelectableDate() const;
-    bool useDecimalScoring() const;
+    AnalysisFilters *filters() const { return m_filters; }
     bool canExport() const;
     bool reportRunning() const { return m_reportRunning; }
     QVariantList summaryCards() const;
@@ -135,37 +120,22 @@ public:
     QVariantMap fatigue() const;
     QVariantMap practiceVsCompetition() const;
     SessionComparisonState *comparison() const { return m_comparison; }
-    DateRangePickerState *rangePicker() const { return m_rangePicker; }
 
-    analysis::TimeFilter timeFilter() const { return m_timeFilter; }
-    analysis::MatchTypeFilter matchType() const { return m_matchType; }
     const QList<analysis::SessionDataPoint> &dataPoints() const { return m_points; }
-    // The inputs of the full report over the data in force.
-    analysis::FullReportInputs fullReportInputs() const;
 
     // Starts a load (also the refresh and "Retry").
     Q_INVOKABLE void reload();
-    // The chips: time filters in bar order (Last 7d, Last 30d, All Time, Custom) and match types
-    // in enum order.
-    Q_INVOKABLE void chooseTimeFilter(int index);
-    void pickCustomRange(QDate start, QDate end);
-    // Opens the range picker on the range in force; confirming it applies the picked range.
-    Q_INVOKABLE void openRangePicker();
-    Q_INVOKABLE void confirmRange();
-    Q_INVOKABLE void chooseMatchType(int index);
     Q_INVOKABLE void exportFullReport();
     Q_INVOKABLE void openSessionReview(const QString &sessionId);
 
     // The load as a task, completing when it is over (tests await it).
     QCoro::Task<> loadData();
     QCoro::Task<> runFullReport();
-    QCoro::Task<> runComparisonReport();
 
     QList<std::shared_ptr<const analysis::ChartPainter>> chartLayers(analysis::ChartKind kind, double labelSize) const override;
 
 signals:
     void bodyChanged();
-    void filtersChanged();
     void dataChanged();
     void exportChanged();
     void chartsChanged();
@@ -174,6 +144,9 @@ signals:
     void sessionReviewRequested(const analysis::SessionReviewRequest &request);
 
 private:
+    // The inputs of the full report over the data in force.
+    analysis::FullReportInputs fullReportInputs() const;
+    QCoro::Task<> runComparisonReport();
     QList<analysis::SessionDataPoint> matchSessions() const;
     QList<analysis::ShotPoint> scoringShots() const;
     QCoro::Task<> runReport(std::function<QCoro::Task<std::optional<QString>>()> start);
@@ -187,9 +160,7 @@ private:
     Services m_services;
     Player m_player;
     QString m_photoSource;
-    analysis::TimeFilter m_timeFilter = analysis::TimeFilter::allTime;
-    analysis::MatchTypeFilter m_matchType;
-    std::optional<std::pair<QDate, QDate>> m_customRange;
+    AnalysisFilters *m_filters;
     QList<analysis::SessionDataPoint> m_points;
     std::optional<analysis::AnalysisSummary> m_summary;
     std::optional<analysis::RingDistribution> m_rings;
@@ -201,7 +172,6 @@ private:
     bool m_reportRunning = false;
     int m_loadGeneration = 0;
     SessionListModel *m_sessionRows;
-    DateRangePickerState *m_rangePicker;
     QPointer<SessionComparisonState> m_comparison;
     // The target-face layers, made once per load: the heatmap's counts cost most.
     std::shared_ptr<const analysis::ChartPainter> m_face;

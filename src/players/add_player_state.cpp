@@ -13,7 +13,7 @@
 #include <QVariantMap>
 
 AddPlayerState::AddPlayerState(PlayerDirectory &directory, Clock &clock, ImagePicker &imagePicker, QObject *parent)
-    : QObject(parent), m_directory(directory), m_clock(clock),
+    : QObject(parent), m_directory(directory), m_clock(clock), m_errors(new AddPlayerErrors(this)),
       m_photoPicker(new PhotoPickerState(imagePicker, clock, this))
 {
     replaceDob();
@@ -120,12 +120,6 @@ void AddPlayerState::setBusy(bool busy)
     emit busyChanged();
 }
 
-bool AddPlayerState::FieldErrors::any() const
-{
-    return !(name.isEmpty() && mobile.isEmpty() && email.isEmpty() && club.isEmpty() && state.isEmpty() &&
-             country.isEmpty());
-}
-
 AddPlayerState::FieldErrors AddPlayerState::checkFields(const QString &name, const QString &mobile,
                                                         const QString &email, const QString &club,
                                                         const QString &state, const QString &country)
@@ -159,24 +153,6 @@ QString AddPlayerState::checkDobAndPin(const std::optional<QDate> &dob, const QS
     return {};
 }
 
-void AddPlayerState::setErrors(const FieldErrors &errors)
-{
-    // One field at a time: a table of member-function pointers indexed in a loop trips g++ 12's
-    // maybe-uninitialized warning under the sanitizers.
-    const auto update = [this](Field field, const QString &value, void (AddPlayerState::*changed)()) {
-        if (m_errors[field] == value)
-            return;
-        m_errors[field] = value;
-        emit(this->*changed)();
-    };
-    update(Name, errors.name, &AddPlayerState::nameErrorChanged);
-    update(Mobile, errors.mobile, &AddPlayerState::mobileErrorChanged);
-    update(Email, errors.email, &AddPlayerState::emailErrorChanged);
-    update(Club, errors.club, &AddPlayerState::clubErrorChanged);
-    update(State, errors.state, &AddPlayerState::stateErrorChanged);
-    update(Country, errors.country, &AddPlayerState::countryErrorChanged);
-}
-
 void AddPlayerState::openDialog()
 {
     if (m_busy)
@@ -192,7 +168,7 @@ void AddPlayerState::openDialog()
                         &AddPlayerState::emailChanged, &AddPlayerState::clubChanged, &AddPlayerState::stateChanged,
                         &AddPlayerState::countryChanged})
         emit(this->*signal)();
-    setErrors({});
+    m_errors->set({});
     setPhotoPath(std::nullopt);
     replaceDob();
     m_additional.clear();
@@ -262,7 +238,7 @@ void AddPlayerState::submit()
     if (!m_open || m_busy)
         return;
     const FieldErrors errors = checkFields(m_name, m_mobile, m_email, m_club, m_state, m_country);
-    setErrors(errors);
+    m_errors->set(errors);
     if (errors.any())
         return;
     const QString problem = checkDobAndPin(m_dob->selectedDate(), m_pin.trimmed());

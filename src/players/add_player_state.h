@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/enums.h"
+#include "players/add_player_errors.h"
 #include "players/dob_picker_state.h"
 #include "players/photo_picker_state.h"
 
@@ -39,12 +40,8 @@ class AddPlayerState : public QObject
     Q_PROPERTY(QString club MEMBER m_club NOTIFY clubChanged)
     Q_PROPERTY(QString state MEMBER m_state NOTIFY stateChanged)
     Q_PROPERTY(QString country MEMBER m_country NOTIFY countryChanged)
-    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
-    Q_PROPERTY(QString mobileError READ mobileError NOTIFY mobileErrorChanged)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY emailErrorChanged)
-    Q_PROPERTY(QString clubError READ clubError NOTIFY clubErrorChanged)
-    Q_PROPERTY(QString stateError READ stateError NOTIFY stateErrorChanged)
-    Q_PROPERTY(QString countryError READ countryError NOTIFY countryErrorChanged)
+    // The texts under the fields, set by "Add Player"'s check of the form.
+    Q_PROPERTY(AddPlayerErrors *errors READ errors CONSTANT)
     Q_PROPERTY(bool isMale READ isMale WRITE setIsMale NOTIFY isMaleChanged)
     Q_PROPERTY(int selectedEvent READ selectedEvent WRITE setSelectedEvent NOTIFY selectedEventChanged)
     Q_PROPERTY(QStringList eventNames READ eventNames CONSTANT)
@@ -64,12 +61,7 @@ public:
     QString pin() const { return m_pin; }
     // The field never holds more than four characters.
     void setPin(const QString &pin);
-    QString nameError() const { return m_errors[Name]; }
-    QString mobileError() const { return m_errors[Mobile]; }
-    QString emailError() const { return m_errors[Email]; }
-    QString clubError() const { return m_errors[Club]; }
-    QString stateError() const { return m_errors[State]; }
-    QString countryError() const { return m_errors[Country]; }
+    AddPlayerErrors *errors() const { return m_errors; }
     bool isMale() const { return m_isMale; }
     void setIsMale(bool isMale);
     int selectedEvent() const { return int(m_selectedEvent); }
@@ -91,11 +83,7 @@ public:
     Q_INVOKABLE void submit();
 
     // The form's field checks, as texts under the fields (empty when the field is fine).
-    struct FieldErrors
-    {
-        QString name, mobile, email, club, state, country;
-        bool any() const;
-    };
+    using FieldErrors = AddPlayerErrors::Texts;
     static FieldErrors checkFields(const QString &name, const QString &mobile, const QString &email,
                                    const QString &club, const QString &state, const QString &country);
     // The notice that stops an add for its date of birth and PIN, or empty when they pass.
@@ -111,12 +99,6 @@ signals:
     void clubChanged();
     void stateChanged();
     void countryChanged();
-    void nameErrorChanged();
-    void mobileErrorChanged();
-    void emailErrorChanged();
-    void clubErrorChanged();
-    void stateErrorChanged();
-    void countryErrorChanged();
     void isMaleChanged();
     void selectedEventChanged();
     void additionalEventsChanged();
@@ -128,8 +110,6 @@ signals:
     void playerAdded(const QString &id);
 
 private:
-    enum Field { Name, Mobile, Email, Club, State, Country, FieldCount };
-    void setErrors(const FieldErrors &errors);
     void setBusy(bool busy);
     void setPhotoPath(std::optional<QString> path);
     void replaceDob();
@@ -141,7 +121,7 @@ private:
     bool m_open = false;
     bool m_busy = false;
     QString m_name, m_pin, m_mobile, m_email, m_club, m_state, m_country;
-    QString m_errors[FieldCount];
+    AddPlayerErrors *m_errors = nullptr;
     bool m_isMale = true;
     EventType m_selectedEvent = EventType::airPistol10m;
     QList<EventType> m_additional; // in the order ticked

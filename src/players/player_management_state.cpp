@@ -74,7 +74,7 @@ QString errorOf(std::exception_ptr error)
 PlayerManagementState::PlayerManagementState(Services services, QObject *parent)
     : QObject(parent), m_services(services),
       m_model(new PlayerListModel([clock = services.clock] { return clock->now().date(); }, this)),
-      m_search(new PlayerSearchModel(m_model, this)),
+      m_search(new PlayerSearchModel(m_model, this)), m_searchState(new PlayerListSearch(*m_search, this)),
       m_pinDialog(new PinDialogState(*services.clock, *services.limiter, this)),
       m_addPlayer(new AddPlayerState(*services.directory, *services.clock, *services.imagePicker, this)),
       m_eventPicker(new EventPickerState(this)),
@@ -155,50 +155,6 @@ void PlayerManagementState::setRequirePin(bool requirePin)
         return;
     m_requirePin = requirePin;
     emit requirePinChanged();
-}
-
-void PlayerManagementState::setSearching(bool searching)
-{
-    if (searching == m_isSearching)
-        return;
-    m_isSearching = searching;
-    emit isSearchingChanged();
-    if (!searching)
-        setSearchQuery({});
-}
-
-void PlayerManagementState::setSearchQuery(const QString &query)
-{
-    if (query == m_searchQuery)
-        return;
-    const QString before = emptyTitle();
-    const bool couldClear = canClearSearch();
-    m_searchQuery = query;
-    m_search->setQuery(query);
-    emit searchQueryChanged();
-    if (before != emptyTitle()) {
-        emit emptyTitleChanged();
-        emit emptyLineChanged();
-    }
-    if (couldClear != canClearSearch())
-        emit canClearSearchChanged();
-}
-
-QString PlayerManagementState::emptyTitle() const
-{
-    return m_searchQuery.isEmpty() ? QStringLiteral("No players yet") : QStringLiteral("No players match your search");
-}
-
-QString PlayerManagementState::emptyLine() const
-{
-    return m_searchQuery.isEmpty() ? QStringLiteral("Add your first player with the + button")
-                                   : QStringLiteral("Try a different search term");
-}
-
-void PlayerManagementState::clearSearch()
-{
-    setSearching(false);
-    setSearchQuery({});
 }
 
 std::optional<Player> PlayerManagementState::playerById(const QString &id) const

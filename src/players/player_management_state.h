@@ -6,6 +6,7 @@
 #include "players/pin_dialog_state.h"
 #include "players/player_exchange_state.h"
 #include "players/player_list_model.h"
+#include "players/player_list_search.h"
 #include "players/profile_upgrade_state.h"
 
 #include <QCoroTask>
@@ -42,11 +43,8 @@ class PlayerManagementState : public QObject
     Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(PlayerSearchModel *players READ players CONSTANT)
-    Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY emptyTitleChanged)
-    Q_PROPERTY(QString emptyLine READ emptyLine NOTIFY emptyLineChanged)
-    Q_PROPERTY(bool canClearSearch READ canClearSearch NOTIFY canClearSearchChanged)
+    // The search field, its query and the empty view's texts.
+    Q_PROPERTY(PlayerListSearch *search READ search CONSTANT)
     Q_PROPERTY(bool requirePin READ requirePin NOTIFY requirePinChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool deleteConfirmOpen READ deleteConfirmOpen NOTIFY deleteConfirmOpenChanged)
@@ -87,14 +85,7 @@ public:
     QString errorMessage() const { return m_errorMessage.value_or(QString()); }
     PlayerSearchModel *players() const { return m_search; }
     PlayerListModel *allPlayers() const { return m_model; }
-    bool isSearching() const { return m_isSearching; }
-    // Off clears the query.
-    void setSearching(bool searching);
-    QString searchQuery() const { return m_searchQuery; }
-    void setSearchQuery(const QString &query);
-    QString emptyTitle() const;
-    QString emptyLine() const;
-    bool canClearSearch() const { return !m_searchQuery.isEmpty(); }
+    PlayerListSearch *search() const { return m_searchState; }
     bool requirePin() const { return m_requirePin; }
     bool busy() const { return m_busyCount > 0; }
     bool deleteConfirmOpen() const { return m_pendingDelete != nullptr; }
@@ -113,8 +104,6 @@ public:
     Q_INVOKABLE void loadPlayers();
     // Reads the PIN setting again (the list is shown again after the security settings).
     Q_INVOKABLE void loadSettings();
-    // "Clear Search": search off, query cleared.
-    Q_INVOKABLE void clearSearch();
     // A tap on a player's card.
     Q_INVOKABLE void selectPlayer(const QString &playerId);
     // "Delete Player": the PIN, then the confirmation.
@@ -141,11 +130,6 @@ public:
 signals:
     void bodyChanged();
     void errorMessageChanged();
-    void isSearchingChanged();
-    void searchQueryChanged();
-    void emptyTitleChanged();
-    void emptyLineChanged();
-    void canClearSearchChanged();
     void requirePinChanged();
     void busyChanged();
     void deleteConfirmOpenChanged();
@@ -185,14 +169,13 @@ private:
     Services m_services;
     PlayerListModel *m_model;
     PlayerSearchModel *m_search;
+    PlayerListSearch *m_searchState;
     PinDialogState *m_pinDialog;
     AddPlayerState *m_addPlayer;
     EventPickerState *m_eventPicker;
     PlayerExchangeState *m_exchange;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
-    bool m_isSearching = false;
-    QString m_searchQuery;
     bool m_requirePin = true;
     int m_busyCount = 0;
     // The delete confirmation's question: answered once.

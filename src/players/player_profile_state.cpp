@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"
-#include "core/text_format.h"
 #include "data/pin_hasher.h"
 #include "players/log_category.h"
 #include "players/photo_picker_state.h"
@@ -19,11 +18,6 @@ QString profileErrorOf(std::exception_ptr error)
     return GuardedZone::errorText(std::move(error));
 }
 
-QString valueOrEmpty(const std::optional<QString> &text)
-{
-    return text.value_or(QString());
-}
-
 // Until the player is read, a placeholder that is never shown, compared or stored.
 Player placeholderPlayer(const QString &id)
 {
@@ -36,7 +30,7 @@ Player placeholderPlayer(const QString &id)
 
 PlayerProfileState::PlayerProfileState(Services services, QString playerId, bool pinVerified, QObject *parent)
     : QObject(parent), m_services(services), m_player(placeholderPlayer(playerId)), m_pinVerified(pinVerified),
-      m_events(new ProfileEventsModel(this)), m_sessions(new ProfileSessionsModel(this)),
+      m_details(new ProfileDetails(m_player, *services.clock, this)), m_events(new ProfileEventsModel(this)), m_sessions(new ProfileSessionsModel(this)),
       m_pinDialog(new PinDialogState(*services.clock, *services.limiter, this)),
       m_photoPicker(new PhotoPickerState(*services.imagePicker, *services.clock, this))
 {
@@ -74,78 +68,6 @@ PlayerProfileState::~PlayerProfileState()
     *m_shown = false;
 }
 
-QString PlayerProfileState::categoryLine() const
-{
-    const QDate today = m_services.clock->now().date();
-    return m_player.categoryDisplay(today) + QStringLiteral(" - ") + m_player.eventDisplay(today);
-}
-
-QString PlayerProfileState::totalSessions() const
-{
-    return QString::number(m_player.totalSessions);
-}
-
-QString PlayerProfileState::bestScore() const
-{
-    return ProfileTexts::score(m_player.bestScore);
-}
-
-QString PlayerProfileState::averageScore() const
-{
-    return fixedText(m_player.averageScore, 1);
-}
-
-QString PlayerProfileState::trainingTime() const
-{
-    return m_player.formattedTrainingTime();
-}
-
-QString PlayerProfileState::dateOfBirth() const
-{
-    return ProfileTexts::dateOfBirth(m_player.dob);
-}
-
-QString PlayerProfileState::age() const
-{
-    return ProfileTexts::age(m_player, m_services.clock->now().date());
-}
-
-QString PlayerProfileState::gender() const
-{
-    return m_player.isMale ? QStringLiteral("Male") : QStringLiteral("Female");
-}
-
-QString PlayerProfileState::mobile() const
-{
-    return ProfileTexts::orNotSet(m_player.mobile);
-}
-
-QString PlayerProfileState::email() const
-{
-    return ProfileTexts::orNotSet(m_player.email);
-}
-
-QString PlayerProfileState::club() const
-{
-    return ProfileTexts::orNotSet(m_player.club);
-}
-
-QString PlayerProfileState::location() const
-{
-    return ProfileTexts::location(m_player.state, m_player.country);
-}
-
-bool PlayerProfileState::showAddContact() const
-{
-    return !m_player.mobile || !m_player.email;
-}
-
-QStringList PlayerProfileState::contactValues() const
-{
-    return {valueOrEmpty(m_player.mobile), valueOrEmpty(m_player.email), valueOrEmpty(m_player.club),
-            valueOrEmpty(m_player.state), valueOrEmpty(m_player.country)};
-}
-
 QString PlayerProfileState::photoSource() const
 {
     // A pending file that cannot be shown falls back to the stored photo.
@@ -178,6 +100,7 @@ void PlayerProfileState::setPlayer(Player player)
 {
     const QString before = photoSource();
     m_player = std::move(player);
+    m_details->setPlayer(m_player);
     m_events->setEvents(m_player.events, m_player.currentEventType());
     emit playerChanged();
     if (photoSource() != before)

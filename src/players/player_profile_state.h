@@ -2,6 +2,7 @@
 
 #include "data/player.h"
 #include "players/pin_dialog_state.h"
+#include "players/profile_details.h"
 #include "players/profile_lists.h"
 #include "players/profile_merge_state.h"
 
@@ -36,23 +37,8 @@ class PlayerProfileState : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString playerId READ playerId NOTIFY playerChanged)
-    Q_PROPERTY(QString name READ name NOTIFY playerChanged)
-    Q_PROPERTY(bool isMale READ isMale NOTIFY playerChanged)
-    Q_PROPERTY(QString categoryLine READ categoryLine NOTIFY playerChanged)
-    Q_PROPERTY(QString totalSessions READ totalSessions NOTIFY playerChanged)
-    Q_PROPERTY(QString bestScore READ bestScore NOTIFY playerChanged)
-    Q_PROPERTY(QString averageScore READ averageScore NOTIFY playerChanged)
-    Q_PROPERTY(QString trainingTime READ trainingTime NOTIFY playerChanged)
-    Q_PROPERTY(QString dateOfBirth READ dateOfBirth NOTIFY playerChanged)
-    Q_PROPERTY(QString age READ age NOTIFY playerChanged)
-    Q_PROPERTY(QString gender READ gender NOTIFY playerChanged)
-    Q_PROPERTY(QString mobile READ mobile NOTIFY playerChanged)
-    Q_PROPERTY(QString email READ email NOTIFY playerChanged)
-    Q_PROPERTY(QString club READ club NOTIFY playerChanged)
-    Q_PROPERTY(QString location READ location NOTIFY playerChanged)
-    Q_PROPERTY(bool showAddContact READ showAddContact NOTIFY playerChanged)
-    // The stored values the contact dialog starts from (empty where there is none).
-    Q_PROPERTY(QStringList contactValues READ contactValues NOTIFY playerChanged)
+    // The player's texts (header, statistics, personal data).
+    Q_PROPERTY(ProfileDetails *details READ details CONSTANT)
     Q_PROPERTY(QString photoSource READ photoSource NOTIFY photoSourceChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
     Q_PROPERTY(ProfileEventsModel *events READ events CONSTANT)
@@ -86,22 +72,7 @@ public:
     bool loading() const { return m_loading; }
     bool busy() const { return m_busyCount > 0; }
     QString playerId() const { return m_player.id; }
-    QString name() const { return m_player.name; }
-    bool isMale() const { return m_player.isMale; }
-    QString categoryLine() const;
-    QString totalSessions() const;
-    QString bestScore() const;
-    QString averageScore() const;
-    QString trainingTime() const;
-    QString dateOfBirth() const;
-    QString age() const;
-    QString gender() const;
-    QString mobile() const;
-    QString email() const;
-    QString club() const;
-    QString location() const;
-    bool showAddContact() const;
-    QStringList contactValues() const;
+    ProfileDetails *details() const { return m_details; }
     QString photoSource() const;
     bool hasChanges() const { return m_pendingPhotoPath.has_value() && m_hasChanges; }
     ProfileEventsModel *events() const { return m_events; }
@@ -186,6 +157,7 @@ private:
     bool m_hasChanges = false;
     Dialog m_dialog = Dialog::None;
     QList<EventType> m_offered;
+    ProfileDetails *m_details;
     ProfileEventsModel *m_events;
     ProfileSessionsModel *m_sessions;
     PinDialogState *m_pinDialog;

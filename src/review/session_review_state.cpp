@@ -39,6 +39,7 @@ int modeSeriesPages(MatchMode mode, int seriesCount)
 SessionReviewState::SessionReviewState(SessionReviewInput input, QObject *parent)
     : QObject(parent)
     , m_input(std::move(input))
+    , m_player(new ReviewPlayerHeader(m_input.player, this))
 {
     for (const Series &series : std::as_const(m_input.series))
         m_allShots.append(series.shots);
@@ -279,25 +280,6 @@ QString SessionReviewState::seriesExtremeText(bool highest) const
 QString SessionReviewState::focusActionTooltip() const
 {
     return m_hasFocusData ? QStringLiteral("Cortiva Analysis") : QStringLiteral("Cortiva EEG Headband");
-}
-
-QString SessionReviewState::playerName() const
-{
-    return m_input.player ? m_input.player->name : QStringLiteral("Guest Player");
-}
-
-QString SessionReviewState::playerLine() const
-{
-    if (!m_input.player)
-        return QStringLiteral("N/A | N/A");
-    return m_input.player->categoryDisplay() + QStringLiteral(" | ") + m_input.player->eventDisplay();
-}
-
-QUrl SessionReviewState::playerPhoto() const
-{
-    if (!m_input.player || !m_input.player->photoPath || m_input.player->photoPath->isEmpty())
-        return {};
-    return QUrl::fromLocalFile(*m_input.player->photoPath);
 }
 
 void SessionReviewState::buildFixedTexts()

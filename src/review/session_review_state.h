@@ -1,6 +1,7 @@
 #pragma once
 
 #include "review/review_exports.h"
+#include "review/review_player_header.h"
 #include "review/session_review_input.h"
 #include "target/group_analysis_painter.h"
 #include "target/target_painter.h"
@@ -40,12 +41,8 @@ class SessionReviewState : public QObject
     Q_PROPERTY(QString sessionId READ sessionId CONSTANT)
     Q_PROPERTY(bool hasFocusData READ hasFocusData CONSTANT)
     Q_PROPERTY(QString focusActionTooltip READ focusActionTooltip CONSTANT)
-    // Overview header.
-    Q_PROPERTY(bool hasPlayer READ hasPlayer CONSTANT)
-    Q_PROPERTY(bool playerIsMale READ playerIsMale CONSTANT)
-    Q_PROPERTY(QString playerName READ playerName CONSTANT)
-    Q_PROPERTY(QString playerLine READ playerLine CONSTANT)
-    Q_PROPERTY(QUrl playerPhoto READ playerPhoto CONSTANT)
+    // The overview's header.
+    Q_PROPERTY(ReviewPlayerHeader *player READ player CONSTANT)
     // Overview sections: lists of {label, value, subtitle} maps.
     Q_PROPERTY(QVariantList matchDetails READ matchDetails CONSTANT)
     Q_PROPERTY(QVariantList scoreSummary READ scoreSummary CONSTANT)
@@ -85,7 +82,6 @@ public:
     int currentPage() const { return m_currentPage; }
     void setCurrentPage(int page);
     int totalPages() const { return m_totalPages; }
-    int seriesPageCount() const { return m_totalPages - 3; }
     // Overview, target analysis, the series pages and the analysis page. The series pages are as
     // many as the mode's match has (three for the 60-shot matches, two for 40, five for the finals,
     // one per two series for practice), and more when the session holds more series than that
@@ -110,7 +106,6 @@ public:
     // The focus analysis' state and view, where the review was given the way there.
     Q_INVOKABLE QObject *createFocusAnalysis(bool analysis) const;
     Q_INVOKABLE QUrl focusAnalysisView() const;
-    void setFocusAnalysisOpener(const FocusAnalysisOpener *opener) { m_focusOpener = opener; }
 
     // A review with the exports and the way into the focus analysis where they are given.
     static SessionReviewState *make(SessionReviewInput input, const std::optional<ReviewExports::Setup> &exports,
@@ -125,24 +120,15 @@ public:
 
     // Statistics.
     const QMap<int, int> &scoreCounts() const { return m_scoreCounts; }
-    const QMap<int, int> &clockCounts() const { return m_clockCounts; }
     int innerTenCount() const { return m_innerTenCount; }
-    int matchShotCount() const { return int(m_allShots.size()); }
     // From the first to the last match shot; the elapsed time without match shots.
     qint64 actualDurationSeconds() const;
-    QString averageScoreText() const;
-    QString bestSeriesText() const { return seriesExtremeText(true); }
-    QString lowestSeriesText() const { return seriesExtremeText(false); }
 
+    ReviewPlayerHeader *player() const { return m_player; }
     bool hasFocusData() const { return m_hasFocusData; }
     ReviewExports *exports() const { return m_exports; }
     bool is25mEvent() const;
     QString focusActionTooltip() const;
-    bool hasPlayer() const { return m_input.player.has_value(); }
-    bool playerIsMale() const { return !m_input.player || m_input.player->isMale; }
-    QString playerName() const;
-    QString playerLine() const;
-    QUrl playerPhoto() const;
     QVariantList matchDetails() const { return m_matchDetails; }
     QVariantList scoreSummary() const { return m_scoreSummary; }
     QVariantList matchConfiguration() const { return m_matchConfiguration; }
@@ -154,8 +140,6 @@ public:
     QString focusCardTitle() const;
     QString focusCardLine() const;
 
-    // Rows of the shot table of a series card.
-    int rowsForSeries(int number) const;
 
 signals:
     void currentPageChanged();
@@ -163,12 +147,19 @@ signals:
     void focusAnalysisRequested(const QString &sessionId, bool analysis);
 
 private:
+    QString averageScoreText() const;
+    QString bestSeriesText() const { return seriesExtremeText(true); }
+    QString lowestSeriesText() const { return seriesExtremeText(false); }
+    // Rows of the shot table of a series card.
+    int rowsForSeries(int number) const;
+    void setFocusAnalysisOpener(const FocusAnalysisOpener *opener) { m_focusOpener = opener; }
     void calculateStatistics();
     void buildFixedTexts();
     const Series *seriesAt(int position) const;
     QString seriesExtremeText(bool highest) const;
 
     SessionReviewInput m_input;
+    ReviewPlayerHeader *m_player; // a child
     QList<Shot> m_allShots;
     int m_currentPage = 0;
     int m_totalPages = 3;

@@ -91,7 +91,7 @@ TEST(DashboardRules, DecimalScoresFollowTheEventAndWhetherFinalsAreInView)
         {EventType::airRifle10m, false, true},    {EventType::rapidFire25m, false, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AnalysisDashboardState::useDecimalScoring(c.event, c.finals), c.decimal) << int(c.event) << c.finals;
+        EXPECT_EQ(AnalysisFilters::useDecimalScoring(c.event, c.finals), c.decimal) << int(c.event) << c.finals;
 
     const std::pair<MatchMode, MatchTypeFilter> modes[] = {
         {MatchMode::practice, MatchTypeFilter::practice}, {MatchMode::match60, MatchTypeFilter::match60},
@@ -104,10 +104,10 @@ TEST(DashboardRules, DecimalScoresFollowTheEventAndWhetherFinalsAreInView)
     for (const auto &[mode, filter] : modes)
         EXPECT_EQ(AnalysisDashboardState::filterForMode(mode), filter) << int(mode);
 
-    EXPECT_EQ(AnalysisDashboardState::customChipLabel(true, std::nullopt), QStringLiteral("Custom"));
-    EXPECT_EQ(AnalysisDashboardState::customChipLabel(false, std::pair(QDate(2025, 3, 1), QDate(2025, 3, 15))), QStringLiteral("Custom"));
-    EXPECT_EQ(AnalysisDashboardState::customChipLabel(true, std::pair(QDate(2025, 3, 1), QDate(2025, 3, 15))), QStringLiteral("3/1 - 3/15"));
-    EXPECT_EQ(AnalysisDashboardState::customChipLabel(true, std::pair(QDate(2025, 3, 7), QDate(2025, 3, 7))), QStringLiteral("3/7 - 3/7"));
+    EXPECT_EQ(AnalysisFilters::customChipLabel(true, std::nullopt), QStringLiteral("Custom"));
+    EXPECT_EQ(AnalysisFilters::customChipLabel(false, std::pair(QDate(2025, 3, 1), QDate(2025, 3, 15))), QStringLiteral("Custom"));
+    EXPECT_EQ(AnalysisFilters::customChipLabel(true, std::pair(QDate(2025, 3, 1), QDate(2025, 3, 15))), QStringLiteral("3/1 - 3/15"));
+    EXPECT_EQ(AnalysisFilters::customChipLabel(true, std::pair(QDate(2025, 3, 7), QDate(2025, 3, 7))), QStringLiteral("3/7 - 3/7"));
 }
 
 TEST(DashboardRules, TheReportsFocusFiguresCountTenSamplesAPoint)
@@ -162,7 +162,7 @@ TEST_F(DashboardTest, ALoadFillsEverySectionAndEachFilterReloads)
 
     // A match-type chip: practice only, and "Practice vs Competition" leaves.
     QSignalSpy bodies(&dashboard, &AnalysisDashboardState::bodyChanged);
-    dashboard.chooseMatchType(6);
+    dashboard.filters()->chooseMatchType(6);
     ASSERT_TRUE(waitUntil([&] { return dashboard.body() == AnalysisDashboardState::Body::Data && bodies.count() >= 2; }));
     EXPECT_EQ(dashboard.sessions()->rowCount(), 6);
     EXPECT_FALSE(dashboard.practiceVsCompetition().value(QStringLiteral("visible")).toBool());
@@ -171,18 +171,18 @@ TEST_F(DashboardTest, ALoadFillsEverySectionAndEachFilterReloads)
     EXPECT_FALSE(dashboard.comparison()->enoughSessions());
 
     // A custom range keeps its last day whole: sessions of days 3 to 5.
-    dashboard.chooseMatchType(0);
+    dashboard.filters()->chooseMatchType(0);
     ASSERT_TRUE(waitUntil([&] { return dashboard.body() == AnalysisDashboardState::Body::Data; }));
     bodies.clear();
-    dashboard.pickCustomRange(kBase.date().addDays(3), kBase.date().addDays(5));
+    dashboard.filters()->pickCustomRange(kBase.date().addDays(3), kBase.date().addDays(5));
     ASSERT_TRUE(waitUntil([&] { return dashboard.body() == AnalysisDashboardState::Body::Data && bodies.count() >= 2; }));
     EXPECT_EQ(bodies.count(), 2); // one load
     EXPECT_EQ(dashboard.sessions()->rowCount(), 3);
-    EXPECT_EQ(dashboard.timeChips().last().toMap().value(QStringLiteral("label")).toString(),
-              AnalysisDashboardState::customChipLabel(true, std::pair(kBase.date().addDays(3), kBase.date().addDays(5))));
+    EXPECT_EQ(dashboard.filters()->timeChips().last().toMap().value(QStringLiteral("label")).toString(),
+              AnalysisFilters::customChipLabel(true, std::pair(kBase.date().addDays(3), kBase.date().addDays(5))));
 
     // Last 7 days of a clock 400 days on: nothing, the empty body without export.
-    dashboard.chooseTimeFilter(0);
+    dashboard.filters()->chooseTimeFilter(0);
     ASSERT_TRUE(waitUntil([&] { return dashboard.body() == AnalysisDashboardState::Body::Empty; }));
     EXPECT_FALSE(dashboard.canExport());
 }
@@ -191,7 +191,7 @@ TEST_F(DashboardTest, ScoresAreDecimalOnlyWhereTheEventWantsThem)
 {
     saveHistory(10);
     AnalysisDashboardState &pistol = open(EventType::airPistol10m);
-    EXPECT_FALSE(pistol.useDecimalScoring());
+    EXPECT_FALSE(pistol.filters()->useDecimalScoring());
     const QString integerBest = pistol.summaryCards()[2].toMap().value(QStringLiteral("value")).toString();
     EXPECT_FALSE(integerBest.contains(QLatin1Char('.')));
     // Row 1 is a match (the newest session is a practice, whose best series is always decimal).
@@ -260,7 +260,7 @@ TEST_F(DashboardTest, TheReviewOpensOnlyForAStoredSessionWithTheDecimalsOfItsMod
     const auto request = requests[0][0].value<SessionReviewRequest>();
     EXPECT_EQ(request.session.id, QStringLiteral("f1"));
     EXPECT_TRUE(request.useDecimal);
-    EXPECT_FALSE(dashboard.useDecimalScoring());
+    EXPECT_FALSE(dashboard.filters()->useDecimalScoring());
     EXPECT_EQ(request.modeLabel, QStringLiteral("Finals"));
     EXPECT_EQ(request.requiredShots, 24);
     EXPECT_EQ(request.preparationSeconds, 900);

@@ -272,7 +272,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("timeChip1")));
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(state->timeFilter(), TimeFilter::days30);
+    EXPECT_EQ(state->filters()->timeFilter(), TimeFilter::days30);
     QSignalSpy bodies(state, &AnalysisDashboardState::bodyChanged);
     press(smoke, Qt::Key_F5);
     ASSERT_TRUE(waitUntil([&] { return bodies.count() >= 2 && state->body() == AnalysisDashboardState::Body::Data; }));
@@ -288,11 +288,11 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     press(smoke, Qt::Key_Down);
     press(smoke, Qt::Key_Right);
     press(smoke, Qt::Key_Space);
-    EXPECT_TRUE(state->rangePicker()->complete());
+    EXPECT_TRUE(state->filters()->rangePicker()->complete());
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("confirmRange"), 10));
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(state->timeFilter(), TimeFilter::custom);
+    EXPECT_EQ(state->filters()->timeFilter(), TimeFilter::custom);
     EXPECT_EQ(state->dataPoints().size(), 9); // days -14 .. -6 of the clock's day
 
     // Back to all time; a match type.
@@ -302,7 +302,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("matchChip2")));
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(state->matchType(), MatchTypeFilter::match60);
+    EXPECT_EQ(state->filters()->matchType(), MatchTypeFilter::match60);
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("matchChip0")));
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(loaded());

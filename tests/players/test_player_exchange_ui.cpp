@@ -152,12 +152,12 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     // Select All, with one selected and the others hidden by the search, takes every loaded
     // player; a second press clears them.
     PlayerManagementState *list = listState(smoke);
-    list->setSearchQuery(QStringLiteral("ben"));
+    list->search()->setQuery(QStringLiteral("ben"));
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) == nullptr; }));
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("selectAllButton")));
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return exchange(smoke)->selectedCount() == 3; }));
-    list->setSearchQuery(QString());
+    list->search()->setQuery(QString());
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("selectAllButton"))->property("tip").toString(), QStringLiteral("Deselect All"));
     pictures(smoke, QStringLiteral("selection"));

@@ -116,9 +116,9 @@ TEST_F(PlayerListStateTest, AFailedLoadShowsTheErrorViewAndTryAgainLoads)
     directory.players.clear();
     list.loadPlayers();
     ASSERT_TRUE(waitUntil([&] { return list.body() == PlayerManagementState::Body::Empty; }));
-    EXPECT_EQ(list.emptyTitle(), QStringLiteral("No players yet"));
-    EXPECT_EQ(list.emptyLine(), QStringLiteral("Add your first player with the + button"));
-    EXPECT_FALSE(list.canClearSearch());
+    EXPECT_EQ(list.search()->emptyTitle(), QStringLiteral("No players yet"));
+    EXPECT_EQ(list.search()->emptyLine(), QStringLiteral("Add your first player with the + button"));
+    EXPECT_FALSE(list.search()->canClear());
 }
 
 TEST_F(PlayerListStateTest, SearchFindsTheTextAnywhereInTheNameInAnyCase)
@@ -126,23 +126,23 @@ TEST_F(PlayerListStateTest, SearchFindsTheTextAnywhereInTheNameInAnyCase)
     auto &list = make();
     auto *shown = list.players();
     EXPECT_EQ(shown->data(shown->index(0, 0), PlayerListModel::BestScoreRole).toString(), QStringLiteral("Best Score: 0.0"));
-    list.setSearching(true);
-    list.setSearchQuery(QStringLiteral("COLE"));
+    list.search()->setActive(true);
+    list.search()->setQuery(QStringLiteral("COLE"));
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->playerIdAt(0), QStringLiteral("b"));
-    list.setSearchQuery(QStringLiteral("NA b"));
+    list.search()->setQuery(QStringLiteral("NA b"));
     EXPECT_EQ(shown->count(), 1) << "Anna Berg";
-    list.setSearchQuery(QStringLiteral("zz"));
+    list.search()->setQuery(QStringLiteral("zz"));
     EXPECT_EQ(list.body(), PlayerManagementState::Body::Empty);
-    EXPECT_EQ(list.emptyTitle(), QStringLiteral("No players match your search"));
-    EXPECT_EQ(list.emptyLine(), QStringLiteral("Try a different search term"));
-    EXPECT_TRUE(list.canClearSearch());
+    EXPECT_EQ(list.search()->emptyTitle(), QStringLiteral("No players match your search"));
+    EXPECT_EQ(list.search()->emptyLine(), QStringLiteral("Try a different search term"));
+    EXPECT_TRUE(list.search()->canClear());
 
     list.loadPlayers(); // the query survives a reload
     ASSERT_TRUE(waitUntil([&] { return list.body() == PlayerManagementState::Body::Empty; }));
-    EXPECT_EQ(list.searchQuery(), QStringLiteral("zz"));
-    list.clearSearch();
-    EXPECT_FALSE(list.isSearching());
+    EXPECT_EQ(list.search()->query(), QStringLiteral("zz"));
+    list.search()->clear();
+    EXPECT_FALSE(list.search()->active());
     EXPECT_EQ(shown->count(), 3);
     EXPECT_EQ(list.body(), PlayerManagementState::Body::List);
 }
@@ -348,7 +348,7 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
 
     // Invalid fields and no date: only the field messages.
     form->submit();
-    EXPECT_EQ(form->mobileError(), QStringLiteral("Mobile number is required"));
+    EXPECT_EQ(form->errors()->mobile(), QStringLiteral("Mobile number is required"));
     EXPECT_TRUE(notices->isEmpty());
     form->setProperty("mobile", QStringLiteral("98765 43210"));
     form->setProperty("email", QStringLiteral("dana@club.org"));
@@ -356,7 +356,7 @@ TEST_F(PlayerListStateTest, AddingAPlayerWritesOnceAndAFailureKeepsTheDialogOpen
     form->setProperty("state", QStringLiteral("State"));
     form->setProperty("country", QStringLiteral("Country"));
     form->submit();
-    EXPECT_EQ(form->mobileError(), QString());
+    EXPECT_EQ(form->errors()->mobile(), QString());
     EXPECT_EQ(lastNotice(), QStringLiteral("Please select a date of birth"));
 
     form->dob()->openCalendar();

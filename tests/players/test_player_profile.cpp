@@ -129,15 +129,15 @@ protected:
 TEST_F(ProfileTest, ShowsThePlayerAndItsSessionsGroupedByModeNewestFirst)
 {
     auto profile = open(QStringLiteral("a"), true);
-    EXPECT_EQ(profile->name(), QStringLiteral("Anna Berg"));
-    EXPECT_EQ(profile->categoryLine(), QStringLiteral("Women Junior 10m Air Pistol - AP 10mWJ"));
-    EXPECT_EQ(profile->bestScore(), QStringLiteral("587.0"));
-    EXPECT_EQ(profile->averageScore(), QStringLiteral("571.3"));
-    EXPECT_EQ(profile->trainingTime(), QStringLiteral("2h 15m"));
-    EXPECT_EQ(profile->dateOfBirth(), QStringLiteral("Not set"));
-    EXPECT_EQ(profile->age(), QStringLiteral("17 (U18)"));
-    EXPECT_EQ(profile->email(), QStringLiteral("Not set"));
-    EXPECT_TRUE(profile->showAddContact()) << "a mobile number without an e-mail address";
+    EXPECT_EQ(profile->details()->name(), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(profile->details()->categoryLine(), QStringLiteral("Women Junior 10m Air Pistol - AP 10mWJ"));
+    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("587.0"));
+    EXPECT_EQ(profile->details()->averageScore(), QStringLiteral("571.3"));
+    EXPECT_EQ(profile->details()->trainingTime(), QStringLiteral("2h 15m"));
+    EXPECT_EQ(profile->details()->dateOfBirth(), QStringLiteral("Not set"));
+    EXPECT_EQ(profile->details()->age(), QStringLiteral("17 (U18)"));
+    EXPECT_EQ(profile->details()->email(), QStringLiteral("Not set"));
+    EXPECT_TRUE(profile->details()->showAddContact()) << "a mobile number without an e-mail address";
     ASSERT_EQ(profile->events()->rowCount(), 1);
     EXPECT_EQ(profile->events()->index(0).data(ProfileEventsModel::NameRole).toString(), QStringLiteral("Current event (legacy)"));
 
@@ -203,14 +203,14 @@ TEST_F(ProfileTest, AFailedContactWriteKeepsTheDialogAndTheStoredValues)
     ASSERT_TRUE(waitUntil([&] { return notices.count() == 1; }));
     EXPECT_EQ(notices.at(0).at(0).toString(), QStringLiteral("Error: DatabaseException: No player found with ID: a"));
     EXPECT_EQ(profile->dialog(), PlayerProfileState::Dialog::Contact);
-    EXPECT_EQ(profile->email(), QStringLiteral("Not set"));
+    EXPECT_EQ(profile->details()->email(), QStringLiteral("Not set"));
 
     directory.writeError.reset();
     profile->saveContactInfo(QString(), QStringLiteral(" anna@club.de "), QStringLiteral("SV Nord"), QString(), QString());
     ASSERT_TRUE(waitUntil([&] { return profile->dialog() == PlayerProfileState::Dialog::None; }));
-    EXPECT_EQ(profile->email(), QStringLiteral("anna@club.de"));
-    EXPECT_EQ(profile->mobile(), QStringLiteral("+49 170 1234567")) << "an empty field keeps the stored value";
-    EXPECT_FALSE(profile->showAddContact());
+    EXPECT_EQ(profile->details()->email(), QStringLiteral("anna@club.de"));
+    EXPECT_EQ(profile->details()->mobile(), QStringLiteral("+49 170 1234567")) << "an empty field keeps the stored value";
+    EXPECT_FALSE(profile->details()->showAddContact());
     EXPECT_EQ(directory.players[0].club, QStringLiteral("SV Nord"));
 }
 

@@ -569,7 +569,7 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     EXPECT_TRUE(notices.at(0).at(0).toString().startsWith(QStringLiteral("Error: "))) << notices.at(0).at(0).toString().toStdString();
     EXPECT_TRUE(notices.at(0).at(0).toString().contains(QStringLiteral("disk full")));
     EXPECT_TRUE(dialogOpen(smoke, QStringLiteral("contactDialog")));
-    EXPECT_EQ(profile->email(), QStringLiteral("Not set"));
+    EXPECT_EQ(profile->details()->email(), QStringLiteral("Not set"));
     EXPECT_FALSE(runTask(database->players().getPlayerById(QStringLiteral("anna")))->email.has_value());
     execSql(*database, QStringLiteral("DROP TRIGGER refuse_profile"));
     profile->saveContactInfo(QString(), QStringLiteral("anna@club.de"), QString(), QString(), QString());
@@ -635,8 +635,8 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     merge->finish();
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("profileMergeScreen")) == nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !profile->loading() && profile->sessions()->rowCount() == 4; }));
-    EXPECT_EQ(profile->totalSessions(), QStringLiteral("4")) << "the kept player's totals are recomputed";
-    EXPECT_EQ(profile->bestScore(), QStringLiteral("612.4"));
+    EXPECT_EQ(profile->details()->totalSessions(), QStringLiteral("4")) << "the kept player's totals are recomputed";
+    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("612.4"));
     EXPECT_EQ(profile->events()->rowCount(), 3);
     EXPECT_FALSE(runTask(database->players().getPlayerById(QStringLiteral("ben"))).has_value());
     EXPECT_EQ(runTask(database->sessions().readPlayerSessionSummaries(QStringLiteral("anna"))).size(), 4);

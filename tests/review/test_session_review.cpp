@@ -207,8 +207,8 @@ TEST(SessionReview, StatisticsAndFixedPagesCountMatchShotsOnly)
     EXPECT_EQ(counted, 20);
     EXPECT_EQ(SessionReviewState(inputOf({})).scoreDistribution()[0].toMap().value(QStringLiteral("share")).toString(),
               QStringLiteral("0.0%"));
-    EXPECT_EQ(review.playerName(), QStringLiteral("Guest Player"));
-    EXPECT_EQ(review.playerLine(), QStringLiteral("N/A | N/A"));
+    EXPECT_EQ(review.player()->name(), QStringLiteral("Guest Player"));
+    EXPECT_EQ(review.player()->line(), QStringLiteral("N/A | N/A"));
 }
 
 TEST(SessionReview, EmptyAndSingleShotSessionsHaveTheirOwnFigures)

@@ -237,7 +237,7 @@ Page {
                     objectName: "timeFilterBar"
                     spacing: Responsive.tinyPadding / 2
                     Repeater {
-                        model: page.dashboard.timeChips // qmllint disable unqualified
+                        model: page.dashboard.filters.timeChips // qmllint disable unqualified
                         delegate: FilterChip {
                             required property var modelData
                             required property int index
@@ -247,10 +247,10 @@ Page {
                             iconName: index === 3 ? Icons.dateRange : ""
                             onClicked: {
                                 if (index === 3) {
-                                    page.dashboard.openRangePicker() // qmllint disable unqualified
+                                    page.dashboard.filters.openRangePicker() // qmllint disable unqualified
                                     rangePicker.open() // qmllint disable unqualified
                                 } else
-                                    page.dashboard.chooseTimeFilter(index) // qmllint disable unqualified
+                                    page.dashboard.filters.chooseTimeFilter(index) // qmllint disable unqualified
                             }
                         }
                     }
@@ -266,7 +266,7 @@ Page {
                     spacing: Responsive.tinyPadding / 2
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    model: page.dashboard.matchTypeChips // qmllint disable unqualified
+                    model: page.dashboard.filters.matchTypeChips // qmllint disable unqualified
                     delegate: FilterChip {
                         required property var modelData
                         required property int index
@@ -274,7 +274,7 @@ Page {
                         y: 1
                         text: modelData.label
                         selected: modelData.selected
-                        onClicked: page.dashboard.chooseMatchType(index) // qmllint disable unqualified
+                        onClicked: page.dashboard.filters.chooseMatchType(index) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) matchBar.positionViewAtIndex(index, ListView.Contain) // qmllint disable unqualified
                     }
                 }
@@ -368,8 +368,8 @@ Page {
 
     DateRangePickerDialog {
         id: rangePicker
-        picker: page.dashboard.rangePicker
-        onRangeConfirmed: page.dashboard.confirmRange()
+        picker: page.dashboard.filters.rangePicker
+        onRangeConfirmed: page.dashboard.filters.confirmRange()
     }
 
     Drawer {

@@ -149,7 +149,7 @@ Dialog {
                 label: "Name"
                 icon: Icons.person
                 text: dialog.form.name
-                error: dialog.form.nameError
+                error: dialog.form.errors.name
                 onEdited: (text) => dialog.form.name = text
             }
 
@@ -253,7 +253,7 @@ Dialog {
                 icon: Icons.phone
                 inputMethodHints: Qt.ImhDialableCharactersOnly
                 text: dialog.form.mobile
-                error: dialog.form.mobileError
+                error: dialog.form.errors.mobile
                 onEdited: (text) => dialog.form.mobile = text
             }
             FormField {
@@ -263,7 +263,7 @@ Dialog {
                 icon: Icons.email
                 inputMethodHints: Qt.ImhEmailCharactersOnly
                 text: dialog.form.email
-                error: dialog.form.emailError
+                error: dialog.form.errors.email
                 onEdited: (text) => dialog.form.email = text
             }
             FormField {
@@ -272,7 +272,7 @@ Dialog {
                 label: "Club Name"
                 icon: Icons.group
                 text: dialog.form.club
-                error: dialog.form.clubError
+                error: dialog.form.errors.club
                 onEdited: (text) => dialog.form.club = text
             }
             RowLayout {
@@ -285,7 +285,7 @@ Dialog {
                     Layout.alignment: Qt.AlignTop
                     label: "State"
                     text: dialog.form.state
-                    error: dialog.form.stateError
+                    error: dialog.form.errors.state
                     onEdited: (text) => dialog.form.state = text
                 }
                 FormField {
@@ -295,7 +295,7 @@ Dialog {
                     Layout.alignment: Qt.AlignTop
                     label: "Country"
                     text: dialog.form.country
-                    error: dialog.form.countryError
+                    error: dialog.form.errors.country
                     onEdited: (text) => dialog.form.country = text
                 }
             }

@@ -107,7 +107,7 @@ Page {
             Label {
                 objectName: "playerListTitle"
                 Layout.fillWidth: true
-                visible: !screen.list.isSearching
+                visible: !screen.list.search.active
                 Layout.fillHeight: true
                 text: "Player Management"
                 // A phone's bar is full of buttons: there the title takes two lines in a smaller
@@ -123,15 +123,15 @@ Page {
                 id: searchField
                 objectName: "searchField"
                 Layout.fillWidth: true
-                visible: screen.list.isSearching
+                visible: screen.list.search.active
                 placeholderText: "Search players..."
-                text: screen.list.searchQuery
+                text: screen.list.search.query
                 font.pixelSize: Responsive.bodySize
                 background: Item { }
                 Accessible.name: "Search players"
-                onTextEdited: screen.list.searchQuery = searchField.text
+                onTextEdited: screen.list.search.query = searchField.text
                 onVisibleChanged: if (visible) searchField.forceActiveFocus()
-                Keys.onEscapePressed: screen.list.isSearching = false
+                Keys.onEscapePressed: screen.list.search.active = false
             }
             BarButton {
                 objectName: "securitySettingsButton"
@@ -142,10 +142,10 @@ Page {
             BarButton {
                 objectName: "searchButton"
                 visible: !screen.list.exchange.isSelectionMode
-                glyph: screen.list.isSearching ? Icons.searchOff : Icons.search
+                glyph: screen.list.search.active ? Icons.searchOff : Icons.search
                 tip: ""
                 Accessible.name: "Search"
-                onClicked: screen.list.isSearching = !screen.list.isSearching
+                onClicked: screen.list.search.active = !screen.list.search.active
             }
             BarButton {
                 objectName: "importPlayersButton"
@@ -262,7 +262,7 @@ Page {
                 objectName: "emptyTitle"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: screen.list.emptyTitle
+                text: screen.list.search.emptyTitle
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 font.pixelSize: Responsive.titleSize
@@ -272,7 +272,7 @@ Page {
                 objectName: "emptyLine"
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
-                text: screen.list.emptyLine
+                text: screen.list.search.emptyLine
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 color: Colors.grey500
@@ -282,11 +282,11 @@ Page {
                 id: clearSearch
                 objectName: "clearSearchButton"
                 Layout.alignment: Qt.AlignHCenter
-                visible: screen.list.canClearSearch
+                visible: screen.list.search.canClear
                 text: "Clear Search"
                 font.capitalization: Font.MixedCase
-                onClicked: screen.list.clearSearch()
-                Keys.onReturnPressed: screen.list.clearSearch()
+                onClicked: screen.list.search.clear()
+                Keys.onReturnPressed: screen.list.search.clear()
                 FocusRing { shown: clearSearch.visualFocus }
             }
         }

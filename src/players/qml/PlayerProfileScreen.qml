@@ -161,7 +161,7 @@ Page {
                     Keys.onReturnPressed: screen.profile.requestPhotoChange()
                     contentItem: Item {
                         Rectangle { anchors.fill: parent; anchors.margins: -3; radius: width / 2; color: Colors.white }
-                        PlayerPhoto { anchors.fill: parent; size: screen.photoSize; source: screen.profile.photoSource; isMale: screen.profile.isMale }
+                        PlayerPhoto { anchors.fill: parent; size: screen.photoSize; source: screen.profile.photoSource; isMale: screen.profile.details.isMale }
                         Rectangle {
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
@@ -182,7 +182,7 @@ Page {
                         objectName: "profileName"
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: screen.profile.name
+                        text: screen.profile.details.name
                         color: Colors.white
                         font.bold: true
                         font.pixelSize: Responsive.titleSize * 1.2
@@ -193,7 +193,7 @@ Page {
                         objectName: "profileCategory"
                         textFormat: Text.PlainText
                         Layout.maximumWidth: headerRow.width - screen.photoSize - headerRow.spacing
-                        text: screen.profile.categoryLine
+                        text: screen.profile.details.categoryLine
                         color: Colors.white
                         font.pixelSize: Responsive.smallTextSize
                         elide: Text.ElideRight
@@ -259,26 +259,26 @@ Page {
                 ProfileCard {
                     glyph: Icons.analytics
                     title: "Player Stats"
-                    StatRow { label: "Total Sessions"; value: screen.profile.totalSessions; valueName: "statTotalSessions" } // qmllint disable unqualified
-                    StatRow { label: "Best Score"; value: screen.profile.bestScore; valueName: "statBestScore" } // qmllint disable unqualified
-                    StatRow { label: "Average Score"; value: screen.profile.averageScore; valueName: "statAverageScore" } // qmllint disable unqualified
-                    StatRow { label: "Total Training Time"; value: screen.profile.trainingTime; valueName: "statTrainingTime" } // qmllint disable unqualified
+                    StatRow { label: "Total Sessions"; value: screen.profile.details.totalSessions; valueName: "statTotalSessions" } // qmllint disable unqualified
+                    StatRow { label: "Best Score"; value: screen.profile.details.bestScore; valueName: "statBestScore" } // qmllint disable unqualified
+                    StatRow { label: "Average Score"; value: screen.profile.details.averageScore; valueName: "statAverageScore" } // qmllint disable unqualified
+                    StatRow { label: "Total Training Time"; value: screen.profile.details.trainingTime; valueName: "statTrainingTime" } // qmllint disable unqualified
                 }
 
                 ProfileCard {
                     glyph: Icons.person
                     title: "Personal Info"
-                    StatRow { label: "Date of Birth"; value: screen.profile.dateOfBirth; valueName: "infoDob" } // qmllint disable unqualified
-                    StatRow { label: "Age"; value: screen.profile.age; valueName: "infoAge" } // qmllint disable unqualified
-                    StatRow { label: "Gender"; value: screen.profile.gender; valueName: "infoGender" } // qmllint disable unqualified
-                    StatRow { label: "Mobile"; value: screen.profile.mobile; valueName: "infoMobile" } // qmllint disable unqualified
-                    StatRow { label: "Email"; value: screen.profile.email; valueName: "infoEmail" } // qmllint disable unqualified
-                    StatRow { label: "Club"; value: screen.profile.club; valueName: "infoClub" } // qmllint disable unqualified
-                    StatRow { label: "Location"; value: screen.profile.location; valueName: "infoLocation" } // qmllint disable unqualified
+                    StatRow { label: "Date of Birth"; value: screen.profile.details.dateOfBirth; valueName: "infoDob" } // qmllint disable unqualified
+                    StatRow { label: "Age"; value: screen.profile.details.age; valueName: "infoAge" } // qmllint disable unqualified
+                    StatRow { label: "Gender"; value: screen.profile.details.gender; valueName: "infoGender" } // qmllint disable unqualified
+                    StatRow { label: "Mobile"; value: screen.profile.details.mobile; valueName: "infoMobile" } // qmllint disable unqualified
+                    StatRow { label: "Email"; value: screen.profile.details.email; valueName: "infoEmail" } // qmllint disable unqualified
+                    StatRow { label: "Club"; value: screen.profile.details.club; valueName: "infoClub" } // qmllint disable unqualified
+                    StatRow { label: "Location"; value: screen.profile.details.location; valueName: "infoLocation" } // qmllint disable unqualified
                     Button {
                         id: addContactButton
                         objectName: "addContactButton"
-                        visible: screen.profile.showAddContact // qmllint disable unqualified
+                        visible: screen.profile.details.showAddContact // qmllint disable unqualified
                         text: "Add Contact Info"
                         font.capitalization: Font.MixedCase
                         flat: true

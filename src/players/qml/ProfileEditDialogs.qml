@@ -113,7 +113,7 @@ Item {
                 anchors.centerIn: parent
                 photoPicker: dialogs.profile.photoPicker
                 photoSource: dialogs.profile.photoSource
-                isMale: dialogs.profile.isMale
+                isMale: dialogs.profile.details.isMale
                 size: 80
             }
         }
@@ -125,7 +125,7 @@ Item {
         kind: PlayerProfileState.Contact
         title: "Edit Profile Info"
         onOpened: {
-            const values = dialogs.profile.contactValues
+            const values = dialogs.profile.details.contactValues
             mobile.text = values[0]; email.text = values[1]; club.text = values[2]
             stateField.text = values[3]; country.text = values[4]
             mobile.forceActiveFocus()

@@ -55,7 +55,7 @@ Rectangle {
                 Image {
                     id: photo
                     anchors.fill: parent
-                    source: page.review.playerPhoto
+                    source: page.review.player.photo
                     sourceSize.width: Math.ceil(page.avatarSize)
                     sourceSize.height: Math.ceil(page.avatarSize)
                     asynchronous: true
@@ -69,7 +69,7 @@ Rectangle {
                     objectName: "overviewPlayerName"
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: page.review.playerName
+                    text: page.review.player.name
                     color: Colors.white
                     font.family: "Iceland"
                     font.pixelSize: Responsive.titleSize
@@ -79,7 +79,7 @@ Rectangle {
                     objectName: "overviewPlayerLine"
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: page.review.playerLine
+                    text: page.review.player.line
                     color: Colors.grey300
                     font.pixelSize: Responsive.smallTextSize
                     elide: Text.ElideRight
