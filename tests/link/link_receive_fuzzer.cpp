@@ -1,6 +1,7 @@
 // libFuzzer target: the link's receive path (UTF-8 decoding, framing, repair, routing, shot intake
-// and ECHO parsing) fed with arbitrary bytes. The first byte picks the event and whether the
-// target's model is known; the rest is cut into reads at every 0xFF byte.
+// and ECHO parsing) fed with arbitrary bytes. The first byte picks the event, the stage the session
+// gives its 25 m hits and whether the target's model is known; the rest is cut into reads at every
+// 0xFF byte.
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
