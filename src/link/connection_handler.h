@@ -5,6 +5,7 @@
 #include "data/shot.h"
 #include "link/device_info.h"
 #include "link/firmware_protocol_25m.h"
+#include "link/hit_scoring.h"
 #include "link/json_framer.h"
 
 #include <QCoroTask>
@@ -20,6 +21,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -155,6 +157,9 @@ public:
 
     // The scanner the link reports its addresses to (none by default).
     void setNetworkScanRegistry(NetworkScanRegistry *registry) { m_scanRegistry = registry; }
+    // What picks the face of the 25 m hits handed on in message25m(): the 25 m session under way
+    // sets it (none, or an empty answer: the remembered event without a stage).
+    void setHitFace25m(std::function<std::optional<HitFace>()> face) { m_hitFace25m = std::move(face); }
     // The detection service that parses ECHO replies (the shared instance by default).
     void setDeviceDetectionService(DeviceDetectionService *service) { m_detection = service; }
 
@@ -180,8 +185,9 @@ signals:
     void linkUp(const QString &address, int port);
     // The target does not support the remembered event (onIncompatibleDevice).
     void incompatibleDevice(const DeviceInfo &info, EventType event);
-    // A 25 m protocol message, decoded once here: the target's state, a hit, another 25 m
-    // message or a malformed one, with its text (on25mMessage).
+    // A 25 m protocol message, decoded once here: the target's state, a hit (scored here, on the
+    // face setHitFace25m() picks), another 25 m message or a malformed one, with its text
+    // (on25mMessage).
     void message25m(const FirmwareProtocol25m::Message25m &message);
     // A decoded training-cycle message (onTrainingMessage).
     void trainingMessage(const Message &map);
@@ -273,6 +279,7 @@ private:
     void processLegacyShot(const Message &map);
     void handleFirmwareCorruption(double x, double y);
     void handOff(const Shot &shot);
+    HitFace hitFace25m() const;
 
     LinkTransportFactory &m_transports;
     QPointer<LinkTransport> m_transport;
@@ -327,4 +334,5 @@ private:
     int m_corruptionCount = 0;
     NetworkScanRegistry *m_scanRegistry = nullptr;
     DeviceDetectionService *m_detection = nullptr;
+    std::function<std::optional<HitFace>()> m_hitFace25m;
 };

@@ -4,6 +4,7 @@
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/firmware_protocol_25m.h"
+#include "link/hit_scoring.h"
 #include "link/link_text.h"
 #include "link/link_transport.h"
 
@@ -269,7 +270,9 @@ void ConnectionHandler::routeMessage(const Json &map, const QString &text)
     if (m_lastEventType && is25mEvent(*m_lastEventType) && hasReceiver(&ConnectionHandler::message25m)
         && FirmwareProtocol25m::is25mProtocol(map)) {
         diagnostic(QStringLiteral(">> 25m PROTOCOL MESSAGE DETECTED"));
-        emit message25m(FirmwareProtocol25m::decodeMessage(map, text));
+        FirmwareProtocol25m::Message25m decoded = FirmwareProtocol25m::decodeMessage(map, text);
+        scoreMessage25m(decoded, hitFace25m());
+        emit message25m(decoded);
         return;
     }
 

@@ -1,12 +1,13 @@
-// Shot intake of ConnectionHandler: from the target's shot messages to scored Shot records.
+// Shot intake of ConnectionHandler: from the target's shot messages to scored Shot records (the
+// scoring itself, shared with the 25 m hits, is link/hit_scoring.h).
 #include "link/connection_handler.h"
 
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/text_format.h"
+#include "link/hit_scoring.h"
 #include "link/link_text.h"
 #include "rules/shot_intake.h"
-#include "rules/target_scorer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,13 +42,6 @@ QString detectedLine(const Shot &shot, double distance)
     return QStringLiteral(">> SHOT DETECTED: Score=%1%2 | x=%3, y=%4 | distance=%5")
         .arg(fixedText(shot.decimalScore, 1), shot.isInnerTen ? QStringLiteral("*") : QString(), realText(shot.x),
              realText(shot.y), fixedText(distance, 2));
-}
-
-// The face a shot without an event is scored on: the air pistol's for an air pistol target, else
-// the air rifle's.
-LegacyTargetType legacyFace(std::optional<TargetType> targetType)
-{
-    return targetType == TargetType::airPistol ? LegacyTargetType::airPistol : LegacyTargetType::airRifle;
 }
 
 // The record's y points down; the target's points up. A centre line stays +0.
@@ -185,9 +179,8 @@ void ConnectionHandler::processShot(const Json &map)
                 score = int(sentScore);
                 decimal = sentDecimal;
             } else {
-                const ScoringFace face = m_lastEventType ? faceForEvent(*m_lastEventType)
-                                                         : faceForLegacyKind(legacyFace(m_lastTargetType));
-                const ScoredDistance scored = scorePositionOnFace(scoringGeometry(face), x, y);
+                const ScoredDistance scored =
+                    scoreShotPosition({.event = m_lastEventType, .targetType = m_lastTargetType}, x, y);
                 score = scored.score;
                 decimal = scored.decimalScore;
                 innerTen = scored.isInnerTen;
@@ -264,7 +257,7 @@ void ConnectionHandler::processLegacyShot(const Json &map)
             diagnostic(QStringLiteral("CRITICAL FIX: Legacy miss shot - forced score to 0 (coordinates: x=%1, y=%2)")
                            .arg(realText(x), realText(y)));
         } else {
-            shot = Shot::fromJson(*inner, legacyFace(m_lastTargetType));
+            shot = Shot::fromJson(*inner, legacyKindForTarget(m_lastTargetType));
         }
         diagnostic(QStringLiteral("Created legacy shot: x=%1, y=%2, score=%3, decimal=%4")
                        .arg(realText(shot.x), realText(shot.y), QString::number(shot.score), realText(shot.decimalScore)));
@@ -284,6 +277,15 @@ void ConnectionHandler::handOff(const Shot &shot)
     if (hasReceiver(&ConnectionHandler::calibrationShot))
         queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit calibrationShot(shot); }); });
     queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit this->shot(shot, false, false); }); });
+}
+
+HitFace ConnectionHandler::hitFace25m() const
+{
+    if (m_hitFace25m) {
+        if (std::optional<HitFace> face = m_hitFace25m())
+            return *face;
+    }
+    return {.event = m_lastEventType, .targetType = m_lastTargetType};
 }
 
 void ConnectionHandler::handleFirmwareCorruption(double x, double y)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/shot.h"
 #include "rules/sport_enums.h"
 #include "rules/stage_25m.h"
 
@@ -69,7 +70,8 @@ struct State25m
 };
 
 // A hit: its position in millimetres from the centre as sent (no change of sign) and its timing
-// keys. Hits carry no score: the scoring screen scores them on the face it draws.
+// keys. Hits carry no score: the link scores them (link/hit_scoring.h) on the face drawn for the
+// session's event and stage.
 struct Hit25m
 {
     double x = 0.0; // "X", else "x"; 0 when both are absent
@@ -102,6 +104,9 @@ struct Message25m
     Kind kind = Kind::other;
     State25m state;
     Hit25m hit;
+    // A hit as the link scored it (scoreMessage25m): what the session files. decodeMessage leaves
+    // it empty.
+    Shot shot;
     // What made it malformed ("\"C\" is not a number").
     QString error;
     // The message as received.

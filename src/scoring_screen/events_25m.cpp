@@ -10,7 +10,6 @@
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
 #include "platform/haptic_feedback.h"
-#include "rules/target_scorer.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/stage_transition_25m.h"
@@ -123,7 +122,7 @@ void Events25m::handle25mMessage(const FirmwareProtocol25m::Message25m &message)
         handle25mStateMessage(message.state);
         break;
     case Kind::hit:
-        handle25mShotMessage(message.hit);
+        handle25mShot(message.shot);
         break;
     case Kind::malformed:
         AppLogger::log(QStringLiteral("25m message parse error: ") + message.error,
@@ -158,32 +157,18 @@ void Events25m::handle25mStateMessage(const FirmwareProtocol25m::State25m &state
         on25mPhaseChange(timer.phase25m());
 }
 
-void Events25m::handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit)
+void Events25m::handle25mShot(Shot shot)
 {
-    const std::optional<EventType> current = m_course.event();
-    const FirmwareProtocol25m::Hit25m::Timing timing = hit.timing(current == EventType::rapidFire25m);
     const bool sighting = m_timer->isSighting25m();
-
-    // Scored on the face that is drawn for the event at this stage: the rapid-fire face for the
-    // rapid-fire event and the sport pistol's rapid stage, the precision face otherwise.
-    const bool rapidFace =
-        current && faceForEvent(*current, m_timer->stage25m()) == ScoringFace::rapidFirePistol25m;
-    const ScoredDistance scored = score25mHit(
-        scoringGeometry(rapidFace ? ScoringFace::rapidFirePistol25m : ScoringFace::standardPistol), hit.x, hit.y);
-
-    Shot shot;
-    shot.x = hit.x;
-    shot.y = hit.y;
-    shot.decimalScore = scored.decimalScore;
-    shot.score = scored.score;
-    shot.isInnerTen = scored.isInnerTen;
     shot.timestamp = m_clock.now();
     shot.type = sighting ? ShotType::sighting : ShotType::match;
-    shot.time = timing.shotTime;
-    shot.t = timing.targetNumber;
-
     m_timer->setShots25m(m_timer->shots25m() + 1);
     m_match.road()->handleShot(shot, {.sightingSeries25m = sighting});
+}
+
+HitFace Events25m::hitFace() const
+{
+    return {.event = m_course.event(), .stage25m = m_timer->stage25m()};
 }
 
 void Events25m::send25mEventCommandIfNeeded()

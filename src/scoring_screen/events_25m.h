@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/hit_scoring.h"
 #include "rules/stage_25m.h"
 #include "scoring_screen/audio_cue_25m.h"
 #include "scoring_screen/course_25m.h"
@@ -18,7 +19,6 @@ class MatchFlow;
 class StageTransition25m;
 struct Session;
 namespace FirmwareProtocol25m {
-struct Hit25m;
 struct Message25m;
 struct State25m;
 } // namespace FirmwareProtocol25m
@@ -30,8 +30,8 @@ class TimerHandle;
 // turning, countdown); this object opens a 25 m session, starts and stops series with the 25 m
 // commands, applies the target's state and hit messages as the link decoded them, reacts to its
 // phases (cues, spoken texts, the end of a series, a stage or the match) and hands every hit to
-// the match flow's shot road, scored once, by the rules' 25 m scorer on the face that is drawn,
-// and stamped with the time of the clock it was given. It keeps its concerns apart:
+// the match flow's shot road as the link scored it (on the face of hitFace(), which the screen
+// gives the link), stamped with the time of the clock it was given. It keeps its concerns apart:
 //
 //   timer            Timer25m          the target's series as reported, and the timer section's
 //                                      chips and buttons (the view binds to it)
@@ -75,11 +75,14 @@ public:
     void dispose();
 
     // --- Message intake -----------------------------------------------------------------------------
-    // The link's 25 m message receiver: one decoded message. A malformed one is logged as a parse
-    // error and changes nothing; one with nothing to apply is dropped.
+    // The link's 25 m message receiver: one decoded message, a hit scored. A malformed one is
+    // logged as a parse error and changes nothing; one with nothing to apply is dropped.
     void handle25mMessage(const FirmwareProtocol25m::Message25m &message);
     void handle25mStateMessage(const FirmwareProtocol25m::State25m &state);
-    void handle25mShotMessage(const FirmwareProtocol25m::Hit25m &hit);
+    // A scored hit: stamped, typed by the sighting series and filed.
+    void handle25mShot(Shot shot);
+    // The face the session's hits are scored on: its event at the current stage.
+    HitFace hitFace() const;
     // After each connection of the screen: the EVENT command two seconds later, while still
     // connected (a free-series session and a session without a format send none).
     void send25mEventCommandIfNeeded();

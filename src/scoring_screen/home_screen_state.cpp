@@ -321,7 +321,11 @@ void HomeScreenState::initState()
     // The competition relay: the controller's messages, and the lock in each device information.
     connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
     connect(m_link, &LinkSupervision::deviceIdentified, m_competition, &CompetitionRelay::checkCompetitionMode);
-    // The 25 m messages, and the 25 m EVENT command after each connection of the screen.
+    // The 25 m messages, their hits scored by the link on the face of the session's event and
+    // stage, and the 25 m EVENT command after each connection of the screen.
+    handler->setHitFace25m([events = QPointer<Events25m>(m_events25m)]() -> std::optional<HitFace> {
+        return events ? std::optional<HitFace>(events->hitFace()) : std::nullopt;
+    });
     connect(handler, &ConnectionHandler::message25m, m_events25m, &Events25m::handle25mMessage);
     connect(m_link, &LinkSupervision::postConnectionHandshake, m_events25m, &Events25m::send25mEventCommandIfNeeded);
     // 16. Auto-connect (with the address as it stands: stored, else the direct access point).

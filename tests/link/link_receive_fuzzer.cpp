@@ -1,6 +1,7 @@
 // libFuzzer target: the link's receive path (UTF-8 decoding, framing, repair, routing, shot intake
-// and ECHO parsing) fed with arbitrary bytes. The first byte picks the event and whether the
-// target's model is known; the rest is cut into reads at every 0xFF byte.
+// and ECHO parsing) fed with arbitrary bytes. The first byte picks the event, the stage the session
+// gives its 25 m hits and whether the target's model is known; the rest is cut into reads at every
+// 0xFF byte.
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -40,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<EventType> event =
         eventIndex < kEventTypeCount ? std::optional<EventType>(EventType(eventIndex)) : std::nullopt;
     handler.setLinkParametersForTesting(QStringLiteral("127.0.0.1"), 10901, TargetType((setup / 10) % 4), event);
+    // The face the screen's 25 m session gives its hits: the event at one of the stages.
+    handler.setHitFace25m([event, stage = StageType25m((setup / 40) % 9)] {
+        return std::optional<HitFace>(HitFace{.event = event, .stage25m = stage});
+    });
     if (setup & 0x80) {
         DeviceInfo info;
         info.modelNumber = (setup >> 5) & 0x3;

@@ -86,6 +86,50 @@ TEST_F(Routing, Sends25mMessagesToTheirIntakeOnlyDuringA25mEvent)
     EXPECT_DOUBLE_EQ(rec.shots[0].y, 3.0);
 }
 
+TEST_F(Routing, Scores25mHitsOnTheFaceTheSessionGives)
+{
+    namespace P = FirmwareProtocol25m;
+    // 60 mm out the two 25 m faces give different scores, so the face used shows in the score.
+    const double precision = P::calculateScore(0, 60);
+    const double rapid = P::calculateRapidFireScore(0, 60);
+    ASSERT_NE(precision, rapid);
+    const QString hit = QStringLiteral(R"({"S":1,"X":0,"Y":60,"T":3,"shot":1,"time":1.5})");
+    struct Case
+    {
+        const char *name;
+        EventType linkEvent;
+        std::optional<HitFace> session; // none: no session set a face
+        double decimal;
+        std::optional<int> targetNumber;
+        double shotTime;
+    };
+    const Case cases[] = {
+        {"no session: the link's event, its own face", EventType::sportsPistol25m, std::nullopt, precision, {}, 3.0},
+        {"sport pistol, precision stage", EventType::sportsPistol25m,
+         HitFace{.event = EventType::sportsPistol25m, .stage25m = StageType25m::precision150s}, precision, {}, 3.0},
+        {"sport pistol, rapid stage", EventType::sportsPistol25m,
+         HitFace{.event = EventType::sportsPistol25m, .stage25m = StageType25m::rapid3s}, rapid, {}, 3.0},
+        {"the session's event over the link's", EventType::standardPistol25m,
+         HitFace{.event = EventType::rapidFire25m, .stage25m = StageType25m::rapidFire8s}, rapid, 3, 1.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rec = {};
+        useEvent(c.linkEvent);
+        handler->setHitFace25m([face = c.session] { return face; });
+        feed({hit});
+        ASSERT_EQ(rec.decoded25m.size(), 1);
+        const Shot &shot = rec.decoded25m[0].shot;
+        EXPECT_DOUBLE_EQ(shot.decimalScore, c.decimal);
+        EXPECT_EQ(shot.score, int(c.decimal));
+        EXPECT_EQ(shot.x, 0.0);
+        EXPECT_EQ(shot.y, 60.0) << "the 25 m hit's y is taken as it stands";
+        EXPECT_EQ(shot.t, c.targetNumber);
+        EXPECT_EQ(shot.time, c.shotTime);
+        EXPECT_TRUE(rec.shots.isEmpty()) << "a 25 m hit goes to the 25 m receiver only";
+    }
+}
+
 TEST_F(Routing, TakesTheFirstNameOfALinkBeforeTheEcho)
 {
     useEvent(std::nullopt);
