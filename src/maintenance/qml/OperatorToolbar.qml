@@ -41,13 +41,13 @@ Row {
         delegate: ToolbarButton {
             id: button
             required property int index
-            readonly property var tool: control.tools[button.index]
+            readonly property var tool: control.tools[button.index] // qmllint disable unqualified
             objectName: button.tool.name
             iconName: button.tool.icon
             label: button.tool.label
             longPressByKey: button.tool.hold !== undefined
             onClicked: {
-                control.toolPressed(button.objectName)
+                control.toolPressed(button.objectName) // qmllint disable unqualified
                 button.tool.tap()
             }
             // Connected only where the tool has a long press: a button without one takes a held

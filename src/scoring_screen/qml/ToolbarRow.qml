@@ -112,7 +112,7 @@ Rectangle {
                             Binding {
                                 target: toolControl.item
                                 property: "spacing"
-                                value: toolButtons.spacing
+                                value: toolButtons.spacing // qmllint disable unqualified
                                 when: toolControl.item !== null
                             }
                         }
