@@ -33,45 +33,62 @@ OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices
         qFatal("The operator tools need a random source");
     m_simulator = std::make_unique<DevShotSimulator>(*this, *m_services.dice);
     context.shots.addShotGate(this);
-    PanelRequests &panels = context.panels;
-
-    connect(&panels, &PanelRequests::ledControlsRequested, this, [this](bool connected, int brightness) {
-        if (m_firing) {
-            setFiring(false);
-            qCDebug(lcMaintenance).noquote() << QStringLiteral("[DevTool] Firing aborted by LED tap");
-            return;
-        }
-        PanelRequests *requests = &m_context.panels;
-        emit ledSheetRequested(followingTheLink(
-            m_context.link,
-            new LedControlsState(connected, brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this)));
-    });
-    connect(&panels, &PanelRequests::paperControlsRequested, this, [this](bool connected, int paperTime) {
-        PanelRequests *requests = &m_context.panels;
-        emit paperSheetRequested(followingTheLink(
-            m_context.link,
-            new PaperControlsState(
-                connected, paperTime, *this,
-                [requests](const nlohmann::ordered_json &sent) { requests->savePaperSettings(sent); }, this)));
-    });
-    connect(&panels, &PanelRequests::testControlsRequested, this, [this](bool connected) {
-        auto *sheet = followingTheLink(
-            m_context.link, new TestControlsState(connected, *this,
-                                                  m_services.settings ? m_services.settings->getTargetFactoryResetNumber() : 0,
-                                                  m_services.exitApplication, m_delayed, this));
-        auto *firmware = m_services.ota ? followingTheLink(m_context.link,
-                                                           new FirmwarePanelState(connected, *m_services.ota,
-                                                                                  m_context.link.connectionHandler(), sheet))
-                                        : nullptr;
-        emit systemSheetRequested(sheet, firmware);
-    });
-    connect(&panels, &PanelRequests::devToolAccessRequested, this,
-            [this] { emit devToolAccessRequested(makeCode(OperatorCode::devTool(), OperatorCodeState::OnMiss::retry)); });
-    connect(&panels, &PanelRequests::consoleAccessRequested, this,
-            [this] { emit consoleAccessRequested(makeCode(OperatorCode::connectionAccess(), OperatorCodeState::OnMiss::close)); });
 }
 
 OperatorTools::~OperatorTools() = default;
+
+bool OperatorTools::openLedSheet()
+{
+    const int brightness = m_services.settings ? m_services.settings->getLedBrightness() : 75;
+    if (m_disposed)
+        return false;
+    if (m_firing) {
+        setFiring(false);
+        qCDebug(lcMaintenance).noquote() << QStringLiteral("[DevTool] Firing aborted by LED tap");
+        return true;
+    }
+    PanelRequests *requests = &m_context.panels;
+    emit ledSheetRequested(followingTheLink(
+        m_context.link,
+        new LedControlsState(isConnected(), brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this)));
+    return true;
+}
+
+void OperatorTools::openPaperSheet()
+{
+    PanelRequests *requests = &m_context.panels;
+    emit paperSheetRequested(followingTheLink(
+        m_context.link, new PaperControlsState(
+                            isConnected(), kPaperSheetTime, *this,
+                            [requests](const nlohmann::ordered_json &sent) { requests->savePaperSettings(sent); }, this)));
+}
+
+void OperatorTools::openSystemSheet()
+{
+    const bool connected = isConnected();
+    auto *sheet = followingTheLink(
+        m_context.link, new TestControlsState(connected, *this,
+                                              m_services.settings ? m_services.settings->getTargetFactoryResetNumber() : 0,
+                                              m_services.exitApplication, m_delayed, this));
+    auto *firmware = m_services.ota ? followingTheLink(m_context.link, new FirmwarePanelState(connected, *m_services.ota,
+                                                                                              m_context.link.connectionHandler(), sheet))
+                                    : nullptr;
+    emit systemSheetRequested(sheet, firmware);
+}
+
+void OperatorTools::askSimulatorCode()
+{
+    emit devToolAccessRequested(makeCode(OperatorCode::devTool(), OperatorCodeState::OnMiss::retry));
+}
+
+void OperatorTools::askConsoleCode()
+{
+    Clock &clock = m_services.clock ? *m_services.clock : Clock::instance();
+    m_consoleAccess = clock.singleShot(kConsoleAccessDelayMs, [this] {
+        if (!m_disposed)
+            emit consoleAccessRequested(makeCode(OperatorCode::connectionAccess(), OperatorCodeState::OnMiss::close));
+    });
+}
 
 OperatorCodeState *OperatorTools::makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss)
 {
@@ -161,3 +178,4 @@ void OperatorToolsPart::dispose()
 QObject *OperatorToolsPart::state() const { return m_tools.get(); }
 
 QUrl OperatorToolsPart::panel() const { return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/qml/OperatorToolsPanel.qml")); }
+QUrl OperatorToolsPart::toolbarControl() const { return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/qml/OperatorToolbar.qml")); }

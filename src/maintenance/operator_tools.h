@@ -39,12 +39,12 @@ struct OperatorToolsServices
     std::function<void()> exitApplication;
 };
 
-// The operator's tools on the scoring screen: the LED, paper and system sheets the toolbar asks
-// for, the developer shot simulator and the command console behind their access dialogs. Each
-// request makes the state of what opens and hands it to the view (the signals); the view shows it
-// and lets it go when it closes. Everything sent goes through the screen's link view. While the
-// simulator fires, the tools are the shot road's gate that lets only its shots through, and the
-// toolbar's LED stops it instead of opening the LED sheet.
+// The operator's tools on the scoring screen: the LED, paper and system sheets their toolbar
+// buttons open, the developer shot simulator and the command console behind their access dialogs.
+// Each request makes the state of what opens and hands it to the view (the signals); the view
+// shows it and lets it go when it closes. Everything sent goes through the screen's link view.
+// While the simulator fires, the tools are the shot road's gate that lets only its shots through,
+// and the LED button stops it instead of opening the LED sheet.
 class OperatorTools : public QObject, public OperatorLink, public SimulatorHost, public ShotGate
 {
     Q_OBJECT
@@ -57,6 +57,10 @@ class OperatorTools : public QObject, public OperatorLink, public SimulatorHost,
     Q_MOC_INCLUDE("maintenance/simulator/dev_tool_sheet_state.h")
 
 public:
+    // The paper sheet always opens at this time, whatever the player's stored one.
+    static constexpr int kPaperSheetTime = 250;
+    static constexpr int kConsoleAccessDelayMs = 10000;
+
     OperatorTools(const ScreenContext &context, OperatorToolsServices services, QObject *parent = nullptr);
     ~OperatorTools() override;
 
@@ -83,6 +87,18 @@ public:
 
     void dispose();
 
+    // The toolbar buttons' taps and long presses.
+    // "LED": the LED sheet, or while the simulator fires its stop (nothing opens); false once the
+    // screen is going.
+    Q_INVOKABLE bool openLedSheet();
+    Q_INVOKABLE void openPaperSheet();
+    Q_INVOKABLE void openSystemSheet();
+    // The LED button's long press: the developer shot simulator's access dialog.
+    Q_INVOKABLE void askSimulatorCode();
+    // The System button's long press: the command console's access dialog, kConsoleAccessDelayMs
+    // later while the screen is still shown.
+    Q_INVOKABLE void askConsoleCode();
+
     // What the view opens after a granted code.
     Q_INVOKABLE DevToolSheetState *openSimulatorSheet();
     Q_INVOKABLE CommandConsoleState *openConsole();
@@ -106,11 +122,13 @@ private:
     std::unique_ptr<DevShotSimulator> m_simulator;
     // The system sheets' exit and LED restore: they outlast a closed sheet, not the screen.
     std::vector<std::unique_ptr<TimerHandle>> m_delayed;
+    std::unique_ptr<TimerHandle> m_consoleAccess;
     bool m_firing = false;
     bool m_disposed = false;
 };
 
-// The tools as a part of every scoring screen.
+// The tools as a part of every scoring screen: their buttons stand first among the toolbar's tools,
+// and their sheets open over the screen from the side column's (empty) panel.
 class OperatorToolsPart : public ScreenPart
 {
 public:
@@ -121,6 +139,8 @@ public:
     void dispose() override;
     QObject *state() const override;
     QUrl panel() const override;
+    QUrl toolbarControl() const override;
+    ToolbarPlace toolbarPlace() const override { return ToolbarPlace::tools; }
 
 private:
     OperatorToolsServices m_services;

@@ -21,6 +21,7 @@ list(APPEND TARVEX_MAINTENANCE_QML
   qml/FirmwarePanel.qml
   qml/LedSheet.qml
   qml/OperatorCodeDialog.qml
+  qml/OperatorToolbar.qml
   qml/OperatorToolsPanel.qml
   qml/PaperSheet.qml
   qml/SimulatorSheet.qml

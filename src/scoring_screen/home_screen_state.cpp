@@ -619,7 +619,8 @@ QVariantList HomeScreenState::partViews(QUrl (ScreenPart::*view)() const) const
         const QUrl file = ((*part).*view)();
         if (!file.isEmpty())
             views.append(QVariantMap{{QStringLiteral("panel"), file},
-                                     {QStringLiteral("state"), QVariant::fromValue(part->state())}});
+                                     {QStringLiteral("state"), QVariant::fromValue(part->state())},
+                                     {QStringLiteral("amongTools"), part->toolbarPlace() == ToolbarPlace::tools}});
     }
     return views;
 }

@@ -137,7 +137,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
     // The registered parts' panels: { panel: the QML file, state: the part's state } each.
     Q_PROPERTY(QVariantList partPanels READ partPanels CONSTANT)
-    // The same for the parts' toolbar controls and their overlays over the screen.
+    // The same for the parts' toolbar controls (with `amongTools`: the control stands first among
+    // the tool buttons) and their overlays over the screen.
     Q_PROPERTY(QVariantList partToolbarControls READ partToolbarControls CONSTANT)
     Q_PROPERTY(QVariantList partOverlays READ partOverlays CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)

@@ -336,25 +336,6 @@ QCoro::Task<> PlayerSettings::autoRestoreFollowThrough()
 
 // ---- the maintenance panels --------------------------------------------------------------------
 
-bool PlayerSettings::showLEDControlsModal()
-{
-    const int brightness = m_c.settings ? m_c.settings->getLedBrightness() : 75;
-    if (m_disposing)
-        return false;
-    emit ledControlsRequested(isConnected(), brightness);
-    return true;
-}
-
-void PlayerSettings::showPaperControlsModal()
-{
-    emit paperControlsRequested(isConnected(), kPaperSheetTime, kPaperSheetSteppedMode);
-}
-
-void PlayerSettings::showTestControlsModal()
-{
-    emit testControlsRequested(isConnected());
-}
-
 void PlayerSettings::sendLedSettings(const nlohmann::ordered_json &settings)
 {
     send(settings);
@@ -421,19 +402,6 @@ QCoro::Task<> PlayerSettings::savePaperToPlayerProfile(nlohmann::ordered_json se
     auto saving = saveHardwareToProfile(*hardware, QStringLiteral("Error saving paper settings to profile: "),
                                         QStringLiteral("⚠️ Warning: Could not save paper settings to the player profile"));
     co_await std::move(saving);
-}
-
-void PlayerSettings::showDevToolPasswordDialog()
-{
-    emit devToolAccessRequested();
-}
-
-void PlayerSettings::requestConsoleAccess()
-{
-    m_consoleAccessTimer = Clock::instance().singleShot(kConsoleAccessDelayMs, [this] {
-        if (!m_disposing)
-            emit consoleAccessRequested();
-    });
 }
 
 void PlayerSettings::sendTestCommand(const nlohmann::ordered_json &settings)

@@ -22,7 +22,6 @@ class PlayerSettingsStore;
 class SettingsService;
 class TargetLink;
 class TrainingAndLanes;
-class TimerHandle;
 class TrainingControlsModalState;
 
 // The scoring screen's player and what follows him to the target: his LED, paper and paper-eco
@@ -55,10 +54,6 @@ public:
     static constexpr int kProfilePushDelayMs = 100;
     static constexpr int kFollowThroughRestoreDelayMs = 100;
     static constexpr int kDefaultFollowThroughSeconds = 3;
-    // The paper panel always opens at these values, whatever the player's stored ones.
-    static constexpr int kPaperSheetTime = 250;
-    static constexpr bool kPaperSheetSteppedMode = true;
-    static constexpr int kConsoleAccessDelayMs = 10000;
 
     struct Collaborators
     {
@@ -106,17 +101,6 @@ public:
     QCoro::Task<> saveTrainingPreferences(TrainingPreferences preferences, QString errorPrefix);
 
     // --- The maintenance panels ---------------------------------------------------------------
-    // The toolbar's "LED": asks for the LED panel (ledControlsRequested; the operator's tools
-    // stop the developer shot simulator instead while it fires) and answers true; false once the
-    // screen is going.
-    Q_INVOKABLE bool showLEDControlsModal();
-    Q_INVOKABLE void showPaperControlsModal();
-    Q_INVOKABLE void showTestControlsModal();
-    // The LED icon's long press: the developer shot simulator's access dialog.
-    Q_INVOKABLE void showDevToolPasswordDialog();
-    // The System button's long press: the command console's access dialog, kConsoleAccessDelayMs
-    // later while the screen is still shown.
-    Q_INVOKABLE void requestConsoleAccess();
     // The LED panel's send and save callbacks.
     void sendLedSettings(const nlohmann::ordered_json &settings);
     QCoro::Task<> saveLedBrightness(int brightness);
@@ -157,11 +141,6 @@ signals:
     void currentPlayerChanged();
     void ledBrightnessChanged();
     // The panels the screen opens over itself, with what they are built with.
-    void ledControlsRequested(bool connected, int brightness);
-    void paperControlsRequested(bool connected, int paperTime, bool steppedMode);
-    void testControlsRequested(bool connected);
-    void devToolAccessRequested();
-    void consoleAccessRequested();
 
 private:
     void makeToolbarAnnouncementControls();
@@ -183,6 +162,5 @@ private:
     std::optional<Player> m_currentPlayer;
     int m_ledBrightness = 75;
     bool m_disposing = false;
-    std::unique_ptr<TimerHandle> m_consoleAccessTimer;
     AnnouncementControlsState *m_announcementControls = nullptr;
 };

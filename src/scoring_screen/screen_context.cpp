@@ -141,15 +141,7 @@ const QStringList &Notices::messages() const { return m_log.messages(); }
 
 // --- PanelRequests -------------------------------------------------------------------------------
 
-PanelRequests::PanelRequests(PlayerSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
-{
-    connect(&settings, &PlayerSettings::ledControlsRequested, this, &PanelRequests::ledControlsRequested);
-    connect(&settings, &PlayerSettings::paperControlsRequested, this,
-            [this](bool connected, int paperTime, bool) { emit paperControlsRequested(connected, paperTime); });
-    connect(&settings, &PlayerSettings::testControlsRequested, this, &PanelRequests::testControlsRequested);
-    connect(&settings, &PlayerSettings::devToolAccessRequested, this, &PanelRequests::devToolAccessRequested);
-    connect(&settings, &PlayerSettings::consoleAccessRequested, this, &PanelRequests::consoleAccessRequested);
-}
+PanelRequests::PanelRequests(PlayerSettings &settings, QObject *parent) : QObject(parent), m_settings(settings) {}
 
 void PanelRequests::saveLedBrightness(int brightness) { GuardedZone::spawn(m_settings.saveLedBrightness(brightness)); }
 void PanelRequests::savePaperSettings(const nlohmann::ordered_json &sent)

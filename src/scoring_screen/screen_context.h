@@ -186,8 +186,8 @@ private:
     TrainingAndLanes &m_training;
 };
 
-// The toolbar's requests for the operator's panels and tools, and the saves of what the LED and
-// paper panels send into the player's record and the settings.
+// The saves of what the operator's LED and paper panels send into the player's record and the
+// settings, and the console's request for the calibration wizard.
 class PanelRequests : public QObject
 {
     Q_OBJECT
@@ -203,11 +203,6 @@ public:
     void requestCalibrationWizard() { emit calibrationWizardRequested(); }
 
 signals:
-    void ledControlsRequested(bool connected, int brightness);
-    void paperControlsRequested(bool connected, int paperTime);
-    void testControlsRequested(bool connected);
-    void devToolAccessRequested();
-    void consoleAccessRequested();
     void calibrationWizardRequested();
 
 private:

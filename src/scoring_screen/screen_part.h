@@ -19,12 +19,20 @@ enum class ScreenStep {
     ready,
 };
 
+// Where a part's control stands in the toolbar: first among the tool buttons (spaced with them), or
+// after the connection status.
+enum class ToolbarPlace {
+    tools,
+    status,
+};
+
 // A part that joins the scoring screen from outside its own folder (the operator sheets, the
 // developer shot simulator, the headband, the backup observer): it is made with the screen, given
 // the screen's narrow context views, takes part in the initialisation's steps and the disposal,
 // and may show views in three places of the screen, each a QML file given its state and the
-// screen as `part` and `screen`: a panel in the side column, a control in the toolbar beside the
-// connection controls, and an overlay over the whole screen above the target.
+// screen as `part` and `screen`: a panel in the side column, a control in the toolbar (beside the
+// connection controls, or among the tool buttons), and an overlay over the whole screen above the
+// target.
 class ScreenPart
 {
 public:
@@ -40,6 +48,7 @@ public:
     virtual QObject *state() const { return nullptr; }
     virtual QUrl panel() const { return {}; }
     virtual QUrl toolbarControl() const { return {}; }
+    virtual ToolbarPlace toolbarPlace() const { return ToolbarPlace::status; }
     virtual QUrl overlay() const { return {}; }
 };
 

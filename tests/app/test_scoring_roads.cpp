@@ -20,6 +20,7 @@
 #include "data/settings_service.h"
 #include "fake_shot_series.h"
 #include "link/firmware_protocol_25m.h"
+#include "maintenance/operator_tools.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "scoring_screen/connection_controls.h"
@@ -40,6 +41,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -766,11 +769,13 @@ TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
     HomeScreenState *state = openMatch(target, anna.name, MatchMode::practice, 1);
     ASSERT_NE(state, nullptr);
     timeLapse.stop();
-    QQuickItem *toolbar = findShown(window, QStringLiteral("toolbar"));
+    QQuickItem *toolbar = findShown(window, QStringLiteral("operatorToolbar"));
     ASSERT_NE(toolbar, nullptr);
-    QSignalSpy systemHeld(toolbar, SIGNAL(systemLongPressed()));
-    QSignalSpy systemPressed(toolbar, SIGNAL(systemPressed()));
-    QSignalSpy ledPressed(toolbar, SIGNAL(ledPressed()));
+    QSignalSpy held(toolbar, SIGNAL(toolHeld(QString)));
+    QSignalSpy pressed(toolbar, SIGNAL(toolPressed(QString)));
+    const auto count = [](const QSignalSpy &spy, const char *tool) {
+        return std::count_if(spy.begin(), spy.end(), [tool](const QList<QVariant> &args) { return args.at(0).toString() == QLatin1String(tool); });
+    };
 
     ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 150));
     QTest::keyPress(window, Qt::Key_Space);
@@ -781,12 +786,12 @@ TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
         QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
         QCoreApplication::sendEvent(window, &repeatDown);
     }
-    EXPECT_EQ(systemPressed.count(), 0) << "the key's repeats are no taps";
-    ASSERT_TRUE(waitUntil([&] { return systemHeld.count() == 1; })) << "the held Space is the long press";
+    EXPECT_EQ(count(pressed, "systemTool"), 0) << "the key's repeats are no taps";
+    ASSERT_TRUE(waitUntil([&] { return count(held, "systemTool") == 1; })) << "the held Space is the long press";
     QTest::keyRelease(window, Qt::Key_Space);
     QCoreApplication::processEvents();
-    EXPECT_EQ(systemPressed.count(), 0) << "a long press is no tap";
-    clock->clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+    EXPECT_EQ(count(pressed, "systemTool"), 0) << "a long press is no tap";
+    clock->clock().advance(OperatorTools::kConsoleAccessDelayMs);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")); }));
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("systemSheet")));
     picture(QStringLiteral("console-code"));
@@ -799,7 +804,7 @@ TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
         << "the held Return is the long press";
     QTest::keyRelease(window, Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ledPressed.count(), 0);
+    EXPECT_EQ(count(pressed, "ledTool"), 0);
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("ledSheet")));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("devToolCodeDialog")) && noPopupMoving(window); }));
@@ -823,8 +828,8 @@ TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
     ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 150));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("systemSheet")); }));
-    EXPECT_EQ(systemPressed.count(), 1);
-    EXPECT_EQ(systemHeld.count(), 1);
+    EXPECT_EQ(count(pressed, "systemTool"), 1);
+    EXPECT_EQ(count(held, "systemTool"), 1);
 }
 
 // The system sheet asked for again while it still slides away opens whole: its buttons are there
@@ -849,7 +854,11 @@ TEST_F(ScoringRoadsTest, TheSystemSheetReopenedWhileItClosesOpensWhole)
     ASSERT_NE(sheet->property("sheetState").value<QObject *>(), nullptr);
     QMetaObject::invokeMethod(sheet, "close");
     ASSERT_TRUE(sheet->property("visible").toBool() && !sheet->property("opened").toBool()) << "still sliding away";
-    state->playerSettings()->showTestControlsModal();
+    QQuickItem *toolbar = findShown(window, QStringLiteral("operatorToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto *tools = qobject_cast<OperatorTools *>(toolbar->property("part").value<QObject *>());
+    ASSERT_NE(tools, nullptr);
+    tools->openSystemSheet();
     ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool() && noPopupMoving(window); }));
     ASSERT_TRUE(nextFrame(window));
     ASSERT_TRUE(nextFrame(window));

@@ -23,7 +23,6 @@
 #include "match/match_store.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
-#include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_part.h"
 
@@ -122,7 +121,7 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
     // The LED icon's long press asks for the developer tool's code: set once, then entered.
     OperatorCodeState *code = nullptr;
     QObject::connect(&tools, &OperatorTools::devToolAccessRequested, [&](OperatorCodeState *c) { code = c; });
-    state->playerSettings()->showDevToolPasswordDialog();
+    tools.askSimulatorCode();
     ASSERT_NE(code, nullptr);
     ASSERT_TRUE(code->needsSetup());
     ASSERT_EQ(code->setCode(QStringLiteral("Kzqr48213"), QStringLiteral("Kzqr48213")), OperatorCodeState::SubmitOutcome::CodeSet);
@@ -175,7 +174,7 @@ TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
     ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; })) << "the first shot goes at once";
     ASSERT_TRUE(tools.isFiring());
 
-    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    EXPECT_TRUE(tools.openLedSheet());
     EXPECT_FALSE(tools.isFiring());
     EXPECT_EQ(sheets, 0);
     advanceAfterWork(clock.clock(), 3000);
@@ -183,7 +182,7 @@ TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
 
     target.sendShot(0.5, 0.5);
     ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 2; })) << "a target shot is taken again";
-    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    EXPECT_TRUE(tools.openLedSheet());
     EXPECT_EQ(sheets, 1);
 }
 
@@ -196,10 +195,13 @@ TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReach
     QObject::connect(&tools, &OperatorTools::ledSheetRequested, [&](LedControlsState *s) { led = s; });
     QObject::connect(&tools, &OperatorTools::paperSheetRequested, [&](PaperControlsState *s) { paper = s; });
     QObject::connect(&tools, &OperatorTools::systemSheetRequested, [&](TestControlsState *s, FirmwarePanelState *) { system = s; });
-    EXPECT_TRUE(state->playerSettings()->showLEDControlsModal());
+    // The LED sheet opens at the stored brightness.
+    settings.saveLedBrightness(60);
+    EXPECT_TRUE(tools.openLedSheet());
     ASSERT_TRUE(waitUntil([&] { return led != nullptr; }));
-    state->playerSettings()->showPaperControlsModal();
-    state->playerSettings()->showTestControlsModal();
+    EXPECT_EQ(led->brightness(), 60);
+    tools.openPaperSheet();
+    tools.openSystemSheet();
     ASSERT_NE(paper, nullptr);
     ASSERT_NE(system, nullptr);
     ASSERT_TRUE(led->isConnected());
@@ -216,8 +218,8 @@ TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReach
     // The System button's long press opens the console's code ten seconds later.
     bool consoleAsked = false;
     QObject::connect(&tools, &OperatorTools::consoleAccessRequested, [&](OperatorCodeState *) { consoleAsked = true; });
-    state->playerSettings()->requestConsoleAccess();
-    advanceAfterWork(clock.clock(), PlayerSettings::kConsoleAccessDelayMs - 1);
+    tools.askConsoleCode();
+    advanceAfterWork(clock.clock(), OperatorTools::kConsoleAccessDelayMs - 1);
     EXPECT_FALSE(consoleAsked);
     advanceAfterWork(clock.clock(), 1);
     EXPECT_TRUE(consoleAsked);

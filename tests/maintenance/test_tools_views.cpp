@@ -15,7 +15,6 @@
 #include "quick_view_support.h"
 #include "screen_audit.h"
 #include "scoring_screen/message_log.h"
-#include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_part.h"
 #include "ui/shell_settings.h"
 
@@ -25,6 +24,8 @@
 #include <QtTest/QTest>
 
 #include <nlohmann/json.hpp>
+
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_MaintenancePlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
@@ -244,6 +245,23 @@ TEST_F(ToolsViewsTest, TheToolbarOpensTheLedPaperAndSystemSheetsAtEverySize)
         SCOPED_TRACE(sizeName(size).toStdString());
         makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), size);
 
+        // The tools' buttons stand first in the toolbar, in their order, spaced evenly with the
+        // screen's own buttons: the same gap between each two.
+        std::vector<double> gaps;
+        const QQuickItem *before = nullptr;
+        for (const char *name : {"systemTool", "ledTool", "paperTool", "trainingTool", "reviewTool"}) {
+            const QQuickItem *button = item(name);
+            ASSERT_NE(button, nullptr) << name;
+            if (before) {
+                const double left = before->mapToScene(QPointF(before->width(), 0)).x();
+                gaps.push_back(button->mapToScene(QPointF(0, 0)).x() - left);
+                EXPECT_GT(gaps.back(), 0.0) << name << " stands right of the button before it";
+            }
+            before = button;
+        }
+        for (const double gap : gaps)
+            EXPECT_NEAR(gap, gaps.front(), 1.0);
+
         clickNamed("ledTool");
         ASSERT_TRUE(isOpen("ledSheet"));
         EXPECT_EQ(item("ledBrightnessText")->property("text").toString(), QStringLiteral("75%"));
@@ -401,7 +419,7 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
 
         longPress("systemTool");
         EXPECT_FALSE(isOpen("consoleCodeDialog")) << "only after ten seconds";
-        clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+        clock.clock().advance(OperatorTools::kConsoleAccessDelayMs);
         setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417"));
         ASSERT_TRUE(isOpen("commandConsole"));
         ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
@@ -494,7 +512,7 @@ TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
             state->messageLog()->addMessage(QStringLiteral(R"(>> SHOT JSON: {"shot":1,"x":1.25,"y":-0.5})"));
             state->messageLog()->addMessage(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
             longPress("systemTool");
-            clock.clock().advance(PlayerSettings::kConsoleAccessDelayMs);
+            clock.clock().advance(OperatorTools::kConsoleAccessDelayMs);
             ASSERT_NO_FATAL_FAILURE(enterCode("consoleCodeDialog", QStringLiteral("QA417")));
             ASSERT_TRUE(isOpen("commandConsole"));
             legible("console-cards");

@@ -32,7 +32,6 @@
 #include "wait.h"
 
 #include <QDir>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -367,10 +366,6 @@ TEST_F(PlayerSettingsTest, TheLedAndPaperPanelsSaveIntoThePlayersHardwareColumn)
     const Player player = stored(shooter(QStringLiteral("p1"), hardware(75, false, 300, 15, 1, 2)));
     open(player);
 
-    QSignalSpy requested(&settings(), &PlayerSettings::ledControlsRequested);
-    ASSERT_TRUE(settings().showLEDControlsModal());
-    ASSERT_EQ(requested.count(), 1);
-    EXPECT_EQ(requested[0][1].toInt(), 75);
     runTask(settings().saveLedBrightness(40));
     EXPECT_EQ(SettingsService().getLedBrightness(), 40);
     EXPECT_EQ(settings().ledBrightness(), 40);

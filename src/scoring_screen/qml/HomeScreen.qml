@@ -219,11 +219,6 @@ FocusScope {
                     connectionControls: root.screen.connectionMenus.controls
                     partControls: root.screen.partToolbarControls
                     screen: root.screen
-                    onSystemPressed: root.screen.playerSettings.showTestControlsModal()
-                    onSystemLongPressed: root.screen.playerSettings.requestConsoleAccess()
-                    onLedPressed: root.screen.playerSettings.showLEDControlsModal()
-                    onLedLongPressed: root.screen.playerSettings.showDevToolPasswordDialog()
-                    onPaperPressed: root.screen.playerSettings.showPaperControlsModal()
                     onTrainingPressed: root.openTrainingControls()
                     onReviewPressed: reviewOptions.open()
                     onConnectionTapped: anchor => root.showConnectionQuickMenu(anchor)

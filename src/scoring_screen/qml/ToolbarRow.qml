@@ -3,10 +3,11 @@ import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
-// The second row of the bars: the tool buttons of the target's panels and the review, the
-// connection status and the headband control. Training is absent for a 25 m event and while the
-// competition lane is active. The zoom group and the connection controls are handed in by the
-// frame; the headband's control is a part's (its place stands empty without it).
+// The second row of the bars: the tool buttons (the operator tools' first, then training and the
+// review), the connection status and the headband control. Training is absent for a 25 m event
+// and while the competition lane is active. The zoom group and the connection controls are handed
+// in by the frame; the operator tools' buttons and the headband's control are parts' (the
+// headband's place stands empty without it).
 Rectangle {
     id: toolbar
     objectName: "toolbarRow"
@@ -17,16 +18,14 @@ Rectangle {
     // the controls.
     readonly property Item connectionStatusBox: statusLoader.item ? (statusLoader.item as ConnectionStatusBox).box : null
     default property alias zoomGroup: zoomHolder.data
-    // The toolbar controls of the parts that joined the screen ({ panel, state } each), and the
-    // screen they are given.
+    // The toolbar controls of the parts that joined the screen ({ panel, state, amongTools } each),
+    // and the screen they are given. A control among the tools is a row of tool buttons that
+    // takes the tools' `spacing` and tells its `buttonsWidth` and `buttonCount`.
     property var partControls: []
     property var screen: null
+    readonly property var toolControls: partControls.filter(control => control.amongTools)
+    readonly property var statusControls: partControls.filter(control => !control.amongTools)
 
-    signal systemPressed()
-    signal systemLongPressed()
-    signal ledPressed()
-    signal ledLongPressed()
-    signal paperPressed()
     signal trainingPressed()
     signal reviewPressed()
     // A tap on the target status box: the quick menu opens at `anchor` (the box).
@@ -72,51 +71,68 @@ Rectangle {
 
             ToolbarDivider { visible: zoomHolder.children.length > 0 && !toolbar.stacked }
 
-            RowLayout {
+            // The tool buttons spaced evenly: the same gap before, between and after them (the
+            // parts' buttons among them), and no gap once the room runs out.
+            Item {
+                id: tools
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.preferredWidth: toolbar.phone ? 8 : 7
-                spacing: (toolbar.phone ? 0.2 : 0.75) * Responsive.tinyPadding
-                Item { Layout.fillWidth: true }
-                ToolbarButton {
-                    objectName: "systemTool"
-                    iconName: Icons.precisionManufacturing
-                    label: "System"
-                    onClicked: toolbar.systemPressed()
-                    longPressByKey: true
-                    onPressAndHold: toolbar.systemLongPressed()
+                implicitHeight: toolButtons.implicitHeight
+                readonly property real step: (toolbar.phone ? 0.2 : 0.75) * Responsive.tinyPadding
+                readonly property var partRows: {
+                    const rows = []
+                    for (let i = 0; i < toolRepeater.count; ++i) {
+                        const guard = toolRepeater.itemAt(i) as GuardedLoader
+                        if (guard && guard.item)
+                            rows.push(guard.item)
+                    }
+                    return rows
                 }
-                Item { Layout.fillWidth: true }
-                ToolbarButton {
-                    objectName: "ledTool"
-                    iconName: Icons.flashOn
-                    label: "LED"
-                    onClicked: toolbar.ledPressed()
-                    longPressByKey: true
-                    onPressAndHold: toolbar.ledLongPressed()
+                readonly property int buttonCount: partRows.reduce((sum, row) => sum + row.buttonCount, 0)
+                                                   + (toolbar.trainingShown ? 2 : 1)
+                readonly property real buttonsWidth: partRows.reduce((sum, row) => sum + row.buttonsWidth, 0)
+                                                     + (toolbar.trainingShown ? trainingTool.implicitWidth : 0)
+                                                     + reviewTool.implicitWidth
+                readonly property real gap: Math.max(0, (width - buttonsWidth - 2 * buttonCount * step) / (buttonCount + 1))
+
+                Row {
+                    id: toolButtons
+                    x: tools.gap + tools.step
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: tools.gap + 2 * tools.step
+                    Repeater {
+                        id: toolRepeater
+                        model: toolbar.toolControls
+                        delegate: GuardedLoader {
+                            id: toolControl
+                            required property var modelData
+                            source: modelData.panel
+                            properties: ({ part: modelData.state, screen: toolbar.screen })
+                            Binding {
+                                target: toolControl.item
+                                property: "spacing"
+                                value: toolButtons.spacing // qmllint disable unqualified
+                                when: toolControl.item !== null
+                            }
+                        }
+                    }
+                    ToolbarButton {
+                        id: trainingTool
+                        objectName: "trainingTool"
+                        visible: toolbar.trainingShown
+                        iconName: Icons.fitnessCenter
+                        label: "Training"
+                        onClicked: toolbar.trainingPressed()
+                    }
+                    ToolbarButton {
+                        id: reviewTool
+                        objectName: "reviewTool"
+                        iconName: Icons.analytics
+                        label: "Review"
+                        onClicked: toolbar.reviewPressed()
+                    }
                 }
-                Item { Layout.fillWidth: true }
-                ToolbarButton {
-                    objectName: "paperTool"
-                    iconName: Icons.list
-                    label: "Paper"
-                    onClicked: toolbar.paperPressed()
-                }
-                Item { Layout.fillWidth: true; visible: toolbar.trainingShown }
-                ToolbarButton {
-                    objectName: "trainingTool"
-                    visible: toolbar.trainingShown
-                    iconName: Icons.fitnessCenter
-                    label: "Training"
-                    onClicked: toolbar.trainingPressed()
-                }
-                Item { Layout.fillWidth: true }
-                ToolbarButton {
-                    objectName: "reviewTool"
-                    iconName: Icons.analytics
-                    label: "Review"
-                    onClicked: toolbar.reviewPressed()
-                }
-                Item { Layout.fillWidth: true }
             }
 
             ToolbarDivider {}
@@ -139,7 +155,7 @@ Rectangle {
                 // The controls of the parts that joined the screen (the headband's), each behind
                 // its own guard; without any, the headband's place stands empty.
                 Repeater {
-                    model: toolbar.partControls
+                    model: toolbar.statusControls
                     delegate: GuardedLoader {
                         required property var modelData
                         Layout.alignment: Qt.AlignCenter
@@ -151,7 +167,7 @@ Rectangle {
                 }
                 MaterialIcon {
                     objectName: "headbandPlaceholder"
-                    visible: toolbar.partControls.length === 0
+                    visible: toolbar.statusControls.length === 0
                     Layout.alignment: Qt.AlignCenter
                     name: Icons.psychology
                     size: Responsive.smallIconSize
