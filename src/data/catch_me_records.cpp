@@ -5,9 +5,11 @@
 #include "data/bounded_json.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
+#include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,99 @@
 
 using nlohmann::ordered_json;
 using namespace programmerows;
+
+TARVEX_STAGE_PROGRESS(CatchMeStage)
+
+namespace {
+
+constexpr int kMinVirtualShots[kProgrammeStageCount] = {7, 7, 3, 3};
+constexpr int kMaxVirtualShots[kProgrammeStageCount] = {12, 12, 7, 7};
+constexpr double kBaseTargetAirPistol[kProgrammeStageCount] = {470, 500, 560, 580};
+constexpr double kBaseTargetAirRifle[kProgrammeStageCount] = {505, 535, 608, 627};
+constexpr double kBaseTargetOther = 470;
+constexpr double kDeltaAirPistol[kProgrammeStageCount] = {1.0, 1.0, 0.7, 0.3};
+constexpr double kDeltaAirRifle[kProgrammeStageCount] = {0.5, 0.5, 0.3, 0.2};
+constexpr double kDeltaOther = 1.0;
+
+
+} // namespace
+
+namespace CatchMeStageExtension {
+
+QString displayName(CatchMeStage stage)
+{
+    return stageDisplayName(stage);
+}
+
+int minVirtualShots(CatchMeStage stage)
+{
+    return kMinVirtualShots[int(stage)];
+}
+
+int maxVirtualShots(CatchMeStage stage)
+{
+    return kMaxVirtualShots[int(stage)];
+}
+
+int requiredWins(CatchMeStage stage)
+{
+    return stageRequiredWins(stage);
+}
+
+std::optional<CatchMeStage> nextStage(CatchMeStage stage)
+{
+    return stageAfter(stage);
+}
+
+double getBaseTargetScore(CatchMeStage stage, EventType event)
+{
+    switch (event) {
+    case EventType::airPistol10m:
+        return kBaseTargetAirPistol[int(stage)];
+    case EventType::airRifle10m:
+        return kBaseTargetAirRifle[int(stage)];
+    default:
+        return kBaseTargetOther;
+    }
+}
+
+double getDelta(CatchMeStage stage, EventType event)
+{
+    switch (event) {
+    case EventType::airPistol10m:
+        return kDeltaAirPistol[int(stage)];
+    case EventType::airRifle10m:
+        return kDeltaAirRifle[int(stage)];
+    default:
+        return kDeltaOther;
+    }
+}
+
+double get10Radius(CatchMeStage, EventType event)
+{
+    return event == EventType::airRifle10m ? 2.5 : 8.0;
+}
+
+int getVirtualShotCount(CatchMeStage stage)
+{
+    return int(QRandomGenerator::global()->bounded(minVirtualShots(stage), maxVirtualShots(stage) + 1));
+}
+
+double getProRataTargetScore(CatchMeStage stage, EventType event, int count)
+{
+    const int lo = minVirtualShots(stage);
+    const int hi = maxVirtualShots(stage);
+    // The step as count * 10 / span, so that a half step (562.5) is exact before it is rounded.
+    const double step = double(count - lo) * 10.0 / double(hi - lo);
+    return std::round(getBaseTargetScore(stage, event) + 5.0 - step);
+}
+
+double getVirtualShotAvg(CatchMeStage stage, EventType event, std::optional<double> targetScore)
+{
+    return targetScore.value_or(getBaseTargetScore(stage, event)) / 60.0 - getDelta(stage, event);
+}
+
+} // namespace CatchMeStageExtension
 
 namespace {
 

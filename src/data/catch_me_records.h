@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "rules/sport_enums.h"
 #include "data/programme_tables.h"
 #include "data/record_columns.h"
 
@@ -14,6 +15,39 @@
 
 #include <chrono>
 #include <optional>
+
+
+// The Rediz Id ladder and its tables of virtual shots and targets.
+enum class CatchMeStage { beginner, amateur, pro, champion };
+template<>
+struct StageLadder<CatchMeStage>
+{
+    static constexpr const char *kName = "CatchMeStage";
+};
+
+namespace CatchMeStageExtension {
+QString displayName(CatchMeStage stage);
+int minVirtualShots(CatchMeStage stage);
+int maxVirtualShots(CatchMeStage stage);
+int requiredWins(CatchMeStage stage);
+std::optional<CatchMeStage> nextStage(CatchMeStage stage);
+// The target of a full 60-shot match at the stage.
+double getBaseTargetScore(CatchMeStage stage, EventType event);
+// How far, in points per shot, the virtual shots' mean lies below the target's pace.
+double getDelta(CatchMeStage stage, EventType event);
+// The width of one scoring ring in millimetres: 2.5 for airRifle10m, 8.0 otherwise.
+double get10Radius(CatchMeStage stage, EventType event);
+// A count drawn uniformly from minVirtualShots to maxVirtualShots, both included.
+int getVirtualShotCount(CatchMeStage stage);
+// The attempt's target for `count` virtual shots: base + 5 at the fewest, base - 5 at the most,
+// in between linearly, rounded to a whole number with halves away from zero.
+double getProRataTargetScore(CatchMeStage stage, EventType event, int count);
+// The mean of the virtual scores: targetScore / 60 - getDelta(event); targetScore defaults to
+// the base target.
+double getVirtualShotAvg(CatchMeStage stage, EventType event, std::optional<double> targetScore = std::nullopt);
+} // namespace CatchMeStageExtension
+
+extern template struct StageProgress<CatchMeStage>;
 
 // One player's standing on the Rediz Id ladder in one event. A row of catch_me_progress.
 struct CatchMeProgress : StageProgress<CatchMeStage>

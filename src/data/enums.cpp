@@ -26,10 +26,10 @@ constexpr EventTexts kEventTexts[] = {
 };
 static_assert(std::size(kEventTexts) == kEventTypeCount);
 
-constexpr const char *kMatchModeNames[] = {
-    "practice", "match60",     "match40",     "finals",          "txAcademy",    "catchMe",
-    "txSpread", "shadowMatch", "championshipSim", "txFinalsComp", "rankMe",
-};
+// The stored names are the values' names in the mode table.
+#define TARVEX_MATCH_MODE_NAME(value, ...) #value,
+constexpr const char *kMatchModeNames[] = {TARVEX_MATCH_MODES(TARVEX_MATCH_MODE_NAME)};
+#undef TARVEX_MATCH_MODE_NAME
 static_assert(std::size(kMatchModeNames) == kMatchModeCount);
 
 constexpr const char *kMatchPhaseNames[] = {"preparation", "sighting", "match", "complete"};

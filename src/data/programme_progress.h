@@ -36,8 +36,10 @@ struct StageProgressChanges
     std::optional<StageDates<Stage>> bestStreakAchievedAt;
 };
 
-// The standing of one player in one event on a programme's ladder, as the three programmes keep
-// it (TXTrainerProgress, TXSpreadProgress, CatchMeProgress add their keys, equality and copies).
+// The standing of one player in one event on a programme's ladder, as every staged programme keeps
+// it (a programme's progress record adds its keys, equality and copies). Its members are defined in
+// programme_progress_impl.h: the programme's records file instantiates them for its ladder
+// (TARVEX_STAGE_PROGRESS) and its header declares that instantiation extern.
 // A row of the programme's progress table (progressColumns):
 //   id, playerId (text); eventType, currentStage (value names); currentStreak, totalSessions,
 //   totalWins, totalLosses (integers); lastPlayed, createdAt, updatedAt (ISO-8601 local text);
@@ -210,7 +212,3 @@ Record StageProgress<Stage>::recordFromRow(const RecordColumns<StageProgress, Ch
     static_cast<StageProgress &>(record).finishReading(reading);
     return record;
 }
-
-extern template struct StageProgress<TXTrainerStage>;
-extern template struct StageProgress<TXSpreadStage>;
-extern template struct StageProgress<CatchMeStage>;

@@ -32,7 +32,7 @@ concept ProgrammeAttempt = ProgrammeRecord<Record> && Record::kRows == Programme
 
 // The programme store: the progress, attempts and certificates of the staged programmes, as their
 // records, each in the table it names (`Record::table()`). One set of operations serves every
-// programme: `getProgress<TXSpreadProgress>(...)`, `updateAttempt(attempt)`. Rows are read on the
+// programme: `getProgress<Progress>(...)`, `updateAttempt(attempt)`. Rows are read on the
 // database worker and made into records on the calling thread (a progress record read with no
 // unlock dates takes the caller's time as beginner's).
 //

@@ -3,11 +3,47 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/map_values.h"
+#include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
 
 #include <QHash>
 
 using namespace programmerows;
+
+TARVEX_STAGE_PROGRESS(TXSpreadStage)
+
+namespace {
+
+// The largest group by stage: for airRifle10m, and for every other event.
+constexpr double kSpreadAirRifle[kProgrammeStageCount] = {15, 10, 3.5, 2.2};
+constexpr double kSpreadOther[kProgrammeStageCount] = {60, 45, 30, 20};
+
+} // namespace
+
+namespace TXSpreadStageExtension {
+
+QString displayName(TXSpreadStage stage)
+{
+    return stageDisplayName(stage);
+}
+
+int requiredWins(TXSpreadStage stage)
+{
+    return stageRequiredWins(stage);
+}
+
+std::optional<TXSpreadStage> nextStage(TXSpreadStage stage)
+{
+    return stageAfter(stage);
+}
+
+double getSpreadThreshold(TXSpreadStage stage, EventType event)
+{
+    return event == EventType::airRifle10m ? kSpreadAirRifle[int(stage)] : kSpreadOther[int(stage)];
+}
+
+} // namespace TXSpreadStageExtension
+
 
 const TXSpreadProgress::Columns &TXSpreadProgress::columns()
 {

@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/programme_progress.h"
 #include "data/programme_stages.h"
+#include "rules/sport_enums.h"
 #include "data/programme_tables.h"
 #include "data/record_columns.h"
 
@@ -13,6 +14,25 @@
 
 #include <chrono>
 #include <optional>
+
+// The TX Spread ladder and its spread limits.
+enum class TXSpreadStage { beginner, amateur, pro, champion };
+template<>
+struct StageLadder<TXSpreadStage>
+{
+    static constexpr const char *kName = "TXSpreadStage";
+};
+
+namespace TXSpreadStageExtension {
+QString displayName(TXSpreadStage stage);
+int requiredWins(TXSpreadStage stage);
+std::optional<TXSpreadStage> nextStage(TXSpreadStage stage);
+// The largest group, in millimetres, the stage allows: the air-rifle column for airRifle10m,
+// the other column for every other event.
+double getSpreadThreshold(TXSpreadStage stage, EventType event);
+} // namespace TXSpreadStageExtension
+
+extern template struct StageProgress<TXSpreadStage>;
 
 struct TXSpreadProgressChanges : StageProgressChanges<TXSpreadStage>
 {

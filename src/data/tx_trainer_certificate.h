@@ -2,7 +2,7 @@
 
 #include "data/enums.h"
 #include "data/programme_progress.h"
-#include "data/programme_stages.h"
+#include "data/tx_trainer_stages.h"
 #include "data/programme_tables.h"
 #include "data/record_columns.h"
 

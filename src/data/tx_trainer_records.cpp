@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "data/json_variant.h"
 #include "data/map_values.h"
+#include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@
 #include <cmath>
 
 using namespace programmerows;
+
+TARVEX_STAGE_PROGRESS(TXTrainerStage)
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "data/enums.h"
 #include "data/programme_progress.h"
-#include "data/programme_stages.h"
+#include "data/tx_trainer_stages.h"
 #include "data/programme_tables.h"
 #include "data/record_columns.h"
 
@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <optional>
+
+extern template struct StageProgress<TXTrainerStage>;
 
 // The values TXTrainerSession::copyWith may replace; one left empty keeps the current value.
 struct TXTrainerSessionChanges

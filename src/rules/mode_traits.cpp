@@ -42,34 +42,10 @@ ModeTraits row(MatchMode mode, const char *label, const char *welcome, const cha
 
 const std::array<ModeTraits, kMatchModeCount> &table()
 {
-    // mode, label, welcome, max-shots line, grows, final, ISSF, name without a player, header
-    // shots, header switches, match seconds, {required shots, series, 25 m series, review pages,
-    // history}, free practice and calibration (false where left out). In MatchMode order.
-    using M = MatchMode;
-    static const std::array<ModeTraits, kMatchModeCount> rows{
-        row(M::practice, "Practice", "Practice", "Practice", true, false, false, "Practice", true, true, 3600,
-            {999, 6, 6, 0, M::practice}, true, true),
-        row(M::match60, "60 Shot Match", "Match 60", "", false, false, true, "Practice", true, true, 4500,
-            {60, 6, 12, 3, M::match60}),
-        row(M::match40, "40 Shot Match", "Match 40", "", false, false, true, "Practice", true, true, 3000,
-            {40, 4, 6, 2, M::match40}),
-        row(M::finals, "Finals", "Finals", "", false, true, false, "Practice", true, true, 4500,
-            {24, 9, 9, 5, M::finals}),
-        row(M::txAcademy, "Tarvex Academy", "ZA Rezoruvevi", "RO Devuzir", true, false, false, "ZA Rezoruvevi", false,
-            true, 4500, {60, 6, 6, 0, M::txAcademy}),
-        row(M::catchMe, "Rediz Id If You Can", "ZA Rezoruvevi", "Rediz Id", true, false, false, "Rediz Id", false, true,
-            4500, {60, 6, 6, 0, M::catchMe}),
-        row(M::txSpread, "TX Spread", "TX Spread", "TX Spread", true, false, false, "Practice", true, false, 4500,
-            {60, 6, 6, 0, M::txAcademy}),
-        row(M::shadowMatch, "Rozozi Deziv", "Rozozi Deziv", "Rozozi Deziv", true, false, false, "Practice", true, true,
-            4500, {60, 6, 6, 3, M::txAcademy}),
-        row(M::championshipSim, "Vozuzaveduve Voz", "Vozuzaveduve Voz", "Vozuzaveduve Voz", true, false, false,
-            "Practice", true, true, 4500, {60, 6, 6, 3, M::txAcademy}),
-        row(M::txFinalsComp, "VO Doridu", "VO Doridu", "", false, true, false, "Practice", true, true, 4500,
-            {24, 9, 9, 5, M::txAcademy}),
-        row(M::rankMe, "Zuda Ra", "Zuda Ra", "Zuda Ra", true, false, false, "Practice", true, true, 4500,
-            {60, 6, 6, 3, M::txAcademy}),
-    };
+    // One row per mode of the mode table (rules/mode_table.h), in MatchMode order.
+#define TARVEX_MODE_TRAITS_ROW(value, ...) row(MatchMode::value, __VA_ARGS__),
+    static const std::array<ModeTraits, kMatchModeCount> rows{TARVEX_MATCH_MODES(TARVEX_MODE_TRAITS_ROW)};
+#undef TARVEX_MODE_TRAITS_ROW
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/mode_table.h"
+
 // The enumerations the rules of the sport are written in. Value order is fixed: tables and
 // decisions look values up by position and user lists follow it. Their text forms and readers
 // live with the records (data/enums.h).
@@ -16,19 +18,10 @@ enum class EventType {
     freePistol50m,
 };
 
-enum class MatchMode {
-    practice,
-    match60,
-    match40,
-    finals,
-    txAcademy,
-    catchMe,
-    txSpread,
-    shadowMatch,
-    championshipSim,
-    txFinalsComp,
-    rankMe,
-};
+// One value per row of the mode table, in its order.
+#define TARVEX_MATCH_MODE_VALUE(value, ...) value,
+enum class MatchMode { TARVEX_MATCH_MODES(TARVEX_MATCH_MODE_VALUE) };
+#undef TARVEX_MATCH_MODE_VALUE
 
 enum class TimerMode { countUp, countDown };
 
@@ -39,7 +32,9 @@ enum class LegacyTargetType { airPistol, airRifle };
 enum class MatchMode25m { rapidFire };
 
 inline constexpr int kEventTypeCount = 9;
-inline constexpr int kMatchModeCount = 11;
+#define TARVEX_MATCH_MODE_ONE(value, ...) +1
+inline constexpr int kMatchModeCount = 0 TARVEX_MATCH_MODES(TARVEX_MATCH_MODE_ONE);
+#undef TARVEX_MATCH_MODE_ONE
 
 // Event groups by position: 0-1 the 10 m events, 2-5 the 25 m pistol events, 6-8 the 50 m events.
 constexpr bool is10mEvent(EventType value) { return int(value) <= 1; }

@@ -1,6 +1,6 @@
 #include "scoring_screen/certificate_kinds.h"
 
-#include "data/programme_stages.h"
+#include "data/tx_trainer_stages.h"
 
 void CertificateKinds::add(CertificateKind kind)
 {

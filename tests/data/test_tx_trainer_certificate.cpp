@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "data/record_format_error.h"
+#include "data/tx_spread_records.h"
 #include "data/tx_trainer_certificate.h"
 
 #include <gtest/gtest.h>

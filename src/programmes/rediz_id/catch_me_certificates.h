@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/catch_me_records.h"
 #include "data/tx_trainer_certificate.h"
 
 class CertificateKinds;

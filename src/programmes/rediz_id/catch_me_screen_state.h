@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/programme_stages.h"
+#include "data/catch_me_records.h"
 #include "programmes/shared/stage_screen_state.h"
 
 class CatchMeService;

@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/player_variant.h"
-#include "data/programme_stages.h"
+#include "data/tx_trainer_stages.h"
 #include "match/match_flow.h"
 #include "programmes/shared/certificate_photo.h"
 #include "programmes/shared/certificate_sharing.h"

@@ -1,3 +1,8 @@
+#pragma once
+
+// The members of StageProgress and the per-stage JSON texts, for the records file of each
+// programme's ladder, which instantiates them once with TARVEX_STAGE_PROGRESS(<its Stage>).
+
 #include "data/programme_progress.h"
 
 #include "core/clock.h"
@@ -5,12 +10,11 @@
 #include "data/bounded_json.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
-#include "data/programme_row_values.h"
 
 #include <nlohmann/json.hpp>
 
-using nlohmann::ordered_json;
-using namespace programmerows;
+#include <cstdint>
+#include <limits>
 
 namespace stagemaps {
 
@@ -18,7 +22,7 @@ namespace {
 
 // The decoded object of a per-stage column, or nullopt for missing or empty text; throws
 // RecordFormatError for anything that is not the text of a JSON object.
-std::optional<ordered_json> stageObject(const QVariant &value)
+inline std::optional<nlohmann::ordered_json> stageObject(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
@@ -27,13 +31,13 @@ std::optional<ordered_json> stageObject(const QVariant &value)
     const QString text = value.toString();
     if (text.isEmpty())
         return std::nullopt;
-    ordered_json object = BoundedJson::parseOrDiscarded<ordered_json>(text.toStdString());
+    nlohmann::ordered_json object = BoundedJson::parseOrDiscarded<nlohmann::ordered_json>(text.toStdString());
     if (object.is_discarded() || !object.is_object())
         throw RecordFormatError("not a JSON object");
     return object;
 }
 
-std::string key(auto stage)
+inline std::string key(auto stage)
 {
     return valueName(stage).toStdString();
 }
@@ -43,7 +47,7 @@ std::string key(auto stage)
 template<ProgrammeStage Stage>
 QString encodeCounts(const StageCounts<Stage> &counts)
 {
-    ordered_json object = ordered_json::object();
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (Stage stage : allStages<Stage>())
         object[key(stage)] = counts.value(stage, 0);
     return QString::fromStdString(object.dump());
@@ -52,10 +56,10 @@ QString encodeCounts(const StageCounts<Stage> &counts)
 template<ProgrammeStage Stage>
 QString encodeDates(const StageDates<Stage> &dates)
 {
-    ordered_json object = ordered_json::object();
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (Stage stage : allStages<Stage>()) {
         const auto date = dates.value(stage, std::nullopt);
-        object[key(stage)] = date ? ordered_json(isoLocalText(*date).toStdString()) : ordered_json(nullptr);
+        object[key(stage)] = date ? nlohmann::ordered_json(isoLocalText(*date).toStdString()) : nlohmann::ordered_json(nullptr);
     }
     return QString::fromStdString(object.dump());
 }
@@ -120,16 +124,6 @@ StageDates<Stage> parseDates(const QVariant &text, const std::optional<QDateTime
     }
 }
 
-#define TARVEX_INSTANTIATE_STAGE_MAPS(Stage)                                                                           \
-    template QString encodeCounts<Stage>(const StageCounts<Stage> &);                                                  \
-    template QString encodeDates<Stage>(const StageDates<Stage> &);                                                    \
-    template StageCounts<Stage> parseCounts<Stage>(const QVariant &, bool *);                                          \
-    template StageDates<Stage> parseDates<Stage>(const QVariant &, const std::optional<QDateTime> &, bool *);
-TARVEX_INSTANTIATE_STAGE_MAPS(TXTrainerStage)
-TARVEX_INSTANTIATE_STAGE_MAPS(TXSpreadStage)
-TARVEX_INSTANTIATE_STAGE_MAPS(CatchMeStage)
-#undef TARVEX_INSTANTIATE_STAGE_MAPS
-
 } // namespace stagemaps
 
 template<ProgrammeStage Stage>
@@ -186,6 +180,10 @@ void StageProgress<Stage>::finishReading(const RowReading &reading)
     }
 }
 
-template struct StageProgress<TXTrainerStage>;
-template struct StageProgress<TXSpreadStage>;
-template struct StageProgress<CatchMeStage>;
+// The one instantiation of a ladder's progress record and its per-stage texts.
+#define TARVEX_STAGE_PROGRESS(Stage)                                                                                   \
+    template struct StageProgress<Stage>;                                                                              \
+    template QString stagemaps::encodeCounts<Stage>(const StageCounts<Stage> &);                                       \
+    template QString stagemaps::encodeDates<Stage>(const StageDates<Stage> &);                                         \
+    template StageCounts<Stage> stagemaps::parseCounts<Stage>(const QVariant &, bool *);                               \
+    template StageDates<Stage> stagemaps::parseDates<Stage>(const QVariant &, const std::optional<QDateTime> &, bool *);
