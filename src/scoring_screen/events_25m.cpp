@@ -4,6 +4,7 @@
 #include "scoring_screen/events_25m.h"
 
 #include "announce/announcement_service.h"
+#include "connection/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/session.h"
@@ -11,7 +12,6 @@
 #include "match/match_flow.h"
 #include "platform/haptic_feedback.h"
 #include "rules/target_scorer.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
