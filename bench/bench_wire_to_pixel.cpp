@@ -26,6 +26,7 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
+#include "connection/link_response_check.h"
 #include "connection/link_supervision.h"
 #include "connection/message_log.h"
 #include "core/guarded_zone.h"
@@ -169,7 +170,7 @@ public:
         const bool connected = idleUntil([&] {
             QQuickItem *home = shownItem(window, QStringLiteral("homeScreen"));
             screen = home ? qvariant_cast<HomeScreenState *>(home->property("screen")) : nullptr;
-            return screen && screen->linkSupervision()->isConnected() && screen->linkSupervision()->hasReceivedResponse();
+            return screen && screen->linkSupervision()->isConnected() && screen->linkSupervision()->responseCheck()->hasReceivedResponse();
         }, 30000);
         if (!connected) {
             state.SkipWithError("the scoring screen did not show connected to the target within 30 s");

@@ -5,6 +5,7 @@
 #include "connection/link_supervision.h"
 #include "connection/log_category.h"
 #include "connection/saved_device_card_model.h"
+#include "connection/saved_target_options.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/ip_mask.h"
@@ -39,7 +40,8 @@ ConnectionDropdownState::ConnectionDropdownState(LinkSupervision &link, Connecti
       m_menus(menus),
       m_repository(repository),
       m_scanner(scanner),
-      m_cards(new SavedDeviceCardModel(this))
+      m_cards(new SavedDeviceCardModel(this)),
+      m_options(new SavedTargetOptions(*this))
 {
     if (m_scanner) {
         // Only the live dots follow the scanner; the lists change at the next load.
@@ -89,27 +91,6 @@ QString ConnectionDropdownState::wifiSubtitle(bool enabled)
     return enabled ? QStringLiteral("Set router SSID & password") : QStringLiteral("Connect to device first");
 }
 
-QString ConnectionDropdownState::defaultActionTitle(bool isDefault)
-{
-    return isDefault ? QStringLiteral("Remove as Default") : QStringLiteral("Set as Default");
-}
-
-QString ConnectionDropdownState::defaultActionSubtitle(bool isDefault)
-{
-    return isDefault ? QStringLiteral("Remove from auto-connect list")
-                     : QStringLiteral("Add to auto-connect list (multiple allowed)");
-}
-
-QString ConnectionDropdownState::defaultNotice(const QString &name, bool wasDefault)
-{
-    return name + (wasDefault ? QStringLiteral(" removed from defaults") : QStringLiteral(" added to defaults"));
-}
-
-QString ConnectionDropdownState::deleteQuestion(const QString &name)
-{
-    return QStringLiteral("Remove ") + name + QStringLiteral(" from saved devices?");
-}
-
 QString ConnectionDropdownState::wifiStationCommand(const QString &ssid, const QString &password)
 {
     nlohmann::ordered_json command = nlohmann::ordered_json::object();
@@ -125,11 +106,6 @@ QString ConnectionDropdownState::wifiSentNotice(const QString &ssid)
     return QStringLiteral("WiFi config sent! Device will reboot and connect to \"") + ssid + QLatin1Char('"');
 }
 
-QString ConnectionDropdownState::cleanTargetName(const QString &typed)
-{
-    return DiscoveryReply::cleanName(typed.trimmed()).trimmed();
-}
-
 QString ConnectionDropdownState::modeKey() const
 {
     return ConnectionPresentation::modeKey(mode(m_info));
@@ -138,21 +114,6 @@ QString ConnectionDropdownState::modeKey() const
 QString ConnectionDropdownState::modeLabel() const
 {
     return NetworkModeExtension::displayName(mode(m_info));
-}
-
-QString ConnectionDropdownState::optionsTitle() const
-{
-    return m_options ? SavedDeviceCard::title(*m_options) : QString();
-}
-
-QString ConnectionDropdownState::optionsAddress() const
-{
-    return m_options ? IpMask::mask(m_options->ipAddress) : QString();
-}
-
-QString ConnectionDropdownState::optionsModeKey() const
-{
-    return m_options ? ConnectionPresentation::modeKey(m_options->lastNetworkMode) : QString();
 }
 
 void ConnectionDropdownState::open()
@@ -166,16 +127,13 @@ void ConnectionDropdownState::open()
     m_info = m_link.connectionHandler()->deviceInfo();
     m_wifiPanelOpen = false;
     m_sending = false;
-    m_options.reset();
-    m_renameError.clear();
     m_cards->setCards({}, Clock::instance().now());
     m_open = true;
     setLoading(true);
     emit isOpenChanged();
     emit wifiPanelOpenChanged();
     emit sendingChanged();
-    emit optionsChanged();
-    emit renameErrorChanged();
+    m_options->reset();
     emit clearWifiFields();
     GuardedZone::spawn(loadSavedDevices());
     readLiveAddresses();
@@ -187,8 +145,7 @@ void ConnectionDropdownState::close()
         return;
     m_open = false;
     ++m_opening;
-    m_options.reset();
-    emit optionsChanged();
+    m_options->hide();
     emit isOpenChanged();
 }
 
@@ -349,33 +306,7 @@ void ConnectionDropdownState::openOptions(int row)
     if (!card)
         return;
     // The target and its default flag as the card shows them.
-    m_options = card->device;
-    m_optionsStep = OptionsStep::sheet;
-    setRenameError(QString());
-    emit optionsChanged();
-}
-
-void ConnectionDropdownState::closeOptions()
-{
-    // Only the sheet itself: it also closes when it hands over to the question or the new name.
-    if (optionsOpen())
-        endOptions();
-}
-
-void ConnectionDropdownState::endOptions()
-{
-    m_options.reset();
-    m_optionsStep = OptionsStep::sheet;
-    emit optionsChanged();
-}
-
-void ConnectionDropdownState::toggleDefault()
-{
-    if (!optionsOpen() || !m_repository)
-        return;
-    const SavedDevice device = *m_options;
-    endOptions();
-    GuardedZone::spawn(toggleDefaultOf(device));
+    m_options->show(card->device);
 }
 
 QCoro::Task<> ConnectionDropdownState::toggleDefaultOf(SavedDevice device)
@@ -391,27 +322,9 @@ QCoro::Task<> ConnectionDropdownState::toggleDefaultOf(SavedDevice device)
     if (!isDefault.has_value())
         m_menus.showNotice(QStringLiteral("Failed to update defaults for ") + name, Notice::FailureNotice);
     else
-        m_menus.showNotice(defaultNotice(name, device.isDefault),
+        m_menus.showNotice(SavedTargetOptions::defaultNotice(name, device.isDefault),
                            device.isDefault ? Notice::WarningNotice : Notice::SuccessNotice);
     co_await loadSavedDevices();
-}
-
-void ConnectionDropdownState::askDelete()
-{
-    if (!optionsOpen())
-        return;
-    m_optionsStep = OptionsStep::confirmDelete;
-    emit optionsChanged();
-}
-
-void ConnectionDropdownState::answerDelete(bool yes)
-{
-    if (!deleteConfirmOpen())
-        return;
-    const SavedDevice device = *m_options;
-    endOptions();
-    if (yes && m_repository)
-        GuardedZone::spawn(deleteDevice(device));
 }
 
 QCoro::Task<> ConnectionDropdownState::deleteDevice(SavedDevice device)
@@ -424,36 +337,6 @@ QCoro::Task<> ConnectionDropdownState::deleteDevice(SavedDevice device)
     if (!deleted)
         m_menus.showNotice(QStringLiteral("Failed to delete ") + SavedDeviceCard::title(device), Notice::FailureNotice);
     co_await loadSavedDevices();
-}
-
-void ConnectionDropdownState::askRename()
-{
-    if (!optionsOpen())
-        return;
-    m_optionsStep = OptionsStep::rename;
-    setRenameError(QString());
-    emit optionsChanged();
-}
-
-void ConnectionDropdownState::rename(const QString &typed)
-{
-    if (!renameOpen())
-        return;
-    const QString name = cleanTargetName(typed);
-    if (name.isEmpty()) {
-        setRenameError(QStringLiteral("Please enter a name"));
-        return;
-    }
-    const SavedDevice device = *m_options;
-    endOptions();
-    if (m_repository)
-        GuardedZone::spawn(renameDevice(device, name));
-}
-
-void ConnectionDropdownState::cancelRename()
-{
-    if (renameOpen())
-        endOptions();
 }
 
 QCoro::Task<> ConnectionDropdownState::renameDevice(SavedDevice device, QString name)
@@ -518,10 +401,3 @@ void ConnectionDropdownState::setSending(bool sending)
     emit sendingChanged();
 }
 
-void ConnectionDropdownState::setRenameError(const QString &text)
-{
-    if (m_renameError == text)
-        return;
-    m_renameError = text;
-    emit renameErrorChanged();
-}

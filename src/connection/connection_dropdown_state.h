@@ -16,11 +16,13 @@ class LinkSupervision;
 class NetworkScanService;
 class SavedDeviceCardModel;
 class SavedDeviceRepository;
+class SavedTargetOptions;
 
 // The connection dropdown below the app bar's mode badge: whether a target is connected and how
 // it is reached, the connected target or the direct access point, the WiFi station set-up that
 // sends a router's name and password to the connected target, the saved targets that are live now
-// (Favorites, Recent, Discovered) with their options (default, rename, delete), and the scan.
+// (Favorites, Recent, Discovered) with their option sheet (default, rename, delete: the
+// `options` object), and the scan.
 //
 // What the screen hands it (connected flag, address, port, device information) is taken when the
 // dropdown opens and kept for that opening. It holds no connection of its own: connect,
@@ -33,6 +35,7 @@ class ConnectionDropdownState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The connection dropdown belongs to the scoring screen's connection menus")
     Q_MOC_INCLUDE("connection/saved_device_card_model.h")
+    Q_MOC_INCLUDE("connection/saved_target_options.h")
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY isOpenChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY isOpenChanged)
@@ -47,17 +50,8 @@ class ConnectionDropdownState : public QObject
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(SavedDeviceCardModel *cards READ cards CONSTANT)
-    Q_PROPERTY(bool optionsOpen READ optionsOpen NOTIFY optionsChanged)
-    Q_PROPERTY(QString optionsTitle READ optionsTitle NOTIFY optionsChanged)
-    Q_PROPERTY(QString optionsAddress READ optionsAddress NOTIFY optionsChanged)
-    Q_PROPERTY(QString optionsModeKey READ optionsModeKey NOTIFY optionsChanged)
-    Q_PROPERTY(bool optionsIsDefault READ optionsIsDefault NOTIFY optionsChanged)
-    Q_PROPERTY(QString defaultActionTitle READ defaultActionTitle NOTIFY optionsChanged)
-    Q_PROPERTY(QString defaultActionSubtitle READ defaultActionSubtitle NOTIFY optionsChanged)
-    Q_PROPERTY(bool deleteConfirmOpen READ deleteConfirmOpen NOTIFY optionsChanged)
-    Q_PROPERTY(QString deleteQuestion READ deleteQuestion NOTIFY optionsChanged)
-    Q_PROPERTY(bool renameOpen READ renameOpen NOTIFY optionsChanged)
-    Q_PROPERTY(QString renameError READ renameError NOTIFY renameErrorChanged)
+    // The option sheet of a saved target (a card's long press).
+    Q_PROPERTY(SavedTargetOptions *options READ options CONSTANT)
 
 public:
     static constexpr const char *kDirectAccessPoint = "192.168.109.109";
@@ -84,20 +78,10 @@ public:
     // "RANGE - Lane010": the mode and the lane name of the address.
     static QString currentSubtitle(const std::optional<DeviceInfo> &info, const QString &address);
     static QString wifiSubtitle(bool enabled);
-    // "Set as Default" / "Remove as Default" and their subtitles.
-    static QString defaultActionTitle(bool isDefault);
-    static QString defaultActionSubtitle(bool isDefault);
-    // "Lane 1 added to defaults", "Lane 1 removed from defaults".
-    static QString defaultNotice(const QString &name, bool wasDefault);
-    // "Remove Lane 1 from saved devices?"
-    static QString deleteQuestion(const QString &name);
     // The WiFi station command: {"STA_SSID":..,"STA_PWD":..,"STA_REBOOT":1}, compact, escaped.
     static QString wifiStationCommand(const QString &ssid, const QString &password);
     // "WiFi config sent! Device will reboot and connect to "Range""
     static QString wifiSentNotice(const QString &ssid);
-    // A name typed for a saved target: blanks trimmed, control characters removed, at most 64
-    // characters; empty when nothing is left.
-    static QString cleanTargetName(const QString &typed);
 
     bool isOpen() const { return m_open; }
     bool connected() const { return m_connected; }
@@ -115,18 +99,7 @@ public:
     bool loading() const { return m_loading; }
     SavedDeviceCardModel *cards() const { return m_cards; }
     const QSet<QString> &liveAddresses() const { return m_live; }
-
-    bool optionsOpen() const { return m_options.has_value() && m_optionsStep == OptionsStep::sheet; }
-    QString optionsTitle() const;
-    QString optionsAddress() const;
-    QString optionsModeKey() const;
-    bool optionsIsDefault() const { return m_options && m_options->isDefault; }
-    QString defaultActionTitle() const { return defaultActionTitle(optionsIsDefault()); }
-    QString defaultActionSubtitle() const { return defaultActionSubtitle(optionsIsDefault()); }
-    bool deleteConfirmOpen() const { return m_options.has_value() && m_optionsStep == OptionsStep::confirmDelete; }
-    QString deleteQuestion() const { return m_options ? deleteQuestion(optionsTitle()) : QString(); }
-    bool renameOpen() const { return m_options.has_value() && m_optionsStep == OptionsStep::rename; }
-    const QString &renameError() const { return m_renameError; }
+    SavedTargetOptions *options() const { return m_options; }
 
     // Opens the dropdown over the screen's connection as it is now; starts loading the saved
     // targets and follows the scanner's finds.
@@ -145,17 +118,6 @@ public:
 
     // A card's long press: the option sheet of the target as the card shows it.
     Q_INVOKABLE void openOptions(int row);
-    // The sheet closed without a choice (a press outside, Escape).
-    Q_INVOKABLE void closeOptions();
-    // "Set as Default" / "Remove as Default".
-    Q_INVOKABLE void toggleDefault();
-    // "Delete Device", then the confirmation's answer.
-    Q_INVOKABLE void askDelete();
-    Q_INVOKABLE void answerDelete(bool yes);
-    // "Rename Device", then the name typed (or a cancel).
-    Q_INVOKABLE void askRename();
-    Q_INVOKABLE void rename(const QString &typed);
-    Q_INVOKABLE void cancelRename();
 
     Q_INVOKABLE void toggleWifiPanel();
     // "Send & Reboot": the password is sent whole to the target and never kept or logged.
@@ -166,15 +128,14 @@ signals:
     void wifiPanelOpenChanged();
     void sendingChanged();
     void loadingChanged();
-    void optionsChanged();
-    void renameErrorChanged();
     // The WiFi fields start empty: at each opening and after a send.
     void clearWifiFields();
     // A load of the saved targets ended (also one that failed or found the dropdown closed).
     void loaded();
 
 private:
-    enum class OptionsStep { sheet, confirmDelete, rename };
+    // The sheet's choices are written here, where the opening and the lists are known.
+    friend class SavedTargetOptions;
 
     QCoro::Task<> loadSavedDevices();
     QCoro::Task<> toggleFavoriteOf(QString id);
@@ -185,8 +146,6 @@ private:
     bool isLive(const QString &address) const;
     void setLoading(bool loading);
     void setSending(bool sending);
-    void setRenameError(const QString &text);
-    void endOptions();
     // Closes; true when it was open.
     bool closeForAction();
 
@@ -195,6 +154,7 @@ private:
     SavedDeviceRepository *m_repository;
     NetworkScanService *m_scanner;
     SavedDeviceCardModel *m_cards;
+    SavedTargetOptions *m_options;
 
     bool m_open = false;
     quint64 m_opening = 0; // counts openings, so late work knows its dropdown has closed
@@ -206,7 +166,4 @@ private:
     bool m_loading = false;
     bool m_wifiPanelOpen = false;
     bool m_sending = false;
-    std::optional<SavedDevice> m_options;
-    OptionsStep m_optionsStep = OptionsStep::sheet;
-    QString m_renameError;
 };

@@ -1,6 +1,7 @@
 #include "connection/link_supervision.h"
 
 #include "connection/default_target_picker.h"
+#include "connection/link_response_check.h"
 #include "connection/log_category.h"
 #include "connection/message_log.h"
 #include "connection/saved_targets.h"
@@ -30,6 +31,7 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
     : QObject(parent),
       m_link(new ConnectionHandler(transports, this)),
       m_picker(new DefaultTargetPicker(this)),
+      m_responseCheck(new LinkResponseCheck(this)),
       m_log(log),
       m_savedTargets(&SavedTargets::none()),
       m_recovery(&LinkRecovery::none())
@@ -246,10 +248,7 @@ void LinkSupervision::adoptLink()
     m_recovery->cancelPhasedRecovery();
     m_recovery->stopBackgroundPoll();
     setConnecting(false);
-    if (m_hasReceivedResponse) {
-        m_hasReceivedResponse = false;
-        emit hasReceivedResponseChanged();
-    }
+    m_responseCheck->linkAdopted();
     setConnected(true);
     emit connectedToTarget();
     performPostConnectionHandshake();
@@ -270,8 +269,8 @@ void LinkSupervision::performPostConnectionHandshake()
         m_log.addMessage(QStringLiteral(">> Requesting target name using fallback method"));
     });
     m_noResponseTimer = Clock::instance().singleShot(kNoResponseMs, [this] {
-        if (!m_disposing && m_isConnected && !m_hasReceivedResponse)
-            setTroubleshootingVisible(true);
+        if (!m_disposing && m_isConnected && !m_responseCheck->hasReceivedResponse())
+            m_responseCheck->showTroubleshooting();
     });
     emit postConnectionHandshake();
 }
@@ -321,32 +320,12 @@ void LinkSupervision::onDeviceInfoChanged()
     GuardedZone::spawn(std::move(task));
 }
 
-QStringList LinkSupervision::troubleshootingSteps()
-{
-    return {QStringLiteral("Restart the target system"), QStringLiteral("Disable and re-enable WiFi on your device"),
-            QStringLiteral("Ensure you are connected to the correct target WiFi"),
-            QStringLiteral("Restart this app and try connecting again")};
-}
-
-void LinkSupervision::setTroubleshootingVisible(bool visible)
-{
-    if (m_troubleshootingVisible == visible)
-        return;
-    m_troubleshootingVisible = visible;
-    emit troubleshootingVisibleChanged();
-}
-
 void LinkSupervision::handleMessage(const QString &text)
 {
     m_log.addMessage(text);
     if (text == QLatin1String(kDisconnectedLine))
         m_linkLoggedDisconnect = true;
-    // Only what the target sent counts as its answer: the link's echo of its own GET_NAME request
-    // holds "NAME" too, and would hide a target that never answers.
-    if (!m_hasReceivedResponse && text.startsWith(QLatin1String("<< ")) && text.contains(QLatin1String("NAME"))) {
-        m_hasReceivedResponse = true;
-        emit hasReceivedResponseChanged();
-    }
+    m_responseCheck->noteMessage(text);
     m_log.flashDataIndicator();
 }
 

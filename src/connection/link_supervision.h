@@ -17,6 +17,7 @@
 #include <vector>
 
 class DefaultTargetPicker;
+class LinkResponseCheck;
 class LinkRecovery;
 class LinkTransportFactory;
 class MessageLog;
@@ -36,6 +37,7 @@ class LinkSupervision : public QObject, public TargetLink
     QML_ELEMENT
     QML_UNCREATABLE("Link supervision belongs to the scoring screen's state")
     Q_MOC_INCLUDE("connection/default_target_picker.h")
+    Q_MOC_INCLUDE("connection/link_response_check.h")
     Q_PROPERTY(ConnectionHandler *connectionHandler READ connectionHandler CONSTANT)
     Q_PROPERTY(DefaultTargetPicker *defaultTargetPicker READ defaultTargetPicker CONSTANT)
     Q_PROPERTY(QString ipAddress READ ipAddress NOTIFY ipAddressChanged)
@@ -45,9 +47,8 @@ class LinkSupervision : public QObject, public TargetLink
     Q_PROPERTY(QString targetName READ targetName NOTIFY targetNameChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled NOTIFY autoConnectEnabledChanged)
-    Q_PROPERTY(bool hasReceivedResponse READ hasReceivedResponse NOTIFY hasReceivedResponseChanged)
-    Q_PROPERTY(bool troubleshootingVisible READ troubleshootingVisible NOTIFY troubleshootingVisibleChanged)
-    Q_PROPERTY(QStringList troubleshootingSteps READ troubleshootingSteps CONSTANT)
+    // Whether the connected target answers, and the troubleshooting dialog when it stays silent.
+    Q_PROPERTY(LinkResponseCheck *responseCheck READ responseCheck CONSTANT)
 
 public:
     static constexpr const char *kDefaultAddress = "192.168.109.109";
@@ -62,6 +63,7 @@ public:
 
     ConnectionHandler *connectionHandler() const { return m_link; }
     DefaultTargetPicker *defaultTargetPicker() const { return m_picker; }
+    LinkResponseCheck *responseCheck() const { return m_responseCheck; }
     QString ipAddress() const { return m_ipAddress; }
     void setIpAddress(const QString &address);
     int port() const { return m_port; }
@@ -70,7 +72,6 @@ public:
     QString targetName() const;
     bool isConnecting() const { return m_isConnecting; }
     bool autoConnectEnabled() const { return m_autoConnectEnabled; }
-    bool hasReceivedResponse() const { return m_hasReceivedResponse; }
     std::optional<QString> lastConnectedIp() const { return m_lastConnectedIp; }
     std::optional<int> lastConnectedPort() const { return m_lastConnectedPort; }
 
@@ -128,9 +129,6 @@ public:
     // the rest of the screen's life.
     bool isRefused(const QString &address) const { return m_refusedAddresses.contains(address); }
 
-    bool troubleshootingVisible() const { return m_troubleshootingVisible; }
-    Q_INVOKABLE void dismissTroubleshooting() { setTroubleshootingVisible(false); }
-    static QStringList troubleshootingSteps();
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
     // target's NAME reply, flashes the data indicator.
     void handleMessage(const QString &text);
@@ -145,9 +143,7 @@ signals:
     void isConnectedChanged();
     void targetNameChanged();
     void isConnectingChanged();
-    void hasReceivedResponseChanged();
     void autoConnectEnabledChanged();
-    void troubleshootingVisibleChanged();
     // A connect of the screen succeeded (the match clock starts when it is stopped).
     void connectedToTarget();
     // The target identified itself while connected (the target checks and the competition check).
@@ -164,23 +160,21 @@ private:
     void adoptLink();
     void setConnected(bool connected);
     void setConnecting(bool connecting);
-    void setTroubleshootingVisible(bool visible);
     void onDeviceInfoChanged();
     void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
     DefaultTargetPicker *m_picker;
+    LinkResponseCheck *m_responseCheck;
     MessageLog &m_log;
     QString m_ipAddress = QString::fromLatin1(kDefaultAddress);
     int m_port = kDefaultPort;
     bool m_isConnected = false;
     bool m_isConnecting = false;
     bool m_autoConnectEnabled = true;
-    bool m_hasReceivedResponse = false;
     std::optional<QString> m_lastConnectedIp;
     std::optional<int> m_lastConnectedPort;
     bool m_disposing = false;
-    bool m_troubleshootingVisible = false;
     // The link has just logged the end of a link the user asked to end.
     bool m_linkLoggedDisconnect = false;
     TargetType m_targetType = TargetType::airRifle;

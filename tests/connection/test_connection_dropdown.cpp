@@ -9,6 +9,7 @@
 #include "connection/link_supervision.h"
 #include "connection/message_log.h"
 #include "connection/saved_device_card_model.h"
+#include "connection/saved_target_options.h"
 #include "connection/scan_dialog_state.h"
 #include "link/connection_handler.h"
 
@@ -70,16 +71,16 @@ TEST(ConnectionDropdownTexts, HeaderCurrentConnectionAndNotices)
 
     EXPECT_EQ(ConnectionDropdownState::wifiSubtitle(true), QStringLiteral("Set router SSID & password"));
     EXPECT_EQ(ConnectionDropdownState::wifiSubtitle(false), QStringLiteral("Connect to device first"));
-    EXPECT_EQ(ConnectionDropdownState::defaultActionTitle(true), QStringLiteral("Remove as Default"));
-    EXPECT_EQ(ConnectionDropdownState::defaultActionSubtitle(true), QStringLiteral("Remove from auto-connect list"));
-    EXPECT_EQ(ConnectionDropdownState::defaultActionTitle(false), QStringLiteral("Set as Default"));
-    EXPECT_EQ(ConnectionDropdownState::defaultActionSubtitle(false),
+    EXPECT_EQ(SavedTargetOptions::defaultActionTitle(true), QStringLiteral("Remove as Default"));
+    EXPECT_EQ(SavedTargetOptions::defaultActionSubtitle(true), QStringLiteral("Remove from auto-connect list"));
+    EXPECT_EQ(SavedTargetOptions::defaultActionTitle(false), QStringLiteral("Set as Default"));
+    EXPECT_EQ(SavedTargetOptions::defaultActionSubtitle(false),
               QStringLiteral("Add to auto-connect list (multiple allowed)"));
-    EXPECT_EQ(ConnectionDropdownState::defaultNotice(QStringLiteral("Lane 1"), true),
+    EXPECT_EQ(SavedTargetOptions::defaultNotice(QStringLiteral("Lane 1"), true),
               QStringLiteral("Lane 1 removed from defaults"));
-    EXPECT_EQ(ConnectionDropdownState::defaultNotice(QStringLiteral("Lane 1"), false),
+    EXPECT_EQ(SavedTargetOptions::defaultNotice(QStringLiteral("Lane 1"), false),
               QStringLiteral("Lane 1 added to defaults"));
-    EXPECT_EQ(ConnectionDropdownState::deleteQuestion(QStringLiteral("Lane 1")),
+    EXPECT_EQ(SavedTargetOptions::deleteQuestion(QStringLiteral("Lane 1")),
               QStringLiteral("Remove Lane 1 from saved devices?"));
     EXPECT_EQ(ConnectionDropdownState::wifiSentNotice(QStringLiteral("Range Net")),
               QStringLiteral("WiFi config sent! Device will reboot and connect to \"Range Net\""));
@@ -122,9 +123,9 @@ TEST(ConnectionDropdownTexts, CardTitlesAndTypedNames)
         device.ipAddress = c.address;
         EXPECT_EQ(SavedDeviceCard::title(device), c.title) << c.address.toStdString();
     }
-    EXPECT_EQ(ConnectionDropdownState::cleanTargetName(QStringLiteral("  Lane\t 9\n ")), QStringLiteral("Lane 9"));
-    EXPECT_EQ(ConnectionDropdownState::cleanTargetName(QStringLiteral(" \n ")), QString());
-    EXPECT_EQ(ConnectionDropdownState::cleanTargetName(QString(100, QLatin1Char('x'))).size(), 64);
+    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QStringLiteral("  Lane\t 9\n ")), QStringLiteral("Lane 9"));
+    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QStringLiteral(" \n ")), QString());
+    EXPECT_EQ(SavedTargetOptions::cleanTargetName(QString(100, QLatin1Char('x'))).size(), 64);
 }
 
 class ConnectionDropdownTest : public DiscoveryScreenTest
@@ -308,12 +309,12 @@ TEST_F(ConnectionDropdownTest, TheConnectedTargetIsListedWithItsLookAndIgnoresAT
     EXPECT_TRUE(dropdown->isOpen()) << "the connected target's card takes no tap";
     // Its options still open; deleting it leaves the link alone.
     dropdown->openOptions(0);
-    ASSERT_TRUE(dropdown->optionsOpen());
-    EXPECT_EQ(dropdown->optionsAddress(), QStringLiteral("*.*.*.*"));
-    dropdown->askDelete();
-    ASSERT_TRUE(dropdown->deleteConfirmOpen());
-    EXPECT_EQ(dropdown->deleteQuestion(), QStringLiteral("Remove Lane 1 from saved devices?"));
-    ASSERT_TRUE(nextLoad([&] { dropdown->answerDelete(true); }));
+    ASSERT_TRUE(dropdown->options()->optionsOpen());
+    EXPECT_EQ(dropdown->options()->optionsAddress(), QStringLiteral("*.*.*.*"));
+    dropdown->options()->askDelete();
+    ASSERT_TRUE(dropdown->options()->deleteConfirmOpen());
+    EXPECT_EQ(dropdown->options()->deleteQuestion(), QStringLiteral("Remove Lane 1 from saved devices?"));
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->answerDelete(true); }));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(state->linkSupervision()->isConnected());
 
@@ -334,17 +335,17 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
 
     // Default, on then off: the notice follows the flag the card showed.
     dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
-    EXPECT_EQ(dropdown->defaultActionTitle(), QStringLiteral("Set as Default"));
-    ASSERT_TRUE(nextLoad([&] { dropdown->toggleDefault(); }));
-    EXPECT_FALSE(dropdown->optionsOpen());
+    EXPECT_EQ(dropdown->options()->defaultActionTitle(), QStringLiteral("Set as Default"));
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->toggleDefault(); }));
+    EXPECT_FALSE(dropdown->options()->optionsOpen());
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 added to defaults"));
     EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::SuccessNotice);
     EXPECT_TRUE(runTask(repository->getDeviceById(lane.id))->isDefault);
     EXPECT_TRUE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
     dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
-    EXPECT_TRUE(dropdown->optionsIsDefault());
-    EXPECT_EQ(dropdown->defaultActionTitle(), QStringLiteral("Remove as Default"));
-    ASSERT_TRUE(nextLoad([&] { dropdown->toggleDefault(); }));
+    EXPECT_TRUE(dropdown->options()->optionsIsDefault());
+    EXPECT_EQ(dropdown->options()->defaultActionTitle(), QStringLiteral("Remove as Default"));
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->toggleDefault(); }));
     EXPECT_FALSE(runTask(repository->getDeviceById(lane.id))->isDefault);
     // The second notice waits for the first.
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 added to defaults"));
@@ -356,25 +357,25 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
 
     // Rename: a blank name is refused, a typed one is cleaned and stored.
     dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
-    dropdown->askRename();
-    ASSERT_TRUE(dropdown->renameOpen());
-    dropdown->rename(QStringLiteral("  \t "));
-    EXPECT_TRUE(dropdown->renameOpen());
-    EXPECT_EQ(dropdown->renameError(), QStringLiteral("Please enter a name"));
-    ASSERT_TRUE(nextLoad([&] { dropdown->rename(QStringLiteral(" Left\nbay ")); }));
-    EXPECT_FALSE(dropdown->renameOpen());
+    dropdown->options()->askRename();
+    ASSERT_TRUE(dropdown->options()->renameOpen());
+    dropdown->options()->rename(QStringLiteral("  \t "));
+    EXPECT_TRUE(dropdown->options()->renameOpen());
+    EXPECT_EQ(dropdown->options()->renameError(), QStringLiteral("Please enter a name"));
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->rename(QStringLiteral(" Left\nbay ")); }));
+    EXPECT_FALSE(dropdown->options()->renameOpen());
     EXPECT_EQ(runTask(repository->getDeviceById(lane.id))->name, QStringLiteral("Leftbay"));
     EXPECT_GE(rowOf(QStringLiteral("Leftbay")), 0);
 
     // Delete: "Cancel" keeps the row, "Delete" removes it.
     dropdown->openOptions(rowOf(QStringLiteral("Leftbay")));
-    dropdown->askDelete();
-    dropdown->answerDelete(false);
-    EXPECT_FALSE(dropdown->deleteConfirmOpen());
+    dropdown->options()->askDelete();
+    dropdown->options()->answerDelete(false);
+    EXPECT_FALSE(dropdown->options()->deleteConfirmOpen());
     EXPECT_TRUE(runTask(repository->getDeviceById(lane.id)).has_value());
     dropdown->openOptions(rowOf(QStringLiteral("Leftbay")));
-    dropdown->askDelete();
-    ASSERT_TRUE(nextLoad([&] { dropdown->answerDelete(true); }));
+    dropdown->options()->askDelete();
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->answerDelete(true); }));
     EXPECT_FALSE(runTask(repository->getDeviceById(lane.id)).has_value());
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 2")});
 }
@@ -390,15 +391,15 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON saved_devices BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     }));
     dropdown->openOptions(0);
-    ASSERT_TRUE(nextLoad([&] { dropdown->toggleDefault(); }));
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->toggleDefault(); }));
     EXPECT_EQ(notice(), QStringLiteral("Failed to update defaults for Lane 1"));
     EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
     EXPECT_FALSE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
     dropdown->openOptions(0);
-    dropdown->askRename();
-    ASSERT_TRUE(nextLoad([&] { dropdown->rename(QStringLiteral("Left bay")); }));
+    dropdown->options()->askRename();
+    ASSERT_TRUE(nextLoad([&] { dropdown->options()->rename(QStringLiteral("Left bay")); }));
     EXPECT_EQ(notice(), QStringLiteral("Failed to rename Lane 1"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Recent: Lane 1")});
 

@@ -7,6 +7,7 @@
 #include "screen_services.h"
 
 #include "connection/default_target_picker.h"
+#include "connection/link_response_check.h"
 #include "connection/link_supervision.h"
 #include "connection/message_log.h"
 #include "connection/saved_targets.h"
@@ -123,11 +124,11 @@ TEST_F(LinkSupervisionOnTheWireTest, ASilentTargetGetsTheNameFallbackAt15Seconds
     clock->advance(LinkSupervision::kNoResponseMs - LinkSupervision::kNameFallbackMs - 1);
     ASSERT_TRUE(std::any_of(s.messageLog()->messages().begin(), s.messageLog()->messages().end(),
                             [](const QString &line) { return line.contains("GET_NAME"); }));
-    EXPECT_FALSE(link.troubleshootingVisible());
+    EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
     clock->advance(1);
-    EXPECT_TRUE(link.troubleshootingVisible());
-    link.dismissTroubleshooting();
-    EXPECT_FALSE(link.troubleshootingVisible());
+    EXPECT_TRUE(link.responseCheck()->troubleshootingVisible());
+    link.responseCheck()->dismissTroubleshooting();
+    EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
     EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
 }
 
@@ -136,11 +137,11 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatAnswersGetsNeitherTheFallbackNor
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")")); // a 10 m target
     HomeScreenState &s = connectByItself();
     clock->advance(10000); // the link asks for the name itself, and the target answers
-    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->hasReceivedResponse(); }))
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }))
         << s.messageLog()->messages().join(u'\n').toStdString();
     clock->advance(LinkSupervision::kNoResponseMs - 10000);
     EXPECT_FALSE(logged(">> Requesting target name using fallback method"));
-    EXPECT_FALSE(s.linkSupervision()->troubleshootingVisible());
+    EXPECT_FALSE(s.linkSupervision()->responseCheck()->troubleshootingVisible());
     ASSERT_TRUE(waitUntil([&] { return !saved.savedAddresses.isEmpty(); }));
     EXPECT_EQ(saved.savedAddresses.first(), kDefaultAddress) << "the identified target is saved";
 }
@@ -176,7 +177,7 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundA
 {
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"));
     HomeScreenState &s = connectByItself();
-    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->hasReceivedResponse(); }));
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }));
     target.stopAnsweringIdentification(); // it answered once; from now on nothing comes
 
     clock->advance(ConnectionHandler::kSilenceLimitMs - 1);

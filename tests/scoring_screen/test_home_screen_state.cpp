@@ -8,6 +8,7 @@
 #include "failing_step.h"
 
 #include "announce/announcement_service.h"
+#include "connection/link_response_check.h"
 #include "connection/link_supervision.h"
 #include "connection/message_log.h"
 #include "connection/saved_targets.h"
@@ -111,9 +112,9 @@ TEST_F(HomeScreenStateTest, OnlyATargetsNameReplyCountsAsItsResponse)
     HomeScreenState &s = make(configFor(MatchMode::practice));
     LinkSupervision &link = *s.linkSupervision();
     link.handleMessage(QStringLiteral(">> SENT: {\"GET_NAME\":0}"));
-    EXPECT_FALSE(link.hasReceivedResponse()) << "the link's echo of its own request is no answer";
+    EXPECT_FALSE(link.responseCheck()->hasReceivedResponse()) << "the link's echo of its own request is no answer";
     link.handleMessage(QStringLiteral("<< RECEIVED [09:00:00.000]: {\"NAME\":\"Lane 1\"}"));
-    EXPECT_TRUE(link.hasReceivedResponse());
+    EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
     EXPECT_EQ(s.messageLog()->count(), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
 #include "connection/default_target_picker.h"
+#include "connection/link_response_check.h"
 #include "connection/link_supervision.h"
 #include "connection/scan_dialog_state.h"
 #include "connection/wrong_target_dialog.h"
@@ -318,7 +319,7 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
         EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
 
         clock->advance(LinkSupervision::kNoResponseMs);
-        ASSERT_TRUE(link.troubleshootingVisible());
+        ASSERT_TRUE(link.responseCheck()->troubleshootingVisible());
         ASSERT_TRUE(waitUntil([&] { return isOpen(*smoke, "troubleshootingDialog"); })) << smoke->problems().join(u'\n').toStdString();
         QObject *dialog = smoke->find(QStringLiteral("troubleshootingDialog"));
         const QRectF box(dialog->property("x").toReal(), dialog->property("y").toReal(),
@@ -330,7 +331,7 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
         EXPECT_TRUE(item(*smoke, "dismissTroubleshootingButton")->hasActiveFocus());
         key(*smoke, size.width() < 1000 ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
-        EXPECT_FALSE(link.troubleshootingVisible());
+        EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
         EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
         expectNoProblems();
     }

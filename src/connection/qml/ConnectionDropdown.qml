@@ -331,6 +331,6 @@ Popup {
     }
 
     SavedDeviceOptionsSheet {
-        dropdown: menu.dropdown
+        options: menu.dropdown.options
     }
 }

@@ -7,10 +7,10 @@ import Tarvex.Connection
 // The options of one saved target, a sheet from the bottom of the window over the connection
 // dropdown: its name, masked address and "DEFAULT" badge, then "Set as Default" or "Remove as
 // Default", "Rename Device" and "Delete Device". Deleting asks "Delete Device?" first; renaming
-// asks for the new name. Each opens and closes with the dropdown's state.
+// asks for the new name. Each opens and closes with the sheet's state.
 Item {
     id: sheets
-    required property ConnectionDropdownState dropdown
+    required property SavedTargetOptions options
 
     Popup {
         id: sheet
@@ -22,8 +22,8 @@ Item {
         padding: 0
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        visible: sheets.dropdown.optionsOpen
-        onClosed: sheets.dropdown.closeOptions()
+        visible: sheets.options.optionsOpen
+        onClosed: sheets.options.closeOptions()
         onOpened: defaultEntry.forceActiveFocus(Qt.TabFocusReason)
         enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 200; easing.type: Easing.OutQuad } }
 
@@ -39,7 +39,7 @@ Item {
                 Layout.margins: Responsive.mediumPadding
                 spacing: Responsive.smallPadding
                 NetworkModeIcon {
-                    mode: sheets.dropdown.optionsModeKey
+                    mode: sheets.options.optionsModeKey
                     size: Responsive.iconSize
                 }
                 ColumnLayout {
@@ -48,7 +48,7 @@ Item {
                     Label {
                         objectName: "optionsTitle"
                         Layout.fillWidth: true
-                        text: sheets.dropdown.optionsTitle
+                        text: sheets.options.optionsTitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Colors.white
@@ -58,13 +58,13 @@ Item {
                     Label {
                         objectName: "optionsAddress"
                         textFormat: Text.PlainText
-                        text: sheets.dropdown.optionsAddress
+                        text: sheets.options.optionsAddress
                         color: Colors.grey500
                         font.pixelSize: Responsive.captionSize
                     }
                 }
                 Rectangle {
-                    visible: sheets.dropdown.optionsIsDefault
+                    visible: sheets.options.optionsIsDefault
                     implicitWidth: defaultBadge.implicitWidth + Responsive.smallPadding
                     implicitHeight: defaultBadge.implicitHeight + Responsive.tinyPadding
                     radius: height / 2
@@ -85,12 +85,12 @@ Item {
                 id: defaultEntry
                 objectName: "optionsDefault"
                 Layout.fillWidth: true
-                text: sheets.dropdown.defaultActionTitle
-                subtitle: sheets.dropdown.defaultActionSubtitle
-                glyph: sheets.dropdown.optionsIsDefault ? Icons.star : Icons.starBorder
+                text: sheets.options.defaultActionTitle
+                subtitle: sheets.options.defaultActionSubtitle
+                glyph: sheets.options.optionsIsDefault ? Icons.star : Icons.starBorder
                 glyphColor: Colors.defaultAmber
                 chevron: ""
-                onClicked: sheets.dropdown.toggleDefault()
+                onClicked: sheets.options.toggleDefault()
             }
             DropdownRow {
                 objectName: "optionsRename"
@@ -100,7 +100,7 @@ Item {
                 glyph: Icons.edit
                 glyphColor: Colors.grey300
                 chevron: ""
-                onClicked: sheets.dropdown.askRename()
+                onClicked: sheets.options.askRename()
             }
             DropdownRow {
                 objectName: "optionsDelete"
@@ -112,7 +112,7 @@ Item {
                 glyph: Icons.deleteIcon
                 glyphColor: Colors.stopRed
                 chevron: ""
-                onClicked: sheets.dropdown.askDelete()
+                onClicked: sheets.options.askDelete()
             }
         }
     }
@@ -125,8 +125,8 @@ Item {
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        visible: sheets.dropdown.deleteConfirmOpen
-        onClosed: sheets.dropdown.answerDelete(false)
+        visible: sheets.options.deleteConfirmOpen
+        onClosed: sheets.options.answerDelete(false)
         onOpened: cancelDelete.forceActiveFocus(Qt.TabFocusReason)
         background: Rectangle { color: Colors.connectionCard; radius: Responsive.cardRadius }
         header: Label {
@@ -139,7 +139,7 @@ Item {
         }
         contentItem: Label {
             objectName: "deleteQuestion"
-            text: sheets.dropdown.deleteQuestion
+            text: sheets.options.deleteQuestion
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: Colors.grey300
@@ -162,7 +162,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: sheets.dropdown.answerDelete(false)
+                onClicked: sheets.options.answerDelete(false)
             }
             Button {
                 id: confirmDelete
@@ -179,7 +179,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: sheets.dropdown.answerDelete(true)
+                onClicked: sheets.options.answerDelete(true)
             }
             Item { Layout.preferredWidth: Responsive.smallPadding }
         }
@@ -193,9 +193,9 @@ Item {
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 4)
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        visible: sheets.dropdown.renameOpen
-        onClosed: sheets.dropdown.cancelRename()
-        onAboutToShow: nameField.text = sheets.dropdown.optionsTitle
+        visible: sheets.options.renameOpen
+        onClosed: sheets.options.cancelRename()
+        onAboutToShow: nameField.text = sheets.options.optionsTitle
         onOpened: {
             nameField.selectAll()
             nameField.forceActiveFocus(Qt.TabFocusReason)
@@ -228,7 +228,7 @@ Item {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text !== ""
-                text: sheets.dropdown.renameError
+                text: sheets.options.renameError
                 color: Colors.stopRed
                 font.pixelSize: Responsive.smallTextSize
             }
@@ -250,7 +250,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: sheets.dropdown.cancelRename()
+                onClicked: sheets.options.cancelRename()
             }
             Button {
                 id: renameSave
@@ -267,7 +267,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                onClicked: sheets.dropdown.rename(nameField.text)
+                onClicked: sheets.options.rename(nameField.text)
             }
             Item { Layout.preferredWidth: Responsive.smallPadding }
         }

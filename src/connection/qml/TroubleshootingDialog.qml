@@ -17,19 +17,19 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: dismissButton.forceActiveFocus(Qt.TabFocusReason)
-    onClosed: dialog.link.dismissTroubleshooting()
+    onClosed: dialog.link.responseCheck.dismissTroubleshooting()
     Component.onCompleted: dialog.follow()
 
     // Opens and closes with the link's state (a binding on `visible` would break at the first close).
     function follow() {
-        if (dialog.link.troubleshootingVisible)
+        if (dialog.link.responseCheck.troubleshootingVisible)
             dialog.open()
         else
             dialog.close()
     }
 
     Connections {
-        target: dialog.link
+        target: dialog.link.responseCheck
         function onTroubleshootingVisibleChanged() { dialog.follow() }
     }
 
@@ -89,7 +89,7 @@ Dialog {
                 font.weight: Font.Bold
             }
             Repeater {
-                model: dialog.link.troubleshootingSteps
+                model: dialog.link.responseCheck.troubleshootingSteps
                 delegate: TroubleshootingStep {
                     width: parent ? parent.width : 0
                 }
