@@ -7,7 +7,7 @@
 
 #include "bench_failures.h"
 
-#include "screen_services.h"
+#include "connection/link_supervision.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
@@ -16,7 +16,7 @@
 #include "match/match_flow.h"
 #include "match/match_store.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
+#include "screen_services.h"
 #include "target/target_page_item.h"
 #include "ui/theme_service.h"
 

@@ -26,14 +26,15 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
+#include "connection/link_response_check.h"
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "shell/tarvex_application.h"
 #include "target/target_page_item.h"
@@ -169,7 +170,7 @@ public:
         const bool connected = idleUntil([&] {
             QQuickItem *home = shownItem(window, QStringLiteral("homeScreen"));
             screen = home ? qvariant_cast<HomeScreenState *>(home->property("screen")) : nullptr;
-            return screen && screen->linkSupervision()->isConnected() && screen->linkSupervision()->hasReceivedResponse();
+            return screen && screen->linkSupervision()->isConnected() && screen->linkSupervision()->responseCheck()->hasReceivedResponse();
         }, 30000);
         if (!connected) {
             state.SkipWithError("the scoring screen did not show connected to the target within 30 s");

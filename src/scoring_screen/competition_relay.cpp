@@ -1,11 +1,11 @@
 #include "scoring_screen/competition_relay.h"
 
+#include "connection/link_supervision.h"
 #include "core/clock.h"
 #include "link/connection_handler.h"
 #include "link/device_info.h"
 #include "link/link_text.h"
 #include "match/match_flow.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/log_category.h"
 
 #include <QRegularExpression>

@@ -4,13 +4,13 @@
 #include "scoring_screen/player_settings.h"
 
 #include "announce/training_controls_modal_state.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
 #include "link/link_text.h"
 #include "match/target_link.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/training_and_lanes.h"
 

@@ -1,5 +1,7 @@
 #include "scoring_screen/screen_context.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/guarded_zone.h"
 #include "data/bounded_json.h"
 #include "link/connection_handler.h"
@@ -9,8 +11,6 @@
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"

@@ -11,6 +11,7 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
 #include "core/clock.h"
 #include "core/pending_work.h"
 #include "data/database_helper.h"
@@ -18,9 +19,8 @@
 #include "match/finals_controller.h"
 #include "match/match_flow.h"
 #include "platform_quick/quick_save_location_chooser.h"
-#include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/programme_modes.h"
 #include "simulations/tx_finals/tx_finals_live.h"
 

@@ -10,13 +10,13 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
+#include "connection/link_supervision.h"
 #include "core/guarded_zone.h"
 #include "data/enums.h"
 #include "data/settings_service.h"
 #include "players/add_player_state.h"
 #include "players/dob_picker_state.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/screen_views.h"
 
 #include <QFontMetricsF>

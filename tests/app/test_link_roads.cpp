@@ -8,16 +8,16 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
+#include "connection/phased_recovery.h"
+#include "connection/scan_dialog_state.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "match/series_book.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
-#include "scoring_screen/phased_recovery.h"
-#include "scoring_screen/scan_dialog_state.h"
 #include "scoring_screen/scoring_screen_states.h"
 
 #include <QHostAddress>

@@ -11,12 +11,12 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>

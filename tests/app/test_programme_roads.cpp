@@ -7,6 +7,7 @@
 #include "running_application.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
 #include "data/database_helper.h"
 #include "data/programme_store.h"
 #include "data/settings_service.h"
@@ -14,7 +15,6 @@
 #include "match/match_flow.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scoring_header.h"
 

@@ -16,9 +16,9 @@
 #include "screen_audit.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_completion.h"
 #include "ui/app_error_boundary.h"
 #include "ui/theme_service.h"

@@ -11,10 +11,10 @@
 #include "screen_audit.h"
 #include "wait.h"
 
+#include "connection/link_supervision.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
 #include "ui/app_error_boundary.h"

@@ -5,6 +5,7 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "connection/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -16,12 +17,11 @@
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/screen_part.h"
 
 #include "fake_ble_central.h"
-#include "screen_services.h"
 #include "fake_target.h"
+#include "screen_services.h"
 #include "test_environment.h"
 #include "wait.h"
 

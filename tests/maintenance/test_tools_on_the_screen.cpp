@@ -5,6 +5,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/attempt_records.h"
@@ -21,8 +23,6 @@
 #include "maintenance/simulator/dev_tool_sheet_state.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_part.h"
 

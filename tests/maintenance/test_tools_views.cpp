@@ -8,14 +8,14 @@
 #include "maintenance/operator_tools.h"
 
 #include "../scoring_screen/home_screen_view_fixture.h"
+#include "connection/message_log.h"
+#include "core/random_source.h"
 #include "data/attempt_records.h"
 #include "data/settings_service.h"
 #include "link/ota_service.h"
-#include "core/random_source.h"
 #include "quick_view_support.h"
-#include "screen_audit.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/screen_part.h"
+#include "screen_audit.h"
 #include "ui/shell_settings.h"
 
 #include <QCryptographicHash>

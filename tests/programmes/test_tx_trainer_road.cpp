@@ -4,23 +4,23 @@
 // "ZA Rezoruvevi", match time on the scoring screen with the badge in its header, the shots, the
 // result dialog, and back to the academy. TARVEX_SCREENSHOT_DIR keeps a picture of each stop.
 
-#include "../review/review_fixtures.h"
 #include "../app/running_application.h"
+#include "../review/review_fixtures.h"
+#include "database_test_access.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "quick_view_support.h"
 #include "screen_audit.h"
 #include "wait.h"
-#include "database_test_access.h"
 
+#include "connection/link_supervision.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "data/tx_trainer_records.h"
 #include "match/match_flow.h"
-#include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/scoring_header.h"
 #include "programmes/tx_trainer/tx_trainer_certificates.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/scoring_header.h"
 
 #include <QQuickItem>
 #include <QTest>

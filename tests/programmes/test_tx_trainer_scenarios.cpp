@@ -3,6 +3,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -11,24 +13,22 @@
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
-#include "programmes/tx_trainer/tx_trainer_programme.h"
 #include "programmes/shared/certificate_screen_state.h"
 #include "programmes/shared/certificate_sharing.h"
+#include "programmes/tx_trainer/tx_trainer_programme.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
 #include "rules/target_scorer.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_header.h"
 
 #include "database_test_access.h"
 #include "fake_share_sheet.h"
-#include "screen_services.h"
 #include "fake_target.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
+#include "screen_services.h"
 #include "test_environment.h"
 #include "wait.h"
-#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 #include <QDir>
 #include <QScopeGuard>

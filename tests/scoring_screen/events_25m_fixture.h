@@ -9,6 +9,8 @@
 
 #include "announce/announcement_service.h"
 #include "announce/announcement_texts.h"
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -18,11 +20,9 @@
 #include "platform/haptic_feedback.h"
 #include "platform/recording_speech_engine.h"
 #include "scoring_screen/events_25m.h"
-#include "scoring_screen/timer_25m.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/stage_transition_25m.h"
 #include "scoring_screen/start_dialog_25m.h"
+#include "scoring_screen/timer_25m.h"
 
 #include "../match/match_test_support.h"
 

@@ -8,15 +8,15 @@
 
 #include "screen_services.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "link/tcp_link_transport.h"
-#include "platform/host_battery.h"
 #include "match/match_flow.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
+#include "platform/host_battery.h"
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/training_and_lanes.h"
@@ -30,8 +30,8 @@
 #include "fake_target.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
-#include "wait.h"
 #include "stand_in_programmes.h"
+#include "wait.h"
 
 #include <QPointer>
 #include <QQuickItem>

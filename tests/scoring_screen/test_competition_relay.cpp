@@ -6,6 +6,8 @@
 
 #include "screen_services.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -13,8 +15,6 @@
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 
 #include "../match/match_test_support.h"
 #include "fake_target.h"

@@ -7,6 +7,8 @@
 
 #include "screen_services.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
@@ -15,8 +17,6 @@
 #include "match/match_flow.h"
 #include "match/rifle_3p_controller.h"
 #include "scoring_screen/finals_and_three_positions.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 
 #include "../match/finals_test_support.h"
 #include "../match/match_test_support.h"

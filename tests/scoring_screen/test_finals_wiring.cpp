@@ -6,6 +6,7 @@
 
 #include "screen_services.h"
 
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
@@ -14,7 +15,6 @@
 #include "match/match_flow.h"
 #include "match/rifle_3p_controller.h"
 #include "scoring_screen/finals_and_three_positions.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 
 #include "../match/finals_test_support.h"

@@ -6,6 +6,8 @@
 
 #include "screen_services.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -13,8 +15,6 @@
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "rules/target_scorer.h"
 
 #include "fake_target.h"

@@ -8,21 +8,22 @@
 #include "failing_step.h"
 
 #include "announce/announcement_service.h"
+#include "connection/link_response_check.h"
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
+#include "connection/saved_targets.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "platform/recording_speech_engine.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/saved_targets.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
-#include "scoring_screen/screen_context.h"
 #include "scoring_screen/scoring_screen_states.h"
-#include "scoring_screen/screen_part.h"
+#include "scoring_screen/screen_context.h"
 #include "scoring_screen/screen_layout.h"
+#include "scoring_screen/screen_part.h"
 
 #include "../data/debug_capture.h"
 #include "../match/match_test_support.h"
@@ -111,9 +112,9 @@ TEST_F(HomeScreenStateTest, OnlyATargetsNameReplyCountsAsItsResponse)
     HomeScreenState &s = make(configFor(MatchMode::practice));
     LinkSupervision &link = *s.linkSupervision();
     link.handleMessage(QStringLiteral(">> SENT: {\"GET_NAME\":0}"));
-    EXPECT_FALSE(link.hasReceivedResponse()) << "the link's echo of its own request is no answer";
+    EXPECT_FALSE(link.responseCheck()->hasReceivedResponse()) << "the link's echo of its own request is no answer";
     link.handleMessage(QStringLiteral("<< RECEIVED [09:00:00.000]: {\"NAME\":\"Lane 1\"}"));
-    EXPECT_TRUE(link.hasReceivedResponse());
+    EXPECT_TRUE(link.responseCheck()->hasReceivedResponse());
     EXPECT_EQ(s.messageLog()->count(), 2);
 }
 

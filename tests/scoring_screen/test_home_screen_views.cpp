@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
-#include "scoring_screen/connection_dropdown_state.h"
-#include "scoring_screen/connection_menus.h"
+#include "connection/connection_dropdown_state.h"
+#include "connection/connection_menus.h"
 #include "scoring_screen/screen_views.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)

@@ -8,6 +8,8 @@
 #include "wait.h"
 
 #include "announce/announcement_service.h"
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -18,9 +20,7 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/scoring_screen_launch.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -30,9 +30,9 @@
 
 #include "../discovery/scripted_scan_network.h"
 #include "../match/match_test_support.h"
+#include "database_test_access.h"
 #include "events_25m_fixture.h"
 #include "failing_step.h"
-#include "database_test_access.h"
 
 namespace {
 

@@ -5,27 +5,27 @@
 
 #include "screen_services.h"
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
 #include "scoring_screen/events_25m.h"
-#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/phase_controls.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_layout.h"
+#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include "../match/match_test_support.h"
-#include "stand_in_programmes.h"
 #include "feed_25m.h"
+#include "stand_in_programmes.h"
 
 #include <QSignalSpy>
 

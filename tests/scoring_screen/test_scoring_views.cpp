@@ -6,22 +6,23 @@
 
 #include "screen_services.h"
 
+#include "connection/connection_controls.h"
+#include "connection/connection_dropdown_state.h"
+#include "connection/connection_menus.h"
+#include "connection/default_target_picker.h"
+#include "connection/link_response_check.h"
+#include "connection/link_supervision.h"
+#include "connection/scan_dialog_state.h"
+#include "connection/wrong_target_dialog.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
-#include "scoring_screen/connection_controls.h"
-#include "scoring_screen/connection_dropdown_state.h"
-#include "scoring_screen/connection_menus.h"
 #include "scoring_screen/events_25m.h"
-#include "scoring_screen/timer_25m.h"
-#include "scoring_screen/default_target_picker.h"
-#include "scoring_screen/scan_dialog_state.h"
-#include "scoring_screen/start_dialog_25m.h"
-#include "scoring_screen/wrong_target_dialog.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_selector_navigation.h"
+#include "scoring_screen/start_dialog_25m.h"
+#include "scoring_screen/timer_25m.h"
 
 #include "../match/match_test_support.h"
 #include "failing_step.h"
@@ -48,6 +49,7 @@ const QByteArray kHost = R"(
 import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
+import Tarvex.Connection
 import Tarvex.ScoringScreen
 ApplicationWindow {
     id: window
@@ -100,12 +102,13 @@ ApplicationWindow {
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                screen: window.screen
+                menus: window.screen.connectionMenus
             }
             ConnectionQuickMenu {
                 id: quickMenu
                 objectName: "quickMenu"
-                screen: window.screen
+                link: window.screen.linkSupervision
+                menus: window.screen.connectionMenus
                 onSavedTargetsRequested: dropdown.openAt(modeBadge)
             }
             ConnectionStatusBox {
@@ -134,7 +137,7 @@ ApplicationWindow {
             }
             ConnectionSettingsDialog {
                 objectName: "connectionSettings"
-                screen: window.screen
+                menus: window.screen.connectionMenus
                 anchorItem: statusBox.box
             }
             ScanDialog {
@@ -316,7 +319,7 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
         EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
 
         clock->advance(LinkSupervision::kNoResponseMs);
-        ASSERT_TRUE(link.troubleshootingVisible());
+        ASSERT_TRUE(link.responseCheck()->troubleshootingVisible());
         ASSERT_TRUE(waitUntil([&] { return isOpen(*smoke, "troubleshootingDialog"); })) << smoke->problems().join(u'\n').toStdString();
         QObject *dialog = smoke->find(QStringLiteral("troubleshootingDialog"));
         const QRectF box(dialog->property("x").toReal(), dialog->property("y").toReal(),
@@ -328,7 +331,7 @@ TEST_F(ScoringViewsTest, ASilentTargetOpensTheTroubleshootingDialogWhichEnterOrE
         EXPECT_TRUE(item(*smoke, "dismissTroubleshootingButton")->hasActiveFocus());
         key(*smoke, size.width() < 1000 ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(isOpen(*smoke, "troubleshootingDialog"));
-        EXPECT_FALSE(link.troubleshootingVisible());
+        EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
         EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
         expectNoProblems();
     }

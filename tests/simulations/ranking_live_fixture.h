@@ -4,17 +4,17 @@
 // clock whose link reaches the fake target over loopback, a competition data service over a
 // small asset folder the test writes, and a shooter of 10 m air pistol.
 
+#include "connection/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "core/random_source.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shared/competition_data_service.h"
-#include "core/random_source.h"
 
 #include "../match/match_test_support.h"
 #include "fake_target.h"

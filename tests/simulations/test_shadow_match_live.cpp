@@ -3,6 +3,8 @@
 // the revealed shots on the target pages, the gap bar's totals, and the result the screen hands
 // on in a win, a loss and a tie. Virtual clock, real TCP on loopback; no QML.
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -10,13 +12,11 @@
 #include "match/match_flow.h"
 #include "reports/pdf_saver.h"
 #include "rules/target_scorer.h"
+#include "scoring_screen/frame_layout.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/score_sheet.h"
-#include "scoring_screen/frame_layout.h"
 #include "simulations/shadow_match/shadow_match_duel.h"
 #include "simulations/shadow_match/shadow_match_gap.h"
 #include "simulations/shadow_match/shadow_match_programme.h"

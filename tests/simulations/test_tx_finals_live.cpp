@@ -3,6 +3,8 @@
 // scores summed here, the break's dialog closing itself, the shooter out after the 22nd shot
 // (one result, no dialog after it) and the shooter winning.
 
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"
@@ -11,8 +13,6 @@
 #include "rules/target_scorer.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/home_screen_state.h"
-#include "scoring_screen/link_supervision.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
 #include "simulations/shared/simulation_match.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/saved_targets.h"
 #include "link/device_detection_service.h"
 #include "match/player_backup.h"
 #include "platform/haptic_feedback.h"
@@ -7,7 +8,6 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/programme_registry.h"
-#include "scoring_screen/saved_targets.h"
 #include "scoring_screen/screen_part.h"
 
 // The scoring screen's services for a test of the state alone: what the test hands in, and a

@@ -3,19 +3,19 @@
 
 #include "programmes/rediz_id/catch_me_programme.h"
 
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/random_source.h"
 #include "core/text_format.h"
 #include "match/match_flow.h"
+#include "programmes/rediz_id/catch_me_certificates.h"
 #include "programmes/rediz_id/catch_me_screen_state.h"
 #include "programmes/rediz_id/catch_me_service.h"
-#include "core/random_source.h"
 #include "programmes/shared/certificate_screen_state.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
-#include "programmes/rediz_id/catch_me_certificates.h"
 
 TXTrainerResultDialogState::Tone CatchMeTrackerState::status() const
 {

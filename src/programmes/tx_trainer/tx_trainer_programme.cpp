@@ -3,6 +3,7 @@
 
 #include "programmes/tx_trainer/tx_trainer_programme.h"
 
+#include "connection/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"
@@ -10,14 +11,13 @@
 #include "data/programme_store.h"
 #include "match/match_flow.h"
 #include "programmes/shared/certificate_screen_state.h"
+#include "programmes/tx_trainer/tx_trainer_certificates.h"
 #include "programmes/tx_trainer/tx_trainer_result_texts.h"
 #include "programmes/tx_trainer/tx_trainer_screen_state.h"
 #include "programmes/tx_trainer/tx_trainer_service.h"
-#include "scoring_screen/message_log.h"
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/programme_registry.h"
-#include "programmes/tx_trainer/tx_trainer_certificates.h"
 
 namespace {
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Ui
+import Tarvex.Connection
 import Tarvex.ScoringScreen
 
 // The top row of the scoring screen's bars: Mode, the swelling logo, the connection badge, the

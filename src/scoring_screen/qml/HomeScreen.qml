@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
 import Tarvex.Announce
+import Tarvex.Connection
 import Tarvex.ScoringScreen
 
 // The scoring screen's frame: the bars (app bar, competition banner, toolbar with the target
@@ -548,12 +549,13 @@ FocusScope {
     ConnectionDropdown {
         id: connectionDropdown
         objectName: "connectionDropdown"
-        screen: root.screen
+        menus: root.screen.connectionMenus
     }
     ConnectionQuickMenu {
         id: quickMenu
         objectName: "connectionQuickMenu"
-        screen: root.screen
+        link: root.screen.linkSupervision
+        menus: root.screen.connectionMenus
         onSavedTargetsRequested: root.showConnectionDropdown(appBar.connectionBadge)
     }
     ConnectionNotice {
@@ -587,7 +589,7 @@ FocusScope {
     }
     ConnectionSettingsDialog {
         objectName: "connectionSettingsDialog"
-        screen: root.screen
+        menus: root.screen.connectionMenus
         anchorItem: toolbar.connectionStatusBox
     }
     BatteryCriticalDialog {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvex.Ui
+import Tarvex.Connection
 import Tarvex.ScoringScreen
 
 // The second row of the bars: the tool buttons (the operator tools' first, then training and the

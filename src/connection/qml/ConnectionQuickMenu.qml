@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tarvex.Ui
+import Tarvex.Connection
+
+// The compact card that the target status box opens: the live connection (name or lane, mode,
+// masked address, model), the three network modes, and Scan, Saved, and either AP (not
+// connected) or Disconnect (connected). Every action closes the card first. It opens above its
+// anchor, or below it when there is no room above; a press outside closes it.
+Popup {
+    id: menu
+    // The status box the card opens from; centred in the window without one.
+    property Item anchorItem: null
+    // The screen's link and connection menus.
+    required property LinkSupervision link
+    required property ConnectionMenus menus
+    readonly property ConnectionControls controls: menu.menus.controls
+    readonly property bool connected: menu.link.isConnected
+    readonly property real space: parent ? parent.width : 0
+
+    signal savedTargetsRequested()
+
+    // Opens from `anchor`; nothing opens when the anchor is not laid out.
+    function openAt(anchor) {
+        if (anchor && (anchor.width <= 0 || !anchor.visible))
+            return
+        menu.anchorItem = anchor
+        menu.open()
+    }
+
+    parent: Overlay.overlay
+    width: Math.max(240, Math.min(340, 0.22 * menu.space))
+    padding: Responsive.smallPadding
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: {
+        if (!menu.anchorItem || !menu.parent) {
+            menu.x = (menu.space - menu.width) / 2
+            menu.y = (menu.parent ? menu.parent.height - menu.implicitHeight : 0) / 2
+            return
+        }
+        const top = menu.anchorItem.mapToItem(menu.parent, 0, 0)
+        menu.x = Math.max(0, Math.min(top.x, menu.space - menu.width))
+        const above = top.y - 200 - Responsive.tinyPadding
+        menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
+    }
+
+    background: Rectangle {
+        color: Colors.connectionCard
+        radius: Responsive.cardRadius
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: Responsive.smallPadding
+        // The live connection.
+        RowLayout {
+            objectName: "quickCurrentConnection"
+            visible: menu.connected
+            Layout.fillWidth: true
+            spacing: Responsive.smallPadding
+            Rectangle {
+                Layout.preferredWidth: Responsive.iconSize * 1.5
+                Layout.preferredHeight: Responsive.iconSize * 1.5
+                radius: Responsive.tinyPadding * 1.5
+                color: Qt.rgba(liveIcon.modeColor.r, liveIcon.modeColor.g, liveIcon.modeColor.b, 0.2)
+                NetworkModeIcon {
+                    id: liveIcon
+                    anchors.centerIn: parent
+                    mode: menu.controls.liveModeKey
+                    size: Responsive.iconSize
+                }
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: Responsive.tinyPadding * 1.5
+                    height: width
+                    radius: width / 2
+                    color: Colors.liveGreen
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Label {
+                    objectName: "quickTitle"
+                    Layout.fillWidth: true
+                    text: menu.controls.quickTitle
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Colors.white
+                    font.weight: Font.DemiBold
+                    font.pixelSize: Responsive.bodySize
+                }
+                Row {
+                    spacing: Responsive.tinyPadding
+                    Rectangle {
+                        implicitWidth: modeTag.implicitWidth + Responsive.tinyPadding * 2
+                        implicitHeight: modeTag.implicitHeight
+                        radius: Responsive.tinyPadding
+                        color: liveIcon.modeColor
+                        Label {
+                            id: modeTag
+                            textFormat: Text.PlainText
+                            anchors.centerIn: parent
+                            text: menu.controls.liveModeLabel
+                            color: Colors.white
+                            font.pixelSize: Responsive.captionSize
+                            font.weight: Font.Bold
+                        }
+                    }
+                    Label {
+                        objectName: "quickAddress"
+                        textFormat: Text.PlainText
+                        text: menu.controls.maskedAddress
+                        color: Colors.grey500
+                        font.pixelSize: Responsive.captionSize
+                    }
+                }
+            }
+            Label {
+                objectName: "quickModelTag"
+                textFormat: Text.PlainText
+                visible: text !== ""
+                text: menu.controls.modelTag
+                color: menu.controls.modelKey === "model1" ? Colors.modeDirect
+                     : menu.controls.modelKey === "model2" ? Colors.modeRange
+                     : menu.controls.modelKey === "model3" ? Colors.modeLan : Colors.grey500
+                font.pixelSize: Responsive.captionSize
+                font.weight: Font.Bold
+            }
+        }
+        Label {
+            text: "NETWORK MODE"
+            color: Colors.grey500
+            font.pixelSize: Responsive.captionSize
+            font.letterSpacing: 1
+        }
+        RowLayout {
+            objectName: "quickNetworkMode"
+            Layout.fillWidth: true
+            spacing: Responsive.tinyPadding
+            Repeater {
+                model: [{ "mode": "direct", "label": "DIRECT" }, { "mode": "range", "label": "RANGE" },
+                        { "mode": "lan", "label": "LAN" }]
+                delegate: QuickMenuModeChip {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    mode: modelData.mode
+                    label: modelData.label
+                    highlighted: modelData.mode === menu.controls.selectedModeKey // qmllint disable unqualified
+                                 || (menu.connected && modelData.mode === menu.controls.liveModeKey) // qmllint disable unqualified
+                    live: menu.connected && modelData.mode === menu.controls.liveModeKey // qmllint disable unqualified
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Qt.rgba(1, 1, 1, 0.1)
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            QuickMenuAction {
+                objectName: "quickScan"
+                Layout.fillWidth: true
+                text: "Scan"
+                glyph: Icons.radar
+                onClicked: { menu.close(); menu.menus.scan() }
+            }
+            QuickMenuAction {
+                objectName: "quickSavedTargets"
+                Layout.fillWidth: true
+                text: "Saved"
+                glyph: Icons.devices
+                onClicked: { menu.close(); menu.savedTargetsRequested() }
+            }
+            QuickMenuAction {
+                objectName: "quickDirectAccessPoint"
+                Layout.fillWidth: true
+                visible: !menu.connected
+                text: "AP"
+                glyph: Icons.wifiTethering
+                tint: Colors.warningOrange
+                onClicked: { menu.close(); menu.menus.connectDirectAccessPoint() }
+            }
+            QuickMenuAction {
+                objectName: "quickDisconnect"
+                Layout.fillWidth: true
+                visible: menu.connected
+                text: "Disconnect"
+                glyph: Icons.linkOff
+                tint: Colors.stopRed
+                onClicked: { menu.close(); menu.menus.disconnectTarget() }
+            }
+        }
+    }
+}

@@ -1,0 +1,297 @@
+// Connection supervision against the fake target on the default address inside the private
+// network namespace: the screen connects by itself, checks that the target answers, and pauses,
+// saves and hands over to recovery when the target closes the link.
+
+#include "scoring_screen/home_screen_state.h"
+
+#include "screen_services.h"
+
+#include "connection/default_target_picker.h"
+#include "connection/link_response_check.h"
+#include "connection/link_supervision.h"
+#include "connection/message_log.h"
+#include "connection/saved_targets.h"
+#include "core/app_logger.h"
+#include "core/clock.h"
+#include "link/device_detection_service.h"
+#include "link/in_process_link.h"
+#include "link/tcp_link_transport.h"
+#include "match/match_flow.h"
+
+#include "../match/match_test_support.h"
+#include "fake_saved_targets.h"
+#include "fake_target.h"
+
+#include <QHostAddress>
+
+namespace {
+
+class RecordingRecovery final : public LinkRecovery
+{
+public:
+    int triggered = 0;
+    int pollStops = 0;
+    void triggerPhasedRecovery() override { ++triggered; }
+    void stopBackgroundPoll() override { ++pollStops; }
+};
+
+const QString kDefaultAddress = QString::fromLatin1(LinkSupervision::kDefaultAddress);
+
+} // namespace
+
+class LinkSupervisionTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        AppLogger::initialize();
+        DeviceDetectionService::setInstance(&detection);
+    }
+    void TearDown() override
+    {
+        store.release();
+        state.reset();
+        TempHomeTest::TearDown();
+    }
+
+    HomeScreenState &make(LinkTransportFactory &transports, MatchConfig config = configFor(MatchMode::match60))
+    {
+        state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
+                                                  withStandIns(HomeScreenState::Services{.store = &store,
+                                                                            .transports = &transports,
+                                                                            .savedTargets = &saved,
+                                                                            .recovery = &recovery,
+                                                                            .autoConnect = true}));
+        DefaultTargetPicker *picker = state->linkSupervision()->defaultTargetPicker();
+        QObject::connect(picker, &DefaultTargetPicker::opened, picker, [this, picker] { saved.answer(*picker); });
+        state->initState();
+        return *state;
+    }
+    bool logged(const QString &line) const { return state->messageLog()->messages().contains(line); }
+
+    DeviceDetectionService detection;
+    ScopedVirtualClock clock;
+    FakeMatchStore store;
+    RecordingRecovery recovery;
+    FakeSavedTargets saved;
+    std::unique_ptr<HomeScreenState> state;
+};
+
+class LinkSupervisionOnTheWireTest : public LinkSupervisionTest
+{
+protected:
+    void SetUp() override
+    {
+        LinkSupervisionTest::SetUp();
+        ASSERT_TRUE(target.listen(QHostAddress(kDefaultAddress), LinkSupervision::kDefaultPort));
+    }
+    HomeScreenState &connectByItself()
+    {
+        HomeScreenState &s = make(transports);
+        EXPECT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected(); }));
+        return s;
+    }
+
+    FakeTarget target;
+    TcpLinkTransportFactory transports;
+};
+
+TEST_F(LinkSupervisionOnTheWireTest, WithNothingSavedTheScreenConnectsToTheDefaultAddressByItself)
+{
+    HomeScreenState &s = connectByItself();
+    EXPECT_TRUE(logged(">> Connecting to target at *.*.*.*:10901..."));
+    EXPECT_TRUE(logged(">> Successfully connected to target system"));
+    EXPECT_EQ(s.linkSupervision()->lastConnectedIp(), kDefaultAddress);
+    EXPECT_EQ(recovery.pollStops, 1);
+    EXPECT_EQ(recovery.triggered, 0);
+    EXPECT_TRUE(s.matchFlow()->clock()->clockRunning());
+}
+
+TEST_F(LinkSupervisionOnTheWireTest, ASilentTargetGetsTheNameFallbackAt15SecondsAndTheTroubleshootingDialogAt40)
+{
+    HomeScreenState &s = connectByItself();
+    LinkSupervision &link = *s.linkSupervision();
+    const QString fallback = QStringLiteral(">> Requesting target name using fallback method");
+    clock->advance(LinkSupervision::kNameFallbackMs - 1);
+    EXPECT_FALSE(logged(fallback));
+    clock->advance(1);
+    EXPECT_TRUE(logged(fallback));
+    EXPECT_TRUE(target.waitForReceived(QByteArrayLiteral("{\"GET_NAME\":0}")));
+
+    // The link's own GET_NAME requests are echoed into the log with "NAME" in them; only what the
+    // target sends counts as its answer.
+    clock->advance(LinkSupervision::kNoResponseMs - LinkSupervision::kNameFallbackMs - 1);
+    ASSERT_TRUE(std::any_of(s.messageLog()->messages().begin(), s.messageLog()->messages().end(),
+                            [](const QString &line) { return line.contains("GET_NAME"); }));
+    EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
+    clock->advance(1);
+    EXPECT_TRUE(link.responseCheck()->troubleshootingVisible());
+    link.responseCheck()->dismissTroubleshooting();
+    EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
+    EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
+}
+
+TEST_F(LinkSupervisionOnTheWireTest, ATargetThatAnswersGetsNeitherTheFallbackNorTheDialog)
+{
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")")); // a 10 m target
+    HomeScreenState &s = connectByItself();
+    clock->advance(10000); // the link asks for the name itself, and the target answers
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }))
+        << s.messageLog()->messages().join(u'\n').toStdString();
+    clock->advance(LinkSupervision::kNoResponseMs - 10000);
+    EXPECT_FALSE(logged(">> Requesting target name using fallback method"));
+    EXPECT_FALSE(s.linkSupervision()->responseCheck()->troubleshootingVisible());
+    ASSERT_TRUE(waitUntil([&] { return !saved.savedAddresses.isEmpty(); }));
+    EXPECT_EQ(saved.savedAddresses.first(), kDefaultAddress) << "the identified target is saved";
+}
+
+TEST_F(LinkSupervisionOnTheWireTest, APeerClosePausesTheClockSavesAndStartsRecoveryAfterFiveSeconds)
+{
+    HomeScreenState &s = connectByItself();
+    MatchFlow &flow = *s.matchFlow();
+    clock->advance(10000);
+    const int remaining = flow.clock()->remainingTime();
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
+    const int writes = store.sessionWritesStarted;
+
+    target.stopListening(); // the link's own reconnect finds no target
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
+    EXPECT_TRUE(flow.clock()->isPaused());
+    EXPECT_TRUE(logged("Disconnected from target system"));
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1);
+    EXPECT_TRUE(logged("Timer paused due to connection loss"));
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
+    EXPECT_EQ(store.sessionWritesStarted, writes + 1);
+    EXPECT_TRUE(store.savedSessions.last().isPaused);
+
+    clock->advance(LinkSupervision::kRecoveryDelayMs - 1);
+    EXPECT_EQ(recovery.triggered, 0);
+    clock->advance(1);
+    EXPECT_EQ(recovery.triggered, 1);
+    EXPECT_EQ(flow.clock()->remainingTime(), remaining) << "a paused clock keeps its time";
+}
+
+TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundAndRecoveryStarts)
+{
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"));
+    HomeScreenState &s = connectByItself();
+    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }));
+    target.stopAnsweringIdentification(); // it answered once; from now on nothing comes
+
+    clock->advance(ConnectionHandler::kSilenceLimitMs - 1);
+    EXPECT_TRUE(target.waitForReceived(QByteArrayLiteral("{\"GET_NAME\":0}"))) << "asked before it is given up";
+    EXPECT_TRUE(s.linkSupervision()->isConnected());
+    clock->advance(1);
+    EXPECT_FALSE(s.linkSupervision()->isConnected());
+    EXPECT_TRUE(s.matchFlow()->clock()->isPaused());
+    EXPECT_TRUE(logged(">> Connection lost: nothing received from the target for 80 s"));
+    EXPECT_TRUE(logged("Timer paused due to connection loss"));
+    clock->advance(LinkSupervision::kRecoveryDelayMs);
+    EXPECT_EQ(recovery.triggered, 1);
+}
+
+TEST_F(LinkSupervisionOnTheWireTest, ADisconnectWhilePausedDoesNotSaveAgain)
+{
+    HomeScreenState &s = connectByItself();
+    MatchFlow &flow = *s.matchFlow();
+    flow.togglePause();
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving(); }));
+    const int writes = store.sessionWritesStarted;
+
+    target.stopListening(); // the link's own reconnect finds no target
+    target.closeClients();
+    ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->isConnected(); }));
+    EXPECT_TRUE(logged("Disconnected from target system"));
+    EXPECT_FALSE(logged("Timer paused due to connection loss"));
+    clock->advance(LinkSupervision::kRecoveryDelayMs);
+    EXPECT_EQ(store.sessionWritesStarted, writes);
+    EXPECT_EQ(recovery.triggered, 1);
+}
+
+// The in-process link: auto-connect's choices among saved targets, and connecting elsewhere.
+class LinkSupervisionInProcessTest : public LinkSupervisionTest
+{
+protected:
+    InProcessLinkNetwork network;
+};
+
+TEST_F(LinkSupervisionInProcessTest, AutoConnectChoosesAmongTheReachableSavedDefaults)
+{
+    struct Case {
+        const char *name;
+        QStringList reachable;
+        bool pickFirst;
+        QString connectedTo; // empty: no connect
+        int recoveries;
+        int pickers;
+    };
+    const SavedTarget lane1{"Lane 1", "10.1.1.5", 10901};
+    const SavedTarget lane2{"Lane 2", "10.1.1.6", 10901};
+    const QList<Case> cases{
+        {"one reachable", {"10.1.1.6"}, false, "10.1.1.6", 0, 0},
+        {"none reachable", {}, false, "", 1, 0},
+        {"several, picker cancelled", {"10.1.1.5", "10.1.1.6"}, false, "", 0, 1},
+        {"several, one picked", {"10.1.1.5", "10.1.1.6"}, true, "10.1.1.5", 0, 1},
+    };
+    network.listen(QStringLiteral("10.1.1.5"), 10901);
+    network.listen(QStringLiteral("10.1.1.6"), 10901);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recovery = {};
+        saved.defaults = {lane1, lane2};
+        saved.reachable = QSet<QString>(c.reachable.begin(), c.reachable.end());
+        saved.pick = c.pickFirst ? std::optional(lane1) : std::nullopt;
+        saved.pickerShown = 0;
+        HomeScreenState &s = make(network);
+        if (!c.connectedTo.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected(); }));
+            EXPECT_EQ(s.linkSupervision()->lastConnectedIp(), c.connectedTo);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(s.linkSupervision()->isConnecting());
+            EXPECT_FALSE(s.linkSupervision()->isConnected());
+        }
+        EXPECT_EQ(recovery.triggered, c.recoveries);
+        EXPECT_EQ(saved.pickerShown, c.pickers);
+        state.reset();
+    }
+}
+
+TEST_F(LinkSupervisionInProcessTest, ConnectingElsewhereWhileConnectedDisconnectsThenConnects)
+{
+    network.listen(kDefaultAddress, 10901);
+    network.listen(QStringLiteral("10.1.1.7"), 10901);
+    HomeScreenState &s = make(network);
+    LinkSupervision &link = *s.linkSupervision();
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+
+    runTask(link.connectToAddress(QStringLiteral("10.1.1.7"), 10901));
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_EQ(link.lastConnectedIp(), QStringLiteral("10.1.1.7"));
+    EXPECT_TRUE(logged("Disconnected from target system"));
+    EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1)
+        << "the link's line and the screen's are one";
+
+    // The screen's own connect button while connected only disconnects.
+    runTask(link.connectToTarget());
+    EXPECT_FALSE(link.isConnected());
+}
+
+TEST_F(LinkSupervisionInProcessTest, ATargetRefusedForTheSessionsEventIsNotReconnectedByItself)
+{
+    network.listen(kDefaultAddress, 10901);
+    HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
+    LinkSupervision &link = *s.linkSupervision();
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+    InProcessTarget *target = network.targetAt(kDefaultAddress, 10901);
+    ASSERT_TRUE(target);
+    // A model-1 target cannot run a 25 m event: the link refuses it and drops the connection.
+    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
+    ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+    ASSERT_TRUE(link.isRefused(kDefaultAddress));
+    clock->advance(LinkSupervision::kRecoveryDelayMs);
+    EXPECT_EQ(recovery.triggered, 0);
+    EXPECT_TRUE(logged(">> Not reconnecting to *.*.*.*: it cannot run this session's event"));
+}
