@@ -1,9 +1,10 @@
 #include "data/programme_tables.h"
 
-#include "data/catch_me_records.h"
-#include "data/tx_spread_records.h"
-#include "data/tx_trainer_certificate.h"
-#include "data/tx_trainer_records.h"
+#include <algorithm>
+
+// Calls the function of every programme's records that adds its tables; made when the build is
+// configured from the records' `.cmake` files (the data library's CMakeLists.txt).
+void addAllProgrammeTables(ProgrammeTableList &tables);
 
 namespace {
 
@@ -55,13 +56,29 @@ QString ProgrammeTable::rowName() const
     return QStringLiteral("certificate");
 }
 
+void ProgrammeTableList::add(int sinceVersion, const ProgrammeTable &table)
+{
+    m_added.append({sinceVersion, &table});
+}
+
+QList<const ProgrammeTable *> ProgrammeTableList::inCreationOrder() const
+{
+    QList<Added> ordered = m_added;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Added &a, const Added &b) { return a.sinceVersion < b.sinceVersion; });
+    QList<const ProgrammeTable *> tables;
+    for (const Added &added : ordered)
+        tables << added.table;
+    return tables;
+}
+
 const QList<const ProgrammeTable *> &programmeTables()
 {
-    static const QList<const ProgrammeTable *> tables{
-        &TXTrainerProgress::table(), &TXTrainerSession::table(), &TXTrainerCertificate::table(),
-        &CatchMeProgress::table(),   &CatchMeSession::table(),   &TXSpreadProgress::table(),
-        &TXSpreadSession::table(),
-    };
+    static const QList<const ProgrammeTable *> tables = [] {
+        ProgrammeTableList list;
+        addAllProgrammeTables(list);
+        return list.inCreationOrder();
+    }();
     return tables;
 }
 

@@ -11,6 +11,9 @@
 // The tables of the staged programmes' records. Each record describes its own row once (its
 // `columns()`, see record_columns.h) and names its table (`table()`); the database layout, the
 // programme store and the player and session deletes take the tables from `programmeTables()`.
+// Each programme adds its own tables there: its records' `.cmake` file names a function
+// `void add<...>Tables(ProgrammeTableList &)` in TARVEX_PROGRAMME_TABLE_ADDERS, and the data
+// library calls every one of them the first time the tables are asked for (see its CMakeLists.txt).
 
 // What a table's rows are: they decide the table's constraints, the store's operations and what
 // its debug lines call a row.
@@ -51,6 +54,24 @@ struct ProgrammeTable
 private:
     static ProgrammeTable describe(const char *programme, ProgrammeRows rows, const char *name,
                                    QList<DatabaseSchema::Column> columns);
+};
+
+// The programme tables as the programmes add them. Each table comes with the schema version whose
+// migration created it: a new file creates the tables in the order of those versions, and tables
+// of one version in the order they were added.
+class ProgrammeTableList
+{
+public:
+    void add(int sinceVersion, const ProgrammeTable &table);
+    QList<const ProgrammeTable *> inCreationOrder() const;
+
+private:
+    struct Added
+    {
+        int sinceVersion;
+        const ProgrammeTable *table;
+    };
+    QList<Added> m_added;
 };
 
 // Every programme table, in the order a new file creates them.

@@ -6,6 +6,7 @@
 #include "data/map_values.h"
 #include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
+#include "data/tx_trainer_certificate.h"
 
 #include <QHash>
 
@@ -207,4 +208,11 @@ bool TXTrainerProgress::operator==(const TXTrainerProgress &other) const
 size_t qHash(const TXTrainerProgress &p, size_t seed)
 {
     return qHashMulti(seed, p.id, p.playerId, int(p.eventType), int(p.currentStage), p.currentStreak);
+}
+
+void addTXTrainerTables(ProgrammeTableList &tables)
+{
+    tables.add(11, TXTrainerProgress::table());
+    tables.add(11, TXTrainerSession::table());
+    tables.add(14, TXTrainerCertificate::table());
 }

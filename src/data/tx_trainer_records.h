@@ -122,3 +122,7 @@ struct TXTrainerProgress : StageProgress<TXTrainerStage>
 };
 
 size_t qHash(const TXTrainerProgress &progress, size_t seed = 0);
+
+// Adds the TX Trainer's progress and attempt tables (made by schema version 11) and the
+// certificates' table (version 14) to the programme tables.
+void addTXTrainerTables(ProgrammeTableList &tables);

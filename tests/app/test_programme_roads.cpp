@@ -11,7 +11,7 @@
 #include "data/database_helper.h"
 #include "data/programme_store.h"
 #include "data/settings_service.h"
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "match/match_flow.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "scoring_screen/home_screen_state.h"

@@ -2,10 +2,10 @@
 
 #include "core/clock.h"
 #include "core/text_format.h"
-#include "data/catch_me_records.h"
 #include "data/record_format_error.h"
-#include "data/tx_spread_records.h"
 #include "data/tx_trainer_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 
 #include <gtest/gtest.h>
 
@@ -736,6 +736,21 @@ TEST(CatchMeSessionTest, ShotResults)
     const CatchMeShotResult result{9.0, 310.5, 560.0, 249.5 / 28.0, 28, false, false, false};
     EXPECT_EQ(result.toString(), QStringLiteral("CatchMeShotResult(score: 9.0, total: 310.5/560.0, remaining: 28, "
                                                 "needAvg: 8.91, gameOver: false, reached: false)"));
+}
+
+// --- The table list ------------------------------------------------------------------------------
+
+// A new file creates the tables in the order of the schema versions that made them, whatever order
+// the programmes add them in; tables of one version keep the order they were added in.
+TEST(ProgrammeTableListTest, TablesComeInTheOrderOfTheirVersionsAndTiesAsAdded)
+{
+    const ProgrammeTable late, early, earlyToo, middle;
+    ProgrammeTableList tables;
+    tables.add(32, late);
+    tables.add(11, early);
+    tables.add(28, middle);
+    tables.add(11, earlyToo);
+    EXPECT_EQ(tables.inCreationOrder(), (QList<const ProgrammeTable *>{&early, &earlyToo, &middle, &late}));
 }
 
 } // namespace

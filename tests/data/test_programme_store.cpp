@@ -2,11 +2,11 @@
 
 #include "stores_test_support.h"
 
-#include "data/catch_me_records.h"
 #include "data/record_format_error.h"
-#include "data/tx_spread_records.h"
 #include "data/tx_trainer_records.h"
 #include "database_test_access.h"
+#include "programmes/rediz_id/catch_me_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 
 #include <QSemaphore>
 

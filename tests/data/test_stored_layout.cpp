@@ -10,10 +10,10 @@
 // comparing, for a new fixture of a later schema version.
 
 #include "core/clock.h"
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 #include "data/database_helper.h"
 #include "data/sqlite_db.h"
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "data/tx_trainer_records.h"
 #include "database_test_access.h"
 #include "database_test_support.h"

@@ -3,7 +3,7 @@
 
 #include "core/clock.h"
 #include "data/record_format_error.h"
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "data/tx_trainer_certificate.h"
 
 #include <gtest/gtest.h>

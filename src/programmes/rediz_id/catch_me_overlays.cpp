@@ -1,6 +1,6 @@
 #include "programmes/rediz_id/catch_me_overlays.h"
 
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 #include "programmes/rediz_id/catch_me_texts.h"
 
 void CatchMeOverlays::setAttempt(const std::optional<Attempt> &attempt)

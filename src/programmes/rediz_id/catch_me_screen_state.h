@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 #include "programmes/shared/stage_screen_state.h"
 
 class CatchMeService;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 #include "data/programme_stages.h"
 #include "data/shot.h"
 #include "data/tx_trainer_certificate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 #include "data/enums.h"
 #include "programmes/tx_trainer/tx_trainer_result_texts.h"
 

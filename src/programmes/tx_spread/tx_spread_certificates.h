@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "data/tx_trainer_certificate.h"
 
 class CertificateKinds;

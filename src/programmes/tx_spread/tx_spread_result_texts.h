@@ -2,7 +2,7 @@
 
 #include "data/enums.h"
 #include "data/programme_stages.h"
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "programmes/tx_spread/tx_spread_service.h"
 #include "programmes/tx_trainer/tx_trainer_result_texts.h"
 

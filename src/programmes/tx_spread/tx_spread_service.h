@@ -2,7 +2,7 @@
 
 #include "data/programme_stages.h"
 #include "data/shot.h"
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "data/tx_trainer_certificate.h"
 #include "programmes/shared/serial_queue.h"
 

@@ -1,4 +1,4 @@
-#include "data/tx_spread_records.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 
 #include "core/clock.h"
 #include "core/text_format.h"
@@ -168,4 +168,10 @@ QString TXSpreadSession::toString() const
            + QStringLiteral(", isSuccess: ") + (isSuccess ? QStringLiteral("true") : QStringLiteral("false"))
            + QStringLiteral(", totalShots: ") + QString::number(totalShots) + QStringLiteral(", seriesPassed: ")
            + QString::number(seriesPassed) + QStringLiteral(", seriesFailed: ") + QString::number(seriesFailed) + u')';
+}
+
+void addTXSpreadTables(ProgrammeTableList &tables)
+{
+    tables.add(32, TXSpreadProgress::table());
+    tables.add(32, TXSpreadSession::table());
 }

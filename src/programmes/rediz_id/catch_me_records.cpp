@@ -1,4 +1,4 @@
-#include "data/catch_me_records.h"
+#include "programmes/rediz_id/catch_me_records.h"
 
 #include "core/clock.h"
 #include "core/text_format.h"
@@ -372,4 +372,10 @@ QString CatchMeShotResult::toString() const
            + u'/' + realText(target) + QStringLiteral(", remaining: ") + QString::number(remaining)
            + QStringLiteral(", needAvg: ") + fixedText(needAvg, 2) + QStringLiteral(", gameOver: ") + flagText(gameOver)
            + QStringLiteral(", reached: ") + flagText(reached) + u')';
+}
+
+void addCatchMeTables(ProgrammeTableList &tables)
+{
+    tables.add(28, CatchMeProgress::table());
+    tables.add(28, CatchMeSession::table());
 }

@@ -184,3 +184,6 @@ struct CatchMeShotResult
 
     bool operator==(const CatchMeShotResult &) const = default;
 };
+
+// Adds Rediz Id's progress and attempt tables (made by schema version 28) to the programme tables.
+void addCatchMeTables(ProgrammeTableList &tables);

@@ -136,3 +136,6 @@ struct TXSpreadSession
 
     bool operator==(const TXSpreadSession &) const = default;
 };
+
+// Adds TX Spread's progress and attempt tables (made by schema version 32) to the programme tables.
+void addTXSpreadTables(ProgrammeTableList &tables);

@@ -1,0 +1,6 @@
+# TX Spread's records (its ladder, progress and attempts), built into the data library beside the
+# stores that keep them, and the function that adds its tables to the programme tables.
+list(APPEND TARVEX_DATA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tx_spread_records.cpp ${CMAKE_CURRENT_LIST_DIR}/tx_spread_records.h
+)
+list(APPEND TARVEX_PROGRAMME_TABLE_ADDERS addTXSpreadTables)
