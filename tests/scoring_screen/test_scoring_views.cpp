@@ -49,6 +49,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.ScoringScreen
+import Tarvex.Events25m
 ApplicationWindow {
     id: window
     property HomeScreenState screen: null
