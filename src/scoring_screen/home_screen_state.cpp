@@ -20,7 +20,8 @@
 #include "rules/mode_traits.h"
 #include "scoring_screen/app_bar.h"
 #include "scoring_screen/competition_relay.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/link_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/guarded_step_probe.h"
 #include "scoring_screen/match_completion.h"
@@ -84,6 +85,18 @@ const HomeScreenState::Services &required(const HomeScreenState::Services &servi
     return services;
 }
 
+// The 25 m events' link: the screen's supervised link, its commands sent as they are.
+class SupervisedLink25m final : public Link25m
+{
+public:
+    explicit SupervisedLink25m(LinkSupervision &link) : m_link(link) {}
+    bool isConnected() const override { return m_link.isConnected(); }
+    void sendCommand(const QString &command) override { m_link.connectionHandler()->sendRawCommand(command); }
+
+private:
+    LinkSupervision &m_link;
+};
+
 } // namespace
 
 QStringList HomeScreenState::Services::missing() const
@@ -114,13 +127,14 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_spokenAnnouncer(services.announcer ? std::make_unique<SpokenAnnouncer>(*services.announcer) : nullptr),
       m_log(new MessageLog(this)),
       m_link(new LinkSupervision(*services.transports, *m_log, this)),
+      m_link25m(std::make_unique<SupervisedLink25m>(*m_link)),
       m_programmes(new ProgrammeModes(this)),
       m_views(new ScreenViews(services.settings, this)),
       m_layout(new ScreenLayout(*m_views, this)),
       m_match(new MatchFlow(m_config, *services.store, *m_link, *m_layout, m_spokenAnnouncer.get(),
                             *services.backup, this)),
       m_finals(new FinalsAndThreePositions(*m_match, *m_layout, m_spokenAnnouncer.get(), this)),
-      m_events25m(new Events25m(*m_link, *m_match, Clock::instance(), services.announcer, *services.haptics, this)),
+      m_events25m(new Events25m(*m_link25m, *m_match, Clock::instance(), services.announcer, *services.haptics, this)),
       m_training(new TrainingAndLanes(services.announcer, this)),
       m_playerSettings(new PlayerSettings({.link = m_link,
                                            .log = m_log,

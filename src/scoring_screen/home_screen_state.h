@@ -16,6 +16,7 @@
 #include <vector>
 
 class SpokenAnnouncer;
+class Link25m;
 class AnnouncementService;
 enum class AppLifecycleState;
 class TrainingControlsModalState;
@@ -97,7 +98,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("connection/message_log.h")
     Q_MOC_INCLUDE("match/match_flow.h")
     Q_MOC_INCLUDE("scoring_screen/finals_and_three_positions.h")
-    Q_MOC_INCLUDE("scoring_screen/events_25m.h")
+    Q_MOC_INCLUDE("events_25m/events_25m.h")
     Q_MOC_INCLUDE("scoring_screen/training_and_lanes.h")
     Q_MOC_INCLUDE("scoring_screen/player_settings.h")
     Q_MOC_INCLUDE("scoring_screen/programme_modes.h")
@@ -322,6 +323,8 @@ private:
     std::unique_ptr<SpokenAnnouncer> m_spokenAnnouncer;
     MessageLog *m_log;
     LinkSupervision *m_link;
+    // The 25 m events' narrow view of m_link.
+    std::unique_ptr<Link25m> m_link25m;
     ProgrammeModes *m_programmes;
     ScreenViews *m_views;
     ScreenLayout *m_layout;

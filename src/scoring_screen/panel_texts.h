@@ -2,15 +2,14 @@
 
 #include "data/enums.h"
 #include "match/finals_records.h"
-#include "rules/stage_25m.h"
 
 #include <QString>
 
 #include <optional>
 
-// Every text the score column's panels build from numbers: the header's figures, the 25 m
-// section's chips and the finals panel's line. The panels' states bind these; nothing is
-// formatted in the views. The programmes build their own figures' texts on the same forms.
+// Every text the score column's panels build from numbers: the header's figures and the finals
+// panel's line. The panels' states bind these; nothing is formatted in the views. The programmes
+// build their own figures' texts on the same forms.
 namespace PanelTexts {
 
 // The header's large total: the decimal total with one decimal place ("612.4"), or the integer
@@ -24,15 +23,6 @@ QString followThroughLabel(bool on, int seconds);
 QString oneDecimal(double value);
 // The whole part of a score, the fraction dropped ("628" of 628.7).
 QString wholePart(double value);
-
-// The 25 m countdown: below a minute the seconds with two digits and "s" ("07s", "59s", "00s"),
-// else minutes (at least two digits) ":" seconds ("01:00", "02:30"). A negative count reads
-// as 0.
-QString countdown25m(int seconds);
-// The series chip: "SIGHT" in a sighting series, else "S" + series + " • " + the stage's label.
-QString seriesChip25m(bool sighting, int series, StageType25m stage);
-// The shots chip, always against 5: "3/5".
-QString shotsChip25m(int shots);
 
 // The 10 m final's panel line by its phase: "Sighting", "Series " + (index + 1) in the first
 // stage, the controller's own series text in the second, "Completed".

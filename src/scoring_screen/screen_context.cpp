@@ -9,12 +9,12 @@
 #include "match/focus_source.h"
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/timer_25m.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include <QJsonDocument>

@@ -27,7 +27,7 @@
 #include "match/match_flow.h"
 #include "match/session_saver.h"
 #include "review/session_review_state.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/match_completion.h"
@@ -35,7 +35,7 @@
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
 
 #include <QQuickItem>

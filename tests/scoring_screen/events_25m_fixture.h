@@ -19,10 +19,10 @@
 #include "match/match_flow.h"
 #include "platform/haptic_feedback.h"
 #include "platform/recording_speech_engine.h"
-#include "scoring_screen/events_25m.h"
-#include "scoring_screen/stage_transition_25m.h"
-#include "scoring_screen/start_dialog_25m.h"
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/stage_transition_25m.h"
+#include "events_25m/start_dialog_25m.h"
+#include "events_25m/timer_25m.h"
 
 #include "../match/match_test_support.h"
 

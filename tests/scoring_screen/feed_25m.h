@@ -2,7 +2,7 @@
 
 #include "link/firmware_protocol_25m.h"
 #include "link/hit_scoring.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "rules/stage_25m.h"
-#include "scoring_screen/events_25m.h"
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/timer_25m.h"
 #include "wait.h"
 
 #include <QList>

@@ -8,8 +8,8 @@
 
 #include "match/finals_3p_controller.h"
 #include "match/finals_controller.h"
-#include "scoring_screen/events_25m.h"
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/timer_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/phase_controls.h"

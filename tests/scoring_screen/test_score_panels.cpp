@@ -12,7 +12,9 @@
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
 #include "scoring_screen/competition_relay.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/texts_25m.h"
+#include "events_25m/timer_25m.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/panel_texts.h"
 #include "scoring_screen/phase_controls.h"
@@ -20,7 +22,6 @@
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/screen_layout.h"
-#include "scoring_screen/timer_25m.h"
 #include "scoring_screen/training_and_lanes.h"
 
 #include "../match/match_test_support.h"
@@ -62,14 +63,14 @@ TEST(ScorePanelTexts, TheTwentyFiveMetreChipsReadAsTheTargetReports)
         {7, "07s"}, {59, "59s"}, {60, "01:00"}, {0, "00s"}, {150, "02:30"}, {240, "04:00"}, {6000, "100:00"}, {-3, "00s"},
     };
     for (const auto &[seconds, text] : countdowns)
-        EXPECT_EQ(PanelTexts::countdown25m(seconds), QString::fromUtf8(text)) << seconds;
+        EXPECT_EQ(Texts25m::countdown(seconds), QString::fromUtf8(text)) << seconds;
 
-    EXPECT_EQ(PanelTexts::seriesChip25m(false, 3, StageType25m::precision150s), QStringLiteral("S3 • 150s"));
-    EXPECT_EQ(PanelTexts::seriesChip25m(false, 1, StageType25m::precision240s), QStringLiteral("S1 • 240s"));
-    EXPECT_EQ(PanelTexts::seriesChip25m(false, 2, StageType25m::rapidFire4s), QStringLiteral("S2 • 4s"));
-    EXPECT_EQ(PanelTexts::seriesChip25m(true, 4, StageType25m::rapid10s), QStringLiteral("SIGHT")) << "whatever the stage";
-    EXPECT_EQ(PanelTexts::shotsChip25m(3), QStringLiteral("3/5"));
-    EXPECT_EQ(PanelTexts::shotsChip25m(0), QStringLiteral("0/5"));
+    EXPECT_EQ(Texts25m::seriesChip(false, 3, StageType25m::precision150s), QStringLiteral("S3 • 150s"));
+    EXPECT_EQ(Texts25m::seriesChip(false, 1, StageType25m::precision240s), QStringLiteral("S1 • 240s"));
+    EXPECT_EQ(Texts25m::seriesChip(false, 2, StageType25m::rapidFire4s), QStringLiteral("S2 • 4s"));
+    EXPECT_EQ(Texts25m::seriesChip(true, 4, StageType25m::rapid10s), QStringLiteral("SIGHT")) << "whatever the stage";
+    EXPECT_EQ(Texts25m::shotsChip(3), QStringLiteral("3/5"));
+    EXPECT_EQ(Texts25m::shotsChip(0), QStringLiteral("0/5"));
 }
 
 TEST(ScorePanelTexts, TheHeaderFiguresTakeTheirFormsByScoreForm)

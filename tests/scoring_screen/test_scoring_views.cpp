@@ -19,10 +19,10 @@
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"
 #include "match/match_flow.h"
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
+#include "events_25m/timer_25m.h"
+#include "events_25m/start_dialog_25m.h"
 #include "scoring_screen/match_selector_navigation.h"
-#include "scoring_screen/start_dialog_25m.h"
-#include "scoring_screen/timer_25m.h"
 
 #include "../match/match_test_support.h"
 #include "failing_step.h"
@@ -51,6 +51,7 @@ import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Connection
 import Tarvex.ScoringScreen
+import Tarvex.Events25m
 ApplicationWindow {
     id: window
     property HomeScreenState screen: null

@@ -5,6 +5,7 @@ import Tarvex.Target
 import Tarvex.Announce
 import Tarvex.Connection
 import Tarvex.ScoringScreen
+import Tarvex.Events25m
 
 // The scoring screen's frame: the bars (app bar, competition banner, toolbar with the target
 // controls), the main area split between the target and the score panel by the window's shape,

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvex.Ui
 import Tarvex.ScoringScreen
+import Tarvex.Events25m
 
 // The timer bar of the score column: the match clock, or the 25 m section in a 25 m event, and
 // "Skip to Next Phase"; empty once the match is complete. The reset's question is the frame's.

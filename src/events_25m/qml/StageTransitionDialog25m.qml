@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
-import Tarvex.ScoringScreen
+import Tarvex.Events25m
 
 // Between two stages of a 25 m match: the finished stage and its total, the next stage, and the
 // choice of a sighting series or the next stage's first series. Only its buttons close it.

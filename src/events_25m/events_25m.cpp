@@ -1,20 +1,20 @@
 // The 25 m events of the scoring screen: opening a 25 m session, the intake of the target's state
 // and hit messages, the start dialog and stop, and the reactions to the target's phases.
 
-#include "scoring_screen/events_25m.h"
+#include "events_25m/events_25m.h"
 
 #include "announce/announcement_service.h"
-#include "connection/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/session.h"
+#include "events_25m/link_25m.h"
+#include "events_25m/log_category.h"
+#include "events_25m/stage_transition_25m.h"
+#include "events_25m/start_dialog_25m.h"
+#include "events_25m/timer_25m.h"
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
 #include "platform/haptic_feedback.h"
-#include "scoring_screen/log_category.h"
-#include "scoring_screen/stage_transition_25m.h"
-#include "scoring_screen/start_dialog_25m.h"
-#include "scoring_screen/timer_25m.h"
 
 #include <QPointer>
 
@@ -26,7 +26,7 @@ const QString kTag = QStringLiteral("HomeScreen");
 
 } // namespace
 
-Events25m::Events25m(LinkSupervision &link, MatchFlow &match, Clock &clock, AnnouncementService *announcer,
+Events25m::Events25m(Link25m &link, MatchFlow &match, Clock &clock, AnnouncementService *announcer,
                      HapticFeedback &haptics, QObject *parent)
     : QObject(parent),
       m_link(link),
@@ -71,7 +71,7 @@ void Events25m::initialize25mEventIfNeeded()
     m_timer->setShots25m(0);
     m_timer->setSighting25m(false);
     m_timer->setStage25m(initialStage25m(*current, mode));
-    qCDebug(lcScoringScreen).noquote() << QStringLiteral("25m Mode: %1, Event: %2, Initial Stage: %3")
+    qCDebug(lcEvents25m).noquote() << QStringLiteral("25m Mode: %1, Event: %2, Initial Stage: %3")
                                               .arg(::formatLabel(format), textForm(*current),
                                                    StageType25mExtension::displayName(m_timer->stage25m()));
     m_timer->publishControls();
@@ -195,7 +195,7 @@ void Events25m::send25mEventCommandIfNeeded()
 
 void Events25m::send25mCommand(const QString &command)
 {
-    m_link.connectionHandler()->sendRawCommand(command);
+    m_link.sendCommand(command);
 }
 
 // --- Start dialog and stop ------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 import QtQuick
 import Tarvex.Ui
-import Tarvex.ScoringScreen
+import Tarvex.Events25m
 
 // The 25 m part of the scoring screen's timer bar, one row that wraps in a narrow window: the
 // target's phase, its countdown on the phase's colour, the series and stage, the shots of the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
-import Tarvex.ScoringScreen
+import Tarvex.Events25m
 
 // The 25 m start dialog over its state: the sighting or series form, in practice with the choice
 // of a stage, a custom series or free series, otherwise a summary of what will start. It opens and

@@ -1,9 +1,9 @@
 // The 25 m series as the target reports it, and the timer section's chips and buttons.
 
-#include "scoring_screen/timer_25m.h"
+#include "events_25m/timer_25m.h"
 
+#include "events_25m/texts_25m.h"
 #include "match/series_book.h"
-#include "scoring_screen/panel_texts.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ QColor Timer25m::phaseColor() const
 
 QString Timer25m::countdownText() const
 {
-    return PanelTexts::countdown25m(m_countdown25m);
+    return Texts25m::countdown(m_countdown25m);
 }
 
 QColor Timer25m::countdownColor() const
@@ -66,12 +66,12 @@ QColor Timer25m::countdownColor() const
 
 QString Timer25m::seriesChipText() const
 {
-    return PanelTexts::seriesChip25m(m_isSighting25m, m_series25m, m_stage25m);
+    return Texts25m::seriesChip(m_isSighting25m, m_series25m, m_stage25m);
 }
 
 QString Timer25m::shotsChipText() const
 {
-    return PanelTexts::shotsChip25m(m_shots25m);
+    return Texts25m::shotsChip(m_shots25m);
 }
 
 bool Timer25m::startButtonVisible() const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "events_25m/audio_cue_25m.h"
+#include "events_25m/course_25m.h"
 #include "link/hit_scoring.h"
 #include "rules/stage_25m.h"
-#include "scoring_screen/audio_cue_25m.h"
-#include "scoring_screen/course_25m.h"
 
 #include <QObject>
 #include <QString>
@@ -14,7 +14,7 @@
 class AnnouncementService;
 class Clock;
 class HapticFeedback;
-class LinkSupervision;
+class Link25m;
 class MatchFlow;
 class StageTransition25m;
 struct Session;
@@ -44,9 +44,9 @@ class Events25m : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
-    Q_MOC_INCLUDE("scoring_screen/start_dialog_25m.h")
-    Q_MOC_INCLUDE("scoring_screen/stage_transition_25m.h")
-    Q_MOC_INCLUDE("scoring_screen/timer_25m.h")
+    Q_MOC_INCLUDE("events_25m/start_dialog_25m.h")
+    Q_MOC_INCLUDE("events_25m/stage_transition_25m.h")
+    Q_MOC_INCLUDE("events_25m/timer_25m.h")
     Q_PROPERTY(bool is25mSession READ is25mSession NOTIFY is25mSessionChanged)
     Q_PROPERTY(Timer25m *timer READ timer CONSTANT)
     Q_PROPERTY(StartDialog25m *startDialog READ startDialog CONSTANT)
@@ -58,7 +58,7 @@ public:
     // The collaborators, from the scoring screen's state: the link the commands go to, the match
     // flow the hits go to, the clock of each hit's time and of the wait before the EVENT command,
     // the voice (none: nothing is spoken) and the cues' haptics. All outlive the events.
-    Events25m(LinkSupervision &link, MatchFlow &match, Clock &clock, AnnouncementService *announcer,
+    Events25m(Link25m &link, MatchFlow &match, Clock &clock, AnnouncementService *announcer,
               HapticFeedback &haptics, QObject *parent = nullptr);
     ~Events25m() override;
 
@@ -118,7 +118,7 @@ private:
     // The STAGE_CHANGE command, and for the sport pistol's format the course of the stage.
     void sendStage(StageType25m stage);
 
-    LinkSupervision &m_link;
+    Link25m &m_link;
     MatchFlow &m_match;
     Clock &m_clock;
     AnnouncementService *m_announcer;

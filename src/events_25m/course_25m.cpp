@@ -1,9 +1,9 @@
 // The course of a 25 m session: its stages and series by the rules' tables, and the totals.
 
-#include "scoring_screen/course_25m.h"
+#include "events_25m/course_25m.h"
 
+#include "events_25m/timer_25m.h"
 #include "match/series_book.h"
-#include "scoring_screen/timer_25m.h"
 
 #include <algorithm>
 

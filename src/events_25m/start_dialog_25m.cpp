@@ -1,4 +1,4 @@
-#include "scoring_screen/start_dialog_25m.h"
+#include "events_25m/start_dialog_25m.h"
 
 #include <QVariantMap>
 
