@@ -3,26 +3,16 @@ import Tarvex.Maintenance
 
 // The command console behind its code: the code's dialog the System button's long press opens
 // (ten seconds later) and, once the code is granted, the console.
-OperatorCodeDialog {
-    id: access
-    objectName: "consoleCodeDialog"
+Item {
+    id: view
     property OperatorTools tools: null
     signal noticeRequested(string text, bool isError)
-    title: "Command Console Access"
-    acceptText: "Access"
 
     // Asks for `state`, the code.
     function show(state) {
         access.code = state
         access.open()
     }
-
-    onGranted: {
-        console_.consoleState = access.tools.make("console", "console")
-        console_.open()
-    }
-    onRefused: access.noticeRequested("Incorrect password", true)
-    onClosed: if (access.tools && access.code) { access.tools.release(access.code); access.code = null }
 
     // "Calibrate Target" in a practice: the console gives way to the wizard the shell opens.
     Connections {
@@ -32,12 +22,25 @@ OperatorCodeDialog {
 
     CommandConsole {
         id: console_
-        tools: access.tools
-        onNoticeRequested: (text, isError) => access.noticeRequested(text, isError)
+        tools: view.tools
+        onNoticeRequested: (text, isError) => view.noticeRequested(text, isError)
         onClosed: {
-            if (access.tools)
-                access.tools.release(console_.consoleState)
+            if (view.tools)
+                view.tools.release(console_.consoleState)
             console_.consoleState = null
         }
+    }
+
+    OperatorCodeDialog {
+        id: access
+        objectName: "consoleCodeDialog"
+        title: "Command Console Access"
+        acceptText: "Access"
+        onGranted: {
+            console_.consoleState = view.tools.make("console", "console")
+            console_.open()
+        }
+        onRefused: view.noticeRequested("Incorrect password", true)
+        onClosed: if (view.tools && access.code) { view.tools.release(access.code); access.code = null }
     }
 }

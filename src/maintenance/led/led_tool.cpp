@@ -10,7 +10,7 @@ namespace {
 // The LedSheet view, the one this tool shows.
 QUrl ledView()
 {
-    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/led/LedSheet.qml"));
+    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/led/LedView.qml"));
 }
 
 // "LED": the LED sheet at the stored brightness, or while the simulator fires its stop (nothing

@@ -9,7 +9,7 @@ namespace {
 // The PaperSheet view, the one this tool shows.
 QUrl paperView()
 {
-    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/paper/PaperSheet.qml"));
+    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/paper/PaperView.qml"));
 }
 
 // "Paper": the paper sheet, always at kPaperSheetTime whatever the player's stored time.

@@ -1,20 +1,17 @@
 import QtQuick
-import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Maintenance
 
 // The operator's tools on the scoring screen: takes no room in the panel column, loads every view
-// the tools show (their sheets and access dialogs, over the screen) and shows the one a tool asks
-// for with the state it hands over. A view has `tools`, a `show(state)` and, where it reports
-// one, a `noticeRequested(text, isError)`.
+// the tools show (each an item without size that holds its sheets and dialogs over the screen)
+// and shows the one a tool asks for with the state it hands over. A view has `tools`, a
+// `show(state)` and, where it reports one, a `noticeRequested(text, isError)`.
 Item {
     id: panel
     objectName: "operatorToolsPanel"
     property OperatorTools part: null
     property var screen: null
     height: 0
-    // The views stand over the screen.
-    readonly property Item overlay: Overlay.overlay
 
     Connections {
         target: panel.part
@@ -39,7 +36,7 @@ Item {
             id: view
             required property url modelData
             Component.onCompleted: {
-                view.setSource(view.modelData, { tools: panel.part, parent: panel.overlay }) // qmllint disable unqualified
+                view.setSource(view.modelData, { tools: panel.part }) // qmllint disable unqualified
                 if (view.item && view.item.noticeRequested)
                     view.item.noticeRequested.connect((text, isError) => notice.show(text, isError))
             }

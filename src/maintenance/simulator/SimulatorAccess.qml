@@ -4,12 +4,9 @@ import Tarvex.Maintenance
 
 // The developer shot simulator behind its code: the code's dialog the LED button's long press
 // opens and, once the code is granted, the simulator's sheet.
-OperatorCodeDialog {
-    id: access
-    objectName: "devToolCodeDialog"
+Item {
+    id: view
     property OperatorTools tools: null
-    title: "Dev Tool"
-    acceptText: "Enter"
 
     // Asks for `state`, the code.
     function show(state) {
@@ -17,18 +14,24 @@ OperatorCodeDialog {
         access.open()
     }
 
-    onGranted: {
-        simulatorSheet.sheetState = access.tools.make("simulator", "sheet")
-        simulatorSheet.open()
+    OperatorCodeDialog {
+        id: access
+        objectName: "devToolCodeDialog"
+        title: "Dev Tool"
+        acceptText: "Enter"
+        onGranted: {
+            simulatorSheet.sheetState = view.tools.make("simulator", "sheet")
+            simulatorSheet.open()
+        }
+        onClosed: if (view.tools && access.code) { view.tools.release(access.code); access.code = null }
     }
-    onClosed: if (access.tools && access.code) { access.tools.release(access.code); access.code = null }
 
     SimulatorSheet {
         id: simulatorSheet
         parent: Overlay.overlay
         onClosed: {
-            if (access.tools)
-                access.tools.release(simulatorSheet.sheetState)
+            if (view.tools)
+                view.tools.release(simulatorSheet.sheetState)
             simulatorSheet.sheetState = null
         }
     }

@@ -4,5 +4,5 @@ list(APPEND TARVEX_MAINTENANCE_SOURCES
   system/system_tool.cpp
   system/test_controls_state.cpp system/test_controls_state.h
 )
-list(APPEND TARVEX_MAINTENANCE_QML system/FirmwarePanel.qml system/SystemSheet.qml)
+list(APPEND TARVEX_MAINTENANCE_QML system/SystemView.qml system/FirmwarePanel.qml system/SystemSheet.qml)
 list(APPEND TARVEX_MAINTENANCE_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

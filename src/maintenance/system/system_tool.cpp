@@ -11,7 +11,7 @@ namespace {
 // The SystemSheet view, the one this tool shows.
 QUrl systemView()
 {
-    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/system/SystemSheet.qml"));
+    return QUrl(QStringLiteral("qrc:/Tarvex/Maintenance/system/SystemView.qml"));
 }
 
 // "System": the system sheet with its firmware panel; its admin buttons ask for the target admin
