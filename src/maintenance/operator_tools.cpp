@@ -1,101 +1,106 @@
 #include "maintenance/operator_tools.h"
 
 #include "core/clock.h"
-#include "core/guarded_zone.h"
 #include "data/access_code_guard.h"
 #include "data/settings_service.h"
 #include "maintenance/access/operator_code_state.h"
-#include "maintenance/console/command_console_state.h"
-#include "maintenance/sheets/firmware_panel_state.h"
-#include "maintenance/sheets/led_paper_states.h"
-#include "maintenance/sheets/test_controls_state.h"
-#include "maintenance/simulator/dev_tool_sheet_state.h"
-#include "maintenance/log_category.h"
 #include "scoring_screen/screen_context.h"
 
-namespace {
+#include <QVariantMap>
 
-// An open sheet's connected flag moves with the screen's: a link lost or back while it is open
-// disables or enables its controls at once.
-template <class SheetState>
-SheetState *followingTheLink(LinkCommands &link, SheetState *state)
-{
-    QObject::connect(&link, &LinkCommands::connectedChanged, state, [&link, state] { state->setConnected(link.isConnected()); });
-    return state;
-}
-
-} // namespace
+#include <algorithm>
 
 OperatorTools::OperatorTools(const ScreenContext &context, OperatorToolsServices services, QObject *parent)
     : QObject(parent), m_context(context), m_services(std::move(services))
 {
     if (!m_services.dice)
         qFatal("The operator tools need a random source");
-    m_simulator = std::make_unique<DevShotSimulator>(*this, *m_services.dice);
     context.shots.addShotGate(this);
+    for (const OperatorToolRegistration &registration : operatorToolRegistry())
+        m_tools.emplace_back(registration.name, registration.make(*this));
 }
 
-OperatorTools::~OperatorTools() = default;
-
-bool OperatorTools::openLedSheet()
+OperatorTools::~OperatorTools()
 {
-    const int brightness = m_services.settings ? m_services.settings->getLedBrightness() : 75;
-    if (m_disposed)
-        return false;
-    if (m_firing) {
-        setFiring(false);
-        qCDebug(lcMaintenance).noquote() << QStringLiteral("[DevTool] Firing aborted by LED tap");
-        return true;
+    m_tools.clear();
+}
+
+QVariantList OperatorTools::buttons() const
+{
+    QVariantList buttons;
+    const std::vector<OperatorToolRegistration> &registry = operatorToolRegistry();
+    for (const OperatorToolRegistration &registration : registry) {
+        if (registration.icon.isEmpty())
+            continue;
+        const bool holds = std::any_of(registry.begin(), registry.end(), [&registration](const OperatorToolRegistration &other) {
+            return other.heldOn == registration.name;
+        });
+        buttons.append(QVariantMap{{QStringLiteral("name"), registration.name},
+                                   {QStringLiteral("icon"), registration.icon},
+                                   {QStringLiteral("label"), registration.label},
+                                   {QStringLiteral("holds"), holds}});
     }
-    PanelRequests *requests = &m_context.panels;
-    emit ledSheetRequested(followingTheLink(
-        m_context.link,
-        new LedControlsState(isConnected(), brightness, *this, [requests](int value) { requests->saveLedBrightness(value); }, this)));
-    return true;
+    return buttons;
 }
 
-void OperatorTools::openPaperSheet()
+QVariantList OperatorTools::views() const
 {
-    PanelRequests *requests = &m_context.panels;
-    emit paperSheetRequested(followingTheLink(
-        m_context.link, new PaperControlsState(
-                            isConnected(), kPaperSheetTime, *this,
-                            [requests](const nlohmann::ordered_json &sent) { requests->savePaperSettings(sent); }, this)));
+    QVariantList views;
+    for (const OperatorToolRegistration &registration : operatorToolRegistry())
+        for (const QUrl &view : registration.views)
+            views.append(view);
+    return views;
 }
 
-void OperatorTools::openSystemSheet()
+OperatorTool *OperatorTools::tool(const QString &name) const
 {
-    const bool connected = isConnected();
-    auto *sheet = followingTheLink(
-        m_context.link, new TestControlsState(connected, *this,
-                                              m_services.settings ? m_services.settings->getTargetFactoryResetNumber() : 0,
-                                              m_services.exitApplication, m_delayed, this));
-    auto *firmware = m_services.ota ? followingTheLink(m_context.link, new FirmwarePanelState(connected, *m_services.ota,
-                                                                                              m_context.link.connectionHandler(), sheet))
-                                    : nullptr;
-    emit systemSheetRequested(sheet, firmware);
+    for (const auto &[toolName, tool] : m_tools)
+        if (toolName == name)
+            return tool.get();
+    return nullptr;
 }
 
-void OperatorTools::askSimulatorCode()
+bool OperatorTools::tap(const QString &name)
 {
-    emit devToolAccessRequested(makeCode(OperatorCode::devTool(), OperatorCodeState::OnMiss::retry));
+    OperatorTool *opened = tool(name);
+    return opened && opened->open();
 }
 
-void OperatorTools::askConsoleCode()
+void OperatorTools::hold(const QString &name)
 {
-    Clock &clock = m_services.clock ? *m_services.clock : Clock::instance();
-    m_consoleAccess = clock.singleShot(kConsoleAccessDelayMs, [this] {
-        if (!m_disposed)
-            emit consoleAccessRequested(makeCode(OperatorCode::connectionAccess(), OperatorCodeState::OnMiss::close));
-    });
+    for (const OperatorToolRegistration &registration : operatorToolRegistry())
+        if (registration.heldOn == name)
+            tap(registration.name);
+}
+
+QObject *OperatorTools::make(const QString &name, const QString &what)
+{
+    OperatorTool *asked = tool(name);
+    return asked ? asked->make(what) : nullptr;
+}
+
+void OperatorTools::show(const QUrl &view, QObject *state)
+{
+    emit sheetRequested(view, state);
+}
+
+void OperatorTools::followLink(QObject *state, std::function<void(bool)> setConnected)
+{
+    LinkCommands &link = m_context.link;
+    connect(&link, &LinkCommands::connectedChanged, state,
+            [&link, setConnected = std::move(setConnected)] { setConnected(link.isConnected()); });
+}
+
+Clock &OperatorTools::clock() const
+{
+    return m_services.clock ? *m_services.clock : Clock::instance();
 }
 
 OperatorCodeState *OperatorTools::makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss)
 {
     if (!m_services.settings)
         return nullptr;
-    return new OperatorCodeState(*m_services.settings, m_services.clock ? *m_services.clock : Clock::instance(), code,
-                                 onMiss, m_services.attempts, this);
+    return new OperatorCodeState(*m_services.settings, clock(), code, onMiss, m_services.attempts, this);
 }
 
 bool OperatorTools::isConnected() const { return m_context.link.isConnected(); }
@@ -121,39 +126,6 @@ QCoro::Task<> OperatorTools::handleDevToolShot(Shot shot)
 void OperatorTools::dispose()
 {
     m_disposed = true;
-}
-
-DevToolSheetState *OperatorTools::openSimulatorSheet()
-{
-    auto *sheet = new DevToolSheetState(shotsRemaining(), this);
-    sheet->setDice(m_services.dice);
-    connect(sheet, &DevToolSheetState::fired, this,
-            [this](const DevShotSimulator::Run &run) { GuardedZone::spawn(m_simulator->fire(run)); });
-    return sheet;
-}
-
-CommandConsoleState *OperatorTools::openConsole()
-{
-    CommandConsoleState::Setup setup;
-    setup.isConnected = isConnected();
-    setup.messages = m_context.notices.messages();
-    setup.eventType = m_context.config.eventType;
-    setup.matchMode = m_context.config.mode;
-    auto *console = new CommandConsoleState(std::move(setup), *this, this);
-    connect(&m_context.notices, &Notices::lineAdded, console, &CommandConsoleState::takeLine);
-    connect(console, &CommandConsoleState::calibrationWizardRequested, &m_context.panels,
-            &PanelRequests::requestCalibrationWizard);
-    return console;
-}
-
-OperatorCodeState *OperatorTools::consoleAdminCode()
-{
-    return makeCode(OperatorCode::consoleAdmin(), OperatorCodeState::OnMiss::close);
-}
-
-OperatorCodeState *OperatorTools::targetAdminCode()
-{
-    return makeCode(OperatorCode::targetAdmin(), OperatorCodeState::OnMiss::close);
 }
 
 void OperatorTools::release(QObject *state)

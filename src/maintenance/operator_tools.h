@@ -3,28 +3,24 @@
 #include "data/access_code_guard.h"
 #include "maintenance/access/operator_code_state.h"
 #include "maintenance/operator_link.h"
-#include "maintenance/simulator/dev_shot_simulator.h"
+#include "maintenance/operator_tool.h"
 #include "match/programme.h"
 #include "scoring_screen/screen_part.h"
 
 #include <QObject>
-#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AttemptRecords;
 class Clock;
-class CommandConsoleState;
-class DevToolSheetState;
-class FirmwarePanelState;
-class LedControlsState;
 class OtaService;
-class PaperControlsState;
 class SettingsService;
-class TestControlsState;
 class TimerHandle;
 
 // What the operator's tools are given by the composition root.
@@ -39,28 +35,27 @@ struct OperatorToolsServices
     std::function<void()> exitApplication;
 };
 
-// The operator's tools on the scoring screen: the LED, paper and system sheets their toolbar
-// buttons open, the developer shot simulator and the command console behind their access dialogs.
-// Each request makes the state of what opens and hands it to the view (the signals); the view
-// shows it and lets it go when it closes. Everything sent goes through the screen's link view.
-// While the simulator fires, the tools are the shot road's gate that lets only its shots through,
-// and the LED button stops it instead of opening the LED sheet.
-class OperatorTools : public QObject, public OperatorLink, public SimulatorHost, public ShotGate
+// The operator's tools on the scoring screen: the registered tools (operator_tools_registry.cpp),
+// made for this screen, whose buttons the toolbar shows and whose sheets and dialogs the panel
+// shows by their view's URL with the state the tool hands it; the view lets the state go when it
+// is done with it. Everything sent goes through the screen's link view. While a tool fires
+// simulated shots, the tools are the shot road's gate that lets only those shots through.
+class OperatorTools : public QObject,
+                      public OperatorLink,
+                      public SimulatorHost,
+                      public ShotGate,
+                      public OperatorToolContext
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the scoring screen")
-    Q_MOC_INCLUDE("maintenance/console/command_console_state.h")
-    Q_MOC_INCLUDE("maintenance/sheets/firmware_panel_state.h")
-    Q_MOC_INCLUDE("maintenance/sheets/led_paper_states.h")
-    Q_MOC_INCLUDE("maintenance/sheets/test_controls_state.h")
-    Q_MOC_INCLUDE("maintenance/simulator/dev_tool_sheet_state.h")
+    // Per button, in the toolbar's order: "name" (its object name), "icon" (the key of its glyph),
+    // "label" and "holds" (a tool opens on its long press).
+    Q_PROPERTY(QVariantList buttons READ buttons CONSTANT)
+    // Every view a tool shows, in the tools' order: the panel loads them with the screen.
+    Q_PROPERTY(QVariantList views READ views CONSTANT)
 
 public:
-    // The paper sheet always opens at this time, whatever the player's stored one.
-    static constexpr int kPaperSheetTime = 250;
-    static constexpr int kConsoleAccessDelayMs = 10000;
-
     OperatorTools(const ScreenContext &context, OperatorToolsServices services, QObject *parent = nullptr);
     ~OperatorTools() override;
 
@@ -85,46 +80,52 @@ public:
     // ShotGate: while the simulator fires, only its own shots pass.
     bool admitsShot(const ShotSource &source) const override { return !m_firing || source.isDevToolShot; }
 
+    // OperatorToolContext.
+    const ScreenContext &screen() const override { return m_context; }
+    SettingsService *settings() const override { return m_services.settings; }
+    OtaService *ota() const override { return m_services.ota; }
+    Clock &clock() const override;
+    RandomSource &dice() const override { return *m_services.dice; }
+    const std::function<void()> &exitApplication() const override { return m_services.exitApplication; }
+    std::vector<std::unique_ptr<TimerHandle>> &delayed() override { return m_delayed; }
+    OperatorLink &link() override { return *this; }
+    SimulatorHost &host() override { return *this; }
+    QObject &owner() override { return *this; }
+    bool isDisposed() const override { return m_disposed; }
+    OperatorCodeState *makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss) override;
+    void show(const QUrl &view, QObject *state) override;
+    void followLink(QObject *state, std::function<void(bool)> setConnected) override;
+
     void dispose();
 
-    // The toolbar buttons' taps and long presses.
-    // "LED": the LED sheet, or while the simulator fires its stop (nothing opens); false once the
-    // screen is going.
-    Q_INVOKABLE bool openLedSheet();
-    Q_INVOKABLE void openPaperSheet();
-    Q_INVOKABLE void openSystemSheet();
-    // The LED button's long press: the developer shot simulator's access dialog.
-    Q_INVOKABLE void askSimulatorCode();
-    // The System button's long press: the command console's access dialog, kConsoleAccessDelayMs
-    // later while the screen is still shown.
-    Q_INVOKABLE void askConsoleCode();
+    QVariantList buttons() const;
+    QVariantList views() const;
 
-    // What the view opens after a granted code.
-    Q_INVOKABLE DevToolSheetState *openSimulatorSheet();
-    Q_INVOKABLE CommandConsoleState *openConsole();
-    Q_INVOKABLE OperatorCodeState *consoleAdminCode();
-    Q_INVOKABLE OperatorCodeState *targetAdminCode();
+    // A button's tap: the tool of that name opens; false when none did (no such tool, or the
+    // screen is going).
+    Q_INVOKABLE bool tap(const QString &name);
+    // A button's long press: the tool held on it opens.
+    Q_INVOKABLE void hold(const QString &name);
+    // A further state a tool's view asks of its tool (see OperatorTool::make).
+    Q_INVOKABLE QObject *make(const QString &tool, const QString &what);
     // Lets a state the view is done with go.
     Q_INVOKABLE void release(QObject *state);
 
 signals:
-    void ledSheetRequested(LedControlsState *sheet);
-    void paperSheetRequested(PaperControlsState *sheet);
-    void systemSheetRequested(TestControlsState *sheet, FirmwarePanelState *firmware);
-    void devToolAccessRequested(OperatorCodeState *code);
-    void consoleAccessRequested(OperatorCodeState *code);
+    // Shows `view` with `state` (the panel loads the view and hands it the state).
+    void sheetRequested(const QUrl &view, QObject *state);
 
 private:
-    OperatorCodeState *makeCode(const OperatorCode &code, OperatorCodeState::OnMiss onMiss);
+    OperatorTool *tool(const QString &name) const;
 
     const ScreenContext &m_context;
     OperatorToolsServices m_services;
-    std::unique_ptr<DevShotSimulator> m_simulator;
     // The system sheets' exit and LED restore: they outlast a closed sheet, not the screen.
     std::vector<std::unique_ptr<TimerHandle>> m_delayed;
-    std::unique_ptr<TimerHandle> m_consoleAccess;
     bool m_firing = false;
     bool m_disposed = false;
+    // Made last, gone first: the tools hold their context.
+    std::vector<std::pair<QString, std::unique_ptr<OperatorTool>>> m_tools;
 };
 
 // The tools as a part of every scoring screen: their buttons stand first among the toolbar's tools,

@@ -23,6 +23,7 @@
 #include "data/settings_service.h"
 #include "fake_shot_series.h"
 #include "link/firmware_protocol_25m.h"
+#include "maintenance/console/command_console_state.h"
 #include "maintenance/operator_tools.h"
 #include "match/match_flow.h"
 #include "match/session_saver.h"
@@ -791,7 +792,7 @@ TEST_F(ScoringRoadsTest, AHeldSpaceOrReturnIsTheLongPressOfTheToolbarsTools)
     QTest::keyRelease(window, Qt::Key_Space);
     QCoreApplication::processEvents();
     EXPECT_EQ(count(pressed, "systemTool"), 0) << "a long press is no tap";
-    clock->clock().advance(OperatorTools::kConsoleAccessDelayMs);
+    clock->clock().advance(CommandConsoleState::kAccessDelayMs);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")); }));
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("systemSheet")));
     picture(QStringLiteral("console-code"));
@@ -858,7 +859,7 @@ TEST_F(ScoringRoadsTest, TheSystemSheetReopenedWhileItClosesOpensWhole)
     ASSERT_NE(toolbar, nullptr);
     auto *tools = qobject_cast<OperatorTools *>(toolbar->property("part").value<QObject *>());
     ASSERT_NE(tools, nullptr);
-    tools->openSystemSheet();
+    tools->tap(QStringLiteral("systemTool"));
     ASSERT_TRUE(waitUntil([&] { return sheet->property("opened").toBool() && noPopupMoving(window); }));
     ASSERT_TRUE(nextFrame(window));
     ASSERT_TRUE(nextFrame(window));

@@ -6,9 +6,10 @@
 
 #include "core/clock.h"
 #include "link/ota_service.h"
-#include "maintenance/sheets/firmware_panel_state.h"
-#include "maintenance/sheets/led_paper_states.h"
-#include "maintenance/sheets/test_controls_state.h"
+#include "maintenance/led/led_controls_state.h"
+#include "maintenance/paper/paper_controls_state.h"
+#include "maintenance/system/firmware_panel_state.h"
+#include "maintenance/system/test_controls_state.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -16,10 +16,11 @@
 #include "link/ota_service.h"
 #include "link/tcp_link_transport.h"
 #include "maintenance/access/operator_code_state.h"
+#include "maintenance/console/command_console_state.h"
+#include "maintenance/led/led_controls_state.h"
 #include "maintenance/operator_tools.h"
-#include "maintenance/sheets/firmware_panel_state.h"
-#include "maintenance/sheets/led_paper_states.h"
-#include "maintenance/sheets/test_controls_state.h"
+#include "maintenance/paper/paper_controls_state.h"
+#include "maintenance/system/test_controls_state.h"
 #include "maintenance/simulator/dev_tool_sheet_state.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
@@ -120,14 +121,15 @@ TEST_F(ToolsOnTheScreen, TheSimulatorFiresAMatchAtAChosenTotalThatIsStoredWhileT
 
     // The LED icon's long press asks for the developer tool's code: set once, then entered.
     OperatorCodeState *code = nullptr;
-    QObject::connect(&tools, &OperatorTools::devToolAccessRequested, [&](OperatorCodeState *c) { code = c; });
-    tools.askSimulatorCode();
+    QObject::connect(&tools, &OperatorTools::sheetRequested, [&](const QUrl &, QObject *c) { code = qobject_cast<OperatorCodeState *>(c); });
+    tools.hold(QStringLiteral("ledTool"));
     ASSERT_NE(code, nullptr);
     ASSERT_TRUE(code->needsSetup());
     ASSERT_EQ(code->setCode(QStringLiteral("Kzqr48213"), QStringLiteral("Kzqr48213")), OperatorCodeState::SubmitOutcome::CodeSet);
     ASSERT_EQ(code->submit(QStringLiteral("Kzqr48213")), OperatorCodeState::SubmitOutcome::Granted);
 
-    DevToolSheetState *sheet = tools.openSimulatorSheet();
+    DevToolSheetState *sheet = qobject_cast<DevToolSheetState *>(tools.make(QStringLiteral("simulator"), QStringLiteral("sheet")));
+    ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->targetShotCount(), 60);
     sheet->setMode(DevToolSheetState::targetScore);
     sheet->setProperty("targetText", QStringLiteral("587"));
@@ -165,16 +167,17 @@ TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
     OperatorTools &tools = startMatchTime();
     MatchFlow &flow = *state->matchFlow();
     int sheets = 0;
-    QObject::connect(&tools, &OperatorTools::ledSheetRequested, [&](LedControlsState *) { ++sheets; });
+    QObject::connect(&tools, &OperatorTools::sheetRequested, [&](const QUrl &, QObject *s) { sheets += qobject_cast<LedControlsState *>(s) != nullptr; });
 
-    DevToolSheetState *sheet = tools.openSimulatorSheet();
+    DevToolSheetState *sheet = qobject_cast<DevToolSheetState *>(tools.make(QStringLiteral("simulator"), QStringLiteral("sheet")));
+    ASSERT_NE(sheet, nullptr);
     sheet->setProperty("delayIndex", 1); // one second
     sheet->fire();
     ASSERT_EQ(sheet->errorText(), QString());
     ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; })) << "the first shot goes at once";
     ASSERT_TRUE(tools.isFiring());
 
-    EXPECT_TRUE(tools.openLedSheet());
+    EXPECT_TRUE(tools.tap(QStringLiteral("ledTool")));
     EXPECT_FALSE(tools.isFiring());
     EXPECT_EQ(sheets, 0);
     advanceAfterWork(clock.clock(), 3000);
@@ -182,7 +185,7 @@ TEST_F(ToolsOnTheScreen, TheLedStopsTheSimulatorWhileItFiresAndOpensNothing)
 
     target.sendShot(0.5, 0.5);
     ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 2; })) << "a target shot is taken again";
-    EXPECT_TRUE(tools.openLedSheet());
+    EXPECT_TRUE(tools.tap(QStringLiteral("ledTool")));
     EXPECT_EQ(sheets, 1);
 }
 
@@ -192,16 +195,21 @@ TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReach
     LedControlsState *led = nullptr;
     PaperControlsState *paper = nullptr;
     TestControlsState *system = nullptr;
-    QObject::connect(&tools, &OperatorTools::ledSheetRequested, [&](LedControlsState *s) { led = s; });
-    QObject::connect(&tools, &OperatorTools::paperSheetRequested, [&](PaperControlsState *s) { paper = s; });
-    QObject::connect(&tools, &OperatorTools::systemSheetRequested, [&](TestControlsState *s, FirmwarePanelState *) { system = s; });
+    QObject::connect(&tools, &OperatorTools::sheetRequested, [&](const QUrl &, QObject *s) {
+        if (auto *sheet = qobject_cast<LedControlsState *>(s))
+            led = sheet;
+        if (auto *sheet = qobject_cast<PaperControlsState *>(s))
+            paper = sheet;
+        if (auto *sheet = qobject_cast<TestControlsState *>(s))
+            system = sheet;
+    });
     // The LED sheet opens at the stored brightness.
     settings.saveLedBrightness(60);
-    EXPECT_TRUE(tools.openLedSheet());
+    EXPECT_TRUE(tools.tap(QStringLiteral("ledTool")));
     ASSERT_TRUE(waitUntil([&] { return led != nullptr; }));
     EXPECT_EQ(led->brightness(), 60);
-    tools.openPaperSheet();
-    tools.openSystemSheet();
+    EXPECT_TRUE(tools.tap(QStringLiteral("paperTool")));
+    EXPECT_TRUE(tools.tap(QStringLiteral("systemTool")));
     ASSERT_NE(paper, nullptr);
     ASSERT_NE(system, nullptr);
     ASSERT_TRUE(led->isConnected());
@@ -217,9 +225,9 @@ TEST_F(ToolsOnTheScreen, TheToolbarsPanelRequestsReachTheToolsAndTheirSendsReach
 
     // The System button's long press opens the console's code ten seconds later.
     bool consoleAsked = false;
-    QObject::connect(&tools, &OperatorTools::consoleAccessRequested, [&](OperatorCodeState *) { consoleAsked = true; });
-    tools.askConsoleCode();
-    advanceAfterWork(clock.clock(), OperatorTools::kConsoleAccessDelayMs - 1);
+    QObject::connect(&tools, &OperatorTools::sheetRequested, [&](const QUrl &, QObject *s) { consoleAsked = qobject_cast<OperatorCodeState *>(s) != nullptr; });
+    tools.hold(QStringLiteral("systemTool"));
+    advanceAfterWork(clock.clock(), CommandConsoleState::kAccessDelayMs - 1);
     EXPECT_FALSE(consoleAsked);
     advanceAfterWork(clock.clock(), 1);
     EXPECT_TRUE(consoleAsked);

@@ -5,6 +5,7 @@
 // application's dark theme; every text of each view legible in both of the screen's themes. Any
 // QML warning fails a test; with TARVEX_SCREENSHOT_DIR set, each state is photographed there.
 
+#include "maintenance/console/command_console_state.h"
 #include "maintenance/operator_tools.h"
 
 #include "../scoring_screen/home_screen_view_fixture.h"
@@ -419,7 +420,7 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
 
         longPress("systemTool");
         EXPECT_FALSE(isOpen("consoleCodeDialog")) << "only after ten seconds";
-        clock.clock().advance(OperatorTools::kConsoleAccessDelayMs);
+        clock.clock().advance(CommandConsoleState::kAccessDelayMs);
         setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417"));
         ASSERT_TRUE(isOpen("commandConsole"));
         ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
@@ -512,7 +513,7 @@ TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
             state->messageLog()->addMessage(QStringLiteral(R"(>> SHOT JSON: {"shot":1,"x":1.25,"y":-0.5})"));
             state->messageLog()->addMessage(QStringLiteral(">> ERROR: Invalid shot data: missing x/y coordinates"));
             longPress("systemTool");
-            clock.clock().advance(OperatorTools::kConsoleAccessDelayMs);
+            clock.clock().advance(CommandConsoleState::kAccessDelayMs);
             ASSERT_NO_FATAL_FAILURE(enterCode("consoleCodeDialog", QStringLiteral("QA417")));
             ASSERT_TRUE(isOpen("commandConsole"));
             legible("console-cards");

@@ -42,6 +42,9 @@ class CommandConsoleState : public QObject
     Q_PROPERTY(bool canCalibrate READ canCalibrate CONSTANT)
 
 public:
+    // The System button's long press asks for the console's code this long after.
+    static constexpr int kAccessDelayMs = 10000;
+
     struct Setup
     {
         bool isConnected = false;

@@ -3,8 +3,9 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 import Tarvex.Maintenance
 
-// The operator tools' buttons in the toolbar, first among its tools: one button per tool of the
-// list below, in its order, each asking the tools for its sheet (which the tools' panel shows).
+// The operator tools' buttons in the toolbar, first among its tools: one button per registered
+// tool that has one, in their order; a tap or long press asks the tools to open what it opens
+// (which the tools' panel shows).
 // The toolbar sets the `spacing` its own buttons stand at and reads the buttons' widths to find it.
 Row {
     id: control
@@ -12,13 +13,9 @@ Row {
     required property OperatorTools part
     property var screen: null
 
-    // The tools: the button's object name, icon and label, what its tap asks for and, where it has
-    // one, what its long press (mouse held, or Space/Return held) asks for. A tool is one line.
-    readonly property var tools: [
-        { name: "systemTool", icon: Icons.precisionManufacturing, label: "System", tap: () => control.part.openSystemSheet(), hold: () => control.part.askConsoleCode() },
-        { name: "ledTool", icon: Icons.flashOn, label: "LED", tap: () => control.part.openLedSheet(), hold: () => control.part.askSimulatorCode() },
-        { name: "paperTool", icon: Icons.list, label: "Paper", tap: () => control.part.openPaperSheet() },
-    ]
+    // The tools' buttons, in their order: "name" (the button's object name), "icon", "label", and
+    // "holds" where a tool opens on its long press (mouse held, or Space/Return held).
+    readonly property var tools: control.part ? control.part.buttons : []
 
     readonly property int buttonCount: control.tools.length
     readonly property real buttonsWidth: {
@@ -43,21 +40,21 @@ Row {
             required property int index
             readonly property var tool: control.tools[button.index] // qmllint disable unqualified
             objectName: button.tool.name
-            iconName: button.tool.icon
+            iconName: Icons[button.tool.icon]
             label: button.tool.label
-            longPressByKey: button.tool.hold !== undefined
+            longPressByKey: button.tool.holds
             onClicked: {
                 control.toolPressed(button.objectName) // qmllint disable unqualified
-                button.tool.tap()
+                control.part.tap(button.objectName)
             }
             // Connected only where the tool has a long press: a button without one takes a held
             // press as its tap.
             Component.onCompleted: {
-                if (button.tool.hold === undefined)
+                if (!button.tool.holds)
                     return
                 button.pressAndHold.connect(() => {
                     control.toolHeld(button.objectName)
-                    button.tool.hold()
+                    control.part.hold(button.objectName)
                 })
             }
         }

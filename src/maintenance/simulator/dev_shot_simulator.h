@@ -3,6 +3,7 @@
 #include "data/enums.h"
 #include "data/shot.h"
 #include "core/random_source.h"
+#include "maintenance/operator_tool.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,26 +13,6 @@
 #include <optional>
 
 class TargetScorer;
-
-// What the developer shot simulator needs of the scoring screen: the match it fires into, its
-// clock, the firing flag the shot handler reads, and the shot handler itself.
-class SimulatorHost
-{
-public:
-    virtual ~SimulatorHost() = default;
-    virtual std::optional<EventType> event() const = 0;
-    virtual MatchPhase phase() const = 0;
-    virtual int shotsRemaining() const = 0;
-    virtual int remainingTime() const = 0;
-    virtual void setRemainingTime(int seconds) = 0;
-    virtual void pauseClock() = 0;
-    virtual bool isFiring() const = 0;
-    virtual void setFiring(bool on) = 0;
-    // The scoring screen is still shown.
-    virtual bool isShown() const = 0;
-    // The shot handler with the simulator's flag set: filed or dropped by its rules.
-    virtual QCoro::Task<> handleDevToolShot(Shot shot) = 0;
-};
 
 // Planned whole-ring scores for `count` shots that add up to `target` (rounded half away from
 // zero) using only `rings`, greedily from the highest ring, in a random order; none when the plan

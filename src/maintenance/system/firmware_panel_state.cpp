@@ -1,4 +1,4 @@
-#include "maintenance/sheets/firmware_panel_state.h"
+#include "maintenance/system/firmware_panel_state.h"
 
 #include "core/clock.h"
 #include "core/guarded_zone.h"

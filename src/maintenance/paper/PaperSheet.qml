@@ -11,6 +11,15 @@ Drawer {
     id: sheet
     objectName: "paperSheet"
     property PaperControlsState sheetState: null
+    property OperatorTools tools: null
+
+    // Shows `state`, letting go of the one shown before.
+    function show(state) {
+        if (sheet.tools)
+            sheet.tools.release(sheet.sheetState)
+        sheet.sheetState = state
+        sheet.open()
+    }
 
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0

@@ -1,4 +1,4 @@
-#include "maintenance/sheets/test_controls_state.h"
+#include "maintenance/system/test_controls_state.h"
 
 #include "core/clock.h"
 #include "core/secret_redaction.h"

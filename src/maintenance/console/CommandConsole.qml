@@ -116,7 +116,7 @@ Popup {
                             objectName: "adminPanelItem"
                             text: "Admin Panel"
                             onTriggered: {
-                                adminCode.code = console_.tools ? console_.tools.consoleAdminCode() : null
+                                adminCode.code = console_.tools ? console_.tools.make("console", "adminCode") : null
                                 adminCode.open()
                             }
                         }

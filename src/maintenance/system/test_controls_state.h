@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class FirmwarePanelState;
 class OperatorLink;
 class TimerHandle;
 
@@ -28,9 +29,13 @@ class TestControlsState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the scoring screen's operator tools")
+    Q_MOC_INCLUDE("maintenance/system/firmware_panel_state.h")
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     Q_PROPERTY(QStringList targetNames READ targetNames CONSTANT)
+    // The firmware panel's state shown in the sheet (none without an update service): the sheet's
+    // child, given before the sheet is shown.
+    Q_PROPERTY(FirmwarePanelState *firmware READ firmware CONSTANT)
 
 public:
     static constexpr int kExitDelayMs = 1500;
@@ -49,6 +54,8 @@ public:
     // (behind the target admin password).
     QVariantList sections() const;
     QStringList targetNames() const;
+    FirmwarePanelState *firmware() const { return m_firmware; }
+    void setFirmware(FirmwarePanelState *firmware) { m_firmware = firmware; }
 
     // A command button (not an admin one), after its confirmation where it has one.
     Q_INVOKABLE void press(const QString &label);
@@ -73,4 +80,5 @@ private:
     int m_factoryResetNumber;
     std::function<void()> m_exit;
     DelayedActions &m_delayed;
+    FirmwarePanelState *m_firmware = nullptr;
 };

@@ -15,6 +15,26 @@ Drawer {
     property OperatorTools tools: null
     signal noticeRequested(string text, bool isError)
 
+    // Shows `state` and its firmware panel. A sheet asked for again while it still slides away
+    // ends its closing in `open()`, and its `closed` lets go of the state it showed: the new
+    // state is set after that. The delayed LED restore and exit belong to the tools: they outlive
+    // the sheet's state.
+    function show(state) {
+        sheet.open()
+        if (sheet.tools)
+            sheet.tools.release(sheet.sheetState)
+        sheet.sheetState = state
+        sheet.firmwareState = state ? state.firmware : null
+    }
+    onClosed: {
+        if (sheet.visible)
+            return // opened again meanwhile: the state is the new showing's
+        if (sheet.tools)
+            sheet.tools.release(sheet.sheetState)
+        sheet.firmwareState = null
+        sheet.sheetState = null
+    }
+
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     height: Math.min(card.implicitHeight + 2 * Responsive.smallPadding,
@@ -33,7 +53,7 @@ Drawer {
             return
         if (button.admin) {
             adminDialog.purpose = button.label === "Factory Reset" ? "factory_reset" : "set_name"
-            adminDialog.code = sheet.tools ? sheet.tools.targetAdminCode() : null
+            adminDialog.code = sheet.tools ? sheet.tools.make("systemTool", "adminCode") : null
             adminDialog.open()
         } else if (button.confirm.length > 0) {
             confirmation.label = button.label
