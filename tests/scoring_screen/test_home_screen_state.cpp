@@ -441,6 +441,6 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     } catch (const std::invalid_argument &error) {
         EXPECT_EQ(std::string(error.what()),
                   "The scoring screens were given no announcer, backup, detection, settings, playerStore, "
-                  "savedTargets, savedDevices, networkScan, theme, battery, haptics, programmes, parts, quit");
+                  "savedTargets, theme, battery, haptics, programmes, parts, quit");
     }
 }

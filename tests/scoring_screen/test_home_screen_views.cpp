@@ -197,11 +197,11 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         EXPECT_EQ(help.count(), 1);
         click(item("targetStatusBox"));
         EXPECT_TRUE(isOpen("connectionQuickMenu"));
-        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionQuickMenu")), "close");
+        QMetaObject::invokeMethod(popup("connectionQuickMenu"), "close");
         EXPECT_FALSE(isOpen("connectionQuickMenu"));
         click(item("connectionModeBadge"));
         EXPECT_TRUE(isOpen("connectionDropdown"));
-        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "close");
+        QMetaObject::invokeMethod(popup("connectionDropdown"), "close");
         EXPECT_FALSE(isOpen("connectionDropdown"));
         // The quick menu's Saved opens the dropdown under the badge.
         click(item("targetStatusBox"));
