@@ -1,6 +1,5 @@
 #include "scoring_screen/home_screen_state.h"
 
-#include "announce/training_controls_modal_state.h"
 
 #include "connection/connection_menus.h"
 #include "connection/link_supervision.h"
@@ -26,6 +25,7 @@
 #include "scoring_screen/guarded_step_probe.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
+#include "scoring_screen/part_views.h"
 #include "scoring_screen/phase_controls.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
@@ -140,7 +140,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                            .log = m_log,
                                            .training = m_training,
                                            .store = services.playerStore,
-                                           .settings = services.settings},
+                                           .settings = services.settings,
+                                           .presetPlayer = m_config.player},
                                           this)),
       m_competition(new CompetitionRelay(*m_link, *m_match, this)),
       m_filedShots(new FiledShots(*m_match, *m_layout, this)),
@@ -170,6 +171,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_parts = m_services.parts->create();
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
         part->attach(*m_context);
+    m_partViews = new PartViews(m_parts, this);
     m_appBar = new AppBar(*m_services.battery, m_services.announcer, m_views, this);
     wireViews();
     // The session's programme, made for this screen; the match flow holds it (a plain match
@@ -265,11 +267,6 @@ void HomeScreenState::wireViews()
 QString HomeScreenState::historySubtitle() const
 {
     return ReviewOptions::historySubtitle(m_config.mode);
-}
-
-const std::optional<Player> &HomeScreenState::currentPlayer() const
-{
-    return m_playerSettings->currentPlayer();
 }
 
 bool HomeScreenState::decimalScoresShown() const
@@ -385,7 +382,7 @@ QCoro::Task<> HomeScreenState::refreshPlayerAndWelcome()
     co_await m_playerSettings->refreshPlayer();
     if (!self || m_disposing)
         co_return;
-    if (const std::optional<Player> &player = currentPlayer())
+    if (const std::optional<Player> &player = m_playerSettings->currentPlayer())
         m_match->clock()->announceWelcome(player->name);
 }
 
@@ -415,19 +412,6 @@ void HomeScreenState::setModeChanging(bool changing)
         return;
     m_modeChanging = changing;
     emit modeChangingChanged();
-}
-
-TrainingControlsModalState *HomeScreenState::openTrainingControls(QObject *owner)
-{
-    TrainingControlsModalState *panel = m_playerSettings->showTrainingControlsModal(m_config.player, owner);
-    panel->open();
-    return panel;
-}
-
-void HomeScreenState::closeTrainingControls(TrainingControlsModalState *panel)
-{
-    if (panel)
-        panel->deleteLater();
 }
 
 void HomeScreenState::leaveScreen()
@@ -604,16 +588,6 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
     emit exitRequested();
 }
 
-const QStringList &HomeScreenState::disposalSteps()
-{
-    static const QStringList steps{
-        QStringLiteral("stop observing the life cycle"), QStringLiteral("cancel timers"),
-        QStringLiteral("dispose the finals controllers"), QStringLiteral("dispose the link"),
-        QStringLiteral("close the message log"),         QStringLiteral("dispose the rhythm countdown"),
-    };
-    return steps;
-}
-
 void HomeScreenState::initializeParts(int step)
 {
     for (const std::unique_ptr<ScreenPart> &part : m_parts) {
@@ -625,23 +599,6 @@ void HomeScreenState::initializeParts(int step)
         }
     }
 }
-
-QVariantList HomeScreenState::partViews(QUrl (ScreenPart::*view)() const) const
-{
-    QVariantList views;
-    for (const std::unique_ptr<ScreenPart> &part : m_parts) {
-        const QUrl file = ((*part).*view)();
-        if (!file.isEmpty())
-            views.append(QVariantMap{{QStringLiteral("panel"), file},
-                                     {QStringLiteral("state"), QVariant::fromValue(part->state())},
-                                     {QStringLiteral("amongTools"), part->toolbarPlace() == ToolbarPlace::tools}});
-    }
-    return views;
-}
-
-QVariantList HomeScreenState::partPanels() const { return partViews(&ScreenPart::panel); }
-QVariantList HomeScreenState::partToolbarControls() const { return partViews(&ScreenPart::toolbarControl); }
-QVariantList HomeScreenState::partOverlays() const { return partViews(&ScreenPart::overlay); }
 
 void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
 {
@@ -667,7 +624,7 @@ void HomeScreenState::dispose()
     m_disposing = true;
     m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
-    const QStringList &steps = disposalSteps();
+    const QStringList &steps = screenDisposalSteps();
     runDisposalStep(steps[0], [this] { disconnect(m_lifecycleConnection); });
     // The parts (the headband's stops its recording) go with the timers.
     runDisposalStep(steps[1], [this] {
