@@ -1,6 +1,5 @@
 #include "scoring_screen/home_screen_state.h"
 
-#include "announce/training_controls_modal_state.h"
 
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -22,6 +21,7 @@
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/part_views.h"
 #include "scoring_screen/phase_controls.h"
 #include "scoring_screen/player_settings.h"
 #include "scoring_screen/programme_modes.h"
@@ -136,7 +136,8 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                            .log = m_log,
                                            .training = m_training,
                                            .store = services.playerStore,
-                                           .settings = services.settings},
+                                           .settings = services.settings,
+                                           .presetPlayer = m_config.player},
                                           this)),
       m_competition(new CompetitionRelay(*m_link, *m_match, this)),
       m_filedShots(new FiledShots(*m_match, *m_layout, this)),
@@ -168,6 +169,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     m_parts = m_services.parts->create();
     for (const std::unique_ptr<ScreenPart> &part : m_parts)
         part->attach(*m_context);
+    m_partViews = new PartViews(m_parts, this);
     m_appBar = new AppBar(*m_services.battery, m_services.announcer, m_views, this);
     wireViews();
     // The session's programme, made for this screen; the match flow holds it (a plain match
@@ -248,11 +250,6 @@ void HomeScreenState::wireViews()
 QString HomeScreenState::historySubtitle() const
 {
     return ReviewOptions::historySubtitle(m_config.mode);
-}
-
-const std::optional<Player> &HomeScreenState::currentPlayer() const
-{
-    return m_playerSettings->currentPlayer();
 }
 
 bool HomeScreenState::decimalScoresShown() const
@@ -368,7 +365,7 @@ QCoro::Task<> HomeScreenState::refreshPlayerAndWelcome()
     co_await m_playerSettings->refreshPlayer();
     if (!self || m_disposing)
         co_return;
-    if (const std::optional<Player> &player = currentPlayer())
+    if (const std::optional<Player> &player = m_playerSettings->currentPlayer())
         m_match->clock()->announceWelcome(player->name);
 }
 
@@ -398,19 +395,6 @@ void HomeScreenState::setModeChanging(bool changing)
         return;
     m_modeChanging = changing;
     emit modeChangingChanged();
-}
-
-TrainingControlsModalState *HomeScreenState::openTrainingControls(QObject *owner)
-{
-    TrainingControlsModalState *panel = m_playerSettings->showTrainingControlsModal(m_config.player, owner);
-    panel->open();
-    return panel;
-}
-
-void HomeScreenState::closeTrainingControls(TrainingControlsModalState *panel)
-{
-    if (panel)
-        panel->deleteLater();
 }
 
 void HomeScreenState::leaveScreen()
@@ -587,16 +571,6 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
     emit exitRequested();
 }
 
-const QStringList &HomeScreenState::disposalSteps()
-{
-    static const QStringList steps{
-        QStringLiteral("stop observing the life cycle"), QStringLiteral("cancel timers"),
-        QStringLiteral("dispose the finals controllers"), QStringLiteral("dispose the link"),
-        QStringLiteral("close the message log"),         QStringLiteral("dispose the rhythm countdown"),
-    };
-    return steps;
-}
-
 void HomeScreenState::initializeParts(int step)
 {
     for (const std::unique_ptr<ScreenPart> &part : m_parts) {
@@ -608,25 +582,6 @@ void HomeScreenState::initializeParts(int step)
         }
     }
 }
-
-QVariantList HomeScreenState::partViews(QUrl (ScreenPart::*view)() const) const
-{
-    QVariantList views;
-    for (const std::unique_ptr<ScreenPart> &part : m_parts) {
-        const QUrl file = ((*part).*view)();
-        if (!file.isEmpty())
-            views.append(QVariantMap{{QStringLiteral("panel"), file},
-                                     {QStringLiteral("state"), QVariant::fromValue(part->state())},
-                                     {QStringLiteral("amongTools"), part->toolbarPlace() == ToolbarPlace::tools},
-                                     {QStringLiteral("atStatusBox"), part->toolbarPlace() == ToolbarPlace::statusBox}});
-    }
-    return views;
-}
-
-QVariantList HomeScreenState::partPanels() const { return partViews(&ScreenPart::panel); }
-QVariantList HomeScreenState::partToolbarControls() const { return partViews(&ScreenPart::toolbarControl); }
-QVariantList HomeScreenState::partOverlays() const { return partViews(&ScreenPart::overlay); }
-QVariantList HomeScreenState::partAppBarControls() const { return partViews(&ScreenPart::appBarControl); }
 
 void HomeScreenState::runDisposalStep(const QString &name, const std::function<void()> &step)
 {
@@ -652,7 +607,7 @@ void HomeScreenState::dispose()
     m_disposing = true;
     m_playerSettings->setDisposing();
     AppLogger::log(QStringLiteral("Starting disposal"), {.tag = kTag});
-    const QStringList &steps = disposalSteps();
+    const QStringList &steps = screenDisposalSteps();
     runDisposalStep(steps[0], [this] { disconnect(m_lifecycleConnection); });
     // The parts (the headband's stops its recording) go with the timers.
     runDisposalStep(steps[1], [this] {

@@ -20,7 +20,6 @@ class SpokenAnnouncer;
 class Link25m;
 class AnnouncementService;
 enum class AppLifecycleState;
-class TrainingControlsModalState;
 class AppBar;
 class HostBattery;
 class ScreenViews;
@@ -47,6 +46,7 @@ class PlayerSettings;
 class PlayerSettingsStore;
 class ProgrammeModes;
 class ProgrammeRegistry;
+class PartViews;
 class ScreenPart;
 class ScreenPartRegistry;
 struct ScreenContext;
@@ -85,7 +85,6 @@ class HomeScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scoring screen's state is made by the application")
-    Q_MOC_INCLUDE("announce/training_controls_modal_state.h")
     Q_MOC_INCLUDE("scoring_screen/competition_relay.h")
     Q_MOC_INCLUDE("scoring_screen/link_supervision.h")
     Q_MOC_INCLUDE("scoring_screen/message_log.h")
@@ -103,6 +102,7 @@ class HomeScreenState : public QObject
     Q_MOC_INCLUDE("scoring_screen/app_bar.h")
     Q_MOC_INCLUDE("scoring_screen/screen_views.h")
     Q_MOC_INCLUDE("scoring_screen/shot_info_card.h")
+    Q_MOC_INCLUDE("scoring_screen/part_views.h")
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
@@ -126,14 +126,8 @@ class HomeScreenState : public QObject
     Q_PROPERTY(ShotInfoCard *shotCard READ shotCard CONSTANT)
     // The review options' "Performance History" subtitle: the mode's label + " history & trends".
     Q_PROPERTY(QString historySubtitle READ historySubtitle CONSTANT)
-    // The registered parts' panels: { panel: the QML file, state: the part's state } each.
-    Q_PROPERTY(QVariantList partPanels READ partPanels CONSTANT)
-    // The same for the parts' toolbar controls (with `amongTools`: the control stands first among
-    // the tool buttons) and their overlays over the screen.
-    Q_PROPERTY(QVariantList partToolbarControls READ partToolbarControls CONSTANT)
-    Q_PROPERTY(QVariantList partOverlays READ partOverlays CONSTANT)
-    // The same for the parts' controls in the app bar.
-    Q_PROPERTY(QVariantList partAppBarControls READ partAppBarControls CONSTANT)
+    // The views of the registered parts: their panels, toolbar controls and overlays.
+    Q_PROPERTY(PartViews *parts READ parts CONSTANT)
     Q_PROPERTY(bool exiting READ exiting NOTIFY exitingChanged)
     Q_PROPERTY(bool modeChanging READ modeChanging NOTIFY modeChangingChanged)
     // The red notice of a failed mode change ("Error changing mode: ..."); empty when none is shown.
@@ -208,7 +202,6 @@ public:
     // The screen's disposal: every step runs on its own guard, so a failing step never skips the
     // steps after it. Idempotent.
     void dispose();
-    bool isDisposing() const { return m_disposing; }
 
     LinkSupervision *linkSupervision() const { return m_link; }
     MessageLog *messageLog() const { return m_log; }
@@ -220,7 +213,6 @@ public:
     PlayerSettings *playerSettings() const { return m_playerSettings; }
     ProgrammeModes *programme() const { return m_programmes; }
     ScreenLayout *layout() const { return m_layout; }
-    const std::optional<Player> &currentPlayer() const;
     ScoreSheet *scoreSheet() const { return m_sheet; }
     MatchCompletion *matchComplete() const { return m_completion; }
     ScoringHeader *header() const { return m_header; }
@@ -229,12 +221,9 @@ public:
     AppBar *appBar() const { return m_appBar; }
     ShotInfoCard *shotCard() const { return m_shotCard; }
     QString historySubtitle() const;
-    QVariantList partPanels() const;
+    PartViews *parts() const { return m_partViews; }
     // The services the screen was made with.
     const Services &services() const { return m_services; }
-    QVariantList partToolbarControls() const;
-    QVariantList partOverlays() const;
-    QVariantList partAppBarControls() const;
     // The state of the first registered part whose state is a T (null when none is).
     template<class T>
     T *partState() const
@@ -245,34 +234,20 @@ public:
         }
         return nullptr;
     }
-    // The narrow views the screen's parts are given.
-    const ScreenContext &context() const { return *m_context; }
 
     // The application's life cycle, as the window system reports it: the match saves when the
     // application goes to the background, and auto-connect starts again when it comes back to the
     // front without a link.
     void didChangeAppLifecycleState(AppLifecycleState state);
-    // The disposal steps by name, in order (for the guard's log lines and tests).
-    static const QStringList &disposalSteps();
     // The mode change: saves (at most 3 seconds), disconnects, stops everything and goes to the
     // match selection. Never throws; `modeChanging` is the saving dialog.
     Q_INVOKABLE void changeMode();
-    // The same steps, ending on the screen the match was opened from (a programme's stage
-    // screen's hub) instead of the match selection: the one way out of a programme's match, taken
-    // when its programme asks (ProgrammeModes::leaveScreen) once its result has been read.
-    Q_INVOKABLE void leaveScreen();
-    // The training panel for the current player (else the session's), opened and connected to
-    // the target; the view shows it and hands it back to closeTrainingControls() when it closes.
-    Q_INVOKABLE TrainingControlsModalState *openTrainingControls(QObject *owner);
-    Q_INVOKABLE void closeTrainingControls(TrainingControlsModalState *panel);
-    QCoro::Task<> handleModeChange();
     bool modeChanging() const { return m_modeChanging; }
     const QString &errorNotice() const { return m_errorNotice; }
     // "Exit" of the exit confirmation: saves the match, waits for the save (each of its writes
     // has its own time limit), then asks the application to end through exitRequested. Never
     // throws; a second call while it runs does nothing.
     Q_INVOKABLE void exitApplication();
-    QCoro::Task<> exitAfterSave();
     // The navigator's back (the back key, Alt+Left, the mouse's back button): the programme's
     // own answer, if it has one. False: the view asks the exit confirmation, as Escape does.
     Q_INVOKABLE bool answerBack();
@@ -288,6 +263,12 @@ signals:
     void calibrationWizardRequested();
 
 private:
+    // The mode change's steps, ending on the screen the match was opened from (a programme's stage
+    // screen's hub) instead of the match selection: the one way out of a programme's match, taken
+    // when its programme asks (ProgrammeModes::leaveScreen) once its result has been read.
+    void leaveScreen();
+    QCoro::Task<> handleModeChange();
+    QCoro::Task<> exitAfterSave();
     void setModeChanging(bool changing);
     void enterGuardedStep(const QString &name);
     void showErrorNotice(const QString &text);
@@ -302,7 +283,6 @@ private:
     void runDisposalStep(const QString &name, const std::function<void()> &step);
     // Each registered part at `step`, each on its own guard.
     void initializeParts(int step);
-    QVariantList partViews(QUrl (ScreenPart::*view)() const) const;
     // The bars' objects follow the shot road: the card's shot and progress, the fullscreen
     // panel's texts and the time badge.
     void wireViews();
@@ -336,6 +316,7 @@ private:
     PanelRequests *m_panelRequests = nullptr;
     std::unique_ptr<ScreenContext> m_context;
     std::vector<std::unique_ptr<ScreenPart>> m_parts;
+    PartViews *m_partViews = nullptr;
     ScoreSheet *m_sheet = nullptr;
     MatchCompletion *m_completion;
     ScoringHeader *m_header = nullptr;

@@ -42,6 +42,7 @@ class PlayerSettings : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to the scoring screen's state")
     Q_MOC_INCLUDE("announce/announcement_controls_state.h")
+    Q_MOC_INCLUDE("announce/training_controls_modal_state.h")
     Q_PROPERTY(bool hasPlayer READ hasPlayer NOTIFY currentPlayerChanged)
     Q_PROPERTY(QString playerName READ playerName NOTIFY currentPlayerChanged)
     Q_PROPERTY(int ledBrightness READ ledBrightness NOTIFY ledBrightnessChanged)
@@ -62,6 +63,8 @@ public:
         TrainingAndLanes *training = nullptr;
         PlayerSettingsStore *store = nullptr; // none: no database (reads nothing, writes nothing)
         SettingsService *settings = nullptr;  // none: the LED panel opens at 75 and stores nothing
+        // The session's preset player: the training panel's player while none is current.
+        std::optional<Player> presetPlayer;
     };
 
     explicit PlayerSettings(Collaborators collaborators, QObject *parent = nullptr);
@@ -118,6 +121,10 @@ public:
     // connected; the caller calls open() and disposes of it with deleteLater().
     TrainingControlsModalState *showTrainingControlsModal(const std::optional<Player> &presetPlayer,
                                                          QObject *owner = nullptr);
+    // The toolbar's training panel: made for the current player (else the session's preset) and
+    // opened; the view shows it and hands it back to closeTrainingControls() when it closes.
+    Q_INVOKABLE TrainingControlsModalState *openTrainingControls(QObject *owner);
+    Q_INVOKABLE void closeTrainingControls(TrainingControlsModalState *panel);
     // The training panel's callbacks.
     void sendTrainingSettings(const SettingsMap &settings);
     void handleTabataState(const TabataState &state);

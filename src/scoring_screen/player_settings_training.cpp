@@ -40,6 +40,19 @@ TrainingControlsModalState *PlayerSettings::showTrainingControlsModal(const std:
     return panel;
 }
 
+TrainingControlsModalState *PlayerSettings::openTrainingControls(QObject *owner)
+{
+    TrainingControlsModalState *panel = showTrainingControlsModal(m_c.presetPlayer, owner);
+    panel->open();
+    return panel;
+}
+
+void PlayerSettings::closeTrainingControls(TrainingControlsModalState *panel)
+{
+    if (panel)
+        panel->deleteLater();
+}
+
 void PlayerSettings::sendTrainingSettings(const SettingsMap &settings)
 {
     send(settings);

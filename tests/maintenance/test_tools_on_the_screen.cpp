@@ -24,6 +24,7 @@
 #include "maintenance/simulator/dev_tool_sheet_state.h"
 #include "match/match_flow.h"
 #include "match/match_store.h"
+#include "scoring_screen/part_views.h"
 #include "scoring_screen/programme_modes.h"
 #include "scoring_screen/screen_part.h"
 
@@ -81,7 +82,7 @@ protected:
         link.setPort(target.port());
         runTask(link.connectToTarget(state->matchFlow()->targetType(), config.eventType));
         EXPECT_TRUE(link.isConnected());
-        QVariantList panels = state->partPanels();
+        QVariantList panels = state->parts()->panels();
         EXPECT_EQ(panels.size(), 1);
         auto *tools = qobject_cast<OperatorTools *>(panels.value(0).toMap().value(QStringLiteral("state")).value<QObject *>());
         EXPECT_NE(tools, nullptr);

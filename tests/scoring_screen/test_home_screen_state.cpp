@@ -171,7 +171,7 @@ TEST_F(HomeScreenStateTest, ComingBackToTheFrontWithoutALinkConnectsAgain)
 TEST_F(HomeScreenStateTest, AFailingDisposalStepDoesNotSkipTheOnesAfterIt)
 {
     FailingStep failingStep;
-    for (const QString &failing : HomeScreenState::disposalSteps()) {
+    for (const QString &failing : screenDisposalSteps()) {
         SCOPED_TRACE(failing.toStdString());
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
                                                   withStandIns(HomeScreenState::Services{.store = &store,

@@ -247,7 +247,7 @@ TEST_F(PlayerSettingsTest, AProfileLoadStopsEveryTrainingAidThenPushesTheSetting
                                   R"(340 {"LED_BRIGHT":40})",
                                   R"(390 {"PAPER_TIME":300})",
                               }));
-    EXPECT_EQ(state->currentPlayer()->id, second.id);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->id, second.id);
     EXPECT_TRUE(logged(QStringLiteral(">> All training modes stopped")));
     EXPECT_TRUE(logged(QStringLiteral(">> Player profile loaded: Asha p2")));
     EXPECT_TRUE(logged(QStringLiteral(">> Audio settings loaded: Scores + Stages (Indian Male)")));
@@ -260,7 +260,7 @@ TEST_F(PlayerSettingsTest, AProfileLoadedWhileDisconnectedSendsNothingAndKeepsTh
     open(first);
     state->training()->setSessionTrainingState(SessionTrainingState{}.withRhythm(true));
     runTask(settings().loadProfileSettings(second));
-    EXPECT_EQ(state->currentPlayer()->id, second.id);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->id, second.id);
     EXPECT_TRUE(logged(QStringLiteral(">> Player profile loaded: Asha p2")));
     EXPECT_TRUE(state->training()->rhythm());
     EXPECT_FALSE(logged(QStringLiteral(">> All training modes stopped")));
@@ -287,7 +287,7 @@ TEST_F(PlayerSettingsTest, TheFollowThroughSwitchSendsAndStoresTheTimeAndOffStor
     EXPECT_FALSE(state->training()->rhythm());
     EXPECT_TRUE(logged(QStringLiteral(">> Follow Through enabled: 3s")));
     EXPECT_EQ(reread(player.id)->trainingPreferences.followThroughDuration, 3);
-    EXPECT_EQ(state->currentPlayer()->trainingPreferences.followThroughDuration, 3);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->trainingPreferences.followThroughDuration, 3);
 
     from = target.receivedMessages().size();
     runTask(settings().setFollowThrough(false));
@@ -326,7 +326,7 @@ TEST_F(PlayerSettingsTest, TheTrainingPanelsRhythmStopRestoresFollowThrough100Mi
     // The panel's own follow-through object: the screen's record and player follow, in memory.
     panel->selectFollowThroughOption(0);
     EXPECT_FALSE(state->training()->followThrough());
-    EXPECT_EQ(state->currentPlayer()->trainingPreferences.followThroughDuration, 0);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->trainingPreferences.followThroughDuration, 0);
     // The panel stores the record itself (the training column alone).
     ASSERT_TRUE(waitUntil([&] { return reread(player.id)->trainingPreferences.followThroughDuration == 0; }));
 }
@@ -371,7 +371,7 @@ TEST_F(PlayerSettingsTest, TheLedAndPaperPanelsSaveIntoThePlayersHardwareColumn)
     EXPECT_EQ(settings().ledBrightness(), 40);
     EXPECT_TRUE(logged(QStringLiteral("LED brightness saved: 40%")));
     EXPECT_EQ(reread(player.id)->hardwarePreferences, hardware(40, false, 300, 15, 1, 2));
-    EXPECT_EQ(state->currentPlayer()->hardwarePreferences.ledBrightness, 40);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->hardwarePreferences.ledBrightness, 40);
 
     struct Case
     {
@@ -391,7 +391,7 @@ TEST_F(PlayerSettingsTest, TheLedAndPaperPanelsSaveIntoThePlayersHardwareColumn)
         SCOPED_TRACE(c.sent);
         runTask(settings().savePaperToPlayerProfile(nlohmann::ordered_json::parse(c.sent)));
         EXPECT_EQ(reread(player.id)->hardwarePreferences, c.expected);
-        EXPECT_EQ(state->currentPlayer()->hardwarePreferences, c.expected);
+        EXPECT_EQ(state->playerSettings()->currentPlayer()->hardwarePreferences, c.expected);
     }
 
 }
@@ -401,7 +401,7 @@ TEST_F(PlayerSettingsTest, SavesThatUpdateNoRowAreReportedAsFailuresAndChangeNot
     // The player of the preset has no row (deleted since the match was chosen).
     const Player player = shooter(QStringLiteral("gone"), hardware(75, true, 250, 15, 1, 0), 3);
     open(player);
-    const Player before = *state->currentPlayer();
+    const Player before = *state->playerSettings()->currentPlayer();
     const VoicePreferences voiceBefore = VoicePreferences::defaultPreferences();
 
     runTask(settings().saveLedBrightness(20));
@@ -422,9 +422,9 @@ TEST_F(PlayerSettingsTest, SavesThatUpdateNoRowAreReportedAsFailuresAndChangeNot
 
     runTask(settings().saveFollowThroughToProfile(7));
 
-    EXPECT_EQ(state->currentPlayer()->hardwarePreferences, before.hardwarePreferences);
-    EXPECT_EQ(state->currentPlayer()->announcementPreferences, before.announcementPreferences);
-    EXPECT_EQ(state->currentPlayer()->trainingPreferences.followThroughDuration, 3);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->hardwarePreferences, before.hardwarePreferences);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->announcementPreferences, before.announcementPreferences);
+    EXPECT_EQ(state->playerSettings()->currentPlayer()->trainingPreferences.followThroughDuration, 3);
     const QString log = appLog();
     EXPECT_TRUE(log.contains(QStringLiteral("[HomeScreen] [ERROR] No rows updated for player: gone")));
     EXPECT_TRUE(log.contains(QStringLiteral("Error saving follow through: No rows updated for player: gone")));
@@ -448,7 +448,7 @@ TEST_F(PlayerSettingsTest, VoiceAndAnnouncementChoicesAreStoredInTheAnnouncement
     runTask(settings().saveAnnouncementPreferences());
     EXPECT_TRUE(logged(QStringLiteral(">> Audio settings saved: Stages (UK Female)")));
     EXPECT_FALSE(reread(player.id)->announcementPreferences.announceScores);
-    EXPECT_FALSE(state->currentPlayer()->announcementPreferences.announceScores);
+    EXPECT_FALSE(state->playerSettings()->currentPlayer()->announcementPreferences.announceScores);
 
     // The app bar's switch turns the announcer off and stores it.
     std::unique_ptr<AnnouncementControlsState> controls(settings().createAnnouncementControls(24));

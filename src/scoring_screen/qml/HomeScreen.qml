@@ -129,11 +129,11 @@ FocusScope {
 
     // The training panel, made for this opening and disposed of with its sheet when it closes.
     function openTrainingControls() {
-        const panel = root.screen.openTrainingControls(root)
+        const panel = root.screen.playerSettings.openTrainingControls(root)
         const sheet = trainingSheet.createObject(root, { panel: panel }) as TrainingControlsModal
         sheet.closed.connect(() => {
             sheet.destroy()
-            root.screen.closeTrainingControls(panel)
+            root.screen.playerSettings.closeTrainingControls(panel)
         })
         sheet.open()
     }
@@ -190,7 +190,7 @@ FocusScope {
                     width: parent.width
                     appBar: root.screen.appBar
                     competitionActive: root.screen.competition.state.isActive
-                    partControls: root.screen.partAppBarControls
+                    partControls: root.screen.parts.appBarControls
                     screen: root.screen
                     onModeRequested: root.showChangeModeDialog()
                     onContactRequested: contactDialog.open()
@@ -208,7 +208,7 @@ FocusScope {
                     objectName: "toolbar"
                     width: parent.width
                     trainingShown: !root.screen.events25m.is25mSession && !root.screen.competition.state.isActive
-                    partControls: root.screen.partToolbarControls
+                    partControls: root.screen.parts.toolbarControls
                     screen: root.screen
                     onTrainingPressed: root.openTrainingControls()
                     onReviewPressed: reviewOptions.open()
@@ -408,7 +408,7 @@ FocusScope {
 
                     // The panels of the parts that joined the screen, each behind its own guard.
                     Repeater {
-                        model: root.screen.partPanels
+                        model: root.screen.parts.panels
                         delegate: GuardedLoader {
                             required property var modelData
                             width: panelColumn.width // qmllint disable unqualified
@@ -470,7 +470,7 @@ FocusScope {
     // The overlays of the parts that joined the screen (the headband's floating focus, the
     // connection wing's menus and dialogs), above the target, each behind its own guard.
     Repeater {
-        model: root.screen.partOverlays
+        model: root.screen.parts.overlays
         delegate: GuardedLoader {
             required property var modelData
             anchors.fill: parent // qmllint disable unqualified
