@@ -8,8 +8,8 @@
 //
 // Run inside scripts/netns-run.sh (a loopback peer).
 #include "bench_main.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "link/connection_handler.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"

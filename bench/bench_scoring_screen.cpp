@@ -7,7 +7,7 @@
 
 #include "bench_failures.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/database_helper.h"

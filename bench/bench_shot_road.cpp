@@ -5,7 +5,7 @@
 // whole cost per shot is bench_wire_to_pixel's). Real TCP, real database file, the application's
 // clock.
 #include "bench_main.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "data/database_helper.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"

@@ -26,9 +26,9 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
-#include "connection/link_response_check.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/guarded_zone.h"
 #include "core/text_format.h"
 #include "link/connection_handler.h"

@@ -3,6 +3,7 @@
 #include "app/automatic_backup.h"
 
 #include "announce/announcement_service.h"
+#include "connection/connection_part.h"
 #include "connection/discovery_saved_targets.h"
 #include "core/clock.h"
 #include "core/random_source.h"
@@ -99,14 +100,15 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
 {
     // The programmes and simulations register in attachEngine: their screens share certificates
     // and save reports through the engine's dialogs.
-    // The parts that join every scoring screen (the operator sheets, the simulator, the headband,
-    // the backup observer) register here, each with one line: m_screenParts->add(...).
+    // The parts that join every scoring screen (the headband, the operator tools, the connection
+    // wing) register here, each with one line: m_screenParts->add(...).
     m_screenParts->add([this] { return std::make_unique<HeadbandPart>(*m_headband, [this]() -> AnnouncementService & { return announcer(); }, Clock::instance()); });
     m_screenParts->add([this] {
         return std::make_unique<OperatorToolsPart>(OperatorToolsServices{
             .settings = m_settingsService.get(), .ota = m_ota.get(), .clock = &Clock::instance(),
             .attempts = m_attempts.get(), .dice = m_shotDice.get(), .exitApplication = [] { QGuiApplication::quit(); }});
     });
+    m_screenParts->add([this] { return std::make_unique<ConnectionPart>(ConnectionServices{.transports = m_linkTransports.get(), .settings = m_settingsService.get(), .savedDevices = m_savedDevices.get(), .networkScan = m_networkScan.get()}); });
 
     m_dataExchange = std::make_unique<AutomaticBackup>(*m_database, *m_settingsService, Clock::instance());
 
@@ -122,8 +124,6 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
             .settings = m_settingsService.get(),
             .playerStore = m_playerSettingsStore.get(),
             .savedTargets = m_savedTargets.get(),
-            .savedDevices = m_savedDevices.get(),
-            .networkScan = m_networkScan.get(),
             // A desktop has nothing to feel.
             .haptics = &HapticFeedback::none(),
             .autoConnect = true,

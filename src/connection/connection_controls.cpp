@@ -2,9 +2,9 @@
 
 #include "connection/connection_menus.h"
 #include "connection/connection_presentation.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/clock.h"
 #include "core/ip_mask.h"
 #include "data/access_code_guard.h"

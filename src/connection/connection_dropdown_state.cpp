@@ -2,7 +2,7 @@
 
 #include "connection/connection_menus.h"
 #include "connection/connection_presentation.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
 #include "connection/saved_device_card_model.h"
 #include "connection/saved_target_options.h"

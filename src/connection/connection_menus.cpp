@@ -2,10 +2,11 @@
 
 #include "connection/connection_controls.h"
 #include "connection/connection_dropdown_state.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
 #include "connection/phased_recovery.h"
-#include "connection/saved_targets.h"
+#include "connection/scan_dialogs.h"
+#include "scoring_screen/link_seams.h"
 #include "connection/wrong_target_dialog.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"

@@ -1,6 +1,6 @@
 #include "connection/phased_recovery.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"

@@ -1,7 +1,7 @@
 #include "connection/scan_dialog_state.h"
 
 #include "connection/connection_presentation.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
 #include "connection/scan_device_list_model.h"
 #include "core/clock.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "connection/saved_targets.h"
+#include "connection/scan_dialogs.h"
+#include "scoring_screen/link_seams.h"
 #include "discovery/discovered_device.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "scoring_screen/competition_relay.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/clock.h"
 #include "link/connection_handler.h"
 #include "link/device_info.h"

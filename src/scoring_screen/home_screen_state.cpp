@@ -1,18 +1,11 @@
 #include "scoring_screen/home_screen_state.h"
 
 
-#include "connection/connection_menus.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
-#include "connection/phased_recovery.h"
-#include "connection/saved_targets.h"
-#include "connection/scan_dialog_state.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
 #include "core/queued_call.h"
 #include "core/timeout.h"
-#include "discovery/network_scan_service.h"
 #include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "platform/host_battery.h"
@@ -23,8 +16,11 @@
 #include "events_25m/link_25m.h"
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/guarded_step_probe.h"
+#include "scoring_screen/link_seams.h"
+#include "scoring_screen/link_supervision.h"
 #include "scoring_screen/match_completion.h"
 #include "scoring_screen/match_selector_navigation.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/part_views.h"
 #include "scoring_screen/phase_controls.h"
 #include "scoring_screen/player_settings.h"
@@ -147,6 +143,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
       m_filedShots(new FiledShots(*m_match, *m_layout, this)),
       m_clockState(new ClockState(*m_match, this)),
       m_linkCommands(new LinkCommands(*m_link, this)),
+      m_linkControl(std::make_unique<LinkControl>(*m_link)),
       m_notices(new Notices(*m_log, this)),
       m_currentPlayer(new CurrentPlayer(*m_playerSettings, *m_training, this)),
       m_completion(new MatchCompletion(*m_match, this)),
@@ -161,6 +158,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
                                                               .shots = *m_filedShots,
                                                               .clock = *m_clockState,
                                                               .link = *m_linkCommands,
+                                                              .linkControl = *m_linkControl,
                                                               .notices = *m_notices,
                                                               .player = *m_currentPlayer,
                                                               .modes = *m_modes,
@@ -184,22 +182,7 @@ HomeScreenState::HomeScreenState(MatchConfig config, std::optional<Session> sess
     // A programme's result has been read: the screen goes, uncovering the screen beneath.
     connect(m_programmes, &ProgrammeModes::leaveRequested, this, &HomeScreenState::leaveScreen);
     m_link->connectionHandler()->setDeviceDetectionService(m_services.detection);
-    // The link tells the scanner which target it is connected to (never probed) and which
-    // addresses answered (probed first by later scans).
-    if (m_services.networkScan)
-        m_link->connectionHandler()->setNetworkScanRegistry(m_services.networkScan);
     m_link->setSavedTargets(m_services.savedTargets);
-    if (!m_services.scanDialogs) {
-        m_ownScanDialog = new ScanDialogState(*m_link, m_services.networkScan, m_services.savedDevices, this);
-        m_services.scanDialogs = m_ownScanDialog;
-    }
-    m_menus = new ConnectionMenus(*m_link, m_services.settings, m_services.scanDialogs, m_services.savedDevices,
-                                  m_services.networkScan, this);
-    if (!m_services.recovery) {
-        m_ownRecovery = new PhasedRecovery(*m_link, *services.transports, m_services.scanDialogs, this);
-        m_services.recovery = m_ownRecovery;
-    }
-    m_link->setRecovery(m_services.recovery);
     m_link->setAutoConnectEnabled(services.autoConnect);
     // Every connect asks for the session's event (the preset's, else the player's), so the link
     // refuses a target that cannot run it.
@@ -628,8 +611,8 @@ void HomeScreenState::dispose()
     runDisposalStep(steps[0], [this] { disconnect(m_lifecycleConnection); });
     // The parts (the headband's stops its recording) go with the timers.
     runDisposalStep(steps[1], [this] {
-        m_services.recovery->cancelPhasedRecovery();
-        m_services.recovery->stopBackgroundPoll();
+        m_link->recovery().cancelPhasedRecovery();
+        m_link->recovery().stopBackgroundPoll();
         m_competition->dispose();
         m_events25m->dispose();
         m_sheet->dispose();
@@ -645,7 +628,6 @@ void HomeScreenState::dispose()
     runDisposalStep(steps[3], [this] {
         // Late callbacks of the link see that the screen is being disposed.
         m_link->setDisposing();
-        m_menus->setDisposing();
         m_link->connectionHandler()->dispose();
     });
     runDisposalStep(steps[4], [this] { m_log->close(); });

@@ -2,6 +2,7 @@
 
 #include "data/match_config.h"
 #include "data/session.h"
+#include "scoring_screen/screen_part.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -24,17 +25,10 @@ class HostBattery;
 class ScreenViews;
 class ShotInfoCard;
 class CompetitionRelay;
-class ConnectionMenus;
-class ScanDialogState;
 class TimerHandle;
 class DeviceDetectionService;
-class LinkRecovery;
 class MatchSelectorNavigation;
-class NetworkScanService;
-class SavedDeviceRepository;
-class PhasedRecovery;
 class SavedTargets;
-class ScanDialogs;
 class SettingsService;
 class Events25m;
 class FinalsAndThreePositions;
@@ -59,6 +53,7 @@ struct ScreenContext;
 class FiledShots;
 class ClockState;
 class LinkCommands;
+class LinkControl;
 class Notices;
 class PanelRequests;
 class CurrentPlayer;
@@ -91,10 +86,8 @@ class HomeScreenState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The scoring screen's state is made by the application")
     Q_MOC_INCLUDE("scoring_screen/competition_relay.h")
-    Q_MOC_INCLUDE("connection/connection_menus.h")
-    Q_MOC_INCLUDE("connection/scan_dialog_state.h")
-    Q_MOC_INCLUDE("connection/link_supervision.h")
-    Q_MOC_INCLUDE("connection/message_log.h")
+    Q_MOC_INCLUDE("scoring_screen/link_supervision.h")
+    Q_MOC_INCLUDE("scoring_screen/message_log.h")
     Q_MOC_INCLUDE("match/match_flow.h")
     Q_MOC_INCLUDE("scoring_screen/finals_and_three_positions.h")
     Q_MOC_INCLUDE("events_25m/events_25m.h")
@@ -113,9 +106,6 @@ class HomeScreenState : public QObject
     Q_PROPERTY(LinkSupervision *linkSupervision READ linkSupervision CONSTANT)
     Q_PROPERTY(MessageLog *messageLog READ messageLog CONSTANT)
     Q_PROPERTY(CompetitionRelay *competition READ competition CONSTANT)
-    Q_PROPERTY(ConnectionMenus *connectionMenus READ connectionMenus CONSTANT)
-    // The screen's own scan dialog; null when the dialogs were handed in.
-    Q_PROPERTY(ScanDialogState *scanDialog READ scanDialog CONSTANT)
     Q_PROPERTY(MatchFlow *matchFlow READ matchFlow CONSTANT)
     Q_PROPERTY(FinalsAndThreePositions *finals READ finals CONSTANT)
     Q_PROPERTY(Events25m *events25m READ events25m CONSTANT)
@@ -176,15 +166,8 @@ public:
         // The player read again at start and his preference saves (none: no database).
         PlayerSettingsStore *playerStore = nullptr;
         // Required: the saved targets of auto-connect and recovery, which keep a connected target.
+        // (The connection wing, with its scan dialog, menus and recovery, joins as a part.)
         SavedTargets *savedTargets = nullptr;
-        // The saved-target repository and the scanner behind the scan dialogs and the connection
-        // menus (none: they find and keep nothing).
-        SavedDeviceRepository *savedDevices = nullptr;
-        NetworkScanService *networkScan = nullptr;
-        // Tests only: recovery and the scan dialogs in place of the screen's own (phased recovery
-        // with the poll, and the screen's scan dialog over `networkScan`).
-        LinkRecovery *recovery = nullptr;
-        ScanDialogs *scanDialogs = nullptr;
         // Required: where a mode change goes (the application's screen factory, which asks the
         // window for the match selector).
         MatchSelectorNavigation *navigation = nullptr;
@@ -223,8 +206,6 @@ public:
     LinkSupervision *linkSupervision() const { return m_link; }
     MessageLog *messageLog() const { return m_log; }
     CompetitionRelay *competition() const { return m_competition; }
-    ConnectionMenus *connectionMenus() const { return m_menus; }
-    ScanDialogState *scanDialog() const { return m_ownScanDialog; }
     MatchFlow *matchFlow() const { return m_match; }
     FinalsAndThreePositions *finals() const { return m_finals; }
     Events25m *events25m() const { return m_events25m; }
@@ -232,8 +213,6 @@ public:
     PlayerSettings *playerSettings() const { return m_playerSettings; }
     ProgrammeModes *programme() const { return m_programmes; }
     ScreenLayout *layout() const { return m_layout; }
-    // The screen's own recovery; null when one was handed in.
-    PhasedRecovery *phasedRecovery() const { return m_ownRecovery; }
     ScoreSheet *scoreSheet() const { return m_sheet; }
     MatchCompletion *matchComplete() const { return m_completion; }
     ScoringHeader *header() const { return m_header; }
@@ -245,6 +224,16 @@ public:
     PartViews *parts() const { return m_partViews; }
     // The services the screen was made with.
     const Services &services() const { return m_services; }
+    // The state of the first registered part whose state is a T (null when none is).
+    template<class T>
+    T *partState() const
+    {
+        for (const std::unique_ptr<ScreenPart> &part : m_parts) {
+            if (T *state = qobject_cast<T *>(part->state()))
+                return state;
+        }
+        return nullptr;
+    }
 
     // The application's life cycle, as the window system reports it: the match saves when the
     // application goes to the background, and auto-connect starts again when it comes back to the
@@ -317,12 +306,10 @@ private:
     TrainingAndLanes *m_training;
     PlayerSettings *m_playerSettings;
     CompetitionRelay *m_competition;
-    ScanDialogState *m_ownScanDialog = nullptr;
-    ConnectionMenus *m_menus = nullptr;
-    PhasedRecovery *m_ownRecovery = nullptr;
     FiledShots *m_filedShots;
     ClockState *m_clockState;
     LinkCommands *m_linkCommands;
+    std::unique_ptr<LinkControl> m_linkControl;
     Notices *m_notices;
     CurrentPlayer *m_currentPlayer;
     ScreenModes *m_modes = nullptr;

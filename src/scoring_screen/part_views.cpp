@@ -14,7 +14,8 @@ QVariantList viewsOf(const std::vector<std::unique_ptr<ScreenPart>> &parts, QUrl
         if (!file.isEmpty())
             views.append(QVariantMap{{QStringLiteral("panel"), file},
                                      {QStringLiteral("state"), QVariant::fromValue(part->state())},
-                                     {QStringLiteral("amongTools"), part->toolbarPlace() == ToolbarPlace::tools}});
+                                     {QStringLiteral("amongTools"), part->toolbarPlace() == ToolbarPlace::tools},
+                                     {QStringLiteral("atStatusBox"), part->toolbarPlace() == ToolbarPlace::statusBox}});
     }
     return views;
 }
@@ -25,6 +26,7 @@ PartViews::PartViews(const std::vector<std::unique_ptr<ScreenPart>> &parts, QObj
     : QObject(parent),
       m_panels(viewsOf(parts, &ScreenPart::panel)),
       m_toolbarControls(viewsOf(parts, &ScreenPart::toolbarControl)),
-      m_overlays(viewsOf(parts, &ScreenPart::overlay))
+      m_overlays(viewsOf(parts, &ScreenPart::overlay)),
+      m_appBarControls(viewsOf(parts, &ScreenPart::appBarControl))
 {
 }

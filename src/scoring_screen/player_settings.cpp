@@ -4,7 +4,7 @@
 #include "scoring_screen/player_settings.h"
 
 #include "announce/training_controls_modal_state.h"
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"

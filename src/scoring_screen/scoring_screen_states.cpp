@@ -28,8 +28,6 @@ QStringList missingForTheApplication(const HomeScreenState::Services &s, bool an
     require(s.settings, "settings");
     require(s.playerStore, "playerStore");
     require(s.savedTargets, "savedTargets");
-    require(s.savedDevices, "savedDevices");
-    require(s.networkScan, "networkScan");
     require(s.theme, "theme");
     require(s.battery, "battery");
     require(s.haptics, "haptics");

@@ -1,7 +1,7 @@
 #include "scoring_screen/screen_context.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/guarded_zone.h"
 #include "data/bounded_json.h"
 #include "link/connection_handler.h"
@@ -93,6 +93,11 @@ void ClockState::setRemainingTime(int seconds) { m_match.clock()->setRemainingTi
 void ClockState::pause() { m_match.clock()->setPaused(true); }
 
 // --- LinkCommands --------------------------------------------------------------------------------
+
+void LinkControl::installRecovery(LinkRecovery *recovery)
+{
+    m_link.setRecovery(recovery);
+}
 
 LinkCommands::LinkCommands(LinkSupervision &link, QObject *parent) : QObject(parent), m_link(link)
 {

@@ -18,6 +18,7 @@ class ConnectionHandler;
 class Events25m;
 class FinalsAndThreePositions;
 class FocusSource;
+class LinkRecovery;
 class LinkSupervision;
 class MatchFlow;
 class MessageLog;
@@ -138,6 +139,22 @@ public:
 
 signals:
     void connectedChanged();
+
+private:
+    LinkSupervision &m_link;
+};
+
+// The link itself, for the part that connects and recovers it beside the frame (the connection
+// wing): the frame's link supervision, and the recovery the supervision hands a lost link to
+// (none until one is installed).
+class LinkControl
+{
+public:
+    explicit LinkControl(LinkSupervision &link) : m_link(link) {}
+
+    LinkSupervision &supervision() const { return m_link; }
+    // Null puts back the recovery that does nothing.
+    void installRecovery(LinkRecovery *recovery);
 
 private:
     LinkSupervision &m_link;
@@ -296,6 +313,7 @@ struct ScreenContext
     FiledShots &shots;
     ClockState &clock;
     LinkCommands &link;
+    LinkControl &linkControl;
     Notices &notices;
     CurrentPlayer &player;
     ScreenModes &modes;

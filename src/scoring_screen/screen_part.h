@@ -19,20 +19,21 @@ enum class ScreenStep {
     ready,
 };
 
-// Where a part's control stands in the toolbar: first among the tool buttons (spaced with them), or
-// after the connection status.
+// Where a part's control stands in the toolbar: first among the tool buttons (spaced with them), in
+// the status box's place (the connection wing's target status), or after the status box.
 enum class ToolbarPlace {
     tools,
+    statusBox,
     status,
 };
 
 // A part that joins the scoring screen from outside its own folder (the operator sheets, the
 // developer shot simulator, the headband, the backup observer): it is made with the screen, given
 // the screen's narrow context views, takes part in the initialisation's steps and the disposal,
-// and may show views in three places of the screen, each a QML file given its state and the
-// screen as `part` and `screen`: a panel in the side column, a control in the toolbar (beside the
-// connection controls, or among the tool buttons), and an overlay over the whole screen above the
-// target.
+// and may show views in four places of the screen, each a QML file given its state and the
+// screen as `part` and `screen`: a panel in the side column, a control in the toolbar (among the
+// tool buttons, in the status box's place or after it), a control in the app bar (after the logo),
+// and an overlay over the whole screen above the target.
 class ScreenPart
 {
 public:
@@ -49,6 +50,7 @@ public:
     virtual QUrl panel() const { return {}; }
     virtual QUrl toolbarControl() const { return {}; }
     virtual ToolbarPlace toolbarPlace() const { return ToolbarPlace::status; }
+    virtual QUrl appBarControl() const { return {}; }
     virtual QUrl overlay() const { return {}; }
 };
 

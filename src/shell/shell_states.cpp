@@ -1,7 +1,7 @@
 #include "shell/shell_states.h"
 
 #include "analysis/analysis_states.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/clock.h"
 #include "data/focus_store.h"
 #include "data/player_store.h"

@@ -11,7 +11,7 @@
 #include "running_application.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/clock.h"
 #include "core/pending_work.h"
 #include "data/database_helper.h"

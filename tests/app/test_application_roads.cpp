@@ -17,7 +17,7 @@
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
 #include "connection/discovery_saved_targets.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/phased_recovery.h"
 #include "connection/saved_device_card_model.h"
 #include "connection/scan_dialog_state.h"
@@ -42,6 +42,7 @@
 #include "scoring_screen/scoring_screen_states.h"
 #include "ui/app_error_boundary.h"
 #include "ui/shell_settings.h"
+#include "connection_wing.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -185,7 +186,7 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
     ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match60:airRifle10m"))));
     ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
     HomeScreenState &state = *scoringState();
-    ScanDialogState *scan = state.scanDialog();
+    ScanDialogState *scan = connectionWing(state)->scanDialog();
     ASSERT_NE(scan, nullptr);
 
     ASSERT_TRUE(waitUntil([&] { return scan->isOpen() && scan->isAuto(); }, 30000))
@@ -209,7 +210,7 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
     EXPECT_TRUE(device->lastConnected.has_value());
 
     // The dropdown lists it under Recent, as the connected target.
-    ConnectionDropdownState &dropdown = *state.connectionMenus()->dropdown();
+    ConnectionDropdownState &dropdown = *connectionWing(state)->menus()->dropdown();
     QSignalSpy loaded(&dropdown, &ConnectionDropdownState::loaded);
     dropdown.open();
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(kPatienceMs));
@@ -222,7 +223,7 @@ TEST_F(ApplicationRoadsTest, TheScannerFindsATargetAndItsConnectionIsSavedUnderR
     dropdown.close();
 
     // The shooter's "Scan network" scans as well.
-    state.connectionMenus()->scan();
+    connectionWing(state)->menus()->scan();
     ASSERT_TRUE(waitUntil([&] { return scan->isOpen() && !scan->isAuto(); }));
     ASSERT_TRUE(waitUntil([&] { return !scan->devices().isEmpty(); }));
     EXPECT_EQ(scan->devices().constFirst().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Lane 10"));
@@ -397,8 +398,10 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
     EXPECT_NE(dynamic_cast<DatabasePlayerSettingsStore *>(given.playerStore), nullptr);
     // The saved targets and the scanner of target discovery.
     EXPECT_NE(dynamic_cast<DiscoverySavedTargets *>(given.savedTargets), nullptr);
-    EXPECT_EQ(given.savedDevices, app.savedDevices);
-    EXPECT_EQ(given.networkScan, app.networkScan);
+    const ConnectionWing *wing = connectionWing(*scoringState());
+    ASSERT_NE(wing, nullptr) << "the connection wing is a part of every scoring screen";
+    EXPECT_EQ(wing->services().savedDevices, app.savedDevices);
+    EXPECT_EQ(wing->services().networkScan, app.networkScan);
     EXPECT_EQ(given.navigation, static_cast<MatchSelectorNavigation *>(app.scoringScreens));
     EXPECT_EQ(given.theme, app.theme);
     EXPECT_NE(dynamic_cast<LinuxHostBattery *>(given.battery), nullptr);
@@ -416,8 +419,8 @@ TEST_F(ApplicationRoadsTest, TheScoringScreenGetsEveryServiceFromTheCompositionR
     // headband, whose focus each filed shot carries.
     EXPECT_NE(dynamic_cast<const CortivaService *>(&scoringState()->matchFlow()->road()->focusSource()), nullptr);
     // What no stand-in may take the place of: recovery and the scan dialog are the screen's own.
-    EXPECT_EQ(given.recovery, scoringState()->phasedRecovery());
-    EXPECT_EQ(given.scanDialogs, scoringState()->scanDialog());
+    EXPECT_EQ(&scoringState()->linkSupervision()->recovery(), static_cast<LinkRecovery *>(wing->phasedRecovery()));
+    EXPECT_EQ(wing->scanDialogs(), static_cast<ScanDialogs *>(wing->scanDialog()));
     EXPECT_EQ(given.stepProbe, nullptr);
 }
 

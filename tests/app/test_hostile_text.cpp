@@ -10,7 +10,7 @@
 
 #include "app/application_root.h"
 #include "app/application_start.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/guarded_zone.h"
 #include "data/enums.h"
 #include "data/settings_service.h"

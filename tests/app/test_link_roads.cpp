@@ -8,8 +8,8 @@
 #include "running_application.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "connection/phased_recovery.h"
 #include "connection/scan_dialog_state.h"
 #include "core/clock.h"
@@ -19,6 +19,7 @@
 #include "match/series_book.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "connection_wing.h"
 
 #include <QHostAddress>
 #include <QQuickItem>
@@ -98,7 +99,7 @@ protected:
             << "status box: " << shownText(QStringLiteral("targetStatusText")).toStdString();
         EXPECT_EQ(shownText(QStringLiteral("connectionModeText")), QStringLiteral("DIRECT"));
         EXPECT_TRUE(state.linkSupervision()->isConnected());
-        ASSERT_TRUE(waitOnTheClock([&] { return !state.scanDialog()->isOpen() && !dialogOpen(window, QStringLiteral("scanDialog")); }))
+        ASSERT_TRUE(waitOnTheClock([&] { return !connectionWing(state)->scanDialog()->isOpen() && !dialogOpen(window, QStringLiteral("scanDialog")); }))
             << "the scan dialog closes";
         ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool")));
         press(window, Qt::Key_Space);
@@ -176,7 +177,7 @@ TEST_P(LinkRoadsTest, TheScreenFollowsTheLinkThatComesBackByItself)
         timeLapse.stop();
         target.stopListening();
         target.closeClients();
-        ASSERT_TRUE(waitOnTheClock([&] { return state.scanDialog()->isOpen() && state.scanDialog()->isAuto(); }))
+        ASSERT_TRUE(waitOnTheClock([&] { return connectionWing(state)->scanDialog()->isOpen() && connectionWing(state)->scanDialog()->isAuto(); }))
             << "recovery ends in its automatic scan";
         ASSERT_TRUE(waitOnTheClock([&] {
             return state.messageLog()->messages().contains(QStringLiteral("Reconnection failed after 3 attempts"));
@@ -201,8 +202,8 @@ TEST_P(LinkRoadsTest, TheScreenFollowsTheLinkThatComesBackByItself)
     ASSERT_NO_FATAL_FAILURE(passTime(30000));
     EXPECT_EQ(connections.size(), connectionsBack) << "recovery leaves the link alone";
     ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
-    EXPECT_EQ(state.phasedRecovery()->recoveryPhase(), int(PhasedRecovery::idle));
-    EXPECT_FALSE(state.phasedRecovery()->backgroundPollRunning());
+    EXPECT_EQ(connectionWing(state)->phasedRecovery()->recoveryPhase(), int(PhasedRecovery::idle));
+    EXPECT_FALSE(connectionWing(state)->phasedRecovery()->backgroundPollRunning());
 
     const int before = shotsFiled(book);
     for (int i = 0; i < 3; ++i) {

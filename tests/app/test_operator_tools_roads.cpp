@@ -11,8 +11,8 @@
 #include "screen_audit.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "link/connection_handler.h"

@@ -7,7 +7,7 @@
 #include "running_application.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "data/database_helper.h"
 #include "data/programme_store.h"
 #include "data/settings_service.h"

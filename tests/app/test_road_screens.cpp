@@ -16,7 +16,7 @@
 #include "screen_audit.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "match/match_flow.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/match_completion.h"

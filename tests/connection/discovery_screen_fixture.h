@@ -56,9 +56,8 @@ protected:
         state = std::make_unique<HomeScreenState>(std::move(config), std::nullopt,
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
-                                                                            .savedTargets = savedTargets.get(),
-                                                                            .savedDevices = repository.get(),
-                                                                            .networkScan = scanner.get()}));
+                                                                            .savedTargets = savedTargets.get()},
+                                                               {.savedDevices = repository.get(), .networkScan = scanner.get()}));
         state->initState();
         return *state;
     }

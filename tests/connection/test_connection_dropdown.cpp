@@ -6,8 +6,8 @@
 #include "connection/connection_dropdown_state.h"
 
 #include "connection/connection_menus.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "connection/saved_device_card_model.h"
 #include "connection/saved_target_options.h"
 #include "connection/scan_dialog_state.h"
@@ -15,6 +15,7 @@
 
 #include "database_test_access.h"
 #include "discovery_screen_fixture.h"
+#include "connection_wing.h"
 
 #include <nlohmann/json.hpp>
 
@@ -133,8 +134,8 @@ class ConnectionDropdownTest : public DiscoveryScreenTest
 protected:
     ConnectionDropdownState &makeScreen()
     {
-        dropdown = DiscoveryScreenTest::makeScreen(configFor(MatchMode::practice, EventType::airPistol10m))
-                       .connectionMenus()
+        dropdown = connectionWing(DiscoveryScreenTest::makeScreen(configFor(MatchMode::practice, EventType::airPistol10m)))
+                       ->menus()
                        ->dropdown();
         return *dropdown;
     }
@@ -218,7 +219,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return state->linkSupervision()->connectionHandler()->deviceInfo().has_value(); }));
         return target;
     }
-    QString notice() const { return state->connectionMenus()->notice(); }
+    QString notice() const { return connectionWing(*state)->menus()->notice(); }
 
     ConnectionDropdownState *dropdown = nullptr;
     std::vector<QCoro::Task<QList<DiscoveredDevice>>> startedScans;
@@ -339,7 +340,7 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
     ASSERT_TRUE(nextLoad([&] { dropdown->options()->toggleDefault(); }));
     EXPECT_FALSE(dropdown->options()->optionsOpen());
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 added to defaults"));
-    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::SuccessNotice);
+    EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::SuccessNotice);
     EXPECT_TRUE(runTask(repository->getDeviceById(lane.id))->isDefault);
     EXPECT_TRUE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
     dropdown->openOptions(rowOf(QStringLiteral("Lane 1")));
@@ -351,7 +352,7 @@ TEST_F(ConnectionDropdownTest, OptionsMarkDefaultRenameAndDeleteATarget)
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 added to defaults"));
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     EXPECT_EQ(notice(), QStringLiteral("Lane 1 removed from defaults"));
-    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::WarningNotice);
+    EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::WarningNotice);
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
     EXPECT_TRUE(notice().isEmpty());
 
@@ -393,7 +394,7 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
     dropdown->openOptions(0);
     ASSERT_TRUE(nextLoad([&] { dropdown->options()->toggleDefault(); }));
     EXPECT_EQ(notice(), QStringLiteral("Failed to update defaults for Lane 1"));
-    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
+    EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
     EXPECT_FALSE(role(QStringLiteral("Lane 1"), SavedDeviceCardModel::DefaultRole));
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
 
@@ -405,7 +406,7 @@ TEST_F(ConnectionDropdownTest, AWriteThatFailsIsToldAsAFailureAndChangesNothing)
 
     // The scan dialog's star says the same.
     advanceAfterWork(clock.clock(), ConnectionMenus::kNoticeMs);
-    ScanDialogState &scan = *state->scanDialog();
+    ScanDialogState &scan = *connectionWing(*state)->scanDialog();
     QCoro::Task<std::optional<ScanChoice>> showing = scan.show();
     scan.setFinds({{address(41), 10901}}, {QStringLiteral("Lane 1")});
     // The dialog's two reads of the saved targets are done once two reads after them are (the
@@ -445,7 +446,7 @@ TEST_F(ConnectionDropdownTest, TheWifiCommandReachesTheTargetWholeAndNoEchoShows
     EXPECT_EQ(QString::fromUtf8(target.receivedBytes()),
               QStringLiteral(R"({"STA_SSID":"Range Net","STA_PWD":"pa\"ss w0rd-STA","STA_REBOOT":1})"));
     EXPECT_EQ(notice(), QStringLiteral("WiFi config sent! Device will reboot and connect to \"Range Net\""));
-    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::SuccessNotice);
+    EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::SuccessNotice);
     EXPECT_FALSE(dropdown->isOpen());
     EXPECT_FALSE(dropdown->sending());
     EXPECT_EQ(cleared, 1) << "the fields are emptied after a send";
@@ -473,7 +474,7 @@ TEST_F(ConnectionDropdownTest, AWifiSendOnALinkThatWentDownIsReportedAndKeepsThe
     ASSERT_TRUE(waitUntil([&] { return !state->linkSupervision()->isConnected(); }));
     dropdown->sendWifiConfig(QStringLiteral("Range"), QStringLiteral("secret"));
     EXPECT_EQ(notice(), QStringLiteral("Error sending WiFi config: Not connected to the target"));
-    EXPECT_EQ(state->connectionMenus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
+    EXPECT_EQ(connectionWing(*state)->menus()->noticeKind(), ConnectionMenus::NoticeKind::FailureNotice);
     EXPECT_TRUE(dropdown->isOpen());
     EXPECT_FALSE(dropdown->sending());
 }
@@ -505,6 +506,6 @@ TEST_F(ConnectionDropdownTest, ActionsCloseFirstAndLateLoadsLeaveAClosedDropdown
     openAndLoad();
     dropdown->scan();
     EXPECT_FALSE(dropdown->isOpen());
-    EXPECT_TRUE(state->scanDialog()->isOpen()) << "the scan dialog opens once the dropdown closed";
-    state->scanDialog()->close();
+    EXPECT_TRUE(connectionWing(*state)->scanDialog()->isOpen()) << "the scan dialog opens once the dropdown closed";
+    connectionWing(*state)->scanDialog()->close();
 }

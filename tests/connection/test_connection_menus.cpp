@@ -7,9 +7,9 @@
 #include "screen_services.h"
 
 #include "connection/connection_controls.h"
-#include "connection/default_target_picker.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "connection/phased_recovery.h"
 #include "connection/scan_dialog_state.h"
 #include "connection/wrong_target_dialog.h"
@@ -22,7 +22,8 @@
 #include "scoring_screen/home_screen_state.h"
 
 #include "../match/match_test_support.h"
-#include "fake_saved_targets.h"
+#include "../scoring_screen/fake_saved_targets.h"
+#include "connection_wing.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(ConnectionMenusTest, ConnectingElsewhereWhileConnectedEndsTheLinkThenConn
 {
     HomeScreenState &s = makeConnected();
     LinkSupervision &link = *s.linkSupervision();
-    s.connectionMenus()->connectTo(kOther, 10901);
+    connectionWing(s)->menus()->connectTo(kOther, 10901);
     ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.ipAddress() == kOther; }));
     EXPECT_EQ(link.lastConnectedIp(), kOther);
     EXPECT_TRUE(network.targetAt(kOther, 10901)->hasClient());
@@ -94,23 +95,23 @@ TEST_F(ConnectionMenusTest, DisconnectStopsRecoveryAndThePoll)
     HomeScreenState &s = make(true);
     LinkSupervision &link = *s.linkSupervision();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
-    s.phasedRecovery()->startBackgroundPoll(); // refused while connected
-    EXPECT_FALSE(s.phasedRecovery()->backgroundPollRunning());
+    connectionWing(s)->phasedRecovery()->startBackgroundPoll(); // refused while connected
+    EXPECT_FALSE(connectionWing(s)->phasedRecovery()->backgroundPollRunning());
 
-    s.connectionMenus()->disconnectTarget();
+    connectionWing(s)->menus()->disconnectTarget();
     ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
-    EXPECT_EQ(s.phasedRecovery()->recoveryPhase(), PhasedRecovery::idle);
+    EXPECT_EQ(connectionWing(s)->phasedRecovery()->recoveryPhase(), PhasedRecovery::idle);
     EXPECT_EQ(s.messageLog()->messages().count(QStringLiteral("Disconnected from target system")), 1);
-    s.phasedRecovery()->startBackgroundPoll();
-    ASSERT_TRUE(s.phasedRecovery()->backgroundPollRunning());
-    s.connectionMenus()->disconnectTarget();
-    EXPECT_FALSE(s.phasedRecovery()->backgroundPollRunning());
+    connectionWing(s)->phasedRecovery()->startBackgroundPoll();
+    ASSERT_TRUE(connectionWing(s)->phasedRecovery()->backgroundPollRunning());
+    connectionWing(s)->menus()->disconnectTarget();
+    EXPECT_FALSE(connectionWing(s)->phasedRecovery()->backgroundPollRunning());
 }
 
 TEST_F(ConnectionMenusTest, TheCommandLineSendsOnlyWhileConnectedAndNeverEchoesAPassword)
 {
     HomeScreenState &s = make();
-    ConnectionMenus &menus = *s.connectionMenus();
+    ConnectionMenus &menus = *connectionWing(s)->menus();
     menus.sendCommand(QStringLiteral("{\"GET_NAME\":0}"));
     EXPECT_FALSE(std::any_of(s.messageLog()->messages().begin(), s.messageLog()->messages().end(),
                              [](const QString &line) { return line.startsWith(QLatin1String("Sent: ")); }));
@@ -130,11 +131,11 @@ TEST_F(ConnectionMenusTest, TheDirectAccessPointOnlyWhileDisconnected)
     HomeScreenState &s = make();
     LinkSupervision &link = *s.linkSupervision();
     link.setIpAddress(kOther);
-    s.connectionMenus()->connectDirectAccessPoint();
+    connectionWing(s)->menus()->connectDirectAccessPoint();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
     EXPECT_EQ(link.ipAddress(), kAp);
     EXPECT_EQ(link.lastConnectedIp(), kAp);
-    s.connectionMenus()->connectDirectAccessPoint();
+    connectionWing(s)->menus()->connectDirectAccessPoint();
     QCoreApplication::processEvents();
     EXPECT_TRUE(link.isConnected()) << "offered only while disconnected: no toggle";
 }
@@ -144,7 +145,7 @@ TEST_F(ConnectionMenusTest, ConnectionSettingsAreCheckedStoredAndReconnectByThem
     HomeScreenState &s = make(true);
     LinkSupervision &link = *s.linkSupervision();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
-    ConnectionMenus &menus = *s.connectionMenus();
+    ConnectionMenus &menus = *connectionWing(s)->menus();
     const QList<std::pair<QString, int>> refused = {
         {"", 10901}, {"10.1.1", 10901}, {"10.1.1.300", 10901}, {"10.1.1.7; rm -rf /", 10901},
         {"::1", 10901}, {"10.1.1.7", 0}, {"10.1.1.7", 70000},
@@ -167,8 +168,8 @@ TEST_F(ConnectionMenusTest, ConnectionSettingsAreCheckedStoredAndReconnectByThem
 TEST_F(ConnectionMenusTest, AChoiceInTheManualScanConnectsThere)
 {
     HomeScreenState &s = makeConnected();
-    ScanDialogState &dialog = *s.scanDialog();
-    s.connectionMenus()->scan();
+    ScanDialogState &dialog = *connectionWing(s)->scanDialog();
+    connectionWing(s)->menus()->scan();
     ASSERT_TRUE(dialog.isOpen());
     EXPECT_FALSE(dialog.isAuto());
     dialog.setFinds({{kOther, 10901}}, {QStringLiteral("Lane 7")});
@@ -181,7 +182,7 @@ TEST_F(ConnectionMenusTest, AChoiceInTheManualScanConnectsThere)
 TEST_F(ConnectionMenusTest, ATargetWithoutTheSessionsEventRaisesBothDialogsEachAnsweredOnItsOwn)
 {
     HomeScreenState &s = makeConnected(EventType::sportsPistol25m);
-    ConnectionMenus &menus = *s.connectionMenus();
+    ConnectionMenus &menus = *connectionWing(s)->menus();
     // A 10 m target: the screen's check sees it while the link is up, then the link refuses it.
     network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
     ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen(); }));
@@ -215,13 +216,13 @@ TEST_F(ConnectionMenusTest, WithoutAnEventTheScreenChecksNothing)
     network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
     QCoreApplication::processEvents();
     waitUntil([&] { return link.connectionHandler()->deviceInfo().has_value(); });
-    EXPECT_FALSE(state->connectionMenus()->wrongTarget()->isOpen()) << "no event known: nothing to check";
+    EXPECT_FALSE(connectionWing(*state)->menus()->wrongTarget()->isOpen()) << "no event known: nothing to check";
 }
 
 TEST_F(ConnectionMenusTest, TheStatusBoxFollowsTheLinkAndTheTargetsName)
 {
     HomeScreenState &s = make();
-    ConnectionControls &box = *s.connectionMenus()->controls();
+    ConnectionControls &box = *connectionWing(s)->menus()->controls();
     EXPECT_EQ(box.boxState(), ConnectionControls::BoxState::NotConnected);
     EXPECT_EQ(box.boxText(), QStringLiteral("NOT CONNECTED"));
     EXPECT_FALSE(box.showModeTag());
@@ -251,7 +252,7 @@ TEST_F(ConnectionMenusTest, TheStatusBoxFollowsTheLinkAndTheTargetsName)
 TEST_F(ConnectionMenusTest, AfterConnectingElsewhereTheBoxNeverShowsThePreviousTargetsName)
 {
     HomeScreenState &s = makeConnected();
-    ConnectionControls &box = *s.connectionMenus()->controls();
+    ConnectionControls &box = *connectionWing(s)->menus()->controls();
     network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 4"})"));
     ASSERT_TRUE(waitUntil([&] { return box.boxText() == QStringLiteral("Lane 4"); }));
 
@@ -259,7 +260,7 @@ TEST_F(ConnectionMenusTest, AfterConnectingElsewhereTheBoxNeverShowsThePreviousT
     QStringList shown;
     QObject listening;
     QObject::connect(&box, &ConnectionControls::boxChanged, &listening, [&] { shown << box.boxText(); });
-    s.connectionMenus()->connectTo(kOther, 10901);
+    connectionWing(s)->menus()->connectTo(kOther, 10901);
     ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected() && s.linkSupervision()->ipAddress() == kOther; }));
     EXPECT_EQ(box.boxText(), QStringLiteral("AUTHENTICATING..."));
     EXPECT_FALSE(shown.contains(QStringLiteral("Lane 4"))) << shown.join(u',').toStdString();
@@ -274,7 +275,7 @@ TEST_F(ConnectionMenusTest, ADialogShownAgainBeforeItsLastEndArrivedGivesEachSho
 {
     // Each dialog is answered, shown again and answered again in one turn of the event loop.
     HomeScreenState &s = make();
-    WrongTargetDialog &wrong = *s.connectionMenus()->wrongTarget();
+    WrongTargetDialog &wrong = *connectionWing(s)->menus()->wrongTarget();
     DeviceInfo tenMetre;
     tenMetre.modelNumber = 1;
     std::optional<std::optional<WrongDeviceAction>> firstAnswer, secondAnswer;
@@ -311,7 +312,7 @@ TEST_F(ConnectionMenusTest, TheSettingsPanelOpensOnlyAfterTenSecondsAndTheAccess
 {
     settings.setAccessCodeHash(PinHasher::hash(QStringLiteral("TX123"), 1000));
     HomeScreenState &s = make();
-    ConnectionControls &box = *s.connectionMenus()->controls();
+    ConnectionControls &box = *connectionWing(s)->menus()->controls();
 
     box.pressStarted();
     clock->advance(ConnectionControls::kLongPressMs - 1);
@@ -343,7 +344,7 @@ TEST_F(ConnectionMenusTest, ApplyingTheSettingsRefusesWhatCannotBeConnectedTo)
 {
     HomeScreenState &s = make();
     LinkSupervision &link = *s.linkSupervision();
-    ConnectionControls &box = *s.connectionMenus()->controls();
+    ConnectionControls &box = *connectionWing(s)->menus()->controls();
     box.togglePanel();
 
     box.apply(QString(), QStringLiteral("10950"));
@@ -361,7 +362,7 @@ TEST_F(ConnectionMenusTest, ApplyingTheSettingsRefusesWhatCannotBeConnectedTo)
         box.togglePanel();
         box.apply(QString::fromLatin1(r.address), QString::fromLatin1(r.port));
         EXPECT_TRUE(box.panelOpen()) << "kept open to mend the mistake";
-        EXPECT_FALSE(s.connectionMenus()->settingsError().isEmpty());
+        EXPECT_FALSE(connectionWing(s)->menus()->settingsError().isEmpty());
         EXPECT_EQ(box.addressText(), QString::fromLatin1(r.address));
         EXPECT_EQ(link.ipAddress(), kAp);
         box.togglePanel();

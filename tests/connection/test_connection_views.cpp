@@ -12,8 +12,8 @@
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
 #include "connection/discovery_saved_targets.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "connection/saved_device_card_model.h"
 #include "connection/scan_dialog_state.h"
 #include "connection/wrong_target_dialog.h"
@@ -37,6 +37,7 @@
 #include "database_test_access.h"
 #include "fake_target.h"
 #include "qml_smoke.h"
+#include "connection_wing.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -55,6 +56,7 @@ import Tarvex.ScoringScreen
 ApplicationWindow {
     id: window
     property HomeScreenState screen: null
+    property ConnectionWing wing: null
     visible: true
     color: Colors.frame
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
@@ -69,7 +71,7 @@ ApplicationWindow {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: Responsive.smallPadding
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
                 connected: window.screen.linkSupervision.isConnected
                 onTapped: (anchor) => dropdown.openAt(anchor)
             }
@@ -80,45 +82,45 @@ ApplicationWindow {
                 anchors.top: badge.bottom
                 anchors.topMargin: Responsive.largePadding * 6
                 width: Math.min(parent.width - 2 * Responsive.smallPadding, Responsive.buttonWidth * 2)
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
                 onTapped: (anchor) => quickMenu.openAt(anchor)
             }
             ConnectionQuickMenu {
                 id: quickMenu
                 objectName: "quickMenu"
                 link: window.screen.linkSupervision
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
                 onSavedTargetsRequested: dropdown.openAt(badge)
             }
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
             }
             ConnectionNotice {
                 objectName: "connectionNotice"
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
             }
             ConnectionAccessDialog {
                 objectName: "accessDialog"
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
             }
             ConnectionSettingsDialog {
                 objectName: "connectionSettings"
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
                 anchorItem: statusBox.box
             }
             ScanDialog {
                 objectName: "scanDialog"
-                scan: window.screen.scanDialog
+                scan: window.wing.scanDialog
             }
             WrongTargetPrompt {
                 objectName: "wrongTargetPrompt"
-                dialog: window.screen.connectionMenus.wrongTarget
+                dialog: window.wing.menus.wrongTarget
             }
             WrongTargetPrompt {
                 objectName: "incompatibleTargetPrompt"
-                dialog: window.screen.connectionMenus.incompatibleTarget
+                dialog: window.wing.menus.incompatibleTarget
             }
         }
     }
@@ -175,9 +177,8 @@ protected:
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .settings = &settings,
-                                                                            .savedTargets = savedTargets.get(),
-                                                                            .savedDevices = repository.get(),
-                                                                            .networkScan = scanner.get()}));
+                                                                            .savedTargets = savedTargets.get()},
+                                                               {.savedDevices = repository.get(), .networkScan = scanner.get()}));
         state->initState();
         return *state;
     }
@@ -187,16 +188,17 @@ protected:
         smoke = std::make_unique<QmlSmoke>();
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("wing", QVariant::fromValue(connectionWing(*state)));
         root->setProperty("screen", QVariant::fromValue(state.get()));
         ASSERT_TRUE(smoke->nextFrame());
     }
     // Opens the manual scan and waits for all three targets; the row of `name` then.
     QQuickItem *scanFor(const QString &name)
     {
-        state->connectionMenus()->scan();
+        connectionWing(*state)->menus()->scan();
         if (!isOpen(*smoke, "scanDialog"))
             return nullptr;
-        ScanDialogState &dialog = *state->scanDialog();
+        ScanDialogState &dialog = *connectionWing(*state)->scanDialog();
         if (!waitUntil([&] { return dialog.devices().size() == 3; }))
             return nullptr;
         return deviceRow(name);
@@ -205,7 +207,7 @@ protected:
     // change of the list may replace its rows.
     QQuickItem *deviceRow(const QString &name)
     {
-        ScanDialogState &dialog = *state->scanDialog();
+        ScanDialogState &dialog = *connectionWing(*state)->scanDialog();
         for (int row = 0; row < dialog.devices().size(); ++row) {
             if (dialog.devices().at(row).toMap().value(QStringLiteral("name")).toString() == name)
                 return quick_view::clickable(smoke->window(), QStringLiteral("scanDevice%1").arg(row));
@@ -238,7 +240,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         settings.setAccessCodeHash(QString());
         HomeScreenState &s = make();
         LinkSupervision &link = *s.linkSupervision();
-        ConnectionMenus &menus = *s.connectionMenus();
+        ConnectionMenus &menus = *connectionWing(s)->menus();
         ConnectionControls &controls = *menus.controls();
         show(size);
         screenshot(*smoke, QStringLiteral("status-box-offline-") + sizeName(size));
@@ -268,8 +270,8 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));
         ASSERT_NE(pro, nullptr);
         advanceAfterWork(clock.clock(), 10'500);
-        EXPECT_TRUE(waitUntil([&] { return s.scanDialog()->statusLine() == QStringLiteral("Found 3 devices"); }))
-            << s.scanDialog()->statusLine().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return connectionWing(s)->scanDialog()->statusLine() == QStringLiteral("Found 3 devices"); }))
+            << connectionWing(s)->scanDialog()->statusLine().toStdString();
         ASSERT_TRUE(smoke->nextFrame());
         screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
         pro = deviceRow(QStringLiteral("Lane 10"));
@@ -347,7 +349,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
             runTask(repository->deleteDevice(device.id));
         HomeScreenState &s = make();
         LinkSupervision &link = *s.linkSupervision();
-        ConnectionDropdownState &dropdown = *s.connectionMenus()->dropdown();
+        ConnectionDropdownState &dropdown = *connectionWing(s)->menus()->dropdown();
         show(size);
 
         // The scan saves what it finds; the Pro target connects and names itself.
@@ -355,7 +357,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         ASSERT_NE(pro, nullptr);
         advanceAfterWork(clock.clock(), 10'500);
         click(*smoke, pro);
-        ASSERT_TRUE(waitUntil([&] { return s.connectionMenus()->controls()->boxText() == QStringLiteral("Lane 10"); }));
+        ASSERT_TRUE(waitUntil([&] { return connectionWing(s)->menus()->controls()->boxText() == QStringLiteral("Lane 10"); }));
         ASSERT_TRUE(waitUntil([&] { return runTask(repository->getAllDevices()).size() == 3; }));
         ASSERT_FALSE(isOpen(*smoke, "scanDialog"));
 
@@ -401,7 +403,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         ASSERT_TRUE(targets[0]->waitForReceived(R"({"STA_SSID":"Range Net","STA_PWD":"STA_PWD \"7\"","STA_REBOOT":1})"));
         EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
         ASSERT_TRUE(isOpen(*smoke, "connectionNotice"));
-        EXPECT_EQ(s.connectionMenus()->notice(),
+        EXPECT_EQ(connectionWing(s)->menus()->notice(),
                   QStringLiteral("WiFi config sent! Device will reboot and connect to \"Range Net\""));
         for (const QString &line : s.messageLog()->messages())
             EXPECT_FALSE(line.contains(QStringLiteral("\\\"7"))) << line.toStdString();
@@ -426,7 +428,7 @@ TEST_F(ConnectionViewsTest, TheDropdownSendsWifiAndMarksRenamesAndForgetsATarget
         EXPECT_EQ(anywhere(*smoke, "optionsAddress")->property("text").toString(), QStringLiteral("*.*.*.*"));
         screenshot(*smoke, QStringLiteral("saved-device-options-") + sizeName(size));
         click(*smoke, anywhere(*smoke, "optionsDefault"));
-        ASSERT_TRUE(waitUntil([&] { return s.connectionMenus()->notice() == QStringLiteral("Lane 11 added to defaults"); }));
+        ASSERT_TRUE(waitUntil([&] { return connectionWing(s)->menus()->notice() == QStringLiteral("Lane 11 added to defaults"); }));
         const QList<SavedDevice> defaults = runTask(repository->getDefaultDevices());
         ASSERT_EQ(defaults.size(), 1);
         EXPECT_EQ(defaults.first().ipAddress, QStringLiteral("192.168.109.111"));

@@ -6,8 +6,8 @@
 
 #include "screen_services.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -16,10 +16,11 @@
 #include "scoring_screen/home_screen_state.h"
 
 #include "../match/match_test_support.h"
-#include "fake_saved_targets.h"
+#include "../scoring_screen/fake_saved_targets.h"
 #include "fake_target.h"
 
 #include "link/in_process_link.h"
+#include "connection_wing.h"
 
 #include <QCoroSignal>
 #include <QHostAddress>
@@ -113,8 +114,8 @@ protected:
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .savedTargets = &saved,
-                                                                            .scanDialogs = &dialogs,
-                                                                            .autoConnect = true}));
+                                                                            .autoConnect = true},
+                                                               {.scanDialogs = &dialogs}));
         return *state;
     }
     // A match running on the last target, whose link then drops and which stops answering.
@@ -146,7 +147,7 @@ protected:
         return done();
     }
     bool logged(const QString &line) const { return state->messageLog()->messages().contains(line); }
-    PhasedRecovery &recovery() const { return *state->phasedRecovery(); }
+    PhasedRecovery &recovery() const { return *connectionWing(*state)->phasedRecovery(); }
 
     DeviceDetectionService detection;
     ScopedVirtualClock clock;

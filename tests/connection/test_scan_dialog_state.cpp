@@ -4,10 +4,11 @@
 
 #include "connection/scan_dialog_state.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "link/connection_handler.h"
 
 #include "discovery_screen_fixture.h"
+#include "connection_wing.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
 
     void makeScreen()
     {
-        dialog = DiscoveryScreenTest::makeScreen(configFor(MatchMode::match60, EventType::airRifle10m)).scanDialog();
+        dialog = connectionWing(DiscoveryScreenTest::makeScreen(configFor(MatchMode::match60, EventType::airRifle10m)))->scanDialog();
     }
 
     // One opening of the dialog and how it ended.

@@ -5,7 +5,7 @@
 
 #include "scoring_screen/home_screen_state.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"

@@ -9,7 +9,7 @@
 #include "maintenance/operator_tools.h"
 
 #include "../scoring_screen/home_screen_view_fixture.h"
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/random_source.h"
 #include "data/attempt_records.h"
 #include "data/settings_service.h"

@@ -6,7 +6,7 @@
 
 #include "../scoring_screen/home_screen_view_fixture.h"
 
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/random_source.h"
 #include "data/database_helper.h"

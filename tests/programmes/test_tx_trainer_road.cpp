@@ -13,7 +13,7 @@
 #include "screen_audit.h"
 #include "wait.h"
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "data/tx_trainer_records.h"

@@ -3,8 +3,8 @@
 
 #include "scoring_screen/home_screen_state.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"

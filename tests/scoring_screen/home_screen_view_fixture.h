@@ -8,8 +8,8 @@
 
 #include "screen_services.h"
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -224,16 +224,21 @@ protected:
         smoke->nextFrame();
     }
 
-    // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
-    // away with its loader. A popup of a part's panel (a delegate of the panel column) is reached
-    // through the item tree only.
-    bool isOpen(const char *popup) const
+    // The popup of that name; a popup of a part's view (a delegate of the panel column, of the
+    // bars or of the overlays) is reached through the item tree only.
+    QObject *popup(const char *name) const
     {
-        QPointer<QObject> dialog = smoke->find(QString::fromLatin1(popup));
-        if (!dialog) {
-            const QList<QObject *> named = quick_view::allNamed(smoke->window(), QString::fromLatin1(popup));
-            dialog = named.isEmpty() ? nullptr : named.constFirst();
-        }
+        if (QObject *dialog = smoke->find(QString::fromLatin1(name)))
+            return dialog;
+        const QList<QObject *> named = quick_view::allNamed(smoke->window(), QString::fromLatin1(name));
+        return named.isEmpty() ? nullptr : named.constFirst();
+    }
+
+    // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
+    // away with its loader.
+    bool isOpen(const char *name) const
+    {
+        QPointer<QObject> dialog = popup(name);
         if (!dialog)
             return false;
         waitUntil([&] { return !dialog || dialog->property("opened").toBool() == dialog->property("visible").toBool(); });

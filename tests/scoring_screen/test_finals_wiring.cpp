@@ -6,7 +6,7 @@
 
 #include "screen_services.h"
 
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/in_process_link.h"

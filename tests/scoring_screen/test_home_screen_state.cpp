@@ -8,10 +8,10 @@
 #include "failing_step.h"
 
 #include "announce/announcement_service.h"
-#include "connection/link_response_check.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
-#include "connection/saved_targets.h"
+#include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/link_seams.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -144,8 +144,8 @@ TEST_F(HomeScreenStateTest, ComingBackToTheFrontWithoutALinkConnectsAgain)
         state = std::make_unique<HomeScreenState>(configFor(MatchMode::practice), std::nullopt,
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &network,
-                                                                            .recovery = &still,
-                                                                            .autoConnect = autoConnect}));
+                                                                            .autoConnect = autoConnect},
+                                                               {.recovery = &still}));
         state->initState();
         LinkSupervision &link = *state->linkSupervision();
         ASSERT_TRUE(waitUntil([&] { return !link.isConnecting(); }));
@@ -441,6 +441,6 @@ TEST_F(HomeScreenStateTest, AScreenOrTheApplicationsFactoryWithoutAServiceIsRefu
     } catch (const std::invalid_argument &error) {
         EXPECT_EQ(std::string(error.what()),
                   "The scoring screens were given no announcer, backup, detection, settings, playerStore, "
-                  "savedTargets, savedDevices, networkScan, theme, battery, haptics, programmes, parts, quit");
+                  "savedTargets, theme, battery, haptics, programmes, parts, quit");
     }
 }

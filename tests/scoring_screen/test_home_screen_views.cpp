@@ -9,6 +9,7 @@
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
 #include "scoring_screen/screen_views.h"
+#include "connection_wing.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
@@ -196,11 +197,11 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         EXPECT_EQ(help.count(), 1);
         click(item("targetStatusBox"));
         EXPECT_TRUE(isOpen("connectionQuickMenu"));
-        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionQuickMenu")), "close");
+        QMetaObject::invokeMethod(popup("connectionQuickMenu"), "close");
         EXPECT_FALSE(isOpen("connectionQuickMenu"));
         click(item("connectionModeBadge"));
         EXPECT_TRUE(isOpen("connectionDropdown"));
-        QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "close");
+        QMetaObject::invokeMethod(popup("connectionDropdown"), "close");
         EXPECT_FALSE(isOpen("connectionDropdown"));
         // The quick menu's Saved opens the dropdown under the badge.
         click(item("targetStatusBox"));
@@ -208,7 +209,7 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         click(item("quickSavedTargets"));
         ASSERT_TRUE(isOpen("connectionDropdown"));
         EXPECT_FALSE(isOpen("connectionQuickMenu"));
-        EXPECT_TRUE(s.connectionMenus()->dropdown()->isOpen());
+        EXPECT_TRUE(connectionWing(s)->menus()->dropdown()->isOpen());
         QQuickItem *badge = item("connectionBadgeFrame");
         QQuickItem *header = item("dropdownHeader");
         const QRectF under = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
@@ -219,7 +220,7 @@ TEST_F(HomeScreenViewsTest, TheBarsOpenTheirSheetsAndDialogsAndStepThroughTheThr
         screenshot(QStringLiteral("connection-dropdown-%1").arg(sizeName(size)));
         key(Qt::Key_Escape);
         EXPECT_FALSE(isOpen("connectionDropdown"));
-        EXPECT_FALSE(s.connectionMenus()->dropdown()->isOpen());
+        EXPECT_FALSE(connectionWing(s)->menus()->dropdown()->isOpen());
         click(item("modeButton"));
         EXPECT_TRUE(isOpen("changeModeDialog"));
         click(item("changeModeCancelButton"));

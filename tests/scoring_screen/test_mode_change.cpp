@@ -8,8 +8,8 @@
 #include "wait.h"
 
 #include "announce/announcement_service.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -177,7 +177,8 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
     const std::unique_ptr<AnnouncementService> announcer = recordingAnnouncer(engine);
     SettingsService settings;
     ThemeService theme(nullptr);
-    const HomeScreenState::Services standIns = withStandIns({});
+    const HomeScreenState::Services standIns = withStandIns(
+        {}, {.transports = &network, .settings = &settings, .savedDevices = &savedDevices, .networkScan = &networkScan});
     ScoringScreenStates factory({.store = &store,
                                  .transports = &network,
                                  .backup = standIns.backup,
@@ -185,8 +186,6 @@ TEST_F(ModeChangeTest, TheFactorysScreensAskTheWindowForTheSelectorWithTheirPlay
                                  .settings = &settings,
                                  .playerStore = &playerStore,
                                  .savedTargets = standIns.savedTargets,
-                                 .savedDevices = &savedDevices,
-                                 .networkScan = &networkScan,
                                  .haptics = standIns.haptics,
                                  .autoConnect = false,
                                  .theme = &theme,

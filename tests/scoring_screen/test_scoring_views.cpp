@@ -9,9 +9,9 @@
 #include "connection/connection_controls.h"
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
-#include "connection/default_target_picker.h"
-#include "connection/link_response_check.h"
-#include "connection/link_supervision.h"
+#include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_supervision.h"
 #include "connection/scan_dialog_state.h"
 #include "connection/wrong_target_dialog.h"
 #include "core/app_logger.h"
@@ -31,6 +31,7 @@
 #include "screen_audit.h"
 #include "view_test_support.h"
 #include "wait.h"
+#include "connection_wing.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -55,6 +56,7 @@ import Tarvex.Events25m
 ApplicationWindow {
     id: window
     property HomeScreenState screen: null
+    property ConnectionWing wing: null
     visible: true
     color: Colors.frame
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
@@ -103,13 +105,13 @@ ApplicationWindow {
             ConnectionDropdown {
                 id: dropdown
                 objectName: "connectionDropdown"
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
             }
             ConnectionQuickMenu {
                 id: quickMenu
                 objectName: "quickMenu"
                 link: window.screen.linkSupervision
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
                 onSavedTargetsRequested: dropdown.openAt(modeBadge)
             }
             ConnectionStatusBox {
@@ -119,7 +121,7 @@ ApplicationWindow {
                 anchors.top: parent.top
                 anchors.margins: Responsive.smallPadding
                 width: Responsive.buttonWidth * 1.5
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
                 onTapped: (anchor) => quickMenu.openAt(anchor)
             }
             ConnectionModeBadge {
@@ -128,33 +130,33 @@ ApplicationWindow {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: Responsive.smallPadding
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
                 connected: window.screen.linkSupervision.isConnected
                 onTapped: (anchor) => dropdown.openAt(anchor)
             }
             ConnectionAccessDialog {
                 objectName: "accessDialog"
-                controls: window.screen.connectionMenus.controls
+                controls: window.wing.menus.controls
             }
             ConnectionSettingsDialog {
                 objectName: "connectionSettings"
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
                 anchorItem: statusBox.box
             }
             ScanDialog {
                 objectName: "scanDialog"
-                scan: window.screen.scanDialog
+                scan: window.wing.scanDialog
             }
             WrongTargetPrompt {
                 objectName: "wrongTargetPrompt"
-                dialog: window.screen.connectionMenus.wrongTarget
+                dialog: window.wing.menus.wrongTarget
             }
             WrongTargetPrompt {
                 objectName: "incompatibleTargetPrompt"
-                dialog: window.screen.connectionMenus.incompatibleTarget
+                dialog: window.wing.menus.incompatibleTarget
             }
             ConnectionNotice {
-                menus: window.screen.connectionMenus
+                menus: window.wing.menus
             }
         }
     }
@@ -198,6 +200,7 @@ protected:
         smoke = std::make_unique<QmlSmoke>();
         QObject *root = smoke->loadData(kHost, size);
         ASSERT_NE(root, nullptr) << smoke->problems().join(u'\n').toStdString();
+        root->setProperty("wing", QVariant::fromValue(connectionWing(*state)));
         root->setProperty("screen", QVariant::fromValue(state.get()));
         ASSERT_TRUE(smoke->nextFrame());
     }
@@ -525,11 +528,11 @@ TEST_F(ScoringViewsTest, TheConnectionDropdownAndQuickMenuActOnTheLink)
         // Opened as a popup it opens its state too; Escape closes both.
         QMetaObject::invokeMethod(smoke->find(QStringLiteral("connectionDropdown")), "open");
         ASSERT_TRUE(isOpen(*smoke, "connectionDropdown"));
-        EXPECT_TRUE(s.connectionMenus()->dropdown()->isOpen());
-        EXPECT_TRUE(s.connectionMenus()->dropdown()->connected());
+        EXPECT_TRUE(connectionWing(s)->menus()->dropdown()->isOpen());
+        EXPECT_TRUE(connectionWing(s)->menus()->dropdown()->connected());
         key(*smoke, Qt::Key_Escape);
         EXPECT_FALSE(isOpen(*smoke, "connectionDropdown"));
-        EXPECT_FALSE(s.connectionMenus()->dropdown()->isOpen());
+        EXPECT_FALSE(connectionWing(s)->menus()->dropdown()->isOpen());
         expectNoProblems();
     }
 }
@@ -544,12 +547,12 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         state.reset();
         HomeScreenState &s = make(configFor(MatchMode::match60, EventType::sportsPistol25m));
         LinkSupervision &link = *s.linkSupervision();
-        ConnectionMenus &menus = *s.connectionMenus();
+        ConnectionMenus &menus = *connectionWing(s)->menus();
         show(size);
 
         // The scan lists its finds; a row connects there.
         menus.scan();
-        s.scanDialog()->setFinds({{QStringLiteral("10.1.1.7"), 10901}, {QStringLiteral("10.1.1.8"), 10901}},
+        connectionWing(s)->scanDialog()->setFinds({{QStringLiteral("10.1.1.7"), 10901}, {QStringLiteral("10.1.1.8"), 10901}},
                                  {QStringLiteral("Lane 7"), QStringLiteral("Lane 8")});
         ASSERT_TRUE(isOpen(*smoke, "scanDialog"));
         screenshot(*smoke, QStringLiteral("scan-dialog-") + sizeName(size));
@@ -600,14 +603,14 @@ TEST_F(ScoringViewsTest, TheScanListKeepsTheKeyboardOnItsRowWhileFindsArrive)
     network.listen(QStringLiteral("10.1.1.8"), 10901);
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
     show(QSize(1280, 800));
-    ScanDialogState &scan = *s.scanDialog();
+    ScanDialogState &scan = *connectionWing(s)->scanDialog();
     const auto finds = [](std::initializer_list<int> lanes) {
         QList<ScanChoice> list;
         for (int lane : lanes)
             list.append({QStringLiteral("10.1.1.%1").arg(lane), 10901});
         return list;
     };
-    s.connectionMenus()->scan();
+    connectionWing(s)->menus()->scan();
     scan.setFinds(finds({7, 8, 9}), {QStringLiteral("Lane 7"), QStringLiteral("Lane 8"), QStringLiteral("Lane 9")});
     ASSERT_TRUE(isOpen(*smoke, "scanDialog"));
     ASSERT_TRUE(quick_view::tabTo(*smoke, QStringLiteral("scanDevice0")));

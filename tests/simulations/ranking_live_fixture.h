@@ -4,7 +4,7 @@
 // clock whose link reaches the fake target over loopback, a competition data service over a
 // small asset folder the test writes, and a shooter of 10 m air pistol.
 
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/random_source.h"

@@ -3,8 +3,8 @@
 // the revealed shots on the target pages, the gap bar's totals, and the result the screen hands
 // on in a win, a loss and a tie. Virtual clock, real TCP on loopback; no QML.
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"

@@ -3,8 +3,8 @@
 // scores summed here, the break's dialog closing itself, the shooter out after the 22nd shot
 // (one result, no dialog after it) and the shooter winning.
 
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "link/device_detection_service.h"
 #include "link/tcp_link_transport.h"

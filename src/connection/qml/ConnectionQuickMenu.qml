@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Connection
+import Tarvex.ScoringScreen
 
 // The compact card that the target status box opens: the live connection (name or lane, mode,
 // masked address, model), the three network modes, and Scan, Saved, and either AP (not

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Connection
+import Tarvex.ScoringScreen
 
 // "Multiple Defaults Found": one row per reachable default target. A row connects to its target;
 // "Cancel", Escape or a press outside connect to none.

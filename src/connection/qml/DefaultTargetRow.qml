@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Connection
+import Tarvex.ScoringScreen
 
 // One saved default target in the picker: the icon and colour of its last network mode, its name,
 // the mode and when it was last connected, and a forward arrow.

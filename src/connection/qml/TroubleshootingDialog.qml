@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Connection
+import Tarvex.ScoringScreen
 
 // Shown while the link is up but the target stays silent. Escape, a press outside, Enter or
 // "Dismiss" closes it; closing changes nothing else.

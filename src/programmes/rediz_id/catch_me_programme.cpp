@@ -3,7 +3,7 @@
 
 #include "programmes/rediz_id/catch_me_programme.h"
 
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"

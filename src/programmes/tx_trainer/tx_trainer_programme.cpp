@@ -3,7 +3,7 @@
 
 #include "programmes/tx_trainer/tx_trainer_programme.h"
 
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "core/text_format.h"

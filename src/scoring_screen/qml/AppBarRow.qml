@@ -2,29 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Ui
-import Tarvex.Connection
 import Tarvex.ScoringScreen
 
-// The top row of the scoring screen's bars: Mode, the swelling logo, the connection badge, the
-// theme, Help, the clock, the host battery and Exit, on a slate strip. Each action takes the
+// The top row of the scoring screen's bars: Mode, the swelling logo, the parts' controls (the
+// connection wing's badge), the theme, Help, the clock, the host battery and Exit, on a slate strip. Each action takes the
 // keyboard's focus and Space or Return as it takes a tap.
 Rectangle {
     id: bar
     objectName: "appBarRow"
     required property AppBar appBar
     property bool competitionActive: false
-    // The connection-mode badge shows the screen's connection controls; without them its frame
-    // stays empty.
-    property ConnectionControls connectionControls: null
-    property bool connected: false
+    // The app bar's controls of the parts that joined the screen ({ panel, state } each), and the
+    // screen they are given.
+    property var partControls: []
+    property var screen: null
     readonly property bool phone: Responsive.isPhone
 
     signal modeRequested()
     signal contactRequested()
-    // The badge's frame: the connection dropdown hangs under it.
-    readonly property Item connectionBadge: badgeFrame
-    // The badge was tapped: the connection dropdown opens under `anchor` (the badge's frame).
-    signal connectionDropdownRequested(Item anchor)
     signal helpRequested()
     signal exitRequested()
 
@@ -131,21 +126,13 @@ Rectangle {
             TapHandler { onTapped: bar.contactRequested() }
         }
 
-        AppBarAction {
-            id: badgeFrame
-            objectName: "connectionBadgeFrame"
-            visible: bar.connectionControls !== null
-            actionable: visible
-            takesTaps: false
-            onActivated: bar.connectionDropdownRequested(badgeFrame)
-            padding: 0.5 * Responsive.tinyPadding
-            Loader {
-                active: bar.connectionControls !== null
-                sourceComponent: ConnectionModeBadge {
-                    controls: bar.connectionControls // qmllint disable unqualified
-                    connected: bar.connected // qmllint disable unqualified
-                    onTapped: bar.connectionDropdownRequested(badgeFrame) // qmllint disable unqualified
-                }
+        // The controls of the parts that joined the screen, each behind its own guard.
+        Repeater {
+            model: bar.partControls
+            delegate: GuardedLoader {
+                required property var modelData
+                source: modelData.panel
+                properties: ({ part: modelData.state, screen: bar.screen })
             }
         }
 

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Tarvex.Ui
 import Tarvex.Target
 import Tarvex.Announce
-import Tarvex.Connection
 import Tarvex.ScoringScreen
 import Tarvex.Events25m
 
@@ -76,10 +75,10 @@ FocusScope {
     }
     // A popup that holds the keyboard focus (a menu, a sheet, a dialog) takes Escape itself: the
     // shortcut would otherwise win over the popup's own Escape and ask to exit over it.
-    // (Every popup of the screen lies on the window's overlay, the dropdown's parent.)
+    // (Every popup of the screen lies on the window's overlay.)
     readonly property bool popupHasFocus: {
         for (let item = root.Window.activeFocusItem; item; item = item.parent) {
-            if (item === connectionDropdown.parent)
+            if (item === root.Overlay.overlay)
                 return true
         }
         return false
@@ -128,14 +127,6 @@ FocusScope {
             root.showExitConfirmation()
     }
 
-    // The connection dropdown under the app bar's connection badge (`anchor`, the badge's frame).
-    function showConnectionDropdown(anchor) {
-        connectionDropdown.openAt(anchor)
-    }
-    // The quick menu at the toolbar's target status box.
-    function showConnectionQuickMenu(anchor) {
-        quickMenu.openAt(anchor)
-    }
     // The training panel, made for this opening and disposed of with its sheet when it closes.
     function openTrainingControls() {
         const panel = root.screen.playerSettings.openTrainingControls(root)
@@ -199,11 +190,10 @@ FocusScope {
                     width: parent.width
                     appBar: root.screen.appBar
                     competitionActive: root.screen.competition.state.isActive
-                    connectionControls: root.screen.connectionMenus.controls
-                    connected: root.screen.linkSupervision.isConnected
+                    partControls: root.screen.parts.appBarControls
+                    screen: root.screen
                     onModeRequested: root.showChangeModeDialog()
                     onContactRequested: contactDialog.open()
-                    onConnectionDropdownRequested: anchor => root.showConnectionDropdown(anchor)
                     onHelpRequested: root.helpRequested()
                     onExitRequested: root.showExitConfirmation()
                 }
@@ -218,12 +208,10 @@ FocusScope {
                     objectName: "toolbar"
                     width: parent.width
                     trainingShown: !root.screen.events25m.is25mSession && !root.screen.competition.state.isActive
-                    connectionControls: root.screen.connectionMenus.controls
                     partControls: root.screen.parts.toolbarControls
                     screen: root.screen
                     onTrainingPressed: root.openTrainingControls()
                     onReviewPressed: reviewOptions.open()
-                    onConnectionTapped: anchor => root.showConnectionQuickMenu(anchor)
                     TargetControlRow {
                         id: controlRow
                         layout: root.layout
@@ -479,8 +467,8 @@ FocusScope {
         layout: root.layout
     }
 
-    // The overlays of the parts that joined the screen (the headband's floating focus), above the
-    // target, each behind its own guard.
+    // The overlays of the parts that joined the screen (the headband's floating focus, the
+    // connection wing's menus and dialogs), above the target, each behind its own guard.
     Repeater {
         model: root.screen.parts.overlays
         delegate: GuardedLoader {
@@ -514,11 +502,6 @@ FocusScope {
     // A closed dialog goes after the event that closed it.
     Timer { id: resetUnload; interval: 0; onTriggered: resetLoader.active = false }
 
-    TroubleshootingDialog {
-        objectName: "troubleshootingDialog"
-        link: root.screen.linkSupervision
-    }
-
     // "Saving session..." while a mode change saves.
     ModeChangeProgress {
         anchors.fill: parent
@@ -546,52 +529,6 @@ FocusScope {
         historySubtitle: root.screen.historySubtitle
         onCurrentSessionChosen: root.sessionReviewRequested()
         onPerformanceHistoryChosen: root.performanceHistoryRequested()
-    }
-    ConnectionDropdown {
-        id: connectionDropdown
-        objectName: "connectionDropdown"
-        menus: root.screen.connectionMenus
-    }
-    ConnectionQuickMenu {
-        id: quickMenu
-        objectName: "connectionQuickMenu"
-        link: root.screen.linkSupervision
-        menus: root.screen.connectionMenus
-        onSavedTargetsRequested: root.showConnectionDropdown(appBar.connectionBadge)
-    }
-    ConnectionNotice {
-        objectName: "connectionNotice"
-        menus: root.screen.connectionMenus
-    }
-    WrongTargetPrompt {
-        objectName: "wrongTargetPrompt"
-        dialog: root.screen.connectionMenus.wrongTarget
-    }
-    WrongTargetPrompt {
-        objectName: "incompatibleTargetPrompt"
-        dialog: root.screen.connectionMenus.incompatibleTarget
-    }
-    // The screen's own scan dialog (none when the dialogs were handed in).
-    Loader {
-        active: root.screen.scanDialog !== null
-        sourceComponent: ScanDialog {
-            objectName: "scanDialog"
-            scan: root.screen.scanDialog // qmllint disable unqualified
-        }
-    }
-    // The choice among several reachable default targets, which auto-connect waits for.
-    DefaultTargetPickerDialog {
-        objectName: "defaultTargetPicker"
-        picker: root.screen.linkSupervision.defaultTargetPicker
-    }
-    ConnectionAccessDialog {
-        objectName: "connectionAccessDialog"
-        controls: root.screen.connectionMenus.controls
-    }
-    ConnectionSettingsDialog {
-        objectName: "connectionSettingsDialog"
-        menus: root.screen.connectionMenus
-        anchorItem: toolbar.connectionStatusBox
     }
     BatteryCriticalDialog {
         appBar: root.screen.appBar

@@ -1,36 +1,30 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvex.Ui
-import Tarvex.Connection
 import Tarvex.ScoringScreen
 
 // The second row of the bars: the tool buttons (the operator tools' first, then training and the
-// review), the connection status and the headband control. Training is absent for a 25 m event
-// and while the competition lane is active. The zoom group and the connection controls are handed
-// in by the frame; the operator tools' buttons and the headband's control are parts' (the
+// review), the status box and the headband control. Training is absent for a 25 m event and while
+// the competition lane is active. The zoom group is handed in by the frame; the operator tools'
+// buttons, the status box (the connection wing's) and the headband's control are parts' (the
 // headband's place stands empty without it).
 Rectangle {
     id: toolbar
     objectName: "toolbarRow"
     property bool trainingShown: true
-    // The target status box shows these; without them its place stays empty.
-    property ConnectionControls connectionControls: null
-    // The target status box itself (the connection settings panel hangs under it); null without
-    // the controls.
-    readonly property Item connectionStatusBox: statusLoader.item ? (statusLoader.item as ConnectionStatusBox).box : null
     default property alias zoomGroup: zoomHolder.data
-    // The toolbar controls of the parts that joined the screen ({ panel, state, amongTools } each),
-    // and the screen they are given. A control among the tools is a row of tool buttons that
-    // takes the tools' `spacing` and tells its `buttonsWidth` and `buttonCount`.
+    // The toolbar controls of the parts that joined the screen ({ panel, state, amongTools,
+    // atStatusBox } each), and the screen they are given. A control among the tools is a row of
+    // tool buttons that takes the tools' `spacing` and tells its `buttonsWidth` and `buttonCount`;
+    // one at the status box takes the status box's place.
     property var partControls: []
     property var screen: null
     readonly property var toolControls: partControls.filter(control => control.amongTools)
-    readonly property var statusControls: partControls.filter(control => !control.amongTools)
+    readonly property var statusBoxControls: partControls.filter(control => control.atStatusBox)
+    readonly property var statusControls: partControls.filter(control => !control.amongTools && !control.atStatusBox)
 
     signal trainingPressed()
     signal reviewPressed()
-    // A tap on the target status box: the quick menu opens at `anchor` (the box).
-    signal connectionTapped(Item anchor)
 
     readonly property bool phone: Responsive.isPhone
     // On a phone-sized window the zoom group takes a row of its own above the tools: beside
@@ -141,15 +135,15 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 4
-                Loader {
-                    id: statusLoader
-                    objectName: "connectionStatusSlot"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignCenter
-                    active: toolbar.connectionControls !== null
-                    sourceComponent: ConnectionStatusBox {
-                        controls: toolbar.connectionControls // qmllint disable unqualified
-                        onTapped: anchor => toolbar.connectionTapped(anchor) // qmllint disable unqualified
+                Repeater {
+                    model: toolbar.statusBoxControls
+                    delegate: GuardedLoader {
+                        required property var modelData
+                        objectName: "statusBoxSlot"
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignCenter
+                        source: modelData.panel
+                        properties: ({ part: modelData.state, screen: toolbar.screen })
                     }
                 }
                 ToolbarDivider { Layout.preferredHeight: 0.6 * Responsive.buttonHeight }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/saved_targets.h"
+#include "scoring_screen/link_seams.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 // The message log model (limit, masking, publishing, closing) and the data-activity indicator.
 
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 #include "core/clock.h"
 
 #include <QSignalSpy>

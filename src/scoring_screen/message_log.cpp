@@ -1,4 +1,4 @@
-#include "connection/message_log.h"
+#include "scoring_screen/message_log.h"
 
 #include "core/ip_mask.h"
 

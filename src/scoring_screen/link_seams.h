@@ -1,5 +1,8 @@
 #pragma once
 
+// What the frame's link supervision needs of the connection wing above it: the saved targets that
+// auto-connect and recovery read, and the recovery it starts and stops.
+
 #include "link/device_info.h"
 
 #include <QCoroTask>
@@ -20,7 +23,7 @@ struct SavedTarget
 };
 
 // The saved targets and the reachability test of target discovery, as connection supervision uses
-// them (DiscoverySavedTargets in the application). The default has no saved targets, finds no
+// them (the connection wing's DiscoverySavedTargets in the application). The default has no saved targets, finds no
 // address reachable and saves nothing, so auto-connect goes to the stored address.
 class SavedTargets
 {
@@ -47,7 +50,8 @@ public:
 };
 
 // The phased recovery of a lost link and the background poll, as connection supervision starts
-// and stops them. The default does nothing.
+// and stops them (the connection wing installs its own through ScreenContext::linkControl). The
+// default does nothing.
 class LinkRecovery
 {
 public:
@@ -58,29 +62,4 @@ public:
     virtual void stopBackgroundPoll() {}
 
     static LinkRecovery &none();
-};
-
-// A target chosen in a scan dialog.
-struct ScanChoice
-{
-    QString address;
-    int port = 0;
-};
-
-// The scan dialogs of target discovery as the screen opens them: the manual scan and the automatic
-// scan that recovery shows last. Each completes with the chosen target, or none when closed
-// without a choice. The default closes both at once without one.
-class ScanDialogs
-{
-public:
-    virtual ~ScanDialogs() = default;
-
-    virtual QCoro::Task<std::optional<ScanChoice>> show() { co_return std::nullopt; }
-    virtual QCoro::Task<std::optional<ScanChoice>> showAutoScan(QString message)
-    {
-        (void)message;
-        co_return std::nullopt;
-    }
-
-    static ScanDialogs &none();
 };

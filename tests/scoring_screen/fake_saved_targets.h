@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection/default_target_picker.h"
-#include "connection/saved_targets.h"
+#include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_seams.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "connection/link_response_check.h"
+#include "scoring_screen/link_response_check.h"
 
 LinkResponseCheck::LinkResponseCheck(QObject *parent)
     : QObject(parent)

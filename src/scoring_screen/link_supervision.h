@@ -36,8 +36,8 @@ class LinkSupervision : public QObject, public TargetLink
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Link supervision belongs to the scoring screen's state")
-    Q_MOC_INCLUDE("connection/default_target_picker.h")
-    Q_MOC_INCLUDE("connection/link_response_check.h")
+    Q_MOC_INCLUDE("scoring_screen/default_target_picker.h")
+    Q_MOC_INCLUDE("scoring_screen/link_response_check.h")
     Q_PROPERTY(ConnectionHandler *connectionHandler READ connectionHandler CONSTANT)
     Q_PROPERTY(DefaultTargetPicker *defaultTargetPicker READ defaultTargetPicker CONSTANT)
     Q_PROPERTY(QString ipAddress READ ipAddress NOTIFY ipAddressChanged)

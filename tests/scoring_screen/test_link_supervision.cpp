@@ -6,11 +6,11 @@
 
 #include "screen_services.h"
 
-#include "connection/default_target_picker.h"
-#include "connection/link_response_check.h"
-#include "connection/link_supervision.h"
-#include "connection/message_log.h"
-#include "connection/saved_targets.h"
+#include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_response_check.h"
+#include "scoring_screen/link_supervision.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/link_seams.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
 #include "link/device_detection_service.h"
@@ -61,8 +61,8 @@ protected:
                                                   withStandIns(HomeScreenState::Services{.store = &store,
                                                                             .transports = &transports,
                                                                             .savedTargets = &saved,
-                                                                            .recovery = &recovery,
-                                                                            .autoConnect = true}));
+                                                                            .autoConnect = true},
+                                                               {.recovery = &recovery}));
         DefaultTargetPicker *picker = state->linkSupervision()->defaultTargetPicker();
         QObject::connect(picker, &DefaultTargetPicker::opened, picker, [this, picker] { saved.answer(*picker); });
         state->initState();

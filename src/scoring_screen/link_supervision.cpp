@@ -1,10 +1,10 @@
-#include "connection/link_supervision.h"
+#include "scoring_screen/link_supervision.h"
 
-#include "connection/default_target_picker.h"
-#include "connection/link_response_check.h"
-#include "connection/log_category.h"
-#include "connection/message_log.h"
-#include "connection/saved_targets.h"
+#include "scoring_screen/default_target_picker.h"
+#include "scoring_screen/link_response_check.h"
+#include "scoring_screen/log_category.h"
+#include "scoring_screen/message_log.h"
+#include "scoring_screen/link_seams.h"
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
 
@@ -313,7 +313,7 @@ void LinkSupervision::onDeviceInfoChanged()
         try {
             co_await targets->saveFromConnection(std::move(device), std::move(address), port);
         } catch (const std::exception &e) {
-            qCDebug(lcConnection).noquote() << QStringLiteral("Error saving connected device: ") + QString::fromUtf8(e.what());
+            qCDebug(lcScoringScreen).noquote() << QStringLiteral("Error saving connected device: ") + QString::fromUtf8(e.what());
         }
     };
     QCoro::Task<> task = save(saved, *info, m_ipAddress, m_port);

@@ -1,4 +1,4 @@
-#include "connection/default_target_picker.h"
+#include "scoring_screen/default_target_picker.h"
 
 #include "core/one_showing.h"
 
