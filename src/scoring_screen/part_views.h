@@ -12,8 +12,8 @@ class ScreenPart;
 
 // The views the registered parts show on the scoring screen, one list per place, each entry
 // { panel: the QML file, state: the part's state, amongTools: the control stands first among the
-// tool buttons, atStatusBox: it takes the status box's place }, in the parts' order. The parts are fixed for the screen's life, so the lists are
-// made once.
+// tool buttons, atStatusBox: it takes the status box's place }, in the parts' order. The parts are
+// fixed for the screen's life, so the lists are made once.
 class PartViews : public QObject
 {
     Q_OBJECT
