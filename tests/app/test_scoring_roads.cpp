@@ -502,7 +502,8 @@ TEST_F(ScoringRoadsTest, TheToolbarsAudioButtonSwitchesAnnouncementsAndStoresThe
     for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
         window->resize(size);
         ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
-        ASSERT_TRUE(nextFrame(window));
+        // The scoring screen's push may still be sliding it in, and the bars follow the new size.
+        ASSERT_TRUE(atRest(window));
         QQuickItem *button = findShown(window, QStringLiteral("announcementControls"));
         ASSERT_NE(button, nullptr) << size.width();
         const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
