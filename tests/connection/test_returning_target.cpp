@@ -15,10 +15,13 @@
 #include "connection_wing.h"
 #include "fake_target.h"
 
+#include <QSignalSpy>
+
 namespace {
 
-const QString kTarget = QStringLiteral("10.20.30.7");
-constexpr quint16 kPort = 10901;
+const QString kLostTarget = QStringLiteral("10.20.30.7");
+const QString kSecondTarget = QStringLiteral("10.20.30.8");
+constexpr quint16 kTargetPort = 10901;
 // From the target's return: the poll's period, its probe and the connect, with room to spare.
 constexpr qint64 kBackWithinMs = 10'000;
 
@@ -36,9 +39,9 @@ class ReturningTargetTest : public DiscoveryScreenTest
 {
 protected:
     // The target listens at its address and answers the identification request as a 10 m target.
-    InProcessTarget &targetListens()
+    InProcessTarget &targetListens(const QString &address = kLostTarget)
     {
-        InProcessTarget &target = network.listen(kTarget, kPort);
+        InProcessTarget &target = network.listen(address, kTargetPort);
         QObject::connect(&target, &InProcessTarget::received, &target, [&target](const QByteArray &bytes) {
             if (bytes.contains("ECHO"))
                 target.send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 7"})"));
@@ -49,11 +52,34 @@ protected:
     bool shotFiled(SeriesBook &book, double x)
     {
         const int before = shotsFiled(book);
-        InProcessTarget *target = network.targetAt(kTarget, kPort);
+        InProcessTarget *target = network.targetAt(kLostTarget, kTargetPort);
         if (!target)
             return false;
         target->send(FakeTarget::shotMessage(x, -2.0));
         return waitUntil(clock.clock(), 100, [&] { return shotsFiled(book) == before + 1; });
+    }
+    // A match on the target with auto-connect on, a few shots, then the target stops listening.
+    void shootThenLoseTheTarget(HomeScreenState &s)
+    {
+        LinkSupervision &link = *s.linkSupervision();
+        link.setAutoConnectEnabled(true);
+        targetListens();
+        runTask(link.connectToAddress(kLostTarget, kTargetPort));
+        ASSERT_TRUE(link.isConnected());
+        for (int shot = 0; shot < 3; ++shot)
+            ASSERT_TRUE(shotFiled(*s.matchFlow()->book(), 1.0 + shot)) << "shot " << shot;
+        network.stopListening(kLostTarget, kTargetPort);
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+    }
+    // A match on the target, a few shots, then the target goes away; recovery finds nothing and
+    // its automatic scan dialog stands open with "No Devices Found".
+    void loseTheTargetUntilTheScanFindsNothing(HomeScreenState &s)
+    {
+        ASSERT_NO_FATAL_FAILURE(shootThenLoseTheTarget(s));
+        ScanDialogState &dialog = *connectionWing(s)->scanDialog();
+        ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] {
+            return dialog.isOpen() && dialog.isAuto() && dialog.body() == ScanDialogState::Body::ShowEmpty;
+        })) << s.messageLog()->messages().join(u'\n').toStdString();
     }
     // Moves the virtual clock on to `atMs`, in steps, each once the real work is done.
     void passUntil(qint64 atMs)
@@ -82,18 +108,10 @@ TEST_F(ReturningTargetTest, ATargetBackAfterAShortOrALongAbsenceIsReconnectedAnd
         ScanDialogState &dialog = *connectionWing(s)->scanDialog();
         PhasedRecovery &recovery = *connectionWing(s)->phasedRecovery();
         SeriesBook &book = *s.matchFlow()->book();
-        link.setAutoConnectEnabled(true);
-        targetListens();
-        runTask(link.connectToAddress(kTarget, kPort));
-        ASSERT_TRUE(link.isConnected());
-        for (int shot = 0; shot < 3; ++shot)
-            ASSERT_TRUE(shotFiled(book, 1.0 + shot)) << "shot " << shot;
-
         // The target stops listening; recovery finds nothing and opens its automatic scan, which
         // finds nothing either.
+        ASSERT_NO_FATAL_FAILURE(shootThenLoseTheTarget(s));
         const qint64 leftAt = clock->nowMs();
-        network.stopListening(kTarget, kPort);
-        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
         ASSERT_NO_FATAL_FAILURE(passUntil(leftAt + c.awayMs));
         ASSERT_FALSE(link.isConnected());
         if (c.scanOverBeforeReturn) {
@@ -107,16 +125,78 @@ TEST_F(ReturningTargetTest, ATargetBackAfterAShortOrALongAbsenceIsReconnectedAnd
         ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return link.isConnected(); }))
             << s.messageLog()->messages().join(u'\n').toStdString();
         EXPECT_LE(clock->nowMs() - backAt, kBackWithinMs) << "link back within 10 s of the return";
-        EXPECT_EQ(link.ipAddress(), kTarget);
+        EXPECT_EQ(link.ipAddress(), kLostTarget);
         ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return !dialog.isOpen(); }));
         EXPECT_LE(clock->nowMs() - backAt, kBackWithinMs) << "the dialog closed within 10 s of the return";
-        EXPECT_FALSE(dialog.showReconnectedBanner() && dialog.isOpen());
         EXPECT_FALSE(recovery.backgroundPollRunning()) << "nothing looks for a target any more";
         EXPECT_EQ(recovery.recoveryPhase(), int(PhasedRecovery::idle));
         EXPECT_TRUE(shotFiled(book, -1.0)) << "the shot fired after the return";
         EXPECT_EQ(shotsFiled(book), 4);
 
         state.reset();
-        network.stopListening(kTarget, kPort);
+        network.stopListening(kLostTarget, kTargetPort);
+    }
+}
+
+// While the poll runs behind the open dialog, what the operator does there still decides: a target
+// chosen there is the one connected, even with the lost target back at the same moment; with the
+// list touched, the link the poll brings back leaves the dialog open under its "Reconnected!"
+// banner for the operator to close.
+TEST_F(ReturningTargetTest, TheOperatorsChoicesInTheOpenDialogStillDecide)
+{
+    {
+        SCOPED_TRACE("another target chosen");
+        HomeScreenState &s = makeScreen(configFor(MatchMode::match40, EventType::airRifle10m));
+        ASSERT_NO_FATAL_FAILURE(loseTheTargetUntilTheScanFindsNothing(s));
+        LinkSupervision &link = *s.linkSupervision();
+        ScanDialogState &dialog = *connectionWing(s)->scanDialog();
+        ASSERT_TRUE(connectionWing(s)->phasedRecovery()->backgroundPollRunning());
+        QSignalSpy lostTargetAccepted(&targetListens(kLostTarget), &InProcessTarget::clientConnected);
+        targetListens(kSecondTarget);
+        dialog.rescan();
+        ASSERT_FALSE(scanNetwork.socket.isNull());
+        scanNetwork.socket->reply("Lane 8,10.20.30.8,0.0.0.0,10901,1.0.9,1,ON,OFF", kSecondTarget);
+        handleEvents();
+        dialog.markInteracted();
+        const QVariantList rows = dialog.devices();
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].toMap().value(QStringLiteral("name")) == QLatin1String("Lane 8"))
+                row = i;
+        ASSERT_GE(row, 0);
+        dialog.choose(row);
+        const qsizetype lostTargetLinks = lostTargetAccepted.size();
+        ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return link.isConnected(); }));
+        ASSERT_NO_FATAL_FAILURE(passUntil(clock->nowMs() + 30'000));
+        EXPECT_TRUE(link.isConnected());
+        EXPECT_EQ(link.ipAddress(), kSecondTarget);
+        EXPECT_EQ(link.lastConnectedIp(), kSecondTarget);
+        EXPECT_FALSE(connectionWing(s)->phasedRecovery()->backgroundPollRunning());
+        EXPECT_FALSE(dialog.isOpen());
+        EXPECT_EQ(lostTargetAccepted.size(), lostTargetLinks) << "nothing went to the lost target after the choice";
+        state.reset();
+        network.stopListening(kLostTarget, kTargetPort);
+        network.stopListening(kSecondTarget, kTargetPort);
+    }
+    {
+        SCOPED_TRACE("the list touched");
+        HomeScreenState &s = makeScreen(configFor(MatchMode::match40, EventType::airRifle10m));
+        ASSERT_NO_FATAL_FAILURE(loseTheTargetUntilTheScanFindsNothing(s));
+        LinkSupervision &link = *s.linkSupervision();
+        ScanDialogState &dialog = *connectionWing(s)->scanDialog();
+        dialog.markInteracted();
+        targetListens();
+        ASSERT_TRUE(waitUntil(clock.clock(), 100, [&] { return link.isConnected(); }));
+        ASSERT_NO_FATAL_FAILURE(passUntil(clock->nowMs() + 3 * ScanDialogState::kReconnectedCloseMs));
+        EXPECT_TRUE(dialog.isOpen()) << "the operator is at work in it";
+        EXPECT_TRUE(dialog.showReconnectedBanner());
+        dialog.close();
+        ASSERT_NO_FATAL_FAILURE(passUntil(clock->nowMs() + 1000));
+        EXPECT_FALSE(dialog.isOpen());
+        EXPECT_TRUE(link.isConnected());
+        EXPECT_FALSE(connectionWing(s)->phasedRecovery()->backgroundPollRunning()) << "no poll with the link up";
+        EXPECT_TRUE(shotFiled(*s.matchFlow()->book(), -1.0));
+        state.reset();
+        network.stopListening(kLostTarget, kTargetPort);
     }
 }
