@@ -256,10 +256,15 @@ void PhasedRecovery::openScanDialog()
 
 QCoro::Task<> PhasedRecovery::showAutoScanPopup(QString message)
 {
-    if (m_isAutoScanPopupShowing)
+    // The dialog's one scan may end before the target is back: while it stands open, the poll
+    // keeps probing the likely addresses, and a link it brings back closes the dialog.
+    if (m_isAutoScanPopupShowing) {
+        keepPolling();
         co_return;
+    }
     QPointer<PhasedRecovery> self(this);
     setAutoScanPopupShowing(true);
+    keepPolling();
     std::optional<ScanChoice> chosen;
     try {
         chosen = co_await m_dialogs->showAutoScan(std::move(message));
@@ -272,15 +277,23 @@ QCoro::Task<> PhasedRecovery::showAutoScanPopup(QString message)
     if (m_link.isDisposing())
         co_return;
     if (chosen) {
+        // The operator's (or the dialog's own) choice: no probe of the poll connects elsewhere.
+        stopBackgroundPoll();
         m_link.setLastConnected(chosen->address, chosen->port);
         // The link may have come back while the dialog was open: a choice of the target it is on
         // keeps it; another target is connected in its place.
         if (m_link.isConnected() && m_link.ipAddress() == chosen->address && m_link.port() == chosen->port)
             co_return;
         co_await m_link.connectToAddress(chosen->address, chosen->port);
-    } else if (!m_link.isConnected()) {
-        startBackgroundPoll();
+    } else {
+        keepPolling();
     }
+}
+
+void PhasedRecovery::keepPolling()
+{
+    if (!m_pollTimer)
+        startBackgroundPoll();
 }
 
 void PhasedRecovery::startBackgroundPoll()
@@ -299,6 +312,7 @@ void PhasedRecovery::startBackgroundPoll()
 
 void PhasedRecovery::stopBackgroundPoll()
 {
+    ++m_pollRun; // a tick still probing ends at its next wait, without connecting
     const bool wasRunning = m_pollTimer != nullptr;
     m_pollTimer.reset();
     setPolling(false);
@@ -317,6 +331,9 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
     if (m_isPolling)
         co_return;
     setPolling(true);
+    const quint64 poll = m_pollRun;
+    // False once the poll was stopped or restarted meanwhile: this tick then ends quietly.
+    auto goesOn = [&self, this, poll] { return self && poll == m_pollRun; };
     try {
         std::vector<std::pair<QString, int>> candidates;
         auto add = [&candidates](const QString &address, int port) {
@@ -327,15 +344,15 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
         };
         if (co_await reachable(kAccessPoint))
             add(kAccessPoint, kAccessPointPort);
-        if (!self)
+        if (!goesOn())
             co_return;
         const std::optional<QString> last = m_link.lastConnectedIp();
         if (last && *last != kAccessPoint && co_await reachable(*last))
             add(*last, m_link.lastConnectedPort().value_or(kAccessPointPort));
-        if (!self)
+        if (!goesOn())
             co_return;
         const QList<SavedTarget> defaults = co_await m_link.savedTargets().getDefaultDevices();
-        if (!self)
+        if (!goesOn())
             co_return;
         for (const SavedTarget &target : defaults) {
             bool known = false;
@@ -343,7 +360,7 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
                 known = known || candidate.first == target.address;
             if (!known && co_await reachable(target.address))
                 add(target.address, target.port);
-            if (!self)
+            if (!goesOn())
                 co_return;
         }
         for (const auto &[address, port] : candidates) {
@@ -353,7 +370,7 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
             if (m_probing.contains(address) || m_link.isRefused(address))
                 continue;
             const bool open = co_await quickTcpCheck(address, port);
-            if (!self)
+            if (!goesOn())
                 co_return;
             if (open && !m_link.isDisposing() && !m_link.isConnected()) {
                 stopBackgroundPoll();
@@ -368,7 +385,7 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
     } catch (const std::exception &) {
         // A failed read or probe ends this tick; the next one tries again.
     }
-    if (self)
+    if (goesOn())
         setPolling(false);
 }
 

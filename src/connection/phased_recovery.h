@@ -17,8 +17,9 @@ class TimerHandle;
 
 // Finds a target by itself when the screen has no link. Recovery tries, in phases, the target's
 // direct access point, the last target (up to three times, 5 seconds apart), the reachable saved
-// default targets and last opens the automatic scan dialog; when that closes without a choice a
-// background poll probes the likely addresses every 5 seconds until one answers. All of it only
+// default targets and last opens the automatic scan dialog; from then on, while the dialog is
+// open and after it closes without a choice, a background poll probes the likely addresses every
+// 5 seconds until one answers (the dialog closes by itself once the link is back). All of it only
 // while auto-connect is on; every wait is followed by a check that the screen is still there and
 // still without a link.
 class PhasedRecovery : public QObject, public LinkRecovery
@@ -79,6 +80,8 @@ private:
     void openScanDialog();
     void recovered();
     QCoro::Task<> showAutoScanPopup(QString message);
+    // Starts the poll unless it runs already.
+    void keepPolling();
     QCoro::Task<> backgroundPollTick();
     // False when the run is over: the screen went, a link is up, or a newer run took over.
     bool runGoesOn(quint64 run) const;
@@ -104,6 +107,9 @@ private:
     quint64 m_run = 0;
     std::unique_ptr<TimerHandle> m_recoveryTimer;
     std::unique_ptr<TimerHandle> m_pollTimer;
+    // Counts stops of the poll, so a tick still probing when it stopped neither connects nor
+    // touches the next poll's state.
+    quint64 m_pollRun = 0;
     // Addresses a probe is open to: a later tick never probes one of them a second time.
     QSet<QString> m_probing;
 };

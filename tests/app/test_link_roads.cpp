@@ -14,6 +14,7 @@
 #include "connection/scan_dialog_state.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "data/settings_service.h"
 #include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "match/series_book.h"
@@ -93,11 +94,12 @@ protected:
     // The screen as a connected shooter sees it: the status box names the target, the badge
     // shows the network mode, no scan dialog stands over the screen, and every button of the
     // system sheet is enabled (opened and closed again by the keyboard).
-    void expectConnectedScreen(HomeScreenState &state)
+    void expectConnectedScreen(HomeScreenState &state, const QString &name = QStringLiteral("Lane 1"),
+                               const QString &mode = QStringLiteral("DIRECT"))
     {
-        ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QLatin1String("Lane 1"); }))
+        ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == name; }))
             << "status box: " << shownText(QStringLiteral("targetStatusText")).toStdString();
-        EXPECT_EQ(shownText(QStringLiteral("connectionModeText")), QStringLiteral("DIRECT"));
+        EXPECT_EQ(shownText(QStringLiteral("connectionModeText")), mode);
         EXPECT_TRUE(state.linkSupervision()->isConnected());
         ASSERT_TRUE(waitOnTheClock([&] { return !connectionWing(state)->scanDialog()->isOpen() && !dialogOpen(window, QStringLiteral("scanDialog")); }))
             << "the scan dialog closes";
@@ -258,4 +260,60 @@ TEST_F(OpenSheetLinkTest, AnOpenSystemSheetFollowsTheLinkAsItGoesAndComesBack)
         QQuickItem *button = findShown(window, testLed);
         return button && button->isEnabled();
     })) << "and enabled again once it is back, on the same sheet";
+}
+
+// A 40-shot match on a target of the range's own network (the address is on no loopback, so
+// recovery and its poll take it in): the target goes away for 90 s, long after recovery's
+// automatic scan found nothing, and comes back. The link returns within 10 s, the scan dialog
+// closes by itself and the next shot is filed. Needs the namespace's LAN pair
+// (TARVEX_NETNS_LAN=1 scripts/netns-run.sh ...); elsewhere it skips.
+using ReturningTargetRoadTest = LinkRoadsTest;
+TEST_F(ReturningTargetRoadTest, ATargetAwayFor90SecondsIsReconnectedAndTheScanClosesByItself)
+{
+    const QString address = QStringLiteral("10.109.109.2");
+    if (!inTestNetwork(address))
+        GTEST_SKIP() << "runs only inside TARVEX_NETNS_LAN=1 scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-returning-target");
+    SettingsService().saveConnectionSettings(address, FakeTarget::kDefaultPort);
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match40:airRifle10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    HomeScreenState &state = *scoringState();
+    LinkSupervision &link = *state.linkSupervision();
+    SeriesBook &book = *state.matchFlow()->book();
+    ScanDialogState &dialog = *connectionWing(state)->scanDialog();
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected() && findShown(window, QStringLiteral("systemTool")) != nullptr; }));
+    ASSERT_TRUE(target.waitForClient());
+    for (int i = 0; i < 3; ++i) {
+        target.sendShot(1.0 + i, -2.0);
+        ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == i + 1; })) << "shot " << i;
+    }
+
+    timeLapse.stop();
+    const qint64 leftAt = clock->clock().nowMs();
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitOnTheClock([&] {
+        return dialog.isOpen() && dialog.isAuto() && dialog.body() == ScanDialogState::Body::ShowEmpty
+               && dialogOpen(window, QStringLiteral("scanDialog"));
+    })) << state.messageLog()->messages().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(passTime(leftAt + 90'000 - clock->clock().nowMs()));
+    ASSERT_FALSE(link.isConnected());
+    ASSERT_TRUE(dialogOpen(window, QStringLiteral("scanDialog"))) << "No Devices Found, still open";
+    picture(QStringLiteral("away"));
+
+    ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
+    const qint64 backAt = clock->clock().nowMs();
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << state.messageLog()->messages().join(u'\n').toStdString();
+    EXPECT_LE(clock->clock().nowMs() - backAt, 10'000) << "the link is back within 10 s of the return";
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("scanDialog")); }));
+    EXPECT_LE(clock->clock().nowMs() - backAt, 10'000) << "the dialog closed within 10 s of the return";
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state, QStringLiteral("Lane 7"), QStringLiteral("LAN")));
+    picture(QStringLiteral("back"));
+    ASSERT_TRUE(target.waitForClient());
+    target.sendShot(-1.0, 2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 4; })) << "the shot fired after the return";
 }
