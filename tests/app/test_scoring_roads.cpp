@@ -1070,8 +1070,13 @@ TEST_F(ScoringRoadsTest, AThreePositionsMatchResumedFromTheSessionListGoesOnWher
             EXPECT_EQ(positions.progressText(), QStringLiteral("%1 / %2 shots").arg(stop.matchShots).arg(format.totalShots));
             EXPECT_TRUE(waitUntil([&] { return positions.promptVisible() == stop.prompt; })) << "the prompt";
             EXPECT_EQ(positions.startMatchVisible(), stop.startMatch);
-            if (format.mode == MatchMode::match40)
+            EXPECT_EQ(state->shotCard()->readyChipText(),
+                      QStringLiteral("Shot %1/%2").arg(stop.matchShots).arg(format.totalShots));
+            if (format.mode == MatchMode::match40) {
+                ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) == nullptr; }));
+                ASSERT_TRUE(atRest(window));
                 picture(QString::fromLatin1(stop.name).replace(u' ', u'-'));
+            }
 
             // The next shot, read back from the database: one more shot, of the expected kind
             // in the expected series, and nothing else changed.
