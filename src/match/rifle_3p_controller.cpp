@@ -35,6 +35,40 @@ void Rifle3PController::initializeMatch(int shotsPerPosition)
         setState(Rifle3PState::initial(shotsPerPosition));
 }
 
+void Rifle3PController::resumeMatch(int shotsPerPosition, const QList<double> &matchShotScores, bool openingSighting,
+                                    bool sightingBegun)
+{
+    if (m_disposed)
+        return;
+    const Rifle3PState fresh = Rifle3PState::initial(shotsPerPosition);
+    const int fired = int(matchShotScores.size());
+    if (fired == 0 && openingSighting) {
+        setState(fresh);
+        return;
+    }
+    // Shot i belongs to the position of its place in the match; standing takes any beyond.
+    const int perPosition = std::max(1, shotsPerPosition);
+    const auto positionOf = [perPosition](int shot) {
+        return RiflePosition(std::min(shot / perPosition, int(RiflePosition::standing)));
+    };
+    QMap<RiflePosition, double> scores = fresh.positionScores;
+    for (int i = 0; i < fired; ++i)
+        scores[positionOf(i)] += matchShotScores[i];
+    const RiflePosition position = positionOf(fired);
+    const int inPosition = fired - int(position) * perPosition;
+    const bool positionSighting = inPosition == 0 && position != RiflePosition::kneeling;
+    const bool prompt = positionSighting && !sightingBegun;
+    setState(fresh.copyWith({.currentPosition = position,
+                             .currentPhase = positionSighting ? Position3PPhase::sighting : Position3PPhase::match,
+                             .shotsInPosition = inPosition,
+                             .totalMatchShots = fired,
+                             .showSkipSightingPrompt = prompt,
+                             .isInitialSighting = false,
+                             .positionScores = scores}));
+    if (prompt)
+        queueWhileAlive(this, [this, position] { emit sightingPromptRequested(position); });
+}
+
 bool Rifle3PController::onShotReceived(double decimalScore)
 {
     if (m_disposed)

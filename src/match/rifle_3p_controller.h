@@ -3,6 +3,7 @@
 #include "match/finals_records.h"
 #include "match/finals_shot_rules.h"
 
+#include <QList>
 #include <QObject>
 
 // Follows a three-positions qualification: kneeling, then prone, then standing, each with its own
@@ -26,6 +27,13 @@ public:
 
     // Starts afresh with `shotsPerPosition` match shots in each position.
     void initializeMatch(int shotsPerPosition);
+    // Takes up a stored match where it stopped. `matchShotScores` are the decimal scores of its
+    // match shots in the order fired; `openingSighting` while the match clock is still in the
+    // match's opening sighting; `sightingBegun` when the current position's sighting already has
+    // shots (its prompt was answered). A position whose match shots are all in leaves the match
+    // at the next position's sighting, as its last shot does in a live match.
+    void resumeMatch(int shotsPerPosition, const QList<double> &matchShotScores, bool openingSighting,
+                     bool sightingBegun);
     // Counts a filed match shot; true when it completed a position and the next one's sighting began.
     bool onShotReceived(double decimalScore) override;
     // The match's opening sighting is over (by time or a skip); changes nothing after it.

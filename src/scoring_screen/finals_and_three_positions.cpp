@@ -156,7 +156,6 @@ void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &confi
     if (m_is3PEvent) {
         AppLogger::log(QStringLiteral("50m Rifle 3-Position event detected"), {.tag = kTag});
         m_rifle3P = new Rifle3PController(this);
-        m_rifle3P->initializeMatch(Rifle3PController::shotsPerPositionFor(config.totalShots));
         m_rifle3PSubscriptions
             << connect(m_rifle3P, &Rifle3PController::positionChanged, this, [this] {
                    if (mounted())
@@ -167,6 +166,12 @@ void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &confi
                        showPrompt(position);
                })
             << connect(m_rifle3P, &Rifle3PController::stateChanged, this, &FinalsAndThreePositions::publish);
+        // The match's own total (a resumed preset counts the shots filed and those left).
+        const int shotsPerPosition = Rifle3PController::shotsPerPositionFor(config.totalShots);
+        if (m_match.isResumedSession())
+            resume3PQualification(shotsPerPosition);
+        else
+            m_rifle3P->initializeMatch(shotsPerPosition);
         m_match.setQualificationRules(m_rifle3P);
     }
     if (m_is3PFinals) {
@@ -191,6 +196,28 @@ void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &confi
         m_finals3P->startFinals();
     }
     publish();
+}
+
+void FinalsAndThreePositions::resume3PQualification(int shotsPerPosition)
+{
+    // The restored series are in place (the resume fills them before its first wait): the match
+    // shots in the order fired, and the sighting shots of the series the next shot goes to.
+    const SeriesBook &book = *m_match.book();
+    QList<double> scores;
+    for (const Series &series : book.series()) {
+        for (const Shot &shot : series.shots)
+            scores << shot.decimalScore;
+    }
+    const int current = book.currentSeriesIndex();
+    const bool sightingBegun =
+        current >= 0 && current < book.series().size() && !book.series().at(current).sightingShots.isEmpty();
+    const MatchPhase phase = m_match.clock()->currentPhase();
+    const bool openingSighting = phase == MatchPhase::preparation || phase == MatchPhase::sighting;
+    m_rifle3P->resumeMatch(shotsPerPosition, scores, openingSighting, sightingBegun);
+    // A position's sighting taken up after its prompt was answered: the prompt stays closed and
+    // Start Match (or the prompt's position for a skip) belongs to that position.
+    if (m_rifle3P->state().currentPhase == Position3PPhase::sighting && !m_rifle3P->state().isInitialSighting)
+        m_sightingPromptPosition = m_rifle3P->state().currentPosition;
 }
 
 // --- The controllers' events --------------------------------------------------------------------

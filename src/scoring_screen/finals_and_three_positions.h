@@ -98,6 +98,8 @@ private:
     bool mounted() const { return !m_disposed; }
 
     void initializeFinalsState();
+    // A resumed qualification: the controller takes up the stored match where it stopped.
+    void resume3PQualification(int shotsPerPosition);
     void handle3PStartSighting();
     void handle3PStartMatch();
     void handle3PSkipSighting();

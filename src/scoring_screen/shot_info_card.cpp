@@ -138,6 +138,12 @@ double ShotInfoCard::arrowAngle() const
     return m_shot ? qRadiansToDegrees(std::atan2(m_shot->y, m_shot->x)) : 0.0;
 }
 
+QString ShotInfoCard::readyChipText() const
+{
+    return QStringLiteral("Shot ") + QString::number(std::max(0, m_totalShots - m_shotsRemaining)) + QLatin1Char('/')
+        + QString::number(m_totalShots);
+}
+
 QString ShotInfoCard::counterText() const
 {
     if (!m_matchPhase)

@@ -62,7 +62,9 @@ public:
     // Degrees from the centre toward the shot as drawn (atan2 of y and x).
     double arrowAngle() const;
     // "Shot 0/" + the match's shots, before the first shot.
-    QString readyChipText() const { return QStringLiteral("Shot 0/") + QString::number(m_totalShots); }
+    // "Shot n/N" before the screen's first shot: the match shots already in (a resumed match has
+    // some) of the match's shots.
+    QString readyChipText() const;
     // "Shot n/N" in the match phase, else empty.
     QString counterText() const;
 

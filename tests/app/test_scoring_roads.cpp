@@ -36,6 +36,8 @@
 #include "scoring_screen/score_sheet.h"
 #include "scoring_screen/screen_layout.h"
 #include "scoring_screen/screen_views.h"
+#include "scoring_screen/scoring_header.h"
+#include "scoring_screen/shot_info_card.h"
 #include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
 
@@ -313,6 +315,111 @@ protected:
         }
         EXPECT_EQ(shots, QStringLiteral("30/30"));
         ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("review")));
+    }
+
+    // Change Mode, then the match selector's card of `mode` by the keyboard; false (with the step
+    // named) when a step did not come.
+    bool toSelectorCard(HomeScreenState &state, MatchMode mode)
+    {
+        const auto failed = [](const char *step) {
+            ADD_FAILURE() << "toSelectorCard: " << step;
+            return false;
+        };
+        MatchFlow &flow = *state.matchFlow();
+        if (!waitUntil([&] { return !flow.saver().isSaving(); }))
+            return failed("the last save");
+        state.changeMode();
+        if (!waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr && !scoringState(); }))
+            return failed("the match selector");
+        if (!tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
+            return failed("the mode's card");
+        press(window, Qt::Key_Space);
+        return true;
+    }
+
+    // From the selector's chosen card, `button` ("startMatchButton" or, past the stored sessions,
+    // "resumeSessionButton") by the keyboard: the new scoring screen once it is connected, or null.
+    HomeScreenState *openFromCard(FakeTarget &target, const QString &button)
+    {
+        if (button == QStringLiteral("resumeSessionButton")) {
+            if (!waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; })
+                || !tabTo(window, QStringLiteral("loadSessionsButton"))) {
+                ADD_FAILURE() << "the stored sessions button";
+                return nullptr;
+            }
+            press(window, Qt::Key_Return);
+        }
+        if (!waitUntil([&] { return findShown(window, button) != nullptr; }) || !tabTo(window, button)) {
+            ADD_FAILURE() << button.toStdString();
+            return nullptr;
+        }
+        press(window, Qt::Key_Return);
+        if (!waitUntil([&] { return scoringState() != nullptr; }) || !linkReady(*scoringState(), target)) {
+            ADD_FAILURE() << "the scoring screen and its connection";
+            return nullptr;
+        }
+        return scoringState();
+    }
+
+    // Change Mode, the card of `mode`, its stored sessions and "Resume Session" by the keyboard.
+    HomeScreenState *resumeFromSessionList(HomeScreenState &state, FakeTarget &target, MatchMode mode)
+    {
+        return toSelectorCard(state, mode) ? openFromCard(target, QStringLiteral("resumeSessionButton")) : nullptr;
+    }
+
+    // Change Mode, the card of `mode` and "Start Match" by the keyboard.
+    HomeScreenState *startAnotherMatch(HomeScreenState &state, FakeTarget &target, MatchMode mode)
+    {
+        return toSelectorCard(state, mode) ? openFromCard(target, QStringLiteral("startMatchButton")) : nullptr;
+    }
+
+    // The screen is connected and has identified the target, which a 50 m event needs before
+    // the screen takes its shots.
+    static bool linkReady(HomeScreenState &state, const FakeTarget &target)
+    {
+        return waitUntil([&] {
+            return state.linkSupervision()->isConnected() && target.clientCount() > 0
+                   && state.linkSupervision()->connectionHandler()->deviceInfo().has_value();
+        });
+    }
+
+    // The session as stored once the screen's saves are done (a resumed screen that has filed
+    // nothing yet has its first change to store at the next autosave; it is not waited for).
+    Session storedOnceSaved(MatchFlow &flow, bool afterAShot = true)
+    {
+        EXPECT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && (!afterAShot || !flow.saver().hasUnsavedChanges()); }));
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+        EXPECT_TRUE(stored.has_value());
+        return stored.value_or(Session());
+    }
+
+    // A shot from the target, filed before the next (match or sighting, whichever the screen makes it).
+    void fireOne(FakeTarget &target, MatchFlow &flow, int index)
+    {
+        const auto filed = [&] {
+            int count = 0;
+            for (const Series &series : flow.book()->series())
+                count += int(series.shots.size() + series.sightingShots.size());
+            return count;
+        };
+        const int before = filed();
+        const QPointF p = FakeShotSeries::matchShot(index);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return filed() == before + 1; })) << "shot " << index;
+    }
+
+    // A three-positions match shot as the shooter goes on: a position's prompt answered with
+    // Start Sighting, its sighting ended with Start Match, then the shot.
+    void fireMatchShot(FakeTarget &target, HomeScreenState &state, int index)
+    {
+        PositionsDisplay &positions = *state.finals()->positions();
+        if (positions.promptVisible())
+            positions.startSighting();
+        if (positions.startMatchVisible())
+            positions.startMatch();
+        const int before = state.matchFlow()->book()->matchShotsFired();
+        ASSERT_NO_FATAL_FAILURE(fireOne(target, *state.matchFlow(), index));
+        ASSERT_EQ(state.matchFlow()->book()->matchShotsFired(), before + 1) << "shot " << index << " was a sighting shot";
     }
 
     // A test that runs the application on the virtual clock makes it here: it outlives the
@@ -867,4 +974,212 @@ TEST_F(ScoringRoadsTest, TheSystemSheetReopenedWhileItClosesOpensWhole)
     EXPECT_NE(sheet->property("sheetState").value<QObject *>(), nullptr) << "the sheet has its state";
     EXPECT_NE(findShown(window, QStringLiteral("system_Connection Check")), nullptr) << "the sheet shows its buttons";
     picture(QStringLiteral("reopened"));
+}
+
+// A three-positions match resumed from the session list goes on where it stopped, in the 60-shot
+// match (20 shots a position, two series each) and the 30-shot Half Match (10 a position, one
+// series each): the match is shot from the fake target, left by Change Mode at each moment below
+// and resumed by the keyboard. After each resume the position panel stands where the match was,
+// the next shot is stored where the live match would have stored it (read back from the
+// database), and the match ends on its last shot.
+TEST_F(ScoringRoadsTest, AThreePositionsMatchResumedFromTheSessionListGoesOnWhereItStopped)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    struct Stop
+    {
+        const char *name;
+        int matchShots;     // match shots filed when the match is left
+        int sighters;       // sighting shots of the opening or the position's sighting by then
+        QString chip;       // the position chip after the resume
+        QString chipCount;  // its count ("" when it shows none)
+        bool prompt;        // the position's prompt is up
+        bool startMatch;    // Start Match shows
+        bool nextSighting;  // the next shot is a sighting shot
+        int nextSeries;     // of this series
+    };
+    struct Format
+    {
+        MatchMode mode;
+        int totalShots;
+        QList<Stop> stops;
+    };
+    const QList<Format> formats = {
+        {MatchMode::match60, 60,
+         {{"in the opening sighting", 0, 2, "SIGHT", "", false, false, true, 0},
+          {"inside kneeling", 15, 0, "K-M", "15/20", false, false, false, 1},
+          {"on the change to prone", 20, 0, "P-S", "", true, false, true, 2},
+          {"during the prone sighting", 20, 2, "P-S", "", false, true, true, 2},
+          {"inside standing", 45, 0, "S-M", "5/20", false, false, false, 4}}},
+        {MatchMode::match40, 30,
+         {{"inside kneeling", 8, 0, "K-M", "8/10", false, false, false, 0},
+          {"on the change to prone", 10, 0, "P-S", "", true, false, true, 1},
+          {"during the prone sighting", 10, 2, "P-S", "", false, true, true, 1},
+          {"on the change to standing", 20, 0, "S-S", "", true, false, true, 2},
+          {"inside standing", 25, 0, "S-M", "5/10", false, false, false, 2}}},
+    };
+    picturePrefix = QStringLiteral("3p-resume");
+    const Player shooter = storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Lund"), EventType::rifle3P50m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, shooter.name, formats.first().mode, 3);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(linkReady(*state, target));
+    int fired = 0;
+    for (const Format &format : formats) {
+        SCOPED_TRACE(textForm(format.mode).toStdString());
+        if (format.mode != formats.first().mode) {
+            state = startAnotherMatch(*state, target, format.mode);
+            ASSERT_NE(state, nullptr);
+        }
+        ASSERT_EQ(state->matchFlow()->config().totalShots, format.totalShots);
+        ASSERT_EQ(state->matchFlow()->clock()->currentPhase(), MatchPhase::sighting);
+        const QString sessionId = state->matchFlow()->sessionId();
+
+        for (const Stop &stop : format.stops) {
+            SCOPED_TRACE(stop.name);
+            MatchFlow *flow = state->matchFlow();
+            // On to the stop as a shooter goes: the opening sighting skipped by the keyboard,
+            // the match shots, then the sighting shots of the position that follows.
+            if (stop.matchShots > 0 && flow->clock()->currentPhase() == MatchPhase::sighting) {
+                ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+                press(window, Qt::Key_Space);
+                ASSERT_TRUE(waitUntil([&] { return flow->clock()->currentPhase() == MatchPhase::match; }));
+                ASSERT_TRUE(waitUntil([&] { return !flow->clock()->isStopBreak(); }));
+            }
+            while (flow->book()->matchShotsFired() < stop.matchShots)
+                ASSERT_NO_FATAL_FAILURE(fireMatchShot(target, *state, fired++));
+            const auto sightersNow = [&] {
+                return int(flow->book()->series().at(flow->book()->currentSeriesIndex()).sightingShots.size());
+            };
+            while (sightersNow() < stop.sighters) {
+                if (state->finals()->positions()->promptVisible())
+                    state->finals()->positions()->startSighting();
+                ASSERT_NO_FATAL_FAILURE(fireOne(target, *flow, fired++));
+            }
+            ASSERT_EQ(flow->book()->matchShotsFired(), stop.matchShots);
+            ASSERT_EQ(flow->sessionId(), sessionId);
+
+            state = resumeFromSessionList(*state, target, format.mode);
+            ASSERT_NE(state, nullptr);
+            flow = state->matchFlow();
+            ASSERT_EQ(flow->sessionId(), sessionId) << "the stored match is resumed";
+            PositionsDisplay &positions = *state->finals()->positions();
+            EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: %1/%2").arg(stop.matchShots).arg(format.totalShots));
+            EXPECT_EQ(positions.chipLabel(), stop.chip);
+            EXPECT_EQ(positions.chipShowsCount() ? positions.chipCountText() : QString(), stop.chipCount);
+            EXPECT_EQ(positions.progressText(), QStringLiteral("%1 / %2 shots").arg(stop.matchShots).arg(format.totalShots));
+            EXPECT_TRUE(waitUntil([&] { return positions.promptVisible() == stop.prompt; })) << "the prompt";
+            EXPECT_EQ(positions.startMatchVisible(), stop.startMatch);
+            EXPECT_EQ(state->shotCard()->readyChipText(),
+                      QStringLiteral("Shot %1/%2").arg(stop.matchShots).arg(format.totalShots));
+            if (format.mode == MatchMode::match40) {
+                ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) == nullptr; }));
+                ASSERT_TRUE(atRest(window));
+                picture(QString::fromLatin1(stop.name).replace(u' ', u'-'));
+            }
+
+            // The next shot, read back from the database: one more shot, of the expected kind
+            // in the expected series, and nothing else changed.
+            const Session before = storedOnceSaved(*flow, false);
+            ASSERT_NO_FATAL_FAILURE(fireOne(target, *flow, fired++));
+            const Session after = storedOnceSaved(*flow);
+            ASSERT_EQ(after.series.size(), before.series.size());
+            for (int i = 0; i < after.series.size(); ++i) {
+                const bool here = i == stop.nextSeries;
+                EXPECT_EQ(after.series[i].shots.size(), before.series[i].shots.size() + (here && !stop.nextSighting ? 1 : 0))
+                    << "match shots of series " << i;
+                EXPECT_EQ(after.series[i].sightingShots.size(),
+                          before.series[i].sightingShots.size() + (here && stop.nextSighting ? 1 : 0))
+                    << "sighting shots of series " << i;
+            }
+            if (!stop.nextSighting) {
+                EXPECT_EQ(after.shotsRemaining, format.totalShots - stop.matchShots - 1);
+                EXPECT_EQ(positions.chipCountText().section(u'/', 0, 0).toInt(),
+                          stop.chipCount.section(u'/', 0, 0).toInt() + 1);
+                EXPECT_EQ(state->shotCard()->counterText(),
+                          QStringLiteral("Shot %1/%2").arg(stop.matchShots + 1).arg(format.totalShots));
+            }
+        }
+
+        // On to the end: the match completes on its last shot, with every series full.
+        MatchFlow &flow = *state->matchFlow();
+        while (flow.book()->matchShotsFired() < format.totalShots) {
+            ASSERT_NE(flow.clock()->currentPhase(), MatchPhase::complete) << "ended early";
+            ASSERT_NO_FATAL_FAILURE(fireMatchShot(target, *state, fired++));
+        }
+        ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
+        EXPECT_EQ(state->finals()->positions()->progressText(),
+                  QStringLiteral("%1 / %1 shots").arg(format.totalShots));
+        const Session stored = storedOnceSaved(flow);
+        EXPECT_EQ(stored.status, QStringLiteral("complete"));
+        EXPECT_EQ(stored.shotsRemaining, 0);
+        ASSERT_EQ(stored.series.size(), format.totalShots / 10);
+        for (const Series &series : stored.series)
+            EXPECT_EQ(series.shots.size(), 10);
+        if (format.mode == MatchMode::match40)
+            picture(QStringLiteral("complete"));
+    }
+}
+
+// A practice and a 40-shot match of a 10 m shooter resume as they did: the next shot is a match
+// shot of the series the stored shots lead to, and the 40-shot match ends on its 40th shot. (The
+// 60-shot match's resume is ApplicationRoadsTest.AResumedMatchCountsItsShotsAndItsScoreAgainstTheWholeMatch.)
+TEST_F(ScoringRoadsTest, APracticeAndAFortyShotMatchResumeAsTheyDid)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    HomeScreenState *state = openMatch(target, anna.name, MatchMode::practice, 1);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(linkReady(*state, target));
+    struct Case
+    {
+        MatchMode mode;
+        int filed;      // match shots before the match is left
+        int nextSeries; // the series of the next shot
+        int endsAt;     // the match's last shot (0: it runs on)
+    };
+    const Case cases[] = {{MatchMode::practice, 12, 1, 0}, {MatchMode::match40, 15, 1, 40}};
+    int fired = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textForm(c.mode).toStdString());
+        if (c.mode != MatchMode::practice) {
+            state = startAnotherMatch(*state, target, c.mode);
+            ASSERT_NE(state, nullptr);
+        }
+        MatchFlow *flow = state->matchFlow();
+        while (flow->clock()->currentPhase() != MatchPhase::match) {
+            const MatchPhase phase = flow->clock()->currentPhase();
+            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return flow->clock()->currentPhase() != phase; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !flow->clock()->isStopBreak(); }));
+        for (int i = 0; i < c.filed; ++i)
+            ASSERT_NO_FATAL_FAILURE(fireOne(target, *flow, fired++));
+        ASSERT_EQ(flow->book()->matchShotsFired(), c.filed);
+        const QString sessionId = flow->sessionId();
+
+        state = resumeFromSessionList(*state, target, c.mode);
+        ASSERT_NE(state, nullptr);
+        flow = state->matchFlow();
+        ASSERT_EQ(flow->sessionId(), sessionId);
+        const Session before = storedOnceSaved(*flow, false);
+        ASSERT_NO_FATAL_FAILURE(fireOne(target, *flow, fired++));
+        const Session after = storedOnceSaved(*flow);
+        ASSERT_GT(after.series.size(), c.nextSeries);
+        EXPECT_EQ(after.series[c.nextSeries].shots.size(), before.series[c.nextSeries].shots.size() + 1);
+        EXPECT_EQ(after.series[c.nextSeries].sightingShots.size(), before.series[c.nextSeries].sightingShots.size());
+        EXPECT_EQ(flow->book()->matchShotsFired(), c.filed + 1);
+        if (c.endsAt == 0)
+            continue;
+        while (flow->book()->matchShotsFired() < c.endsAt) {
+            ASSERT_NE(flow->clock()->currentPhase(), MatchPhase::complete) << "ended early";
+            ASSERT_NO_FATAL_FAILURE(fireOne(target, *flow, fired++));
+        }
+        ASSERT_TRUE(waitUntil([&] { return flow->clock()->currentPhase() == MatchPhase::complete; }));
+        EXPECT_EQ(storedOnceSaved(*flow).status, QStringLiteral("complete"));
+    }
 }

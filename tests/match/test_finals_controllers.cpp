@@ -586,3 +586,78 @@ TEST_F(Rifle3PControllerTest, PositionsFollowEachOtherWithTheirSightingPrompts)
     EXPECT_DOUBLE_EQ(controller.state().positionScores.value(RiflePosition::standing), 88.0);
     EXPECT_EQ(events.count(QStringLiteral("complete")), 2) << "one for the tenth standing shot, one past it";
 }
+
+// A stored match taken up where it stopped: the position and its count come from the match shots
+// filed, the sighting of a position whose predecessor is complete keeps its prompt until that
+// sighting has shots, and the match then runs on to its last standing shot.
+TEST_F(Rifle3PControllerTest, AResumedMatchStandsWhereItsStoredShotsLeftIt)
+{
+    struct Row
+    {
+        const char *name;
+        int perPosition;
+        int fired;
+        bool openingSighting; // the match clock is still in the opening sighting
+        bool sightingBegun;   // the series of the next shot already holds sighting shots
+        RiflePosition position;
+        Position3PPhase phase;
+        int inPosition;
+        bool initialSighting;
+        bool prompt;
+    };
+    using P = RiflePosition;
+    using Ph = Position3PPhase;
+    const Row rows[] = {
+        {"the opening sighting", 20, 0, true, true, P::kneeling, Ph::sighting, 0, true, false},
+        {"the opening sighting over, nothing fired", 20, 0, false, true, P::kneeling, Ph::match, 0, false, false},
+        {"inside kneeling", 10, 8, false, false, P::kneeling, Ph::match, 8, false, false},
+        {"kneeling complete", 10, 10, false, false, P::prone, Ph::sighting, 0, false, true},
+        {"the prone sighting begun", 10, 10, false, true, P::prone, Ph::sighting, 0, false, false},
+        {"inside prone", 20, 35, false, false, P::prone, Ph::match, 15, false, false},
+        {"prone complete", 20, 40, false, false, P::standing, Ph::sighting, 0, false, true},
+        {"inside standing", 20, 45, false, false, P::standing, Ph::match, 5, false, false},
+        {"every shot in", 10, 30, false, false, P::standing, Ph::match, 10, false, false},
+        {"shots filed while the clock shows sighting", 10, 4, true, false, P::kneeling, Ph::match, 4, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Rifle3PController resumed;
+        QStringList events;
+        QObject::connect(&resumed, &Rifle3PController::sightingPromptRequested,
+                         [&](RiflePosition p) { events << "prompt " + displayName(p); });
+        QObject::connect(&resumed, &Rifle3PController::matchCompleted, [&] { events << "complete"; });
+        QList<double> scores;
+        QMap<RiflePosition, double> expectedScores;
+        for (int i = 0; i < row.fired; ++i) {
+            scores << 9.0 + (i % 10) / 10.0;
+            expectedScores[RiflePosition(std::min(i / row.perPosition, 2))] += scores.last();
+        }
+        resumed.resumeMatch(row.perPosition, scores, row.openingSighting, row.sightingBegun);
+        const Rifle3PState &state = resumed.state();
+        EXPECT_EQ(state.shotsPerPosition, row.perPosition);
+        EXPECT_EQ(state.currentPosition, row.position);
+        EXPECT_EQ(state.currentPhase, row.phase);
+        EXPECT_EQ(state.shotsInPosition, row.inPosition);
+        EXPECT_EQ(state.totalMatchShots, row.fired);
+        EXPECT_EQ(state.isInitialSighting, row.initialSighting);
+        EXPECT_EQ(state.showSkipSightingPrompt, row.prompt);
+        EXPECT_EQ(resumed.inSighting(), row.phase == Ph::sighting);
+        for (const RiflePosition p : {P::kneeling, P::prone, P::standing})
+            EXPECT_NEAR(state.positionScores.value(p), expectedScores.value(p), 1e-9) << displayName(p).toStdString();
+        deliver();
+        EXPECT_EQ(events, row.prompt ? QStringList{"prompt " + displayName(row.position)} : QStringList{});
+        events.clear();
+
+        // On to the end as a live match goes: each position's match after its sighting.
+        resumed.endInitialSighting();
+        while (resumed.state().totalMatchShots < 3 * row.perPosition) {
+            if (resumed.inSighting())
+                resumed.startMatchPhase();
+            resumed.onShotReceived(10.0);
+        }
+        deliver();
+        EXPECT_EQ(resumed.state().currentPosition, P::standing);
+        EXPECT_EQ(resumed.state().shotsInPosition, row.perPosition);
+        EXPECT_EQ(events.count(QStringLiteral("complete")), row.fired < 3 * row.perPosition ? 1 : 0);
+    }
+}

@@ -300,6 +300,8 @@ TEST(ShotInfoCardTexts, ReadyThenTheLastShotAndTheCounterInTheMatchPhase)
     EXPECT_FALSE(card.hasShot());
     EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 0/60"));
     EXPECT_TRUE(card.counterText().isEmpty()); // sighting: no counter
+    card.setProgress(30, 22, true); // a resumed match with 8 shots in
+    EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 8/30"));
 
     Shot shot;
     shot.x = 12.4;
