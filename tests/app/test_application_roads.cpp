@@ -125,19 +125,31 @@ protected:
             runTask(database.players().insertPlayer(player));
             runTask(database.sessions().saveSession(session));
         }
+        startAtThePlayerList();
+    }
+
+    // The guidelines accepted before and no PIN asked: the application starts at the player list.
+    static void startAtThePlayerList()
+    {
         SettingsService settings;
         settings.setSafetyGuidelinesAccepted();
         settings.setRequirePin(false);
     }
 
-    // From the player list through the match selector's card of `mode` to its stored sessions.
-    void openStoredSessions(const QString &playerName, MatchMode mode)
+    // From the player list by the player's card to the match selector.
+    void openMatchSelector(const QString &playerName)
     {
         const QString card = QStringLiteral("playerCard_") + playerName;
         ASSERT_TRUE(waitUntil([&] { return findShown(window, card) != nullptr; }, 30000));
         ASSERT_TRUE(tabTo(window, card));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+    }
+
+    // From the player list through the match selector's card of `mode` to its stored sessions.
+    void openStoredSessions(const QString &playerName, MatchMode mode)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMatchSelector(playerName));
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
@@ -1077,15 +1089,10 @@ TEST_F(ApplicationRoadsTest, ADashboardRowOpensItsSessionsReviewAndBackReturnsTo
                 QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), anna.id, mode, TargetType::airRifle,
                 review_fixtures::filledSeries(mode == MatchMode::practice ? 2 : 6, 10), true, 60 * 24 * i)));
         }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-        settings.setRequirePin(false);
     }
+    startAtThePlayerList();
     ASSERT_TRUE(start());
-    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
-    ASSERT_TRUE(tabTo(window, QStringLiteral("playerCard_Anna Berg")));
-    press(window, Qt::Key_Return);
-    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+    ASSERT_NO_FATAL_FAILURE(openMatchSelector(anna.name));
     ASSERT_TRUE(tabTo(window, QStringLiteral("analysisButton")));
     press(window, Qt::Key_Space);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen")));
