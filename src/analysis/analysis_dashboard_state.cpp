@@ -16,10 +16,14 @@
 #include "core/text_format.h"
 #include "data/session_store.h"
 #include "reports/pdf_saver.h"
+#include "review/review_states.h"
+#include "review/session_review_input.h"
+#include "review/session_review_state.h"
 #include "rules/mode_traits.h"
 
 #include <QColor>
 #include <QCoroFuture>
+#include <QJSEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -605,15 +609,19 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
     } catch (const std::exception &error) {
         qCDebug(lcAnalysis).noquote() << QStringLiteral("Session review load error: ") + QString::fromUtf8(error.what());
     }
-    if (!self || !session)
+    if (!self || !session || !m_services.reviews)
         co_return;
-    SessionReviewRequest request;
-    request.targetType = m_player.currentTargetType();
-    request.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session->matchType == MatchMode::finals);
-    request.player = m_player;
-    request.modeLabel = modeLabel(session->matchType);
-    request.requiredShots = session->matchTotalShots();
-    request.eventType = m_player.currentEventType();
-    request.session = std::move(*session);
-    emit sessionReviewRequested(request);
+    SessionReviewState *review = m_services.reviews->createSessionReviewState(reviewInput(*session), this);
+    QJSEngine::setObjectOwnership(review, QJSEngine::CppOwnership);
+    emit sessionReviewRequested(review);
+}
+
+SessionReviewInput AnalysisDashboardState::reviewInput(const Session &session) const
+{
+    SessionReviewInput input = SessionReviewInput::fromStoredSession(session, m_player);
+    input.targetType = m_player.currentTargetType();
+    input.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session.matchType == MatchMode::finals);
+    input.matchTypeName = modeLabel(session.matchType);
+    input.eventType = m_player.currentEventType();
+    return input;
 }

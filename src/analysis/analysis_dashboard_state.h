@@ -23,24 +23,9 @@
 class Clock;
 class SessionStore;
 class PdfSaver;
-
-namespace analysis {
-
-// What the session review of one stored session is opened with.
-struct SessionReviewRequest
-{
-    Session session;
-    TargetType targetType = TargetType::airPistol; // of the player's current event
-    bool useDecimal = true;                        // by the player's event and the session's mode
-    std::optional<Player> player;
-    QString modeLabel;
-    int requiredShots = 60;
-    int preparationSeconds = 900;
-    int sightingSeconds = 900;
-    EventType eventType = EventType::airPistol10m;
-};
-
-} // namespace analysis
+class ReviewStates;
+class SessionReviewState;
+struct SessionReviewInput;
 
 // The analysis dashboard of one player: loads the sessions under the filters in force, computes the
 // statistics once per load and offers every section's texts, the session rows, the charts, the
@@ -53,6 +38,7 @@ class AnalysisDashboardState : public QObject, public analysis::ChartSource
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by AnalysisStates")
+    Q_MOC_INCLUDE("review/session_review_state.h")
 
     Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY bodyChanged)
@@ -87,6 +73,8 @@ public:
         Clock *clock = nullptr;
         // The save step of the reports; none: the reports are not offered.
         PdfSaver *pdfSaver = nullptr;
+        // The session review a row opens (with its exports); none: the rows open nothing.
+        const ReviewStates *reviews = nullptr;
     };
 
     static constexpr int kInlineSessions = 20;
@@ -126,7 +114,12 @@ public:
     // Starts a load (also the refresh and "Retry").
     Q_INVOKABLE void reload();
     Q_INVOKABLE void exportFullReport();
+    // Reads the session and, when it is still stored, asks for its review (sessionReviewRequested).
     Q_INVOKABLE void openSessionReview(const QString &sessionId);
+    // The review of a stored session as a row opens it: the session's own values, the target and
+    // event of the player's current event, the dashboard's decimal rule for the session's mode,
+    // the mode's label and 900 s of preparation and sighting.
+    SessionReviewInput reviewInput(const Session &session) const;
 
     // The load as a task, completing when it is over (tests await it).
     QCoro::Task<> loadData();
@@ -141,7 +134,9 @@ signals:
     void chartsChanged();
     // A short notice for the page (an error when `isError`).
     void notice(const QString &text, bool isError);
-    void sessionReviewRequested(const analysis::SessionReviewRequest &request);
+    // The review of a row's session, made for this page (it lives no longer than the dashboard);
+    // the page pushes it on top of itself, and the review's view lets it go when it is closed.
+    void sessionReviewRequested(SessionReviewState *review);
 
 private:
     // The inputs of the full report over the data in force.
@@ -179,5 +174,3 @@ private:
     std::shared_ptr<const analysis::ChartPainter> m_spread;
     QString m_spreadText;
 };
-
-Q_DECLARE_METATYPE(analysis::SessionReviewRequest)

@@ -380,6 +380,7 @@ void HomeScreenState::handleDisconnect()
 {
     // A disconnect inside disposal still saves the match; recovery no longer starts then.
     m_link->handleDisconnect();
+    m_views->linkLost();
     m_competition->linkLost();
     if (!m_match->clock()->isPaused() && m_match->clock()->currentPhase() != MatchPhase::complete) {
         m_match->clock()->setPaused(true);

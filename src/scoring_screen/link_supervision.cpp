@@ -27,6 +27,12 @@ QString LinkSupervision::targetName() const
     return m_link->targetNameText();
 }
 
+QString LinkSupervision::statusName() const
+{
+    const QString name = targetName();
+    return m_isConnected && !name.isEmpty() ? name : QStringLiteral("Disconnected");
+}
+
 LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent)
     : QObject(parent),
       m_link(new ConnectionHandler(transports, this)),
@@ -46,6 +52,8 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
     connect(m_link, &ConnectionHandler::linkUp, this, &LinkSupervision::onLinkUp);
     connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
     connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
+    connect(this, &LinkSupervision::targetNameChanged, this, &LinkSupervision::statusNameChanged);
+    connect(this, &LinkSupervision::isConnectedChanged, this, &LinkSupervision::statusNameChanged);
     // A target refused as unable to run the session's event is not connected to again by itself.
     connect(m_link, &ConnectionHandler::incompatibleDevice, this, [this] { m_refusedAddresses.insert(m_ipAddress); });
 }

@@ -45,6 +45,10 @@ class LinkSupervision : public QObject, public TargetLink
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     // The name the target reported (kept after the link ends); empty before one.
     Q_PROPERTY(QString targetName READ targetName NOTIFY targetNameChanged)
+    // The link as the immersive bar names it: the target's name while connected, "Disconnected"
+    // while the link is down (the name stays known, but shown beside the hidden bars it would
+    // read as a live link).
+    Q_PROPERTY(QString statusName READ statusName NOTIFY statusNameChanged)
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool autoConnectEnabled READ autoConnectEnabled NOTIFY autoConnectEnabledChanged)
     // Whether the connected target answers, and the troubleshooting dialog when it stays silent.
@@ -70,6 +74,7 @@ public:
     void setPort(int port);
     bool isConnected() const override { return m_isConnected; }
     QString targetName() const;
+    QString statusName() const;
     bool isConnecting() const { return m_isConnecting; }
     bool autoConnectEnabled() const { return m_autoConnectEnabled; }
     std::optional<QString> lastConnectedIp() const { return m_lastConnectedIp; }
@@ -142,6 +147,7 @@ signals:
     void portChanged();
     void isConnectedChanged();
     void targetNameChanged();
+    void statusNameChanged();
     void isConnectingChanged();
     void autoConnectEnabledChanged();
     // A connect of the screen succeeded (the match clock starts when it is stopped).

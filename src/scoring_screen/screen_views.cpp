@@ -151,6 +151,15 @@ void ScreenViews::showBars()
     setView(false, m_isFullscreen);
 }
 
+void ScreenViews::linkLost()
+{
+    m_barsAutoHideTimer.reset();
+    if (m_isFullscreen)
+        exitFullscreen();
+    else
+        showBars();
+}
+
 void ScreenViews::shotInMatchPhase()
 {
     if (m_barsHidden)

@@ -20,6 +20,7 @@ class TimerHandle;
 //   fullscreen  --Exit tap / F11 / Escape-->                         normal (shot column unfolded)
 //   fullscreen  --double tap on the target area-->                   bars hidden (or normal when
 //                                                                     a battery warning showed them)
+//   either      --the link drops-->                                   normal (the app bar shows the lost link)
 // Fullscreen also puts the window itself into full-screen. It also holds the first-hide hint,
 // the fullscreen shot-info panel (shown 10 s after each shot, dragged and remembered) and the
 // focus-cycle button's dragged place.
@@ -91,6 +92,10 @@ public:
     void hideBars();
     // Shows the bars and drops a pending re-hide; nothing when shown already. Fullscreen stays.
     Q_INVOKABLE void showBars();
+    // The link dropped: the bars come back (fullscreen is left as by its Exit, since it shows
+    // nothing of the link) and a pending re-hide is dropped, so the lost link is seen on the app
+    // bar. The shooter may hide them again.
+    void linkLost();
     // A shot during the match phase of a match mode: folds the shot column and hides the bars.
     void shotInMatchPhase();
     // A page change to another series in a match mode: the bars show for 3 s, then hide again

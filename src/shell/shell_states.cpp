@@ -73,8 +73,9 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         m_reviews = std::make_unique<ReviewStates>(ReviewStates::Services{
             .archive = m_sessionArchive.get(), .exports = reviewExports(m_services, clock), .focusAnalysis = m_focusAnalysis.get()});
         // The reports need a save dialog over the window; until one is handed in they are not offered.
-        m_analysis = std::make_unique<AnalysisStates>(
-            AnalysisDashboardState::Services{.sessions = &sessions, .clock = clock, .pdfSaver = m_services.pdfSaver});
+        // A session row opens the review the session list opens, with the same exports.
+        m_analysis = std::make_unique<AnalysisStates>(AnalysisDashboardState::Services{
+            .sessions = &sessions, .clock = clock, .pdfSaver = m_services.pdfSaver, .reviews = m_reviews.get()});
     }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),

@@ -9,6 +9,8 @@
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "reports/pdf_saver.h"
+#include "review/review_states.h"
+#include "review/session_review_state.h"
 
 #include "analysis_test_support.h"
 #include "analysis_database_test.h"
@@ -63,7 +65,7 @@ protected:
     AnalysisDashboardState &open(EventType event = EventType::airRifle10m, MatchTypeFilter filter = MatchTypeFilter::all)
     {
         state = std::make_unique<AnalysisDashboardState>(
-            AnalysisDashboardState::Services{&db->sessions(), &clock, &saver}, shooter(event), filter);
+            AnalysisDashboardState::Services{&db->sessions(), &clock, &saver, &reviews}, shooter(event), filter);
         runTask(state->loadData());
         return *state;
     }
@@ -71,6 +73,7 @@ protected:
     VirtualClock clock{kBase.addDays(400)};
     FakeSaveLocationChooser chooser;
     PdfSaver saver{chooser, QProcessEnvironment()};
+    ReviewStates reviews{ReviewStates::Services{}};
     std::unique_ptr<AnalysisDashboardState> state;
 };
 
@@ -257,13 +260,22 @@ TEST_F(DashboardTest, TheReviewOpensOnlyForAStoredSessionWithTheDecimalsOfItsMod
     dashboard.openSessionReview(QStringLiteral("f1"));
     ASSERT_TRUE(requests.wait(kPatienceMs) || requests.count() > 0);
     ASSERT_EQ(requests.count(), 1);
-    const auto request = requests[0][0].value<SessionReviewRequest>();
-    EXPECT_EQ(request.session.id, QStringLiteral("f1"));
-    EXPECT_TRUE(request.useDecimal);
+    auto *review = requests[0][0].value<SessionReviewState *>();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->parent(), &dashboard) << "the review lives no longer than the dashboard";
+    const SessionReviewInput &input = review->input();
+    EXPECT_EQ(input.sessionId, QStringLiteral("f1"));
+    EXPECT_EQ(input.series.size(), finals.series.size());
+    EXPECT_TRUE(input.useDecimal);
     EXPECT_FALSE(dashboard.filters()->useDecimalScoring());
-    EXPECT_EQ(request.modeLabel, QStringLiteral("Finals"));
-    EXPECT_EQ(request.requiredShots, 24);
-    EXPECT_EQ(request.preparationSeconds, 900);
+    EXPECT_EQ(input.matchTypeName, QStringLiteral("Finals"));
+    EXPECT_EQ(input.matchMode, MatchMode::finals);
+    EXPECT_EQ(input.requiredShots, 24);
+    EXPECT_EQ(input.prepTime, 900);
+    EXPECT_EQ(input.sightingTime, 900);
+    EXPECT_EQ(input.eventType, EventType::airPistol10m);
+    EXPECT_EQ(input.targetType, TargetType::airPistol) << "the target of the player's current event";
+    ASSERT_TRUE(input.player.has_value());
 }
 
 TEST(SessionComparison, QuickPicksAndMarksFollowTheNewestSelectedSession)

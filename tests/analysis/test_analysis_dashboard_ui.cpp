@@ -9,6 +9,8 @@
 #include "core/clock.h"
 #include "data/database_helper.h"
 #include "reports/pdf_saver.h"
+#include "review/review_states.h"
+#include "review/session_review_state.h"
 #include "ui/app_error_boundary.h"
 #include "ui/app_fonts.h"
 
@@ -37,6 +39,8 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_AnalysisPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_ReviewPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvex_TargetPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 using namespace analysis;
@@ -160,7 +164,7 @@ protected:
         Player player(QStringLiteral("Anna Berg"), 30, false, false, QStringLiteral("!"));
         player.id = QStringLiteral("p1");
         player.eventType = event;
-        auto *state = new AnalysisDashboardState({&db->sessions(), &clock, &saver}, player, MatchTypeFilter::all);
+        auto *state = new AnalysisDashboardState({&db->sessions(), &clock, &saver, &reviewStates}, player, MatchTypeFilter::all);
         state->reload();
         QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Analysis/qml/AnalysisDashboardScreen.qml")), size,
                                    {{QStringLiteral("dashboard"), QVariant::fromValue(state)}});
@@ -171,6 +175,7 @@ protected:
     VirtualClock clock{kBase.addDays(300)};
     FakeSaveLocationChooser chooser;
     PdfSaver saver{chooser, QProcessEnvironment()};
+    ReviewStates reviewStates{ReviewStates::Services{}};
 };
 
 } // namespace
@@ -321,7 +326,7 @@ TEST_F(DashboardUiTest, EveryControlWorksFromTheKeyboardAlone)
     press(smoke, Qt::Key_Down);
     press(smoke, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return reviews.count() == 2; }));
-    EXPECT_EQ(reviews[1][0].value<SessionReviewRequest>().session.id, state->sessions()->sessionIdAt(1));
+    EXPECT_EQ(reviews[1][0].value<SessionReviewState *>()->input().sessionId, state->sessions()->sessionIdAt(1));
     ASSERT_TRUE(waitUntil([&] { return !shown(smoke, QStringLiteral("allSessionsList")); }));
 
     // The comparison: open its section, pick the last five, tick off the first row.

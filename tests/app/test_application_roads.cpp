@@ -13,6 +13,9 @@
 #include "screen_audit.h"
 #include "wait.h"
 
+#include "analysis/analysis_dashboard_state.h"
+#include "analysis/analysis_filters.h"
+#include "analysis/session_list_model.h"
 #include "app/application_root.h"
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
@@ -35,6 +38,7 @@
 #include "platform/host_battery.h"
 #include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
+#include "review/session_review_state.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/player_settings_store.h"
 #include "scoring_screen/programme_registry.h"
@@ -54,6 +58,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,19 +125,31 @@ protected:
             runTask(database.players().insertPlayer(player));
             runTask(database.sessions().saveSession(session));
         }
+        startAtThePlayerList();
+    }
+
+    // The guidelines accepted before and no PIN asked: the application starts at the player list.
+    static void startAtThePlayerList()
+    {
         SettingsService settings;
         settings.setSafetyGuidelinesAccepted();
         settings.setRequirePin(false);
     }
 
-    // From the player list through the match selector's card of `mode` to its stored sessions.
-    void openStoredSessions(const QString &playerName, MatchMode mode)
+    // From the player list by the player's card to the match selector.
+    void openMatchSelector(const QString &playerName)
     {
         const QString card = QStringLiteral("playerCard_") + playerName;
         ASSERT_TRUE(waitUntil([&] { return findShown(window, card) != nullptr; }, 30000));
         ASSERT_TRUE(tabTo(window, card));
         press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+    }
+
+    // From the player list through the match selector's card of `mode` to its stored sessions.
+    void openStoredSessions(const QString &playerName, MatchMode mode)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMatchSelector(playerName));
         ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))));
         press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
@@ -1053,6 +1070,105 @@ TEST_F(ApplicationRoadsTest, TheSessionListsTabsAndViewDetailsShowWhereTheFocusI
     picture(QStringLiteral("view-details"));
     press(window, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// The analysis dashboard's session rows open the review of their session on top of the dashboard,
+// by Return and by the mouse; Back and Escape come back to the dashboard as it was: the same
+// filter and data (no reload), the same place on the page and the keyboard on the same row.
+TEST_F(ApplicationRoadsTest, ADashboardRowOpensItsSessionsReviewAndBackReturnsToTheDashboardAsItWas)
+{
+    picturePrefix = QStringLiteral("dashboard-review");
+    const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(anna));
+        for (int i = 0; i < 12; ++i) {
+            const MatchMode mode = i % 4 == 3 ? MatchMode::practice : MatchMode::match60;
+            runTask(database.sessions().saveSession(review_fixtures::session(
+                QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0')), anna.id, mode, TargetType::airRifle,
+                review_fixtures::filledSeries(mode == MatchMode::practice ? 2 : 6, 10), true, 60 * 24 * i)));
+        }
+    }
+    startAtThePlayerList();
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openMatchSelector(anna.name));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("analysisButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen")));
+    QQuickItem *page = findShown(window, QStringLiteral("analysisDashboard"));
+    auto *dashboard = qvariant_cast<AnalysisDashboardState *>(page->property("dashboard"));
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->body() == AnalysisDashboardState::Body::Data; }));
+
+    // The 60-shot filter, then Tab to the third row.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchChip2")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dashboard->body() == AnalysisDashboardState::Body::Data; }));
+    ASSERT_EQ(dashboard->filters()->matchType(), analysis::MatchTypeFilter::match60);
+    ASSERT_EQ(dashboard->dataPoints().size(), 9);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionRow")));
+    press(window, Qt::Key_Tab);
+    press(window, Qt::Key_Tab);
+    const auto focusedRow = [&]() -> QQuickItem * {
+        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == QStringLiteral("sessionRow"))
+                return item;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(focusedRow(), nullptr);
+    const QString sessionId = focusedRow()->property("sessionId").toString();
+    EXPECT_EQ(sessionId, dashboard->sessions()->sessionIdAt(2));
+    ASSERT_TRUE(atRest(window));
+    QQuickItem *body = findShown(window, QStringLiteral("dataBody"));
+    ASSERT_NE(body, nullptr);
+    const double scrolled = body->property("contentY").toDouble();
+    picture(QStringLiteral("dashboard"));
+
+    // Return: the review of that session, as the dashboard opens it.
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("analysisDashboard")));
+    QQuickItem *reviewScreen = findShown(window, QStringLiteral("sessionReviewScreen"));
+    auto *review = qvariant_cast<SessionReviewState *>(reviewScreen->property("review"));
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->input().sessionId, sessionId);
+    EXPECT_EQ(review->input().matchTypeName, QStringLiteral("60 Shot Match"));
+    EXPECT_EQ(review->input().series.size(), 6);
+    ASSERT_TRUE(atRest(window));
+    picture(QStringLiteral("review"));
+
+    // Back (the review's back button has the keyboard): the dashboard as it was.
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("reviewBackButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("analysisDashboard"), QStringLiteral("sessionReviewScreen")));
+    ASSERT_TRUE(atRest(window));
+    EXPECT_EQ(findShown(window, QStringLiteral("dataBody")), body) << "the dashboard was not loaded again";
+    EXPECT_EQ(dashboard->filters()->matchType(), analysis::MatchTypeFilter::match60);
+    EXPECT_EQ(body->property("contentY").toDouble(), scrolled);
+    ASSERT_NE(focusedRow(), nullptr) << "focus on " << describe(window->activeFocusItem());
+    EXPECT_EQ(focusedRow()->property("sessionId").toString(), sessionId);
+
+    // A click on the first row; Escape comes back, and a second Escape leaves the dashboard.
+    QQuickItem *first = nullptr;
+    for (QObject *row : allNamed(window, QStringLiteral("sessionRow"))) {
+        auto *item = qobject_cast<QQuickItem *>(row);
+        if (item && item->isVisible() && item->property("sessionId").toString() == dashboard->sessions()->sessionIdAt(0))
+            first = item;
+    }
+    ASSERT_NE(first, nullptr);
+    first->forceActiveFocus(); // the page scrolls it into view
+    ASSERT_TRUE(atRest(window));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint());
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("analysisDashboard")));
+    review = qvariant_cast<SessionReviewState *>(findShown(window, QStringLiteral("sessionReviewScreen"))->property("review"));
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->input().sessionId, dashboard->sessions()->sessionIdAt(0));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("analysisDashboard"), QStringLiteral("sessionReviewScreen")));
+    EXPECT_EQ(findShown(window, QStringLiteral("dataBody")), body);
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen"), QStringLiteral("analysisDashboard")));
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 

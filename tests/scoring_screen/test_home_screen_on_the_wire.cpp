@@ -306,3 +306,69 @@ TEST_F(HomeScreenOnTheWireTest, TheFullscreenViewShowsEachNewShotFromTheTarget)
     EXPECT_TRUE(smoke->findShown(QStringLiteral("mainArea")));
     expectNoProblems();
 }
+
+// The link drops while the bars are out of sight, hidden by a match shot, by the Focus button or
+// under the fullscreen view: the bars come back with the lost link on the app bar. Hidden again
+// by the shooter, the thin bar names the link as lost, not by the target's name.
+TEST_F(HomeScreenOnTheWireTest, TheBarsComeBackWhenTheLinkDrops)
+{
+    enum class HiddenBy { matchShot, focusButton, fullscreen };
+    const std::pair<const char *, HiddenBy> cases[] = {
+        {"match-shot", HiddenBy::matchShot},
+        {"focus-button", HiddenBy::focusButton},
+        {"fullscreen", HiddenBy::fullscreen},
+    };
+    bool listening = true;
+    for (const auto &[name, hiddenBy] : cases) {
+        SCOPED_TRACE(name);
+        if (!listening) {
+            ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(LinkSupervision::kDefaultAddress)),
+                                      LinkSupervision::kDefaultPort));
+            listening = true;
+        }
+        HomeScreenState &s = connect(configFor(MatchMode::match60, EventType::airRifle10m));
+        LinkSupervision &link = *s.linkSupervision();
+        ASSERT_TRUE(waitUntil([&] { return link.targetName() == QStringLiteral("Lane 3"); }));
+        MatchFlow &flow = *s.matchFlow();
+        flow.clock()->changePhase(MatchPhase::match);
+        show(QSize(1280, 800), false);
+        target.send(FakeTarget::shotMessage(1.0, -1.0));
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == 1; }));
+        ASSERT_TRUE(atRest());
+        ASSERT_TRUE(s.layout()->barsHidden()) << "a match shot hides the bars";
+        if (hiddenBy == HiddenBy::focusButton) {
+            s.layout()->setBarsHidden(false);
+            ASSERT_TRUE(atRest());
+        }
+        if (hiddenBy != HiddenBy::matchShot)
+            click(item("focusCycleButtonSlot"));
+        ASSERT_TRUE(atRest());
+        ASSERT_EQ(s.views()->view(), hiddenBy == HiddenBy::fullscreen ? ScreenViews::View::Fullscreen : ScreenViews::View::BarsHidden);
+        if (hiddenBy != HiddenBy::fullscreen) {
+            EXPECT_EQ(item("immersiveTargetName")->property("text").toString(), QStringLiteral("Lane 3"));
+        }
+
+        target.stopListening(); // the link's own reconnect finds no target
+        listening = false;
+        target.closeClients();
+        ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+        ASSERT_TRUE(atRest()) << "the bars unfold";
+        EXPECT_EQ(s.views()->view(), ScreenViews::View::Normal);
+        EXPECT_NE(smoke->findShown(QStringLiteral("targetStatusText")), nullptr) << "the app bar is in view";
+        EXPECT_EQ(item("targetStatusText")->property("text").toString(), QStringLiteral("NOT CONNECTED"));
+        expectInside({"appBar", "toolbar", "targetDisplay"});
+        screenshot(QStringLiteral("link-lost-after-") + QString::fromLatin1(name));
+
+        // Hidden again while the link is down: the thin bar says so.
+        click(item("focusCycleButtonSlot"));
+        ASSERT_TRUE(atRest());
+        ASSERT_TRUE(s.layout()->barsHidden());
+        EXPECT_EQ(item("immersiveTargetName")->property("text").toString(), QStringLiteral("Disconnected"));
+        EXPECT_FALSE(item("immersiveBarSlot")->property("connected").toBool());
+        expectNoProblems();
+    }
+    for (QSize size : kSizes) {
+        ASSERT_TRUE(resized(size));
+        screenshot(QStringLiteral("link-lost-bars-hidden-") + sizeName(size));
+    }
+}

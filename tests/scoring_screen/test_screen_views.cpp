@@ -59,6 +59,7 @@ TEST_F(ScreenViewsTest, EveryTransitionOfTheViewTable)
         b.setLevel(10);
         c.advance(30'000);
     };
+    auto linkDrop = [](ScreenViews &v, FakeHostBattery &, VirtualClock &) { v.linkLost(); };
     const Step steps[] = {
         {"Focus tap", focusTap, View::BarsHidden, true, true},
         {"Full tap", focusTap, View::Fullscreen, true, true},
@@ -79,6 +80,17 @@ TEST_F(ScreenViewsTest, EveryTransitionOfTheViewTable)
         {"F11 from normal", [](ScreenViews &v, auto &, auto &) { v.toggleFullscreen(); }, View::Fullscreen, true, true},
         {"Escape", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::Normal, false, false},
         {"Escape in normal", [](ScreenViews &v, auto &, auto &) { v.escape(); }, View::Normal, false, false},
+        // The link drops: whatever hid the bars, they come back and stay.
+        {"shot in the match phase", [](ScreenViews &v, auto &, auto &) { v.shotInMatchPhase(); }, View::BarsHidden, true, true},
+        {"link drop", linkDrop, View::Normal, false, true},
+        {"link drop in normal", linkDrop, View::Normal, false, true},
+        {"Focus tap", focusTap, View::BarsHidden, true, true},
+        {"series change", [](ScreenViews &v, auto &, auto &) { v.seriesChangedInMatch(); }, View::Normal, false, true},
+        {"link drop before the re-hide", linkDrop, View::Normal, false, true},
+        {"3 s later", [](ScreenViews &, auto &, VirtualClock &c) { c.advance(3000); }, View::Normal, false, true},
+        {"Focus tap", focusTap, View::BarsHidden, true, true},
+        {"Full tap", focusTap, View::Fullscreen, true, true},
+        {"link drop in fullscreen", linkDrop, View::Normal, false, false},
     };
     for (const Step &step : steps) {
         step.apply(*views, battery, clock.clock());

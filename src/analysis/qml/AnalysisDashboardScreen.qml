@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Analysis
+import Tarvex.Review
 import Tarvex.Ui
 
 // The analysis dashboard of one player: app bar with back and the report, then the progress
 // indicator, the error with "Retry", the empty page or the data: filter bars, summary cards and
-// the sections. F5 or Ctrl+R reloads, as pulling the page down does; Escape goes back.
+// the sections. F5 or Ctrl+R reloads, as pulling the page down does; Escape goes back. A session
+// row opens the session's review on top of the page; closing it comes back to the page as it was.
 Page {
     id: page
     objectName: "analysisDashboard"
@@ -27,6 +29,15 @@ Page {
         function onNotice(text, isError) { notice.show(text, isError) }
         // A reload replaces the body and whatever in it had the focus: the page takes it back.
         function onBodyChanged() { if (!page.activeFocus) page.forceActiveFocus() }
+        function onSessionReviewRequested(review) {
+            if (page.StackView.view)
+                page.StackView.view.push(reviewPage, { review: review })
+        }
+    }
+
+    Component {
+        id: reviewPage
+        SessionReviewScreen { }
     }
 
     // The refresh and back keys reach the page from whatever inside it has the focus.
@@ -43,14 +54,15 @@ Page {
         }
     }
 
+    // Only while the page is in view: not under a review it opened.
     Shortcut {
         sequences: ["Ctrl+R", "F5"]
-        enabled: page.dashboard.body !== AnalysisDashboardState.Loading
+        enabled: page.visible && page.dashboard.body !== AnalysisDashboardState.Loading
         onActivated: page.dashboard.reload() // qmllint disable unqualified
     }
     Shortcut {
         sequences: ["Escape", "Alt+Left"]
-        enabled: !rangePicker.opened && !sessionsSheet.opened // qmllint disable unqualified
+        enabled: page.visible && !rangePicker.opened && !sessionsSheet.opened // qmllint disable unqualified
         onActivated: page.back()
     }
 

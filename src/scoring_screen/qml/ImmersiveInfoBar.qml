@@ -43,7 +43,7 @@ Rectangle {
             textFormat: Text.PlainText
             Layout.maximumWidth: 0.3 * bar.width
             elide: Text.ElideRight
-            text: bar.screen.linkSupervision.targetName !== "" ? bar.screen.linkSupervision.targetName : "Disconnected"
+            text: bar.screen.linkSupervision.statusName
             color: Colors.white
             font.pixelSize: bar.nameSize
         }
