@@ -28,7 +28,23 @@ Page {
 
     Component.onCompleted: screen.forceActiveFocus()
     // Back from the security settings: the PIN setting may have changed.
-    StackView.onActivated: screen.list.loadSettings()
+    StackView.onActivated: {
+        screen.list.loadSettings()
+        Qt.callLater(screen.focusOnArrival)
+    }
+
+    // While the screen itself holds the keyboard (it has just come, or its list has just loaded),
+    // the first player, or the add button while there is none, takes it with its ring, so that a
+    // keyboard user sees where Tab starts.
+    function focusOnArrival() {
+        if (!screen.visible || screen.Window.activeFocusItem !== screen)
+            return
+        const first = playerList.visible ? playerList.itemAtIndex(0) : null
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else if (addButton.visible)
+            addButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Connections {
         target: screen.list
@@ -302,6 +318,7 @@ Page {
         spacing: Responsive.smallPadding
         clip: true
         bottomMargin: Responsive.buttonHeight * 1.5
+        onCountChanged: Qt.callLater(screen.focusOnArrival)
         ScrollBar.vertical: ScrollBar { }
         delegate: PlayerCard {
             width: ListView.view.width
