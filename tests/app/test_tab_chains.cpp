@@ -72,9 +72,12 @@ void PrintTo(const Row &row, std::ostream *os)
     *os << row.name;
 }
 
-// The calendars dim the days that cannot be picked (WCAG exempts what cannot be used).
-bool dayNotToPick(const QQuickItem *text)
+// What cannot be used is dimmed on purpose, as WCAG allows: a disabled control's text, the days a
+// calendar does not let pick.
+bool notToUse(const QQuickItem *text)
 {
+    if (!text->isEnabled())
+        return true;
     const QQuickItem *day = text->parentItem();
     if (!day)
         return false;
@@ -277,7 +280,12 @@ protected:
             ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
             ASSERT_TRUE(tabTo(window, QStringLiteral("moreEventsToggle")));
             press(window, Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Pistol")) != nullptr; }));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle")) != nullptr; }));
+            // One ticked by Space: the box keeps the focus, and the walk goes on from it.
+            ASSERT_TRUE(tabTo(window, QStringLiteral("moreEvent_10m Air Rifle")));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle"))->property("checked").toBool(); }));
+            EXPECT_TRUE(focusIsIn(window, QStringLiteral("moreEvent_10m Air Rifle")));
             return;
         case Screen::SecuritySettings:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
@@ -338,7 +346,7 @@ TEST_P(TabChainsTest, TabReachesEveryControlThatTakesAClickAndMarksIt)
     if (row.texts) {
         // Read on the view as it opened (the walk has moved the focus on since; no ring matters).
         ASSERT_TRUE(atRest(window));
-        const QStringList faint = screen_audit::Scene(window).lowContrast(dayNotToPick);
+        const QStringList faint = screen_audit::Scene(window).lowContrast(notToUse);
         EXPECT_TRUE(faint.isEmpty()) << faint.join(QStringLiteral("\n")).toStdString();
     }
 }

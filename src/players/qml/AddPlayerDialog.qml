@@ -329,14 +329,14 @@ Dialog {
                 visible: dialog.form.additionalEventsOpen
                 spacing: 0
                 Repeater {
-                    model: dialog.form.additionalEvents
+                    model: dialog.form.additionalEventChoices
                     delegate: CheckBox {
                         id: tick
                         required property var modelData
                         objectName: "moreEvent_" + tick.modelData.name
                         Layout.fillWidth: true
                         text: tick.modelData.name
-                        checked: tick.modelData.checked
+                        checked: dialog.form.tickedAdditionalEvents.indexOf(tick.modelData.event) >= 0 // qmllint disable unqualified
                         font.pixelSize: Responsive.bodySize
                         onToggled: dialog.form.setAdditionalEvent(tick.modelData.event, tick.checked) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
