@@ -30,12 +30,17 @@ Page {
     // Back from the security settings: the PIN setting may have changed.
     StackView.onActivated: {
         screen.list.loadSettings()
-        Qt.callLater(screen.focusOnArrival)
+        arrival.restart()
     }
 
     // While the screen itself holds the keyboard (it has just come, or its list has just loaded),
     // the first player, or the add button while there is none, takes it with its ring, so that a
     // keyboard user sees where Tab starts.
+    Timer {
+        id: arrival
+        interval: 0
+        onTriggered: screen.focusOnArrival()
+    }
     function focusOnArrival() {
         if (!screen.visible || screen.Window.activeFocusItem !== screen)
             return
@@ -318,7 +323,7 @@ Page {
         spacing: Responsive.smallPadding
         clip: true
         bottomMargin: Responsive.buttonHeight * 1.5
-        onCountChanged: Qt.callLater(screen.focusOnArrival)
+        onCountChanged: arrival.restart()
         ScrollBar.vertical: ScrollBar { }
         delegate: PlayerCard {
             width: ListView.view.width

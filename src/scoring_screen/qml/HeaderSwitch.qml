@@ -28,7 +28,7 @@ Row {
         objectName: item.objectName + "Toggle"
         anchors.verticalCenter: parent.verticalCenter
         checked: item.checked
-        onColor: item.accent
+        checkedColor: item.accent
         Accessible.name: item.label
         FocusRing { shown: control.visualFocus; inside: true; targetRadius: height / 2 }
         // The state decides: the switch follows it again after handing the press on.

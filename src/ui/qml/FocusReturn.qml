@@ -17,12 +17,16 @@ Item {
 
     Connections {
         target: back.popup
-        function onClosed() { Qt.callLater(back.mark) }
+        // Once the popup has handed the focus back (in the same turn as `closed`).
+        function onClosed() { later.restart() }
     }
-
-    function mark() {
-        const item = back.Window.activeFocusItem
-        if (item && item.visualFocus === false && !back.popup.visible)
-            item.forceActiveFocus(Qt.TabFocusReason)
+    Timer {
+        id: later
+        interval: 0
+        onTriggered: {
+            const item = back.Window.activeFocusItem
+            if (item && item["visualFocus"] === false && !back.popup.visible)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 }
