@@ -59,13 +59,13 @@ AbstractButton {
 
     DobCalendarDialog {
         dob: field.dob
-        // The keyboard goes on from the field, once the popup has handed the focus back.
+        // The keyboard goes on from the field, marked, once the popup has handed the focus back.
         onClosed: refocus.restart()
     }
 
     Timer {
         id: refocus
         interval: 0
-        onTriggered: field.forceActiveFocus()
+        onTriggered: field.forceActiveFocus(Qt.TabFocusReason)
     }
 }

@@ -411,7 +411,7 @@ Page {
         title: "Delete Player"
         header: DialogTitle { text: deleteDialog.title }
         focus: true
-        onOpened: deleteCancel.forceActiveFocus()
+        onOpened: deleteCancel.forceActiveFocus(Qt.TabFocusReason)
         onAboutToHide: screen.list.answerDelete(false)
 
         Connections {
@@ -473,7 +473,7 @@ Page {
         title: "Profile Update Required"
         header: DialogTitle { text: updateDialog.title }
         focus: true
-        onOpened: updateContinue.forceActiveFocus()
+        onOpened: updateContinue.forceActiveFocus(Qt.TabFocusReason)
         onAboutToHide: screen.list.continueUpdate()
 
         Connections {
@@ -524,7 +524,7 @@ Page {
         title: "Exit Tarvex"
         header: DialogTitle { text: exitDialog.title }
         focus: true
-        onOpened: exitCancel.forceActiveFocus()
+        onOpened: exitCancel.forceActiveFocus(Qt.TabFocusReason)
 
         // The text wraps inside the width the dialog gives it; its natural width never feeds back.
         contentItem: Item { // qmllint disable deferred-property-id

@@ -17,7 +17,7 @@ Page {
 
     signal backRequested()
 
-    Component.onCompleted: back.forceActiveFocus()
+    Component.onCompleted: back.forceActiveFocus(Qt.TabFocusReason)
     Keys.onEscapePressed: screen.backRequested()
 
     Connections {
