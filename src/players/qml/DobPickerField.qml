@@ -66,6 +66,11 @@ AbstractButton {
     Timer {
         id: refocus
         interval: 0
-        onTriggered: field.forceActiveFocus(Qt.TabFocusReason)
+        // Already focused (the popup handed the focus back), the field takes it again: only a
+        // new focus carries the reason that marks it.
+        onTriggered: {
+            field.focus = false
+            field.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 }

@@ -40,8 +40,12 @@ Item {
             if (now && now !== opener && now["visualFocus"] !== undefined)
                 return
             const item = opener && opener.visible && opener.enabled ? opener : now
-            if (item && item["visualFocus"] === false)
+            if (item && item["visualFocus"] === false) {
+                // Only a new focus carries the reason that marks it: one the popup already gave
+                // back is taken once more.
+                item.focus = false
                 item.forceActiveFocus(Qt.TabFocusReason)
+            }
         }
     }
 }
