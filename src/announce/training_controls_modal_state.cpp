@@ -130,8 +130,9 @@ QString TrainingControlsModalState::statusText() const
 QColor TrainingControlsModalState::statusColor() const
 {
     if (!m_inputs.player)
-        return QColor(0xFF9E9E9E);
-    return m_inputs.player->trainingPreferences.hasConfiguration() ? QColor(0xFF4CAF50) : QColor(0xFFFF9800);
+        return QColor(0xFF4B5563);
+    // Dark enough to read on the sheet's white card.
+    return m_inputs.player->trainingPreferences.hasConfiguration() ? QColor(0xFF2E7D32) : QColor(0xFFC2410C);
 }
 
 QString TrainingControlsModalState::selectedStaminaModeName() const

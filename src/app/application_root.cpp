@@ -35,6 +35,7 @@
 #include "platform_quick/quick_file_picker.h"
 #include "platform_quick/quick_save_location_chooser.h"
 #include "platform_quick/quick_share_action_picker.h"
+#include "players/image_picker.h"
 #include "programmes/rediz_id/catch_me_programme.h"
 #include "programmes/shared/certificate_sharing.h"
 #include "programmes/shared/programme_states.h"
@@ -66,6 +67,25 @@
 
 #include <QGuiApplication>
 #include <QDebug>
+
+namespace {
+
+// A player's photo: one image file through the open dialog, with its keyboard.
+class ImageFilePicker final : public ImagePicker
+{
+public:
+    explicit ImageFilePicker(QuickFilePicker &files) : m_files(files) {}
+    QCoro::Task<std::optional<QString>> pickImage() override
+    {
+        return m_files.pickFile(QStringLiteral("Select Image"), QString(),
+                                {QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"), QStringLiteral("All files (*)")});
+    }
+
+private:
+    QuickFilePicker &m_files;
+};
+
+} // namespace
 
 ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
@@ -189,6 +209,8 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     m_services.screenToPdf = m_screenToPdf.get();
     m_services.socialShare = m_socialShare.get();
     m_filePicker = std::make_unique<QuickFilePicker>(engine);
+    m_imagePicker = std::make_unique<ImageFilePicker>(*m_filePicker);
+    m_services.imagePicker = m_imagePicker.get();
     m_playerData = std::make_unique<PlayerDataService>(PlayerDataService::Services{
         .players = m_database->players(),
         .sessions = m_database->sessions(),

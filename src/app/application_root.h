@@ -16,6 +16,7 @@ class DatabaseMatchStore;
 class DatabasePlayerSettingsStore;
 class DesktopShareSheet;
 class DesktopUrlLauncher;
+class ImagePicker;
 class PdfSaver;
 class PlayerDataService;
 class QuickFilePicker;
@@ -126,6 +127,8 @@ private:
     std::unique_ptr<SocialMediaShare> m_socialShare;
     // Player files: the open and folder dialogs and the service.
     std::unique_ptr<QuickFilePicker> m_filePicker;
+    // The players' photos: one image through the same open dialog.
+    std::unique_ptr<ImagePicker> m_imagePicker;
     std::unique_ptr<PlayerDataService> m_playerData;
     // The match simulations: the random draws, the recorded competitions and their services.
     std::unique_ptr<RandomSource> m_random;

@@ -21,6 +21,14 @@ FileDialog {
 }
 )";
 
+const QByteArray kOpenFileDialog = R"(
+import QtQuick
+import QtQuick.Dialogs
+FileDialog {
+    fileMode: FileDialog.OpenFile
+}
+)";
+
 const QByteArray kFolderDialog = R"(
 import QtQuick
 import QtQuick.Dialogs
@@ -54,17 +62,22 @@ QObject *QuickFilePicker::makeDialog(const QByteArray &qml, const QString &title
     return dialog;
 }
 
-QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString startFolder)
+QCoro::Task<bool> QuickFilePicker::runWithKeyboard(QObject *dialog)
 {
-    std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFilesDialog, title, startFolder));
     QPointer<QWindow> window(dialog->property("parentWindow").value<QWindow *>());
     const QList<QObject *> earlier = window ? quickDialogImplementations(window, "QQuickFileDialogImpl") : QList<QObject *>();
     std::function<void()> opened = [window, earlier] {
         if (window)
             keyboardForFileDialog(window, quickDialogImplementation(window, "QQuickFileDialogImpl", earlier));
     };
+    return runQuickDialog(dialog, m_open, std::move(opened));
+}
+
+QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString startFolder)
+{
+    std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFilesDialog, title, startFolder));
     QStringList paths;
-    if (!co_await runQuickDialog(dialog.get(), m_open, std::move(opened)))
+    if (!co_await runWithKeyboard(dialog.get()))
         co_return paths;
     const QList<QUrl> chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
     for (const QUrl &url : chosen) {
@@ -72,6 +85,18 @@ QCoro::Task<QStringList> QuickFilePicker::pickFiles(QString title, QString start
             paths.append(url.toLocalFile());
     }
     co_return paths;
+}
+
+QCoro::Task<std::optional<QString>> QuickFilePicker::pickFile(QString title, QString startFolder, QStringList nameFilters)
+{
+    std::unique_ptr<QObject, DeleteLater> dialog(makeDialog(kOpenFileDialog, title, startFolder));
+    dialog->setProperty("nameFilters", nameFilters);
+    if (!co_await runWithKeyboard(dialog.get()))
+        co_return std::nullopt;
+    const QUrl chosen = dialog->property("selectedFile").toUrl();
+    if (!chosen.isLocalFile())
+        co_return std::nullopt;
+    co_return chosen.toLocalFile();
 }
 
 QCoro::Task<std::optional<QString>> QuickFilePicker::pickFolder(QString title, QString startFolder)

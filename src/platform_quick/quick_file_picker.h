@@ -15,6 +15,9 @@ public:
 
     QCoro::Task<QStringList> pickFiles(QString title, QString startFolder) override;
     QCoro::Task<std::optional<QString>> pickFolder(QString title, QString startFolder) override;
+    // One existing file among those `nameFilters` admit ("Images (*.png *.jpg)"); nothing when
+    // the user chose none. Modal, with the keyboard of the other file dialogs.
+    QCoro::Task<std::optional<QString>> pickFile(QString title, QString startFolder, QStringList nameFilters);
 
     // The dialog on show, for tests.
     QObject *openDialog() const { return m_open; }
@@ -22,6 +25,8 @@ public:
 private:
     // Shows `dialog` and waits for it to close; true when accepted.
     QCoro::Task<bool> run(QObject *dialog);
+    // Shows `dialog` with the keyboard support of the Qt Quick file dialog; true when accepted.
+    QCoro::Task<bool> runWithKeyboard(QObject *dialog);
     QObject *makeDialog(const QByteArray &qml, const QString &title, const QString &startFolder);
 
     QQmlEngine &m_engine;

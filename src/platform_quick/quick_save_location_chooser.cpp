@@ -5,6 +5,8 @@
 
 #include <QCoroSignal>
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -135,17 +137,41 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
         qCWarning(lcPlatform) << "Save dialog: the file dialog has no file-name field";
         return;
     }
+    // The field shares its column with the filter box, beside the buttons' wide column, and shows
+    // only the start of a report's name: it takes the buttons' column too (they sit in the row
+    // below it).
+    if (QQmlProperty span(field, QStringLiteral("Layout.columnSpan"), qmlContext(field)); span.isValid())
+        span.write(2);
     if (!field->findChild<NameFieldReturn *>())
         QObject::connect(field, SIGNAL(accepted()), new NameFieldReturn(field, implementation), SLOT(save()));
     new NameFieldKeeper(quickWindow, field, implementation);
 }
 
-// The replace question opens with its default, OK, holding the keyboard: Return replaces.
+// The replace question opens with its default, OK, holding the keyboard: Return replaces. Its
+// buttons show the keyboard's focus with the focus ring (the style's own mark is a faint tint).
 void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
 {
     QObject *implementation = quickDialogImplementation(window, "QQuickMessageDialogImpl", before);
-    QQuickItem *ok = implementation ? dialogButton(implementation, QStringLiteral("OK")) : nullptr;
-    if (ok)
+    if (!implementation)
+        return;
+    if (QQmlEngine *engine = qmlEngine(implementation)) {
+        for (QQuickItem *button : implementation->findChildren<QQuickItem *>()) {
+            if (!button->inherits("QQuickAbstractButton") || button->findChild<QQuickItem *>(QStringLiteral("focusRing")))
+                continue;
+            try {
+                auto *ring = qobject_cast<QQuickItem *>(createQmlObject(
+                    *engine, QByteArrayLiteral("import Tarvex.Ui\nFocusRing { inside: true; shown: parent ? parent.visualFocus : false }\n")));
+                if (ring) {
+                    ring->setParent(button);
+                    ring->setParentItem(button);
+                }
+            } catch (const std::exception &error) {
+                qCWarning(lcPlatform) << "Replace question: no focus ring:" << error.what();
+                break;
+            }
+        }
+    }
+    if (QQuickItem *ok = dialogButton(implementation, QStringLiteral("OK")))
         ok->forceActiveFocus(Qt::TabFocusReason);
 }
 

@@ -15,6 +15,7 @@ const QByteArray kPickerWindow = R"(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tarvex.Ui
 Window {
     id: window
     signal chosen(int choice)
@@ -27,22 +28,36 @@ Window {
         chosen(choice)
         close()
     }
+    component Choice: Button {
+        id: choice
+        required property int value
+        Layout.fillWidth: true
+        onClicked: window.answer(value)
+        // Return and Enter answer as Space does; the window has no keyboard support of its own.
+        Keys.onReturnPressed: window.answer(value)
+        Keys.onEnterPressed: window.answer(value)
+        FocusRing { shown: choice.visualFocus; inside: true }
+    }
     title: qsTr("Share")
     modality: Qt.WindowModal
     flags: Qt.Dialog
     width: content.implicitWidth + 2 * content.anchors.margins
     height: content.implicitHeight + 2 * content.anchors.margins
     onClosing: answer(0)
+    // The first choice holds the keyboard, its ring shown, from the moment the window shows.
+    onActiveChanged: if (active && !content.activeFocusWithin) first.forceActiveFocus(Qt.TabFocusReason)
     ColumnLayout {
         id: content
         anchors.fill: parent
         anchors.margins: 16
+        readonly property bool activeFocusWithin: window.activeFocusItem !== null && window.activeFocusItem !== window.contentItem
+        Keys.onEscapePressed: window.answer(0)
         Label { text: window.fileName; Layout.fillWidth: true; elide: Text.ElideMiddle }
-        Button { objectName: "openFile"; text: qsTr("Open file"); Layout.fillWidth: true; onClicked: window.answer(1) }
-        Button { objectName: "showInFolder"; text: qsTr("Show in folder"); Layout.fillWidth: true; onClicked: window.answer(2) }
-        Button { objectName: "copyPath"; text: qsTr("Copy path"); Layout.fillWidth: true; onClicked: window.answer(3) }
-        Button { objectName: "mail"; text: qsTr("Send by e-mail"); Layout.fillWidth: true; onClicked: window.answer(4) }
-        Button { objectName: "cancel"; text: qsTr("Cancel"); flat: true; Layout.fillWidth: true; onClicked: window.answer(0) }
+        Choice { id: first; objectName: "openFile"; text: qsTr("Open file"); value: 1 }
+        Choice { objectName: "showInFolder"; text: qsTr("Show in folder"); value: 2 }
+        Choice { objectName: "copyPath"; text: qsTr("Copy path"); value: 3 }
+        Choice { objectName: "mail"; text: qsTr("Send by e-mail"); value: 4 }
+        Choice { objectName: "cancel"; text: qsTr("Cancel"); flat: true; value: 0 }
     }
 }
 )";

@@ -84,6 +84,28 @@ QVariantList AddPlayerState::additionalEvents() const
     return rows;
 }
 
+QVariantList AddPlayerState::additionalEventChoices() const
+{
+    QVariantList rows;
+    for (const QVariant &row : additionalEvents()) {
+        QVariantMap choice = row.toMap();
+        choice.remove(QStringLiteral("checked"));
+        rows.append(choice);
+    }
+    return rows;
+}
+
+QVariantList AddPlayerState::tickedAdditionalEvents() const
+{
+    QVariantList ticked;
+    const auto &events = allEventTypes();
+    for (int i = 0; i < int(events.size()); ++i) {
+        if (events[i] != m_selectedEvent && m_additional.contains(events[i]))
+            ticked.append(i);
+    }
+    return ticked;
+}
+
 void AddPlayerState::setAdditionalEvent(int event, bool checked)
 {
     const auto &events = allEventTypes();

@@ -47,6 +47,10 @@ class AddPlayerState : public QObject
     Q_PROPERTY(QStringList eventNames READ eventNames CONSTANT)
     // The further events offered: {event, name, checked}, the main event left out.
     Q_PROPERTY(QVariantList additionalEvents READ additionalEvents NOTIFY additionalEventsChanged)
+    // The same offer as {event, name} alone, which a tick leaves as it is (a list of check boxes
+    // made from it keeps its boxes, and the keyboard's focus in them), and the events ticked.
+    Q_PROPERTY(QVariantList additionalEventChoices READ additionalEventChoices NOTIFY selectedEventChanged)
+    Q_PROPERTY(QVariantList tickedAdditionalEvents READ tickedAdditionalEvents NOTIFY additionalEventsChanged)
     Q_PROPERTY(bool additionalEventsOpen MEMBER m_additionalEventsOpen NOTIFY additionalEventsOpenChanged)
     Q_PROPERTY(QString photoSource READ photoSource NOTIFY photoSourceChanged)
     Q_PROPERTY(DobPickerState *dob READ dob NOTIFY dobChanged)
@@ -68,6 +72,8 @@ public:
     void setSelectedEvent(int event);
     QStringList eventNames() const;
     QVariantList additionalEvents() const;
+    QVariantList additionalEventChoices() const;
+    QVariantList tickedAdditionalEvents() const;
     QString photoSource() const;
     std::optional<QString> photoPath() const { return m_photoPath; }
     DobPickerState *dob() const { return m_dob; }

@@ -9,6 +9,7 @@ class AttemptRecords;
 class Clock;
 class DeviceDetectionService;
 class FocusStore;
+class ImagePicker;
 class LinkTransportFactory;
 class NetworkScanService;
 class PdfSaver;
@@ -43,6 +44,8 @@ struct AppServices
     PlayerDataExchange *dataExchange = nullptr;
     // Player files: export, import and share from the player list (made with the window's dialogs).
     PlayerDataService *playerData = nullptr;
+    // The players' photo picker (none: the toolkit's file dialog over the asking view's window).
+    ImagePicker *imagePicker = nullptr;
     ThemeService *theme = nullptr;
     // The one announcer, made on first use (it sets up the speech engine at once when made).
     std::function<AnnouncementService &()> announcer;

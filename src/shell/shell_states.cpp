@@ -81,6 +81,7 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         .directory = m_playerDirectory.get(),
         .settings = m_services.settings,
         .clock = clock,
+        .imagePicker = m_services.imagePicker,
         .attempts = m_services.attempts,
         .playerData = m_services.playerData,
     });

@@ -6,6 +6,7 @@
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "qt_printers.h"
+#include "screen_audit.h"
 #include "wait.h"
 
 #include <QDir>
@@ -58,15 +59,19 @@ void click(QmlSmoke &smoke, const QString &objectName)
     ASSERT_TRUE(quick_view::atRest(smoke)) << "the sheet kept moving after " << objectName.toStdString();
 }
 
+// The sheet over a window on the application's dark theme.
 QByteArray sheetHost()
 {
     return R"(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tarvex.Announce
 ApplicationWindow {
     property TrainingControlsModalState panelState: null
     width: 900; height: 900; visible: true
+    Material.theme: Material.Dark
+    color: "#212121"
     Loader {
         active: panelState !== null
         sourceComponent: Item {
@@ -130,6 +135,47 @@ TEST(TrainingControlsUi, DisabledWhenNotConnected)
     auto *field = qobject_cast<QQuickItem *>(smoke.find("field_rhythmRest"));
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->isEnabled()) << "fields stay editable";
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+// Over the dark window the sheet is a light card whose texts all read (the player's name and the
+// status line included), and Tab reaches every section head and, once a head is opened by Space,
+// every setting in it, each with its ring.
+TEST(TrainingControlsUi, EverySettingIsReachedByTabAndReadsOverTheDarkWindow)
+{
+    Sink sink;
+    const Player player(QStringLiteral("Anna Berg"), 30, true, false, QStringLiteral("4827"));
+    TrainingControlsInputs inputs = sink.inputs(true);
+    inputs.player = player;
+    TrainingControlsModalState panel(inputs, {});
+    sink.attach(panel);
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(sheetHost());
+    ASSERT_NE(root, nullptr) << smoke.problems().join('\n').toStdString();
+    root->setProperty("panelState", QVariant::fromValue(&panel));
+    ASSERT_TRUE(quick_view::atRest(smoke));
+    QQuickWindow *window = smoke.window();
+
+    EXPECT_EQ(screen_audit::Scene(window).lowContrast(), QStringList());
+    screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
+    EXPECT_TRUE(walk.faults().isEmpty()) << walk.faults().toStdString();
+    for (const char *head : {"Follow Through", "Rhythm Timing", "Stamina Training"})
+        EXPECT_TRUE(walk.chain.join('\n').contains(QLatin1String(head))) << head << " not reached:\n"
+                                                                         << walk.chain.join('\n').toStdString();
+
+    // Each section opened by the keyboard alone: its head focused by Tab, then Space.
+    for (const char *head : {"section_Follow Through Settings", "section_Rhythm Timing Settings", "section_Stamina Training Settings"}) {
+        ASSERT_TRUE(quick_view::tabTo(window, QString::fromLatin1(head))) << head;
+        QTest::keyClick(window, Qt::Key_Space);
+    }
+    ASSERT_TRUE(quick_view::tabTo(window, QStringLiteral("staminaMode_progressive")));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(panel.selectedStaminaMode(), StaminaMode::progressive);
+    ASSERT_TRUE(quick_view::atRest(smoke));
+    EXPECT_EQ(screen_audit::Scene(window).lowContrast(), QStringList());
+    walk = screen_audit::walkTabChain(window);
+    EXPECT_TRUE(walk.faults().isEmpty()) << walk.faults().toStdString();
+    window->grabWindow().save(screenshotPath("training_controls_keyboard.png"));
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 

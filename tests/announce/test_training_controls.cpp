@@ -272,7 +272,7 @@ TEST(TrainingControls, LoadingAndStatusFollowThePlayersPreferences)
     TrainingControlsModalState defaults(r.inputs(true, plain), r.saver());
     r.attach(defaults);
     EXPECT_EQ(defaults.statusText(), "Using Modal Defaults");
-    EXPECT_EQ(defaults.statusColor(), QColor(0xFFFF9800));
+    EXPECT_EQ(defaults.statusColor(), QColor(0xFFC2410C));
     EXPECT_EQ(defaults.fieldText("staminaRest"), "15");
     EXPECT_EQ(defaults.fieldText("minHold"), "10");
     EXPECT_EQ(defaults.fieldText("maxHold"), "30");

@@ -12,6 +12,7 @@
 #include "wait.h"
 
 #include "scoring_screen/link_supervision.h"
+#include "analysis/date_range_picker_state.h"
 #include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "scoring_screen/home_screen_state.h"
@@ -50,17 +51,40 @@ enum class Screen {
     PaperSheet,
     FirmwarePanel,
     Console,
+    PinDialog,
+    DobCalendar,
+    AddPlayerEvents,
+    SecuritySettings,
+    ProfileAddEvent,
+    DateRangeDialog,
 };
 
 struct Row
 {
     const char *name;
     Screen screen;
+    // Also every text of the view read against its ground (the views mended for legibility).
+    bool texts = false;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
 {
     *os << row.name;
+}
+
+// What cannot be used is dimmed on purpose, as WCAG allows: a disabled control's text, the days a
+// calendar does not let pick.
+bool notToUse(const QQuickItem *text)
+{
+    if (!text->isEnabled())
+        return true;
+    const QQuickItem *day = text->parentItem();
+    if (!day)
+        return false;
+    if (day->property("inMonth").isValid())
+        return !(day->property("inMonth").toBool() && day->property("selectable").toBool());
+    const QVariant state = day->property("dayState");
+    return state.isValid() && state.toInt() == int(DateRangePickerState::DayState::Disabled);
 }
 
 class TabChainsTest : public RunningApplicationTest, public ::testing::WithParamInterface<Row>
@@ -241,6 +265,44 @@ protected:
                 return button && button->isEnabled();
             }));
             return;
+        case Screen::PinDialog:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
+            return;
+        case Screen::DobCalendar:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("dobField")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("dobCalendar")); }));
+            return;
+        case Screen::AddPlayerEvents:
+            // The further events unfolded from their header by Return: a check box each.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("moreEventsToggle")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle")) != nullptr; }));
+            // One ticked by Space: the box keeps the focus, and the walk goes on from it.
+            ASSERT_TRUE(tabTo(window, QStringLiteral("moreEvent_10m Air Rifle")));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle"))->property("checked").toBool(); }));
+            EXPECT_TRUE(focusIsIn(window, QStringLiteral("moreEvent_10m Air Rifle")));
+            return;
+        case Screen::SecuritySettings:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("securitySettingsButton")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("securitySettingsScreen"), QStringLiteral("playerManagementScreen")));
+            return;
+        case Screen::ProfileAddEvent:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("addEventButton")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("addEventDialog")); }));
+            return;
+        case Screen::DateRangeDialog:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AnalysisDashboard));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("timeChip3")));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("dateRangePicker")); }));
+            return;
         case Screen::Console:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("systemTool"))));
@@ -281,6 +343,12 @@ TEST_P(TabChainsTest, TabReachesEveryControlThatTakesAClickAndMarksIt)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString() << "\nchain: "
                                   << walk.chain.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+    if (row.texts) {
+        // Read on the view as it opened (the walk has moved the focus on since; no ring matters).
+        ASSERT_TRUE(atRest(window));
+        const QStringList faint = screen_audit::Scene(window).lowContrast(notToUse);
+        EXPECT_TRUE(faint.isEmpty()) << faint.join(QStringLiteral("\n")).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,7 +363,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ScoringBarsHidden", Screen::ScoringBarsHidden},
                       Row{"ReviewOptionsSheet", Screen::ReviewOptionsSheet}, Row{"SystemSheet", Screen::SystemSheet},
                       Row{"LedSheet", Screen::LedSheet}, Row{"PaperSheet", Screen::PaperSheet},
-                      Row{"FirmwarePanel", Screen::FirmwarePanel}, Row{"Console", Screen::Console}),
+                      Row{"FirmwarePanel", Screen::FirmwarePanel}, Row{"Console", Screen::Console},
+                      Row{"PinDialog", Screen::PinDialog, true}, Row{"DobCalendar", Screen::DobCalendar, true},
+                      Row{"AddPlayerEvents", Screen::AddPlayerEvents, true}, Row{"SecuritySettings", Screen::SecuritySettings, true},
+                      Row{"ProfileAddEvent", Screen::ProfileAddEvent, true}, Row{"DateRangeDialog", Screen::DateRangeDialog, true}),
     [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
 
 } // namespace

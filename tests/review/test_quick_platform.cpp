@@ -27,7 +27,11 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <QtQml/qqmlextensionplugin.h>
+
 #include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 
 namespace {
 
@@ -63,6 +67,8 @@ class QuickPlatformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Where the application's own modules (the focus ring's) are found, as main() has it.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         window.resize(400, 300);
         window.show();
         ASSERT_TRUE(waitUntil([&] { return window.isExposed(); }));
@@ -164,6 +170,39 @@ TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
     ASSERT_TRUE(waitUntil([&] { return running.done; }));
     ASSERT_TRUE(running.result);
     EXPECT_EQ(*running.result, DesktopShareAction::copyPath);
+}
+
+// The share choice by the keyboard alone: it opens on its first choice with the focus ring shown,
+// Escape is a cancel, and Return answers the choice Tab moved to.
+TEST_F(QuickPlatformTest, TheShareChoiceIsAnsweredByTheKeyboard)
+{
+    QuickShareActionPicker picker(engine);
+    const auto pick = [&](const std::function<void(QQuickWindow *)> &keys) {
+        auto running = std::make_shared<Running<std::optional<DesktopShareAction>>>();
+        QCoro::Task<> kept = keep(picker.pickAction({QStringLiteral("/tmp/x/report.pdf"), QString(), QString()}), running.get());
+        EXPECT_TRUE(waitUntil([&] { return picker.openWindow() != nullptr; }));
+        auto *shown = qobject_cast<QQuickWindow *>(picker.openWindow());
+        EXPECT_TRUE(shown);
+        if (!shown)
+            return std::optional<DesktopShareAction>();
+        shown->requestActivate();
+        QQuickItem *ring = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *focused = shown->activeFocusItem();
+            ring = focused ? focused->findChild<QQuickItem *>(QStringLiteral("focusRing")) : nullptr;
+            return focused && focused->objectName() == QLatin1String("openFile") && ring && ring->isVisible();
+        })) << "the first choice holds the keyboard with its ring";
+        keys(shown);
+        EXPECT_TRUE(waitUntil([&] { return running->done; }));
+        return running->result ? *running->result : std::optional<DesktopShareAction>();
+    };
+    EXPECT_EQ(pick([](QQuickWindow *w) { QTest::keyClick(w, Qt::Key_Escape); }), std::nullopt);
+    EXPECT_EQ(pick([](QQuickWindow *w) {
+                  QTest::keyClick(w, Qt::Key_Tab);
+                  QTest::keyClick(w, Qt::Key_Tab);
+                  QTest::keyClick(w, Qt::Key_Return);
+              }),
+              DesktopShareAction::copyPath);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "fake_shell_settings.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
+#include "screen_audit.h"
 #include "test_environment.h"
 #include "wait.h"
 
@@ -697,4 +698,75 @@ TEST_F(ShellScreensTest, ThePlayerListsPagesOpenOverItAndEscapeLeavesThem)
         ASSERT_TRUE(waitUntil([&] { return navigator->property("depth").toInt() == 1 && isShown(list); }));
     }
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The real database, but in use by another instance until `locked` is cleared.
+class LockedStorage final : public StartupDatabase
+{
+public:
+    explicit LockedStorage(StartupDatabase &real) : m_real(real) {}
+    bool locked = true;
+
+    QCoro::Task<> ensureDatabaseReady() override { return m_real.ensureDatabaseReady(); }
+    QCoro::Task<> checkAndFixDatabaseSchema() override { return m_real.checkAndFixDatabaseSchema(); }
+    QCoro::Task<bool> verifyDataIntegrity() override { return m_real.verifyDataIntegrity(); }
+    QCoro::Task<Health> checkHealth() override
+    {
+        if (locked)
+            co_return Health::unavailable;
+        co_return co_await m_real.checkHealth();
+    }
+    QCoro::Task<QString> storageProblem() override
+    {
+        if (locked)
+            co_return QStringLiteral("The database is in use by another running copy of the application. Close it, then retry.");
+        co_return co_await m_real.storageProblem();
+    }
+    QCoro::Task<DatabaseRecoveryOutcome> resetDatabase() override { return m_real.resetDatabase(); }
+    QCoro::Task<int> playerCount() override { return m_real.playerCount(); }
+
+private:
+    StartupDatabase &m_real;
+};
+
+} // namespace
+
+// The error page a start meets when another instance holds the database: its texts read, Retry
+// holds the keyboard with its ring at once, and Return retries (here, once the other instance
+// has let go, into the application).
+TEST_F(ShellScreensTest, TheDatabaseErrorPageIsReadableAndRetriedByTheKeyboard)
+{
+    LockedStorage storage(*adapter);
+    services.startupDatabase = &storage;
+    for (const QSize size : kSizes) {
+        storage.locked = true;
+        QmlSmoke smoke;
+        loadApp(smoke, size);
+        MyAppState *app = appState(smoke);
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("startupErrorPage"))); })) << app->pageName().toStdString();
+        QQuickWindow *window = smoke.window();
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *focused = window->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("retryButton") && focused->property("visualFocus").toBool();
+        })) << "Retry holds the keyboard, marked";
+        ASSERT_TRUE(quick_view::atRest(smoke));
+        screenshot(smoke, QStringLiteral("database-error-") + sizeName(size));
+        const screen_audit::Scene scene(window);
+        EXPECT_EQ(scene.lowContrast(), QStringList()) << sizeName(size).toStdString();
+        EXPECT_EQ(scene.unmarkedFocus(), QStringList()) << sizeName(size).toStdString();
+
+        // Still locked: Return retries and lands on the same page, Retry still marked.
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *focused = window->activeFocusItem();
+            return app->pageName() == QStringLiteral("error") && focused && focused->objectName() == QLatin1String("retryButton")
+                && focused->property("visualFocus").toBool();
+        }));
+        storage.locked = false;
+        QTest::keyClick(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); })) << app->errorMessage().toStdString();
+    }
 }

@@ -8,7 +8,7 @@ import Tarvex.Ui
 // The custom range picker: a month grid between the first and last selectable day. The first
 // pick is the start, the second the end. Keys: arrows move the focused day (Up/Down a week),
 // Page Up/Page Down the month, Space or Enter picks, Escape dismisses.
-Dialog {
+LightDialog {
     id: dialog
     objectName: "dateRangePicker"
 
@@ -19,16 +19,9 @@ Dialog {
     onOpened: grid.forceActiveFocus()
 
     title: "Select date range"
-    header: DialogTitle { text: dialog.title }
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(Overlay.overlay ? Overlay.overlay.width - 2 * Responsive.smallPadding : 360, Responsive.buttonWidth * 3.2)
     padding: Responsive.smallPadding
     closePolicy: Popup.CloseOnEscape
-    palette.window: Colors.white
-    palette.windowText: Colors.slate
-    palette.text: Colors.slate
-    palette.buttonText: Colors.slate
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Responsive.tinyPadding
@@ -45,12 +38,10 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
+            IconButton {
                 objectName: "previousMonth"
                 enabled: dialog.picker.canGoBack
-                text: Icons.chevronLeft
-                font.family: "Material Icons"
-                font.pixelSize: Responsive.iconSize
+                glyph: Icons.chevronLeft
                 onClicked: dialog.picker.previousMonth()
                 Accessible.name: "Previous month"
             }
@@ -62,12 +53,10 @@ Dialog {
                 font.pixelSize: Responsive.bodySize
                 color: Colors.slate
             }
-            ToolButton {
+            IconButton {
                 objectName: "nextMonth"
                 enabled: dialog.picker.canGoForward
-                text: Icons.chevronRight
-                font.family: "Material Icons"
-                font.pixelSize: Responsive.iconSize
+                glyph: Icons.chevronRight
                 onClicked: dialog.picker.nextMonth()
                 Accessible.name: "Next month"
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Announce
@@ -138,6 +139,8 @@ Popup {
             id: sectionHead
             objectName: "section_" + section.title
             Layout.fillWidth: true
+            // A delegate takes no focus of its own; these heads are the sections' only way in.
+            focusPolicy: Qt.StrongFocus
             text: (section.expanded ? "\u25BE  " : "\u25B8  ") + section.title
             font.pixelSize: Responsive.subtitleSize
             font.bold: true
@@ -154,8 +157,11 @@ Popup {
         }
     }
 
+    // A light card over the window's dark theme: its texts and controls take the light theme.
     contentItem: Rectangle { // qmllint disable deferred-property-id
-        color: palette.window
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
+        color: Colors.white
         radius: Responsive.cardRadius
 
         // Drag handle: moves the sheet's top edge within 50% .. 95% of the window height.
@@ -291,14 +297,14 @@ Popup {
                             PanelButton {
                                 objectName: "startRhythm"
                                 text: "Start Rhythm"
-                                fill: Colors.startGreen
+                                fill: Colors.successGreen
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.startRhythm()
                             }
                             PanelButton {
                                 objectName: "stopRhythm"
                                 text: "Stop Rhythm"
-                                fill: Colors.stopRed
+                                fill: Colors.danger
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.stopRhythm()
                             }
@@ -384,14 +390,14 @@ Popup {
                             PanelButton {
                                 objectName: "startStamina"
                                 text: "Start Stamina"
-                                fill: Colors.startGreen
+                                fill: Colors.successGreen
                                 enabled: sheet.panel.canStartStamina
                                 onClicked: sheet.panel.startStamina()
                             }
                             PanelButton {
                                 objectName: "stopStamina"
                                 text: "Stop Stamina"
-                                fill: Colors.stopRed
+                                fill: Colors.danger
                                 enabled: sheet.panel.isConnected
                                 onClicked: sheet.panel.stopStamina()
                             }

@@ -55,7 +55,7 @@ Rectangle {
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
-            Switch {
+            LegibleSwitch {
                 id: alertSwitch
                 objectName: "focusAlertSwitch"
                 focus: true

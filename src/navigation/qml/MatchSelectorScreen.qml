@@ -464,15 +464,11 @@ Page {
     }
 
     // "Player Options": View Profile, Change Player, Cancel.
-    Dialog {
+    LightDialog {
         id: playerOptions
         objectName: "playerOptionsDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(screen.width - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 4)
-        modal: true
         title: "Player Options"
-        header: DialogTitle { text: playerOptions.title }
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onOpened: viewProfile.forceActiveFocus(Qt.TabFocusReason)
         // The keyboard goes on from the chip.
@@ -498,7 +494,7 @@ Page {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: option.line
-                        color: Colors.accent
+                        color: Colors.captionGrey
                         font.pixelSize: Responsive.smallTextSize
                         elide: Text.ElideRight
                     }

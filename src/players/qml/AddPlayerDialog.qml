@@ -40,6 +40,7 @@ Dialog {
 
     onOpened: nameField.input.forceActiveFocus()
     onAboutToHide: dialog.form.cancel()
+    FocusReturn { popup: dialog }
 
     Connections {
         target: dialog.form
@@ -78,6 +79,8 @@ Dialog {
             Accessible.name: formField.label
             onTextEdited: formField.edited(input.text)
             onActiveFocusChanged: if (activeFocus) dialog.reveal(formField) // qmllint disable unqualified
+            // The style's underline alone hardly changes with the focus on the light card.
+            FocusRing { shown: input.activeFocus; inside: true; targetRadius: 2 }
 
             MaterialIcon {
                 id: fieldIcon
@@ -211,7 +214,8 @@ Dialog {
                                 Material.accent: Colors.slate
                                 onClicked: dialog.form.isMale = segment.modelData.male // qmllint disable unqualified
                                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
-                                FocusRing { shown: segment.visualFocus }
+                                // Inside: the form's scrolling view clips at the segment's left edge.
+                                FocusRing { shown: segment.visualFocus; inside: true; targetRadius: 2 }
                             }
                         }
                     }
@@ -310,7 +314,7 @@ Dialog {
                 onClicked: dialog.form.additionalEventsOpen = !dialog.form.additionalEventsOpen
                 Keys.onReturnPressed: moreEvents.clicked()
                 onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
-                FocusRing { shown: moreEvents.visualFocus }
+                FocusRing { shown: moreEvents.visualFocus; inside: true }
                 MaterialIcon {
                     anchors.right: parent.right
                     anchors.rightMargin: Responsive.smallPadding
@@ -325,17 +329,18 @@ Dialog {
                 visible: dialog.form.additionalEventsOpen
                 spacing: 0
                 Repeater {
-                    model: dialog.form.additionalEvents
+                    model: dialog.form.additionalEventChoices
                     delegate: CheckBox {
                         id: tick
                         required property var modelData
                         objectName: "moreEvent_" + tick.modelData.name
                         Layout.fillWidth: true
                         text: tick.modelData.name
-                        checked: tick.modelData.checked
+                        checked: dialog.form.tickedAdditionalEvents.indexOf(tick.modelData.event) >= 0 // qmllint disable unqualified
                         font.pixelSize: Responsive.bodySize
                         onToggled: dialog.form.setAdditionalEvent(tick.modelData.event, tick.checked) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
+                        FocusRing { shown: tick.visualFocus; inside: true; targetRadius: 2 }
                     }
                 }
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Players
 import Tarvex.Ui
@@ -8,24 +7,20 @@ import Tarvex.Ui
 // The calendar of the date-of-birth field, in light colours, allowing only ages 8 to 100.
 // Keys: arrows move the day, Page Up/Down the month, Shift+Page Up/Down the year, Enter or Space
 // picks the day, Escape closes without a change.
-Dialog {
+LightDialog {
     id: calendar
     objectName: "dobCalendar"
 
     required property DobPickerState dob
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 2 * Responsive.smallPadding : 0, Responsive.buttonWidth * 3.2)
-    modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: Responsive.smallPadding
-    Material.theme: Material.Light
     title: "Select Date of Birth"
-    header: DialogTitle { text: calendar.title }
 
     onAboutToHide: calendar.dob.closeCalendar()
+    FocusReturn { popup: calendar }
     onOpened: grid.forceActiveFocus()
 
     // Follows the state; a binding on `visible` would be broken by the popup closing itself.
@@ -44,16 +39,16 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            ToolButton {
+            IconButton {
                 objectName: "previousYearButton"
                 Accessible.name: "Previous year"
-                contentItem: MaterialIcon { name: Icons.firstPage; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                glyph: Icons.firstPage
                 onClicked: calendar.dob.moveFocusYears(-1)
             }
-            ToolButton {
+            IconButton {
                 objectName: "previousMonthButton"
                 Accessible.name: "Previous month"
-                contentItem: MaterialIcon { name: Icons.chevronLeft; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                glyph: Icons.chevronLeft
                 onClicked: calendar.dob.showPreviousMonth()
             }
             Label {
@@ -69,16 +64,16 @@ Dialog {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: Math.floor(0.8 * Responsive.captionSize)
             }
-            ToolButton {
+            IconButton {
                 objectName: "nextMonthButton"
                 Accessible.name: "Next month"
-                contentItem: MaterialIcon { name: Icons.chevronRight; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                glyph: Icons.chevronRight
                 onClicked: calendar.dob.showNextMonth()
             }
-            ToolButton {
+            IconButton {
                 objectName: "nextYearButton"
                 Accessible.name: "Next year"
-                contentItem: MaterialIcon { name: Icons.lastPage; size: Responsive.smallIconSize; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                glyph: Icons.lastPage
                 onClicked: calendar.dob.moveFocusYears(1)
             }
         }
@@ -162,18 +157,14 @@ Dialog {
     footer: RowLayout {
         spacing: Responsive.tinyPadding
         Item { Layout.fillWidth: true }
-        Button {
+        DialogButton {
             objectName: "calendarCancelButton"
             text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
             onClicked: calendar.dob.closeCalendar()
         }
-        Button {
+        DialogButton {
             objectName: "calendarOkButton"
             text: "OK"
-            font.capitalization: Font.MixedCase
-            flat: true
             onClicked: calendar.dob.pickFocused()
         }
     }

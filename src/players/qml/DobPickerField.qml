@@ -59,13 +59,18 @@ AbstractButton {
 
     DobCalendarDialog {
         dob: field.dob
-        // The keyboard goes on from the field, once the popup has handed the focus back.
+        // The keyboard goes on from the field, marked, once the popup has handed the focus back.
         onClosed: refocus.restart()
     }
 
     Timer {
         id: refocus
         interval: 0
-        onTriggered: field.forceActiveFocus()
+        // Already focused (the popup handed the focus back), the field takes it again: only a
+        // new focus carries the reason that marks it.
+        onTriggered: {
+            field.focus = false
+            field.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Players
 import Tarvex.Ui
@@ -52,10 +53,13 @@ Drawer {
         }
     }
 
+    // A light card over the window's dark theme: its entries take the light theme.
     ColumnLayout {
         id: content
         anchors.fill: parent
         spacing: 0
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
 
         Rectangle {
             objectName: "dragHandle"
@@ -172,7 +176,7 @@ Drawer {
                             Label {
                                 Layout.fillWidth: true
                                 text: "Combine a duplicate profile into this one"
-                                color: Qt.rgba(Colors.accent.r, Colors.accent.g, Colors.accent.b, 150 / 255)
+                                color: Colors.captionGrey
                                 font.pixelSize: Responsive.smallTextSize
                                 elide: Text.ElideRight
                             }

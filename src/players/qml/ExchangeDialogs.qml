@@ -83,7 +83,7 @@ Item {
                 textFormat: Text.PlainText
                 text: "File: " + dialogs.exchange.exportedPath
                 wrapMode: Text.WrapAnywhere
-                color: Colors.grey500
+                color: Colors.grey400
                 font.pixelSize: Responsive.smallTextSize
             }
         }
@@ -161,7 +161,7 @@ Item {
                     MaterialIcon {
                         name: row.failed ? Icons.error : Icons.checkCircle
                         size: Responsive.smallIconSize
-                        color: row.failed ? Colors.danger : Colors.successGreen
+                        color: row.failed ? Colors.exitRed : Colors.successOnDark
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -181,7 +181,7 @@ Item {
                             textFormat: Text.PlainText
                             text: row.detail
                             wrapMode: Text.Wrap
-                            color: row.failed ? Colors.danger : Colors.successGreen
+                            color: row.failed ? Colors.exitRed : Colors.successOnDark
                             font.pixelSize: Responsive.smallTextSize
                         }
                     }

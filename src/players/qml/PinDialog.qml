@@ -92,21 +92,19 @@ Dialog {
         }
     }
 
+    FocusReturn { popup: dialog }
+
     footer: RowLayout {
         spacing: Responsive.tinyPadding
         Item { Layout.fillWidth: true }
-        Button {
+        DialogButton {
             objectName: "pinCancelButton"
             text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
             onClicked: dialog.pin.cancel()
         }
-        Button {
+        DialogButton {
             objectName: "pinVerifyButton"
             text: "Verify"
-            font.capitalization: Font.MixedCase
-            flat: true
             enabled: !dialog.pin.waiting
             // Answers itself: an empty field keeps the dialog open.
             onClicked: dialog.pin.verify(pinField.text)

@@ -70,7 +70,8 @@ ItemDelegate {
     background: Rectangle {
         radius: Responsive.cardRadius
         color: card.down ? Colors.slate : Colors.cardDark
-        FocusRing { shown: card.visualFocus }
+        // Inside: the list clips its cards, which leaves an outer ring only a line under the card.
+        FocusRing { shown: card.visualFocus; inside: true; targetRadius: Responsive.cardRadius }
     }
 
     contentItem: RowLayout { // qmllint disable deferred-property-id
@@ -126,6 +127,9 @@ ItemDelegate {
                 Label {
                     objectName: "playerBestScore"
                     Layout.fillWidth: true
+                    // A phone's card is too narrow for the line: it takes a second one.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: card.bestScore

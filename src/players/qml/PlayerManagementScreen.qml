@@ -28,7 +28,28 @@ Page {
 
     Component.onCompleted: screen.forceActiveFocus()
     // Back from the security settings: the PIN setting may have changed.
-    StackView.onActivated: screen.list.loadSettings()
+    StackView.onActivated: {
+        screen.list.loadSettings()
+        arrival.restart()
+    }
+
+    // While the screen itself holds the keyboard (it has just come, or its list has just loaded),
+    // the first player, or the add button while there is none, takes it with its ring, so that a
+    // keyboard user sees where Tab starts.
+    Timer {
+        id: arrival
+        interval: 0
+        onTriggered: screen.focusOnArrival()
+    }
+    function focusOnArrival() {
+        if (!screen.visible || screen.Window.activeFocusItem !== screen)
+            return
+        const first = playerList.visible ? playerList.itemAtIndex(0) : null
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else if (addButton.visible)
+            addButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Connections {
         target: screen.list
@@ -302,6 +323,7 @@ Page {
         spacing: Responsive.smallPadding
         clip: true
         bottomMargin: Responsive.buttonHeight * 1.5
+        onCountChanged: arrival.restart()
         ScrollBar.vertical: ScrollBar { }
         delegate: PlayerCard {
             width: ListView.view.width
@@ -389,7 +411,7 @@ Page {
         title: "Delete Player"
         header: DialogTitle { text: deleteDialog.title }
         focus: true
-        onOpened: deleteCancel.forceActiveFocus()
+        onOpened: deleteCancel.forceActiveFocus(Qt.TabFocusReason)
         onAboutToHide: screen.list.answerDelete(false)
 
         Connections {
@@ -451,7 +473,7 @@ Page {
         title: "Profile Update Required"
         header: DialogTitle { text: updateDialog.title }
         focus: true
-        onOpened: updateContinue.forceActiveFocus()
+        onOpened: updateContinue.forceActiveFocus(Qt.TabFocusReason)
         onAboutToHide: screen.list.continueUpdate()
 
         Connections {
@@ -502,7 +524,7 @@ Page {
         title: "Exit Tarvex"
         header: DialogTitle { text: exitDialog.title }
         focus: true
-        onOpened: exitCancel.forceActiveFocus()
+        onOpened: exitCancel.forceActiveFocus(Qt.TabFocusReason)
 
         // The text wraps inside the width the dialog gives it; its natural width never feeds back.
         contentItem: Item { // qmllint disable deferred-property-id

@@ -16,8 +16,20 @@ AbstractButton {
     implicitWidth: size
     implicitHeight: size
     focusPolicy: Qt.StrongFocus
-    enabled: !picker.photoPicker.busy
+    // Stays enabled while the file dialog shows (a second pick is ignored), so that it keeps the
+    // keyboard; it takes it back with its ring when the dialog has closed.
     Accessible.name: "Choose photo"
+
+    property bool keysBeforePick: false
+    Connections {
+        target: picker.photoPicker
+        function onBusyChanged() {
+            if (picker.photoPicker.busy)
+                picker.keysBeforePick = picker.activeFocus
+            else if (picker.keysBeforePick)
+                picker.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     onClicked: picker.photoPicker.pickImage()
     Keys.onReturnPressed: picker.photoPicker.pickImage()

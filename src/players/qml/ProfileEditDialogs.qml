@@ -24,6 +24,7 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         Material.theme: Material.Dark
         header: DialogTitle { text: edit.title }
+        FocusReturn { popup: edit }
         onAboutToHide: if (dialogs.profile.dialog === edit.kind) dialogs.profile.closeDialog() // qmllint disable unqualified
         Connections {
             target: dialogs.profile // qmllint disable unqualified
@@ -53,8 +54,8 @@ Item {
         signal cancelled()
         spacing: Responsive.tinyPadding
         Item { Layout.fillWidth: true }
-        Button { objectName: buttons.confirmName + "Cancel"; text: "Cancel"; flat: true; font.capitalization: Font.MixedCase; onClicked: buttons.cancelled() }
-        Button { objectName: buttons.confirmName; text: buttons.confirmText; flat: true; font.capitalization: Font.MixedCase; onClicked: buttons.confirmed() }
+        DialogButton { objectName: buttons.confirmName + "Cancel"; text: "Cancel"; onClicked: buttons.cancelled() }
+        DialogButton { objectName: buttons.confirmName; text: buttons.confirmText; onClicked: buttons.confirmed() }
     }
 
     EditDialog {
@@ -156,11 +157,16 @@ Item {
         objectName: "addEventDialog"
         kind: PlayerProfileState.AddEvent
         title: "Add Event"
-        onOpened: eventBox.currentIndex = 0
+        // Opens on the event list, its ring shown.
+        onOpened: {
+            eventBox.currentIndex = 0
+            eventBox.forceActiveFocus(Qt.TabFocusReason)
+        }
         contentItem: ComboBox { // qmllint disable deferred-property-id
             id: eventBox
             objectName: "addEventBox"
             model: dialogs.profile.offeredEvents
+            FocusRing { shown: eventBox.visualFocus }
         }
         footer: DialogButtons {
             confirmText: "Add"

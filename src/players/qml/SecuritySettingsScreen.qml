@@ -17,7 +17,7 @@ Page {
 
     signal backRequested()
 
-    Component.onCompleted: back.forceActiveFocus()
+    Component.onCompleted: back.forceActiveFocus(Qt.TabFocusReason)
     Keys.onEscapePressed: screen.backRequested()
 
     Connections {
@@ -27,6 +27,8 @@ Page {
 
     header: ToolBar {
         implicitHeight: Responsive.buttonHeight
+        // The frame's grey primary is too light under the bar's white title.
+        Material.primary: Colors.slate
         RowLayout {
             anchors.fill: parent
             spacing: Responsive.tinyPadding
@@ -110,12 +112,12 @@ Page {
                         Label {
                             Layout.fillWidth: true
                             text: "When disabled, players can start matches without PIN verification\n⚠️ Edit/Delete/Training operations always require PIN"
-                            color: Colors.grey500
+                            color: Colors.grey400
                             font.pixelSize: Responsive.smallTextSize
                             wrapMode: Text.Wrap
                         }
                     }
-                    Switch {
+                    LegibleSwitch {
                         id: pinSwitch
                         objectName: "requirePinSwitch"
                         focusPolicy: Qt.StrongFocus
@@ -153,7 +155,7 @@ Page {
                             { line: "• All players must have a 4-digit PIN for security", strong: false },
                             { line: "• Edit, Delete, and Training operations ALWAYS require PIN verification", strong: true },
                             { line: "• Match entry PIN can be disabled for convenience on personal devices", strong: false },
-                            { line: "• Export operations do not require PIN verification", strong: false }
+                            { line: "• Exporting a player requires PIN verification whenever match entry does", strong: false }
                         ]
                         delegate: Label {
                             textFormat: Text.PlainText
@@ -169,7 +171,7 @@ Page {
                         Layout.fillWidth: true
                         Layout.topMargin: Responsive.tinyPadding
                         text: "Note: PIN security cannot be disabled for profile modifications to ensure data protection."
-                        color: Colors.danger
+                        color: Colors.exitRed
                         font.italic: true
                         font.pixelSize: Responsive.bodySize
                         wrapMode: Text.Wrap

@@ -35,7 +35,8 @@ Notice {
 
     background: Rectangle {
         radius: Responsive.cardRadius / 2
+        // Tones deep enough under the notice's white text.
         color: notice.tone === SessionResumeState.Error ? Colors.danger
-             : notice.tone === SessionResumeState.Success ? Colors.startGreen : Colors.warningOrange
+             : notice.tone === SessionResumeState.Success ? Colors.successGreen : Colors.deepOrange
     }
 }

@@ -236,7 +236,7 @@ Page {
         title: screen.list.confirmTitle
         header: DialogTitle { text: confirmDialog.title }
         focus: true
-        onOpened: confirmCancel.forceActiveFocus()
+        onOpened: confirmCancel.forceActiveFocus(Qt.TabFocusReason)
         onAboutToHide: screen.list.answerConfirm(false)
 
         Connections {

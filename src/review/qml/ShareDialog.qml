@@ -22,11 +22,14 @@ Dialog {
     title: "Share to"
     focus: true
     Material.theme: Material.Light
-    onOpened: entries.itemAt(0).forceActiveFocus()
+    // The first entry holds the keyboard with its ring; on closing, the focus goes back marked.
+    onOpened: entries.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
         if (dialog.exports && dialog.exports.shareDialogOpen)
             dialog.exports.dismissShareDialog()
     }
+
+    FocusReturn { popup: dialog }
 
     Connections {
         target: dialog.exports

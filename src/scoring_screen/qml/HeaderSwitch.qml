@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tarvex.Ui
 
 // One switch of the scoring header: its label on the left, the switch in its active colour.
@@ -24,12 +23,12 @@ Row {
         font.bold: item.labelBold
         font.pixelSize: Responsive.smallTextSize
     }
-    Switch {
+    LegibleSwitch {
         id: control
         objectName: item.objectName + "Toggle"
         anchors.verticalCenter: parent.verticalCenter
         checked: item.checked
-        Material.accent: item.accent
+        checkedColor: item.accent
         Accessible.name: item.label
         FocusRing { shown: control.visualFocus; inside: true; targetRadius: height / 2 }
         // The state decides: the switch follows it again after handing the press on.

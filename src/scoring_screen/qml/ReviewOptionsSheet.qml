@@ -79,7 +79,7 @@ Drawer {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: entry.subtitle
-                    color: Qt.rgba(1, 1, 1, 150 / 255)
+                    color: Colors.white70
                     font.pixelSize: Responsive.captionSize
                 }
             }

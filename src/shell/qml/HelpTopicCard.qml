@@ -84,7 +84,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: card.category
-                            color: card.categoryColor
+                            color: Colors.readableOn(card.categoryColor, ThemeService.isDarkMode)
                             font.pixelSize: Responsive.captionSize
                             font.weight: Font.DemiBold
                         }

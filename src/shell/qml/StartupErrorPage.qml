@@ -14,6 +14,13 @@ Page {
     signal retry()
 
     Material.theme: Material.Light
+    Material.accent: Colors.lightAccent
+
+    // Shown over a frame that had the focus (or none yet): the page takes it on Retry, with its
+    // ring, so that Return or Space retries at once.
+    focus: visible
+    onVisibleChanged: if (visible) retryButton.forceActiveFocus(Qt.TabFocusReason)
+    Component.onCompleted: if (visible) retryButton.forceActiveFocus(Qt.TabFocusReason)
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -31,7 +38,7 @@ Page {
             objectName: "databaseErrorTitle"
             Layout.alignment: Qt.AlignHCenter
             text: "Database Error"
-            color: Colors.red
+            color: Colors.deepRed
             font.pixelSize: Responsive.subtitleSize
         }
         Label {
@@ -40,7 +47,7 @@ Page {
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             text: page.message
-            color: Colors.red
+            color: Colors.deepRed
             font.pixelSize: Responsive.bodySize
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -48,8 +55,8 @@ Page {
         Button {
             id: retryButton
             objectName: "retryButton"
-            focus: page.visible
-            FocusRing { shown: retryButton.visualFocus; inside: true }
+            focus: true
+            FocusRing { shown: retryButton.visualFocus; targetRadius: Responsive.cardRadius / 4 }
             Layout.alignment: Qt.AlignHCenter
             text: "Retry"
             highlighted: true

@@ -56,9 +56,19 @@ QtObject {
     readonly property color deepOrange: "#C2410C"
     readonly property color deepBlue: "#1565C0"
     readonly property color deepRed: "#B91C1C"
+    // The trophy's amber as text on white, and a purple that reads on the dark grounds.
+    readonly property color deepAmber: "#92400E"
+    readonly property color lightPurple: "#CE93D8"
     // The accent of a light sheet or page over the application's dark theme (its highlighted
     // buttons, sliders and switches): legible under white text and as text on white.
     readonly property color lightAccent: deepBlue
+
+    // A tone (a category's, a stage's) as text on a ground of the theme: a bright shade of it on a
+    // dark ground, a deep one on a light ground; the tones themselves are chosen to fill, and as
+    // text are often too pale on white or too dark on black.
+    function readableOn(tone: color, darkGround: bool): color {
+        return darkGround ? Qt.lighter(tone, 1.35) : Qt.darker(tone, 2.1)
+    }
 
     // The keyboard focus ring: amber with a dark edge, so it shows on light and dark screens alike.
     readonly property color focusRing: "#FFC107"
@@ -101,6 +111,8 @@ QtObject {
     readonly property color backdrop: "#8A000000"
     readonly property color successLight: "#E8F5E9"
     readonly property color successGreen: "#2E7D32"
+    // A green for text and marks on the dark dialogs (the deep green above reads on light ones).
+    readonly property color successOnDark: "#81C784"
     readonly property color infoLight: "#E3F2FD"
     readonly property color infoBlue: "#2196F3"
     readonly property color cancelGrey: "#616161"

@@ -12,6 +12,9 @@ Label {
     id: title
     visible: text.length > 0
     textFormat: Text.PlainText
+    // A long title (a player's name) takes a second line before it is cut.
+    wrapMode: Text.Wrap
+    maximumLineCount: 2
     elide: Label.ElideRight
     padding: Responsive.largePadding
     bottomPadding: 0

@@ -24,15 +24,18 @@ Dialog {
 
     readonly property var colours: ThemeService.homeScreenColors
 
+    // Each tone as text on the dialog's ground: the bright tones on the dark theme, their deep
+    // shades on the light one (amber, green and blue are too pale on white).
     function toneColor(tone) {
+        const dark = ThemeService.isDarkMode
         switch (tone) {
         case TXTrainerResultDialogState.Secondary: return colours.textSecondary
-        case TXTrainerResultDialogState.Failed: return Colors.stopRed
-        case TXTrainerResultDialogState.Met: return Colors.startGreen
-        case TXTrainerResultDialogState.Reset: return Colors.warningOrange
-        case TXTrainerResultDialogState.Progress: return Colors.infoBlue
-        case TXTrainerResultDialogState.Unlocked: return Colors.trophyAmber
-        case TXTrainerResultDialogState.Champion: return Colors.focusPurple
+        case TXTrainerResultDialogState.Failed: return dark ? Colors.stopRed : Colors.deepRed
+        case TXTrainerResultDialogState.Met: return dark ? Colors.startGreen : Colors.successGreen
+        case TXTrainerResultDialogState.Reset: return dark ? Colors.warningOrange : Colors.deepOrange
+        case TXTrainerResultDialogState.Progress: return dark ? Colors.infoBlue : Colors.deepBlue
+        case TXTrainerResultDialogState.Unlocked: return dark ? Colors.trophyAmber : Colors.deepAmber
+        case TXTrainerResultDialogState.Champion: return dark ? Colors.lightPurple : Colors.focusPurple
         default: return colours.textPrimary
         }
     }

@@ -33,6 +33,7 @@ Rectangle {
             height: stageLabel.implicitHeight + Responsive.tinyPadding
             radius: 0.4 * Responsive.cardRadius
             readonly property color tone: view.badge.stageColor
+            readonly property color textTone: Colors.readableOn(tone, ThemeService.isDarkMode)
             color: Qt.rgba(tone.r, tone.g, tone.b, 0.2)
             border.width: 1
             border.color: tone
@@ -42,7 +43,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: view.badge.stageText
                 textFormat: Text.PlainText
-                color: parent.tone
+                color: parent.textTone
                 font.bold: true
                 font.pixelSize: Responsive.captionSize
             }
@@ -51,7 +52,7 @@ Rectangle {
         Row {
             anchors.verticalCenter: parent.verticalCenter
             spacing: Responsive.tinyPadding / 2
-            readonly property color tone: view.badge.streakActive ? Colors.warningOrange
+            readonly property color tone: view.badge.streakActive ? (ThemeService.isDarkMode ? Colors.warningOrange : Colors.deepOrange)
                                                                    : ThemeService.homeScreenColors.textSecondary
             MaterialIcon {
                 objectName: "txTrainerFlame"
