@@ -627,16 +627,20 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     // Folded all the way: while they fold, the bars are still shown and in the Tab chain.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
 
-    // Tab into the folded bars unfolds them; every control on the way shows its focus ring.
+    // Tab goes round the view as it shows, the score panel included, and then into the folded
+    // bars, which unfold; every control on the way shows its focus ring.
     ASSERT_TRUE(activated(window));
     QStringList unmarked;
     QStringList passed;
+    bool panelWhileHidden = false;
     for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("reviewTool")); ++i) {
         press(window, Qt::Key_Tab);
         unmarked << screen_audit::Scene(window).unmarkedFocus();
         if (focusIsIn(window, QStringLiteral("bars")))
             passed << focused(window)->objectName();
+        panelWhileHidden = panelWhileHidden || (views.barsHidden() && focusIsIn(window, QStringLiteral("scorePanel")));
     }
+    EXPECT_TRUE(panelWhileHidden) << "the score panel was reached before the bars unfolded";
     ASSERT_TRUE(focusIsIn(window, QStringLiteral("reviewTool"))) << "Tab never reached Review";
     EXPECT_EQ(passed, QStringList({QStringLiteral("modeButton"), QStringLiteral("appBarLogoArea"),
                                    QStringLiteral("connectionBadgeFrame"), QStringLiteral("themeToggleFrame"),
@@ -706,7 +710,8 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
 
 // The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round
 // its two buttons only, Space acts on the prompt and never behind it, the skip confirmation's
-// Cancel brings the focus back to it, and Start Sighting closes it.
+// Cancel brings the focus back to it, and Start Sighting closes it and hands the focus on to Start
+// Match.
 TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswered)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -750,10 +755,20 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
     EXPECT_TRUE(positions.promptVisible());
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
 
-    press(window, Qt::Key_Space);
+    // Answered by Return in the bars-hidden view, the prompt hands the focus to Start Match, seen,
+    // and Return starts the prone match.
+    state->views()->hideBars();
+    ASSERT_TRUE(waitUntil([&] { return state->views()->barsHidden(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+    press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !positions.promptVisible(); }));
     EXPECT_TRUE(positions.startMatchVisible()) << "the prone sighting runs";
     EXPECT_EQ(state->matchFlow()->book()->showDecimalScores(), decimal) << "nothing behind the prompt took a key";
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startMatchButton")); }));
+    EXPECT_TRUE(findShown(window, QStringLiteral("startMatchButton"))->property("visualFocus").toBool());
+    picture(QStringLiteral("start-match-focused"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !positions.startMatchVisible(); })) << "Return started the prone match";
 }
 
 // The long presses by the keyboard: Space held on System is its long press, and the console's
