@@ -627,20 +627,24 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     // Folded all the way: while they fold, the bars are still shown and in the Tab chain.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
 
-    // Tab goes round the view as it shows, the score panel included, and then into the folded
-    // bars, which unfold; every control on the way shows its focus ring.
+    // The view as it shows comes first in the Tab chain: Shift+Tab from the Focus control goes
+    // back into the score panel with the bars still folded.
     ASSERT_TRUE(activated(window));
+    for (int i = 0; i < 30 && !focusIsIn(window, QStringLiteral("scorePanel")); ++i)
+        press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("scorePanel"))) << describe(focused(window));
+    EXPECT_TRUE(views.barsHidden()) << "the score panel is reached with the bars folded";
+
+    // Tab goes on from there into the folded bars, which unfold; every control on the way shows
+    // its focus ring.
     QStringList unmarked;
     QStringList passed;
-    bool panelWhileHidden = false;
     for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("reviewTool")); ++i) {
         press(window, Qt::Key_Tab);
         unmarked << screen_audit::Scene(window).unmarkedFocus();
         if (focusIsIn(window, QStringLiteral("bars")))
             passed << focused(window)->objectName();
-        panelWhileHidden = panelWhileHidden || (views.barsHidden() && focusIsIn(window, QStringLiteral("scorePanel")));
     }
-    EXPECT_TRUE(panelWhileHidden) << "the score panel was reached before the bars unfolded";
     ASSERT_TRUE(focusIsIn(window, QStringLiteral("reviewTool"))) << "Tab never reached Review";
     EXPECT_EQ(passed, QStringList({QStringLiteral("modeButton"), QStringLiteral("appBarLogoArea"),
                                    QStringLiteral("connectionBadgeFrame"), QStringLiteral("themeToggleFrame"),
