@@ -706,10 +706,16 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     ASSERT_TRUE(waitUntil([&] { return views.isFullscreen(); }));
     // The window's own full-screen first: the key goes to the window once it stands.
     ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::FullScreen; }));
+    // The fullscreen view opens with the focus on its zoom slider, seen; Tab stays in the view.
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("fullscreenZoomSlider")); })) << describe(focused(window));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+    picture(QStringLiteral("fullscreen-focus"));
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("fullscreenView"))) << describe(focused(window));
+    EXPECT_TRUE(views.isFullscreen());
     press(window, Qt::Key_F11);
     ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen(); }));
     ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
-
 }
 
 // The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round

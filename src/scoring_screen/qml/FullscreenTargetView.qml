@@ -157,5 +157,7 @@ Rectangle {
 
     // The view opens with the focus on its first control: the view it replaces, and the control
     // that opened it, are hidden.
-    Component.onCompleted: Qt.callLater(() => zoomSlider.forceActiveFocus())
+    Component.onCompleted: focusLater.start()
+    // Once the view stands in the window.
+    Timer { id: focusLater; interval: 0; onTriggered: zoomSlider.forceActiveFocus() }
 }

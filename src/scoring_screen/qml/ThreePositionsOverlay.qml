@@ -34,7 +34,7 @@ Item {
             onStartSighting: {
                 overlay.focusPending = true
                 overlay.positions.startSighting()
-                Qt.callLater(overlay.placeFocus)
+                placeLater.start()
             }
             onSkipSighting: skipDialog.open()
         }
@@ -44,6 +44,8 @@ Item {
     // button is not shown: the hidden prompt keeps no focus that Tab could move on from.
     signal focusReleased()
     property bool focusPending: false
+    // Once the answer has taken the prompt away and shown Start Match.
+    Timer { id: placeLater; interval: 0; onTriggered: overlay.placeFocus() }
     function placeFocus() {
         if (!overlay.focusPending || overlay.positions.promptVisible)
             return
@@ -73,7 +75,7 @@ Item {
         onConfirmed: {
             overlay.focusPending = true
             overlay.positions.skipSightingConfirmed()
-            Qt.callLater(overlay.placeFocus)
+            placeLater.start()
         }
         onCancelled: if (overlay.positions.promptVisible) prompt.focusDefault()
     }
