@@ -330,7 +330,7 @@ bool KeyboardSupport::takeKey(QKeyEvent *event)
         deliver(release, QEvent::KeyRelease, false);
     }
     if (press && m_lastRelease && m_lastRelease->key == event->key() && event->timestamp() != 0 &&
-        m_lastRelease->timestamp == event->timestamp()) {
+        qint64(event->timestamp()) - qint64(m_lastRelease->timestamp) <= kRepeatPairGapMs) {
         // Its pair came late: the release let go was a repeat's, and the key is still down.
         m_lastRelease.reset();
         m_downKey = event->key();

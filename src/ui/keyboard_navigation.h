@@ -69,7 +69,8 @@ public:
 // (kRepeatDelayFloorMs) is therefore held back for a moment (kRepeatPairMs); when the same key's
 // press follows within it, both are the platform's repeat and every item sees them marked so
 // (`isAutoRepeat`), else the release goes on as it came. A press that comes later still but
-// carries its release's time (a pair's two halves share it) is taken as the repeat it is. The
+// carries its release's time, or one a few milliseconds on (a pair's two halves are stamped one
+// after the other), is taken as the repeat it is. The
 // repeats of a key reach only the item that had the focus when it went down.
 //
 // While the keyboard is the last input, a control that takes the focus shows it as after a Tab
@@ -84,9 +85,13 @@ public:
 
     // How long a release waits for the press that would make it a repeat. An X server sends the
     // pair at once; this covers their reaching a busy application in two reads.
-    static constexpr int kRepeatPairMs = 100;
-    // A key let go sooner after its press was not repeated yet: its release goes on at once.
-    static constexpr qint64 kRepeatDelayFloorMs = 150;
+    static constexpr int kRepeatPairMs = 200;
+    // A key let go sooner after its press was not repeated yet (no platform repeats sooner): its
+    // release goes on at once.
+    static constexpr qint64 kRepeatDelayFloorMs = 250;
+    // The most a pair's press is stamped after its release; no hand lets go and presses again
+    // so fast.
+    static constexpr qint64 kRepeatPairGapMs = 30;
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
