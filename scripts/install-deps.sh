@@ -15,7 +15,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-liberation2 fonts-urw-base35 fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
-  xvfb xauth iproute2 util-linux dbus
+  xvfb xauth iproute2 util-linux dbus libxtst-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -233,6 +234,8 @@ KeyboardSupport::KeyboardSupport(QQuickItem *parent) : QQuickItem(parent)
 {
     m_holdTimer.setSingleShot(true);
     connect(&m_holdTimer, &QTimer::timeout, this, &KeyboardSupport::holdReached);
+    m_releaseTimer.setSingleShot(true);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &KeyboardSupport::releaseHeldBack);
 }
 
 void KeyboardSupport::itemChange(ItemChange change, const ItemChangeData &value)
@@ -253,23 +256,129 @@ void KeyboardSupport::attach(QQuickWindow *window)
     m_window = window;
     m_pressed.clear();
     m_holdTimer.stop();
+    m_releaseTimer.stop();
+    m_release.reset();
+    m_lastRelease.reset();
+    m_downKey = 0;
+    m_holdDue = false;
     if (!window)
         return;
     window->installEventFilter(this);
     m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-        if (m_window)
-            revealInScrollViews(m_window->activeFocusItem());
+        if (!m_window)
+            return;
+        QQuickItem *item = m_window->activeFocusItem();
+        if (m_keyboardLast)
+            markAsKeyboardFocus(item);
+        revealInScrollViews(item);
     });
 }
 
 bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::KeyPress: m_keyboardLast = true; break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress: m_keyboardLast = false; break;
+        default: break;
+        }
+    }
     if (watched == m_window && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (isPressKey(key->key()) && !m_forwarding)
-            return pressFocusedButton(m_window, key);
+            return takeKey(key);
     }
     return QQuickItem::eventFilter(watched, event);
+}
+
+KeyboardSupport::HeldKey KeyboardSupport::keep(const QKeyEvent &event)
+{
+    return {event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers(),
+            event.text(), event.timestamp()};
+}
+
+// Tells a held key's repeats from its release before anything acts on them (see kRepeatPairMs).
+bool KeyboardSupport::takeKey(QKeyEvent *event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    // The repeats of a key held since before the focus moved are not the new item's: a held
+    // Return must not type into, or answer, the dialog its long press opened.
+    const bool focusMoved = m_downItem != m_window->activeFocusItem();
+    // A repeat of a key this window never saw go down (it went down elsewhere, or the platform's
+    // mark is stale) is its first press.
+    const bool firstPress = press && event->isAutoRepeat() && event->key() != m_downKey;
+    if (event->isAutoRepeat() && !firstPress)
+        return focusMoved || pressFocusedButton(m_window, event);
+    if (press && m_release) {
+        m_releaseTimer.stop();
+        const HeldKey release = *std::exchange(m_release, std::nullopt);
+        if (release.key == event->key()) {
+            // Down again at once: the release and this press are the platform's repeat.
+            if (!focusMoved) {
+                deliver(release, QEvent::KeyRelease, true);
+                deliver(release, QEvent::KeyPress, true);
+            }
+            if (std::exchange(m_holdDue, false))
+                holdReached();
+            return true;
+        }
+        // Another key came: the release was real.
+        m_downKey = 0;
+        m_holdDue = false;
+        deliver(release, QEvent::KeyRelease, false);
+    }
+    if (press && m_lastRelease && m_lastRelease->key == event->key() && event->timestamp() != 0 &&
+        qint64(event->timestamp()) - qint64(m_lastRelease->timestamp) <= kRepeatPairGapMs) {
+        // Its pair came late: the release let go was a repeat's, and the key is still down.
+        m_lastRelease.reset();
+        m_downKey = event->key();
+        return true;
+    }
+    m_lastRelease.reset();
+    if (press) {
+        m_downKey = event->key();
+        m_downItem = m_window->activeFocusItem();
+        m_downAt = event->timestamp();
+        if (!firstPress)
+            return pressFocusedButton(m_window, event);
+        deliver(keep(*event), QEvent::KeyPress, false);
+        return true;
+    }
+    if (event->key() != m_downKey)
+        return pressFocusedButton(m_window, event);
+    if (qint64(event->timestamp()) - qint64(m_downAt) < kRepeatDelayFloorMs) {
+        // Let go before any platform repeats a key: a tap.
+        m_downKey = 0;
+        return pressFocusedButton(m_window, event);
+    }
+    m_release = keep(*event);
+    m_releaseTimer.start(kRepeatPairMs);
+    return true;
+}
+
+void KeyboardSupport::releaseHeldBack()
+{
+    if (!m_release)
+        return;
+    const HeldKey release = *std::exchange(m_release, std::nullopt);
+    m_downKey = 0;
+    m_holdDue = false;
+    m_lastRelease = release;
+    deliver(release, QEvent::KeyRelease, false);
+}
+
+void KeyboardSupport::deliver(const HeldKey &held, QEvent::Type type, bool repeat)
+{
+    if (!m_window)
+        return;
+    QKeyEvent event(type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers, held.text, repeat);
+    event.setTimestamp(held.timestamp);
+    if (pressFocusedButton(m_window, &event) || !m_window)
+        return;
+    const QScopedValueRollback forwarding(m_forwarding, true);
+    QCoreApplication::sendEvent(m_window, &event);
 }
 
 // Enter on a button stands for Space: the button shows itself pressed and acts on the release,
@@ -322,8 +431,24 @@ bool KeyboardSupport::pressFocusedButton(QQuickWindow *window, QKeyEvent *event)
     return true;
 }
 
+// A control that takes Tab and got the focus some other way while the keyboard is in use (a popup
+// that closed and handed the focus back, a view that placed it on opening) shows it as Tab would.
+void KeyboardSupport::markAsKeyboardFocus(QQuickItem *item)
+{
+    if (!item || !item->inherits("QQuickControl") || !(item->property("focusPolicy").toInt() & Qt::TabFocus))
+        return;
+    const auto reason = Qt::FocusReason(item->property("focusReason").toInt());
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+        item->setProperty("focusReason", QVariant::fromValue(Qt::TabFocusReason));
+}
+
 void KeyboardSupport::holdReached()
 {
+    if (m_release) {
+        // Whether the key is still down is known once the held-back release is judged.
+        m_holdDue = true;
+        return;
+    }
     if (!m_pressed || !m_window || m_pressed != m_window->activeFocusItem())
         return;
     m_held = true;

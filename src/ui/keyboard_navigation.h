@@ -62,6 +62,19 @@ public:
 // once: its repeats neither click again nor reach the button. A button that answers a long press
 // says so with `property bool longPressByKey: true`; on it a Space, Enter or Return held as long
 // as a mouse's press-and-hold is the long press (`pressAndHold`), and its release then clicks not.
+//
+// A held key is one press and one release whatever the platform sends while it is down: an X
+// server repeats it as pairs of release and press, and Qt does not always mark them as repeats.
+// The release of a Space, Enter or Return held longer than any platform waits before it repeats
+// (kRepeatDelayFloorMs) is therefore held back for a moment (kRepeatPairMs); when the same key's
+// press follows within it, both are the platform's repeat and every item sees them marked so
+// (`isAutoRepeat`), else the release goes on as it came. A press that comes later still but
+// carries its release's time, or one a few milliseconds on (a pair's two halves are stamped one
+// after the other), is taken as the repeat it is. The
+// repeats of a key reach only the item that had the focus when it went down.
+//
+// While the keyboard is the last input, a control that takes the focus shows it as after a Tab
+// (its `visualFocus`), however the focus came: handed back by a closing popup, or placed by a view.
 class KeyboardSupport : public QQuickItem
 {
     Q_OBJECT
@@ -70,14 +83,43 @@ class KeyboardSupport : public QQuickItem
 public:
     explicit KeyboardSupport(QQuickItem *parent = nullptr);
 
+    // How long a release waits for the press that would make it a repeat. An X server sends the
+    // pair at once; this covers their reaching a busy application in two reads.
+    static constexpr int kRepeatPairMs = 200;
+    // A key let go sooner after its press was not repeated yet (no platform repeats sooner): its
+    // release goes on at once.
+    static constexpr qint64 kRepeatDelayFloorMs = 250;
+    // The most a pair's press is stamped after its release; no hand lets go and presses again
+    // so fast.
+    static constexpr qint64 kRepeatPairGapMs = 30;
+
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A key event kept to be delivered later (a release waiting for its repeat's press).
+    struct HeldKey
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode = 0;
+        quint32 virtualKey = 0;
+        quint32 nativeModifiers = 0;
+        QString text;
+        quint64 timestamp = 0;
+    };
+
+    static HeldKey keep(const QKeyEvent &event);
     void attach(QQuickWindow *window);
+    bool takeKey(QKeyEvent *event);
+    // Hands a kept event on as a release or press, marked a repeat or not: to the focused button's
+    // handling, and on to the window's items where that leaves it.
+    void deliver(const HeldKey &held, QEvent::Type type, bool repeat);
+    void releaseHeldBack();
     bool pressFocusedButton(QQuickWindow *window, QKeyEvent *event);
     void holdReached();
+    void markAsKeyboardFocus(QQuickItem *item);
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusConnection;
@@ -87,6 +129,20 @@ private:
     // The key was held long enough to be the button's long press.
     bool m_held = false;
     QTimer m_holdTimer;
-    // The Space that stands for Enter is on its way to the button.
+    // The Space that stands for Enter, or a kept event, is on its way to the window's items.
     bool m_forwarding = false;
+    // The Space, Enter or Return down now (0: none), and its release held back, if any.
+    int m_downKey = 0;
+    // The item that had the focus when that key went down.
+    QPointer<QQuickItem> m_downItem;
+    std::optional<HeldKey> m_release;
+    // The time of that key's press, and the last release let go after waiting for its pair.
+    quint64 m_downAt = 0;
+    std::optional<HeldKey> m_lastRelease;
+    QTimer m_releaseTimer;
+    // The press-and-hold time passed while a release was held back: the long press is due if
+    // that release turns out to be a repeat.
+    bool m_holdDue = false;
+    // The last input was a key, not a press of the mouse, a touch or a pen.
+    bool m_keyboardLast = false;
 };

@@ -207,14 +207,42 @@ TEST_F(OperatorToolsRoadsTest, TheSheetsMarkTheKeyboardsFocusOnEveryControl)
     for (const auto &s : sheets) {
         SCOPED_TRACE(s.sheet);
         openSheet(s.tool, s.sheet);
+        // The paper sheet opens on its first control as it reads, the first preset.
+        if (QLatin1String(s.sheet) == QLatin1String("paperSheet")) {
+            EXPECT_TRUE(focusIsIn(window, QStringLiteral("paperPreset0"))) << describe(focused(window));
+        }
         for (const char *control : s.controls)
             ASSERT_NO_FATAL_FAILURE(expectReachedWithItsMark(control));
         picture(QString::fromLatin1(s.sheet) + QStringLiteral("-focus"));
-        if (QLatin1String(s.sheet) != QLatin1String("paperSheet"))
+        if (QLatin1String(s.sheet) != QLatin1String("paperSheet")) {
             closeSheet(s.sheet);
+            // The focus is back on the sheet's tool, and seen there.
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QString::fromLatin1(s.tool)); }));
+            EXPECT_TRUE(focused(window)->property("visualFocus").toBool()) << s.tool << " shows no focus";
+        }
     }
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("paperSheet")); })) << "Cancel closes the sheet";
+}
+
+// The system sheet's confirmations answer Return: "Restart Target" asked, Return restarts.
+TEST_F(OperatorToolsRoadsTest, ReturnAnswersTheSystemSheetsConfirmation)
+{
+    HomeScreenState *state = openPractice();
+    ASSERT_NE(state, nullptr);
+    openSheet("systemTool", "systemSheet");
+    ASSERT_TRUE(tabTo(window, QStringLiteral("system_Restart Target"), 40));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("systemConfirmation")) && noPopupMoving(window); }));
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("systemConfirm")));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+    picture(QStringLiteral("restart-confirmation"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("systemConfirmation")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(target.receivedMessages().begin(), target.receivedMessages().end(),
+                           [](const FakeTarget::Received &m) { return m.data.contains("RESET"); });
+    })) << "the target was told to restart";
 }
 
 } // namespace

@@ -734,8 +734,16 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     // Folded all the way: while they fold, the bars are still shown and in the Tab chain.
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("appBar")) == nullptr; }));
 
-    // Tab into the folded bars unfolds them; every control on the way shows its focus ring.
+    // The view as it shows comes first in the Tab chain: Shift+Tab from the Focus control goes
+    // back into the score panel with the bars still folded.
     ASSERT_TRUE(activated(window));
+    for (int i = 0; i < 30 && !focusIsIn(window, QStringLiteral("scorePanel")); ++i)
+        press(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("scorePanel"))) << describe(focused(window));
+    EXPECT_TRUE(views.barsHidden()) << "the score panel is reached with the bars folded";
+
+    // Tab goes on from there into the folded bars, which unfold; every control on the way shows
+    // its focus ring.
     QStringList unmarked;
     QStringList passed;
     for (int i = 0; i < 150 && !focusIsIn(window, QStringLiteral("reviewTool")); ++i) {
@@ -805,15 +813,22 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
     ASSERT_TRUE(waitUntil([&] { return views.isFullscreen(); }));
     // The window's own full-screen first: the key goes to the window once it stands.
     ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::FullScreen; }));
+    // The fullscreen view opens with the focus on its zoom slider, seen; Tab stays in the view.
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("fullscreenZoomSlider")); })) << describe(focused(window));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+    picture(QStringLiteral("fullscreen-focus"));
+    press(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(window, QStringLiteral("fullscreenView"))) << describe(focused(window));
+    EXPECT_TRUE(views.isFullscreen());
     press(window, Qt::Key_F11);
     ASSERT_TRUE(waitUntil([&] { return !views.isFullscreen(); }));
     ASSERT_TRUE(waitUntil([&] { return window->visibility() != QWindow::FullScreen && window->isActive(); }));
-
 }
 
 // The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round
 // its two buttons only, Space acts on the prompt and never behind it, the skip confirmation's
-// Cancel brings the focus back to it, and Start Sighting closes it.
+// Cancel brings the focus back to it, and Start Sighting closes it and hands the focus on to Start
+// Match.
 TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswered)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -857,10 +872,20 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
     EXPECT_TRUE(positions.promptVisible());
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
 
-    press(window, Qt::Key_Space);
+    // Answered by Return in the bars-hidden view, the prompt hands the focus to Start Match, seen,
+    // and Return starts the prone match.
+    state->views()->hideBars();
+    ASSERT_TRUE(waitUntil([&] { return state->views()->barsHidden(); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+    press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !positions.promptVisible(); }));
     EXPECT_TRUE(positions.startMatchVisible()) << "the prone sighting runs";
     EXPECT_EQ(state->matchFlow()->book()->showDecimalScores(), decimal) << "nothing behind the prompt took a key";
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startMatchButton")); }));
+    EXPECT_TRUE(findShown(window, QStringLiteral("startMatchButton"))->property("visualFocus").toBool());
+    picture(QStringLiteral("start-match-focused"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !positions.startMatchVisible(); })) << "Return started the prone match";
 }
 
 // The long presses by the keyboard: Space held on System is its long press, and the console's

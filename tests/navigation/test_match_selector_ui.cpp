@@ -130,6 +130,16 @@ TEST_F(MatchSelectorViewTest, TheSelectorOfEachKindOfShooterIsDrawnAndWorkedByTh
             screenshot(smoke, QStringLiteral("selector-selected-"), at);
             QSignalSpy launches(selector, &MatchSelectorState::scoringScreenRequested);
             ASSERT_TRUE(tabTo(smoke, QStringLiteral("startMatchButton")));
+            // Tab went past the cards after the chosen one: the row is back on it.
+            ASSERT_TRUE(smoke.nextFrame());
+            expectInside(smoke, findShown(smoke, QStringLiteral("cardRow")), QStringLiteral("the card row"));
+            {
+                QQuickItem *row = findShown(smoke, QStringLiteral("cardRow"));
+                QQuickItem *chosen = findShown(smoke, QStringLiteral("matchModeCard_1"));
+                const QRectF shown = chosen->mapRectToItem(row, chosen->boundingRect());
+                EXPECT_GE(shown.left(), -0.5) << "the chosen card stays in view";
+                EXPECT_LE(shown.right(), row->width() + 0.5) << "the chosen card stays in view";
+            }
             press(smoke, Qt::Key_Space);
             ASSERT_EQ(launches.count(), 1);
             EXPECT_EQ(ScoringScreenLaunch::fromVariant(launches.at(0).at(0))->config.mode, MatchMode::match60);

@@ -568,7 +568,9 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         key(*smoke, Qt::Key_Escape);
         EXPECT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt")) << "answered only by an action";
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
-        click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
+        // Return answers the prompt on top with its button in focus.
+        ASSERT_TRUE(waitUntil([&] { return quick_view::noPopupMoving(smoke->window()); }));
+        key(*smoke, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
         // The prompt left open has ended its transition: the row stands where it is drawn.
         QQuickItem *event = quick_view::clickable(*smoke, QStringLiteral("wrongTargetEvent0"));

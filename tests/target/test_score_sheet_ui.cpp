@@ -156,6 +156,29 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
     tap(smoke, QStringLiteral("cell_0_0"));
     EXPECT_TRUE(waitUntil([&] { return grid.isRevealed(QStringLiteral("0_0")); }));
     EXPECT_FALSE(grid.isRevealed(QStringLiteral("sighting_0")));
+
+    // By the keyboard: Tab reaches the discs, Space and Return reveal the disc in focus, whose
+    // ring shows.
+    smoke.window()->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return smoke.window()->isActive(); }));
+    QQuickItem *focused = nullptr;
+    QStringList passed;
+    for (int i = 0; i < 20 && !(focused && focused->objectName() == QLatin1String("cell_0_1")); ++i) {
+        QTest::keyClick(smoke.window(), Qt::Key_Tab);
+        focused = smoke.window()->activeFocusItem();
+        passed << (focused ? focused->objectName() : QStringLiteral("none"));
+    }
+    ASSERT_NE(focused, nullptr) << passed.join(',').toStdString();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->objectName(), QStringLiteral("cell_0_1"));
+    QQuickItem *ring = focused->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(grid.isRevealed(QStringLiteral("0_1")));
+    QTest::keyClick(smoke.window(), Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return grid.isRevealed(QStringLiteral("0_1")); }));
+    QTest::keyClick(smoke.window(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !grid.isRevealed(QStringLiteral("0_1")); })) << "Return hides it again";
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
 }
 

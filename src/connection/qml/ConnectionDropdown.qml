@@ -143,7 +143,7 @@ Popup {
                         textFormat: Text.PlainText
                         text: disconnectButton.text
                         font: disconnectButton.font
-                        color: Colors.stopRed
+                        color: Colors.exitRed
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
@@ -156,6 +156,8 @@ Popup {
         KeyScrollFlickable {
             id: body
             objectName: "dropdownBody"
+            // Its rows take the focus and scroll into view: the list is no Tab stop of its own.
+            activeFocusOnTab: false
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

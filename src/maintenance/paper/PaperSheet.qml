@@ -27,7 +27,9 @@ Drawer {
                      Math.max(300, Math.min(700, parent ? parent.height * 0.75 : 700)))
     modal: true
     background: Item {}
-    onOpened: stepSlider.forceActiveFocus(Qt.TabFocusReason)
+    // Opens on its first control as it reads: the first preset, or the step time while the
+    // presets wait for a target.
+    onOpened: KeyboardNavigation.focusInto(column, false)
 
     Connections {
         target: sheet.sheetState

@@ -190,8 +190,11 @@ Drawer {
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 400, Responsive.buttonWidth * 4)
         modal: true
+        focus: true
         title: confirmation.label
         header: DialogTitle { text: confirmation.title }
+        // Return answers it as its button says.
+        onOpened: systemConfirm.forceActiveFocus(Qt.TabFocusReason)
         Label {
             width: confirmation.availableWidth
             textFormat: Text.PlainText

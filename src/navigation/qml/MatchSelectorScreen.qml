@@ -314,6 +314,20 @@ Page {
                     interactive: contentWidth > width
                     clip: true
 
+                    // Scrolls the row to `slot`, one of its cards.
+                    function reveal(slot: Item) {
+                        cardScroller.contentX = Math.max(0, Math.min(slot.x - cardScroller.margin, cardScroller.contentWidth - cardScroller.width))
+                    }
+                    // Scrolls the row back to the chosen card (Tab on the way to the action bar
+                    // went past the cards after it).
+                    function revealSelected() {
+                        for (let i = 0; i < cardRepeater.count; ++i) {
+                            const slot = cardRepeater.itemAt(i)
+                            if (slot && slot.selected)
+                                return cardScroller.reveal(slot)
+                        }
+                    }
+
                     Row {
                         id: cardLine
                         Repeater {
@@ -351,7 +365,7 @@ Page {
                                     academy: slot.academy
                                     onClicked: screen.selector.handleMatchSelection(slot.mode) // qmllint disable unqualified
                                     // The card in focus scrolls into view.
-                                    onActiveFocusChanged: if (activeFocus) cardScroller.contentX = Math.max(0, Math.min(slot.x - cardScroller.margin, cardScroller.contentWidth - cardScroller.width)) // qmllint disable unqualified
+                                    onActiveFocusChanged: if (activeFocus) cardScroller.reveal(slot) // qmllint disable unqualified
                                 }
                             }
                         }
@@ -373,6 +387,7 @@ Page {
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: "Start Match"
                         onClicked: screen.selector.startNewMatch()
+                        onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
                         contentItem: RowLayout {
                             spacing: Responsive.tinyPadding
                             Item { Layout.fillWidth: true }
@@ -415,6 +430,7 @@ Page {
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: "Load Sessions"
                         onClicked: screen.selector.openSessionList()
+                        onActiveFocusChanged: if (activeFocus) cardScroller.revealSelected()
                         contentItem: RowLayout {
                             spacing: Responsive.tinyPadding
                             Item { Layout.fillWidth: true }

@@ -134,6 +134,7 @@ Rectangle {
         }
         // Upright: moving up raises the zoom.
         Slider {
+            id: zoomSlider
             objectName: "fullscreenZoomSlider"
             anchors.top: zoomHead.bottom
             anchors.bottom: parent.bottom
@@ -146,10 +147,17 @@ Rectangle {
             snapMode: Slider.SnapAlways
             value: view.layout.zoom
             onMoved: view.layout.setZoom(value)
+            FocusRing { shown: zoomSlider.visualFocus; targetRadius: Responsive.cardRadius }
         }
     }
 
     FocusCycleButton {
         views: view.views
     }
+
+    // The view opens with the focus on its first control: the view it replaces, and the control
+    // that opened it, are hidden.
+    Component.onCompleted: focusLater.start()
+    // Once the view stands in the window.
+    Timer { id: focusLater; interval: 0; onTriggered: zoomSlider.forceActiveFocus() }
 }

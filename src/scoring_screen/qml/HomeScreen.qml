@@ -231,31 +231,6 @@ FocusScope {
             screen: root.screen
         }
 
-        // Folded bars are out of the Tab chain: this stands in their place while they are hidden,
-        // after the bar shown instead of them, so that Tab reaches that bar's controls first. The
-        // focus arriving here unfolds the bars and goes on into them, to their first control (Tab)
-        // or their last (Shift+Tab).
-        Control {
-            id: barsFocusProxy
-            objectName: "barsFocusProxy"
-            width: parent.width
-            height: 0
-            visible: root.layout.barsHidden
-            focusPolicy: Qt.TabFocus
-            // After the move of the focus that brought it here has ended.
-            onActiveFocusChanged: if (activeFocus) passFocus.start()
-            Timer {
-                id: passFocus
-                interval: 0
-                onTriggered: {
-                    if (!barsFocusProxy.activeFocus)
-                        return
-                    root.views.showBars()
-                    KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
-                }
-            }
-        }
-
         // The main area: the target and the score panel side by side, or in an upright phone
         // the target above the panel.
         Item {
@@ -457,10 +432,15 @@ FocusScope {
 
     // The position prompt over its backdrop, its skip confirmation and the Start Match button.
     GuardedLoader {
+        id: threePositionsOverlay
         objectName: "threePositionsOverlayGuard"
         anchors.fill: parent
         source: Qt.resolvedUrl("ThreePositionsOverlay.qml")
         properties: ({ positions: root.screen.finals.positions })
+    }
+    Connections {
+        target: threePositionsOverlay.item as ThreePositionsOverlay
+        function onFocusReleased() { root.forceActiveFocus() }
     }
 
     FocusPanelSlot {
@@ -515,6 +495,32 @@ FocusScope {
         active: root.layout.isFullscreen
         sourceComponent: FullscreenTargetView {
             screen: root.screen // qmllint disable unqualified
+        }
+    }
+
+    // Folded bars are out of the Tab chain: this stands for them while they are hidden, last in
+    // the screen's chain (after the bar shown instead of them, the score panel and the floating
+    // controls), so that Tab goes round the view as it shows before it unfolds anything. The focus
+    // arriving here unfolds the bars and goes on into them, to their first control (Tab) or their
+    // last (Shift+Tab).
+    Control {
+        id: barsFocusProxy
+        objectName: "barsFocusProxy"
+        width: parent.width
+        height: 0
+        visible: root.layout.barsHidden && body.visible
+        focusPolicy: Qt.TabFocus
+        // After the move of the focus that brought it here has ended.
+        onActiveFocusChanged: if (activeFocus) passFocus.start()
+        Timer {
+            id: passFocus
+            interval: 0
+            onTriggered: {
+                if (!barsFocusProxy.activeFocus)
+                    return
+                root.views.showBars()
+                KeyboardNavigation.focusInto(bars, barsFocusProxy.focusReason === Qt.BacktabFocusReason)
+            }
         }
     }
 

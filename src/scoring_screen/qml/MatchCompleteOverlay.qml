@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
@@ -134,19 +135,21 @@ Rectangle {
                 KeyNavigation.tab: continueButton
                 KeyNavigation.backtab: continueButton
                 FocusRing { shown: continueButton.visualFocus; inside: true }
-                contentItem: Row {
+                // Narrower than its text, the button wraps the text inside itself.
+                contentItem: RowLayout {
                     spacing: Responsive.tinyPadding
                     MaterialIcon {
-                        anchors.verticalCenter: parent.verticalCenter
                         name: Icons.description
                         size: Responsive.smallIconSize
                         color: Colors.slate
                     }
                     Label {
                         objectName: "continueToCertificateText"
+                        Layout.fillWidth: true
                         textFormat: Text.PlainText
-                        anchors.verticalCenter: parent.verticalCenter
                         text: overlay.completion.buttonText
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
                         color: Colors.slate
                         font.bold: true
                         font.pixelSize: (Responsive.isPhone ? 1 : 1.1) * Responsive.bodySize

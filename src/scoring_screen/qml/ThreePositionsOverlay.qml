@@ -7,6 +7,7 @@ import Tarvex.ScoringScreen
 // right and bottom edges. Fill the screen's area with it; it passes input through where it shows
 // nothing. The prompt is modal: it takes the focus on Start Sighting when it opens, and again when
 // its skip confirmation closes without skipping, and keeps it (Tab goes round its two buttons).
+// Answered, it hands the focus on (placeFocus).
 Item {
     id: overlay
     required property PositionsDisplay positions
@@ -30,12 +31,33 @@ Item {
             positionColor: overlay.positions.promptColor
             previousPositionName: overlay.positions.previousPositionName
             shotsCompleted: overlay.positions.promptShotsCompleted
-            onStartSighting: overlay.positions.startSighting()
+            onStartSighting: {
+                overlay.focusPending = true
+                overlay.positions.startSighting()
+                placeLater.start()
+            }
             onSkipSighting: skipDialog.open()
         }
     }
 
+    // The prompt answered, its focus goes on to Start Match, or back to the screen when the
+    // button is not shown: the hidden prompt keeps no focus that Tab could move on from.
+    signal focusReleased()
+    property bool focusPending: false
+    // Once the answer has taken the prompt away and shown Start Match.
+    Timer { id: placeLater; interval: 0; onTriggered: overlay.placeFocus() }
+    function placeFocus() {
+        if (!overlay.focusPending || overlay.positions.promptVisible)
+            return
+        overlay.focusPending = false
+        if (startMatch.visible)
+            startMatch.forceActiveFocus(Qt.TabFocusReason)
+        else
+            overlay.focusReleased()
+    }
+
     StartMatchFAB {
+        id: startMatch
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         // The button keeps the same 16 units from the edges at every window size.
@@ -50,7 +72,11 @@ Item {
         objectName: "skipSightingDialog"
         positionName: overlay.positions.promptPositionName
         positionColor: overlay.positions.promptColor
-        onConfirmed: overlay.positions.skipSightingConfirmed()
+        onConfirmed: {
+            overlay.focusPending = true
+            overlay.positions.skipSightingConfirmed()
+            placeLater.start()
+        }
         onCancelled: if (overlay.positions.promptVisible) prompt.focusDefault()
     }
 }

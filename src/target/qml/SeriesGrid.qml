@@ -231,5 +231,15 @@ ListView {
             enabled: cell.modelData.tappable
             onClicked: root.grid.toggleReveal(cell.modelData.key) // qmllint disable unqualified
         }
+        // A disc that reveals on a tap reveals on Space, Enter or Return too.
+        activeFocusOnTab: cell.modelData.tappable === true
+        Keys.onPressed: event => {
+            if (!cell.modelData.tappable || (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter))
+                return
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                root.grid.toggleReveal(cell.modelData.key) // qmllint disable unqualified
+        }
+        FocusRing { shown: cell.activeFocus; inside: true; targetRadius: cell.disc ? Math.min(cell.width, cell.height) / 2 : 0 }
     }
 }

@@ -128,7 +128,8 @@ Rectangle {
                             anchors.centerIn: parent
                             name: Icons.arrowForward
                             size: Responsive.smallIconSize
-                            color: Colors.directionArrow
+                            // The theme's secondary text: it stands out from the rows in both themes.
+                            color: root.colours.textSecondary // qmllint disable unqualified
                             rotation: shotRow.direction
                         }
                     }
