@@ -18,6 +18,7 @@
 #include "data/programme_tables.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 
 #include <QCoroFuture>
 #include <QHash>
@@ -151,10 +152,11 @@ void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QS
     const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) FROM players WHERE id IN (?, ?)"),
                                      {keepId, mergeId})
                                .toLongLong();
+    const qint64 count = row.value(QStringLiteral("count")).toLongLong();
     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, totalTrainingTime = ?, "
                               "updatedAt = ? WHERE id = ?"),
-               {row.value(QStringLiteral("count")).toLongLong(), best.isNull() ? 0.0 : best.toDouble(),
-                average.isNull() ? 0.0 : average.toDouble(), minutes, nowText(), keepId});
+               {count, best.isNull() ? 0.0 : DecimalTotal::tenthExact(best.toDouble()),
+                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), minutes, nowText(), keepId});
 }
 
 void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
@@ -166,9 +168,10 @@ void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType e
                                {playerId, eventName});
     const SqlRow stats = rows.isEmpty() ? SqlRow() : rows.first();
     const qint64 count = stats.value(QStringLiteral("count")).toLongLong();
-    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : stats.value(QStringLiteral("best")).toDouble();
+    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : DecimalTotal::tenthExact(stats.value(QStringLiteral("best")).toDouble());
     // The mean to one decimal, a value half-way between going up.
-    const double average = count < 1 ? 0.0 : fixedText(stats.value(QStringLiteral("average")).toDouble(), 1).toDouble();
+    const double average =
+        count < 1 ? 0.0 : fixedText(DecimalTotal::meanExact(stats.value(QStringLiteral("average")).toDouble(), count), 1).toDouble();
     db.execute(QStringLiteral("UPDATE player_events SET totalSessions = ?, bestScore = ?, avgScore = ? "
                               "WHERE playerId = ? AND eventType = ?"),
                {count, best, average, playerId, eventName});

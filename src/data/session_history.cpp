@@ -8,6 +8,7 @@
 #include "data/map_values.h"
 #include "data/record_format_error.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 
 #include <QHash>
 #include <QUuid>
@@ -359,9 +360,10 @@ Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHas
     const auto start = optionalTime(row.startTime, "startTime");
     const auto end = optionalTime(row.endTime, "endTime");
     const auto found = shots.constFind(row.key);
+    const double decimalTotal = DecimalTotal::tenthExact(row.decimalTotalScore.toDouble());
     if (found == shots.cend())
-        return Series(index, id, sessionId, {}, {}, totalScore, row.decimalTotalScore.toDouble(), start, end);
-    return Series(index, id, sessionId, found->match, found->sighting, totalScore, row.decimalTotalScore.toDouble(), start, end);
+        return Series(index, id, sessionId, {}, {}, totalScore, decimalTotal, start, end);
+    return Series(index, id, sessionId, found->match, found->sighting, totalScore, decimalTotal, start, end);
 }
 
 QList<Series> tolerantSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
@@ -403,7 +405,7 @@ QList<Series> strictSeriesList(const QList<SeriesRow> &rows, const QString &sess
             throw RecordFormatError(*found.strictError);
         result.append(Series(static_cast<int>(requireInteger(row.seriesIndex, "seriesIndex")), id, sessionId, found.match,
                              found.sighting, static_cast<int>(requireInteger(row.totalScore, "totalScore")),
-                             requireReal(row.decimalTotalScore, "decimalTotalScore")));
+                             DecimalTotal::tenthExact(requireReal(row.decimalTotalScore, "decimalTotalScore"))));
     }
     return result;
 }
