@@ -538,9 +538,15 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
                  QString::fromLatin1(player) == QLatin1String("ben") ? QStringLiteral("airRifle10m") : QStringLiteral("airPistol10m"),
                  int(score), score});
 
+    // Anna's totals as a file written before decimal totals were kept in tenths holds them.
+    execSql(*database, QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = ?, averageScore = ? WHERE id = 'anna'"),
+            {326.79999999999995, 326.79999999999995});
+
     QmlSmoke smoke;
     loadApp(smoke, QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    EXPECT_EQ(PlayerListModel::bestScoreText(runTask(database->players().getPlayerById(QStringLiteral("anna")))->bestScore),
+              QStringLiteral("Best Score: 326.8"));
 
     // "Edit Player" on Anna's card, by keyboard: the PIN, then the profile.
     QQuickItem *annaEdit = findItem(findShown(smoke, QStringLiteral("playerCard_Anna Berg")), QStringLiteral("editPlayerButton"));
@@ -558,6 +564,8 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
     EXPECT_EQ(profile->sessions()->rowCount(), 2);
+    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("326.8"));
+    EXPECT_EQ(profile->details()->averageScore(), QStringLiteral("326.8"));
     EXPECT_TRUE(profile->pinVerified());
     QSignalSpy notices(profile, &PlayerProfileState::notice);
 
