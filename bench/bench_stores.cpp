@@ -1,7 +1,7 @@
 // What a shot's save costs at the 999th shot of a practice against the save of the 1st shot, and
 // what the first save of a whole 999-shot session costs; how long a player's full history of
-// 1,000 and 10,000 sessions of 60 shots takes to read back through the store against a plain
-// SQLite read of the same rows, and 1,000 players with three events each against the way the
+// 1,000 and 10,000 sessions of 60 match shots and 6 sighting shots takes to read back through the
+// store against a plain SQLite read of the same rows, and 1,000 players with three events each against the way the
 // store used to read them (a query per player). Each anchor runs in the same run, alternating with
 // what it anchors; each call goes through the database worker, as the screens' calls do.
 
@@ -180,7 +180,8 @@ void BM_SaveWholeSession999Shots(benchmark::State &state)
 }
 BENCHMARK(BM_SaveWholeSession999Shots)->Unit(benchmark::kMillisecond);
 
-// `sessions` sessions of 60 shots in six series for player "p1", written in one transaction.
+// `sessions` sessions of 60 shots in six series, each series with one sighting shot, for player
+// "p1", written in one transaction.
 void fillHistory(DatabaseHelper &db, int sessions)
 {
     runTask(DatabaseTestAccess(db).run([sessions](SqliteDb &d) {
@@ -195,6 +196,9 @@ void fillHistory(DatabaseHelper &db, int sessions)
             SqliteStatement shot = d.prepare(QStringLiteral(
                 "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
                 "VALUES (?, ?, ?, 10, 10.1, 0, ?, ?)"));
+            SqliteStatement sighting = d.prepare(QStringLiteral(
+                "INSERT INTO sighting_shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
+                "VALUES (?, ?, ?, 9, 9.6, 0, ?, 0)"));
             for (int i = 0; i < sessions; ++i) {
                 const QString id = QStringLiteral("s%1").arg(i, 5, 10, QLatin1Char('0'));
                 const QString start = QDateTime(QDate(2020, 1, 1), QTime(10, 0)).addDays(i).toString(Qt::ISODateWithMs);
@@ -202,6 +206,7 @@ void fillHistory(DatabaseHelper &db, int sessions)
                 for (int s = 0; s < 6; ++s) {
                     const QString seriesId = id + QStringLiteral("_%1").arg(s);
                     series.execute({seriesId, id, s, start, start});
+                    sighting.execute({seriesId, 3.5, 2.25, qint64(1577872700000) + qint64(i) * 86400000 + s * 1000});
                     for (int k = s * 10; k < s * 10 + 10; ++k)
                         shot.execute({seriesId, 1.25 + k % 7, -0.5 - k % 5, qint64(1577872800000) + qint64(i) * 86400000 + k * 1000, k});
                 }
@@ -286,7 +291,7 @@ void BM_GetAllPlayerSessions_vs_PlainRead(benchmark::State &state)
     const int count = int(state.range(0));
     Store store;
     fillHistory(*store.db, count);
-    const qint64 expectedRows = qint64(count) * (1 + 6 + 60);
+    const qint64 expectedRows = qint64(count) * (1 + 6 + 66);
     std::vector<double> plain, read, ratios;
     const double cpuBefore = workerCpuMs(*store.db);
     double plainCpu = 0;
@@ -305,7 +310,9 @@ void BM_GetAllPlayerSessions_vs_PlainRead(benchmark::State &state)
 
         // Readiness: every row was read by both, every session came back whole.
         const bool whole = std::all_of(sessions.cbegin(), sessions.cend(), [](const Session &s) {
-            return s.series.size() == 6 && std::all_of(s.series.cbegin(), s.series.cend(), [](const Series &series) { return series.shots.size() == 10; });
+            return s.series.size() == 6 && std::all_of(s.series.cbegin(), s.series.cend(), [](const Series &series) {
+                       return series.shots.size() == 10 && series.sightingShots.size() == 1;
+                   });
         });
         if (rows != expectedRows || sessions.size() != count || !whole) {
             state.SkipWithError("not every session was read back");

@@ -3,6 +3,7 @@
 #include "analysis/chart_images.h"
 #include "core/text_format.h"
 #include "reports/pdf_table.h"
+#include "rules/decimal_total.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -292,13 +293,13 @@ PdfBlockPtr notableSeriesSection(const NotablePair &pair, bool useDecimal)
 
 double averagePerShot(const QList<SessionDataPoint> &sessions)
 {
-    double score = 0.0;
+    qint64 tenths = 0;
     int shots = 0;
     for (const SessionDataPoint &s : sessions) {
-        score += s.decimalScore;
+        tenths += DecimalTotal::tenths(s.decimalScore);
         shots += s.shotsFired;
     }
-    return shots < 1 ? 0.0 : score / shots;
+    return shots < 1 ? 0.0 : DecimalTotal::fromTenths(tenths) / shots;
 }
 
 PdfBlockPtr practiceVsCompetitionSection(const QList<SessionDataPoint> &sessions)

@@ -1,6 +1,7 @@
 // The statistics over a player's reduced sessions: pure, each returning a new record.
 
 #include "analysis/analysis_service.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,8 @@ double meanScore(const QList<const SessionDataPoint *> &sessions, bool useDecima
 {
     if (sessions.isEmpty())
         return 0.0;
-    double sum = 0.0;
-    for (const SessionDataPoint *session : sessions)
-        sum += sessionScore(*session, useDecimal);
-    return sum / double(sessions.size());
+    return DecimalTotal::sum(sessions, [&](const SessionDataPoint *session) { return sessionScore(*session, useDecimal); })
+         / double(sessions.size());
 }
 
 // How far (in score points) the newest sessions must lie from the average to make a trend.
@@ -218,7 +217,7 @@ QList<std::pair<QString, double>> AnalysisService::practiceVsCompetitionStats(co
         Group &group = session.category == SessionCategory::practice ? practice : competition;
         group.radius += session.meanRadius;
         group.interval += session.avgInterval;
-        group.decimal += session.decimalScore;
+        group.decimal = DecimalTotal::add(group.decimal, session.decimalScore);
         group.shots += session.matchShots;
         ++group.count;
     }

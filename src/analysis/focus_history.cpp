@@ -2,6 +2,7 @@
 
 #include "core/text_format.h"
 #include "data/focus_store.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ QList<FocusHistoryPoint> FocusHistoryService::pointsFromRows(const QList<QVarian
         point.avgFocus = row.value(QStringLiteral("avg_focus")).toDouble();
         const QVariant decimal = row.value(QStringLiteral("decimalTotalScore"));
         const QVariant total = row.value(QStringLiteral("totalScore"));
-        point.score = !decimal.isNull() && decimal.isValid() ? decimal.toDouble() : total.toDouble();
+        point.score = DecimalTotal::tenthExact(!decimal.isNull() && decimal.isValid() ? decimal.toDouble() : total.toDouble());
         point.sampleCount = row.value(QStringLiteral("sample_count")).toInt();
         points << point;
     }

@@ -29,6 +29,11 @@ Scope::~Scope()
     t_background = m_outer;
 }
 
+bool active()
+{
+    return t_background;
+}
+
 void point()
 {
     if (!t_background)

@@ -24,11 +24,18 @@ private:
 // gives way to any thread waiting for its core; otherwise returns at once.
 void point();
 
-// Empties `items` one element at a time with a point() after each: a whole history freed at once
-// is a long stretch of its own.
+// Whether the calling thread is inside a Scope.
+bool active();
+
+// Empties `items`: inside a Scope one element at a time with a point() after each (a whole
+// history freed at once is a long stretch of its own), elsewhere at once.
 template <typename Container>
 void release(Container &items)
 {
+    if (!active()) {
+        items = Container();
+        return;
+    }
     if constexpr (requires { items.pop_back(); }) {
         while (!items.empty()) {
             items.pop_back();

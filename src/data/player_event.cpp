@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/text_format.h"
 #include "data/map_values.h"
+#include "rules/decimal_total.h"
 
 #include <QHash>
 
@@ -48,8 +49,9 @@ PlayerEvent PlayerEvent::fromMap(const QVariantMap &map)
     const auto eventName = optionalText(map, QStringLiteral("eventType"));
     e.eventType = eventName ? eventTypeFromName(*eventName).value_or(EventType::airPistol10m) : EventType::airPistol10m;
     e.isPrimary = isOne(map.value(QStringLiteral("isPrimary")));
-    e.bestScore = realOr(map, QStringLiteral("bestScore"), 0.0);
-    e.avgScore = realOr(map, QStringLiteral("avgScore"), 0.0);
+    // Both figures are kept to one decimal: the best a session total, the mean rounded to it.
+    e.bestScore = DecimalTotal::tenthExact(realOr(map, QStringLiteral("bestScore"), 0.0));
+    e.avgScore = DecimalTotal::tenthExact(realOr(map, QStringLiteral("avgScore"), 0.0));
     e.totalSessions = intTruncatedOr(map, QStringLiteral("totalSessions"), 0);
     e.addedAt = optionalDate(map, QStringLiteral("addedAt")).value_or(Clock::instance().now());
     e.lastUsedAt = optionalDate(map, QStringLiteral("lastUsedAt"));

@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -38,8 +39,14 @@ const auto kOptionalText = RowForm{[](const std::optional<QString> &v) { return 
                                    [](std::optional<QString> &m, const RowField<Player> &f) { m = optionalText(f.row, f.key); }};
 const auto kFlag = RowForm{[](bool v) { return QVariant(v ? 1 : 0); },
                            [](bool &m, const RowField<Player> &f) { m = isOne(f.value()); }};
-const auto kReal = RowForm{[](double v) { return QVariant(v); },
-                           [](double &m, const RowField<Player> &f) { m = realOr(f.row, f.key, 0.0); }};
+// A total of decimal scores, exact to its tenth both ways (a file written before may hold drift).
+const auto kDecimalTotal = RowForm{[](double v) { return QVariant(DecimalTotal::tenthExact(v)); },
+                                   [](double &m, const RowField<Player> &f) { m = DecimalTotal::tenthExact(realOr(f.row, f.key, 0.0)); }};
+// The mean of the player's session totals, read without the drift of the totals it was made of.
+const auto kMeanOfTotals =
+    RowForm{[](double v) { return QVariant(v); }, [](double &m, const RowField<Player> &f) {
+                m = DecimalTotal::meanExact(realOr(f.row, f.key, 0.0), intTruncatedOr(f.row, QStringLiteral("totalSessions"), 0));
+            }};
 const auto kTime = RowForm{[](const QDateTime &v) { return QVariant(isoLocalText(v)); },
                            [](QDateTime &m, const RowField<Player> &f) { m = timeOrNow(f.value()); }};
 
@@ -188,8 +195,8 @@ QList<PlayerField> describePlayerFields()
         playerField("createdAt", S::times, &P::createdAt, kTime),
         writtenNow("updatedAt"),
         playerField("totalSessions", S::totals, &P::totalSessions, wholeNumber(0)),
-        playerField("bestScore", S::totals, &P::bestScore, kReal),
-        playerField("averageScore", S::totals, &P::averageScore, kReal),
+        playerField("bestScore", S::totals, &P::bestScore, kDecimalTotal),
+        playerField("averageScore", S::totals, &P::averageScore, kMeanOfTotals),
         playerField("totalTrainingTime", S::totals, &P::totalTrainingTime, wholeNumber(0)),
         playerField("pin", S::pin, &P::pin, kPin, &C::pin),
         playerField("trainingPreferences", S::preferences, &P::trainingPreferences,

@@ -86,10 +86,17 @@ QCoro::Task<PlayerImportOutcome> PlayerImportStore::importPlayer(PlayerImport im
                 if (stored && !import.replace)
                     throw DatabaseException(QStringLiteral("Player with ID %1 already exists").arg(id));
                 const QVariantMap row = playerRow(import.player, !stored);
-                if (stored)
+                if (stored) {
+                    // Read in the same transaction, so that two imports of one player each see
+                    // the photo the other left.
+                    const QVariant before = db.scalar(QStringLiteral("SELECT photoPath FROM players WHERE id = ?"), {id});
+                    const QVariant after = row.value(QStringLiteral("photoPath"));
+                    if (!before.isNull() && (after.isNull() || before.toString() != after.toString()))
+                        outcome.replacedPhotoPath = before.toString();
                     db.update(QStringLiteral("players"), row, QStringLiteral("id = ?"), {id});
-                else
+                } else {
                     db.insert(QStringLiteral("players"), row, ConflictRule::abort);
+                }
 
                 // The file's events first, so that their values stand; then the row of the
                 // player's own event type, as a new player gets it (ignored when present).

@@ -40,6 +40,8 @@ struct PlayerImportOutcome
     // Sessions (or series) whose id belonged to another stored player and were stored under a
     // new id, so that no other player's history moved.
     int sessionsRenumbered = 0;
+    // The photo path the stored player named until the import replaced it with another one.
+    std::optional<QString> replacedPhotoPath;
 };
 
 // Writes an imported player, its events and its sessions with their series and shots in one

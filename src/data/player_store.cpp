@@ -18,8 +18,10 @@
 #include "data/programme_tables.h"
 #include "data/pin_hasher.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 
 #include <QCoroFuture>
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
@@ -151,10 +153,11 @@ void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QS
     const qint64 minutes = db.scalar(QStringLiteral("SELECT COALESCE(SUM(totalTrainingTime), 0) FROM players WHERE id IN (?, ?)"),
                                      {keepId, mergeId})
                                .toLongLong();
+    const qint64 count = row.value(QStringLiteral("count")).toLongLong();
     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, totalTrainingTime = ?, "
                               "updatedAt = ? WHERE id = ?"),
-               {row.value(QStringLiteral("count")).toLongLong(), best.isNull() ? 0.0 : best.toDouble(),
-                average.isNull() ? 0.0 : average.toDouble(), minutes, nowText(), keepId});
+               {count, best.isNull() ? 0.0 : DecimalTotal::tenthExact(best.toDouble()),
+                average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), minutes, nowText(), keepId});
 }
 
 void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
@@ -166,9 +169,10 @@ void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType e
                                {playerId, eventName});
     const SqlRow stats = rows.isEmpty() ? SqlRow() : rows.first();
     const qint64 count = stats.value(QStringLiteral("count")).toLongLong();
-    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : stats.value(QStringLiteral("best")).toDouble();
+    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : DecimalTotal::tenthExact(stats.value(QStringLiteral("best")).toDouble());
     // The mean to one decimal, a value half-way between going up.
-    const double average = count < 1 ? 0.0 : fixedText(stats.value(QStringLiteral("average")).toDouble(), 1).toDouble();
+    const double average =
+        count < 1 ? 0.0 : fixedText(DecimalTotal::meanExact(stats.value(QStringLiteral("average")).toDouble(), count), 1).toDouble();
     db.execute(QStringLiteral("UPDATE player_events SET totalSessions = ?, bestScore = ?, avgScore = ? "
                               "WHERE playerId = ? AND eventType = ?"),
                {count, best, average, playerId, eventName});
@@ -356,22 +360,43 @@ QCoro::Task<> PlayerStore::saveProfileFields(QString id, PlayerProfileChanges ch
     qCInfo(lcData).noquote() << QStringLiteral("Updated player profile for %1: %2").arg(id, StoreSupport::rowText(set));
 }
 
-QCoro::Task<> PlayerStore::updatePlayerPhoto(QString id, QString photoPath)
+QCoro::Task<std::optional<QString>> PlayerStore::updatePlayerPhoto(QString id, QString photoPath)
 {
     const QString now = nowText();
+    struct Written
+    {
+        bool found = false;
+        std::optional<QString> replaced;
+    };
     auto pending = m_worker.runWrite([=](SqliteDb &db) {
-        return db.execute(QStringLiteral("UPDATE players SET photoPath = ?, lastActive = ? WHERE id = ?"), {photoPath, now, id});
+        return db.transaction(
+            [&] {
+                Written written;
+                const QList<SqlRow> rows = db.query(QStringLiteral("SELECT photoPath FROM players WHERE id = ?"), {id});
+                if (rows.isEmpty())
+                    return written;
+                written.found = true;
+                const QVariant before = rows.first().value(QStringLiteral("photoPath"));
+                if (!before.isNull() && before.toString() != photoPath)
+                    written.replaced = before.toString();
+                db.execute(QStringLiteral("UPDATE players SET photoPath = ?, lastActive = ? WHERE id = ?"), {photoPath, now, id});
+                return written;
+            },
+            TransactionMode::immediate);
     });
+    Written written;
     try {
-        if (co_await std::move(pending) == 0)
-            throw DatabaseException(QStringLiteral("No player found with ID: ") + id);
+        written = co_await std::move(pending);
     } catch (const DatabaseException &) {
         throw;
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error updating player photo: ") + errorText(e);
         throw DatabaseException(QStringLiteral("Failed to update photo"), errorText(e));
     }
+    if (!written.found)
+        throw DatabaseException(QStringLiteral("No player found with ID: ") + id);
     qCInfo(lcData).noquote() << QStringLiteral("Photo updated for player: ") + id;
+    co_return written.replaced;
 }
 
 QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
@@ -387,12 +412,19 @@ QCoro::Task<> PlayerStore::updatePlayerLastActive(QString id)
     }
 }
 
-QCoro::Task<bool> PlayerStore::isPhotoInUse(QString path)
+QCoro::Task<bool> PlayerStore::removePhotoIfUnnamed(QString path)
 {
+    // Looked up and removed in one job on the worker: no write can name the file in between.
     auto pending = m_worker.run([path](SqliteDb &db) {
-        return !db.query(QStringLiteral("SELECT 1 FROM players WHERE photoPath = ? LIMIT 1"), {path}).isEmpty();
+        if (!db.query(QStringLiteral("SELECT 1 FROM players WHERE photoPath = ? LIMIT 1"), {path}).isEmpty())
+            return false;
+        return QFile::remove(path);
     });
-    co_return co_await std::move(pending);
+    try {
+        co_return co_await std::move(pending);
+    } catch (const std::exception &e) {
+        throw DatabaseException(QStringLiteral("Failed to read the players' photos"), errorText(e));
+    }
 }
 
 QCoro::Task<bool> PlayerStore::updatePreferenceColumn(QString id, QString column, QString json)

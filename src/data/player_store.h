@@ -51,12 +51,16 @@ public:
     // As updatePlayerProfile, but a failure, or no such player, raises DatabaseException, so
     // that a screen never shows as stored what was not.
     QCoro::Task<> saveProfileFields(QString id, PlayerProfileChanges changes);
-    // Writes the photo path and the last-active time of the player, nothing else of the row.
-    // Raises DatabaseException on failure or when there is no such player.
-    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath);
+    // Writes the photo path and the last-active time of the player, nothing else of the row, and
+    // yields the photo path the row held until then when it was another one (read in the same
+    // write). Raises DatabaseException on failure or when there is no such player.
+    QCoro::Task<std::optional<QString>> updatePlayerPhoto(QString id, QString photoPath);
     QCoro::Task<> updatePlayerLastActive(QString id);
-    // Whether any player's photo is the file `path` (as stored); raises DatabaseException.
-    QCoro::Task<bool> isPhotoInUse(QString path);
+    // Removes the file `path` unless a player's photo is that file (as stored); true when it was
+    // removed. Runs on the worker behind every write queued before it, so the rows it looks at
+    // are those the earlier writes left. Only for the application's own photo copies: the caller
+    // decides which files those are. Raises DatabaseException when the players cannot be read.
+    QCoro::Task<bool> removePhotoIfUnnamed(QString path);
     // Each writes only its own preference column of the player, never the rest of the row; false
     // when no row was updated (there is no such player).
     QCoro::Task<bool> updatePlayerTrainingPreferences(QString id, TrainingPreferences preferences);

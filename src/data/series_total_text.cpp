@@ -1,6 +1,7 @@
 #include "data/series_total_text.h"
 
 #include "core/text_format.h"
+#include "rules/decimal_total.h"
 
 #include <cmath>
 
@@ -24,12 +25,9 @@ QString gridCard(const Series &series, bool decimal)
 QString sightingCard(const QList<Shot> &sightingShots, bool decimal)
 {
     int total = 0;
-    double decimalTotal = 0.0;
-    for (const Shot &shot : sightingShots) {
+    for (const Shot &shot : sightingShots)
         total += shot.score;
-        decimalTotal += shot.decimalScore;
-    }
-    return score(total, decimalTotal, decimal);
+    return score(total, DecimalTotal::sum(sightingShots, [](const Shot &shot) { return shot.decimalScore; }), decimal);
 }
 
 QString decimalOnly(double decimalTotal)

@@ -3,6 +3,7 @@
 #include "core/text_format.h"
 #include "data/log_category.h"
 #include "data/map_values.h"
+#include "rules/decimal_total.h"
 #include "rules/mode_traits.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ Session Session::fromMap(const QVariantMap &row, const QList<Series> &series)
         s.currentPhase = matchPhaseFromText(optionalEnumText(row, QStringLiteral("currentPhase")));
         s.status = optionalText(row, QStringLiteral("status")).value_or(QStringLiteral("in_progress"));
         s.totalScore = looseReal(row.value(QStringLiteral("totalScore")));
-        s.totalDecimalScore = looseReal(row.value(QStringLiteral("totalDecimalScore")));
+        s.totalDecimalScore = DecimalTotal::tenthExact(looseReal(row.value(QStringLiteral("totalDecimalScore"))));
         s.startTime = requiredDate(row, QStringLiteral("startTime"));
         s.lastUpdated = isAbsent(row, QStringLiteral("lastUpdated")) ? s.startTime
                                                                       : requiredDate(row, QStringLiteral("lastUpdated"));

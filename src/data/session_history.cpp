@@ -8,6 +8,7 @@
 #include "data/map_values.h"
 #include "data/record_format_error.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 
 #include <QHash>
 #include <QUuid>
@@ -286,8 +287,11 @@ void readShots(SqliteDb &db, const char *table, ShotType type, const Selection &
         }
         QList<Shot> &into = type == ShotType::match ? current->match : current->sighting;
         std::vector<double> &order = type == ShotType::match ? current->matchOrder : current->sightingOrder;
-        if (into.capacity() == 0) {
-            // Room for a ten-shot series at once, instead of growing shot by shot.
+        if (type == ShotType::match && into.capacity() == 0) {
+            // Room for a ten-shot series at once, instead of growing shot by shot. Sighting shots
+            // grow as they come: most series hold none or one, and room for ten of them in every
+            // series doubled the memory a history is read into (a tenth more shots read, a read
+            // half as dear again, all of it in fresh pages).
             into.reserve(10);
             order.reserve(10);
         }
@@ -331,10 +335,13 @@ QHash<QString, QList<SeriesRow>> readSeriesRows(SqliteDb &db, const Selection &s
             .arg(QLatin1String(selection.where)));
     statement.reset();
     statement.bindAll(selection.args);
-    while (statement.step())
-        bySession[statement.column(1).toString()].append(SeriesRow{statement.column(0), statement.column(2), statement.column(3),
-                                                                   statement.column(4), statement.column(5), statement.column(6),
-                                                                   statement.columnInt64(7)});
+    while (statement.step()) {
+        QList<SeriesRow> &rows = bySession[statement.column(1).toString()];
+        if (rows.capacity() == 0)
+            rows.reserve(6); // a qualification match's series at once, instead of growing row by row
+        rows.append(SeriesRow{statement.column(0), statement.column(2), statement.column(3), statement.column(4),
+                              statement.column(5), statement.column(6), statement.columnInt64(7)});
+    }
     return bySession;
 }
 
@@ -359,9 +366,10 @@ Series tolerantSeries(const SeriesRow &row, const QString &sessionId, const QHas
     const auto start = optionalTime(row.startTime, "startTime");
     const auto end = optionalTime(row.endTime, "endTime");
     const auto found = shots.constFind(row.key);
+    const double decimalTotal = DecimalTotal::tenthExact(row.decimalTotalScore.toDouble());
     if (found == shots.cend())
-        return Series(index, id, sessionId, {}, {}, totalScore, row.decimalTotalScore.toDouble(), start, end);
-    return Series(index, id, sessionId, found->match, found->sighting, totalScore, row.decimalTotalScore.toDouble(), start, end);
+        return Series(index, id, sessionId, {}, {}, totalScore, decimalTotal, start, end);
+    return Series(index, id, sessionId, found->match, found->sighting, totalScore, decimalTotal, start, end);
 }
 
 QList<Series> tolerantSeriesList(const QList<SeriesRow> &rows, const QString &sessionId,
@@ -403,7 +411,7 @@ QList<Series> strictSeriesList(const QList<SeriesRow> &rows, const QString &sess
             throw RecordFormatError(*found.strictError);
         result.append(Series(static_cast<int>(requireInteger(row.seriesIndex, "seriesIndex")), id, sessionId, found.match,
                              found.sighting, static_cast<int>(requireInteger(row.totalScore, "totalScore")),
-                             requireReal(row.decimalTotalScore, "decimalTotalScore")));
+                             DecimalTotal::tenthExact(requireReal(row.decimalTotalScore, "decimalTotalScore"))));
     }
     return result;
 }

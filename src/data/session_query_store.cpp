@@ -13,6 +13,7 @@
 #include "data/programme_tables.h"
 #include "data/session_history.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 
 using StoreSupport::errorText;
 using StoreSupport::nowText;
@@ -147,15 +148,17 @@ QCoro::Task<> SessionStore::completeSession(QString sessionId, QString playerId,
                         return;
                     }
                     const SqlRow &player = players.first();
-                    const double oldBest = player.value(QStringLiteral("bestScore")).toDouble();
+                    // The totals are kept exact to their tenths, whatever drift an older file stored.
+                    const double total = DecimalTotal::tenthExact(score);
+                    const double oldBest = DecimalTotal::tenthExact(player.value(QStringLiteral("bestScore")).toDouble());
                     const double oldAverage = player.value(QStringLiteral("averageScore")).toDouble();
                     const qint64 oldSessions = player.value(QStringLiteral("totalSessions")).toLongLong();
                     const qint64 oldMinutes = player.value(QStringLiteral("totalTrainingTime")).toLongLong();
                     const qint64 duration = db.scalar(QStringLiteral("SELECT duration FROM sessions WHERE id = ?"), {sessionId}).toLongLong();
 
                     const qint64 newSessions = oldSessions + 1;
-                    const double newBest = score > oldBest ? score : oldBest;
-                    const double newAverage = (static_cast<double>(oldSessions) * oldAverage + score) / static_cast<double>(newSessions);
+                    const double newBest = total > oldBest ? total : oldBest;
+                    const double newAverage = DecimalTotal::meanWith(oldAverage, oldSessions, total);
                     const qint64 newMinutes = oldMinutes + duration / 60;
                     const QString now = nowText();
                     db.execute(QStringLiteral("UPDATE players SET totalSessions = ?, bestScore = ?, averageScore = ?, "

@@ -4,6 +4,7 @@
 #include "data/log_category.h"
 #include "data/session_store.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 #include "rules/match_format.h"
 
 #include <cmath>
@@ -126,7 +127,7 @@ QList<WrittenSeries> seriesOf(const Session &session, std::optional<EventType> e
         row.id = SessionStore::storedSeriesId(session.id, series);
         row.seriesIndex = series.seriesIndex;
         row.totalScore = series.totalScore;
-        row.decimalTotalScore = series.decimalTotalScore;
+        row.decimalTotalScore = DecimalTotal::tenthExact(series.decimalTotalScore);
         row.complete = isSeriesComplete(int(series.shots.size()), shotsPerSeries(session.matchType, event, series.seriesIndex));
         row.shots = series.shots;
         row.sightingShots = series.sightingShots;

@@ -11,6 +11,7 @@
 #include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/store_support.h"
+#include "rules/decimal_total.h"
 #include "rules/match_format.h"
 
 #include <QJsonDocument>
@@ -190,7 +191,7 @@ QString SessionStore::writeSessionRow(SqliteDb &db, const Session &session, cons
                   "currentPhase = excluded.currentPhase, isPaused = excluded.isPaused, lastUpdated = excluded.lastUpdated, "
                   "createdAt = excluded.createdAt, updatedAt = excluded.updatedAt"))
         .execute({session.id, session.playerId, storedForm(session.matchType), storedForm(session.targetType), eventType,
-                  session.status, session.totalScore, session.totalDecimalScore, start, session.elapsedTime,
+                  session.status, session.totalScore, DecimalTotal::tenthExact(session.totalDecimalScore), start, session.elapsedTime,
                   session.remainingTime, session.shotsRemaining, storedForm(session.currentPhase), session.isPaused ? 1 : 0,
                   now, start, now});
     return eventType;

@@ -4,6 +4,7 @@
 
 #include "events_25m/timer_25m.h"
 #include "match/series_book.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 
@@ -50,10 +51,7 @@ double Course25m::matchShotTotal(int seriesIndex) const
     const QList<Series> &series = m_book.series();
     if (seriesIndex < 0 || seriesIndex >= series.size())
         return 0.0;
-    double total = 0.0;
-    for (const Shot &shot : series[seriesIndex].shots)
-        total += shot.decimalScore;
-    return total;
+    return DecimalTotal::sum(series[seriesIndex].shots, [](const Shot &shot) { return shot.decimalScore; });
 }
 
 double Course25m::calculate25mSeriesScore() const
@@ -67,6 +65,6 @@ double Course25m::calculate25mStageScore() const
     const int last = std::min(range.last, m_book.seriesCount());
     double total = 0.0;
     for (int i = range.first; i <= last; ++i)
-        total += matchShotTotal(i - 1);
+        total = DecimalTotal::add(total, matchShotTotal(i - 1));
     return total;
 }

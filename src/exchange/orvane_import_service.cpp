@@ -4,6 +4,7 @@
 #include "data/player.h"
 #include "exchange/log_category.h"
 #include "rules/target_scorer.h"
+#include "rules/decimal_total.h"
 
 #include <QHash>
 #include <QUuid>
@@ -92,14 +93,14 @@ ConvertedShot convertShot(const ordered_json &raw, const TargetScorer &scorer, i
     // The face's own rule: tenths cut down, the ring below 1.0 scoring 0, inner ten inclusive.
     const ScoredDistance scored = scoreDistance(scorer, std::hypot(x, y));
     ConvertedShot shot;
-    shot.tenths = std::llround(scored.decimalScore * 10.0);
+    shot.tenths = DecimalTotal::tenths(scored.decimalScore);
     shot.score = scored.score;
     const QDateTime time = timeOf(raw, "timestamp").value_or(now);
     shot.object = ordered_json::object();
     shot.object["x"] = x;
     shot.object["y"] = y;
     shot.object["score"] = shot.score;
-    shot.object["decimalScore"] = double(shot.tenths) / 10.0;
+    shot.object["decimalScore"] = DecimalTotal::fromTenths(shot.tenths);
     shot.object["isInnerTen"] = scored.isInnerTen;
     shot.object["timestamp"] = utf8Text(isoLocalText(time));
     shot.object["type"] = "ShotType.match";
@@ -299,7 +300,7 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
                 one["sessionId"] = utf8Text(sessionId);
                 one["index"] = index;
                 one["totalScore"] = total;
-                one["decimalTotalScore"] = double(tenths) / 10.0;
+                one["decimalTotalScore"] = DecimalTotal::fromTenths(tenths);
                 one["isComplete"] = true;
                 one["startTime"] = seriesShots.front()["timestamp"];
                 one["endTime"] = seriesShots.back()["timestamp"];
@@ -317,7 +318,7 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
             session["targetType"] = utf8Text(targetTypeText(*type));
             session["status"] = "complete";
             session["totalScore"] = double(sessionScore);
-            session["totalDecimalScore"] = double(sessionTenths) / 10.0;
+            session["totalDecimalScore"] = DecimalTotal::fromTenths(sessionTenths);
             session["startTime"] = utf8Text(isoLocalText(start));
             session["lastUpdated"] = utf8Text(isoLocalText(end));
             session["duration"] = qint64(start.msecsTo(end) / 1000);
@@ -345,7 +346,7 @@ ordered_json OrvaneImportService::convertToTxplayerFormat(const ordered_json &hi
         ordered_json entry = ordered_json::object();
         entry["eventType"] = utf8Text(valueName(type));
         entry["isPrimary"] = type == primary;
-        entry["bestScore"] = double(bestTenths.value(int(type), 0)) / 10.0;
+        entry["bestScore"] = DecimalTotal::fromTenths(bestTenths.value(int(type), 0));
         entry["avgScore"] = 0.0;
         entry["totalSessions"] = sessionCounts.value(int(type));
         entry["lastUsedAt"] = utf8Text(nowText);

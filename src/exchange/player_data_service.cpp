@@ -310,15 +310,11 @@ QCoro::Task<> PlayerDataService::removeUnusedPhotoCopy(QString path)
     if (!copy.isFile() || copy.absolutePath() != QFileInfo(photoFolder()).absoluteFilePath())
         co_return;
     try {
-        auto asking = m_services.players.isPhotoInUse(path);
-        if (co_await std::move(asking))
-            co_return;
+        auto removing = m_services.players.removePhotoIfUnnamed(path);
+        co_await std::move(removing);
     } catch (const std::exception &e) {
-        qCInfo(lcExchange).noquote() << "Replaced photo copy kept: the players cannot be read:" << e.what();
-        co_return;
+        qCInfo(lcExchange).noquote() << "Photo copy kept: the players cannot be read:" << e.what();
     }
-    if (!QFile::remove(path))
-        qCInfo(lcExchange).noquote() << "Cannot remove the replaced photo copy" << path;
 }
 
 std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playerId, const QString &sideFile,
@@ -336,8 +332,12 @@ std::optional<QString> PlayerDataService::copyImportedPhoto(const QString &playe
             return std::nullopt;
         }
         const QString photos = photoFolder();
-        const QString target = QDir(photos).filePath(
-            QStringLiteral("player_%1_photo_%2.jpg").arg(playerId).arg(m_services.clock.nowMs()));
+        // A name of its own: two imports within one millisecond never share a copy.
+        qint64 ms = m_services.clock.nowMs();
+        QString target;
+        do
+            target = QDir(photos).filePath(QStringLiteral("player_%1_photo_%2.jpg").arg(playerId).arg(ms++));
+        while (QFileInfo::exists(target));
         if (!PrivateFiles::ensureFolder(photos) || !copyPhoto(candidate.filePath(), target)) {
             *note = QStringLiteral("Photo not imported: it could not be copied");
             return std::nullopt;
@@ -369,24 +369,36 @@ QCoro::Task<PlayerDataService::ImportResult> PlayerDataService::importPrepared(P
     }
     import.player.photoPath = photo;
     const QString name = import.player.name;
-    std::optional<QString> replacedPhoto;
+    std::optional<QString> photoBefore;
     PlayerImportOutcome outcome;
+    std::optional<QString> failure;
     try {
         auto finding = m_services.players.getPlayerById(import.player.id);
         if (const std::optional<Player> stored = co_await std::move(finding))
-            replacedPhoto = stored->photoPath;
+            photoBefore = stored->photoPath;
         auto storing = m_services.imports.importPlayer(std::move(import));
         outcome = co_await std::move(storing);
     } catch (const std::exception &e) {
-        if (photo)
-            QFile::remove(*photo);
         qCInfo(lcExchange).noquote() << "Error in _importPlayerData:" << e.what();
-        co_return ImportResult{false, QStringLiteral("Error importing player data: ") + errorText(e)};
+        failure = errorText(e);
+    }
+    if (failure) {
+        // Whether the write was stored or not (a write whose wait ran out may still have been),
+        // the copies that no player names go: this import's own, and the one it replaced if it did.
+        for (const std::optional<QString> &copy : {photo, photoBefore}) {
+            if (copy) {
+                auto removing = removeUnusedPhotoCopy(*copy);
+                co_await std::move(removing);
+            }
+        }
+        co_return ImportResult{false, QStringLiteral("Error importing player data: ") + *failure};
     }
 
-    // Each import copies the photo anew: the copy the player had before goes once nobody uses it.
-    if (replacedPhoto && replacedPhoto != photo) {
-        auto removing = removeUnusedPhotoCopy(*replacedPhoto);
+    // Each import copies the photo anew: the copy the stored player named until this import's
+    // write goes once nobody uses it. It is the one that write replaced, not the one read before
+    // it, so an import that overtook this one leaves no copy behind.
+    if (outcome.replacedPhotoPath) {
+        auto removing = removeUnusedPhotoCopy(*outcome.replacedPhotoPath);
         co_await std::move(removing);
     }
 

@@ -1,6 +1,7 @@
 #include "match/rifle_3p_controller.h"
 
 #include "core/queued_call.h"
+#include "rules/decimal_total.h"
 
 #include <QPointer>
 
@@ -84,7 +85,7 @@ bool Rifle3PController::onShotReceived(double decimalScore)
     }
 
     QMap<RiflePosition, double> scores = m_state.positionScores;
-    scores[position] += decimalScore;
+    scores[position] = DecimalTotal::add(scores[position], decimalScore);
     const Rifle3PState counted = m_state.copyWith({.shotsInPosition = m_state.shotsInPosition + 1,
                                                    .totalMatchShots = m_state.totalMatchShots + 1,
                                                    .positionScores = scores});

@@ -3,6 +3,7 @@
 #include "match/series_book.h"
 
 #include "core/app_logger.h"
+#include "rules/decimal_total.h"
 #include "rules/match_format.h"
 #include "rules/mode_traits.h"
 
@@ -85,8 +86,8 @@ void SeriesBook::addMatchShot(int index, const Shot &shot)
     Series &series = seriesAt(index);
     series.shots.append(shot);
     series.totalScore += shot.score;
-    series.decimalTotalScore += shot.decimalScore;
-    setTotals(m_totalScore + shot.score, m_totalDecimalScore + shot.decimalScore);
+    series.decimalTotalScore = DecimalTotal::add(series.decimalTotalScore, shot.decimalScore);
+    setTotals(m_totalScore + shot.score, DecimalTotal::add(m_totalDecimalScore, shot.decimalScore));
     setShotsRemaining(m_shotsRemaining - 1);
 }
 

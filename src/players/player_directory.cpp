@@ -50,9 +50,14 @@ QCoro::Task<> DatabasePlayerDirectory::updatePlayerPin(QString id, QString pin)
     return m_players.updatePlayerPin(std::move(id), std::move(pin));
 }
 
-QCoro::Task<> DatabasePlayerDirectory::updatePlayerPhoto(QString id, QString photoPath)
+QCoro::Task<std::optional<QString>> DatabasePlayerDirectory::updatePlayerPhoto(QString id, QString photoPath)
 {
     return m_players.updatePlayerPhoto(std::move(id), std::move(photoPath));
+}
+
+QCoro::Task<bool> DatabasePlayerDirectory::removePhotoIfUnnamed(QString path)
+{
+    return m_players.removePhotoIfUnnamed(std::move(path));
 }
 
 QCoro::Task<> DatabasePlayerDirectory::saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes)

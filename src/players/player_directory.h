@@ -36,7 +36,11 @@ public:
     virtual QCoro::Task<QList<SessionSummary>> loadSessionSummaries(QString playerId) = 0;
     virtual QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId) = 0;
     virtual QCoro::Task<> updatePlayerPin(QString id, QString pin) = 0;
-    virtual QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) = 0;
+    // Yields the photo path the player had until then, when it was another one.
+    virtual QCoro::Task<std::optional<QString>> updatePlayerPhoto(QString id, QString photoPath) = 0;
+    // Removes the photo file `path` unless a player's photo is that file; raises when the players
+    // cannot be read. Only for the application's own photo copies (PlayerPhotos::isPhotoCopy).
+    virtual QCoro::Task<bool> removePhotoIfUnnamed(QString path) = 0;
     virtual QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) = 0;
     virtual QCoro::Task<> addPlayerEvent(PlayerEvent event) = 0;
     virtual QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) = 0;
@@ -58,7 +62,8 @@ public:
     QCoro::Task<QList<SessionSummary>> loadSessionSummaries(QString playerId) override;
     QCoro::Task<QList<PlayerEvent>> getPlayerEvents(QString playerId) override;
     QCoro::Task<> updatePlayerPin(QString id, QString pin) override;
-    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) override;
+    QCoro::Task<std::optional<QString>> updatePlayerPhoto(QString id, QString photoPath) override;
+    QCoro::Task<bool> removePhotoIfUnnamed(QString path) override;
     QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) override;
     QCoro::Task<> addPlayerEvent(PlayerEvent event) override;
     QCoro::Task<> mergeProfiles(QString keepId, QString mergeId) override;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -47,6 +48,12 @@ bool isOpenablePhotoPath(const QString &path)
     const QFileInfo canonical(file);
     return canonical.fileName().startsWith(QLatin1String(kFilePrefix)) &&
            canonical.absolutePath() == canonicalFolder(QStandardPaths::DocumentsLocation);
+}
+
+bool isPhotoCopy(const QString &path)
+{
+    static const QRegularExpression copyName(QStringLiteral("^player_(.+_)?photo_\\d+\\.jpg$"));
+    return isOpenablePhotoPath(path) && copyName.match(QFileInfo(QFileInfo(path).canonicalFilePath()).fileName()).hasMatch();
 }
 
 QString photoSource(const std::optional<QString> &path)

@@ -22,6 +22,11 @@ QString newPhotoPath(qint64 epochMs);
 // imported player) or anywhere else is never opened.
 bool isOpenablePhotoPath(const QString &path);
 
+// True when `path` names one of the photo copies this application makes and may remove again:
+// an openable photo path (above) whose file is named as the photo picker names its copies
+// ("player_photo_<ms>.jpg") or as the player import names its own ("player_<id>_photo_<ms>.jpg").
+bool isPhotoCopy(const QString &path);
+
 // The image source of a stored photo path for the views ("image://playerphoto/..."); empty for no
 // path, so the view shows the default avatar.
 QString photoSource(const std::optional<QString> &path);

@@ -26,6 +26,20 @@ Player placeholderPlayer(const QString &id)
     return player;
 }
 
+// Removes a photo copy this profile no longer needs, unless a player's photo is that file. A copy
+// left behind is only a stray file: a failure is logged.
+QCoro::Task<> removePhotoCopy(PlayerDirectory *directory, QString path)
+{
+    if (!PlayerPhotos::isPhotoCopy(path))
+        co_return;
+    try {
+        auto removing = directory->removePhotoIfUnnamed(path);
+        co_await std::move(removing);
+    } catch (...) {
+        qCInfo(lcPlayers).noquote() << QStringLiteral("Photo copy kept: ") + profileErrorOf(std::current_exception());
+    }
+}
+
 } // namespace
 
 PlayerProfileState::PlayerProfileState(Services services, QString playerId, bool pinVerified, QObject *parent)
@@ -315,6 +329,8 @@ void PlayerProfileState::updatePhoto(const QString &path)
         setDialog(Dialog::None);
     if (path.isEmpty())
         return;
+    if (path != m_pendingPhotoPath)
+        discardPendingCopy();
     setPending(path, true);
     emit notice(QStringLiteral("Photo updated successfully"), false);
 }
@@ -334,7 +350,10 @@ QCoro::Task<> PlayerProfileState::runSaveChanges(PlayerProfileState *self, std::
     BusyScope busy([self](bool on) { self->setBusy(on); }, shown);
     try {
         auto saving = self->m_services.directory->updatePlayerPhoto(self->m_player.id, path);
-        co_await std::move(saving);
+        const std::optional<QString> replaced = co_await std::move(saving);
+        // The copy the player's photo was until now goes, unless another player's photo is it.
+        if (replaced)
+            GuardedZone::spawn(removePhotoCopy(self->m_services.directory, *replaced));
         if (!*shown)
             co_return;
         self->m_writing = false;
@@ -353,7 +372,15 @@ void PlayerProfileState::cancelChanges()
 {
     if (m_writing)
         return;
+    discardPendingCopy();
     setPending(std::nullopt, false);
+}
+
+void PlayerProfileState::discardPendingCopy()
+{
+    // A picked photo not saved yet is a copy no player names; one that is the stored photo stays.
+    if (m_hasChanges && m_pendingPhotoPath && m_pendingPhotoPath != m_player.photoPath)
+        GuardedZone::spawn(removePhotoCopy(m_services.directory, *m_pendingPhotoPath));
 }
 
 void PlayerProfileState::editContactInfo()

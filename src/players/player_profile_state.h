@@ -133,6 +133,8 @@ private:
     void setBusy(bool busy);
     void setDialog(Dialog dialog);
     void setPending(std::optional<QString> path, bool hasChanges);
+    // Removes the unsaved photo copy the edit picked, when there is one.
+    void discardPendingCopy();
     void startEdit(Edit edit);
     void openEdit(Edit edit);
 

@@ -1,6 +1,7 @@
 #include "review/report_charts.h"
 
 #include "reports/pdf_text_style.h"
+#include "rules/decimal_total.h"
 #include "target/clock_position_analyzer.h"
 #include "target/target_auto_zoom.h"
 #include "target/target_painter_factory.h"
@@ -137,10 +138,7 @@ void paintScoreProgression(QPainter &painter, const QList<Shot> &shots, const QL
     }
     seriesSeparators(painter, series, shots.size());
 
-    double sum = 0.0;
-    for (const Shot &shot : shots)
-        sum += shot.decimalScore;
-    const double average = sum / double(shots.size());
+    const double average = DecimalTotal::sum(shots, [](const Shot &shot) { return shot.decimalScore; }) / double(shots.size());
     const double averageY = yOf(average);
     line(painter, {kPlotLeft, averageY}, {kPlotRight, averageY}, kAverageLine, 1.0);
     painter.setFont(pixelFont(8));

@@ -5,6 +5,7 @@
 #include "review/review_export_values.h"
 #include "review/review_key_filter.h"
 #include "review/review_texts.h"
+#include "rules/decimal_total.h"
 #include "rules/mode_traits.h"
 #include "rules/rifle_3p_config.h"
 #include "target/clock_position_analyzer.h"
@@ -320,18 +321,19 @@ void SessionReviewState::buildFixedTexts()
                                       {"Standing", RiflePosition::standing, QColor(0xDC, 0x26, 0x26)}};
         const int perPosition = Rifle3PConfig::seriesPerPosition(int(m_input.series.size()));
         for (const Position &position : positions) {
-            double total = 0;
+            qint64 tenths = 0;
             int count = 0;
             int innerTens = 0;
             for (int index : Rifle3PConfig::getSeriesIndicesForPosition(position.position, perPosition)) {
                 if (const Series *series = seriesAt(index)) {
                     for (const Shot &shot : series->shots) {
-                        total += shot.decimalScore;
+                        tenths += DecimalTotal::tenths(shot.decimalScore);
                         ++count;
                         innerTens += shot.isInnerTen ? 1 : 0;
                     }
                 }
             }
+            const double total = DecimalTotal::fromTenths(tenths);
             m_positionBreakdown.append(QVariantMap{
                 {QStringLiteral("label"), QString::fromLatin1(position.label)},
                 {QStringLiteral("color"), position.color},

@@ -1,6 +1,7 @@
 #include "target/rapid_fire_layout_state.h"
 
 #include "data/series_total_text.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 
@@ -161,12 +162,12 @@ QVariant RapidFireLayoutState::data(const QModelIndex &index, int role) const
 
 QString RapidFireLayoutState::totalText() const
 {
-    double total = 0.0;
+    qint64 tenths = 0;
     for (const Shot &shot : m_shots) {
         if (numbered(shot))
-            total += shot.decimalScore;
+            tenths += DecimalTotal::tenths(shot.decimalScore);
     }
-    return SeriesTotalText::decimalOnly(total);
+    return SeriesTotalText::decimalOnly(DecimalTotal::fromTenths(tenths));
 }
 
 QString RapidFireLayoutState::countText() const

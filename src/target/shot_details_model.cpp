@@ -1,6 +1,7 @@
 #include "target/shot_details_model.h"
 
 #include "data/series_total_text.h"
+#include "rules/decimal_total.h"
 
 #include <cmath>
 
@@ -155,20 +156,20 @@ QVariant ShotDetailsModel::data(const QModelIndex &index, int role) const
 void ShotDetailsModel::updateStatistics()
 {
     const qsizetype n = m_shots.size();
-    double sumX = 0, sumY = 0, decimal = 0;
+    double sumX = 0, sumY = 0;
     int integer = 0;
     double focusSum = 0;
     int focusCount = 0;
     for (const Shot &shot : m_shots) {
         sumX += shot.x;
         sumY += shot.y;
-        decimal += shot.decimalScore;
         integer += shot.score;
         if (shot.focusLevel) {
             focusSum += *shot.focusLevel;
             ++focusCount;
         }
     }
+    const double decimal = DecimalTotal::sum(m_shots, [](const Shot &shot) { return shot.decimalScore; });
     const double meanX = n ? sumX / double(n) : 0.0;
     const double meanY = n ? sumY / double(n) : 0.0;
     double radiusSum = 0;

@@ -4,6 +4,9 @@
 #include "data/pin_hasher.h"
 #include "stores_test_support.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 constexpr auto kLegacyPin = "4826";
@@ -479,6 +482,40 @@ TEST_F(PlayerStoreTest, APhotoSaveWritesOnlyThePhotoAndLastActive)
     EXPECT_EQ(after.value(QStringLiteral("photoPath")).toString(), QStringLiteral("/docs/player_photo_1.jpg"));
     EXPECT_NE(after.value(QStringLiteral("lastActive")), before.value(QStringLiteral("lastActive")));
     EXPECT_THROW(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("nobody"), QStringLiteral("/x.jpg"))), DatabaseException);
+}
+
+// A photo save tells which photo it replaced (read in the same write), and a copy goes only when
+// no player's photo is that file.
+TEST_F(PlayerStoreTest, APhotoSaveNamesThePhotoItReplacedAndOnlyAnUnnamedCopyIsRemoved)
+{
+    ScopedVirtualClock vc;
+    addPlayerRow(QStringLiteral("p1"));
+    addPlayerRow(QStringLiteral("p2"));
+    const QString folder = appDataPath() + QStringLiteral("/player_photos");
+    QDir().mkpath(folder);
+    const auto photo = [&folder](const char *name) {
+        const QString path = folder + u'/' + QLatin1String(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpeg");
+        return path;
+    };
+    const QString first = photo("player_p1_photo_1.jpg"), second = photo("player_p1_photo_2.jpg");
+
+    EXPECT_EQ(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), first)), std::nullopt);
+    EXPECT_EQ(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), first)), std::nullopt) << "the same photo again";
+    exec(QStringLiteral("UPDATE players SET photoPath = ? WHERE id = 'p2'"), {first});
+    EXPECT_EQ(awaitTask(db->players().updatePlayerPhoto(QStringLiteral("p1"), second)), std::optional<QString>(first));
+
+    // p2's photo is still the first copy: it stays; once nobody names it, it goes.
+    EXPECT_FALSE(awaitTask(db->players().removePhotoIfUnnamed(first)));
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_FALSE(awaitTask(db->players().removePhotoIfUnnamed(second))) << "p1's photo";
+    EXPECT_TRUE(QFileInfo::exists(second));
+    exec(QStringLiteral("UPDATE players SET photoPath = NULL WHERE id = 'p2'"));
+    EXPECT_TRUE(awaitTask(db->players().removePhotoIfUnnamed(first)));
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_FALSE(awaitTask(db->players().removePhotoIfUnnamed(first))) << "already gone";
 }
 
 TEST_F(PlayerStoreTest, SessionSummariesComeFromTheSessionRowsAloneNewestFirst)

@@ -238,6 +238,84 @@ TEST_F(SessionQueryTest, CompletionAddsToTheTotalsOnceInOneStep)
     EXPECT_DOUBLE_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 100.2);
 }
 
+// Decimal totals whose binary sums drift off their tenths (ten 10.9 add up to 109.00000000000003)
+// are stored exact, and rows a file already holds with the drift read back exact: the session and
+// series totals, the player's best and average, an event's figures.
+TEST_F(SessionQueryTest, DecimalTotalsAreStoredAndReadExactToTheirTenths)
+{
+    addPlayerRow(QStringLiteral("p1"));
+    // A 50 m free pistol match of 326.8: series of 109.0, 108.8 and 109.0 as the shots' reals add up.
+    struct Drift
+    {
+        double stored; // what a sum of the shots' reals gives
+        double exact;
+    };
+    const Drift series[] = {{109.00000000000003, 109.0}, {108.80000000000003, 108.8}, {109.00000000000003, 109.0}};
+    const Drift match{326.79999999999995, 326.8}, threeP{309.00000000000006, 309.0};
+
+    Session session;
+    session.id = QStringLiteral("fp");
+    session.playerId = QStringLiteral("p1");
+    session.matchType = MatchMode::match60;
+    session.startTime = QDateTime(QDate(2026, 2, 1), QTime(9, 0));
+    session.totalScore = 324;
+    session.totalDecimalScore = match.stored;
+    for (int i = 0; i < 3; ++i) {
+        Series one(i, QStringLiteral("fp_%1").arg(i), session.id);
+        one.totalScore = 108;
+        one.decimalTotalScore = series[i].stored;
+        session.series << one;
+    }
+    awaitTask(db->sessions().saveSession(session));
+    EXPECT_EQ(query(QStringLiteral("SELECT totalDecimalScore FROM sessions")).first().value(QStringLiteral("totalDecimalScore")).toDouble(),
+              match.exact);
+    const auto storedSeries = query(QStringLiteral("SELECT decimalTotalScore FROM series ORDER BY seriesIndex"));
+    ASSERT_EQ(storedSeries.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(storedSeries[i].value(QStringLiteral("decimalTotalScore")).toDouble(), series[i].exact) << i;
+
+    // Completed with the drifted total, twice over: best and average are the tenths themselves.
+    addSessionRow(QStringLiteral("3p"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"),
+                  QStringLiteral("2026-02-02T09:00:00.000"));
+    awaitTask(db->sessions().completeSession(QStringLiteral("fp"), QStringLiteral("p1"), match.stored));
+    awaitTask(db->sessions().completeSession(QStringLiteral("3p"), QStringLiteral("p1"), threeP.stored));
+    auto player = query(QStringLiteral("SELECT bestScore, averageScore FROM players")).first();
+    EXPECT_EQ(player.value(QStringLiteral("bestScore")).toDouble(), 326.8);
+    EXPECT_EQ(player.value(QStringLiteral("averageScore")).toDouble(), 317.9);
+
+    // Rows written before the mend, with the drift in them.
+    exec(QStringLiteral("UPDATE sessions SET totalDecimalScore = ?, status = 'complete' WHERE id = 'fp'"), {match.stored});
+    exec(QStringLiteral("UPDATE series SET decimalTotalScore = ? WHERE id = 'fp_1'"), {series[1].stored});
+    exec(QStringLiteral("UPDATE players SET bestScore = ?, averageScore = ?, totalSessions = 2"),
+         {match.stored, (match.stored + threeP.stored) / 2 + 1e-13});
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, isPrimary, bestScore, avgScore, totalSessions, addedAt) "
+                        "VALUES ('p1', 'freePistol50m', 0, ?, 317.90000000000003, 2, '2026-01-01T10:00:00.000')"),
+         {threeP.stored});
+    for (const Session &read : {*awaitTask(db->sessions().getSessionById(QStringLiteral("fp"))),
+                                awaitTask(db->sessions().getAllSessionsByMatchType(QStringLiteral("p1"), MatchMode::match60)).last(),
+                                awaitTask(db->sessions().getAllPlayerSessions(QStringLiteral("p1"))).last()}) {
+        EXPECT_EQ(read.totalDecimalScore, match.exact);
+        ASSERT_EQ(read.series.size(), 3);
+        EXPECT_EQ(read.series[1].decimalTotalScore, series[1].exact);
+    }
+    const Player stored = *awaitTask(db->players().getPlayerById(QStringLiteral("p1")));
+    EXPECT_EQ(stored.bestScore, 326.8);
+    EXPECT_EQ(stored.averageScore, 317.9);
+    const auto event = std::find_if(stored.events.cbegin(), stored.events.cend(),
+                                    [](const PlayerEvent &e) { return e.eventType == EventType::freePistol50m; });
+    ASSERT_NE(event, stored.events.cend());
+    EXPECT_EQ(event->bestScore, 309.0);
+    EXPECT_EQ(event->avgScore, 317.9);
+
+    // The event figures derived again from the drifted session rows.
+    exec(QStringLiteral("UPDATE sessions SET eventType = 'freePistol50m'"));
+    exec(QStringLiteral("UPDATE sessions SET totalDecimalScore = ? WHERE id = '3p'"), {threeP.stored});
+    awaitTask(db->players().updatePlayerEventStats(QStringLiteral("p1"), EventType::freePistol50m));
+    const auto figures = query(QStringLiteral("SELECT bestScore, avgScore FROM player_events WHERE eventType = 'freePistol50m'")).first();
+    EXPECT_EQ(figures.value(QStringLiteral("bestScore")).toDouble(), 326.8);
+    EXPECT_EQ(figures.value(QStringLiteral("avgScore")).toDouble(), 317.9);
+}
+
 TEST_F(SessionQueryTest, DeletingASessionLeavesNoChildRowsButKeepsFocusSamples)
 {
     exec(QStringLiteral("CREATE TABLE undo_records (id TEXT PRIMARY KEY, series_id TEXT NOT NULL, session_id TEXT NOT NULL, "

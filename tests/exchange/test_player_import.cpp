@@ -57,6 +57,24 @@ protected:
     }
 
     qint64 rows(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)); }
+
+    // Player 6001's file with its photo side file in the export work folder.
+    ordered_json fileWithPhoto()
+    {
+        ordered_json file = playerFile("6001");
+        file["player"]["photoPath"] = "player_6001_photo.jpg";
+        writeFile(workFolder() + QStringLiteral("/player_6001_photo.jpg"), "photo bytes");
+        return file;
+    }
+    QString photoFolder() { return appDataPath() + QStringLiteral("/player_photos"); }
+    QStringList photoCopies() { return QDir(photoFolder()).entryList(QDir::Files); }
+    QString storedPhoto(const char *id)
+    {
+        return query(QStringLiteral("SELECT photoPath FROM players WHERE id = ?"), {QLatin1String(id)})
+            .first()
+            .value(QStringLiteral("photoPath"))
+            .toString();
+    }
 };
 
 TEST_F(PlayerImport, RefusesOrPartlyImportsHostileFilesLeavingNothingElseChanged)
@@ -308,18 +326,10 @@ TEST_F(PlayerImport, TakesThePhotoSideFileOnlyFromItsOwnName)
 // photo is that very file.
 TEST_F(PlayerImport, AnImportRemovesThePhotoCopyItReplacesButNeverAnotherPlayersPhoto)
 {
-    ordered_json file = playerFile("6001");
-    file["player"]["photoPath"] = "player_6001_photo.jpg";
-    writeFile(workFolder() + QStringLiteral("/player_6001_photo.jpg"), "photo bytes");
+    ordered_json file = fileWithPhoto();
     const QString path = put(QStringLiteral("p.txplayer"), file);
-    const QString photos = appDataPath() + QStringLiteral("/player_photos");
-    const auto copies = [&photos] { return QDir(photos).entryList(QDir::Files); };
-    const auto storedPhoto = [this](const char *id) {
-        return query(QStringLiteral("SELECT photoPath FROM players WHERE id = ?"), {QLatin1String(id)})
-            .first()
-            .value(QStringLiteral("photoPath"))
-            .toString();
-    };
+    const QString photos = photoFolder();
+    const auto copies = [this] { return photoCopies(); };
 
     for (int i = 0; i < 3; ++i) {
         clock->advance(1000); // a new copy's name each time; no work is running
@@ -346,6 +356,27 @@ TEST_F(PlayerImport, AnImportRemovesThePhotoCopyItReplacesButNeverAnotherPlayers
     awaitTask(service->importPlayerWithDuplicateHandling(put(QStringLiteral("p.txplayer"), file)));
     EXPECT_FALSE(QFileInfo::exists(last));
     EXPECT_EQ(copies(), QStringList{QFileInfo(shared).fileName()});
+}
+
+// Imports of one player in flight together, as a second "Import" pressed before the first ended:
+// each removes the copy its own write replaced, so the copy the player names is the only one left,
+// even when both copies were made within one millisecond.
+TEST_F(PlayerImport, ImportsOfOnePlayerInFlightTogetherLeaveOnlyThePlayersCopy)
+{
+    const QString path = put(QStringLiteral("p.txplayer"), fileWithPhoto());
+    const QString imported = QStringLiteral("Player Imported 6001 imported successfully.");
+
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        auto first = service->importPlayerWithDuplicateHandling(path);
+        auto second = service->importPlayerWithDuplicateHandling(path);
+        EXPECT_EQ(awaitTask(std::move(first)), imported);
+        EXPECT_EQ(awaitTask(std::move(second)), imported);
+        const QString stored = storedPhoto("6001");
+        ASSERT_EQ(photoCopies().size(), 1) << photoCopies().join(u' ').toStdString();
+        EXPECT_EQ(photoFolder() + u'/' + photoCopies().first(), stored);
+        EXPECT_EQ(readFile(stored), QByteArray("photo bytes"));
+    }
 }
 
 } // namespace

@@ -141,3 +141,19 @@ TEST(SeriesBook, ClearingShotsKeepsTheSeriesAndStartsAgainAtTheFirst)
     EXPECT_EQ(book.shotsRemaining(), 60);
     EXPECT_EQ(book.currentSeriesIndex(), 0);
 }
+
+// The 50 m free pistol match of 326.8 whose shots' reals add up to 326.79999999999995: the series
+// and the match totals the book keeps (and the session is saved with) are the tenths themselves.
+TEST(SeriesBook, DecimalTotalsAreExactToTheirTenths)
+{
+    SeriesBook book(formatFor(MatchMode::match60, EventType::freePistol50m));
+    book.begin(3, 30);
+    const QList<QList<double>> series = {QList<double>(10, 10.9), QList<double>{10.7} + QList<double>(9, 10.9), QList<double>(10, 10.9)};
+    const double exact[] = {109.0, 108.8, 109.0};
+    for (int s = 0; s < 3; ++s) {
+        for (double decimal : series[s])
+            book.addMatchShot(s, scored(decimal));
+        EXPECT_EQ(book.series()[s].decimalTotalScore, exact[s]) << s;
+    }
+    EXPECT_EQ(book.totalDecimalScore(), 326.8);
+}

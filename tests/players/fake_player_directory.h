@@ -4,6 +4,7 @@
 #include "players/player_directory.h"
 
 #include <QCoroSignal>
+#include <QFile>
 #include <QObject>
 
 #include <stdexcept>
@@ -29,6 +30,7 @@ public:
     std::optional<QString> sessionsError;
     std::optional<QString> writeError; // every profile write fails with it
     QStringList photoWrites;
+    QStringList photoRemovals; // files removePhotoIfUnnamed removed
     QList<QPair<QString, QString>> merges;
     bool holdMerges = false;
 
@@ -98,13 +100,25 @@ public:
         pins.insert(id, pin);
         co_return;
     }
-    QCoro::Task<> updatePlayerPhoto(QString id, QString photoPath) override
+    QCoro::Task<std::optional<QString>> updatePlayerPhoto(QString id, QString photoPath) override
     {
         failIfAsked();
         photoWrites << photoPath;
-        if (Player *p = find(id))
+        std::optional<QString> replaced;
+        if (Player *p = find(id)) {
+            if (p->photoPath != photoPath)
+                replaced = p->photoPath;
             p->photoPath = photoPath;
-        co_return;
+        }
+        co_return replaced;
+    }
+    QCoro::Task<bool> removePhotoIfUnnamed(QString path) override
+    {
+        for (const Player &p : players)
+            if (p.photoPath == path)
+                co_return false;
+        photoRemovals << path;
+        co_return QFile::remove(path);
     }
     QCoro::Task<> saveProfileFields(QString id, PlayerStore::PlayerProfileChanges changes) override
     {

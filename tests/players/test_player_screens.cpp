@@ -37,6 +37,7 @@
 #include "ui/shell_settings.h"
 #include "ui/theme_service.h"
 
+#include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -537,9 +538,15 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
                  QString::fromLatin1(player) == QLatin1String("ben") ? QStringLiteral("airRifle10m") : QStringLiteral("airPistol10m"),
                  int(score), score});
 
+    // Anna's totals as a file written before decimal totals were kept in tenths holds them.
+    execSql(*database, QStringLiteral("UPDATE players SET totalSessions = 1, bestScore = ?, averageScore = ? WHERE id = 'anna'"),
+            {326.79999999999995, 326.79999999999995});
+
     QmlSmoke smoke;
     loadApp(smoke, QSize(1280, 800));
     ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("playerCard_Anna Berg")) != nullptr; }));
+    EXPECT_EQ(PlayerListModel::bestScoreText(runTask(database->players().getPlayerById(QStringLiteral("anna")))->bestScore),
+              QStringLiteral("Best Score: 326.8"));
 
     // "Edit Player" on Anna's card, by keyboard: the PIN, then the profile.
     QQuickItem *annaEdit = findItem(findShown(smoke, QStringLiteral("playerCard_Anna Berg")), QStringLiteral("editPlayerButton"));
@@ -557,6 +564,8 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     ASSERT_NE(profile, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !profile->loading(); }));
     EXPECT_EQ(profile->sessions()->rowCount(), 2);
+    EXPECT_EQ(profile->details()->bestScore(), QStringLiteral("326.8"));
+    EXPECT_EQ(profile->details()->averageScore(), QStringLiteral("326.8"));
     EXPECT_TRUE(profile->pinVerified());
     QSignalSpy notices(profile, &PlayerProfileState::notice);
 
@@ -614,6 +623,40 @@ TEST_F(PlayerRoadTest, ProfileEditsMergeAndCompletionOverARealDatabase)
     const Player afterPhoto = *runTask(database->players().getPlayerById(QStringLiteral("anna")));
     EXPECT_EQ(afterPhoto.photoPath, photo);
     EXPECT_EQ(afterPhoto.email, QStringLiteral("anna@club.de")) << "the rest of the row stays as stored";
+
+    // Photos replaced by the edit go, unless another player's photo is the same file: a picked
+    // copy replaced by another pick, a pick cancelled, a saved photo replaced by the next save.
+    const auto copyAt = [this](int n) {
+        const QString path = appDataPath() + QStringLiteral("/player_photo_%1.jpg").arg(n);
+        QImage(8, 8, QImage::Format_RGB32).save(path, "JPG");
+        return path;
+    };
+    const QString repicked = copyAt(2), cancelled = copyAt(3), second = copyAt(4), third = copyAt(5);
+    const auto pick = [&](const QString &path) {
+        profile->requestPhotoChange();
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("photoConfirmDialog")); }));
+        profile->confirmPhotoChange();
+        profile->updatePhoto(path);
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) != nullptr; }));
+    };
+    const auto saveShown = [&] {
+        profile->saveChanges();
+        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, QStringLiteral("saveBar")) == nullptr; }));
+    };
+    pick(repicked);
+    pick(cancelled);
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(repicked); }));
+    profile->cancelChanges();
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(cancelled); }));
+    execSql(*database, QStringLiteral("UPDATE players SET photoPath = ? WHERE id = 'cara'"), {photo});
+    pick(second);
+    saveShown();
+    pick(third);
+    saveShown();
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(second); })) << "the copy the last save replaced";
+    EXPECT_TRUE(QFileInfo::exists(photo)) << "Cara's photo stays";
+    EXPECT_TRUE(QFileInfo::exists(third));
+    EXPECT_EQ(runTask(database->players().getPlayerById(QStringLiteral("anna")))->photoPath, third);
 
     // Ben is merged into Anna.
     profile->requestMerge();

@@ -7,6 +7,7 @@
 #include "data/map_values.h"
 #include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
+#include "rules/decimal_total.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -15,7 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <ranges>
 
 using nlohmann::ordered_json;
 using namespace programmerows;
@@ -122,7 +123,7 @@ QString flagText(bool value)
 
 double sum(QList<double>::const_iterator begin, QList<double>::const_iterator end)
 {
-    return std::accumulate(begin, end, 0.0);
+    return DecimalTotal::sum(std::ranges::subrange(begin, end));
 }
 
 QString coordinatesText(const QList<QPointF> &points)

@@ -13,6 +13,7 @@
 #include "programmes/shared/stage_ladder.h"
 #include "rules/target_scorer.h"
 #include "programmes/rediz_id/catch_me_certificates.h"
+#include "rules/decimal_total.h"
 
 #include <QtMath>
 
@@ -49,7 +50,7 @@ double bestShot(EventType event)
 // are compared as they are shown, never by their binary remainder.
 double deficitOf(const CatchMeSession &attempt)
 {
-    return std::round((attempt.targetScore - attempt.combinedTotal()) * 10.0) / 10.0;
+    return DecimalTotal::tenthExact(attempt.targetScore - attempt.combinedTotal());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/programme_store.h"
 #include "programmes/shared/log_category.h"
 #include "programmes/tx_trainer/tx_trainer_certificates.h"
+#include "rules/decimal_total.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -57,12 +58,10 @@ bool attemptSucceeded(const TXTrainerSession &attempt)
     const auto criteria = TXTrainerStageExtension::getChampionCriteria(attempt.stage, attempt.eventType);
     if (!clean || !criteria)
         return clean;
-    double total = 0.0;
-    for (double score : attempt.shotScores)
-        total += criteria->decimalScoring ? score : std::floor(score);
     // Scores carry one decimal: the total is compared as it is shown (40 x 10.5 + 20 x 10.6 is
     // 632.0, not the 631.99999 the binary sum gives).
-    total = std::round(total * 10.0) / 10.0;
+    const double total =
+        DecimalTotal::sum(attempt.shotScores, [&](double score) { return criteria->decimalScoring ? score : std::floor(score); });
     return total >= criteria->minTotal;
 }
 

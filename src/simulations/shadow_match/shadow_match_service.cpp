@@ -1,6 +1,7 @@
 #include "simulations/shadow_match/shadow_match_service.h"
 
 #include "core/app_logger.h"
+#include "rules/decimal_total.h"
 
 #include <cmath>
 
@@ -64,7 +65,7 @@ std::optional<ShadowMatchShotResult> ShadowMatchService::processUserShot(const S
     if (!m_opponent || !m_event)
         return std::nullopt;
     const double value = isIntegerScoring() ? double(shot.score) : shot.decimalScore;
-    m_userTotal += value;
+    m_userTotal = DecimalTotal::add(m_userTotal, value);
     ++m_userShotCount;
     m_userScores << value;
     emit totalsChanged();
@@ -77,7 +78,7 @@ std::optional<CompetitionShot> ShadowMatchService::getNextOpponentShot()
     if (!m_opponent || m_opponentShotIndex >= m_opponent->shots.size())
         return std::nullopt;
     const CompetitionShot shot = m_opponent->shots.at(m_opponentShotIndex++);
-    m_opponentTotal += credited(shot.score);
+    m_opponentTotal = DecimalTotal::add(m_opponentTotal, credited(shot.score));
     emit totalsChanged();
     return shot;
 }
@@ -90,7 +91,7 @@ std::optional<ShadowMatchResult> ShadowMatchService::completeMatch() const
     for (qsizetype i = 0; i < m_userScores.size(); i += 10) {
         double sum = 0.0;
         for (qsizetype j = i; j < std::min(i + 10, m_userScores.size()); ++j)
-            sum += m_userScores.at(j);
+            sum = DecimalTotal::add(sum, m_userScores.at(j));
         r.userSeriesScores << sum;
     }
     r.isTie = ShadowMatchResult::isTieOf(m_userTotal, m_opponentTotal);

@@ -1,4 +1,5 @@
 #include "simulations/shared/simulation_match.h"
+#include "rules/decimal_total.h"
 
 EventType simulationEvent(const QString &code)
 {
@@ -34,8 +35,8 @@ ShooterTotals shooterTotals(const QList<Series> &series, bool integerScoring)
                 continue;
             hasMatchShots = true;
             const double value = integerScoring ? double(shot.score) : shot.decimalScore;
-            sum += value;
-            out.total += value;
+            sum = DecimalTotal::add(sum, value);
+            out.total = DecimalTotal::add(out.total, value);
             if (shot.isInnerTen)
                 ++out.innerTens;
         }

@@ -4,6 +4,7 @@
 #include "core/text_format.h"
 #include "reports/pdf_saver.h"
 #include "simulations/shared/simulation_report_frame.h"
+#include "rules/decimal_total.h"
 
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
@@ -189,7 +190,7 @@ void addGroupCells(std::vector<ResultsGrid::Cell> &cells, const QList<double> &s
         }
         auto lines = std::make_unique<CompactLines>();
         for (int n = first; n < first + count && n <= shots.size(); ++n)
-            running += shots.at(n - 1);
+            running = DecimalTotal::add(running, shots.at(n - 1));
         lines->add(fixedText(running, 1), rowStyle.withAlignment(Qt::AlignHCenter));
         for (int n = first; n < first + count && n <= shots.size(); ++n)
             lines->add(fixedText(shots.at(n - 1), 1), style(6.5));

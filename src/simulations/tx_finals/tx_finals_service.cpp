@@ -3,6 +3,7 @@
 #include "core/app_logger.h"
 #include "core/text_format.h"
 #include "simulations/shared/simulation_match.h"
+#include "rules/decimal_total.h"
 
 #include <algorithm>
 
@@ -123,7 +124,7 @@ void TXFinalsService::consumeShots(std::optional<int> count)
                 continue;
             const int until = count ? used + *count : std::max(used, int(f.shots.size()));
             for (int i = used; i < std::min(until, int(f.shots.size())); ++i)
-                totalRef(key) += f.shots.at(i).score;
+                totalRef(key) = DecimalTotal::add(totalRef(key), f.shots.at(i).score);
             used = until;
         }
     }
