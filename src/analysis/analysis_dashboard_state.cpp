@@ -611,7 +611,7 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
     request.targetType = m_player.currentTargetType();
     request.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session->matchType == MatchMode::finals);
     request.player = m_player;
-    request.modeLabel = modeLabel(session->matchType);
+    request.modeLabel = session->matchName();
     request.requiredShots = session->matchTotalShots();
     request.eventType = m_player.currentEventType();
     request.session = std::move(*session);

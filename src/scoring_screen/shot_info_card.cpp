@@ -138,12 +138,15 @@ double ShotInfoCard::arrowAngle() const
     return m_shot ? qRadiansToDegrees(std::atan2(m_shot->y, m_shot->x)) : 0.0;
 }
 
-QString ShotInfoCard::counterText() const
+QString ShotInfoCard::readyChipText() const
 {
-    if (!m_matchPhase)
-        return {};
     return QStringLiteral("Shot ") + QString::number(m_totalShots - m_shotsRemaining) + QLatin1Char('/')
         + QString::number(m_totalShots);
+}
+
+QString ShotInfoCard::counterText() const
+{
+    return m_matchPhase ? readyChipText() : QString();
 }
 
 void ShotInfoCard::showShot(const Shot &shot)

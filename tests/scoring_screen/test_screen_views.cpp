@@ -300,6 +300,10 @@ TEST(ShotInfoCardTexts, ReadyThenTheLastShotAndTheCounterInTheMatchPhase)
     EXPECT_FALSE(card.hasShot());
     EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 0/60"));
     EXPECT_TRUE(card.counterText().isEmpty()); // sighting: no counter
+    // A resumed practice of 12 shots, none on the card yet: the shots it already has.
+    card.setProgress(999, 987, true);
+    EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 12/999"));
+    card.setProgress(60, 60, false);
 
     Shot shot;
     shot.x = 12.4;
