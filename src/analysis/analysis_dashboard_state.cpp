@@ -621,7 +621,7 @@ SessionReviewInput AnalysisDashboardState::reviewInput(const Session &session) c
     SessionReviewInput input = SessionReviewInput::fromStoredSession(session, m_player);
     input.targetType = m_player.currentTargetType();
     input.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session.matchType == MatchMode::finals);
-    input.matchTypeName = modeLabel(session.matchType);
+    input.matchTypeName = session.matchName();
     input.eventType = m_player.currentEventType();
     return input;
 }

@@ -1,6 +1,10 @@
 #include "analysis/analysis_records.h"
 
+#include "rules/mode_traits.h"
+
 #include <QLocale>
+
+#include <algorithm>
 
 namespace analysis {
 
@@ -84,15 +88,22 @@ QString SessionDataPoint::statusDisplay() const
     case SessionCategory::practice:
         break;
     }
-    int shotSeries = 0;
-    for (const SeriesDataPoint &s : series)
-        shotSeries += s.sightingOnly ? 0 : 1;
-    return QStringLiteral("○ %1 series").arg(shotSeries);
+    return QStringLiteral("○ %1 series").arg(seriesWithShots());
+}
+
+QString SessionDataPoint::matchName() const
+{
+    return matchLabel(matchMode, eventType);
+}
+
+int SessionDataPoint::seriesWithShots() const
+{
+    return int(std::count_if(series.cbegin(), series.cend(), [](const SeriesDataPoint &s) { return s.shotCount > 0; }));
 }
 
 QString NotableSeries::description() const
 {
-    const QString kind = isPractice ? QStringLiteral("Practice") : modeLabel(matchMode);
+    const QString kind = isPractice ? QStringLiteral("Practice") : matchLabel(matchMode, eventType);
     return QStringLiteral("Series %1 (%2, %3)").arg(seriesNumber + 1).arg(kind, longDateText(date));
 }
 

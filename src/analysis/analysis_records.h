@@ -60,11 +60,12 @@ struct SessionDataPoint
     QString sessionId;
     QDateTime date; // start time, local
     MatchMode matchMode = MatchMode::practice;
+    std::optional<EventType> eventType; // the event the session was shot in, when stored
     SessionCategory category = SessionCategory::completed;
     double decimalScore = 0.0;
     double integerScore = 0.0;
     int shotsFired = 0;
-    int requiredShots = 0;
+    int requiredShots = 0; // the match's own total (Session::matchTotalShots)
     int innerTens = 0;
     int matchShots = 0;
     double meanRadius = 0.0;     // mm, scoring match shots around their own centre
@@ -74,6 +75,10 @@ struct SessionDataPoint
     QList<ShotPoint> shots;
 
     QString formattedDate() const; // "Mar 5, 2025"
+    // The match's name for its own event ("Half Match", "40 Shot Match"; Session::matchName).
+    QString matchName() const;
+    // The series that hold match shots (the empty series a session starts with do not count).
+    int seriesWithShots() const;
     // "✓ Complete", "⚠ 37/60" or "○ 4 series".
     QString statusDisplay() const;
 };
@@ -111,8 +116,10 @@ struct NotableSeries
     int seriesNumber = 0; // zero-based
     double score = 0.0;
     bool isPractice = false;
+    std::optional<EventType> eventType; // the session's event, when stored
 
-    // "Series 3 (60 Shot Match, Mar 5, 2025)" or "Series 1 (Practice, Mar 5, 2025)".
+    // "Series 3 (60 Shot Match, Mar 5, 2025)", "Series 2 (Half Match, Mar 5, 2025)" or "Series 1
+    // (Practice, Mar 5, 2025)".
     QString description() const;
 };
 

@@ -229,9 +229,7 @@ QString statusText(const SessionDataPoint &session)
     case SessionCategory::practice:
         break;
     }
-    const auto count = std::count_if(session.series.cbegin(), session.series.cend(),
-                                     [](const SeriesDataPoint &s) { return !s.sightingOnly; });
-    return QStringLiteral("Practice (%1 series)").arg(count);
+    return QStringLiteral("Practice (%1 series)").arg(session.seriesWithShots());
 }
 
 PdfBlockPtr sessionListTable(const QList<SessionDataPoint> &sessions, bool useDecimal)
@@ -245,7 +243,7 @@ PdfBlockPtr sessionListTable(const QList<SessionDataPoint> &sessions, bool useDe
                                 {2, 2, 1.5, 2}),
                    tableStyle());
     for (const SessionDataPoint &s : rows)
-        table.addRow(QStringList{s.formattedDate(), modeLabel(s.matchMode), sessionScoreText(s, useDecimal), statusText(s)});
+        table.addRow(QStringList{s.formattedDate(), s.matchName(), sessionScoreText(s, useDecimal), statusText(s)});
     return section(title, std::move(table));
 }
 

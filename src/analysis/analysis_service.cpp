@@ -75,7 +75,7 @@ SessionCategory AnalysisService::categorizeSession(const Session &session)
         return SessionCategory::practice;
     if (session.status == QLatin1String("complete"))
         return SessionCategory::completed;
-    if (session.totalShotsFired() < session.requiredShots())
+    if (session.totalShotsFired() < session.matchTotalShots())
         return SessionCategory::unfinished;
     return SessionCategory::completed;
 }
@@ -86,11 +86,12 @@ SessionDataPoint AnalysisService::sessionToDataPoint(const Session &session)
     point.sessionId = session.id;
     point.date = session.startTime;
     point.matchMode = session.matchType;
+    point.eventType = session.eventType;
     point.category = categorizeSession(session);
     point.decimalScore = session.totalDecimalScore;
     point.integerScore = session.totalScore;
     point.shotsFired = session.totalShotsFired();
-    point.requiredShots = session.requiredShots();
+    point.requiredShots = session.matchTotalShots();
 
     std::vector<qint64> times;
     point.series.reserve(session.series.size());

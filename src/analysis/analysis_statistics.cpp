@@ -158,7 +158,7 @@ AnalysisService::findNotableSeries(const QList<SessionDataPoint> &sessions, bool
                 continue;
             const NotableSeries candidate{session.date, session.matchMode, series.seriesNumber,
                                           seriesScore(series, useDecimal),
-                                          session.category == SessionCategory::practice};
+                                          session.category == SessionCategory::practice, session.eventType};
             if (!best || candidate.score > best->score)
                 best = candidate;
             if (!lowest || candidate.score < lowest->score)

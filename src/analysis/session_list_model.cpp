@@ -64,7 +64,7 @@ QVariant SessionListModel::data(const QModelIndex &index, int role) const
     case DateRole:
         return s.formattedDate();
     case ModeRole:
-        return modeLabel(s.matchMode);
+        return s.matchName();
     case StatusRole:
         return s.statusDisplay();
     case ScoreRole:

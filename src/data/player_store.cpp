@@ -50,13 +50,60 @@ void updatePlayerAgeQuiet(SqliteDb &db, const QString &id, int age)
 
 const QString kEventOrder = QStringLiteral("(lastUsedAt IS NULL) ASC, lastUsedAt DESC, addedAt DESC");
 
+// The figures of one event: its complete sessions, their best total unrounded and their mean to
+// one decimal (half-way going up); zeros without a session. `count`, `best` and `average` are the
+// COUNT, MAX and AVG of the sessions' totalDecimalScore.
+struct EventFigures
+{
+    qint64 sessions = 0;
+    double best = 0.0;
+    double average = 0.0;
+};
+
+EventFigures eventFigures(const QVariant &count, const QVariant &best, const QVariant &average)
+{
+    EventFigures figures;
+    figures.sessions = count.isNull() ? 0 : count.toLongLong();
+    if (figures.sessions < 1)
+        return {};
+    figures.best = best.isNull() ? 0.0 : DecimalTotal::tenthExact(best.toDouble());
+    // The mean to one decimal, a value half-way between going up.
+    figures.average = average.isNull() ? 0.0 : fixedText(DecimalTotal::meanExact(average.toDouble(), figures.sessions), 1).toDouble();
+    return figures;
+}
+
+// The event rows with their figures derived from the sessions table, not from the row's own
+// columns: those are written only by a merge or a recount, so a player whose matches completed
+// after the row was made still reads right. `where` selects the rows of `e` (player_events).
+QString eventRowsWithFiguresSql(const QString &where)
+{
+    return QStringLiteral(
+               "SELECT e.*, f.sessions AS figureSessions, f.best AS figureBest, f.average AS figureAverage "
+               "FROM player_events e LEFT JOIN (SELECT playerId, eventType, COUNT(*) AS sessions, "
+               "MAX(totalDecimalScore) AS best, AVG(totalDecimalScore) AS average FROM sessions "
+               "WHERE status = 'complete' %1 GROUP BY playerId, eventType) f "
+               "ON f.playerId = e.playerId AND f.eventType = e.eventType %2 ORDER BY ")
+               .arg(where.isEmpty() ? QString() : QStringLiteral("AND playerId = ?"),
+                    where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where)
+        + kEventOrder;
+}
+
 // Event rows as records; one unreadable row costs only that event: the player's record, its
-// exports and the statistics after a merge are built from this list.
+// exports and the statistics after a merge are built from this list. Rows read with their
+// derived figures carry those figures.
 QList<PlayerEvent> eventsFromRows(const QList<SqlRow> &rows)
 {
     QList<PlayerEvent> events;
-    for (const SqlRow &row : rows) {
+    for (SqlRow row : rows) {
         try {
+            if (row.contains(QStringLiteral("figureSessions"))) {
+                const EventFigures figures = eventFigures(row.take(QStringLiteral("figureSessions")),
+                                                          row.take(QStringLiteral("figureBest")),
+                                                          row.take(QStringLiteral("figureAverage")));
+                row.insert(QStringLiteral("totalSessions"), figures.sessions);
+                row.insert(QStringLiteral("bestScore"), figures.best);
+                row.insert(QStringLiteral("avgScore"), figures.average);
+            }
             events.append(PlayerEvent::fromMap(row));
         } catch (const std::exception &e) {
             qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
@@ -81,7 +128,7 @@ QHash<QString, QList<SqlRow>> allEventRowsOnWorker(SqliteDb &db)
 {
     QHash<QString, QList<SqlRow>> byPlayer;
     try {
-        for (const SqlRow &row : db.cached(QStringLiteral("SELECT * FROM player_events ORDER BY ") + kEventOrder).query())
+        for (const SqlRow &row : db.cached(eventRowsWithFiguresSql(QString())).query())
             byPlayer[row.value(QStringLiteral("playerId")).toString()].append(row);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error getting player events: ") + errorText(e);
@@ -160,7 +207,9 @@ void recomputeMergedTotalsOnWorker(SqliteDb &db, const QString &keepId, const QS
                 average.isNull() ? 0.0 : DecimalTotal::meanExact(average.toDouble(), count), minutes, nowText(), keepId});
 }
 
-void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
+} // namespace
+
+void PlayerStore::updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event)
 {
     const QString eventName = valueName(event);
     const auto rows = db.query(QStringLiteral("SELECT COUNT(*) AS count, MAX(totalDecimalScore) AS best, "
@@ -168,18 +217,16 @@ void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType e
                                               "WHERE playerId = ? AND eventType = ? AND status = 'complete'"),
                                {playerId, eventName});
     const SqlRow stats = rows.isEmpty() ? SqlRow() : rows.first();
-    const qint64 count = stats.value(QStringLiteral("count")).toLongLong();
-    const double best = stats.value(QStringLiteral("best")).isNull() ? 0.0 : DecimalTotal::tenthExact(stats.value(QStringLiteral("best")).toDouble());
-    // The mean to one decimal, a value half-way between going up.
-    const double average =
-        count < 1 ? 0.0 : fixedText(DecimalTotal::meanExact(stats.value(QStringLiteral("average")).toDouble(), count), 1).toDouble();
+    const EventFigures figures = eventFigures(stats.value(QStringLiteral("count")), stats.value(QStringLiteral("best")),
+                                              stats.value(QStringLiteral("average")));
     db.execute(QStringLiteral("UPDATE player_events SET totalSessions = ?, bestScore = ?, avgScore = ? "
                               "WHERE playerId = ? AND eventType = ?"),
-               {count, best, average, playerId, eventName});
-    qCInfo(lcData).noquote() << QStringLiteral("Updated stats for %1/%2: %3 sessions, best: %4").arg(playerId, eventName).arg(count).arg(realText(best));
+               {figures.sessions, figures.best, figures.average, playerId, eventName});
+    qCInfo(lcData).noquote() << QStringLiteral("Updated stats for %1/%2: %3 sessions, best: %4")
+                                    .arg(playerId, eventName)
+                                    .arg(figures.sessions)
+                                    .arg(realText(figures.best));
 }
-
-} // namespace
 
 PlayerStore::PlayerStore(DatabaseWorker &worker) : m_worker(worker) {}
 
@@ -306,7 +353,7 @@ QCoro::Task<QList<PlayerEvent>> PlayerStore::readPlayerEvents(QString playerId)
 QList<PlayerEvent> PlayerStore::readPlayerEvents(SqliteDb &db, const QString &playerId)
 {
     return eventsFromRows(
-        db.cached(QStringLiteral("SELECT * FROM player_events WHERE playerId = ? ORDER BY ") + kEventOrder).query({playerId}));
+        db.cached(eventRowsWithFiguresSql(QStringLiteral("e.playerId = ?"))).query({playerId, playerId}));
 }
 
 QCoro::Task<> PlayerStore::updatePlayer(Player player)
@@ -606,7 +653,7 @@ QCoro::Task<> PlayerStore::updateEventLastUsed(QString playerId, EventType event
 QCoro::Task<> PlayerStore::updatePlayerEventStats(QString playerId, EventType event)
 {
     try {
-        auto pending = m_worker.runWrite([=](SqliteDb &db) { updateEventStatsOnWorker(db, playerId, event); });
+        auto pending = m_worker.runWrite([=](SqliteDb &db) { PlayerStore::updateEventStatsOnWorker(db, playerId, event); });
         co_await std::move(pending);
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("Error updating player event stats: ") + errorText(e);

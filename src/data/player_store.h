@@ -41,6 +41,9 @@ public:
     QCoro::Task<QList<PlayerEvent>> readPlayerEvents(QString playerId);
     // The same read on a connection the caller holds (worker-side); a failure raises.
     static QList<PlayerEvent> readPlayerEvents(SqliteDb &db, const QString &playerId);
+    // Worker-side: writes the figures of the player's row of `event` from its complete sessions
+    // (the readers derive the same figures themselves). A failure raises.
+    static void updateEventStatsOnWorker(SqliteDb &db, const QString &playerId, EventType event);
     QCoro::Task<> updatePlayer(Player player);
     // The profile fields to set (those PlayerFields marks as profile fields: the date of birth,
     // which sets the age too, the contact texts and the profile version); those left empty keep

@@ -61,6 +61,7 @@ Session Session::fromMap(const QVariantMap &row, const QList<Series> &series)
         s.isPaused = isOne(row.value(QStringLiteral("isPaused")));
         s.includedPrepTime = isOne(row.value(QStringLiteral("includedPrepTime")));
         s.includedSightingTime = isOne(row.value(QStringLiteral("includedSightingTime")));
+        s.eventType = eventTypeFromName(row.value(QStringLiteral("eventType")).toString());
         s.series = series;
         return s;
     } catch (const std::exception &e) {
@@ -115,6 +116,11 @@ int Session::totalShotsFired() const
 bool Session::isComplete() const
 {
     return status == u"complete";
+}
+
+QString Session::matchName() const
+{
+    return matchLabel(matchType, eventType);
 }
 
 QString Session::toString() const

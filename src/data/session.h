@@ -33,6 +33,8 @@ struct Session
     int remainingTime = 0; // whole seconds
     int shotsRemaining = 0;
     bool isPaused = false;
+    // The event the session was shot in (its row's eventType); none when the row names none.
+    std::optional<EventType> eventType;
 
     static QString newSessionId();
 
@@ -55,6 +57,10 @@ struct Session
     // Match shots of every series, plus their sighting shots when sighting time was included.
     int totalShotsFired() const;
     bool isComplete() const;
+    // The name of the match the session is: its mode's name for its own event ("Half Match" for a
+    // 30-shot three-positions match, "40 Shot Match" for a 40-shot one; matchLabel in
+    // rules/mode_traits.h).
+    QString matchName() const;
 
     // The preset that resumes this session: its mode, sighting and preparation switches, the time
     // it has left, and as total shots the match's own total (shots filed plus shots remaining).

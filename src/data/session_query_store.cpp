@@ -10,6 +10,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/player_store.h"
 #include "data/programme_tables.h"
 #include "data/session_history.h"
 #include "data/store_support.h"
@@ -169,6 +170,11 @@ QCoro::Task<> SessionStore::completeSession(QString sessionId, QString playerId,
                     qCInfo(lcData).noquote() << QStringLiteral("- Best Score: %1 → %2").arg(realText(oldBest), realText(newBest));
                     qCInfo(lcData).noquote() << QStringLiteral("- Average Score: %1 → %2").arg(realText(oldAverage), realText(newAverage));
                     qCInfo(lcData).noquote() << QStringLiteral("- Training Time: %1 → %2 minutes").arg(oldMinutes).arg(newMinutes);
+                    // The figures of the event the session was shot in count it from now on.
+                    const auto event = eventTypeFromName(
+                        db.scalar(QStringLiteral("SELECT eventType FROM sessions WHERE id = ?"), {sessionId}).toString());
+                    if (event)
+                        PlayerStore::updateEventStatsOnWorker(db, playerId, *event);
                     qCInfo(lcData).noquote() << QStringLiteral("=== Session Completion Successful ===\n");
                 },
                 TransactionMode::immediate);

@@ -159,8 +159,9 @@ void SessionStore::keepWritten(const QString &sessionId, SessionRows::WrittenSes
 
 QString SessionStore::writeSessionRow(SqliteDb &db, const Session &session, const std::optional<EventType> &event)
 {
-    // The event: the session's own when given, else the player's stored event, repaired from the
-    // legacy flag when missing.
+    // The event: the one given, else the session's own (the event it is shot in, which for a
+    // player of several events need not be the player's stored one), else the player's stored
+    // event. A player's missing stored event is repaired from the legacy flag either way.
     QString eventType = event ? valueName(*event) : QStringLiteral("airPistol10m");
     const auto players = event ? QList<SqlRow>()
                                : db.query(QStringLiteral("SELECT eventType, isAirPistol FROM players WHERE id = ?"), {session.playerId});
@@ -176,6 +177,8 @@ QString SessionStore::writeSessionRow(SqliteDb &db, const Session &session, cons
             eventType = stored.toString();
         }
     }
+    if (!event && session.eventType)
+        eventType = valueName(*session.eventType);
 
     // The session's own row: every column the save writes, taken from the record.
     const QString now = nowText();

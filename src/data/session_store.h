@@ -80,8 +80,8 @@ public:
     static int recoverySeriesCount(MatchMode mode);
 
     // Worker-side: writes the session's own row (not its series), inside the caller's transaction.
-    // The row's event is `event` when given, else the player's stored event. Returns the event's
-    // value name as written.
+    // The row's event is `event` when given, else the session's own, else the player's stored
+    // event. Returns the event's value name as written.
     static QString writeSessionRow(SqliteDb &db, const Session &session, const std::optional<EventType> &event = std::nullopt);
 
     // The id under which a series is stored: its own, or "<sessionId>_NN" when it has none.

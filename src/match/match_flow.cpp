@@ -226,6 +226,7 @@ Session MatchFlow::currentSession() const
     session.remainingTime = m_clock->remainingTime();
     session.shotsRemaining = m_book->shotsRemaining();
     session.isPaused = m_clock->isPaused();
+    session.eventType = m_book->format().event;
     return session;
 }
 

@@ -1,6 +1,7 @@
 #include "review/session_card_model.h"
 
 #include "review/review_texts.h"
+#include "rules/mode_traits.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ int SessionCardModel::rowCount(const QModelIndex &parent) const
 QString SessionCardModel::title(const Session &session) const
 {
     const QString dot = QStringLiteral(" • ");
-    return (m_player ? m_player->name : QStringLiteral("Player")) + dot + modeLabel(session.matchType) + dot +
+    return (m_player ? m_player->name : QStringLiteral("Player")) + dot + session.matchName() + dot +
            ReviewTexts::sessionScore(session) + QStringLiteral(" pts ") +
            (session.isComplete() ? QStringLiteral("✓") : QStringLiteral("▶")) + dot +
            ReviewTexts::cardDateTime(session.startTime);
@@ -56,7 +57,11 @@ QVariant SessionCardModel::data(const QModelIndex &index, int role) const
     case ShotsTextRole:
         return QStringLiteral("%1/%2").arg(fired).arg(required);
     case RemainingTextRole:
-        return m_complete ? QString() : ReviewTexts::remainingTime(session.remainingTime);
+        // The time its clock shows when resumed: practice counts its time up, a match down.
+        if (m_complete)
+            return QString();
+        return ReviewTexts::remainingTime(modeTraits(session.matchType).freePractice ? session.elapsedTime
+                                                                                      : session.remainingTime);
     case ScoreTextRole:
         return QStringLiteral("Score: ") + ReviewTexts::sessionScore(session);
     case IsCompleteRole:

@@ -5,6 +5,7 @@
 #include "review/log_category.h"
 #include "review/session_archive.h"
 #include "review/session_review_state.h"
+#include "rules/mode_traits.h"
 
 #include <QCoroSignal>
 
@@ -57,7 +58,9 @@ SessionResumeState::~SessionResumeState()
 
 QString SessionResumeState::title() const
 {
-    return modeLabel(m_mode) + QStringLiteral(" Sessions");
+    // The name the match selector's card gives the mode for the player's event ("Half Match").
+    return matchLabel(m_mode, m_player ? std::optional(m_player->currentEventType()) : std::nullopt)
+        + QStringLiteral(" Sessions");
 }
 
 void SessionResumeState::setLoading(bool loading)

@@ -146,10 +146,7 @@ QString ShotInfoCard::readyChipText() const
 
 QString ShotInfoCard::counterText() const
 {
-    if (!m_matchPhase)
-        return {};
-    return QStringLiteral("Shot ") + QString::number(m_totalShots - m_shotsRemaining) + QLatin1Char('/')
-        + QString::number(m_totalShots);
+    return m_matchPhase ? readyChipText() : QString();
 }
 
 void ShotInfoCard::showShot(const Shot &shot)

@@ -61,9 +61,8 @@ public:
     int clockHour() const;
     // Degrees from the centre toward the shot as drawn (atan2 of y and x).
     double arrowAngle() const;
-    // "Shot 0/" + the match's shots, before the first shot.
-    // "Shot n/N" before the screen's first shot: the match shots already in (a resumed match has
-    // some) of the match's shots.
+    // "Shot n/N" while no shot is on the card: the shots fired so far of the match's shots, so "Shot
+    // 0/N" before a new match's first shot and the shots already fired in a resumed one.
     QString readyChipText() const;
     // "Shot n/N" in the match phase, else empty.
     QString counterText() const;

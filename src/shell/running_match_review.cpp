@@ -16,7 +16,7 @@ SessionReviewInput reviewOfRunningMatch(const HomeScreenState &screen)
     input.decimalScore = match.book()->totalDecimalScore();
     input.startTime = match.clock()->matchStartTime();
     input.player = config.player;
-    input.matchTypeName = modeLabel(config.mode);
+    input.matchTypeName = match.modeLabel();
     input.elapsedTime = match.clock()->elapsedTime();
     input.includedPrepTime = config.includePrepTime;
     input.includedSightingTime = config.includeSightingTime;

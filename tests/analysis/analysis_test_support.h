@@ -29,7 +29,8 @@ inline Shot matchShot(double x, double y, int score, qint64 ms, bool innerTen = 
     return shot;
 }
 
-// A session of `shots` match shots (10 a series, one second apart) started at `start`.
+// A session of `shots` match shots (10 a series, one second apart) started at `start`, with the
+// shots its mode's standard match still has to go.
 inline Session session(const QString &id, MatchMode mode, const QDateTime &start, int shots,
                        const QString &status = QStringLiteral("in_progress"))
 {
@@ -48,6 +49,7 @@ inline Session session(const QString &id, MatchMode mode, const QDateTime &start
         s.series.last().totalScore += 9;
         s.series.last().decimalTotalScore += 9.5;
     }
+    s.shotsRemaining = std::max(0, requiredShotsFor(mode) - shots);
     return s;
 }
 
@@ -99,6 +101,7 @@ inline QList<Session> historySessions(int count)
         }
         s.totalScore = total;
         s.totalDecimalScore = total;
+        s.shotsRemaining = std::max(0, requiredShotsFor(mode) - shots);
         sessions << s;
     }
     return sessions;

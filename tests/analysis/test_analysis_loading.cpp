@@ -1,6 +1,7 @@
 // Loading a player's history for analysis from a real database file, and the cutting, ordering,
 // categorising and reduction of the sessions read.
 
+#include "analysis/analysis_report_tables.h"
 #include "analysis/analysis_service.h"
 #include "core/clock.h"
 #include "data/database_helper.h"
@@ -176,6 +177,7 @@ TEST(AnalysisReduction, ShotsSeriesAndCountsOfASession)
     s.series.append(Series(0, QStringLiteral("sight"), s.id, {}, {matchShot(5, 5, 10, 0)}, 0, 0.0));
     s.series.append(Series(1, QStringLiteral("m"), s.id, {matchShot(0, -10, 10, 0, true), matchShot(-10, -10, 8, 1000)}, {},
                            18, 19.4));
+    s.shotsRemaining = 997;
     const SessionDataPoint p = AnalysisService::sessionToDataPoint(s);
     EXPECT_EQ(p.shotsFired, 3); // sighting shots count when the sighting time was included
     EXPECT_EQ(p.requiredShots, 999);
@@ -203,6 +205,68 @@ TEST(AnalysisReduction, ShotsSeriesAndCountsOfASession)
     EXPECT_EQ(kept[0].meanRadius, 0.0);
     EXPECT_EQ(kept[0].avgInterval, 0.0);
     EXPECT_TRUE(kept[0].series[0].sightingOnly);
+}
+
+// A session is counted against the match it is and named by its own format: a 30-shot match is no
+// 40-shot one, whatever its mode is called, and a practice counts only the series it shot in.
+TEST(AnalysisReduction, ASessionCountsAndNamesItsOwnMatch)
+{
+    struct Case
+    {
+        const char *name;
+        MatchMode mode;
+        std::optional<EventType> event;
+        int shots;
+        int total; // the match's own total: shots filed plus shots still to go
+        QString status;
+        SessionCategory category;
+        QString statusDisplay;
+        QString reportStatus;
+        QString matchName;
+    } cases[] = {
+        {"half match left after 8", MatchMode::match40, EventType::rifle3P50m, 8, 30, QStringLiteral("in_progress"),
+         SessionCategory::unfinished, QStringLiteral("⚠ 8/30"), QStringLiteral("8/30 shots"), QStringLiteral("Half Match")},
+        {"half match of 30, not yet marked", MatchMode::match40, EventType::rifle3P50m, 30, 30,
+         QStringLiteral("in_progress"), SessionCategory::completed, QStringLiteral("✓ Complete"), QStringLiteral("Complete"),
+         QStringLiteral("Half Match")},
+        {"free pistol 30", MatchMode::match40, EventType::freePistol50m, 12, 30, QStringLiteral("in_progress"),
+         SessionCategory::unfinished, QStringLiteral("⚠ 12/30"), QStringLiteral("12/30 shots"),
+         QStringLiteral("30 Shot Match")},
+        {"standard pistol 20", MatchMode::match40, EventType::standardPistol25m, 5, 20, QStringLiteral("in_progress"),
+         SessionCategory::unfinished, QStringLiteral("⚠ 5/20"), QStringLiteral("5/20 shots"),
+         QStringLiteral("30 Shot Match")},
+        {"prone 40", MatchMode::match40, EventType::rifleProne50m, 12, 40, QStringLiteral("in_progress"),
+         SessionCategory::unfinished, QStringLiteral("⚠ 12/40"), QStringLiteral("12/40 shots"),
+         QStringLiteral("40 Shot Match")},
+        {"40 without a stored event", MatchMode::match40, std::nullopt, 40, 40, QStringLiteral("complete"),
+         SessionCategory::completed, QStringLiteral("✓ Complete"), QStringLiteral("Complete"), QStringLiteral("40 Shot Match")},
+        {"3P 60", MatchMode::match60, EventType::rifle3P50m, 37, 60, QStringLiteral("in_progress"),
+         SessionCategory::unfinished, QStringLiteral("⚠ 37/60"), QStringLiteral("37/60 shots"),
+         QStringLiteral("60 Shot Match")},
+        {"practice of 15", MatchMode::practice, EventType::airPistol10m, 15, 999, QStringLiteral("in_progress"),
+         SessionCategory::practice, QStringLiteral("○ 2 series"), QStringLiteral("Practice (2 series)"),
+         QStringLiteral("Practice")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s = session(QStringLiteral("s"), c.mode, kBase, c.shots, c.status);
+        s.eventType = c.event;
+        s.shotsRemaining = c.total - c.shots;
+        // The series a new match starts with stand empty beside those shot in (practice makes six).
+        for (int i = int(s.series.size()); i < 6; ++i)
+            s.series.append(Series(i, QStringLiteral("empty%1").arg(i), s.id));
+        const SessionDataPoint p = AnalysisService::sessionToDataPoint(s);
+        EXPECT_EQ(p.category, c.category);
+        EXPECT_EQ(p.requiredShots, c.total);
+        EXPECT_EQ(p.statusDisplay(), c.statusDisplay);
+        EXPECT_EQ(ReportTables::statusText(p), c.reportStatus);
+        EXPECT_EQ(p.matchName(), c.matchName);
+        EXPECT_EQ(s.matchName(), c.matchName);
+        const auto [best, lowest] = AnalysisService::findNotableSeries({p}, false);
+        ASSERT_TRUE(best);
+        EXPECT_TRUE(best->description().startsWith(QStringLiteral("Series 1 (") + c.matchName + QStringLiteral(", ")))
+            << best->description().toStdString();
+    }
 }
 
 TEST(AnalysisTexts, DatesStatusesAndSeriesDescriptions)

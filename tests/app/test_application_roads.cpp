@@ -44,6 +44,7 @@
 #include "scoring_screen/programme_registry.h"
 #include "scoring_screen/scoring_header.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "scoring_screen/shot_info_card.h"
 #include "ui/app_error_boundary.h"
 #include "ui/shell_settings.h"
 #include "connection_wing.h"
@@ -297,6 +298,68 @@ TEST_F(ApplicationRoadsTest, AResumedMatchCountsItsShotsAndItsScoreAgainstTheWho
     EXPECT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay"))->property("totalText").toString().endsWith(
         QStringLiteral("/654.0")));
     picture(QStringLiteral("complete"));
+}
+
+// A three-positions shooter's stored sessions read as the matches they are: the unfinished half
+// match as "Half Match" of 30 shots in the session list, and a resumed practice goes on from its
+// shots and its clock, which its card shows before the resume.
+TEST_F(ApplicationRoadsTest, StoredSessionsReadAsTheirOwnMatchesAndAResumedPracticeGoesOn)
+{
+    picturePrefix = QStringLiteral("own-match");
+    const Player rita = completeShooter(QStringLiteral("rita"), QStringLiteral("Rita Koch"), EventType::rifle3P50m);
+    Session half = review_fixtures::session(QStringLiteral("half"), rita.id, MatchMode::match40, TargetType::smallbore,
+                                            review_fixtures::filledSeries(1, 8), false);
+    half.eventType = EventType::rifle3P50m;
+    half.shotsRemaining = 22;
+    QList<Series> practiceSeries = review_fixtures::filledSeries(1, 10);
+    practiceSeries << review_fixtures::filledSeries(1, 2).first();
+    practiceSeries.last().seriesIndex = 1;
+    for (int i = 2; i < 6; ++i)
+        practiceSeries << review_fixtures::series(i, {});
+    Session practice = review_fixtures::session(QStringLiteral("practice"), rita.id, MatchMode::practice,
+                                                TargetType::smallbore, practiceSeries, false, 30);
+    practice.eventType = EventType::rifle3P50m;
+    practice.remainingTime = 0;
+    practice.elapsedTime = 938;
+    ASSERT_EQ(practice.shotsRemaining, 987);
+    storeSession(rita, half);
+    storeSession(rita, practice);
+
+    ASSERT_TRUE(start());
+    ASSERT_NO_FATAL_FAILURE(openStoredSessions(rita.name, MatchMode::match40));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionListTitle"))->property("text").toString(),
+              QStringLiteral("Half Match Sessions"));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionTitle"))->property("text").toString().section(QStringLiteral(" • "), 1, 1),
+              QStringLiteral("Half Match"));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString(), QStringLiteral("8/30"));
+    picture(QStringLiteral("half-match-list"));
+
+    // Back to the match selector, the practice card's stored sessions, "Resume Session".
+    ASSERT_TRUE(tabTo(window, QStringLiteral("sessionListBackButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionResumeScreen")) == nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::practice))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString(), QStringLiteral("12/999"));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionRemaining"))->property("text").toString(), QStringLiteral("00:15:38"));
+    picture(QStringLiteral("practice-list"));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+    press(window, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+    HomeScreenState &state = *scoringState();
+    MatchFlow &flow = *state.matchFlow();
+    ASSERT_EQ(flow.sessionId(), QStringLiteral("practice"));
+    ASSERT_TRUE(waitUntil([&] { return state.shotCard()->readyChipText() == QStringLiteral("Shot 12/999"); }))
+        << state.shotCard()->readyChipText().toStdString();
+    EXPECT_EQ(flow.clock()->elapsedTime(), 938);
+    EXPECT_EQ(flow.book()->currentSeriesIndex(), 1);
+    picture(QStringLiteral("practice-resumed"));
 }
 
 // The database cannot be used: the error page and the application log say why and what to do,

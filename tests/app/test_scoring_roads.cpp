@@ -300,6 +300,10 @@ protected:
         QQuickItem *card = findShown(window, QStringLiteral("sessionCard_0"));
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->property("shotsText").toString(), QStringLiteral("30/30"));
+        // The list and the card name the match as its own card and certificate do.
+        EXPECT_EQ(findShown(window, QStringLiteral("sessionListTitle"))->property("text").toString(),
+                  matchName + QStringLiteral(" Sessions"));
+        EXPECT_EQ(card->property("title").toString().section(QStringLiteral(" • "), 1, 1), matchName);
         ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("session-list")));
         ASSERT_TRUE(tabTo(window, QStringLiteral("viewDetailsButton")));
         press(window, Qt::Key_Return);
@@ -671,6 +675,68 @@ TEST_F(ScoringRoadsTest, AFreePistolThirtyShotMatchEndsOnItsThirtiethShotWithIts
     ASSERT_NO_FATAL_FAILURE(shootThirtyShotMatch(EventType::freePistol50m, QStringLiteral("Ola Berg"),
                                                  {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
                                                  QStringLiteral("30 Shot Match")));
+}
+
+// A practice left after twelve shots and resumed from its card goes on where it stopped: its card
+// shows the time its clock ran, the shot card counts its twelve shots, and the next shot is its
+// thirteenth.
+TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("practice-resume");
+    const Player shooter = storeShooter(QStringLiteral("pr"), QStringLiteral("Pia Roos"), EventType::rifleProne50m);
+    FakeTarget target;
+    startOnTheVirtualClock();
+    HomeScreenState *state = openMatch(target, shooter.name, MatchMode::practice);
+    ASSERT_NE(state, nullptr);
+    MatchFlow *flow = state->matchFlow();
+    // A 50 m shot counts once the target has said what it is.
+    const auto identified = [&] { return state->linkSupervision()->targetName() == QStringLiteral("Lane 7"); };
+    ASSERT_TRUE(waitUntil(identified));
+    for (int i = 0; i < 12; ++i) {
+        const QPointF p = FakeShotSeries::matchShot(i);
+        target.sendShot(p.x(), p.y());
+        ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == i + 1; })) << "shot " << i + 1;
+    }
+    EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot 12/999"));
+    timeLapse.stop();
+    clock->clock().advance(60000);
+    const int elapsed = flow->clock()->elapsedTime();
+    ASSERT_GE(elapsed, 60);
+    const QString clockText = flow->clock()->timerText();
+    const QString sessionId = flow->sessionId();
+
+    timeLapse.start(10);
+    state->changeMode();
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::practice))));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionShots"))->property("text").toString(), QStringLiteral("12/999"));
+    EXPECT_EQ(findShown(window, QStringLiteral("sessionRemaining"))->property("text").toString(), clockText);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+    press(window, Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] {
+        state = scoringState();
+        return state && state->matchFlow()->sessionId() == sessionId;
+    }));
+    flow = state->matchFlow();
+    // No shot on the card yet: its ready chip counts the twelve.
+    EXPECT_FALSE(state->shotCard()->hasShot());
+    EXPECT_EQ(state->shotCard()->readyChipText(), QStringLiteral("Shot 12/999"));
+    ASSERT_TRUE(waitUntil(identified));
+    EXPECT_GE(flow->clock()->elapsedTime(), elapsed);
+    const QPointF p = FakeShotSeries::matchShot(12);
+    target.sendShot(p.x(), p.y());
+    ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 13; }));
+    EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot 13/999"));
+    EXPECT_EQ(flow->book()->series()[1].shots.size(), 3);
 }
 
 // After a 40-shot match the bars are hidden; by the keyboard alone: the certificate, then Tab

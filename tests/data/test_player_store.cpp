@@ -369,6 +369,63 @@ TEST_F(PlayerStoreTest, EventStatisticsRoundTheMeanHalfUp)
     EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("avgScore")).toDouble(), 0.0);
 }
 
+// A player's event figures are those of the sessions table whenever they are read (a row written
+// before its matches completed, or counted wrong, reads right), and a completed match writes the
+// figures of its own event's row.
+TEST_F(PlayerStoreTest, EventFiguresComeFromTheCompletedSessionsOfEachEvent)
+{
+    Player player = makePlayer(QStringLiteral("p1"), EventType::airPistol10m);
+    player.events = {PlayerEvent{.playerId = player.id, .eventType = EventType::airPistol10m, .isPrimary = true},
+                     PlayerEvent{.playerId = player.id, .eventType = EventType::airRifle10m, .bestScore = 99.0,
+                                 .totalSessions = 4}};
+    awaitTask(db->players().insertPlayer(player));
+    const auto match = [&](const QString &id, std::optional<EventType> event, double score, bool complete) {
+        Session s;
+        s.id = id;
+        s.playerId = player.id;
+        s.matchType = MatchMode::match60;
+        s.eventType = event;
+        s.startTime = QDateTime(QDate(2025, 3, 5), QTime(10, 0));
+        s.totalDecimalScore = score;
+        awaitTask(db->sessions().saveSession(s));
+        if (complete)
+            awaitTask(db->sessions().completeSession(id, player.id, score));
+    };
+    match(QStringLiteral("a"), EventType::airPistol10m, 571.0, true);
+    match(QStringLiteral("b"), std::nullopt, 624.0, true); // filed under the player's stored event
+    match(QStringLiteral("c"), EventType::airPistol10m, 571.5, true);
+    match(QStringLiteral("d"), EventType::airPistol10m, 630.0, false);
+    match(QStringLiteral("e"), EventType::rifle3P50m, 580.0, true); // an event the player has no row of
+
+    struct Expected
+    {
+        EventType event;
+        int sessions;
+        double best, average;
+    };
+    const Expected expected[] = {{EventType::airPistol10m, 3, 624.0, 588.8}, {EventType::airRifle10m, 0, 0.0, 0.0}};
+    const std::optional<Player> read = awaitTask(db->players().getPlayerById(player.id));
+    ASSERT_TRUE(read);
+    const QList<Player> all = awaitTask(db->players().getAllPlayers());
+    ASSERT_EQ(all.size(), 1);
+    for (const QList<PlayerEvent> &events : {awaitTask(db->players().getPlayerEvents(player.id)), read->events, all[0].events}) {
+        ASSERT_EQ(events.size(), 2);
+        for (const Expected &e : expected) {
+            const auto row = std::find_if(events.cbegin(), events.cend(), [&](const PlayerEvent &x) { return x.eventType == e.event; });
+            ASSERT_NE(row, events.cend());
+            EXPECT_EQ(row->totalSessions, e.sessions) << valueName(e.event).toStdString();
+            EXPECT_DOUBLE_EQ(row->bestScore, e.best);
+            EXPECT_DOUBLE_EQ(row->avgScore, e.average); // 588.83 to one decimal
+        }
+    }
+    // The completed matches wrote their event's row too.
+    const SqlRow pistol = query(QStringLiteral("SELECT * FROM player_events WHERE eventType = 'airPistol10m'")).first();
+    EXPECT_EQ(pistol.value(QStringLiteral("totalSessions")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(pistol.value(QStringLiteral("bestScore")).toDouble(), 624.0);
+    EXPECT_EQ(query(QStringLiteral("SELECT eventType FROM sessions WHERE id = 'e'")).first().value(QStringLiteral("eventType")),
+              QStringLiteral("rifle3P50m"));
+}
+
 } // namespace
 
 TEST_F(PlayerStoreTest, APlayerAndItsEventRowsAreWrittenTogetherOrNotAtAll)

@@ -53,6 +53,8 @@ protected:
         rifle.playerId = player.id;
         rifle.eventType = EventType::airRifle10m;
         rifle.isPrimary = true;
+        // Figures the row holds but no session backs: the file carries those derived from the
+        // completed sessions (none for the rifle; the two matches below for the pistol).
         rifle.bestScore = 571.0;
         rifle.avgScore = 560.5;
         rifle.totalSessions = 2;

@@ -247,6 +247,57 @@ TEST_F(SessionListTest, CardsReviewsAndResumeCountAgainstTheMatchesOwnTotal)
     }
 }
 
+// A card names the match its session is, by the event it was shot in (stored with it, so a player
+// of several events gets each session's own); the list is named as the match selector's card of
+// the player's event. A practice card shows the time its clock counts up, a match the time left.
+TEST_F(SessionListTest, CardsNameTheirOwnMatchAndShowTheTimeTheirClockShows)
+{
+    Player rifle = player(QStringLiteral("p3"), QStringLiteral("Rita Koch"), EventType::rifle3P50m);
+    rifle.events = {PlayerEvent{.playerId = rifle.id, .eventType = EventType::rifle3P50m},
+                    PlayerEvent{.playerId = rifle.id, .eventType = EventType::airPistol10m}};
+    rifle.eventType = EventType::airPistol10m; // the stored event is another than the one shot
+    awaitTask(db->players().insertPlayer(rifle));
+    rifle.activeEventType = EventType::rifle3P50m;
+    Session half = session(QStringLiteral("half"), rifle.id, MatchMode::match40, TargetType::smallbore, filledSeries(1, 8),
+                           false, 10);
+    half.eventType = EventType::rifle3P50m;
+    half.shotsRemaining = 22;
+    save(half);
+    Session pistol = session(QStringLiteral("pistol"), rifle.id, MatchMode::match40, TargetType::airPistol,
+                             filledSeries(4, 10), true, 20);
+    pistol.eventType = EventType::airPistol10m;
+    save(pistol);
+    Session practice = session(QStringLiteral("practice"), rifle.id, MatchMode::practice, TargetType::smallbore,
+                               filledSeries(1, 12), false, 30);
+    practice.eventType = EventType::rifle3P50m;
+    practice.remainingTime = 0;
+    practice.elapsedTime = 938;
+    save(practice);
+
+    auto list = open(MatchMode::match40, rifle);
+    EXPECT_EQ(list->title(), QStringLiteral("Half Match Sessions"));
+    SessionCardModel *unfinished = list->inProgress();
+    ASSERT_EQ(unfinished->count(), 1);
+    EXPECT_EQ(unfinished->data(unfinished->index(0), SessionCardModel::TitleRole).toString().section(QStringLiteral(" • "), 1, 1),
+              QStringLiteral("Half Match"));
+    EXPECT_EQ(unfinished->data(unfinished->index(0), SessionCardModel::ShotsTextRole).toString(), QStringLiteral("8/30"));
+    EXPECT_EQ(unfinished->data(unfinished->index(0), SessionCardModel::RemainingTextRole).toString(), QStringLiteral("01:05:09"));
+    SessionCardModel *done = list->completed();
+    ASSERT_EQ(done->count(), 1);
+    EXPECT_EQ(done->data(done->index(0), SessionCardModel::TitleRole).toString().section(QStringLiteral(" • "), 1, 1),
+              QStringLiteral("40 Shot Match"));
+    QObject owner;
+    SessionReviewState *review = list->openReview(QStringLiteral("half"), &owner);
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->input().requiredShots, 30);
+
+    auto practices = open(MatchMode::practice, rifle);
+    SessionCardModel *cards = practices->inProgress();
+    ASSERT_EQ(cards->count(), 1);
+    EXPECT_EQ(cards->data(cards->index(0), SessionCardModel::RemainingTextRole).toString(), QStringLiteral("00:15:38"));
+    EXPECT_EQ(practices->title(), QStringLiteral("Practice Sessions"));
+}
+
 TEST_F(SessionListTest, SingleDeleteAsksFirstAndAFailedDeleteIsShownNotThrown)
 {
     for (const char *id : {"a", "b"})

@@ -314,6 +314,10 @@ TEST(ShotInfoCardTexts, ReadyThenTheLastShotAndTheCounterInTheMatchPhase)
     EXPECT_TRUE(card.counterText().isEmpty()); // sighting: no counter
     card.setProgress(30, 22, true); // a resumed match with 8 shots in
     EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 8/30"));
+    // A resumed practice of 12 shots, none on the card yet: the shots it already has.
+    card.setProgress(999, 987, true);
+    EXPECT_EQ(card.readyChipText(), QStringLiteral("Shot 12/999"));
+    card.setProgress(60, 60, false);
 
     Shot shot;
     shot.x = 12.4;

@@ -72,5 +72,16 @@ TEST_F(RunningMatchReview, TakesTheLiveTotalsElapsedTimeAndTheConfigurationsValu
     EXPECT_FALSE(review.eventType.has_value());
     EXPECT_EQ(review.matchTypeName, QStringLiteral("Practice"));
     waitUntil([&] { return !practice.matchFlow()->saver().isSaving(); });
+
+    // A 30-shot match is named as its own format, not as the 40-shot match of its mode.
+    for (const auto &[event, name] : {std::pair{EventType::rifle3P50m, "Half Match"}, {EventType::freePistol50m, "30 Shot Match"},
+                                      {EventType::rifleProne50m, "40 Shot Match"}}) {
+        HomeScreenState shorter(configFor(MatchMode::match40, event), std::nullopt,
+                                withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
+        shorter.initState();
+        const SessionReviewInput named = reviewOfRunningMatch(shorter);
+        EXPECT_EQ(named.matchTypeName, QString::fromLatin1(name)) << valueName(event).toStdString();
+        waitUntil([&] { return !shorter.matchFlow()->saver().isSaving(); });
+    }
     DeviceDetectionService::setInstance(nullptr);
 }
