@@ -298,18 +298,17 @@ TEST_F(SessionQueryTest, DecimalTotalsAreStoredAndReadExactToTheirTenths)
         ASSERT_EQ(read.series.size(), 3);
         EXPECT_EQ(read.series[1].decimalTotalScore, series[1].exact);
     }
+    // The event figures, derived from the drifted session rows when read and when stored.
+    exec(QStringLiteral("UPDATE sessions SET eventType = 'freePistol50m'"));
+    exec(QStringLiteral("UPDATE sessions SET totalDecimalScore = ? WHERE id = '3p'"), {threeP.stored});
     const Player stored = *awaitTask(db->players().getPlayerById(QStringLiteral("p1")));
     EXPECT_EQ(stored.bestScore, 326.8);
     EXPECT_EQ(stored.averageScore, 317.9);
     const auto event = std::find_if(stored.events.cbegin(), stored.events.cend(),
                                     [](const PlayerEvent &e) { return e.eventType == EventType::freePistol50m; });
     ASSERT_NE(event, stored.events.cend());
-    EXPECT_EQ(event->bestScore, 309.0);
+    EXPECT_EQ(event->bestScore, 326.8);
     EXPECT_EQ(event->avgScore, 317.9);
-
-    // The event figures derived again from the drifted session rows.
-    exec(QStringLiteral("UPDATE sessions SET eventType = 'freePistol50m'"));
-    exec(QStringLiteral("UPDATE sessions SET totalDecimalScore = ? WHERE id = '3p'"), {threeP.stored});
     awaitTask(db->players().updatePlayerEventStats(QStringLiteral("p1"), EventType::freePistol50m));
     const auto figures = query(QStringLiteral("SELECT bestScore, avgScore FROM player_events WHERE eventType = 'freePistol50m'")).first();
     EXPECT_EQ(figures.value(QStringLiteral("bestScore")).toDouble(), 326.8);

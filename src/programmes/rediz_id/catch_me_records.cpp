@@ -7,7 +7,6 @@
 #include "data/map_values.h"
 #include "data/programme_progress_impl.h"
 #include "data/programme_row_values.h"
-#include "rules/decimal_total.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -16,7 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
+#include <numeric>
 
 using nlohmann::ordered_json;
 using namespace programmerows;
@@ -123,7 +122,8 @@ QString flagText(bool value)
 
 double sum(QList<double>::const_iterator begin, QList<double>::const_iterator end)
 {
-    return DecimalTotal::sum(std::ranges::subrange(begin, end));
+    // Catch-me totals hold the virtual shots' hundredths: a plain sum, not one in tenths.
+    return std::accumulate(begin, end, 0.0);
 }
 
 QString coordinatesText(const QList<QPointF> &points)
