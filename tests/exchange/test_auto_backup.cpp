@@ -109,6 +109,9 @@ protected:
             session.series << Series(0, session.id + QStringLiteral("-series"), session.id, shots, sighting, 90, 97.1);
             awaitTask(db->sessions().saveSession(session));
         }
+        // The event figures are those the sessions give, as a backup carries them.
+        for (EventType type : {EventType::airPistol10m, EventType::airRifle10m})
+            awaitTask(db->players().updatePlayerEventStats(id, type));
         return *awaitTask(db->players().getPlayerById(id));
     }
 
