@@ -27,6 +27,9 @@
 #include "ui/app_error_boundary.h"
 #include "ui/theme_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -40,6 +43,7 @@ using namespace quick_view;
 namespace {
 
 enum class Screen {
+    StartupError,
     SafetyGuidelines,
     PlayerList,
     AddPlayerDialog,
@@ -83,6 +87,12 @@ struct Row
     const char *popup = nullptr;
     // The academy module's key, for a row of one.
     const char *module = nullptr;
+    // Return on the popup as it opens presses its default button, which closes it and harms
+    // nothing (a cancel, a confirmation of what the test has no use for afterwards).
+    bool returnCloses = false;
+    // The theme cannot be switched (the settings that hold it cannot be written): audited in the
+    // theme the application starts in.
+    bool startingThemeOnly = false;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -91,10 +101,11 @@ void PrintTo(const Row &row, std::ostream *os)
 }
 
 const Row kRows[] = {
+    {"StartupError", Screen::StartupError, "StartupErrorPage", nullptr, nullptr, nullptr, false, true},
     {"SafetyGuidelines", Screen::SafetyGuidelines, "Main SafetyGuidelinesPage SafetyGuidelinesScreen"},
     {"PlayerList", Screen::PlayerList, "PlayerListPage PlayerManagementScreen"},
     {"AddPlayerDialog", Screen::AddPlayerDialog, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
-    {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog", "dobField", "dobCalendar"},
+    {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog", "dobField", "dobCalendar", nullptr, true},
     {"PinDialog", Screen::PinDialog, "PinDialog", "playerCard_Anna Berg", "pinDialog"},
     {"SecuritySettings", Screen::SecuritySettings, "SecuritySettingsPage SecuritySettingsScreen"},
     {"PlayerProfile", Screen::PlayerProfile, "PlayerProfilePage PlayerProfileScreen"},
@@ -124,7 +135,7 @@ const Row kRows[] = {
     {"PaperSheet", Screen::PaperSheet, "PaperSheet", "paperTool", "paperSheet"},
     {"FirmwarePanel", Screen::FirmwarePanel, "SystemSheet"},
     {"TrainingControls", Screen::ScoringPopup, "TrainingControlsModal", "trainingTool", "trainingControlsModal"},
-    {"ResetMatch", Screen::ScoringPopup, "ResetMatchDialog", "resetButton", "resetDialog"},
+    {"ResetMatch", Screen::ScoringPopup, "ResetMatchDialog", "resetButton", "resetDialog", nullptr, true},
     {"ChangeMode", Screen::ScoringPopup, "ChangeModeDialog", "modeButton", "changeModeDialog"},
     {"ConnectionQuickMenu", Screen::ScoringPopup, "ConnectionQuickMenu", "targetStatusBox", "connectionQuickMenu"},
     {"ConnectionDropdown", Screen::ScoringPopup, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
@@ -282,6 +293,19 @@ protected:
     void open(Screen screen, const Row &row = {})
     {
         switch (screen) {
+        case Screen::StartupError: {
+            // A data folder nobody may write to (a link into /proc): the database cannot be made.
+            // The tests' standard paths ignore XDG_DATA_HOME: the folder above leads there.
+            QDir share(appDataPath());
+            share.cdUp();
+            share.cdUp();
+            ASSERT_TRUE(QDir(share.absolutePath()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(share.absolutePath()).absolutePath()));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fdinfo"), share.absolutePath()));
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
+            return;
+        }
         case Screen::SafetyGuidelines:
             storeAnnaWithASession(false);
             ASSERT_TRUE(start());
@@ -463,7 +487,20 @@ protected:
             return faults << QStringLiteral("Tab and Shift+Tab did not come back to %1").arg(opener);
         press(window, Qt::Key_Return);
         if (!waitUntil([&] { return dialogOpen(window, popup); }))
-            faults.append(QStringLiteral("Return on %1 does not open %2").arg(opener, popup));
+            return faults << QStringLiteral("Return on %1 does not open %2").arg(opener, popup);
+        if (!row.returnCloses)
+            return faults;
+        // Return on its default button answers it: it closes, the focus back on the opener.
+        EXPECT_TRUE(waitUntil([&] { return noPopupMoving(window); }));
+        press(window, Qt::Key_Return);
+        if (!waitUntil([&] { return !dialogOpen(window, popup); }))
+            return faults << QStringLiteral("Return does not answer %1").arg(popup);
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, opener); }))
+            return faults << QStringLiteral("after Return the focus is on %1, not on %2 that opened %3")
+                                 .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), opener, popup);
+        EXPECT_TRUE(atRest(window));
+        if (const QString missing = screen_audit::focusMarkMissing(window); !missing.isEmpty())
+            faults.append(QStringLiteral("after Return answered %1: %2").arg(popup, missing));
         return faults;
     }
 
@@ -487,6 +524,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
 
     QStringList faults;
     for (const bool dark : {true, false}) {
+        if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
+            continue;
         ASSERT_NO_FATAL_FAILURE(setTheme(dark));
         for (const QSize size : kSizes) {
             window->resize(size);

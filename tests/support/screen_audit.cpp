@@ -621,6 +621,11 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (judgeAndStop)
             break;
 
+        // The only control of its layer keeps the focus: the chain came round to it.
+        if (current && current == before && current == first) {
+            walk.wrapped = true;
+            break;
+        }
         if (!current || current == before) {
             walk.stoppedBecause = QStringLiteral("Tab moved the focus nowhere from %1").arg(before ? describe(before) : QStringLiteral("nothing"));
             break;
