@@ -64,6 +64,7 @@ enum class Screen {
     AcademyModule,
     Scoring,
     ScoringPopup,
+    ReviewSheetEntry,
     OperatorCode,
     ScoringBarsHidden,
     ExitDialog,
@@ -82,7 +83,8 @@ struct Row
     // The view types (QML file names) the row shows, space-separated: each must be shown once it
     // opened them.
     const char *views;
-    // The control that opens the row's popup by the keyboard, and that popup's objectName.
+    // The control that opens the row's popup by the keyboard, and that popup's objectName (for a
+    // page the review options sheet opens: its entry, and the page's screen).
     const char *opener = nullptr;
     const char *popup = nullptr;
     // The academy module's key, for a row of one.
@@ -140,6 +142,7 @@ const Row kRows[] = {
     {"ConnectionQuickMenu", Screen::ScoringPopup, "ConnectionQuickMenu", "targetStatusBox", "connectionQuickMenu"},
     {"ConnectionDropdown", Screen::ScoringPopup, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
     {"CortivaScan", Screen::ScoringPopup, "CortivaScanDialog", "cortivaBadge", "cortivaScanDialog"},
+    {"RunningMatchReview", Screen::ReviewSheetEntry, "RunningMatchReviewPage SessionReviewScreen", "currentSessionEntry", "sessionReviewScreen"},
     {"OperatorCode", Screen::OperatorCode, "OperatorCodeDialog"},
     {"Console", Screen::Console, "CommandConsole"},
 };
@@ -409,6 +412,13 @@ protected:
                 return button && button->isEnabled();
             }));
             return;
+        case Screen::ReviewSheetEntry:
+            // A page the review options sheet opens: the entry names the page's screen in `popup`.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("reviewTool"), QStringLiteral("reviewOptionsSheet")));
+            ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(row.opener)));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(row.popup), QStringLiteral("homeScreen")));
+            return;
         case Screen::OperatorCode:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("systemTool"))));
@@ -540,7 +550,9 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             faults += auditAsShown(where);
         }
     }
-    if (row.popup) {
+    // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
+    // names its screen).
+    if (row.popup && row.screen != Screen::ReviewSheetEntry) {
         window->resize(QSize(1280, 800));
         ASSERT_TRUE(resized(window, QSize(1280, 800)));
         ASSERT_NO_FATAL_FAILURE(settle());
