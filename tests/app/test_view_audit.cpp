@@ -20,6 +20,7 @@
 
 #include "scoring_screen/link_supervision.h"
 #include "data/database_helper.h"
+#include "data/player_event.h"
 #include "data/settings_service.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/scoring_screen_states.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -74,6 +76,11 @@ enum class Screen {
     PaperSheet,
     FirmwarePanel,
     Console,
+    SelectorPopup,
+    ReviewPopup,
+    EventPicker,
+    DropdownPopup,
+    AdminPanel,
 };
 
 struct Row
@@ -95,6 +102,9 @@ struct Row
     // The theme cannot be switched (the settings that hold it cannot be written): audited in the
     // theme the application starts in.
     bool startingThemeOnly = false;
+    // The key on the opener that opens the popup again (a saved target's options: the menu key,
+    // as Return connects to it).
+    Qt::Key openKey = Qt::Key_Return;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -145,6 +155,13 @@ const Row kRows[] = {
     {"RunningMatchReview", Screen::ReviewSheetEntry, "RunningMatchReviewPage SessionReviewScreen", "currentSessionEntry", "sessionReviewScreen"},
     {"OperatorCode", Screen::OperatorCode, "OperatorCodeDialog"},
     {"Console", Screen::Console, "CommandConsole"},
+    {"ContactInfo", Screen::SelectorPopup, "ContactInfoDialog", "logoBlock", "contactInfoDialog"},
+    {"Contact", Screen::ScoringPopup, "ContactDialog", "appBarLogoArea", "contactDialog"},
+    {"Share", Screen::ReviewPopup, "ShareDialog", "shareReportButton", "shareDialog"},
+    {"EventPicker", Screen::EventPicker, "EventPickerSheet"},
+    {"SavedDeviceOptions", Screen::DropdownPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false, false, Qt::Key_Menu},
+    {"Scan", Screen::DropdownPopup, "ScanDialog", "dropdownScan", "scanDialog"},
+    {"AdminPanel", Screen::AdminPanel, "AdminPanel"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -339,6 +356,26 @@ protected:
             return;
         case Screen::MatchSelector:
             return toSelector();
+        case Screen::SelectorPopup:
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::EventPicker: {
+            // Anna with a second event: choosing her asks which event the visit is for.
+            storeAnnaWithASession();
+            {
+                DatabaseHelper database;
+                PlayerEvent pistol;
+                pistol.playerId = QStringLiteral("anna");
+                pistol.eventType = EventType::airPistol10m;
+                runTask(database.players().insertPlayerEvent(pistol));
+            }
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("eventPickerSheet")); }));
+            return;
+        }
         case Screen::SessionList:
             // On the COMPLETED tab, where "View Details" shows; IN PROGRESS's "Resume Session" is
             // reached on the way.
@@ -356,6 +393,9 @@ protected:
             return toReviewPage(2);
         case Screen::ReviewAnalysis:
             return toReviewPage(20); // the last page, after one page per series
+        case Screen::ReviewPopup:
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
         case Screen::AnalysisDashboard:
             ASSERT_NO_FATAL_FAILURE(toSelector());
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("analysisButton")));
@@ -412,6 +452,29 @@ protected:
                 return button && button->isEnabled();
             }));
             return;
+        case Screen::DropdownPopup:
+            // A popup of the connection dropdown, from one of its rows.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), row.openKey);
+        case Screen::AdminPanel: {
+            // The console's menu, down to "Admin Panel", and the admin password.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::Console));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("consoleMenuButton"), QStringLiteral("consoleMenu"), Qt::Key_Return));
+            for (int i = 0; i < 20 && !focusIsIn(window, QStringLiteral("adminPanelItem")); ++i)
+                press(window, Qt::Key_Down);
+            ASSERT_TRUE(focusIsIn(window, QStringLiteral("adminPanelItem")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminCodeDialog")); }));
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem *f = findShown(window, QStringLiteral("codeField"));
+                return f && f->hasActiveFocus() && dialogOpen(window, QStringLiteral("adminCodeDialog"));
+            }));
+            type(window, QStringLiteral("mdtqs905"));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
+            return;
+        }
         case Screen::ReviewSheetEntry:
             // A page the review options sheet opens: the entry names the page's screen in `popup`.
             ASSERT_NO_FATAL_FAILURE(toScoring());
@@ -495,9 +558,10 @@ protected:
             faults.append(QStringLiteral("after Escape closed %1: %2").arg(popup, missing));
         if (!focusIsIn(window, opener))
             return faults << QStringLiteral("Tab and Shift+Tab did not come back to %1").arg(opener);
-        press(window, Qt::Key_Return);
+        press(window, row.openKey);
         if (!waitUntil([&] { return dialogOpen(window, popup); }))
-            return faults << QStringLiteral("Return on %1 does not open %2").arg(opener, popup);
+            return faults << QStringLiteral("%1 on %2 does not open %3")
+                                 .arg(QKeySequence(row.openKey).toString(), opener, popup);
         if (!row.returnCloses)
             return faults;
         // Return on its default button answers it: it closes, the focus back on the opener.
