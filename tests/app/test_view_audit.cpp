@@ -81,6 +81,11 @@ enum class Screen {
     EventPicker,
     DropdownPopup,
     AdminPanel,
+    SelectionMerge,
+    ProfileMerge,
+    ScoringFromSelector,
+    ProfileUpgrade,
+    PlayerReviewSheetEntry,
 };
 
 struct Row
@@ -162,6 +167,11 @@ const Row kRows[] = {
     {"SavedDeviceOptions", Screen::DropdownPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false, false, Qt::Key_Menu},
     {"Scan", Screen::DropdownPopup, "ScanDialog", "dropdownScan", "scanDialog"},
     {"AdminPanel", Screen::AdminPanel, "AdminPanel"},
+    {"SelectionMerge", Screen::SelectionMerge, "SelectionMergePage ProfileMergeScreen"},
+    {"ProfileMerge", Screen::ProfileMerge, "ProfileMergePage ProfileMergeScreen"},
+    {"ScoringAnalysis", Screen::PlayerReviewSheetEntry, "ScoringAnalysisPage AnalysisDashboardScreen", "performanceHistoryEntry", "analysisDashboard"},
+    {"ScoringFromSelector", Screen::ScoringFromSelector, "ScoringScreenPage HomeScreen"},
+    {"ProfileUpgrade", Screen::ProfileUpgrade, "ProfileUpgradePage ProfileUpgradeScreen"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -288,12 +298,17 @@ protected:
     }
 
     // The scoring screen of a practice, connected to the fake target.
-    void toScoring(bool withRelease = false)
+    void listenAsTarget()
     {
         target = std::make_unique<FakeTarget>();
         ASSERT_TRUE(target->listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
             << "run inside scripts/netns-run.sh";
         target->answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1","TX_VERSION":109)"), QByteArrayLiteral("Lane 1"));
+    }
+
+    void toScoring(bool withRelease = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(listenAsTarget());
         if (withRelease) {
             ASSERT_FALSE(firmware_release::place(appDataPath() + QStringLiteral("/firmware")).isEmpty());
         }
@@ -356,6 +371,48 @@ protected:
             return;
         case Screen::MatchSelector:
             return toSelector();
+        case Screen::SelectionMerge:
+            // The event picker's "Combine a duplicate profile into this one".
+            ASSERT_NO_FATAL_FAILURE(open(Screen::EventPicker));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("mergeAnotherProfile")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileMergeScreen"), QStringLiteral("playerManagementScreen")));
+            return;
+        case Screen::ProfileMerge:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("mergeProfilesButton")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileMergeScreen"), QStringLiteral("playerProfileScreen")));
+            return;
+        case Screen::ScoringFromSelector:
+            // The selector's Start Match on a match card, against the fake target.
+            ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+            press(window, Qt::Key_Space);
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startMatchButton")));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("matchSelectorScreen")));
+            return;
+        case Screen::ProfileUpgrade: {
+            // A player stored before the contact details were asked: choosing him asks for them.
+            Player bo(QStringLiteral("Bo Lind"), 30, false, true, QStringLiteral("4827"));
+            bo.id = QStringLiteral("bo");
+            bo.eventType = EventType::airRifle10m;
+            {
+                DatabaseHelper database;
+                runTask(database.players().insertPlayer(bo));
+            }
+            SettingsService().setSafetyGuidelinesAccepted();
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Bo Lind")) != nullptr; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Bo Lind")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("updateRequiredDialog")); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("updateContinueButton")); }));
+            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileUpgradeScreen"), QStringLiteral("playerManagementScreen")));
+            return;
+        }
         case Screen::SelectorPopup:
             ASSERT_NO_FATAL_FAILURE(toSelector());
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
@@ -466,18 +523,33 @@ protected:
             ASSERT_TRUE(focusIsIn(window, QStringLiteral("adminPanelItem")));
             press(window, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminCodeDialog")); }));
-            ASSERT_TRUE(waitUntil([&] {
-                QQuickItem *f = findShown(window, QStringLiteral("codeField"));
-                return f && f->hasActiveFocus() && dialogOpen(window, QStringLiteral("adminCodeDialog"));
-            }));
+            // A first visit sets the password, twice, before it is asked.
+            const auto focusedField = [&](const char *name) {
+                QQuickItem *f = findShown(window, QString::fromLatin1(name));
+                return f && f->hasActiveFocus();
+            };
+            ASSERT_TRUE(waitUntil([&] { return focusedField("newCodeField") || focusedField("codeField"); }));
+            if (focusedField("newCodeField")) {
+                for (int i = 0; i < 2; ++i) {
+                    type(window, QStringLiteral("mdtqs905"));
+                    press(window, Qt::Key_Return);
+                }
+                ASSERT_TRUE(waitUntil([&] { return focusedField("codeField"); }));
+            }
             type(window, QStringLiteral("mdtqs905"));
             press(window, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
             return;
         }
         case Screen::ReviewSheetEntry:
+        case Screen::PlayerReviewSheetEntry:
             // A page the review options sheet opens: the entry names the page's screen in `popup`.
-            ASSERT_NO_FATAL_FAILURE(toScoring());
+            // A player's history needs a player's match.
+            if (screen == Screen::PlayerReviewSheetEntry) {
+                ASSERT_NO_FATAL_FAILURE(open(Screen::ScoringFromSelector));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(toScoring());
+            }
             ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("reviewTool"), QStringLiteral("reviewOptionsSheet")));
             ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(row.opener)));
             ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(row.popup), QStringLiteral("homeScreen")));
@@ -616,7 +688,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
     }
     // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
     // names its screen).
-    if (row.popup && row.screen != Screen::ReviewSheetEntry) {
+    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry) {
         window->resize(QSize(1280, 800));
         ASSERT_TRUE(resized(window, QSize(1280, 800)));
         ASSERT_NO_FATAL_FAILURE(settle());
