@@ -86,6 +86,9 @@ enum class Screen {
     ScoringFromSelector,
     ProfileUpgrade,
     PlayerReviewSheetEntry,
+    CalibrationWizard,
+    ReviewFocus,
+    Simulator,
 };
 
 struct Row
@@ -172,6 +175,9 @@ const Row kRows[] = {
     {"ScoringAnalysis", Screen::PlayerReviewSheetEntry, "ScoringAnalysisPage AnalysisDashboardScreen", "performanceHistoryEntry", "analysisDashboard"},
     {"ScoringFromSelector", Screen::ScoringFromSelector, "ScoringScreenPage HomeScreen"},
     {"ProfileUpgrade", Screen::ProfileUpgrade, "ProfileUpgradePage ProfileUpgradeScreen"},
+    {"CalibrationWizard", Screen::CalibrationWizard, "CalibrationWizardPage CalibrationWizardScreen"},
+    {"FocusAnalysisPromo", Screen::ReviewFocus, "FocusAnalysisScreen FocusPromoPage"},
+    {"Simulator", Screen::Simulator, "SimulatorSheet"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -450,6 +456,12 @@ protected:
             return toReviewPage(2);
         case Screen::ReviewAnalysis:
             return toReviewPage(20); // the last page, after one page per series
+        case Screen::ReviewFocus:
+            // The review's focus analysis of a session shot without the headband: its presentation.
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("focusAnalysisButton")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("focusAnalysisScreen"), QStringLiteral("sessionReviewScreen")));
+            return;
         case Screen::ReviewPopup:
             ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
@@ -522,25 +534,23 @@ protected:
                 press(window, Qt::Key_Down);
             ASSERT_TRUE(focusIsIn(window, QStringLiteral("adminPanelItem")));
             press(window, Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminCodeDialog")); }));
-            // A first visit sets the password, twice, before it is asked.
-            const auto focusedField = [&](const char *name) {
-                QQuickItem *f = findShown(window, QString::fromLatin1(name));
-                return f && f->hasActiveFocus();
-            };
-            ASSERT_TRUE(waitUntil([&] { return focusedField("newCodeField") || focusedField("codeField"); }));
-            if (focusedField("newCodeField")) {
-                for (int i = 0; i < 2; ++i) {
-                    type(window, QStringLiteral("mdtqs905"));
-                    press(window, Qt::Key_Return);
-                }
-                ASSERT_TRUE(waitUntil([&] { return focusedField("codeField"); }));
-            }
-            type(window, QStringLiteral("mdtqs905"));
-            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("adminCodeDialog")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
             return;
         }
+        case Screen::Simulator:
+            // The LED button held, and the developer's code.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("ledTool"))));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("simulatorSheet")); }));
+            return;
+        case Screen::CalibrationWizard:
+            // The admin panel's "Calibrate Target", in the practice the calibration is for.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AdminPanel));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("admin_Calibrate Target")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("calibrationWizardScreen"), QStringLiteral("homeScreen")));
+            return;
         case Screen::ReviewSheetEntry:
         case Screen::PlayerReviewSheetEntry:
             // A page the review options sheet opens: the entry names the page's screen in `popup`.
@@ -572,6 +582,27 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
             return;
         }
+    }
+
+    // An operator's code dialog, open now, answered: a first visit sets the code, twice, before it
+    // is asked.
+    void enterOperatorCode(const QString &dialog)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
+        const auto focusedField = [&](const char *name) {
+            QQuickItem *f = findShown(window, QString::fromLatin1(name));
+            return f && f->hasActiveFocus();
+        };
+        ASSERT_TRUE(waitUntil([&] { return focusedField("newCodeField") || focusedField("codeField"); }));
+        if (focusedField("newCodeField")) {
+            for (int i = 0; i < 2; ++i) {
+                type(window, QStringLiteral("mdtqs905"));
+                press(window, Qt::Key_Return);
+            }
+            ASSERT_TRUE(waitUntil([&] { return focusedField("codeField"); }));
+        }
+        type(window, QStringLiteral("mdtqs905"));
+        press(window, Qt::Key_Return);
     }
 
     void hideBars()
