@@ -259,6 +259,13 @@ protected:
         press(window, Qt::Key_Return);
     }
 
+    // The page the control `button` opens by Return, over the screen `beneath`.
+    void pageBy(const QString &button, const QString &screen, const QString &beneath)
+    {
+        ASSERT_NO_FATAL_FAILURE(activate(button));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(screen, beneath));
+    }
+
     void toPlayerList()
     {
         storeAnnaWithASession();
@@ -362,9 +369,7 @@ protected:
             return openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return);
         case Screen::SecuritySettings:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("securitySettingsButton")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("securitySettingsScreen"), QStringLiteral("playerManagementScreen")));
-            return;
+            return pageBy(QStringLiteral("securitySettingsButton"), QStringLiteral("securitySettingsScreen"), QStringLiteral("playerManagementScreen"));
         case Screen::PinDialog:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             return openPopup(QStringLiteral("playerCard_Anna Berg"), QStringLiteral("pinDialog"), Qt::Key_Return);
@@ -380,14 +385,10 @@ protected:
         case Screen::SelectionMerge:
             // The event picker's "Combine a duplicate profile into this one".
             ASSERT_NO_FATAL_FAILURE(open(Screen::EventPicker));
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("mergeAnotherProfile")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileMergeScreen"), QStringLiteral("playerManagementScreen")));
-            return;
+            return pageBy(QStringLiteral("mergeAnotherProfile"), QStringLiteral("profileMergeScreen"), QStringLiteral("playerManagementScreen"));
         case Screen::ProfileMerge:
             ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("mergeProfilesButton")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileMergeScreen"), QStringLiteral("playerProfileScreen")));
-            return;
+            return pageBy(QStringLiteral("mergeProfilesButton"), QStringLiteral("profileMergeScreen"), QStringLiteral("playerProfileScreen"));
         case Screen::ScoringFromSelector:
             // The selector's Start Match on a match card, against the fake target.
             ASSERT_NO_FATAL_FAILURE(listenAsTarget());
@@ -459,17 +460,13 @@ protected:
         case Screen::ReviewFocus:
             // The review's focus analysis of a session shot without the headband: its presentation.
             ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("focusAnalysisButton")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("focusAnalysisScreen"), QStringLiteral("sessionReviewScreen")));
-            return;
+            return pageBy(QStringLiteral("focusAnalysisButton"), QStringLiteral("focusAnalysisScreen"), QStringLiteral("sessionReviewScreen"));
         case Screen::ReviewPopup:
             ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
         case Screen::AnalysisDashboard:
             ASSERT_NO_FATAL_FAILURE(toSelector());
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("analysisButton")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen")));
-            return;
+            return pageBy(QStringLiteral("analysisButton"), QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen"));
         case Screen::DateRangePicker:
             ASSERT_NO_FATAL_FAILURE(open(Screen::AnalysisDashboard));
             return openPopup(QStringLiteral("timeChip3"), QStringLiteral("dateRangePicker"));
@@ -479,9 +476,7 @@ protected:
             return;
         case Screen::Help:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("openHelpButton")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("helpScreen"), QStringLiteral("playerManagementScreen")));
-            return;
+            return pageBy(QStringLiteral("openHelpButton"), QStringLiteral("helpScreen"), QStringLiteral("playerManagementScreen"));
         case Screen::AcademyModule: {
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             ASSERT_NO_FATAL_FAILURE(openAcademy());
@@ -534,7 +529,7 @@ protected:
                 press(window, Qt::Key_Down);
             ASSERT_TRUE(focusIsIn(window, QStringLiteral("adminPanelItem")));
             press(window, Qt::Key_Return);
-            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("adminCodeDialog")));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("adminCodeDialog"), QStringLiteral("mdtqs905")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
             return;
         }
@@ -542,15 +537,13 @@ protected:
             // The LED button held, and the developer's code.
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("ledTool"))));
-            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog")));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog"), QStringLiteral("QA417")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("simulatorSheet")); }));
             return;
         case Screen::CalibrationWizard:
             // The admin panel's "Calibrate Target", in the practice the calibration is for.
             ASSERT_NO_FATAL_FAILURE(open(Screen::AdminPanel));
-            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("admin_Calibrate Target")));
-            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("calibrationWizardScreen"), QStringLiteral("homeScreen")));
-            return;
+            return pageBy(QStringLiteral("admin_Calibrate Target"), QStringLiteral("calibrationWizardScreen"), QStringLiteral("homeScreen"));
         case Screen::ReviewSheetEntry:
         case Screen::PlayerReviewSheetEntry:
             // A page the review options sheet opens: the entry names the page's screen in `popup`.
@@ -586,7 +579,7 @@ protected:
 
     // An operator's code dialog, open now, answered: a first visit sets the code, twice, before it
     // is asked.
-    void enterOperatorCode(const QString &dialog)
+    void enterOperatorCode(const QString &dialog, const QString &code)
     {
         ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
         const auto focusedField = [&](const char *name) {
@@ -596,12 +589,12 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return focusedField("newCodeField") || focusedField("codeField"); }));
         if (focusedField("newCodeField")) {
             for (int i = 0; i < 2; ++i) {
-                type(window, QStringLiteral("mdtqs905"));
+                type(window, code);
                 press(window, Qt::Key_Return);
             }
             ASSERT_TRUE(waitUntil([&] { return focusedField("codeField"); }));
         }
-        type(window, QStringLiteral("mdtqs905"));
+        type(window, code);
         press(window, Qt::Key_Return);
     }
 
