@@ -537,7 +537,7 @@ protected:
             // The LED button held, and the developer's code.
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("ledTool"))));
-            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog"), QStringLiteral("QA417")));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog"), QStringLiteral("Qaxt41735")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("simulatorSheet")); }));
             return;
         case Screen::CalibrationWizard:
