@@ -565,13 +565,7 @@ protected:
             return;
         case Screen::Console:
             ASSERT_NO_FATAL_FAILURE(open(Screen::OperatorCode));
-            for (int i = 0; i < 2; ++i) {
-                type(window, QStringLiteral("QA417"));
-                press(window, Qt::Key_Return);
-            }
-            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("codeField")); return f && f->hasActiveFocus(); }));
-            type(window, QStringLiteral("QA417"));
-            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
             return;
         }
