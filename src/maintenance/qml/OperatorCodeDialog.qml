@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -138,6 +139,8 @@ Dialog {
             objectName: "codeAccept"
             text: dialog.setup ? "Set Code" : dialog.acceptText
             highlighted: true
+            // The window's dark accent is too light under the button's white text.
+            Material.accent: Colors.deepBlue
             onClicked: dialog.submit()
             FocusRing { shown: acceptButton.visualFocus; inside: true }
         }
