@@ -60,7 +60,8 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing { shown: barButton.visualFocus }
+        // Inside the button: outside it, the ring would run off the bar on a phone.
+        FocusRing { shown: barButton.visualFocus; inside: true }
     }
 
     header: ToolBar {
