@@ -131,6 +131,9 @@ Dialog {
             objectName: "codeCancel"
             text: "Cancel"
             flat: true
+            // White text: the accent the box gives its text is too light on the button's tint.
+            Material.accent: Colors.white
+            Material.foreground: Colors.white
             onClicked: dialog.reject()
             FocusRing { shown: cancelButton.visualFocus; inside: true }
         }

@@ -86,6 +86,8 @@ Page {
                 anchors.margins: Responsive.smallPadding
                 contentHeight: rulesColumn.implicitHeight
                 focus: true
+                // The rules end inside the card's padding, clear of its rounded corners.
+                clip: true
 
                 function report() {
                     if (height > 0 && contentHeight > height)
