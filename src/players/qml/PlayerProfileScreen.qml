@@ -173,10 +173,9 @@ Page {
                         }
                         // Over the photo's white border, which would hide a ring drawn beneath it.
                         FocusRing {
-                            id: photoRing
                             shown: photoButton.visualFocus
                             // Clear of the white border, whole on the band's grey.
-                            anchors.margins: -3 - 2 * photoRing.stroke
+                            anchors.margins: -3 - 2 * Responsive.focusRingWidth
                             targetRadius: screen.photoSize / 2 + 3
                         }
                     }
