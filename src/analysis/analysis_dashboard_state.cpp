@@ -33,13 +33,15 @@ using namespace analysis;
 
 namespace {
 
+// The figures' colours, as text on the white cards and their faint tints: each dark enough for
+// 4.5:1 there (the bright tones of the charts are not).
 const QColor kSlate(0x37, 0x41, 0x51);
 const QColor kGrey(0x6B, 0x72, 0x80);
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kGold(0xFF, 0xD7, 0x00);
-const QColor kSteelBlue(0x46, 0x82, 0xB4);
+const QColor kGreen(0x2E, 0x7D, 0x32);
+const QColor kRed(0xB9, 0x1C, 0x1C);
+const QColor kOrange(0xC2, 0x41, 0x0C);
+const QColor kGold(0x92, 0x40, 0x0E);
+const QColor kSteelBlue(0x3B, 0x6E, 0x9A);
 
 QVariantMap card(const QString &title, const QString &value, const QString &subtitle, const QString &icon,
                  const QColor &colour = kSlate)

@@ -37,7 +37,8 @@ HomeScreenThemeColors HomeScreenThemeColors::light()
         .background = argb(0xFFF5F5F5),
         .surface = argb(0xFFFFFFFF),
         .textPrimary = argb(0xFF1F2937),
-        .textSecondary = argb(0xFF6B7280),
+        // The darker grey: #6B7280 falls under 4.5:1 on the light background.
+        .textSecondary = argb(0xFF4B5563),
         .textTertiary = argb(0xFF374151),
         .border = argb(0xFFE5E7EB),
         .shadow = argb(0x1A000000),

@@ -486,7 +486,47 @@ QImage settledPicture(QQuickWindow *window, QQuickItem *item)
     return last;
 }
 
+// How many pixels round `box` (8 px beyond it) changed clearly between the picture with the focus
+// and the one without: to a colour of 3:1 or more against the ground they had, which a user sees
+// as a mark, unlike a ripple's or a hover's tint. What the next control's own mark changes round
+// it (`nextBox`) is left out, unless the next item holds this one.
+qint64 markPixels(const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture, const QRectF &nextBox)
+{
+    const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
+    const QRect nextMark = nextBox.isEmpty() || nextBox.contains(box) ? QRect() : nextBox.adjusted(-8, -8, 8, 8).toAlignedRect();
+    qint64 changed = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (!nextMark.contains(x, y) && contrastRatio(focusedPicture.pixel(x, y), leftPicture.pixel(x, y)) >= 3.0)
+                ++changed;
+    return changed;
+}
+
 } // namespace
+
+QString focusMarkMissing(QQuickWindow *window)
+{
+    QPointer<QQuickItem> holder = window->activeFocusItem();
+    if (!holder)
+        return QStringLiteral("nothing has the focus");
+    QQuickItem *control = controlOf(holder);
+    if (control->inherits("QQuickTextInput") || control->inherits("QQuickTextEdit"))
+        return {};
+    const QRectF box = sceneBox(control);
+    const QImage focused = settledPicture(window, control);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QQuickItem *next = window->activeFocusItem();
+    const QImage left = settledPicture(window, control);
+    const qint64 changed = focused.size() == left.size() && sceneBox(control) == box
+        ? markPixels(box, focused, left, next ? sceneBox(next) : QRectF())
+        : qint64(box.width() + box.height());
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    if (changed >= qint64(box.width() + box.height()))
+        return {};
+    return describe(control) + QStringLiteral(": holds the focus with no mark of 3:1 round it (%1 pixels changed as Tab moved on)").arg(changed);
+}
 
 QStringList TabWalk::findings() const
 {
@@ -536,8 +576,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     QImage picture = settledPicture(window, current);
 
     // Whether the control that held the focus in `focusedPicture` showed it: enough pixels round
-    // it changed clearly (by a quarter of a channel's range, more than a ripple's or a hover's
-    // tint) from how they look without the focus, as many as a line along half its edge would
+    // it changed clearly (to a colour of 3:1 or more against how they look without the focus, more
+    // than a ripple's or a hover's tint), as many as a line along half its edge would
     // colour. What the next control's own mark changes round it is left out (`nextBox`), unless
     // the next item holds this one.
     // A text field shows it with its caret; a control that moved meanwhile is not judged.
@@ -550,15 +590,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
         if (sceneBox(item) != box || region.isEmpty() || focusedPicture.size() != leftPicture.size())
             return;
-        const QRect nextMark = nextBox.contains(box) ? QRect() : nextBox.adjusted(-8, -8, 8, 8).toAlignedRect();
-        const auto clearlyChanged = [](QRgb a, QRgb b) {
-            return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >= 64;
-        };
-        qint64 changed = 0;
-        for (int y = region.top(); y <= region.bottom(); ++y)
-            for (int x = region.left(); x <= region.right(); ++x)
-                if (!nextMark.contains(x, y) && clearlyChanged(focusedPicture.pixel(x, y), leftPicture.pixel(x, y)))
-                    ++changed;
+        const qint64 changed = markPixels(box, focusedPicture, leftPicture, nextBox);
         if (changed < qint64(box.width() + box.height())) {
             // TARVEX_TAB_WALK_DIR keeps the two looks of each control found unmarked.
             if (const QByteArray folder = qgetenv("TARVEX_TAB_WALK_DIR"); !folder.isEmpty()) {
@@ -589,6 +621,11 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (judgeAndStop)
             break;
 
+        // The only control of its layer keeps the focus: the chain came round to it.
+        if (current && current == before && current == first) {
+            walk.wrapped = true;
+            break;
+        }
         if (!current || current == before) {
             walk.stoppedBecause = QStringLiteral("Tab moved the focus nowhere from %1").arg(before ? describe(before) : QStringLiteral("nothing"));
             break;

@@ -94,8 +94,9 @@ namespace screen_audit {
 // a combo box, a spin box, a list view whose arrows walk its rows).
 //
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
-// held the focus and the moment Tab had taken the focus on (as many as a line along half its edge
-// would colour: a focus ring, not a ripple's faint tint). A text field marks it with its caret.
+// held the focus and the moment Tab had taken the focus on (to a colour of 3:1 or more against the
+// ground they had, as many as a line along half its edge would colour: a focus ring, not a
+// ripple's faint tint). A text field marks it with its caret.
 // TARVEX_TAB_WALK_DIR keeps both looks of each control found unmarked.
 struct TabWalk
 {
@@ -120,5 +121,10 @@ struct TabWalk
 // Walks the Tab chain of the active window as it stands (open popups included). Restores nothing:
 // the focus is left where the last Tab put it.
 TabWalk walkTabChain(QQuickWindow *window, int maxTabs = 250);
+
+// Whether the control that holds the focus now shows it: the same judgement by pixels as the walk's,
+// from its look now and once Tab took the focus on (Shift+Tab then gives it back). Empty when it
+// does (a text field by its caret), else what is wrong.
+QString focusMarkMissing(QQuickWindow *window);
 
 } // namespace screen_audit

@@ -22,6 +22,7 @@ Rectangle {
         text: pill.text
         font.pixelSize: Responsive.captionSize
         font.weight: Font.DemiBold
-        color: pill.tint
+        // A deep shade of the tint: the tint itself is too pale as text on the white row.
+        color: Qt.darker(pill.tint, 1.9)
     }
 }

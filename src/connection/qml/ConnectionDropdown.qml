@@ -204,7 +204,7 @@ Popup {
                                 text: menu.dropdown.currentSubtitle
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                color: Colors.grey500
+                                color: Colors.grey400
                                 font.pixelSize: Responsive.captionSize
                             }
                         }

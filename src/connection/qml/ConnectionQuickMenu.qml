@@ -103,7 +103,8 @@ Popup {
                         implicitWidth: modeTag.implicitWidth + Responsive.tinyPadding * 2
                         implicitHeight: modeTag.implicitHeight
                         radius: Responsive.tinyPadding
-                        color: liveIcon.modeColor
+                        // A deep shade of the mode's colour, under white text.
+                        color: Qt.darker(liveIcon.modeColor, 1.6)
                         Label {
                             id: modeTag
                             textFormat: Text.PlainText
@@ -118,7 +119,7 @@ Popup {
                         objectName: "quickAddress"
                         textFormat: Text.PlainText
                         text: menu.controls.maskedAddress
-                        color: Colors.grey500
+                        color: Colors.grey400
                         font.pixelSize: Responsive.captionSize
                     }
                 }
@@ -128,16 +129,17 @@ Popup {
                 textFormat: Text.PlainText
                 visible: text !== ""
                 text: menu.controls.modelTag
-                color: menu.controls.modelKey === "model1" ? Colors.modeDirect
-                     : menu.controls.modelKey === "model2" ? Colors.modeRange
-                     : menu.controls.modelKey === "model3" ? Colors.modeLan : Colors.grey500
+                // The model's colour lightened to read on the dark card.
+                color: Qt.tint(menu.controls.modelKey === "model1" ? Colors.modeDirect
+                             : menu.controls.modelKey === "model2" ? Colors.modeRange
+                             : menu.controls.modelKey === "model3" ? Colors.modeLan : Colors.grey500, Colors.white70)
                 font.pixelSize: Responsive.captionSize
                 font.weight: Font.Bold
             }
         }
         Label {
             text: "NETWORK MODE"
-            color: Colors.grey500
+            color: Colors.grey400
             font.pixelSize: Responsive.captionSize
             font.letterSpacing: 1
         }

@@ -50,7 +50,8 @@ ItemDelegate {
                 text: row.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: Colors.grey500
+                // The lighter grey: the darker one is too faint as text on the dark card.
+                color: Colors.grey400
                 font.pixelSize: Responsive.captionSize
             }
         }

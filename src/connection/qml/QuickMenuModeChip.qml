@@ -34,7 +34,8 @@ Rectangle {
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: chip.label
-            color: chip.highlighted ? chipIcon.modeColor : Qt.rgba(1, 1, 1, 0.4)
+            // Lighter than the icon: as text on the dark card the mode's colour is too dark.
+            color: chip.highlighted ? Qt.tint(chipIcon.modeColor, Colors.white70) : Colors.white70
             font.pixelSize: Responsive.captionSize
             font.weight: Font.DemiBold
         }

@@ -84,23 +84,24 @@ ItemDelegate {
                     textFormat: Text.PlainText
                     visible: card.modelTag !== ""
                     text: card.modelTag
-                    color: card.modelKey === "model1" ? Colors.modeDirect
-                         : card.modelKey === "model2" ? Colors.modeRange
-                         : card.modelKey === "model3" ? Colors.modeLan : Colors.grey500
+                    // The model's colour lightened to read on the dark card.
+                    color: Qt.tint(card.modelKey === "model1" ? Colors.modeDirect
+                                 : card.modelKey === "model2" ? Colors.modeRange
+                                 : card.modelKey === "model3" ? Colors.modeLan : Colors.grey500, Colors.white70)
                     font.weight: Font.Bold
                     font.pixelSize: Responsive.captionSize
                 }
                 Label {
                     visible: card.modelTag !== ""
                     text: " • "
-                    color: Qt.rgba(1, 1, 1, 0.4)
+                    color: Colors.white70
                     font.pixelSize: Responsive.captionSize
                 }
                 Label {
                     objectName: "cardLastConnected"
                     textFormat: Text.PlainText
                     text: card.lastConnected
-                    color: Colors.grey500
+                    color: Colors.grey400
                     font.pixelSize: Responsive.captionSize
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Focus
@@ -26,6 +27,9 @@ Dialog {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
+    // A white card: its buttons take the light theme, not the window's dark one.
+    Material.theme: Material.Light
+    Material.accent: Colors.deepBlue
 
     onAboutToShow: {
         dialog.isConnecting = false
@@ -253,30 +257,39 @@ Dialog {
     footer: DialogButtonBox {
         alignment: Qt.AlignRight
         Button {
+            id: stopScanButton
             objectName: "cortivaStopScan"
             visible: dialog.service.scanning
+            flat: true
             text: "Stop Scan"
             onClicked: dialog.service.stopScan()
+            FocusRing { shown: stopScanButton.visualFocus; inside: true }
         }
         Button {
+            id: scanAgainButton
             objectName: "cortivaScanAgain"
             visible: !dialog.service.scanning
             enabled: !dialog.isConnecting
+            flat: true
             text: "Scan Again"
             contentItem: RowLayout {
                 spacing: Responsive.tinyPadding
-                MaterialIcon { name: Icons.refresh; color: Colors.infoBlue; size: Responsive.smallIconSize }
-                Label { text: "Scan Again"; color: Colors.infoBlue; font.pixelSize: Responsive.bodySize }
+                MaterialIcon { name: Icons.refresh; color: Colors.deepBlue; size: Responsive.smallIconSize }
+                Label { text: "Scan Again"; color: Colors.deepBlue; font.pixelSize: Responsive.bodySize }
             }
             onClicked: {
                 dialog.connectFailed = false
                 dialog.service.startScan()
             }
+            FocusRing { shown: scanAgainButton.visualFocus; inside: true }
         }
         Button {
+            id: cancelButton
             objectName: "cortivaScanCancel"
+            flat: true
             text: "Cancel"
             onClicked: dialog.close()
+            FocusRing { shown: cancelButton.visualFocus; inside: true }
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.Maintenance
@@ -130,6 +131,9 @@ Dialog {
             objectName: "codeCancel"
             text: "Cancel"
             flat: true
+            // White text: the accent the box gives its text is too light on the button's tint.
+            Material.accent: Colors.white
+            Material.foreground: Colors.white
             onClicked: dialog.reject()
             FocusRing { shown: cancelButton.visualFocus; inside: true }
         }
@@ -138,6 +142,8 @@ Dialog {
             objectName: "codeAccept"
             text: dialog.setup ? "Set Code" : dialog.acceptText
             highlighted: true
+            // The window's dark accent is too light under the button's white text.
+            Material.accent: Colors.deepBlue
             onClicked: dialog.submit()
             FocusRing { shown: acceptButton.visualFocus; inside: true }
         }

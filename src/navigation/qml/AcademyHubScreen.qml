@@ -96,7 +96,8 @@ Page {
                         Layout.maximumWidth: Math.ceil(implicitWidth)
                         text: card.title
                         font.bold: true
-                        elide: Text.ElideRight
+                        // A long title wraps beside its status on a narrow screen.
+                        wrapMode: Text.Wrap
                         opacity: card.ready ? 1 : 0.5
                     }
                     Rectangle {
@@ -110,7 +111,8 @@ Page {
                             id: status
                             anchors.centerIn: parent
                             text: card.ready ? "READY" : "COMING SOON"
-                            color: card.ready ? "#4CAF50" : "#FF9800"
+                            // The green lightened: the plain one is too dark as text on the card.
+                            color: card.ready ? Qt.lighter(Colors.startGreen, 1.3) : "#FF9800"
                             font.bold: true
                             font.pixelSize: Responsive.smallSize
                         }

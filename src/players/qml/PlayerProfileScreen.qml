@@ -44,7 +44,7 @@ Page {
                 Accessible.name: "Back"
                 onClicked: screen.backRequested()
                 contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                FocusRing { shown: backButton.visualFocus }
+                FocusRing { shown: backButton.visualFocus; inside: true }
             }
             Label {
                 Layout.fillWidth: true
@@ -62,7 +62,7 @@ Page {
                 ToolTip.text: "Change PIN"
                 onClicked: screen.profile.showChangePinDialog()
                 contentItem: MaterialIcon { name: Icons.shield; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                FocusRing { shown: pinButton.visualFocus }
+                FocusRing { shown: pinButton.visualFocus; inside: true }
             }
             ToolButton {
                 id: exitButton
@@ -73,7 +73,7 @@ Page {
                 onClicked: exitDialog.open()
                 contentItem: MaterialIcon { name: Icons.close; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 background: Rectangle { implicitWidth: Responsive.buttonHeight * 0.7; implicitHeight: implicitWidth; color: "transparent"; radius: Responsive.cardRadius / 2; border.width: 1; border.color: Colors.white }
-                FocusRing { shown: exitButton.visualFocus }
+                FocusRing { shown: exitButton.visualFocus; inside: true }
             }
         }
     }
@@ -172,7 +172,12 @@ Page {
                             MaterialIcon { anchors.centerIn: parent; name: Icons.cameraAlt; size: parent.width * 0.6; color: Colors.accent }
                         }
                         // Over the photo's white border, which would hide a ring drawn beneath it.
-                        FocusRing { shown: photoButton.visualFocus; targetRadius: screen.photoSize / 2 }
+                        FocusRing {
+                            shown: photoButton.visualFocus
+                            // Clear of the white border, whole on the band's grey.
+                            anchors.margins: -3 - 2 * Responsive.focusRingWidth
+                            targetRadius: screen.photoSize / 2 + 3
+                        }
                     }
                 }
                 ColumnLayout {

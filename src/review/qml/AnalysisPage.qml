@@ -58,10 +58,13 @@ ColumnLayout {
         border.color: Colors.divider
         clip: true
 
-        RowLayout {
+        // Side by side, or one over the other on a phone, where half the width cuts the labels.
+        GridLayout {
             anchors.fill: parent
             anchors.margins: Responsive.smallPadding
-            spacing: Responsive.smallPadding
+            columns: Responsive.isPhone ? 1 : 2
+            rowSpacing: Responsive.smallPadding
+            columnSpacing: Responsive.smallPadding
 
             Repeater {
                 model: [{ title: "Score Distribution", name: "scoreDistribution", rows: page.review.scoreDistribution },

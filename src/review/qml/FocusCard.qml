@@ -46,7 +46,7 @@ ItemDelegate {
                 color: Colors.slate
                 font.bold: true
                 font.pixelSize: Responsive.bodySize
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Label {
                 objectName: "focusCardLine"
@@ -55,8 +55,8 @@ ItemDelegate {
                 text: card.review.focusCardLine
                 color: Colors.captionGrey
                 font.pixelSize: Responsive.smallTextSize
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                // Both lines wrap on a narrow screen rather than losing their ends.
+                wrapMode: Text.Wrap
             }
         }
         Label {

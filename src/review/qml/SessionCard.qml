@@ -109,7 +109,7 @@ Pane {
             Layout.fillWidth: true
             focusPolicy: Qt.StrongFocus
             highlighted: true
-            Material.accent: card.isComplete ? Colors.accent : Colors.successGreen
+            Material.accent: card.isComplete ? Colors.captionGrey : Colors.successGreen
             text: card.isComplete ? "View Details" : "Resume Session"
             font.capitalization: Font.MixedCase
             onClicked: card.isComplete ? card.viewRequested(card.sessionId) : card.resumeRequested(card.sessionId)

@@ -60,7 +60,8 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing { shown: barButton.visualFocus }
+        // Inside the button: outside it, the ring would run off the bar on a phone.
+        FocusRing { shown: barButton.visualFocus; inside: true }
     }
 
     header: ToolBar {
@@ -90,7 +91,8 @@ Page {
                     text: screen.list.title
                     font.pixelSize: Responsive.subtitleSize
                     font.bold: true
-                    elide: Text.ElideRight
+                    // Wraps on a narrow screen: the title names the player and the mode.
+                    wrapMode: Text.Wrap
                 }
                 BarButton {
                     objectName: "cleanSessionsButton"
@@ -218,7 +220,7 @@ Page {
         focusPolicy: Qt.StrongFocus
         highlighted: true
         radius: height / 2
-        Material.accent: Colors.accent
+        Material.accent: Colors.captionGrey
         text: "CLEAN EMPTY"
         icon.source: ""
         onClicked: screen.list.cleanEmptySessions()

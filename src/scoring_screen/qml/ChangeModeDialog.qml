@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
@@ -68,6 +69,8 @@ Dialog {
             text: "Change Mode"
             font.capitalization: Font.MixedCase
             highlighted: true
+            // The window's dark accent is too light under the button's white text.
+            Material.accent: Colors.deepBlue
             onClicked: {
                 dialog.close()
                 dialog.screen.changeMode()

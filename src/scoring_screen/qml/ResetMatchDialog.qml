@@ -52,7 +52,7 @@ Dialog {
                 textFormat: Text.PlainText
                 text: resetButton.text
                 font: resetButton.font
-                color: Colors.stopRed
+                color: Colors.exitRed
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

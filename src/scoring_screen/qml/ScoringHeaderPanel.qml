@@ -16,7 +16,8 @@ Rectangle {
     readonly property bool phone: Responsive.isPhone
 
     implicitHeight: column.implicitHeight + Responsive.tinyPadding
-    color: "transparent"
+    // Its own ground: the theme's surface behind its texts.
+    color: panel.colours.surface
 
     function toneColor(tone, fallback) {
         switch (tone) {

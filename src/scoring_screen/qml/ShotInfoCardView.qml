@@ -55,7 +55,10 @@ Rectangle {
             color: Colors.white
         }
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            // Wraps within a narrow card.
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             visible: !card.shotCard.hasShot
             text: "Ready to Shoot"
             color: Colors.white

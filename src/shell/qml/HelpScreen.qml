@@ -72,7 +72,7 @@ Page {
                 anchors.leftMargin: Responsive.smallPadding
                 anchors.rightMargin: Responsive.smallPadding
                 placeholderText: "Search topics..."
-                placeholderTextColor: Qt.rgba(1, 1, 1, 150 / 255)
+                placeholderTextColor: Colors.white80
                 color: Colors.white
                 font.pixelSize: Responsive.bodySize
                 leftPadding: searchIcon.width + 2 * Responsive.tinyPadding

@@ -96,8 +96,8 @@ Rectangle {
                         text: card.subtitle
                         color: card.colors.textSecondary
                         font.pixelSize: Responsive.smallSize
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        // Wraps on a narrow screen: the description is the topic's gist.
+                        wrapMode: Text.Wrap
                     }
                 }
             }

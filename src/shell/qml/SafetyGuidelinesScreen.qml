@@ -86,6 +86,8 @@ Page {
                 anchors.margins: Responsive.smallPadding
                 contentHeight: rulesColumn.implicitHeight
                 focus: true
+                // The rules end inside the card's padding, clear of its rounded corners.
+                clip: true
 
                 function report() {
                     if (height > 0 && contentHeight > height)
@@ -243,16 +245,16 @@ Page {
             Material.theme: Material.Light
             Material.accent: Colors.slate
 
-            FocusRing {
-                shown: acceptBox.visualFocus
-                targetRadius: Responsive.cardRadius
-            }
-
             CheckBox {
                 id: acceptBox
                 objectName: "acceptGuidelinesBox"
                 anchors.fill: parent
                 anchors.leftMargin: Responsive.tinyPadding
+                // The ring belongs to the box, so that it is the box's mark of the focus.
+                FocusRing {
+                    shown: acceptBox.visualFocus
+                    targetRadius: Responsive.cardRadius
+                }
                 text: "I have read and accept the safety guidelines"
                 enabled: page.safety.hasScrolledToEnd
                 checked: page.safety.accepted

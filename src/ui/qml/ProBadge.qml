@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Tarvex.Ui
 
-// The gold "PRO" label beside the academy's and a programme's title, in the display face.
+// The gold "PRO" label beside the academy's and a programme's title, in the display face: dark
+// ink, as white on the gold reads at under 2.2:1.
 Rectangle {
     id: badge
     property real fontSize: Responsive.captionSize
@@ -19,7 +20,7 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: "PRO"
-        color: Colors.white
+        color: Colors.textDark
         font.family: "Iceland"
         font.bold: true
         font.letterSpacing: 1.2

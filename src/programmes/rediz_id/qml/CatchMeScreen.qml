@@ -146,7 +146,8 @@ ProgrammeStageFrame {
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
                         text: card.modelData.label
-                        color: card.unlocked ? card.tint : StageColors.locked
+                        // The stage's tone lightened: the tone itself is too dark as text on the card.
+                        color: card.unlocked ? Qt.tint(card.tint, Colors.white70) : Colors.grey400
                         font.bold: true
                         font.pixelSize: Responsive.bodySize
                     }
@@ -163,7 +164,7 @@ ProgrammeStageFrame {
                         id: currentText
                         anchors.centerIn: parent
                         text: "CURRENT"
-                        color: card.tint
+                        color: Qt.tint(card.tint, Colors.white70)
                         font.bold: true
                         font.pixelSize: Responsive.captionSize
                     }

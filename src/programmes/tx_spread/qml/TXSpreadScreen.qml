@@ -178,7 +178,7 @@ ProgrammeStageFrame {
                             implicitWidth: activeText.implicitWidth + Responsive.smallPadding
                             implicitHeight: activeText.implicitHeight + 4
                             radius: height / 2
-                            color: card.tint
+                            color: Qt.darker(card.tint, 1.8)
                             Label {
                                 id: activeText
                                 anchors.centerIn: parent

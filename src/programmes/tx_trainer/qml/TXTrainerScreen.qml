@@ -39,7 +39,7 @@ Page {
             id: proText
             anchors.centerIn: parent
             text: "PRO"
-            color: Colors.white
+            color: Colors.textDark
             font.family: "Iceland"
             font.bold: true
             font.letterSpacing: 1.2

@@ -16,7 +16,8 @@ AbstractButton {
     readonly property color tone: stageCard.card.color
     readonly property bool unlocked: stageCard.card.unlocked
     objectName: "txTrainerStageCard_" + stageCard.card.stage
-    enabled: true
+    // A locked stage takes no click and no focus.
+    enabled: stageCard.unlocked
     focusPolicy: stageCard.unlocked ? Qt.StrongFocus : Qt.NoFocus
     implicitHeight: body.implicitHeight + 2 * Responsive.smallPadding
     onClicked: if (stageCard.unlocked) stageCard.startRequested()
@@ -75,7 +76,7 @@ AbstractButton {
                         implicitWidth: activeText.implicitWidth + Responsive.smallPadding
                         implicitHeight: activeText.implicitHeight + 2
                         radius: height / 2
-                        color: stageCard.tone
+                        color: Qt.darker(stageCard.tone, 1.8)
                         Label {
                             id: activeText
                             anchors.centerIn: parent

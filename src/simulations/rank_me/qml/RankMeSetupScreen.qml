@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvex.Simulations
+import Tarvex.Ui
 
 // Zuda Ra's setup: the difficulty tier the qualification is ranked in, then
 // "START QUALIFICATION".
@@ -11,5 +12,5 @@ ChoiceSetupView {
     headerText: "Shoot your 60-shot qualification and see where you rank among real ISSF athletes in your chosen difficulty tier."
     pickerLabel: "Difficulty Tier"
     startText: "START QUALIFICATION"
-    startColor: "#2196F3"
+    startColor: Colors.deepBlue
 }

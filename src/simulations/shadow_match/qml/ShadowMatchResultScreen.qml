@@ -267,7 +267,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: "Back to Academy"
-                Material.background: Colors.infoBlue
+                Material.background: Colors.deepBlue
                 Material.foreground: Colors.white
                 font.bold: true
                 KeyNavigation.left: exportButton

@@ -282,7 +282,7 @@ Page {
                 text: "START MATCH"
                 font.bold: true
                 font.letterSpacing: 1.2
-                Material.background: enabled ? Colors.infoBlue : Colors.grey600
+                Material.background: enabled ? Colors.deepBlue : Colors.grey600
                 Material.foreground: Colors.white
                 KeyNavigation.tab: backButton
                 FocusRing { shown: startButton.visualFocus }

@@ -18,7 +18,7 @@ Page {
     property color headerColor: "#1565C0"
     property string pickerLabel
     property string startText
-    property color startColor: Colors.infoBlue
+    property color startColor: Colors.deepBlue
     // A green line at the foot of the details card (empty: none).
     property string detailsNote
     signal backRequested()
@@ -146,7 +146,8 @@ Page {
                         objectName: "choiceLabel"
                         Layout.fillWidth: true
                         text: picker.displayText
-                        elide: Text.ElideRight
+                        // A long choice wraps on a narrow screen rather than losing its end.
+                        wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter
                     }
                 }

@@ -137,7 +137,7 @@ Item {
                 objectName: "standingsContinueButton"
                 text: panel.programme.buttonText
                 font.bold: true
-                Material.background: Colors.infoBlue
+                Material.background: Colors.deepBlue
                 Material.foreground: Colors.white
                 FocusRing { shown: continueButton.visualFocus }
                 onClicked: panel.programme.closeDialog()

@@ -1,0 +1,725 @@
+// The audit of every view, through the application as main() starts it. The views are found in the
+// QML sources on each run (view_catalogue): every one is opened by a row of the table below, or is
+// named in `kNotOpened` with the reason, else the audit fails, so a new view cannot be forgotten.
+//
+// Each row opens its views with representative data, by the keyboard where the road to them is the
+// keyboard's, and audits them in both themes at a phone's, a desktop's and a TV's size: no text
+// under WCAG AA, none cut or running out of its box, every control that takes a click reached by
+// Tab with a visible mark (screen_audit). A row whose popup is opened from a control then answers
+// it by the keyboard (Escape; Return where its default button is harmless) and checks that the
+// focus comes back visibly to that control.
+
+#include "../review/review_fixtures.h"
+#include "fake_target.h"
+#include "firmware_release.h"
+#include "quick_view_support.h"
+#include "running_application.h"
+#include "screen_audit.h"
+#include "view_catalogue.h"
+#include "wait.h"
+
+#include "scoring_screen/link_supervision.h"
+#include "data/database_helper.h"
+#include "data/player_event.h"
+#include "data/settings_service.h"
+#include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/scoring_screen_states.h"
+#include "scoring_screen/screen_views.h"
+#include "ui/app_error_boundary.h"
+#include "ui/theme_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace quick_view;
+
+namespace {
+
+enum class Screen {
+    StartupError,
+    SafetyGuidelines,
+    PlayerList,
+    AddPlayerDialog,
+    DobCalendar,
+    PinDialog,
+    SecuritySettings,
+    PlayerProfile,
+    MatchSelector,
+    SessionList,
+    ReviewOverview,
+    ReviewSeries,
+    ReviewAnalysis,
+    ReviewTargetAnalysis,
+    AnalysisDashboard,
+    DateRangePicker,
+    AcademyHub,
+    Help,
+    AcademyModule,
+    Scoring,
+    ScoringPopup,
+    ReviewSheetEntry,
+    OperatorCode,
+    ScoringBarsHidden,
+    ExitDialog,
+    ReviewOptionsSheet,
+    SystemSheet,
+    LedSheet,
+    PaperSheet,
+    FirmwarePanel,
+    Console,
+    SelectorPopup,
+    ReviewPopup,
+    EventPicker,
+    DropdownPopup,
+    AdminPanel,
+    SelectionMerge,
+    ProfileMerge,
+    ScoringFromSelector,
+    ProfileUpgrade,
+    PlayerReviewSheetEntry,
+    CalibrationWizard,
+    ReviewFocus,
+    Simulator,
+};
+
+struct Row
+{
+    const char *name;
+    Screen screen;
+    // The view types (QML file names) the row shows, space-separated: each must be shown once it
+    // opened them.
+    const char *views;
+    // The control that opens the row's popup by the keyboard, and that popup's objectName (for a
+    // page the review options sheet opens: its entry, and the page's screen).
+    const char *opener = nullptr;
+    const char *popup = nullptr;
+    // The academy module's key, for a row of one.
+    const char *module = nullptr;
+    // Return on the popup as it opens presses its default button, which closes it and harms
+    // nothing (a cancel, a confirmation of what the test has no use for afterwards).
+    bool returnCloses = false;
+    // The theme cannot be switched (the settings that hold it cannot be written): audited in the
+    // theme the application starts in.
+    bool startingThemeOnly = false;
+    // The key on the opener that opens the popup again (a saved target's options: the menu key,
+    // as Return connects to it).
+    Qt::Key openKey = Qt::Key_Return;
+};
+
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const Row kRows[] = {
+    {"StartupError", Screen::StartupError, "StartupErrorPage", nullptr, nullptr, nullptr, false, true},
+    {"SafetyGuidelines", Screen::SafetyGuidelines, "Main SafetyGuidelinesPage SafetyGuidelinesScreen"},
+    {"PlayerList", Screen::PlayerList, "PlayerListPage PlayerManagementScreen"},
+    {"AddPlayerDialog", Screen::AddPlayerDialog, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
+    {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog", "dobField", "dobCalendar", nullptr, true},
+    {"PinDialog", Screen::PinDialog, "PinDialog", "playerCard_Anna Berg", "pinDialog"},
+    {"SecuritySettings", Screen::SecuritySettings, "SecuritySettingsPage SecuritySettingsScreen"},
+    {"PlayerProfile", Screen::PlayerProfile, "PlayerProfilePage PlayerProfileScreen"},
+    {"MatchSelector", Screen::MatchSelector, "MatchSelectorPage MatchSelectorScreen"},
+    {"SessionList", Screen::SessionList, "SessionListPage SessionResumeScreen"},
+    {"ReviewOverview", Screen::ReviewOverview, "SessionReviewScreen OverviewPage"},
+    {"ReviewTargetAnalysis", Screen::ReviewTargetAnalysis, "TargetAnalysisPage"},
+    {"ReviewSeries", Screen::ReviewSeries, "SeriesPage"},
+    {"ReviewAnalysis", Screen::ReviewAnalysis, "AnalysisPage"},
+    {"AnalysisDashboard", Screen::AnalysisDashboard, "AnalysisDashboardPage AnalysisDashboardScreen"},
+    {"DateRangePicker", Screen::DateRangePicker, "DateRangePickerDialog", "timeChip3", "dateRangePicker"},
+    {"AcademyHub", Screen::AcademyHub, "AcademyHubPage AcademyHubScreen"},
+    {"Help", Screen::Help, "HelpPage HelpScreen"},
+    {"TXTrainer", Screen::AcademyModule, "TXTrainerScreen", nullptr, nullptr, "txTrainer"},
+    {"TXSpread", Screen::AcademyModule, "TXSpreadScreen ProgrammeStageFrame", nullptr, nullptr, "txSpread"},
+    {"CatchMe", Screen::AcademyModule, "CatchMeScreen", nullptr, nullptr, "catchMe"},
+    {"ShadowMatchSetup", Screen::AcademyModule, "ShadowMatchSetupScreen", nullptr, nullptr, "shadowMatch"},
+    {"ChampionshipSim", Screen::AcademyModule, "ChampionshipSimScreen ChoiceSetupView", nullptr, nullptr, "championshipSim"},
+    {"RankMeSetup", Screen::AcademyModule, "RankMeSetupScreen", nullptr, nullptr, "rankMe"},
+    {"TXFinalsSetup", Screen::AcademyModule, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
+    {"Scoring", Screen::Scoring, "StartMatchPage HomeScreen"},
+    {"ScoringBarsHidden", Screen::ScoringBarsHidden, "HomeScreen"},
+    {"ExitDialog", Screen::ExitDialog, "ExitConfirmationDialog", "exitButton", "exitDialog"},
+    {"ReviewOptionsSheet", Screen::ReviewOptionsSheet, "ReviewOptionsSheet", "reviewTool", "reviewOptionsSheet"},
+    {"SystemSheet", Screen::SystemSheet, "SystemSheet", "systemTool", "systemSheet"},
+    {"LedSheet", Screen::LedSheet, "LedSheet", "ledTool", "ledSheet"},
+    {"PaperSheet", Screen::PaperSheet, "PaperSheet", "paperTool", "paperSheet"},
+    {"FirmwarePanel", Screen::FirmwarePanel, "SystemSheet"},
+    {"TrainingControls", Screen::ScoringPopup, "TrainingControlsModal", "trainingTool", "trainingControlsModal"},
+    {"ResetMatch", Screen::ScoringPopup, "ResetMatchDialog", "resetButton", "resetDialog", nullptr, true},
+    {"ChangeMode", Screen::ScoringPopup, "ChangeModeDialog", "modeButton", "changeModeDialog"},
+    {"ConnectionQuickMenu", Screen::ScoringPopup, "ConnectionQuickMenu", "targetStatusBox", "connectionQuickMenu"},
+    {"ConnectionDropdown", Screen::ScoringPopup, "ConnectionDropdown", "connectionBadgeFrame", "connectionDropdown"},
+    {"CortivaScan", Screen::ScoringPopup, "CortivaScanDialog", "cortivaBadge", "cortivaScanDialog"},
+    {"RunningMatchReview", Screen::ReviewSheetEntry, "RunningMatchReviewPage SessionReviewScreen", "currentSessionEntry", "sessionReviewScreen"},
+    {"OperatorCode", Screen::OperatorCode, "OperatorCodeDialog"},
+    {"Console", Screen::Console, "CommandConsole"},
+    {"ContactInfo", Screen::SelectorPopup, "ContactInfoDialog", "logoBlock", "contactInfoDialog"},
+    {"Contact", Screen::ScoringPopup, "ContactDialog", "appBarLogoArea", "contactDialog"},
+    {"Share", Screen::ReviewPopup, "ShareDialog", "shareReportButton", "shareDialog"},
+    {"EventPicker", Screen::EventPicker, "EventPickerSheet"},
+    {"SavedDeviceOptions", Screen::DropdownPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false, false, Qt::Key_Menu},
+    {"Scan", Screen::DropdownPopup, "ScanDialog", "dropdownScan", "scanDialog"},
+    {"AdminPanel", Screen::AdminPanel, "AdminPanel"},
+    {"SelectionMerge", Screen::SelectionMerge, "SelectionMergePage ProfileMergeScreen"},
+    {"ProfileMerge", Screen::ProfileMerge, "ProfileMergePage ProfileMergeScreen"},
+    {"ScoringAnalysis", Screen::PlayerReviewSheetEntry, "ScoringAnalysisPage AnalysisDashboardScreen", "performanceHistoryEntry", "analysisDashboard"},
+    {"ScoringFromSelector", Screen::ScoringFromSelector, "ScoringScreenPage HomeScreen"},
+    {"ProfileUpgrade", Screen::ProfileUpgrade, "ProfileUpgradePage ProfileUpgradeScreen"},
+    {"CalibrationWizard", Screen::CalibrationWizard, "CalibrationWizardPage CalibrationWizardScreen"},
+    {"FocusAnalysisPromo", Screen::ReviewFocus, "FocusAnalysisScreen FocusPromoPage"},
+    {"Simulator", Screen::Simulator, "SimulatorSheet"},
+};
+
+// The views the audit does not open, each with the reason. Reviewed with every change: a view goes
+// here only when no road the audit can take opens it, never to make the audit pass.
+const std::map<QString, const char *> kNotOpened = {
+    {QStringLiteral("LoadingPage"), "shown only while the database opens at start, gone before a test can look at it"},
+    {QStringLiteral("BoundaryErrorPage"), "shown only after an unexpected error reached the error boundary"},
+};
+
+QStringList rowViews(const Row &row)
+{
+    return QString::fromLatin1(row.views).split(u' ', Qt::SkipEmptyParts);
+}
+
+const QList<QSize> kSizes = {QSize(400, 800), QSize(1280, 800), QSize(1920, 1080)};
+
+// ---- Every view found is opened or named ----
+
+TEST(ViewCatalogue, EveryViewFoundIsOpenedByTheAuditOrNamedWithTheReason)
+{
+    const QList<view_catalogue::View> views = view_catalogue::findViews(QStringLiteral(TARVEX_SOURCE_DIR));
+    ASSERT_GT(views.size(), 20) << "no views found under " << TARVEX_SOURCE_DIR;
+    QSet<QString> opened;
+    for (const Row &row : kRows)
+        for (const QString &view : rowViews(row))
+            opened.insert(view);
+    QSet<QString> found;
+    QStringList forgotten;
+    for (const view_catalogue::View &view : views) {
+        found.insert(view.name);
+        // A type that others build on is opened with them (a row opening a subtype shows it).
+        if (!opened.contains(view.name) && !kNotOpened.contains(view.name))
+            forgotten.append(QStringLiteral("%1 (%2, root %3)").arg(view.name, view.file, view.rootChain.join(QStringLiteral(" < "))));
+    }
+    EXPECT_TRUE(forgotten.isEmpty()) << "views neither opened by the audit nor named in kNotOpened:\n  "
+                                     << forgotten.join(QStringLiteral("\n  ")).toStdString();
+    for (const auto &[name, reason] : kNotOpened) {
+        EXPECT_TRUE(found.contains(name)) << name.toStdString() << " is named as not opened, but is no view any more";
+        EXPECT_FALSE(opened.contains(name)) << name.toStdString() << " is opened by a row and named as not opened";
+    }
+    for (const QString &name : std::as_const(opened))
+        EXPECT_TRUE(found.contains(name)) << "a row opens " << name.toStdString() << ", which is no view found in the sources";
+}
+
+// ---- The audit of each row's views ----
+
+class ViewAuditTest : public RunningApplicationTest, public ::testing::WithParamInterface<Row>
+{
+protected:
+    void TearDown() override
+    {
+        target.reset();
+        RunningApplicationTest::TearDown();
+    }
+
+    // Anna with one completed 60-shot session and one open; a PIN is asked.
+    static void storeAnnaWithASession(bool guidelinesAccepted = true)
+    {
+        const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+        const Session stored = review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
+                                                        review_fixtures::filledSeries(6, 10), true);
+        {
+            DatabaseHelper database;
+            runTask(database.players().insertPlayer(anna));
+            runTask(database.sessions().saveSession(stored));
+            runTask(database.sessions().saveSession(review_fixtures::session(QStringLiteral("open"), anna.id, MatchMode::match60,
+                                                                             TargetType::airRifle, review_fixtures::filledSeries(2, 10),
+                                                                             false, 30)));
+        }
+        if (guidelinesAccepted) {
+            SettingsService settings;
+            settings.setSafetyGuidelinesAccepted();
+        }
+    }
+
+    void activate(const QString &name)
+    {
+        ASSERT_TRUE(tabTo(window, name)) << name.toStdString();
+        press(window, Qt::Key_Return);
+    }
+
+    // The page the control `button` opens by Return, over the screen `beneath`.
+    void pageBy(const QString &button, const QString &screen, const QString &beneath)
+    {
+        ASSERT_NO_FATAL_FAILURE(activate(button));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(screen, beneath));
+    }
+
+    void toPlayerList()
+    {
+        storeAnnaWithASession();
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerManagementScreen")));
+    }
+
+    void enterPin()
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("pinField")); }));
+        type(window, QStringLiteral("4827"));
+        press(window, Qt::Key_Return);
+    }
+
+    void toSelector()
+    {
+        ASSERT_NO_FATAL_FAILURE(toPlayerList());
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+        ASSERT_NO_FATAL_FAILURE(enterPin());
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+    }
+
+    void toSessionList()
+    {
+        ASSERT_NO_FATAL_FAILURE(toSelector());
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("loadSessionsButton")));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+    }
+
+    void toReviewPage(int page)
+    {
+        ASSERT_NO_FATAL_FAILURE(open(Screen::SessionList));
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("viewDetailsButton")));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+        for (int i = 0; i < page; ++i)
+            press(window, Qt::Key_Right);
+        ASSERT_TRUE(atRest(window));
+    }
+
+    // The scoring screen of a practice, connected to the fake target.
+    void listenAsTarget()
+    {
+        target = std::make_unique<FakeTarget>();
+        ASSERT_TRUE(target->listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+            << "run inside scripts/netns-run.sh";
+        target->answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1","TX_VERSION":109)"), QByteArrayLiteral("Lane 1"));
+    }
+
+    void toScoring(bool withRelease = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+        if (withRelease) {
+            ASSERT_FALSE(firmware_release::place(appDataPath() + QStringLiteral("/firmware")).isEmpty());
+        }
+        ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("systemTool")) != nullptr; }));
+    }
+
+    void openPopup(const QString &control, const QString &popup, Qt::Key key = Qt::Key_Space)
+    {
+        ASSERT_TRUE(tabTo(window, control, 120)) << control.toStdString();
+        press(window, key);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, popup); })) << popup.toStdString();
+    }
+
+    void open(Screen screen, const Row &row = {})
+    {
+        switch (screen) {
+        case Screen::StartupError: {
+            // A data folder nobody may write to (a link into /proc): the database cannot be made.
+            // The tests' standard paths ignore XDG_DATA_HOME: the folder above leads there.
+            QDir share(appDataPath());
+            share.cdUp();
+            share.cdUp();
+            ASSERT_TRUE(QDir(share.absolutePath()).removeRecursively());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(share.absolutePath()).absolutePath()));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fdinfo"), share.absolutePath()));
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("startupErrorPage")) != nullptr; }, 30000));
+            return;
+        }
+        case Screen::SafetyGuidelines:
+            storeAnnaWithASession(false);
+            ASSERT_TRUE(start());
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("safetyGuidelinesScreen")));
+            return;
+        case Screen::PlayerList:
+            return toPlayerList();
+        case Screen::AddPlayerDialog:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            return openPopup(QStringLiteral("addPlayerButton"), QStringLiteral("addPlayerDialog"), Qt::Key_Return);
+        case Screen::DobCalendar:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
+            return openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return);
+        case Screen::SecuritySettings:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            return pageBy(QStringLiteral("securitySettingsButton"), QStringLiteral("securitySettingsScreen"), QStringLiteral("playerManagementScreen"));
+        case Screen::PinDialog:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            return openPopup(QStringLiteral("playerCard_Anna Berg"), QStringLiteral("pinDialog"), Qt::Key_Return);
+        case Screen::PlayerProfile:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("editPlayerButton")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerProfileScreen")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionCard")) != nullptr; }));
+            return;
+        case Screen::MatchSelector:
+            return toSelector();
+        case Screen::SelectionMerge:
+            // The event picker's "Combine a duplicate profile into this one".
+            ASSERT_NO_FATAL_FAILURE(open(Screen::EventPicker));
+            return pageBy(QStringLiteral("mergeAnotherProfile"), QStringLiteral("profileMergeScreen"), QStringLiteral("playerManagementScreen"));
+        case Screen::ProfileMerge:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            return pageBy(QStringLiteral("mergeProfilesButton"), QStringLiteral("profileMergeScreen"), QStringLiteral("playerProfileScreen"));
+        case Screen::ScoringFromSelector:
+            // The selector's Start Match on a match card, against the fake target.
+            ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+            press(window, Qt::Key_Space);
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startMatchButton")));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("matchSelectorScreen")));
+            return;
+        case Screen::ProfileUpgrade: {
+            // A player stored before the contact details were asked: choosing him asks for them.
+            Player bo(QStringLiteral("Bo Lind"), 30, false, true, QStringLiteral("4827"));
+            bo.id = QStringLiteral("bo");
+            bo.eventType = EventType::airRifle10m;
+            {
+                DatabaseHelper database;
+                runTask(database.players().insertPlayer(bo));
+            }
+            SettingsService().setSafetyGuidelinesAccepted();
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Bo Lind")) != nullptr; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Bo Lind")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("updateRequiredDialog")); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("updateContinueButton")); }));
+            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("profileUpgradeScreen"), QStringLiteral("playerManagementScreen")));
+            return;
+        }
+        case Screen::SelectorPopup:
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::EventPicker: {
+            // Anna with a second event: choosing her asks which event the visit is for.
+            storeAnnaWithASession();
+            {
+                DatabaseHelper database;
+                PlayerEvent pistol;
+                pistol.playerId = QStringLiteral("anna");
+                pistol.eventType = EventType::airPistol10m;
+                runTask(database.players().insertPlayerEvent(pistol));
+            }
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("eventPickerSheet")); }));
+            return;
+        }
+        case Screen::SessionList:
+            // On the COMPLETED tab, where "View Details" shows; IN PROGRESS's "Resume Session" is
+            // reached on the way.
+            ASSERT_NO_FATAL_FAILURE(toSessionList());
+            ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+            press(window, Qt::Key_Right);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+            ASSERT_TRUE(atRest(window));
+            return;
+        case Screen::ReviewOverview:
+            return toReviewPage(0);
+        case Screen::ReviewTargetAnalysis:
+            return toReviewPage(1);
+        case Screen::ReviewSeries:
+            return toReviewPage(2);
+        case Screen::ReviewAnalysis:
+            return toReviewPage(20); // the last page, after one page per series
+        case Screen::ReviewFocus:
+            // The review's focus analysis of a session shot without the headband: its presentation.
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            return pageBy(QStringLiteral("focusAnalysisButton"), QStringLiteral("focusAnalysisScreen"), QStringLiteral("sessionReviewScreen"));
+        case Screen::ReviewPopup:
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::AnalysisDashboard:
+            ASSERT_NO_FATAL_FAILURE(toSelector());
+            return pageBy(QStringLiteral("analysisButton"), QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen"));
+        case Screen::DateRangePicker:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AnalysisDashboard));
+            return openPopup(QStringLiteral("timeChip3"), QStringLiteral("dateRangePicker"));
+        case Screen::AcademyHub:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(openAcademy());
+            return;
+        case Screen::Help:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            return pageBy(QStringLiteral("openHelpButton"), QStringLiteral("helpScreen"), QStringLiteral("playerManagementScreen"));
+        case Screen::AcademyModule: {
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(openAcademy());
+            const QString key = QString::fromLatin1(row.module);
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("moduleCard_") + key));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) == nullptr; }));
+            return;
+        }
+        case Screen::Scoring:
+            return toScoring();
+        case Screen::ScoringPopup:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::ScoringBarsHidden:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return hideBars();
+        case Screen::ExitDialog:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QStringLiteral("exitButton"), QStringLiteral("exitDialog"), Qt::Key_Return);
+        case Screen::ReviewOptionsSheet:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QStringLiteral("reviewTool"), QStringLiteral("reviewOptionsSheet"));
+        case Screen::SystemSheet:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QStringLiteral("systemTool"), QStringLiteral("systemSheet"));
+        case Screen::LedSheet:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QStringLiteral("ledTool"), QStringLiteral("ledSheet"));
+        case Screen::PaperSheet:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            return openPopup(QStringLiteral("paperTool"), QStringLiteral("paperSheet"));
+        case Screen::FirmwarePanel:
+            ASSERT_NO_FATAL_FAILURE(toScoring(true));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("systemTool"), QStringLiteral("systemSheet")));
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem *button = findShown(window, QStringLiteral("updateFirmware"));
+                return button && button->isEnabled();
+            }));
+            return;
+        case Screen::DropdownPopup:
+            // A popup of the connection dropdown, from one of its rows.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), row.openKey);
+        case Screen::AdminPanel: {
+            // The console's menu, down to "Admin Panel", and the admin password.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::Console));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("consoleMenuButton"), QStringLiteral("consoleMenu"), Qt::Key_Return));
+            for (int i = 0; i < 20 && !focusIsIn(window, QStringLiteral("adminPanelItem")); ++i)
+                press(window, Qt::Key_Down);
+            ASSERT_TRUE(focusIsIn(window, QStringLiteral("adminPanelItem")));
+            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("adminCodeDialog"), QStringLiteral("mdtqs905")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("adminPanel")); }));
+            return;
+        }
+        case Screen::Simulator:
+            // The LED button held, and the developer's code.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("ledTool"))));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("devToolCodeDialog"), QStringLiteral("Qaxt41735")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("simulatorSheet")); }));
+            return;
+        case Screen::CalibrationWizard:
+            // The admin panel's "Calibrate Target", in the practice the calibration is for.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AdminPanel));
+            return pageBy(QStringLiteral("admin_Calibrate Target"), QStringLiteral("calibrationWizardScreen"), QStringLiteral("homeScreen"));
+        case Screen::ReviewSheetEntry:
+        case Screen::PlayerReviewSheetEntry:
+            // A page the review options sheet opens: the entry names the page's screen in `popup`.
+            // A player's history needs a player's match.
+            if (screen == Screen::PlayerReviewSheetEntry) {
+                ASSERT_NO_FATAL_FAILURE(open(Screen::ScoringFromSelector));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(toScoring());
+            }
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("reviewTool"), QStringLiteral("reviewOptionsSheet")));
+            ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(row.opener)));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(row.popup), QStringLiteral("homeScreen")));
+            return;
+        case Screen::OperatorCode:
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("systemTool"))));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")); }));
+            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("newCodeField")); return f && f->hasActiveFocus(); }));
+            return;
+        case Screen::Console:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::OperatorCode));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
+            return;
+        }
+    }
+
+    // An operator's code dialog, open now, answered: a first visit sets the code, twice, before it
+    // is asked.
+    void enterOperatorCode(const QString &dialog, const QString &code)
+    {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
+        const auto focusedField = [&](const char *name) {
+            QQuickItem *f = findShown(window, QString::fromLatin1(name));
+            return f && f->hasActiveFocus();
+        };
+        ASSERT_TRUE(waitUntil([&] { return focusedField("newCodeField") || focusedField("codeField"); }));
+        if (focusedField("newCodeField")) {
+            for (int i = 0; i < 2; ++i) {
+                type(window, code);
+                press(window, Qt::Key_Return);
+            }
+            ASSERT_TRUE(waitUntil([&] { return focusedField("codeField"); }));
+        }
+        type(window, code);
+        press(window, Qt::Key_Return);
+    }
+
+    void hideBars()
+    {
+        scoringState()->views()->hideBars();
+        ASSERT_TRUE(waitUntil([&] { return scoringState()->views()->barsHidden(); }));
+        ASSERT_TRUE(atRest(window));
+    }
+
+    // No page is still sliding in over the one it leaves, no popup is opening, nothing moves.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            for (QObject *o : window->findChildren<QObject *>())
+                if (o->inherits("QQuickStackView") && o->property("busy").toBool())
+                    return false;
+            return noPopupMoving(window);
+        }));
+        ASSERT_TRUE(atRest(window));
+    }
+
+    void setTheme(bool dark)
+    {
+        ThemeService *theme = ThemeService::instance();
+        if (theme->isDarkMode() != dark)
+            runTask(theme->toggleTheme());
+        ASSERT_EQ(theme->isDarkMode(), dark);
+    }
+
+    // Everything the audit finds on the window as it stands, each line headed by `where`.
+    QStringList auditAsShown(const QString &where)
+    {
+        const screen_audit::Scene scene(window);
+        QStringList faults = scene.lowContrast() + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
+        faults += walk.findings();
+        for (QString &fault : faults)
+            fault.prepend(where + QStringLiteral(": "));
+        return faults;
+    }
+
+    // The row's popup, open now, answered by Escape: it closes and the focus is back, visibly, on
+    // the control that opened it; opened again from there by the keyboard, it opens.
+    QStringList answerByKeyboard(const Row &row)
+    {
+        const QString popup = QString::fromLatin1(row.popup), opener = QString::fromLatin1(row.opener);
+        QStringList faults;
+        press(window, Qt::Key_Escape);
+        if (!waitUntil([&] { return !dialogOpen(window, popup); }))
+            return {popup + QStringLiteral(" stays open after Escape")};
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, opener); }))
+            return {QStringLiteral("after Escape the focus is on %1, not on %2 that opened %3")
+                        .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), opener, popup)};
+        EXPECT_TRUE(atRest(window));
+        if (const QString missing = screen_audit::focusMarkMissing(window); !missing.isEmpty())
+            faults.append(QStringLiteral("after Escape closed %1: %2").arg(popup, missing));
+        if (!focusIsIn(window, opener))
+            return faults << QStringLiteral("Tab and Shift+Tab did not come back to %1").arg(opener);
+        press(window, row.openKey);
+        if (!waitUntil([&] { return dialogOpen(window, popup); }))
+            return faults << QStringLiteral("%1 on %2 does not open %3")
+                                 .arg(QKeySequence(row.openKey).toString(), opener, popup);
+        if (!row.returnCloses)
+            return faults;
+        // Return on its default button answers it: it closes, the focus back on the opener.
+        EXPECT_TRUE(waitUntil([&] { return noPopupMoving(window); }));
+        press(window, Qt::Key_Return);
+        if (!waitUntil([&] { return !dialogOpen(window, popup); }))
+            return faults << QStringLiteral("Return does not answer %1").arg(popup);
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, opener); }))
+            return faults << QStringLiteral("after Return the focus is on %1, not on %2 that opened %3")
+                                 .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), opener, popup);
+        EXPECT_TRUE(atRest(window));
+        if (const QString missing = screen_audit::focusMarkMissing(window); !missing.isEmpty())
+            faults.append(QStringLiteral("after Return answered %1: %2").arg(popup, missing));
+        return faults;
+    }
+
+    std::unique_ptr<FakeTarget> target;
+};
+
+TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAtEverySize)
+{
+    const Row &row = GetParam();
+    picturePrefix = QStringLiteral("audit");
+    ASSERT_NO_FATAL_FAILURE(open(row.screen, row));
+    ASSERT_NO_FATAL_FAILURE(settle());
+    const QSet<QString> shown = view_catalogue::shownTypes(window);
+    QStringList shownViews;
+    for (const view_catalogue::View &view : view_catalogue::findViews(QStringLiteral(TARVEX_SOURCE_DIR)))
+        if (shown.contains(view.name))
+            shownViews.append(view.name);
+    for (const QString &view : rowViews(row))
+        EXPECT_TRUE(shown.contains(view)) << row.name << " shows no " << view.toStdString() << "; the views shown are "
+                                          << shownViews.join(QStringLiteral(", ")).toStdString();
+
+    QStringList faults;
+    for (const bool dark : {true, false}) {
+        if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
+            continue;
+        ASSERT_NO_FATAL_FAILURE(setTheme(dark));
+        for (const QSize size : kSizes) {
+            window->resize(size);
+            ASSERT_TRUE(resized(window, size));
+            // The walk's Tab into the bars unfolds them.
+            if (row.screen == Screen::ScoringBarsHidden && !scoringState()->views()->barsHidden()) {
+                ASSERT_NO_FATAL_FAILURE(hideBars());
+            }
+            ASSERT_NO_FATAL_FAILURE(settle());
+            const QString where = QStringLiteral("%1 %2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"), sizeName(size));
+            picture(QString::fromLatin1(row.name) + QLatin1Char('-') + QString(where).replace(u' ', u'-'));
+            faults += auditAsShown(where);
+        }
+    }
+    // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
+    // names its screen).
+    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry) {
+        window->resize(QSize(1280, 800));
+        ASSERT_TRUE(resized(window, QSize(1280, 800)));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        if (!dialogOpen(window, QString::fromLatin1(row.popup)))
+            faults.append(QStringLiteral("%1 closed during the audit").arg(QString::fromLatin1(row.popup)));
+        else
+            faults += answerByKeyboard(row);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, ViewAuditTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+} // namespace
