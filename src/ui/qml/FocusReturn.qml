@@ -13,8 +13,9 @@ Item {
     // Any popup: the template type, which every style's popups and dialogs derive from.
     required property T.Popup popup
 
-    // Lives in the layer the popup shows in, so that it knows the window's focus.
-    parent: popup ? popup.parent : null
+    // Lives in the popup's window, so that it knows the window's focus; never in the overlay,
+    // which shows itself while it has any child and then takes the window's mouse presses.
+    parent: popup && popup.parent ? popup.parent.Window.contentItem : null
     visible: false
 
     // What held the keyboard when the popup opened (a popup over another hands the focus back to
