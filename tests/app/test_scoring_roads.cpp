@@ -41,6 +41,7 @@
 #include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTimer>
@@ -708,6 +709,9 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
     const QString sessionId = flow->sessionId();
 
     timeLapse.start(10);
+    // The screen left behind may still stand when the resumed one is asked for: the resumed one
+    // is another object.
+    const QPointer<HomeScreenState> left(state);
     state->changeMode();
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; }));
     ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::practice))));
@@ -724,7 +728,7 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
 
     ASSERT_TRUE(waitUntil([&] {
         state = scoringState();
-        return state && state->matchFlow()->sessionId() == sessionId;
+        return state && state != left && state->matchFlow()->sessionId() == sessionId;
     }));
     flow = state->matchFlow();
     // No shot on the card yet: its ready chip counts the twelve.
