@@ -47,8 +47,10 @@ Popup {
         font.pixelSize: Responsive.bodySize
         ToolTip.visible: tip.length > 0 && hovered
         ToolTip.text: tip
+        // Inside the button: its section clips what stands outside it.
         FocusRing {
             shown: button.visualFocus
+            inside: true
             targetRadius: Responsive.cardRadius / 2
         }
         contentItem: Item {
@@ -255,6 +257,19 @@ Popup {
                 clip: true
                 // Keys the focused control leaves unused scroll the settings.
                 Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(scroll.contentItem, event.key, event.modifiers)
+                // The setting the keyboard reaches is scrolled into view.
+                Connections {
+                    target: scroll.Window.window
+                    function onActiveFocusItemChanged() {
+                        const item = scroll.Window.activeFocusItem
+                        for (let up = item; up; up = up.parent) {
+                            if (up === scroll) {
+                                KeyboardNavigation.reveal(item)
+                                return
+                            }
+                        }
+                    }
+                }
 
                 ColumnLayout {
                     width: scroll.availableWidth
