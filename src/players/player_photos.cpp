@@ -106,7 +106,13 @@ QImage PlayerPhotoProvider::requestImage(const QString &id, QSize *size, const Q
 {
     const QString path = QUrl::fromPercentEncoding(id.toLatin1());
     const int diameter = requestedSize.isValid() ? std::max(requestedSize.width(), requestedSize.height()) : 256;
-    const QImage image = PlayerPhotos::roundPhoto(path, diameter);
+    QImage image = PlayerPhotos::roundPhoto(path, diameter);
+    // A copy removed while the view still asked for it (a photo replaced by another): an empty
+    // pixel, and the view shows the figure in its place.
+    if (image.isNull() && !QFileInfo::exists(path)) {
+        image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
     if (size)
         *size = image.size();
     return image;

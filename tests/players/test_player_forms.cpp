@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,15 @@ TEST_F(PlayerPhotoTest, OnlyPhotosInsideTheApplicationsFoldersAreOpened)
     EXPECT_EQ(qAlpha(round.pixel(0, 0)), 0) << "clipped to a circle";
     EXPECT_EQ(round.pixelColor(16, 16), QColor(Qt::red));
     EXPECT_TRUE(PlayerPhotos::roundPhoto(elsewhere, 32).isNull());
+    // The view's provider: a copy removed while still asked for is an empty pixel (no error), a
+    // file that stands but is no photo of ours stays an error.
+    PlayerPhotoProvider provider;
+    QSize size;
+    const QImage gone = provider.requestImage(QString::fromLatin1(QUrl::toPercentEncoding(documents + QStringLiteral("/player_photo_9.jpg"))),
+                                              &size, QSize(32, 32));
+    EXPECT_EQ(size, QSize(1, 1));
+    EXPECT_EQ(qAlpha(gone.pixel(0, 0)), 0);
+    EXPECT_TRUE(provider.requestImage(QString::fromLatin1(QUrl::toPercentEncoding(elsewhere)), &size, QSize(32, 32)).isNull());
     EXPECT_TRUE(PlayerPhotos::photoSource(std::nullopt).isEmpty());
     EXPECT_TRUE(PlayerPhotos::photoSource(QString()).isEmpty());
 }

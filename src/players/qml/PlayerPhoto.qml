@@ -20,7 +20,7 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: Colors.accent
-        visible: image.status !== Image.Ready
+        visible: !image.visible
 
         MaterialIcon {
             anchors.centerIn: parent
@@ -40,6 +40,7 @@ Item {
         asynchronous: true
         cache: false
         fillMode: Image.PreserveAspectFit
-        visible: status === Image.Ready
+        // A photo gone from its folder comes as an empty pixel: the figure shows instead.
+        visible: status === Image.Ready && implicitWidth > 1
     }
 }
