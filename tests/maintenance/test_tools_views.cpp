@@ -378,7 +378,7 @@ TEST_F(ToolsViewsTest, TheLedLongPressOpensTheSimulatorBehindItsCode)
         ASSERT_TRUE(isOpen("devToolCodeDialog"));
         screenshot(shot(size, "devtool-code-setup"));
         setAndEnterCode("devToolCodeDialog", QStringLiteral("Kzqr48213"));
-        ASSERT_TRUE(isOpen("simulatorSheet"));
+        ASSERT_TRUE(opens("simulatorSheet"));
         screenshot(shot(size, "simulator-manual"));
         EXPECT_EQ(item("simulatorShots")->property("text").toString(), QStringLiteral("60"));
         item("simulatorMode")->setProperty("currentIndex", 1);
@@ -422,7 +422,7 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
         EXPECT_FALSE(isOpen("consoleCodeDialog")) << "only after ten seconds";
         clock.clock().advance(CommandConsoleState::kAccessDelayMs);
         setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417"));
-        ASSERT_TRUE(isOpen("commandConsole"));
+        ASSERT_TRUE(opens("commandConsole"));
         ASSERT_TRUE(quick_view::activated(smoke->window())); // a test beside it may hold the activation
         ASSERT_TRUE(waitUntil([&] { return item("commandField")->hasActiveFocus(); }));
         screenshot(shot(size, "console-cards"));
@@ -447,7 +447,7 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
         ASSERT_TRUE(isOpen("consoleMenu"));
         clickNamed("adminPanelItem");
         setAndEnterCode("adminCodeDialog", QStringLiteral("mdtqs905"));
-        ASSERT_TRUE(isOpen("adminPanel"));
+        ASSERT_TRUE(opens("adminPanel"));
         screenshot(shot(size, "console-admin"));
         clickNamed("admin_LED Test");
         EXPECT_TRUE(received(R"({"TEST":14})"));
@@ -499,7 +499,7 @@ TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
             // The simulator, in both modes, with what its fields hold.
             longPress("ledTool");
             ASSERT_NO_FATAL_FAILURE(enterCode("devToolCodeDialog", QStringLiteral("Kzqr48213")));
-            ASSERT_TRUE(isOpen("simulatorSheet"));
+            ASSERT_TRUE(opens("simulatorSheet"));
             legible("simulator-manual");
             item("simulatorMode")->setProperty("currentIndex", 1);
             item("simulatorTarget")->forceActiveFocus();
@@ -515,7 +515,7 @@ TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
             longPress("systemTool");
             clock.clock().advance(CommandConsoleState::kAccessDelayMs);
             ASSERT_NO_FATAL_FAILURE(enterCode("consoleCodeDialog", QStringLiteral("QA417")));
-            ASSERT_TRUE(isOpen("commandConsole"));
+            ASSERT_TRUE(opens("commandConsole"));
             legible("console-cards");
             ASSERT_NO_FATAL_FAILURE(expectFocusMarked("gridSwitch"));
             ASSERT_NO_FATAL_FAILURE(expectFocusMarked("consoleSwitch"));
@@ -533,7 +533,7 @@ TEST_F(ToolsViewsTest, EveryTextOfTheToolsIsLegibleInBothThemesAtEverySize)
             legible("console-menu");
             clickNamed("adminPanelItem");
             ASSERT_NO_FATAL_FAILURE(enterCode("adminCodeDialog", QStringLiteral("mdtqs905")));
-            ASSERT_TRUE(isOpen("adminPanel"));
+            ASSERT_TRUE(opens("adminPanel"));
             legible("console-admin");
             key(Qt::Key_Escape);
             ASSERT_FALSE(isOpen("adminPanel"));

@@ -236,6 +236,16 @@ protected:
 
     // Waits out a popup's transition; true when it ends up open. A dialog that is closed goes
     // away with its loader.
+    // The popup `name` opens, now or once what it waits for is done (an operator code is checked
+    // on a worker thread).
+    bool opens(const char *name) const
+    {
+        return waitUntil([&] {
+            const QObject *dialog = popup(name);
+            return dialog && dialog->property("opened").toBool();
+        });
+    }
+
     bool isOpen(const char *name) const
     {
         QPointer<QObject> dialog = popup(name);
