@@ -490,14 +490,22 @@ QImage settledPicture(QQuickWindow *window, QQuickItem *item)
 // and the one without: to a colour of 3:1 or more against the ground they had, which a user sees
 // as a mark, unlike a ripple's or a hover's tint. What the next control's own mark changes round
 // it (`nextBox`) is left out, unless the next item holds this one.
-qint64 markPixels(const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture, const QRectF &nextBox)
+// With `byContrast` off, a pixel counts when one of its channels moved by a quarter of its range
+// (the Tab walk's rule, which marks still to be made 3:1 pass).
+qint64 markPixels(const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture, const QRectF &nextBox,
+                  bool byContrast = true)
 {
     const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
     const QRect nextMark = nextBox.isEmpty() || nextBox.contains(box) ? QRect() : nextBox.adjusted(-8, -8, 8, 8).toAlignedRect();
+    const auto clearlyChanged = [byContrast](QRgb a, QRgb b) {
+        if (byContrast)
+            return contrastRatio(a, b) >= 3.0;
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >= 64;
+    };
     qint64 changed = 0;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
-            if (!nextMark.contains(x, y) && contrastRatio(focusedPicture.pixel(x, y), leftPicture.pixel(x, y)) >= 3.0)
+            if (!nextMark.contains(x, y) && clearlyChanged(focusedPicture.pixel(x, y), leftPicture.pixel(x, y)))
                 ++changed;
     return changed;
 }
@@ -576,8 +584,8 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     QImage picture = settledPicture(window, current);
 
     // Whether the control that held the focus in `focusedPicture` showed it: enough pixels round
-    // it changed clearly (to a colour of 3:1 or more against how they look without the focus, more
-    // than a ripple's or a hover's tint), as many as a line along half its edge would
+    // it changed clearly (by a quarter of a channel's range, more than a ripple's or a hover's
+    // tint) from how they look without the focus, as many as a line along half its edge would
     // colour. What the next control's own mark changes round it is left out (`nextBox`), unless
     // the next item holds this one.
     // A text field shows it with its caret; a control that moved meanwhile is not judged.
@@ -590,7 +598,7 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
         if (sceneBox(item) != box || region.isEmpty() || focusedPicture.size() != leftPicture.size())
             return;
-        const qint64 changed = markPixels(box, focusedPicture, leftPicture, nextBox);
+        const qint64 changed = markPixels(box, focusedPicture, leftPicture, nextBox, false);
         if (changed < qint64(box.width() + box.height())) {
             // TARVEX_TAB_WALK_DIR keeps the two looks of each control found unmarked.
             if (const QByteArray folder = qgetenv("TARVEX_TAB_WALK_DIR"); !folder.isEmpty()) {

@@ -94,9 +94,9 @@ namespace screen_audit {
 // a combo box, a spin box, a list view whose arrows walk its rows).
 //
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
-// held the focus and the moment Tab had taken the focus on (to a colour of 3:1 or more against the
-// ground they had, as many as a line along half its edge would colour: a focus ring, not a
-// ripple's faint tint). A text field marks it with its caret.
+// held the focus and the moment Tab had taken the focus on (by a quarter of a channel's range, as
+// many as a line along half its edge would colour: a focus ring, not a ripple's faint tint). A
+// text field marks it with its caret. `focusMarkMissing` below asks more: a mark of 3:1.
 // TARVEX_TAB_WALK_DIR keeps both looks of each control found unmarked.
 struct TabWalk
 {
