@@ -86,8 +86,10 @@ Page {
                 anchors.margins: Responsive.smallPadding
                 contentHeight: rulesColumn.implicitHeight
                 focus: true
-                // The rules end inside the card's padding, clear of its rounded corners.
+                // The rules end inside the card's padding, clear of its rounded corners; the ring
+                // stands in that padding, off the first line.
                 clip: true
+                ringInside: false
 
                 function report() {
                     if (height > 0 && contentHeight > height)

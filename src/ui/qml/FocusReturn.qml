@@ -22,6 +22,16 @@ Item {
     // the popup beneath, not to its control).
     property Item opener: null
 
+    // The popup's own item that holds `item` in the window's overlay, or null outside any popup.
+    function layerOf(item) {
+        const overlay = T.Overlay.overlay
+        for (let at = item; at; at = at.parent) {
+            if (at.parent === overlay)
+                return at
+        }
+        return null
+    }
+
     Connections {
         target: back.popup
         function onAboutToShow() { back.opener = back.Window.activeFocusItem }
@@ -37,8 +47,14 @@ Item {
             if (back.popup.visible)
                 return
             const now = back.Window.activeFocusItem
-            // A control other than the opener took the keyboard: it is where the answer led.
-            if (now && now !== opener && now["visualFocus"] !== undefined)
+            // A control other than the opener took the keyboard (a text field has no
+            // `visualFocus`): it is where the answer led.
+            if (now && now !== opener && (now["visualFocus"] !== undefined || now.activeFocusOnTab))
+                return
+            // Another popup opened while this one was closing (its own focus may still be on its
+            // way to its field): the keyboard is that popup's.
+            const nowLayer = back.layerOf(now)
+            if (opener && nowLayer && nowLayer !== back.layerOf(opener))
                 return
             const item = opener && opener.visible && opener.enabled ? opener : now
             if (item && item["visualFocus"] === false) {
