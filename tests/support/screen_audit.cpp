@@ -48,6 +48,28 @@ QRectF sceneBox(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Where a text's glyphs are drawn, in the scene. A Text's bounding box is its laid-out lines
+// aligned in its whole width and height, without its padding: a label with padding (a dialog's
+// title) draws them that far inside.
+QRectF glyphBox(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickText"))
+        return item->mapRectToScene(item->boundingRect());
+    const double left = item->property("leftPadding").toDouble();
+    const double right = item->property("rightPadding").toDouble();
+    const double top = item->property("topPadding").toDouble();
+    const double bottom = item->property("bottomPadding").toDouble();
+    const QRectF lines = item->boundingRect();
+    const auto place = [](double room, double size, bool atEnd, bool centred) {
+        return atEnd ? room - size : centred ? (room - size) / 2 : 0.0;
+    };
+    const int h = item->property("effectiveHorizontalAlignment").toInt();
+    const int v = item->property("verticalAlignment").toInt();
+    const double x = left + place(item->width() - left - right, lines.width(), h == Qt::AlignRight, h == Qt::AlignHCenter);
+    const double y = top + place(item->height() - top - bottom, lines.height(), v == Qt::AlignBottom, v == Qt::AlignVCenter);
+    return item->mapRectToScene(QRectF(x, y, lines.width(), lines.height()));
+}
+
 bool meaningful(const QRectF &box)
 {
     return box.width() > 1.0 && box.height() > 1.0;
@@ -172,7 +194,7 @@ void Scene::visit(QQuickItem *item, double opacity, QRectF clip, bool inPopupLay
     const bool text = textual && !item->property("text").toString().trimmed().isEmpty();
     const bool control = isControl(item);
     if (text || control) {
-        const QRectF shape = text && !control ? item->mapRectToScene(item->boundingRect()) : box;
+        const QRectF shape = text && !control ? glyphBox(item) : box;
         const QRectF seen = shape & clip;
         if (meaningful(seen)) {
             const bool icon = text && isIconGlyph(item);
@@ -260,7 +282,13 @@ QStringList Scene::runPastTheirCards() const
             card = card->parentItem();
         if (!card)
             continue;
-        const QRectF glyphs = s.item->mapRectToScene(s.item->boundingRect());
+        // Only what shows: a view that clips inside the card (a scrolled list) hides the rest.
+        QRectF glyphs = glyphBox(s.item);
+        for (const QQuickItem *up = s.item->parentItem(); up && up != card; up = up->parentItem())
+            if (up->clip())
+                glyphs = glyphs.intersected(sceneBox(up));
+        if (glyphs.isEmpty())
+            continue;
         const QRectF edge = sceneBox(card).adjusted(-1, -1, 1, 1);
         const double radius = radiusOf(card);
         const QPointF corners[] = {glyphs.topLeft(), glyphs.topRight(), glyphs.bottomLeft(), glyphs.bottomRight()};

@@ -5,20 +5,38 @@ import Tarvex.Ui
 // A Dialog's title read as plain text. The title label a Dialog makes for itself renders markup,
 // so a dialog whose title comes from data (a player's name) takes this header instead:
 //   header: DialogTitle { text: dialog.title }
-// A Text works out its implicit size lazily, the first time it is read. Read inside the dialog's
-// own size binding, that first layout changes the size being bound and Qt reports a binding loop
-// (under load, in narrow windows); the title reads its size once, as soon as it is made.
-Label {
+// A long title takes a second line before it is cut, so its height follows its width. The dialog
+// learns that height a turn after the label has laid itself out, never inside the resize that
+// changed the width: there a new height resizes the dialog again, which sets the width of its
+// wrapping text once more while the dialog's own size binding is still running (Qt reports that
+// as a binding loop when the window is resized).
+Item {
     id: title
-    visible: text.length > 0
-    textFormat: Text.PlainText
-    // A long title (a player's name) takes a second line before it is cut.
-    wrapMode: Text.Wrap
-    maximumLineCount: 2
-    elide: Label.ElideRight
-    padding: Responsive.largePadding
-    bottomPadding: 0
-    font.bold: true
-    font.pixelSize: Responsive.subtitleSize
-    Component.onCompleted: title.implicitHeight
+
+    property alias text: label.text
+    property alias padding: label.padding
+    property alias bottomPadding: label.bottomPadding
+
+    visible: label.text.length > 0
+    implicitWidth: label.implicitWidth
+    implicitHeight: 0
+
+    function settle() {
+        title.implicitHeight = label.implicitHeight
+    }
+
+    Label {
+        id: label
+        width: title.width
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Label.ElideRight
+        padding: Responsive.largePadding
+        bottomPadding: 0
+        font.bold: true
+        font.pixelSize: Responsive.subtitleSize
+        onImplicitHeightChanged: Qt.callLater(title.settle)
+        Component.onCompleted: title.settle()
+    }
 }
