@@ -49,10 +49,12 @@ enum class Screen {
     SafetyGuidelines,
     PlayerList,
     AddPlayerDialog,
+    AddPlayerEvents,
     DobCalendar,
     PinDialog,
     SecuritySettings,
     PlayerProfile,
+    ProfileAddEvent,
     MatchSelector,
     SessionList,
     ReviewOverview,
@@ -125,10 +127,12 @@ const Row kRows[] = {
     {"SafetyGuidelines", Screen::SafetyGuidelines, "Main SafetyGuidelinesPage SafetyGuidelinesScreen"},
     {"PlayerList", Screen::PlayerList, "PlayerListPage PlayerManagementScreen"},
     {"AddPlayerDialog", Screen::AddPlayerDialog, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
+    {"AddPlayerEvents", Screen::AddPlayerEvents, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
     {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog", "dobField", "dobCalendar", nullptr, true},
     {"PinDialog", Screen::PinDialog, "PinDialog", "playerCard_Anna Berg", "pinDialog"},
     {"SecuritySettings", Screen::SecuritySettings, "SecuritySettingsPage SecuritySettingsScreen"},
     {"PlayerProfile", Screen::PlayerProfile, "PlayerProfilePage PlayerProfileScreen"},
+    {"ProfileAddEvent", Screen::ProfileAddEvent, "PlayerProfileScreen", "addEventButton", "addEventDialog"},
     {"MatchSelector", Screen::MatchSelector, "MatchSelectorPage MatchSelectorScreen"},
     {"SessionList", Screen::SessionList, "SessionListPage SessionResumeScreen"},
     {"ReviewOverview", Screen::ReviewOverview, "SessionReviewScreen OverviewPage"},
@@ -364,6 +368,21 @@ protected:
         case Screen::AddPlayerDialog:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             return openPopup(QStringLiteral("addPlayerButton"), QStringLiteral("addPlayerDialog"), Qt::Key_Return);
+        case Screen::AddPlayerEvents:
+            // The further events unfolded from their header by Return, one ticked by Space: the
+            // box keeps the focus.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("moreEventsToggle")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle")) != nullptr; }));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("moreEvent_10m Air Rifle")));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("moreEvent_10m Air Rifle"))->property("checked").toBool(); }));
+            EXPECT_TRUE(focusIsIn(window, QStringLiteral("moreEvent_10m Air Rifle")));
+            return;
+        case Screen::ProfileAddEvent:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            return openPopup(QStringLiteral("addEventButton"), QStringLiteral("addEventDialog"), Qt::Key_Return);
         case Screen::DobCalendar:
             ASSERT_NO_FATAL_FAILURE(open(Screen::AddPlayerDialog));
             return openPopup(QStringLiteral("dobField"), QStringLiteral("dobCalendar"), Qt::Key_Return);
