@@ -489,6 +489,10 @@ bool reachedBy(const QQuickItem *control, const QList<QPointer<QQuickItem>> &rea
     return false;
 }
 
+// How far round a control its focus mark may stand: a ring kept clear of a white border (a
+// player's photo) lies up to about 10 pixels out.
+constexpr double kMarkReach = 12;
+
 // The window as drawn once the item's surroundings stopped changing (a focus fade ran its course),
 // or after a second at most when something there keeps moving (a spinner beside it).
 QImage settledPicture(QQuickWindow *window, QQuickItem *item)
@@ -496,7 +500,7 @@ QImage settledPicture(QQuickWindow *window, QQuickItem *item)
     QImage last = window->grabWindow();
     if (!item)
         return last;
-    const QRect region = sceneBox(item).adjusted(-8, -8, 8, 8).toAlignedRect() & last.rect();
+    const QRect region = sceneBox(item).adjusted(-kMarkReach, -kMarkReach, kMarkReach, kMarkReach).toAlignedRect() & last.rect();
     QElapsedTimer since, overall;
     since.start();
     overall.start();
@@ -523,8 +527,8 @@ QImage settledPicture(QQuickWindow *window, QQuickItem *item)
 qint64 markPixels(const QRectF &box, const QImage &focusedPicture, const QImage &leftPicture, const QRectF &nextBox,
                   bool byContrast = true)
 {
-    const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
-    const QRect nextMark = nextBox.isEmpty() || nextBox.contains(box) ? QRect() : nextBox.adjusted(-8, -8, 8, 8).toAlignedRect();
+    const QRect region = box.adjusted(-kMarkReach, -kMarkReach, kMarkReach, kMarkReach).toAlignedRect() & focusedPicture.rect();
+    const QRect nextMark = nextBox.isEmpty() || nextBox.contains(box) ? QRect() : nextBox.adjusted(-kMarkReach, -kMarkReach, kMarkReach, kMarkReach).toAlignedRect();
     const auto clearlyChanged = [byContrast](QRgb a, QRgb b) {
         if (byContrast)
             return contrastRatio(a, b) >= 3.0;
@@ -623,10 +627,10 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (!(isControl(control) || worksItsPartsByKeys(control)) || control->inherits("QQuickTextInput")
             || control->inherits("QQuickTextEdit"))
             return;
-        const QRect region = box.adjusted(-8, -8, 8, 8).toAlignedRect() & focusedPicture.rect();
+        const QRect region = box.adjusted(-kMarkReach, -kMarkReach, kMarkReach, kMarkReach).toAlignedRect() & focusedPicture.rect();
         if (sceneBox(item) != box || region.isEmpty() || focusedPicture.size() != leftPicture.size())
             return;
-        const qint64 changed = markPixels(box, focusedPicture, leftPicture, nextBox, false);
+        const qint64 changed = markPixels(box, focusedPicture, leftPicture, nextBox);
         if (changed < qint64(box.width() + box.height())) {
             // TARVEX_TAB_WALK_DIR keeps the two looks of each control found unmarked.
             if (const QByteArray folder = qgetenv("TARVEX_TAB_WALK_DIR"); !folder.isEmpty()) {

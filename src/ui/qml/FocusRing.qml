@@ -25,11 +25,13 @@ Rectangle {
     border.width: stroke
     border.color: Colors.focusRingEdge
 
+    // The amber inside a full dark edge: amber reads on dark grounds, the edge on light and
+    // middle ones (the grey accent, where amber alone stands below 3:1).
     Rectangle {
         anchors.fill: parent
-        anchors.margins: ring.stroke / 2
+        anchors.margins: ring.stroke
         color: "transparent"
-        radius: Math.max(0, ring.radius - ring.stroke / 2)
+        radius: Math.max(0, ring.radius - ring.stroke)
         border.width: ring.stroke
         border.color: Colors.focusRing
     }
