@@ -12,12 +12,23 @@ if [ "${TARVEX_OWN_DISPLAY:-}" != 1 ]; then
   TARVEX_IN_NETNS='' exec "$(dirname "$0")/netns-run.sh" "$0" "$@"
 fi
 dir="$(mktemp -d)"
-mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
-read -r number <"$dir/display" || true
-if [ -z "${number:-}" ]; then
+server=''
+trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; fi; rm -rf "$dir"' EXIT
+# Servers started in the same instant may fail to compile their keymap (xkbcomp's files collide):
+# such a start is tried again after a short, random pause.
+number=''
+for attempt in 1 2 3 4 5; do
+  rm -f "$dir/display"
+  mkfifo "$dir/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  server=$!
+  read -r number <"$dir/display" || true
+  [ -n "$number" ] && break
+  wait "$server" 2>/dev/null
+  server=''
+  sleep "0.$((RANDOM % 9 + 1))"
+done
+if [ -z "$number" ]; then
   echo "own-display.sh: Xvfb did not start:" >&2
   cat "$dir/xvfb.log" >&2
   exit 1
