@@ -15,6 +15,7 @@
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "ui/keyboard_navigation.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -161,6 +162,34 @@ TEST_P(HeldKeysTest, AHeldKeyIsOneLongPressAndATapIsATap)
         EXPECT_EQ(field->property("text").toString(), QString()) << "the held key typed into " << describe(field);
     }
     EXPECT_TRUE(dialogOpen(window, holdOpens)) << "a repeated Return answered " << row.holdOpens;
+}
+
+// A Return let go slowly, then the code typed into the next field and Return again at once: the
+// held-back release was real (other keys came between), and the second Return is a press of its
+// own, not the first one's repeat. The access code's two entries are each answered.
+TEST_F(HeldKeysTest, AReturnAfterOtherKeysIsANewPressHoweverSlowTheOneBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("systemTool"))));
+    const auto focusedOn = [&](const char *name) {
+        QQuickItem *field = findShown(window, QString::fromLatin1(name));
+        return field && field->hasActiveFocus();
+    };
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")) && focusedOn("newCodeField"); }));
+    type(window, QStringLiteral("QA417"));
+    KeyCounter returns(window, Qt::Key_Return);
+    keyboard.down(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return returns.presses > 0; }));
+    // Down longer than any platform waits before it repeats, then let go.
+    const qint64 downAt = Clock::instance().nowMs();
+    ASSERT_TRUE(waitUntil([&] { return Clock::instance().nowMs() - downAt > KeyboardSupport::kRepeatDelayFloorMs + 50; }));
+    keyboard.up(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return returns.releases > 0; }));
+    ASSERT_TRUE(focusedOn("repeatCodeField"));
+    type(window, QStringLiteral("QA417"));
+    keyboard.down(Qt::Key_Return);
+    keyboard.up(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return focusedOn("codeField"); })) << "the second Return was lost; the focus on " << describe(focused(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
