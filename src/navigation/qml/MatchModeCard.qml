@@ -22,8 +22,9 @@ AbstractButton {
     readonly property bool phone: Responsive.isPhone
     readonly property bool desktop: Responsive.isDesktop
     readonly property int lines: card.phone ? 1 : 2
-    // Each of the subtitle's two lines may take up to three rows on a narrow card.
-    readonly property int subtitleRows: card.phone ? 1 : 6
+    // Each of the subtitle's two lines may take up to three rows on a narrow card (a phone's
+    // too: its cards scroll sideways, and the card grows to show the whole subtitle).
+    readonly property int subtitleRows: 6
     readonly property real iconPixels: card.desktop ? 1.4 * Responsive.iconSize
                                                    : card.phone ? 0.9 * Responsive.iconSize : 1.2 * Responsive.iconSize
     readonly property real titlePixels: card.desktop ? 0.9 * Responsive.titleSize

@@ -115,8 +115,9 @@ Page {
                 objectName: "playerChip"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                // Its natural width, up to a share of the window; the name is cut beyond that.
-                width: Math.min(implicitWidth, screen.width * (screen.phone ? 0.42 : 0.32))
+                // Its natural width, up to what the logo block and the pills leave; beyond that the
+                // name and the event wrap.
+                width: Math.min(implicitWidth, parent.width - logoBlock.implicitWidth - pills.width - 2 * Responsive.smallPadding)
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.StrongFocus
@@ -140,7 +141,9 @@ Page {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: Math.max(chipName.implicitWidth, chipLine.visible ? chipLine.implicitWidth : 0)
+                        // Whole pixels: the layout rounds the width it hands out, and a fraction
+                        // short of the text's width would wrap its last word.
+                        Layout.preferredWidth: Math.ceil(Math.max(chipName.implicitWidth, chipLine.visible ? chipLine.implicitWidth : 0))
                         spacing: 0
                         Label {
                             id: chipName
@@ -151,7 +154,7 @@ Page {
                             color: Colors.white
                             font.bold: true
                             font.pixelSize: Responsive.bodySize
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                         }
                         Label {
                             id: chipLine
@@ -162,7 +165,7 @@ Page {
                             text: screen.selector.playerLine
                             color: Qt.rgba(1, 1, 1, 0.85)
                             font.pixelSize: Responsive.captionSize
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                         }
                     }
                     MaterialIcon { name: Icons.arrowDropDown; size: Responsive.smallIconSize; color: Colors.white }

@@ -133,8 +133,10 @@ LightDialog {
                     anchors.centerIn: parent
                     text: day.model.day
                     font.pixelSize: Responsive.bodySize
-                    color: day.focused ? Colors.white : Colors.textDark
-                    opacity: day.selectable && day.inMonth ? 1 : 0.3
+                    // The neighbouring months' days take a click too: grey, still legible. Only a
+                    // day outside the allowed ages, which takes none, is faded.
+                    color: day.focused ? Colors.white : day.inMonth ? Colors.textDark : Colors.grey600
+                    opacity: day.selectable ? 1 : 0.3
                 }
 
                 TapHandler {

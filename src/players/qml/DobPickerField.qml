@@ -23,9 +23,12 @@ AbstractButton {
     background: Rectangle {
         color: Colors.fieldFill
         radius: Responsive.cardRadius / 2
-        border.width: field.visualFocus ? 2 : 1
-        border.color: field.visualFocus ? Colors.focusRing : Colors.grey500
+        border.width: 1
+        border.color: Colors.grey500
     }
+    // Inside: the forms that hold the field scroll and clip at its edges. (A border in the amber
+    // alone hardly shows on the light fill.)
+    FocusRing { shown: field.visualFocus; inside: true; targetRadius: Responsive.cardRadius / 2 }
 
     contentItem: RowLayout { // qmllint disable deferred-property-id
         id: content

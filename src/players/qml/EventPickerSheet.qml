@@ -133,7 +133,8 @@ Drawer {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: tile.figures
-                                    color: Colors.accent
+                                    // The accent grey stays under 4.5:1 on the focused tile's grey.
+                                    color: Colors.captionGrey
                                     font.pixelSize: Responsive.smallTextSize
                                     elide: Text.ElideRight
                                 }
@@ -168,7 +169,7 @@ Drawer {
                             Label {
                                 Layout.fillWidth: true
                                 text: "Merge Another Profile"
-                                color: Colors.accent
+                                color: Colors.captionGrey
                                 font.weight: Font.Medium
                                 font.pixelSize: Responsive.bodySize
                                 elide: Text.ElideRight

@@ -17,7 +17,8 @@ Page {
     signal backRequested()
     signal done()
 
-    Component.onCompleted: screen.forceActiveFocus()
+    // The keyboard starts on the back arrow: from there Tab runs through the step's controls.
+    Component.onCompleted: back.forceActiveFocus()
     Keys.onEscapePressed: screen.backRequested()
 
     Connections {
@@ -31,10 +32,15 @@ Page {
         RowLayout {
             anchors.fill: parent
             ToolButton {
+                id: back
                 objectName: "mergeBackButton"
+                focusPolicy: Qt.StrongFocus
                 Accessible.name: "Back"
                 onClicked: screen.backRequested()
+                Keys.onReturnPressed: screen.backRequested()
                 contentItem: MaterialIcon { name: Icons.arrowBack; size: Responsive.smallIconSize; color: Colors.white; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                // Inside: the bar sits at the window's top-left edge.
+                FocusRing { shown: back.visualFocus; inside: true }
             }
             Label { Layout.fillWidth: true; text: "Merge Profiles"; color: Colors.white; font.bold: true; font.pixelSize: Responsive.titleSize }
         }
@@ -49,6 +55,8 @@ Page {
         objectName: "mergeSelectPage"
         anchors.fill: parent
         visible: screen.merge.step === ProfileMergeState.SelectPlayer
+        // Back from the PIN: the keyboard starts over from the back arrow.
+        onVisibleChanged: if (visible && !back.activeFocus) back.forceActiveFocus()
 
         BusyIndicator { anchors.centerIn: parent; running: screen.merge.loading; visible: screen.merge.loading }
 
@@ -86,9 +94,12 @@ Page {
                     required property bool isMale
                     objectName: "candidate_" + candidate.name
                     width: ListView.view.width
+                    focusPolicy: Qt.StrongFocus
                     onClicked: screen.merge.selectCandidate(candidate.index) // qmllint disable unqualified
                     Keys.onReturnPressed: screen.merge.selectCandidate(candidate.index) // qmllint disable unqualified
                     background: Rectangle { radius: Responsive.cardRadius; color: Colors.cardDark }
+                    // Inside: the list clips at the card's edges.
+                    FocusRing { shown: candidate.visualFocus; inside: true; targetRadius: Responsive.cardRadius }
                     contentItem: RowLayout { // qmllint disable deferred-property-id
                         spacing: Responsive.smallPadding
                         PlayerPhoto { size: Math.max(40, Math.min(64, screen.width * 0.12)); source: candidate.photoSource; isMale: candidate.isMale } // qmllint disable unqualified
@@ -142,10 +153,13 @@ Page {
             onAccepted: screen.merge.verifyPin(mergePin.text)
             MaterialIcon { anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; name: Icons.lock; size: Responsive.smallIconSize; color: Colors.grey500 }
             ToolButton {
+                id: eye
                 objectName: "mergePinEye"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                focusPolicy: Qt.StrongFocus
                 onClicked: screen.merge.toggleObscurePin()
+                FocusRing { shown: eye.visualFocus; inside: true }
                 contentItem: MaterialIcon { name: screen.merge.obscurePin ? Icons.visibilityOff : Icons.visibility; size: Responsive.smallIconSize; color: Colors.grey500; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
             }
         }
@@ -161,8 +175,31 @@ Page {
         }
         RowLayout {
             Layout.fillWidth: true
-            Button { objectName: "mergePinBack"; Layout.fillWidth: true; Layout.preferredWidth: 1; text: "Back"; flat: true; font.capitalization: Font.MixedCase; onClicked: screen.merge.back() }
-            Button { objectName: "mergePinVerify"; Layout.fillWidth: true; Layout.preferredWidth: 1; text: "Verify"; highlighted: true; enabled: !screen.merge.checking; font.capitalization: Font.MixedCase; onClicked: screen.merge.verifyPin(mergePin.text) }
+            Button {
+                id: pinBack
+                objectName: "mergePinBack"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Back"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: screen.merge.back()
+                FocusRing { shown: pinBack.visualFocus; targetRadius: 2 }
+            }
+            Button {
+                id: verify
+                objectName: "mergePinVerify"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: "Verify"
+                highlighted: true
+                // The dark theme's light accent is too pale under the white label.
+                Material.accent: Colors.deepBlue
+                enabled: !screen.merge.checking
+                font.capitalization: Font.MixedCase
+                onClicked: screen.merge.verifyPin(mergePin.text)
+                FocusRing { shown: verify.visualFocus; targetRadius: 2 }
+            }
         }
     }
 
@@ -206,6 +243,8 @@ Page {
         anchors.margins: screen.pagePadding
         contentWidth: availableWidth
         visible: screen.merge.step === ProfileMergeState.Preview
+        // The keyboard lands on Cancel, not on the merge that cannot be undone.
+        onVisibleChanged: if (visible) cancelMerge.forceActiveFocus()
 
         ColumnLayout {
             x: (parent.width - width) / 2
@@ -246,8 +285,28 @@ Page {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Button { objectName: "mergeCancelButton"; Layout.fillWidth: true; Layout.preferredWidth: 1; text: "Cancel"; flat: true; font.capitalization: Font.MixedCase; onClicked: screen.merge.cancelPreview() }
-                Button { objectName: "confirmMergeButton"; Layout.fillWidth: true; Layout.preferredWidth: 1; text: "Confirm Merge"; font.capitalization: Font.MixedCase; Material.background: Colors.danger; onClicked: screen.merge.confirmMerge() }
+                Button {
+                    id: cancelMerge
+                    objectName: "mergeCancelButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "Cancel"
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    onClicked: screen.merge.cancelPreview()
+                    FocusRing { shown: cancelMerge.visualFocus; inside: true; targetRadius: 2 }
+                }
+                Button {
+                    id: confirmMerge
+                    objectName: "confirmMergeButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    text: "Confirm Merge"
+                    font.capitalization: Font.MixedCase
+                    Material.background: Colors.danger
+                    onClicked: screen.merge.confirmMerge()
+                    FocusRing { shown: confirmMerge.visualFocus; inside: true; targetRadius: 2 }
+                }
             }
         }
     }
@@ -268,6 +327,7 @@ Page {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * screen.pagePadding, Responsive.buttonWidth * 5)
         visible: screen.merge.step === ProfileMergeState.Done
+        onVisibleChanged: if (visible) doneButton.forceActiveFocus()
         spacing: Responsive.smallPadding
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
@@ -279,7 +339,17 @@ Page {
         }
         Label { Layout.alignment: Qt.AlignHCenter; text: "Merge Complete"; font.bold: true; font.pixelSize: Responsive.titleSize }
         Label { objectName: "mergeDoneText"; textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: screen.merge.doneText; wrapMode: Text.Wrap }
-        Button { objectName: "mergeDoneButton"; Layout.fillWidth: true; text: "Done"; highlighted: true; font.capitalization: Font.MixedCase; onClicked: screen.merge.finish() }
+        Button {
+            id: doneButton
+            objectName: "mergeDoneButton"
+            Layout.fillWidth: true
+            text: "Done"
+            highlighted: true
+            Material.accent: Colors.deepBlue
+            font.capitalization: Font.MixedCase
+            onClicked: screen.merge.finish()
+            FocusRing { shown: doneButton.visualFocus; targetRadius: 2 }
+        }
     }
 
     Notice {

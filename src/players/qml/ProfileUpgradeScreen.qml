@@ -50,7 +50,7 @@ Page {
         property string error
         signal edited(string text)
         spacing: 0
-        TextField {
+        LegibleTextField {
             id: input
             objectName: formField.objectName + "Input"
             Layout.fillWidth: true
@@ -162,17 +162,23 @@ Page {
                     text: box.modelData
                     checked: screen.upgrade.ticked[box.index] === true // qmllint disable unqualified
                     onToggled: screen.upgrade.setTicked(box.index, box.checked) // qmllint disable unqualified
+                    // The box's own focus halo hardly shows on the dark page.
+                    FocusRing { shown: box.visualFocus; inside: true; targetRadius: 2 }
                 }
             }
 
             Button {
+                id: completeButton
                 objectName: "completeProfileButton"
                 Layout.fillWidth: true
                 enabled: !screen.upgrade.submitting
                 highlighted: true
+                // The dark theme's light accent is too pale under the white label.
+                Material.accent: Colors.deepBlue
                 text: screen.upgrade.submitting ? "" : "Complete Profile"
                 font.capitalization: Font.MixedCase
                 onClicked: screen.upgrade.submit()
+                FocusRing { shown: completeButton.visualFocus; targetRadius: 2 }
                 BusyIndicator {
                     anchors.centerIn: parent
                     height: parent.height * 0.6
