@@ -16,6 +16,9 @@ Item {
     property alias text: label.text
     property alias padding: label.padding
     property alias bottomPadding: label.bottomPadding
+    property alias font: label.font
+    readonly property alias textFormat: label.textFormat
+    readonly property alias contentWidth: label.contentWidth
 
     visible: label.text.length > 0
     implicitWidth: label.implicitWidth
