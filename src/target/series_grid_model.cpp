@@ -233,8 +233,10 @@ SeriesGridGeometry SeriesGridModel::geometry(double width, double mediumPadding,
     g.labelWidth = 0.08 * a;
     g.totalWidth = (a - g.labelWidth) / (slotCount + 1.5) * 1.5;
     const double allowance = m_options.showSeriesTotals ? g.totalWidth + 0.5 * tinyPadding : 0.0;
-    g.cellWidth = (a - (g.labelWidth + allowance)) / slotCount;
-    const double h = 0.9 * g.cellWidth;
+    const double cellsWidth = a - (g.labelWidth + allowance);
+    g.columns = m_options.showDecimal ? slotCount / 2 : slotCount;
+    g.cellWidth = cellsWidth / g.columns;
+    const double h = 0.9 * cellsWidth / slotCount;
     g.cellHeight = is25mEvent() ? 1.4 * h : h;
     g.labelFontSize = g.labelWidth * 0.45 * textScale;
     g.cellFontSize = h * 0.55 * textScale;

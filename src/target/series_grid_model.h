@@ -35,6 +35,7 @@ struct SeriesGridGeometry
     Q_GADGET
     Q_PROPERTY(double labelWidth MEMBER labelWidth CONSTANT)
     Q_PROPERTY(double cellWidth MEMBER cellWidth CONSTANT)
+    Q_PROPERTY(int columns MEMBER columns CONSTANT)
     Q_PROPERTY(double cellHeight MEMBER cellHeight CONSTANT)
     Q_PROPERTY(double totalWidth MEMBER totalWidth CONSTANT)
     Q_PROPERTY(double labelFontSize MEMBER labelFontSize CONSTANT)
@@ -44,6 +45,9 @@ struct SeriesGridGeometry
 public:
     double labelWidth = 0;
     double cellWidth = 0;
+    // Cells a line of a series card holds: ten, or five where scores are shown to the tenth, so
+    // that "10.4" reads at the size a whole score has (a series then takes two lines).
+    int columns = 10;
     double cellHeight = 0; // the 25 m factor included
     double totalWidth = 0;
     double labelFontSize = 0;

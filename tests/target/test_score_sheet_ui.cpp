@@ -12,6 +12,8 @@
 #include "qml_smoke.h"
 #include "score_sheet_fixtures.h"
 
+#include <QJSValue>
+#include <functional>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -180,6 +182,43 @@ TEST_F(ScoreSheetUi, SeriesGridShowsCardsTotalsAndReveals)
     QTest::keyClick(smoke.window(), Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return !grid.isRevealed(QStringLiteral("0_1")); })) << "Return hides it again";
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+// Scores to the tenth read at the size a whole score has, in the panel's width beside the target:
+// a series card then lays its cells out in two lines of five.
+TEST_F(ScoreSheetUi, DecimalScoresReadAsLargeAsWholeOnes)
+{
+    const auto fittedSize = [&](bool decimal) {
+        SeriesGridModel grid(clock);
+        grid.setPalette(theme->homeScreenColors());
+        SeriesGridOptions options;
+        options.showDecimal = decimal;
+        options.showSeriesTotals = true;
+        options.eventType = EventType::airPistol10m;
+        grid.setOptions(options);
+        grid.setSeries({sheetSeries(0, {10.4, 9.8, 10.0, 8.7, 10.9, 9.9, 10.1, 9.5, 10.6, 9.3}, {})});
+        grid.setCurrentSeriesIndex(0);
+        QmlSmoke smoke;
+        smoke.load(hostFile(dir, QStringLiteral("SeriesGrid"), QStringLiteral("grid")), QSize(380, 600),
+                   {{QStringLiteral("subject"), QVariant::fromValue(&grid)}});
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        auto *view = qobject_cast<QQuickItem *>(smoke.find(QStringLiteral("view")));
+        EXPECT_TRUE(cutOff(view, QRectF(0, 0, 380, 600)).isEmpty()) << cutOff(view, QRectF(0, 0, 380, 600)).join(',').toStdString();
+        int smallest = 1000;
+        const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("cellText") && item->isVisible() && !item->property("text").toString().isEmpty())
+                smallest = std::min(smallest, item->property("fontInfo").value<QJSValue>().property(QStringLiteral("pixelSize")).toInt());
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(view);
+        smoke.window()->grabWindow().save(screenshotPath(QStringLiteral("series_grid_%1_380.png").arg(decimal ? "decimal" : "whole")));
+        return smallest;
+    };
+    const int whole = fittedSize(false);
+    const int decimal = fittedSize(true);
+    ASSERT_LT(whole, 1000) << "no score drawn";
+    EXPECT_GE(decimal, whole) << "10.4 drawn at " << decimal << " px, 10 at " << whole << " px";
 }
 
 // A shot fills the next cell of the current card: the card's cells stay and show it (made anew at

@@ -50,7 +50,7 @@ ListView {
                 objectName: "seriesLabel"
                 textFormat: Text.PlainText
                 width: root.sizes.labelWidth // qmllint disable unqualified
-                height: root.sizes.cellHeight // qmllint disable unqualified
+                height: seriesCells.height
                 text: card.label
                 color: root.colours.textPrimary // qmllint disable unqualified
                 font.pixelSize: Math.max(1, root.sizes.labelFontSize) // qmllint disable unqualified
@@ -62,15 +62,19 @@ ListView {
             }
             // A series has a fixed number of cells: a new shot changes what they show, and the
             // cells stay (a list as the model would make every cell anew at each change).
-            Repeater {
-                model: card.sighting ? 0 : card.cells.length
-                delegate: GridCell { cells: card.cells } // qmllint disable unqualified
+            Grid {
+                id: seriesCells
+                columns: root.sizes.columns // qmllint disable unqualified
+                Repeater {
+                    model: card.sighting ? 0 : card.cells.length
+                    delegate: GridCell { cells: card.cells } // qmllint disable unqualified
+                }
             }
             Rectangle {
                 objectName: "seriesTotal"
                 visible: card.totalText !== ""
                 width: root.sizes.totalWidth // qmllint disable unqualified
-                height: root.sizes.cellHeight // qmllint disable unqualified
+                height: seriesCells.height
                 radius: 0.1875 * Responsive.cardRadius
                 color: card.isCurrent ? Colors.shotGrey : Colors.slate
                 border.color: Colors.white
