@@ -642,7 +642,8 @@ protected:
     QStringList auditAsShown(const QString &where)
     {
         const screen_audit::Scene scene(window);
-        QStringList faults = scene.lowContrast() + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        // A disabled control's text may be dim: WCAG exempts what cannot be used.
+        QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
         const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
         faults += walk.findings();
         for (QString &fault : faults)
