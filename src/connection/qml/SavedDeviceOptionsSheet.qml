@@ -21,7 +21,7 @@ Item {
         // How much of the sheet has come up from the bottom edge (the opening slides it in): y
         // stays bound to the window's height, which a transition on y itself would not keep.
         property real risen: 1
-        y: parent ? parent.height - height * risen : 0
+        y: parent ? parent.height - implicitHeight * risen : 0
         padding: 0
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
