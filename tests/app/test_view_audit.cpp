@@ -115,6 +115,11 @@ struct Row
     // The key on the opener that opens the popup again (a saved target's options: the menu key,
     // as Return connects to it).
     Qt::Key openKey = Qt::Key_Return;
+    // Where the focus goes back when not to the opener: an entry of a menu that closes as the
+    // entry acts is gone with the menu, and the focus goes back to the control that opened the
+    // menu (`backTo`), where Return opens the menu (`backToMenu`) again on the way to the entry.
+    const char *backTo = nullptr;
+    const char *backToMenu = nullptr;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -172,7 +177,7 @@ const Row kRows[] = {
     {"Share", Screen::ReviewPopup, "ShareDialog", "shareReportButton", "shareDialog"},
     {"EventPicker", Screen::EventPicker, "EventPickerSheet"},
     {"SavedDeviceOptions", Screen::DropdownPopup, "SavedDeviceOptionsSheet", "savedDevice0", "savedDeviceOptions", nullptr, false, false, Qt::Key_Menu},
-    {"Scan", Screen::DropdownPopup, "ScanDialog", "dropdownScan", "scanDialog"},
+    {"Scan", Screen::DropdownPopup, "ScanDialog", "dropdownScan", "scanDialog", nullptr, false, false, Qt::Key_Return, "connectionBadgeFrame", "connectionDropdown"},
     {"AdminPanel", Screen::AdminPanel, "AdminPanel"},
     {"SelectionMerge", Screen::SelectionMerge, "SelectionMergePage ProfileMergeScreen"},
     {"ProfileMerge", Screen::ProfileMerge, "ProfileMergePage ProfileMergeScreen"},
@@ -642,7 +647,8 @@ protected:
     QStringList auditAsShown(const QString &where)
     {
         const screen_audit::Scene scene(window);
-        QStringList faults = scene.lowContrast() + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        // A disabled control's text may be dim: WCAG exempts what cannot be used.
+        QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
         const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
         faults += walk.findings();
         for (QString &fault : faults)
@@ -655,18 +661,27 @@ protected:
     QStringList answerByKeyboard(const Row &row)
     {
         const QString popup = QString::fromLatin1(row.popup), opener = QString::fromLatin1(row.opener);
+        const QString back = row.backTo ? QString::fromLatin1(row.backTo) : opener;
         QStringList faults;
         press(window, Qt::Key_Escape);
         if (!waitUntil([&] { return !dialogOpen(window, popup); }))
             return {popup + QStringLiteral(" stays open after Escape")};
-        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, opener); }))
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, back); }))
             return {QStringLiteral("after Escape the focus is on %1, not on %2 that opened %3")
-                        .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), opener, popup)};
+                        .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), back, popup)};
         EXPECT_TRUE(atRest(window));
         if (const QString missing = screen_audit::focusMarkMissing(window); !missing.isEmpty())
             faults.append(QStringLiteral("after Escape closed %1: %2").arg(popup, missing));
-        if (!focusIsIn(window, opener))
-            return faults << QStringLiteral("Tab and Shift+Tab did not come back to %1").arg(opener);
+        if (!focusIsIn(window, back))
+            return faults << QStringLiteral("Tab and Shift+Tab did not come back to %1").arg(back);
+        if (row.backToMenu) {
+            const QString menu = QString::fromLatin1(row.backToMenu);
+            press(window, Qt::Key_Return);
+            if (!waitUntil([&] { return dialogOpen(window, menu) && noPopupMoving(window); }))
+                return faults << QStringLiteral("Return on %1 does not open %2").arg(back, menu);
+            if (!tabTo(window, opener, 120))
+                return faults << QStringLiteral("Tab does not reach %1 in %2").arg(opener, menu);
+        }
         press(window, row.openKey);
         if (!waitUntil([&] { return dialogOpen(window, popup); }))
             return faults << QStringLiteral("%1 on %2 does not open %3")
@@ -678,9 +693,9 @@ protected:
         press(window, Qt::Key_Return);
         if (!waitUntil([&] { return !dialogOpen(window, popup); }))
             return faults << QStringLiteral("Return does not answer %1").arg(popup);
-        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, opener); }))
+        if (!waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, back); }))
             return faults << QStringLiteral("after Return the focus is on %1, not on %2 that opened %3")
-                                 .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), opener, popup);
+                                 .arg(focused(window) ? screen_audit::describe(focused(window)) : QStringLiteral("nothing"), back, popup);
         EXPECT_TRUE(atRest(window));
         if (const QString missing = screen_audit::focusMarkMissing(window); !missing.isEmpty())
             faults.append(QStringLiteral("after Return answered %1: %2").arg(popup, missing));

@@ -45,15 +45,6 @@ QByteArray applicationHost()
     return host;
 }
 
-// A text the design dims as not to be used: the label of a disabled control (WCAG exempts it).
-bool inactive(const QQuickItem *text)
-{
-    for (const QQuickItem *up = text; up; up = up->parentItem())
-        if (!up->isEnabled())
-            return true;
-    return false;
-}
-
 class ToolsViewsTest : public HomeScreenViewsTest
 {
 protected:
@@ -171,7 +162,7 @@ protected:
     {
         ASSERT_TRUE(atRest()) << view.toStdString();
         const screen_audit::Scene scene(smoke->window());
-        const QStringList faults = scene.lowContrast(inactive) + scene.elided();
+        const QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided();
         EXPECT_TRUE(faults.isEmpty()) << view.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         screenshot(view);
     }

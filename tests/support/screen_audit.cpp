@@ -128,6 +128,14 @@ QString typeName(const QQuickItem *item)
 
 } // namespace
 
+bool inDisabledItem(const QQuickItem *text)
+{
+    for (const QQuickItem *up = text; up; up = up->parentItem())
+        if (!up->isEnabled())
+            return true;
+    return false;
+}
+
 double contrastRatio(QRgb a, QRgb b)
 {
     const double la = luminance(a), lb = luminance(b);

@@ -76,6 +76,11 @@ private:
 // named ancestor.
 QString describe(const QQuickItem *item);
 
+// A text dimmed as not to be used, which WCAG exempts from the contrast rule: one inside a
+// disabled item (the label of a disabled button, a day of a calendar that cannot be picked).
+// Pass it to `Scene::lowContrast` as `inactive`.
+bool inDisabledItem(const QQuickItem *text);
+
 // The WCAG contrast ratio of two opaque colours (1 to 21).
 double contrastRatio(QRgb a, QRgb b);
 

@@ -107,6 +107,9 @@ LightDialog {
                 readonly property bool focused: grid.activeFocus && dialog.picker.focusYear === day.model.year && dialog.picker.focusMonth === day.model.month && dialog.picker.focusDay === day.model.day // qmllint disable unqualified
                 implicitHeight: Responsive.buttonHeight * 0.8
                 implicitWidth: implicitHeight
+                // A day outside the selectable span cannot be picked or focused: disabled, and
+                // drawn dim as disabled.
+                enabled: day.dayState !== DateRangePickerState.Disabled
                 radius: Math.min(width, height) / 2
                 color: dayState === DateRangePickerState.Start || dayState === DateRangePickerState.End ? Colors.slate
                      : dayState === DateRangePickerState.InRange ? Colors.grey300 : "transparent"

@@ -18,7 +18,10 @@ Popup {
     // The mode badge the dropdown hangs under; at the window's top right without one.
     property Item anchorItem: null
     readonly property real space: parent ? parent.width : 0
-    readonly property real maxHeight: Responsive.responsiveHeight(0.5, 550, 350)
+    // A third of the window's width (280 to 400) and half its height (350 to 550), read from the
+    // window's size so that they follow it: a call of Responsive.responsiveWidth in a binding
+    // keeps the size the dropdown was made at.
+    readonly property real maxHeight: Math.min(Math.max(0.5 * Responsive.windowHeight, 350), 550)
     readonly property color modeColor: menu.dropdown.modeKey === "range" ? Colors.modeRange
                                      : menu.dropdown.modeKey === "lan" ? Colors.modeLan : Colors.modeDirect
 
@@ -31,7 +34,9 @@ Popup {
     }
 
     parent: Overlay.overlay
-    width: Math.min(Responsive.responsiveWidth(0.3, 400, 280), menu.space)
+    // Wider where the header or a row would not show its whole text.
+    width: Math.min(Math.max(Math.min(Math.max(0.3 * Responsive.windowWidth, 280), 400),
+                             header.implicitWidth, bodyColumn.implicitWidth), menu.space)
     height: Math.min(menu.maxHeight, header.implicitHeight + body.contentHeight + 1,
                      parent ? parent.height - menu.y - Responsive.tinyPadding : menu.maxHeight)
     padding: 0
@@ -56,6 +61,19 @@ Popup {
     onAboutToShow: {
         if (!menu.dropdown.isOpen)
             menu.dropdown.open()
+        menu.place()
+    }
+    // Placed again while open when the window's size changes and the app bar lays the anchor out
+    // anew.
+    onSpaceChanged: if (menu.visible) Qt.callLater(menu.place)
+    Connections {
+        target: menu.anchorItem
+        enabled: menu.visible
+        function onXChanged() { Qt.callLater(menu.place) }
+        function onWidthChanged() { Qt.callLater(menu.place) }
+    }
+
+    function place() {
         if (!menu.anchorItem || !menu.parent) {
             menu.x = Math.max(0, menu.space - menu.width - Responsive.smallPadding)
             menu.y = Responsive.buttonHeight
@@ -86,6 +104,7 @@ Popup {
             id: header
             objectName: "dropdownHeader"
             Layout.fillWidth: true
+            implicitWidth: headerRow.implicitWidth + Responsive.smallPadding * 2
             implicitHeight: headerRow.implicitHeight + Responsive.smallPadding * 2
             radius: Responsive.cardRadius * 0.75
             color: menu.dropdown.connected ? Qt.rgba(menu.modeColor.r, menu.modeColor.g, menu.modeColor.b, 50 / 255)
@@ -173,6 +192,7 @@ Popup {
                     objectName: "dropdownCurrent"
                     Layout.fillWidth: true
                     visible: menu.dropdown.connected
+                    implicitWidth: currentRow.implicitWidth + Responsive.smallPadding * 2
                     implicitHeight: currentRow.implicitHeight + Responsive.smallPadding * 2
                     color: Qt.rgba(0.3, 0.69, 0.31, 0.12)
                     RowLayout {

@@ -18,14 +18,17 @@ Item {
         parent: Overlay.overlay
         width: parent ? Math.min(parent.width, Responsive.buttonWidth * 5) : 0
         x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height : 0
+        // How much of the sheet has come up from the bottom edge (the opening slides it in): y
+        // stays bound to the window's height, which a transition on y itself would not keep.
+        property real risen: 1
+        y: parent ? parent.height - implicitHeight * risen : 0
         padding: 0
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         visible: sheets.options.optionsOpen
         onClosed: sheets.options.closeOptions()
         onOpened: defaultEntry.forceActiveFocus(Qt.TabFocusReason)
-        enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 200; easing.type: Easing.OutQuad } }
+        enter: Transition { NumberAnimation { property: "risen"; from: 0; to: 1; duration: 200; easing.type: Easing.OutQuad } }
 
         background: Rectangle {
             color: Colors.connectionCard
@@ -59,7 +62,7 @@ Item {
                         objectName: "optionsAddress"
                         textFormat: Text.PlainText
                         text: sheets.options.optionsAddress
-                        color: Colors.grey500
+                        color: Colors.grey400
                         font.pixelSize: Responsive.captionSize
                     }
                 }
@@ -107,10 +110,11 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: Responsive.smallPadding
                 text: "Delete Device"
-                titleColor: Colors.stopRed
+                // The red lightened to read on the dark card.
+                titleColor: Colors.readableOn(Colors.stopRed, true)
                 subtitle: "Remove from saved devices"
                 glyph: Icons.deleteIcon
-                glyphColor: Colors.stopRed
+                glyphColor: Colors.readableOn(Colors.stopRed, true)
                 chevron: ""
                 onClicked: sheets.options.askDelete()
             }
@@ -175,7 +179,7 @@ Item {
                     textFormat: Text.PlainText
                     text: confirmDelete.text
                     font: confirmDelete.font
-                    color: Colors.stopRed
+                    color: Colors.readableOn(Colors.stopRed, true)
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -229,7 +233,7 @@ Item {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: sheets.options.renameError
-                color: Colors.stopRed
+                color: Colors.readableOn(Colors.stopRed, true)
                 font.pixelSize: Responsive.smallTextSize
             }
         }

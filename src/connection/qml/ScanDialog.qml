@@ -97,7 +97,7 @@ Dialog {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: dialog.scan.statusLine
-                    color: Colors.grey500
+                    color: Colors.grey400
                     elide: Text.ElideRight
                     font.pixelSize: Responsive.smallTextSize
                 }
@@ -187,7 +187,7 @@ Dialog {
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Looking for Tarvex devices"
-                color: Colors.grey500
+                color: Colors.grey400
                 font.pixelSize: Responsive.smallTextSize
             }
         }
@@ -217,7 +217,7 @@ Dialog {
                 text: dialog.scan.errorText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: Colors.grey500
+                color: Colors.grey400
                 font.pixelSize: Responsive.smallTextSize
             }
             Button {
@@ -256,7 +256,7 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Make sure your device is powered on and connected to the same network"
                 wrapMode: Text.Wrap
-                color: Colors.grey500
+                color: Colors.grey400
                 font.pixelSize: Responsive.smallTextSize
             }
             Rectangle {

@@ -56,74 +56,78 @@ Rectangle {
             }
         }
 
+        // The room between the bar's actions, with the logo in its middle.
         Item {
-            id: logoArea
-            objectName: "appBarLogoArea"
+            id: logoSlot
             Layout.fillWidth: true
             Layout.fillHeight: true
-            activeFocusOnTab: true
-            Keys.onPressed: event => {
-                if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                    return
-                event.accepted = true
-                if (!event.isAutoRepeat)
-                    bar.contactRequested()
-            }
-            Item {
-                anchors.centerIn: parent
-                width: logo.width * logo.scale
-                height: logo.height * logo.scale
-                FocusRing { shown: logoArea.activeFocus; targetRadius: 0.5 * Responsive.cardRadius }
-            }
             // The wordmark goes when the logo at its largest would not keep a small padding
             // from its neighbours.
             readonly property bool roomForWordmark:
                 width >= 1.05 * (wordmark.implicitWidth + logo.spacing + mark.width) + 2 * Responsive.smallPadding
-            Row {
-                id: logo
-                objectName: "appBarLogo"
+            // The logo, which opens the contact dialog: a Tab stop of the logo's size, so that its
+            // ring goes round what it marks.
+            Item {
+                id: logoArea
+                objectName: "appBarLogoArea"
                 anchors.centerIn: parent
-                spacing: 0.5 * Responsive.smallPadding
-                // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
-                // held 1 s, eased in and out. Not animated frame by frame: every frame the window
-                // draws costs a whole render, and a frame on its way when a shot arrives holds the
-                // shot's own frame back. The scale is looked at ten times a second and moves in
-                // levels of one pixel of the logo's width (half a pixel at each edge), so the
-                // window draws a frame only when the logo's size visibly changes: about 20 in
-                // the 12 s.
-                property int swellStep: 0
-                readonly property int swellLevels: Math.max(1, Math.round(0.05 * implicitWidth))
-                scale: 1 + Math.round((bar.swellScale(swellStep * swellTimer.interval) - 1) / 0.05 * swellLevels)
-                           * 0.05 / swellLevels
-                Timer {
-                    id: swellTimer
-                    interval: 100
-                    repeat: true
-                    running: true
-                    onTriggered: logo.swellStep = (logo.swellStep + 1) % (12000 / interval)
+                width: logo.width * logo.scale
+                height: logo.height * logo.scale
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                        return
+                    event.accepted = true
+                    if (!event.isAutoRepeat)
+                        bar.contactRequested()
                 }
-                Text {
-                    id: wordmark
-                    objectName: "appBarWordmark"
-                    text: "TARVEX"
-                    visible: logoArea.roomForWordmark
-                    color: Colors.white
-                    font.family: "ArmyBuster"
-                    font.bold: true
-                    font.letterSpacing: 0.8
-                    font.pixelSize: 1.2 * Responsive.subtitleSize
-                    anchors.verticalCenter: parent.verticalCenter
+                FocusRing { shown: logoArea.activeFocus; targetRadius: 0.5 * Responsive.cardRadius }
+                Row {
+                    id: logo
+                    objectName: "appBarLogo"
+                    anchors.centerIn: parent
+                    spacing: 0.5 * Responsive.smallPadding
+                    // Swells to 105 % and back once every 12 s: up over 4 s, held 1 s, down over 6 s,
+                    // held 1 s, eased in and out. Not animated frame by frame: every frame the window
+                    // draws costs a whole render, and a frame on its way when a shot arrives holds the
+                    // shot's own frame back. The scale is looked at ten times a second and moves in
+                    // levels of one pixel of the logo's width (half a pixel at each edge), so the
+                    // window draws a frame only when the logo's size visibly changes: about 20 in
+                    // the 12 s.
+                    property int swellStep: 0
+                    readonly property int swellLevels: Math.max(1, Math.round(0.05 * implicitWidth))
+                    scale: 1 + Math.round((bar.swellScale(swellStep * swellTimer.interval) - 1) / 0.05 * swellLevels)
+                               * 0.05 / swellLevels
+                    Timer {
+                        id: swellTimer
+                        interval: 100
+                        repeat: true
+                        running: true
+                        onTriggered: logo.swellStep = (logo.swellStep + 1) % (12000 / interval)
+                    }
+                    Text {
+                        id: wordmark
+                        objectName: "appBarWordmark"
+                        text: "TARVEX"
+                        visible: logoSlot.roomForWordmark
+                        color: Colors.white
+                        font.family: "ArmyBuster"
+                        font.bold: true
+                        font.letterSpacing: 0.8
+                        font.pixelSize: 1.2 * Responsive.subtitleSize
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    // The logo image is an asset still to come; the target mark stands for it.
+                    MaterialIcon {
+                        id: mark
+                        name: Icons.gpsFixed
+                        size: Responsive.iconSize
+                        color: Colors.white
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
-                // The logo image is an asset still to come; the target mark stands for it.
-                MaterialIcon {
-                    id: mark
-                    name: Icons.gpsFixed
-                    size: Responsive.iconSize
-                    color: Colors.white
-                    anchors.verticalCenter: parent.verticalCenter
-                }
+                TapHandler { onTapped: bar.contactRequested() }
             }
-            TapHandler { onTapped: bar.contactRequested() }
         }
 
         // The controls of the parts that joined the screen, each behind its own guard.

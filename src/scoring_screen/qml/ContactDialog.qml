@@ -5,7 +5,8 @@ import Tarvex.Ui
 
 // How to reach support: the phone numbers, the mail and the web site, each row opening its own
 // application through the link launcher (the rows do not close the dialog). Compact in a window
-// narrower than 400.
+// narrower than 400. It holds the keyboard while open: Tab runs through its rows and "Close",
+// Escape closes it and the focus goes back to the control that opened it.
 Popup {
     id: dialog
     objectName: "contactDialog"
@@ -18,9 +19,13 @@ Popup {
     anchors.centerIn: parent
     width: 0.8 * (parent ? parent.width : 0)
     modal: true
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle { radius: Responsive.cardRadius; color: Colors.white }
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+
+    FocusReturn { popup: dialog }
 
     ColumnLayout {
         width: dialog.availableWidth
@@ -95,6 +100,9 @@ Popup {
                         objectName: "contactRow" + index
                         Layout.fillWidth: true
                         padding: Responsive.tinyPadding
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: row.modelData.text
+                        FocusRing { shown: row.visualFocus; inside: true }
                         background: Rectangle {
                             radius: 0.5 * Responsive.cardRadius
                             color: row.down || row.hovered ? Colors.fieldFill : "transparent"
@@ -137,6 +145,7 @@ Popup {
         }
 
         Button {
+            id: closeButton
             objectName: "contactClose"
             Layout.fillWidth: true
             Layout.leftMargin: Responsive.mediumPadding
@@ -145,6 +154,7 @@ Popup {
             Layout.preferredHeight: Responsive.buttonHeight
             flat: true
             background: Rectangle { radius: 0.5 * Responsive.cardRadius; color: Colors.slate }
+            FocusRing { shown: closeButton.visualFocus; inside: true }
             contentItem: Text {
                 text: "Close"
                 color: Colors.white

@@ -1,26 +1,23 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarvex.Shell
 import Tarvex.Ui
 
 // "Contact Information" of the match selector: the support web site, mail and phones on a white
-// ground, each row opening its application; the dialog stays open after a row, "Close" closes it.
-Dialog {
+// ground, each row opening its application; the dialog stays open after a row, "Close" closes it
+// and the focus goes back to the control that opened it.
+LightDialog {
     id: dialog
     objectName: "contactInfoDialog"
 
     required property ContactInfoState contact
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min((parent ? parent.width : 0) - 2 * Responsive.mediumPadding, Responsive.buttonWidth * 5)
-    modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Material.theme: Material.Light
-    background: Rectangle { radius: Responsive.cardRadius; color: Colors.white }
     onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+
+    FocusReturn { popup: dialog }
 
     header: RowLayout {
         spacing: Responsive.smallPadding
@@ -60,26 +57,25 @@ Dialog {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.text
-                        color: Colors.link
+                        // The deep blue: the link blue is too faint on the row's pressed and
+                        // focused grey.
+                        color: Colors.deepBlue
                         font.family: "Iceland"
                         font.underline: true
                         font.pixelSize: Responsive.bodySize
                         elide: Text.ElideRight
                     }
-                    MaterialIcon { name: Icons.openInNew; size: 0.7 * Responsive.smallIconSize; color: Colors.link }
+                    MaterialIcon { name: Icons.openInNew; size: 0.7 * Responsive.smallIconSize; color: Colors.deepBlue }
                 }
             }
         }
     }
 
     footer: DialogButtonBox {
-        Button {
+        DialogButton {
             id: closeButton
             objectName: "contactInfoClose"
             text: "Close"
-            flat: true
-            font.capitalization: Font.MixedCase
-            FocusRing { shown: closeButton.visualFocus; inside: true }
             onClicked: dialog.close()
         }
     }
