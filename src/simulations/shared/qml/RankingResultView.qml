@@ -95,7 +95,7 @@ Page {
             Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor } // qmllint disable unqualified
             Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
             Repeater {
-                model: page.compact ? 0 : 6
+                model: page.compact ? 0 : 6 // qmllint disable unqualified
                 delegate: SeriesCell {
                     objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
                     Layout.preferredWidth: page.seriesWidth // qmllint disable unqualified
@@ -110,11 +110,11 @@ Page {
         }
         RowLayout {
             Layout.fillWidth: true
-            visible: page.compact
+            visible: page.compact // qmllint disable unqualified
             spacing: 0
-            Item { Layout.preferredWidth: page.rankWidth + page.nationWidth }
+            Item { Layout.preferredWidth: page.rankWidth + page.nationWidth } // qmllint disable unqualified
             Repeater {
-                model: page.compact ? 6 : 0
+                model: page.compact ? 6 : 0 // qmllint disable unqualified
                 delegate: SeriesCell {
                     objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
                     Layout.fillWidth: true
@@ -124,7 +124,7 @@ Page {
                     font.family: line.numberFamily // qmllint disable unqualified
                 }
             }
-            Item { Layout.preferredWidth: page.totalWidth + (line.qualifierShown ? page.qualifierWidth : 0) }
+            Item { Layout.preferredWidth: page.totalWidth + (line.qualifierShown ? page.qualifierWidth : 0) } // qmllint disable unqualified
         }
     }
 
