@@ -10,6 +10,7 @@
 // focus comes back visibly to that control.
 
 #include "../review/review_fixtures.h"
+#include "fake_shot_series.h"
 #include "fake_target.h"
 #include "firmware_release.h"
 #include "quick_view_support.h"
@@ -19,12 +20,19 @@
 #include "wait.h"
 
 #include "scoring_screen/link_supervision.h"
+#include "core/clock.h"
+#include "core/pending_work.h"
 #include "data/database_helper.h"
 #include "data/player_event.h"
 #include "data/settings_service.h"
+#include "match/finals_controller.h"
+#include "match/match_flow.h"
+#include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/programme_modes.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
+#include "simulations/tx_finals/tx_finals_live.h"
 #include "ui/app_error_boundary.h"
 #include "ui/theme_service.h"
 
@@ -35,10 +43,12 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 using namespace quick_view;
 
@@ -91,6 +101,8 @@ enum class Screen {
     CalibrationWizard,
     ReviewFocus,
     Simulator,
+    SimulationResult,
+    TXFinalsResult,
 };
 
 struct Row
@@ -187,6 +199,10 @@ const Row kRows[] = {
     {"CalibrationWizard", Screen::CalibrationWizard, "CalibrationWizardPage CalibrationWizardScreen"},
     {"FocusAnalysisPromo", Screen::ReviewFocus, "FocusAnalysisScreen FocusPromoPage"},
     {"Simulator", Screen::Simulator, "SimulatorSheet"},
+    {"ShadowMatchResult", Screen::SimulationResult, "ShadowMatchResultScreen", nullptr, nullptr, "shadowMatch"},
+    {"RankMeResult", Screen::SimulationResult, "RankMeResultScreen RankingResultView", nullptr, nullptr, "rankMe"},
+    {"ChampionshipResult", Screen::SimulationResult, "ChampionshipResultScreen RankingResultView", nullptr, nullptr, "championshipSim"},
+    {"TXFinalsResult", Screen::TXFinalsResult, "TXFinalsResultScreen", nullptr, nullptr, "txFinals"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -501,6 +517,10 @@ protected:
         case Screen::Help:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             return pageBy(QStringLiteral("openHelpButton"), QStringLiteral("helpScreen"), QStringLiteral("playerManagementScreen"));
+        case Screen::SimulationResult:
+            return toSimulationResult(row);
+        case Screen::TXFinalsResult:
+            return toFinalsResult();
         case Screen::AcademyModule: {
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             ASSERT_NO_FATAL_FAILURE(openAcademy());
@@ -702,7 +722,111 @@ protected:
         return faults;
     }
 
+    // A simulation's setup from the academy's card, its first choice started by the keyboard: the
+    // scoring screen in the setup's place, connected to the fake target.
+    MatchFlow *startSimulation(const QString &module, const QString &setupScreen, const QString &ready, const QString &startButton)
+    {
+        MatchFlow *flow = nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(openAcademy());
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("moduleCard_") + module, setupScreen, QStringLiteral("academyHubScreen")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, ready) != nullptr; })) << ready.toStdString();
+            ASSERT_NO_FATAL_FAILURE(activate(startButton));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 30000));
+            ASSERT_TRUE(target->waitForClient());
+            flow = scoringState()->matchFlow();
+        }();
+        return flow;
+    }
+
+    // A duel or a ranking simulation played through: the sighting skipped by the keyboard, the 60
+    // match shots of a good shooter's spread from the fake target, and the result screen in the
+    // scoring screen's place.
+    void toSimulationResult(const Row &row)
+    {
+        struct Road
+        {
+            const char *setup, *ready, *start, *result;
+        };
+        static const std::map<QString, Road> kRoads = {
+            {QStringLiteral("shadowMatch"), {"shadowMatchSetupScreen", "opponentCard", "startMatchButton", "shadowMatchResultScreen"}},
+            {QStringLiteral("rankMe"), {"rankMeSetupScreen", "detailsCard", "startSimulationButton", "rankMeResultScreen"}},
+            {QStringLiteral("championshipSim"), {"championshipSimScreen", "detailsCard", "startSimulationButton", "championshipResultScreen"}},
+        };
+        const Road &road = kRoads.at(QString::fromLatin1(row.module));
+        MatchFlow *flow = startSimulation(QString::fromLatin1(row.module), QString::fromLatin1(road.setup),
+                                          QString::fromLatin1(road.ready), QString::fromLatin1(road.start));
+        ASSERT_NE(flow, nullptr);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return flow->clock()->currentPhase() == MatchPhase::match; }));
+        for (int i = 0; i < 60; ++i) {
+            const QPointF p = FakeShotSeries::matchShot(i);
+            target->sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == i + 1; })) << "match shot " << i;
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(road.result)));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+    }
+
+    // The first recorded final of the first tier, shot through on the virtual clock: a centre shot
+    // a second while a series' or a shot's time runs, the standings after each series closing
+    // when their break ends, and the result screen in the scoring screen's place. Time moves with
+    // the test's own time on the way to the final and after it (it stands still while the database
+    // or a pool works), and second by second under the test's hand during it.
+    void toFinalsResult()
+    {
+        clock.emplace(QDateTime::currentDateTime());
+        QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] {
+            if (PendingWork::count() == 0)
+                clock->clock().advance(10);
+        });
+        timeLapse.start(10);
+        MatchFlow *flow = nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_NO_FATAL_FAILURE(openAcademy());
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("moduleCard_txFinals"), QStringLiteral("txFinalsSetupScreen"), QStringLiteral("academyHubScreen")));
+            for (const char *card : {"tierCard_0", "competitionCard_0"}) {
+                ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(card)) != nullptr; })) << card;
+                ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(card)));
+            }
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("enterFinalsButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("enterFinalsButton")));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 30000));
+            ASSERT_TRUE(target->waitForClient());
+            flow = scoringState()->matchFlow();
+        }();
+        ASSERT_NE(flow, nullptr);
+        timeLapse.stop();
+        FinalsController &controller = *scoringState()->finals()->finalsController();
+        for (int second = 0; second < 2000 && findShown(window, QStringLiteral("txFinalsResultScreen")) == nullptr; ++second) {
+            advanceAfterWork(clock->clock(), 1000);
+            handleEvents();
+            if (findShown(window, QStringLiteral("homeScreen")) == nullptr)
+                continue; // the result is on its way
+            const QString timer = controller.activeTimerType();
+            if (!controller.isBreak() && !controller.isComplete() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
+                const int before = flow->book()->matchShotsFired();
+                target->sendShot(0.1, 0.1);
+                ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == before + 1; })) << "second " << second;
+            }
+        }
+        timeLapse.start(10);
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("txFinalsResultScreen")));
+        ASSERT_TRUE(waitUntil([&] { return scoringState() == nullptr && allNamed(window, QStringLiteral("homeScreen")).isEmpty(); }));
+    }
+
     std::unique_ptr<FakeTarget> target;
+    // The virtual clock of a row whose road runs on it (it outlives the application, which the
+    // tear-down ends) and the lapse that moves it with the test's own time.
+    std::optional<ScopedVirtualClock> clock;
+    QTimer timeLapse;
 };
 
 TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAtEverySize)

@@ -362,8 +362,8 @@ TEST_F(RankingScreens, VozuzaveduveVozsScreensAreDrawnAndWorkedByTheKeyboard)
 }
 
 // A rifle leaderboard prints its series with their decimal ("106.4", "105.0"): each of the six
-// columns holds the widest of them whole at a phone's, a desktop's and a TV's size, in both
-// ranking simulations (one view draws them).
+// columns holds the widest of them whole (and the NOC column a player's country) at a phone's, a
+// desktop's and a TV's size, in both ranking simulations (one view draws them).
 TEST_F(RankingScreens, ARifleLeaderboardShowsEverySeriesWholeAtEverySize)
 {
     FakeSaveLocationChooser chooser;
@@ -375,7 +375,7 @@ TEST_F(RankingScreens, ARifleLeaderboardShowsEverySeriesWholeAtEverySize)
     champ.competitionCity = QStringLiteral("Paris");
     champ.eventName = QStringLiteral("10m Air Rifle Men");
     champ.userName = QStringLiteral("Ada Berg");
-    champ.userCountry = QStringLiteral("FIN");
+    champ.userCountry = QStringLiteral("Germany"); // a player's country, longer than a code
     champ.userTotal = 627.3;
     champ.userInnerTens = 30;
     champ.userSeriesTotals = {104.2, 105.1, 103.9, 104.4, 105.0, 104.7};

@@ -56,6 +56,7 @@ void RankingResultState::setEntries(const QList<RankingEntry> &entries, int cutB
                 widest = text;
         };
         keepLonger(m_widest.rank, QString::number(e.rank));
+        keepLonger(m_widest.nation, e.country);
         for (const QString &s : series)
             keepLonger(m_widest.series, s);
         keepLonger(m_widest.total, e.totalDisplay);

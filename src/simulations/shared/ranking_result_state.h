@@ -34,9 +34,10 @@ class RankingResultState : public SimulationResultState
     // isCut (the finals cut line), rank, nation, name, series (six texts), total, qualifier,
     // isUser, strong (bold rank and total), textColor
     Q_PROPERTY(SimulationRowsModel *rows READ rows CONSTANT)
-    // The longest text of the table's rank, series and total columns ("21", "106.4",
-    // "634.4-45x"): the view sizes those columns so that none is cut.
+    // The longest text of the table's rank, nation, series and total columns ("21", "NOR" or a
+    // player's country, "106.4", "634.4-45x"): the view sizes those columns so that none is cut.
     Q_PROPERTY(QString widestRank READ widestRank CONSTANT)
+    Q_PROPERTY(QString widestNation READ widestNation CONSTANT)
     Q_PROPERTY(QString widestSeries READ widestSeries CONSTANT)
     Q_PROPERTY(QString widestTotal READ widestTotal CONSTANT)
     // The row the list opens at (at its top); 0 opens it at the top.
@@ -67,6 +68,7 @@ public:
     bool qualifierColumn() const { return m_qualifierColumn; }
     SimulationRowsModel *rows() const { return m_rows; }
     QString widestRank() const { return m_widest.rank; }
+    QString widestNation() const { return m_widest.nation; }
     QString widestSeries() const { return m_widest.series; }
     QString widestTotal() const { return m_widest.total; }
     int initialRow() const { return m_initialRow; }
@@ -129,6 +131,7 @@ private:
     struct Widest
     {
         QString rank;
+        QString nation;
         QString series;
         QString total;
     } m_widest;

@@ -67,6 +67,15 @@ TXFinalsResultState::TXFinalsResultState(TXFinalsResult result, PdfSaver &saver,
     m_standings->setRows(rows);
 }
 
+QString TXFinalsResultState::widestNation() const
+{
+    QString widest;
+    for (const TXFinalsStanding &s : m_result.standings)
+        if (s.nation.size() > widest.size())
+            widest = s.nation;
+    return widest;
+}
+
 QString TXFinalsResultState::eventLine() const { return QStringLiteral("VO Doridu  \u2022  ") + m_result.eventName(); }
 
 QString TXFinalsResultState::competitionLine() const { return m_result.competitionName + QStringLiteral(" \u2014 ") + m_result.city; }

@@ -26,13 +26,17 @@ class TXFinalsResultState : public SimulationResultState
     Q_PROPERTY(QString fieldSize READ fieldSize CONSTANT)
     // rank, nation, name, total, status, statusColor, rowColor, isUser, isEliminated
     Q_PROPERTY(SimulationRowsModel *standings READ standings CONSTANT)
+    // The longest nation of the standings (a finalist's code, or the player's country): the view
+    // sizes the nation column so that none is cut.
+    Q_PROPERTY(QString widestNation READ widestNation CONSTANT)
 
 public:
     static inline const QColor kGold{0xFB, 0xBF, 0x24};
     static inline const QColor kSilver{0xC0, 0xC0, 0xC0};
     static inline const QColor kBronze{0xCD, 0x7F, 0x32};
     static inline const QColor kPlaced{0x3B, 0x82, 0xF6};
-    static inline const QColor kEliminated{0x64, 0x74, 0x8B};
+    // A slate still legible (4.5:1) as text on the board's dark ground, below the finalists'.
+    static inline const QColor kEliminated{0x7A, 0x8A, 0xA0};
     static inline const QColor kFinalist{0x94, 0xA3, 0xB8};
 
     TXFinalsResultState(TXFinalsResult result, PdfSaver &saver, Clock &clock, QObject *parent = nullptr);
@@ -52,6 +56,7 @@ public:
     QColor placementCardColor() const { return medal() ? kGold : kPlaced; }
     QString fieldSize() const { return QString::number(m_result.standings.size()); }
     SimulationRowsModel *standings() const { return m_standings; }
+    QString widestNation() const;
 
 protected:
     QCoro::Task<> shareReport(PdfSaver &saver, QDate today) override;

@@ -120,7 +120,7 @@ Page {
                             }
                         }
                         ColumnLayout {
-                            Value { Layout.alignment: Qt.AlignHCenter; text: "VS"; color: Colors.whiteEdge; font.pixelSize: Responsive.bodySize }
+                            Value { Layout.alignment: Qt.AlignHCenter; text: "VS"; color: Colors.white70; font.pixelSize: Responsive.bodySize }
                             Rectangle {
                                 Layout.alignment: Qt.AlignHCenter
                                 implicitWidth: margin.implicitWidth + 2 * Responsive.smallPadding

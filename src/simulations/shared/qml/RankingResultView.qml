@@ -23,10 +23,11 @@ Page {
     Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     // Column widths. Where the row has room, rank, NOC, series and total keep their usual widths
-    // (in multiples of the scale factor), rank, series and total widened to their widest text with
-    // a little air, so that "106.4" is never cut to "10…". Where that would leave the name less
-    // than its least width (a phone), those columns take just their widest text (NOC: its title)
-    // and the air. A nation longer than a code (a player's country) is cut with an ellipsis.
+    // (in multiples of the scale factor), each widened to its widest text with a little air, so
+    // that "106.4" is never cut to "10…" nor a player's country to "Ger…". Where one line would
+    // leave the name less than its least width (a phone), each row takes two lines: rank, NOC,
+    // name and total, then the six series under the name; the columns take just their widest text
+    // and the air.
     component Measured: TextMetrics {
         readonly property real fitted: Math.ceil(Math.max(advanceWidth, boundingRect.width)) + 4 * Responsive.scaleFactor
         font.pixelSize: Responsive.captionSize
@@ -35,18 +36,20 @@ Page {
     Measured { id: rankMetrics; text: page.result.widestRank }
     Measured { id: rankTitleMetrics; text: "Rk" }
     Measured { id: nationTitleMetrics; text: "NOC" }
+    Measured { id: nationMetrics; text: page.result.widestNation }
     Measured { id: seriesMetrics; text: page.result.widestSeries; font.family: "Iceland"; font.bold: false }
     Measured { id: totalMetrics; text: page.result.widestTotal; font.family: "Iceland" }
     Measured { id: totalTitleMetrics; text: "Total" }
     readonly property real columnWidth: Math.min(page.width - 2 * Responsive.smallPadding, 1100)
     readonly property real rowWidth: page.columnWidth - 2 * Responsive.tinyPadding
     readonly property real rankFit: Math.max(rankMetrics.fitted, rankTitleMetrics.fitted)
-    readonly property real nationFit: nationTitleMetrics.fitted
+    readonly property real nationFit: Math.max(nationTitleMetrics.fitted, nationMetrics.fitted)
     readonly property real totalFit: Math.max(totalMetrics.fitted, totalTitleMetrics.fitted)
     readonly property real qualifierWidth: page.result.qualifierColumn ? 16 * Responsive.scaleFactor : 0
+    readonly property real nameLeastWidth: 160 * Responsive.scaleFactor
     readonly property bool compact: page.rowWidth < Math.max(30 * Responsive.scaleFactor, page.rankFit) + Math.max(34 * Responsive.scaleFactor, page.nationFit)
                                     + 6 * Math.max(28 * Responsive.scaleFactor, seriesMetrics.fitted) + Math.max(70 * Responsive.scaleFactor, page.totalFit)
-                                    + page.qualifierWidth + 40 * Responsive.scaleFactor
+                                    + page.qualifierWidth + page.nameLeastWidth
     readonly property real rankWidth: page.compact ? page.rankFit : Math.max(30 * Responsive.scaleFactor, page.rankFit)
     readonly property real nationWidth: page.compact ? page.nationFit : Math.max(34 * Responsive.scaleFactor, page.nationFit)
     readonly property real seriesWidth: page.compact ? seriesMetrics.fitted : Math.max(28 * Responsive.scaleFactor, seriesMetrics.fitted)
@@ -59,8 +62,17 @@ Page {
         font.pixelSize: Responsive.captionSize
     }
 
-    // One line of the table: rank, NOC, name, six series, total and (with a finals cut) "Q".
-    component TableLine: RowLayout {
+    // A series' cell of a table line.
+    component SeriesCell: Cell {
+        id: seriesCell
+        required property int index
+        property var texts: []
+        text: seriesCell.texts[seriesCell.index] ?? ""
+    }
+
+    // One line of the table: rank, NOC, name, six series, total and (with a finals cut) "Q"; on a
+    // compact page the series go on a second line, under the name.
+    component TableLine: ColumnLayout {
         id: line
         property string rank
         property string nation
@@ -76,24 +88,44 @@ Page {
         property bool qualifierShown: false
         readonly property string numberFamily: line.digits ? "Iceland" : c1.font.family
         spacing: 0
-        Cell { id: c1; objectName: line.digits ? "rankCell" : ""; Layout.preferredWidth: page.rankWidth; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong } // qmllint disable unqualified
-        Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor } // qmllint disable unqualified
-        Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
-        Repeater {
-            model: 6
-            delegate: Cell {
-                id: seriesCell
-                required property int index
-                objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
-                Layout.preferredWidth: page.seriesWidth // qmllint disable unqualified
-                horizontalAlignment: Text.AlignHCenter
-                text: line.series[seriesCell.index] ?? "" // qmllint disable unqualified
-                color: line.dimColor // qmllint disable unqualified
-                font.family: line.numberFamily // qmllint disable unqualified
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Cell { id: c1; objectName: line.digits ? "rankCell" : ""; Layout.preferredWidth: page.rankWidth; horizontalAlignment: Text.AlignHCenter; text: line.rank; color: line.textColor; font.bold: line.strong } // qmllint disable unqualified
+            Cell { objectName: line.digits ? "nationCell" : ""; Layout.preferredWidth: page.nationWidth; text: line.nation; color: line.dimColor } // qmllint disable unqualified
+            Cell { Layout.fillWidth: true; Layout.minimumWidth: 40 * Responsive.scaleFactor; text: line.name; color: line.textColor; font.bold: line.boldName }
+            Repeater {
+                model: page.compact ? 0 : 6 // qmllint disable unqualified
+                delegate: SeriesCell {
+                    objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
+                    Layout.preferredWidth: page.seriesWidth // qmllint disable unqualified
+                    horizontalAlignment: Text.AlignHCenter
+                    texts: line.series // qmllint disable unqualified
+                    color: line.dimColor // qmllint disable unqualified
+                    font.family: line.numberFamily // qmllint disable unqualified
+                }
             }
+            Cell { objectName: line.digits ? "totalCell" : ""; Layout.preferredWidth: page.totalWidth; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily } // qmllint disable unqualified
+            Cell { visible: line.qualifierShown; Layout.preferredWidth: page.qualifierWidth; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true } // qmllint disable unqualified
         }
-        Cell { objectName: line.digits ? "totalCell" : ""; Layout.preferredWidth: page.totalWidth; horizontalAlignment: Text.AlignRight; text: line.total; color: line.textColor; font.bold: line.strong; font.family: line.numberFamily } // qmllint disable unqualified
-        Cell { visible: line.qualifierShown; Layout.preferredWidth: page.qualifierWidth; horizontalAlignment: Text.AlignHCenter; text: line.qualifier; color: "#22C55E"; font.bold: true } // qmllint disable unqualified
+        RowLayout {
+            Layout.fillWidth: true
+            visible: page.compact // qmllint disable unqualified
+            spacing: 0
+            Item { Layout.preferredWidth: page.rankWidth + page.nationWidth } // qmllint disable unqualified
+            Repeater {
+                model: page.compact ? 6 : 0 // qmllint disable unqualified
+                delegate: SeriesCell {
+                    objectName: line.digits ? "seriesCell" : "" // qmllint disable unqualified
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    texts: line.series // qmllint disable unqualified
+                    color: line.dimColor // qmllint disable unqualified
+                    font.family: line.numberFamily // qmllint disable unqualified
+                }
+            }
+            Item { Layout.preferredWidth: page.totalWidth + (line.qualifierShown ? page.qualifierWidth : 0) } // qmllint disable unqualified
+        }
     }
 
     ColumnLayout {
@@ -130,7 +162,7 @@ Page {
                     Layout.maximumWidth: headerColumn.width
                     implicitWidth: titleText.implicitWidth + (page.result.titleChip ? 2 * Responsive.smallPadding : 0)
                     implicitHeight: titleText.implicitHeight + (page.result.titleChip ? Responsive.tinyPadding : 0)
-                    radius: height / 2
+                    radius: page.result.titleChip ? height / 2 : 0
                     color: page.result.titleChip ? Colors.whiteGlass : "transparent"
                     Cell {
                         id: titleText
@@ -252,7 +284,7 @@ Page {
                     total: entry.total
                     qualifier: entry.qualifier
                     textColor: entry.textColor
-                    dimColor: entry.isUser ? entry.textColor : "#64748B"
+                    dimColor: entry.isUser ? entry.textColor : "#7A8AA0"
                     strong: entry.strong
                     boldName: entry.isUser
                     qualifierShown: page.result.qualifierColumn // qmllint disable unqualified
@@ -284,7 +316,7 @@ Page {
                         RowLayout {
                             Layout.alignment: Qt.AlignHCenter
                             MaterialIcon { name: Icons[stat.iconName]; size: Responsive.smallIconSize; color: stat.tint }
-                            Cell { objectName: "stat_" + stat.label; text: stat.value; color: stat.tint; font.bold: true; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
+                            Cell { objectName: "stat_" + stat.label; text: stat.value; color: Colors.readableOn(stat.tint, true); font.bold: true; font.family: "Iceland"; font.pixelSize: Responsive.bodySize }
                         }
                         Cell { Layout.alignment: Qt.AlignHCenter; text: stat.label; color: Colors.white70 }
                     }
@@ -318,7 +350,7 @@ Page {
                 objectName: "backToAcademyButton"
                 Layout.fillWidth: true
                 text: "Back to Academy"
-                Material.background: "#2563EB"
+                Material.background: Colors.deepBlue
                 Material.foreground: Colors.white
                 font.bold: true
                 KeyNavigation.left: pdfButton

@@ -33,6 +33,15 @@ Page {
         font.pixelSize: Responsive.captionSize
     }
 
+    // The nation column holds the widest nation whole (a player's country is longer than a code).
+    TextMetrics {
+        id: nationMetrics
+        text: page.result.widestNation
+        font.pixelSize: Responsive.captionSize
+        font.bold: true
+    }
+    readonly property real nationWidth: Math.max(40 * Responsive.scaleFactor, Math.ceil(nationMetrics.advanceWidth) + 2 * Responsive.scaleFactor)
+
     component Board: RowLayout {
         id: boardRow
         property alias rank: c1.text
@@ -47,7 +56,7 @@ Page {
         property bool struck: false
         spacing: Responsive.tinyPadding
         Cell { id: c1; Layout.preferredWidth: 30 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; color: boardRow.rowColor; font.bold: boardRow.bold }
-        Cell { id: c2; Layout.preferredWidth: 40 * Responsive.scaleFactor; color: boardRow.nationColor; font.bold: boardRow.bold }
+        Cell { id: c2; Layout.preferredWidth: page.nationWidth; color: boardRow.nationColor; font.bold: boardRow.bold } // qmllint disable unqualified
         Cell { id: c3; Layout.fillWidth: true; color: boardRow.rowColor; font.bold: boardRow.bold; font.strikeout: boardRow.struck }
         Cell { id: c4; Layout.preferredWidth: 60 * Responsive.scaleFactor; horizontalAlignment: Text.AlignRight; color: boardRow.rowColor; font.bold: boardRow.bold; font.family: "Iceland" }
         Cell { id: c5; Layout.preferredWidth: 70 * Responsive.scaleFactor; horizontalAlignment: Text.AlignHCenter; color: boardRow.statusColor; font.bold: true }
@@ -72,7 +81,7 @@ Page {
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 MaterialIcon { name: Icons[stat.iconName]; size: Responsive.smallIconSize; color: stat.tint }
-                Cell { text: stat.value; color: stat.tint; font.bold: true; font.pixelSize: Responsive.bodySize }
+                Cell { text: stat.value; color: Colors.readableOn(stat.tint, true); font.bold: true; font.pixelSize: Responsive.bodySize }
             }
             Cell { Layout.alignment: Qt.AlignHCenter; text: stat.label; color: Colors.white70 }
         }
@@ -197,7 +206,7 @@ Page {
                 objectName: "backToAcademyButton"
                 Layout.fillWidth: true
                 text: "Back to Academy"
-                Material.background: "#2563EB"
+                Material.background: Colors.deepBlue
                 Material.foreground: Colors.white
                 font.bold: true
                 KeyNavigation.left: pdfButton
