@@ -200,7 +200,7 @@ const Row kRows[] = {
     {"WrongTarget", Screen::WrongTarget, "WrongTargetPrompt"},
     {"ConnectionNotice", Screen::ConnectionNotice, "ConnectionNotice"},
     {"DefaultTargetPicker", Screen::DefaultTargetPicker, "DefaultTargetPickerDialog"},
-    {"Troubleshooting", Screen::Troubleshooting, "TroubleshootingDialog"},
+    {"Troubleshooting", Screen::Troubleshooting, "TroubleshootingDialog LightDialog"},
     {"BatteryCritical", Screen::BatteryCritical, "BatteryCriticalDialog"},
 };
 
