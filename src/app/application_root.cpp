@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
+ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch, const QString &powerSupplies)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
       m_attempts(std::make_unique<SettingsAttemptRecords>()),
       m_database(std::make_unique<DatabaseHelper>()),
@@ -104,7 +104,7 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch)
       m_settingsService(std::make_unique<SettingsService>()),
       m_matchStore(std::make_unique<DatabaseMatchStore>(m_database->sessions())),
       m_playerSettingsStore(std::make_unique<DatabasePlayerSettingsStore>(m_database->players())),
-      m_hostBattery(std::make_unique<LinuxHostBattery>()),
+      m_hostBattery(powerSupplies.isEmpty() ? std::make_unique<LinuxHostBattery>() : std::make_unique<LinuxHostBattery>(powerSupplies)),
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),

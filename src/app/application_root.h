@@ -3,6 +3,8 @@
 #include "data/match_config.h"
 #include "shell/app_services.h"
 
+#include <QString>
+
 #include <memory>
 
 class AnnouncementService;
@@ -57,7 +59,9 @@ class ApplicationRoot
 {
 public:
     // `startMatch`: a match the scoring screen opens with at start, in place of the player list.
-    explicit ApplicationRoot(std::optional<MatchConfig> startMatch = std::nullopt);
+    // `powerSupplies`: the folder the host's battery is read from in the form of the kernel's
+    // power-supply class; the kernel's own (/sys/class/power_supply) when empty.
+    explicit ApplicationRoot(std::optional<MatchConfig> startMatch = std::nullopt, const QString &powerSupplies = QString());
     ~ApplicationRoot();
     ApplicationRoot(const ApplicationRoot &) = delete;
     ApplicationRoot &operator=(const ApplicationRoot &) = delete;

@@ -78,7 +78,7 @@ void RunningApplicationTest::stop()
 
 bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize size)
 {
-    root = std::make_unique<ApplicationRoot>(std::move(startMatch));
+    root = std::make_unique<ApplicationRoot>(std::move(startMatch), powerSupplies);
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     root->attachEngine(*engine);

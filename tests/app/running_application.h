@@ -61,4 +61,7 @@ protected:
     AppErrorBoundary *boundary = nullptr;
     QQuickWindow *window = nullptr;
     QString picturePrefix = QStringLiteral("app");
+    // A folder that stands for the kernel's power-supply class (the host's battery) in the
+    // application started next; the machine's own when empty.
+    QString powerSupplies;
 };

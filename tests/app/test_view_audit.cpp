@@ -20,9 +20,11 @@
 #include "wait.h"
 
 #include "scoring_screen/link_supervision.h"
+#include "connection/connection_controls.h"
 #include "core/clock.h"
 #include "core/pending_work.h"
 #include "data/database_helper.h"
+#include "discovery/saved_device_repository.h"
 #include "data/player_event.h"
 #include "data/settings_service.h"
 #include "match/finals_controller.h"
@@ -41,8 +43,10 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QKeySequence>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +107,13 @@ enum class Screen {
     Simulator,
     SimulationResult,
     TXFinalsResult,
+    ConnectionAccess,
+    ConnectionSettings,
+    WrongTarget,
+    ConnectionNotice,
+    DefaultTargetPicker,
+    Troubleshooting,
+    BatteryCritical,
 };
 
 struct Row
@@ -203,6 +214,13 @@ const Row kRows[] = {
     {"RankMeResult", Screen::SimulationResult, "RankMeResultScreen RankingResultView", nullptr, nullptr, "rankMe"},
     {"ChampionshipResult", Screen::SimulationResult, "ChampionshipResultScreen RankingResultView", nullptr, nullptr, "championshipSim"},
     {"TXFinalsResult", Screen::TXFinalsResult, "TXFinalsResultScreen", nullptr, nullptr, "txFinals"},
+    {"ConnectionAccess", Screen::ConnectionAccess, "ConnectionAccessDialog", "targetStatusBox", "connectionAccessDialog"},
+    {"ConnectionSettings", Screen::ConnectionSettings, "ConnectionSettingsDialog", "targetStatusBox", "connectionSettingsDialog"},
+    {"WrongTarget", Screen::WrongTarget, "WrongTargetPrompt"},
+    {"ConnectionNotice", Screen::ConnectionNotice, "ConnectionNotice"},
+    {"DefaultTargetPicker", Screen::DefaultTargetPicker, "DefaultTargetPickerDialog"},
+    {"Troubleshooting", Screen::Troubleshooting, "TroubleshootingDialog LightDialog"},
+    {"BatteryCritical", Screen::BatteryCritical, "BatteryCriticalDialog"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -256,7 +274,14 @@ protected:
     {
         target.reset();
         RunningApplicationTest::TearDown();
+        timeLapse.stop();
+        if (rangeNetworkAdded)
+            QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("del"), QStringLiteral("tvxlan0")});
     }
+
+    // The range network's two ends (scripts/netns-run.sh): the fake target stands on one.
+    static constexpr const char *kRangeTarget = "10.109.109.2";
+    static constexpr const char *kRangeHost = "10.109.109.1";
 
     // Anna with one completed 60-shot session and one open; a PIN is asked.
     static void storeAnnaWithASession(bool guidelinesAccepted = true)
@@ -354,6 +379,150 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
         ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("systemTool")) != nullptr; }));
+    }
+
+    // The time runs on the virtual clock: at the real pace on the way to the screen (standing
+    // still while the database or a pool works), under the test's hand once timeLapse stops (a
+    // notice stays, nothing times out while it is audited).
+    void startOnTheVirtualClock()
+    {
+        clock.emplace(QDateTime::currentDateTime());
+        QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] {
+            if (PendingWork::count() == 0)
+                clock->clock().advance(10);
+        });
+        timeLapse.start(10);
+    }
+
+    // Waits until the keyboard is in the popup named `popup`, which stands open.
+    void waitForFocusIn(const QString &popup)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            QObject *holder = window->activeFocusItem() ? popupOf(window->activeFocusItem()) : nullptr;
+            return noPopupMoving(window) && holder && holder->objectName() == popup;
+        })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing")
+            << ", not in " << popup.toStdString();
+    }
+
+    // The fake target on the default address, answering identification with `echoFields` and
+    // `name`; silent when both are empty.
+    void listenAs(const QByteArray &echoFields, const QByteArray &name, const QString &address = QString::fromLatin1(FakeTarget::kDefaultAddress))
+    {
+        target = std::make_unique<FakeTarget>();
+        ASSERT_TRUE(target->listen(QHostAddress(address), FakeTarget::kDefaultPort)) << "run inside scripts/netns-run.sh";
+        if (!echoFields.isEmpty() || !name.isEmpty())
+            target->answerIdentification(echoFields, name);
+    }
+
+    // The practice's scoring screen connected to the fake target, on the virtual clock, which
+    // then stands still.
+    void toScoringOnTheClock()
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+        ASSERT_NO_FATAL_FAILURE(toScoring());
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("targetStatusText")) != nullptr
+                                           && findShown(window, QStringLiteral("targetStatusText"))->property("text").toString() == QStringLiteral("Lane 1"); }));
+        timeLapse.stop();
+    }
+
+    // Return held ten seconds (on the virtual clock) on the target status box, which has the
+    // focus: the connection settings' access code is asked.
+    void holdForAccess()
+    {
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("targetStatusBox")));
+        QTest::keyPress(window, Qt::Key_Return);
+        clock->clock().advance(ConnectionControls::kLongPressMs);
+        QTest::keyRelease(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionAccessDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("accessCode")); }));
+    }
+
+    // The access code typed into its open dialog (a first one becomes the code): the connection
+    // settings open on the address.
+    void enterAccessCode()
+    {
+        type(window, QStringLiteral("AB123"));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionSettingsDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("settingsAddress")); }));
+    }
+
+    // The row's popup opened again by the keyboard from its opener, which has the focus.
+    void reopen(const Row &row)
+    {
+        switch (row.screen) {
+        case Screen::ConnectionAccess:
+            return holdForAccess();
+        case Screen::ConnectionSettings:
+            ASSERT_NO_FATAL_FAILURE(holdForAccess());
+            return enterAccessCode();
+        default:
+            return press(window, row.openKey);
+        }
+    }
+
+    // This namespace's range network beside the loopback (scripts/netns-run.sh with
+    // TARVEX_NETNS_LAN=1): saved targets there count as reachable, as on a real range. Taken down
+    // again at the row's end.
+    void joinRangeNetwork()
+    {
+        ASSERT_TRUE(inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress))) << "run inside scripts/netns-run.sh";
+        if (inTestNetwork(QString::fromLatin1(kRangeHost)))
+            return;
+        QProcess setup;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TARVEX_IN_NETNS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("TARVEX_NETNS_LAN"), QStringLiteral("1"));
+        setup.setProcessEnvironment(environment);
+        setup.start(QStringLiteral(TARVEX_SOURCE_DIR "/scripts/netns-run.sh"), {QStringLiteral("true")});
+        ASSERT_TRUE(setup.waitForFinished(30000) && setup.exitCode() == 0) << setup.readAllStandardError().toStdString();
+        rangeNetworkAdded = true;
+        ASSERT_TRUE(inTestNetwork(QString::fromLatin1(kRangeHost)));
+    }
+
+    // Two default targets saved from earlier visits, on the range network: Lane 1 (the fake
+    // target) yesterday, Lane 2 a week ago.
+    void storeDefaultTargets()
+    {
+        ASSERT_NO_FATAL_FAILURE(listenAs(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1","TX_VERSION":109)"), QByteArrayLiteral("Lane 1"),
+                                         QString::fromLatin1(kRangeTarget)));
+        DatabaseHelper database;
+        SavedDeviceRepository saved(database.savedDevices(), Clock::instance());
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto device = [&](const char *id, const char *name, const char *address, NetworkMode mode, int daysAgo) {
+            SavedDevice row;
+            row.id = QString::fromLatin1(id);
+            row.name = QString::fromLatin1(name);
+            row.ipAddress = QString::fromLatin1(address);
+            row.model = TargetModel::model1;
+            row.lastNetworkMode = mode;
+            row.lastConnected = now.addDays(-daysAgo);
+            row.createdAt = now.addDays(-30);
+            row.connectionCount = 12;
+            row.isDefault = true;
+            row.firmwareVersion = QStringLiteral("1.0.9");
+            return row;
+        };
+        runTask(saved.upsertDevice(device("lane1", "Lane 1", kRangeTarget, NetworkMode::range, 1)));
+        runTask(saved.upsertDevice(device("lane2", "Lane 2", kRangeHost, NetworkMode::lan, 7)));
+    }
+
+    // A host battery at `level` per cent, discharging, where the application reads it.
+    void placeBattery(int level)
+    {
+        ASSERT_TRUE(powerSupplyFolder.isValid());
+        QDir folder(powerSupplyFolder.path());
+        ASSERT_TRUE(folder.mkpath(QStringLiteral("BAT0")));
+        const auto write = [&](const char *name, const QByteArray &value) {
+            QFile file(folder.filePath(QStringLiteral("BAT0/") + QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(value + '\n');
+        };
+        write("type", "Battery");
+        write("present", "1");
+        write("capacity", QByteArray::number(level));
+        write("status", "Discharging");
+        powerSupplies = powerSupplyFolder.path();
     }
 
     void openPopup(const QString &control, const QString &popup, Qt::Key key = Qt::Key_Space)
@@ -601,6 +770,75 @@ protected:
             ASSERT_NO_FATAL_FAILURE(activate(QString::fromLatin1(row.opener)));
             ASSERT_NO_FATAL_FAILURE(waitForScreen(QString::fromLatin1(row.popup), QStringLiteral("homeScreen")));
             return;
+        case Screen::ConnectionAccess:
+            // Return held ten seconds on the target status box.
+            ASSERT_NO_FATAL_FAILURE(toScoringOnTheClock());
+            ASSERT_TRUE(tabTo(window, QStringLiteral("targetStatusBox"), 150));
+            return holdForAccess();
+        case Screen::ConnectionSettings:
+            // The access code, which this first visit sets.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::ConnectionAccess));
+            return enterAccessCode();
+        case Screen::WrongTarget:
+            // A 25 m and 50 m target (model 2) answers the 10 m air pistol practice.
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_NO_FATAL_FAILURE(listenAs(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4","TX_VERSION":109)"), QByteArrayLiteral("Lane 4")));
+            ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+            // The screen's own check asks, and so does the link, which refused the target: the
+            // link's prompt stands over the screen's.
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt"))
+                                               && dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")); }, 30000));
+            timeLapse.stop();
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("incompatibleTargetPrompt")));
+            return;
+        case Screen::ConnectionNotice:
+            // The wrong target's prompts answered by Return: the link's on its default button,
+            // "Disconnect", the screen's on "Use <event>". The notice asks for a new session of
+            // that event.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::WrongTarget));
+            ASSERT_TRUE(focusIsIn(window, QStringLiteral("wrongTargetDisconnect")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")); }))
+                << "Return does not answer the link's prompt; the focus is on " << screen_audit::describe(focused(window)).toStdString();
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("wrongTargetPrompt")));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("wrongTargetUse")));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }))
+                << "Return does not answer the screen's prompt; the focus is on " << screen_audit::describe(focused(window)).toStdString();
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionNotice")); }));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window); }));
+            return;
+        case Screen::DefaultTargetPicker:
+            // Two saved default targets on the range's network: auto-connect asks which.
+            ASSERT_NO_FATAL_FAILURE(joinRangeNetwork());
+            ASSERT_NO_FATAL_FAILURE(storeDefaultTargets());
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("defaultTargetPicker")); }, 30000));
+            timeLapse.stop();
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("defaultTargetPicker")));
+            return;
+        case Screen::Troubleshooting: {
+            // A target that takes the connection and then says nothing, forty seconds on.
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_NO_FATAL_FAILURE(listenAs(QByteArray(), QByteArray()));
+            ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+            ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
+            timeLapse.stop();
+            clock->clock().advance(LinkSupervision::kNoResponseMs);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); }));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("troubleshootingDialog")));
+            return;
+        }
+        case Screen::BatteryCritical:
+            // The host's battery at 5 per cent: the reading after thirty seconds warns.
+            ASSERT_NO_FATAL_FAILURE(placeBattery(5));
+            ASSERT_NO_FATAL_FAILURE(toScoringOnTheClock());
+            clock->clock().advance(30'000);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("batteryCriticalDialog")); }));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("batteryCriticalDialog")));
+            return;
         case Screen::OperatorCode:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             ASSERT_TRUE(longPress(window, findShown(window, QStringLiteral("systemTool"))));
@@ -702,7 +940,7 @@ protected:
             if (!tabTo(window, opener, 120))
                 return faults << QStringLiteral("Tab does not reach %1 in %2").arg(opener, menu);
         }
-        press(window, row.openKey);
+        reopen(row);
         if (!waitUntil([&] { return dialogOpen(window, popup); }))
             return faults << QStringLiteral("%1 on %2 does not open %3")
                                  .arg(QKeySequence(row.openKey).toString(), opener, popup);
@@ -779,12 +1017,7 @@ protected:
     // or a pool works), and second by second under the test's hand during it.
     void toFinalsResult()
     {
-        clock.emplace(QDateTime::currentDateTime());
-        QObject::connect(&timeLapse, &QTimer::timeout, &timeLapse, [this] {
-            if (PendingWork::count() == 0)
-                clock->clock().advance(10);
-        });
-        timeLapse.start(10);
+        ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
         MatchFlow *flow = nullptr;
         [&] {
             ASSERT_NO_FATAL_FAILURE(listenAsTarget());
@@ -827,6 +1060,8 @@ protected:
     // tear-down ends) and the lapse that moves it with the test's own time.
     std::optional<ScopedVirtualClock> clock;
     QTimer timeLapse;
+    bool rangeNetworkAdded = false;
+    QTemporaryDir powerSupplyFolder;
 };
 
 TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAtEverySize)

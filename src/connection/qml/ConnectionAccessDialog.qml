@@ -34,7 +34,7 @@ Dialog {
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.smallTextSize
         }
-        TextField {
+        LegibleTextField {
             id: codeField
             objectName: "accessCode"
             width: parent.width

@@ -4,7 +4,8 @@ import Tarvex.Ui
 import Tarvex.Connection
 
 // The connection menus' notice at the foot of the window, shown while the menus hold one (four
-// seconds each): green for a success, orange for a removal or a warning, red for a failure.
+// seconds each): green for a success, orange for a removal or a warning, red for a failure; the
+// text white, dark on the orange, which white does not read on.
 Popup {
     id: notice
     required property ConnectionMenus menus
@@ -28,7 +29,7 @@ Popup {
         objectName: "connectionNoticeText"
         text: notice.menus.notice
         textFormat: Text.PlainText
-        color: Colors.white
+        color: notice.menus.noticeKind === ConnectionMenus.WarningNotice ? Colors.textDark : Colors.white
         wrapMode: Text.Wrap
         font.pixelSize: Responsive.bodySize
     }

@@ -7,7 +7,8 @@ import Tarvex.Connection
 // The connection settings panel under the target status box, open while the controls say so:
 // the target's address and port, "Reset to Default" (the direct access point, applied at once)
 // and "Apply". An address or port that cannot be used is named under the fields and the panel
-// stays open; nothing connects.
+// stays open; nothing connects. Escape or a press outside closes it, as the close icon does; the
+// keyboard stays inside it while it is open.
 Popup {
     id: panel
     // The status box the panel hangs under; centred in the window without one.
@@ -26,9 +27,12 @@ Popup {
                                : Math.max(Responsive.smallPadding, Math.min(panel.anchorPoint.x, panel.space - width - Responsive.smallPadding))
     y: panel.anchorPoint.y < 0 ? (parent ? (parent.height - height) / 2 : 0) : panel.anchorPoint.y + Responsive.tinyPadding
     padding: Responsive.smallPadding
-    modal: false
-    closePolicy: Popup.NoAutoClose
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: panel.controls.panelOpen
+    onClosed: if (panel.controls.panelOpen) panel.controls.togglePanel()
 
     enter: Transition { NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 300; easing.type: Easing.InOutQuad } }
     exit: Transition { NumberAnimation { property: "scale"; from: 1; to: 0.9; duration: 300; easing.type: Easing.InOutQuad } }

@@ -11,6 +11,9 @@ ItemDelegate {
     required property var modelData
     required property int index
     objectName: "defaultTargetRow" + index
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: row.modelData.name
+    FocusRing { shown: row.visualFocus; inside: true; targetRadius: 0.5 * Responsive.cardRadius }
     background: Rectangle {
         color: row.modelData.background
         border.color: row.modelData.border

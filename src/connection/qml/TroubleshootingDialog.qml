@@ -4,18 +4,15 @@ import Tarvex.Ui
 import Tarvex.Connection
 import Tarvex.ScoringScreen
 
-// Shown while the link is up but the target stays silent. Escape, a press outside, Enter or
-// "Dismiss" closes it; closing changes nothing else.
-Dialog {
+// Shown while the link is up but the target stays silent, light on the dark window. Escape, a
+// press outside, Enter or "Dismiss" closes it; closing changes nothing else.
+LightDialog {
     id: dialog
     required property LinkSupervision link
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 5,
                     Responsive.buttonWidth * 5)
     height: Math.min(implicitHeight, parent ? parent.height - 2 * Responsive.mediumPadding : implicitHeight)
-    modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: dismissButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: dialog.link.responseCheck.dismissTroubleshooting()
@@ -32,11 +29,6 @@ Dialog {
     Connections {
         target: dialog.link.responseCheck
         function onTroubleshootingVisibleChanged() { dialog.follow() }
-    }
-
-    background: Rectangle {
-        color: Colors.white
-        radius: Responsive.cardRadius
     }
 
     header: Row {
@@ -109,13 +101,10 @@ Dialog {
     footer: Row {
         layoutDirection: Qt.RightToLeft
         padding: Responsive.tinyPadding
-        Button {
+        DialogButton {
             id: dismissButton
-            FocusRing { shown: dismissButton.visualFocus; inside: true }
             objectName: "dismissTroubleshootingButton"
             text: "Dismiss"
-            font.capitalization: Font.MixedCase
-            flat: true
             onClicked: dialog.close()
         }
     }

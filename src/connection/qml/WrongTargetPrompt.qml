@@ -7,20 +7,17 @@ import Tarvex.Connection
 // "Incompatible Target": the connected target's card (name, model, firmware), why it cannot run
 // the session's event, and the events it can run as chips with the suggested one highlighted. It
 // cannot be dismissed without an answer: a chip or "Use <event>" changes the event, "Disconnect"
-// disconnects.
-Dialog {
+// disconnects. It opens on "Disconnect", which Return presses.
+LightDialog {
     id: prompt
     required property WrongTargetDialog dialog
     readonly property color modelColor: prompt.dialog.modelKey === "model1" ? Colors.modeDirect
                                       : prompt.dialog.modelKey === "model2" ? Colors.modeRange
                                       : prompt.dialog.modelKey === "model3" ? Colors.modeLan : Colors.grey600
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : Responsive.buttonWidth * 4,
                     Responsive.buttonWidth * 4.5)
     height: Math.min(implicitHeight, parent ? parent.height - 2 * Responsive.mediumPadding : implicitHeight)
-    modal: true
     closePolicy: Popup.NoAutoClose
     visible: prompt.dialog.isOpen
     onOpened: disconnectButton.forceActiveFocus(Qt.TabFocusReason)
@@ -103,7 +100,7 @@ Dialog {
                                     textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: prompt.dialog.modelLabel
-                                    color: prompt.modelColor
+                                    color: Colors.readableOn(prompt.modelColor, false)
                                     font.weight: Font.DemiBold
                                     font.pixelSize: Responsive.captionSize
                                 }
@@ -111,7 +108,7 @@ Dialog {
                             Label {
                                 textFormat: Text.PlainText
                                 text: prompt.dialog.version
-                                color: Colors.grey600
+                                color: Colors.readableOn(Colors.grey600, false)
                                 font.pixelSize: Responsive.captionSize
                             }
                         }
@@ -172,13 +169,10 @@ Dialog {
             }
             onClicked: prompt.dialog.useRecommended()
         }
-        Button {
+        DialogButton {
             id: disconnectButton
-            FocusRing { shown: disconnectButton.visualFocus; inside: true }
             objectName: "wrongTargetDisconnect"
             text: "Disconnect"
-            font.capitalization: Font.MixedCase
-            flat: true
             onClicked: prompt.dialog.disconnect()
         }
     }

@@ -17,6 +17,7 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape
     visible: appBar.criticalDialogOpen
+    onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: appBar.closeCriticalDialog()
 
     header: RowLayout {
@@ -44,5 +45,14 @@ Dialog {
         font.pixelSize: Responsive.bodySize
     }
 
-    standardButtons: Dialog.Ok
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: Responsive.tinyPadding
+        DialogButton {
+            id: okButton
+            objectName: "batteryCriticalOk"
+            text: "OK"
+            onClicked: dialog.close()
+        }
+    }
 }
