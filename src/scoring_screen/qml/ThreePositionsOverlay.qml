@@ -56,6 +56,9 @@ Item {
             overlay.focusReleased()
     }
 
+    // How high Start Match stands from the bottom edge while it shows, for what floats above it.
+    readonly property real startMatchClearance: startMatch.visible ? startMatch.height + startMatch.anchors.bottomMargin : 0
+
     StartMatchFAB {
         id: startMatch
         anchors.right: parent.right
