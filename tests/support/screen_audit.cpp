@@ -724,8 +724,10 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     if (!walk.wrapped && walk.stoppedBecause.isEmpty())
         walk.stoppedBecause = QStringLiteral("the focus had not come round after %1 Tabs").arg(maxTabs);
 
+    // A control the walk's own Tab hid (the immersive bar, which the scoring screen's bars take
+    // the place of as the focus unfolds them) is no longer there to be reached.
     for (const QPointer<QQuickItem> &control : candidates)
-        if (control && !reachedBy(control, reached))
+        if (control && control->isVisible() && !reachedBy(control, reached))
             walk.neverReached.append(describe(control));
     return walk;
 }
