@@ -61,21 +61,6 @@ using series_25m_road::seriesHits;
 class ScoringRoadsTest : public RunningApplicationTest
 {
 protected:
-    // A shooter of `event` known to the application, the guidelines accepted and no PIN asked:
-    // the application starts at the player list.
-    static Player storeShooter(const QString &id, const QString &name, EventType event)
-    {
-        const Player player = completeShooter(id, name, event);
-        {
-            DatabaseHelper database;
-            runTask(database.players().insertPlayer(player));
-        }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-        settings.setRequirePin(false);
-        return player;
-    }
-
     // The time runs on the virtual clock: with the test's real time on the way to the screen,
     // under the test's hand while a series runs.
     void startOnTheVirtualClock()

@@ -363,21 +363,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, popup); })) << popup.toStdString();
     }
 
-    // A shooter of `event` known to the application, the guidelines accepted and no PIN asked:
-    // the application starts at the player list.
-    static Player storeShooter(const QString &name, EventType event)
-    {
-        const Player player = completeShooter(QStringLiteral("shooter"), name, event);
-        {
-            DatabaseHelper database;
-            runTask(database.players().insertPlayer(player));
-        }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-        settings.setRequirePin(false);
-        return player;
-    }
-
     // A match of `mode` for a shooter of `event`, chosen by the keyboard on the match selector,
     // against the fake target (a 25 m and 50 m model playing the 25 m target too), connected.
     void toMatch(EventType event, MatchMode mode)
@@ -387,7 +372,7 @@ protected:
             << "run inside scripts/netns-run.sh";
         target->answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
         target->play25mTarget();
-        const Player shooter = storeShooter(QStringLiteral("Kim Alder"), event);
+        const Player shooter = storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Alder"), event);
         ASSERT_TRUE(start());
         HomeScreenState *state = startMatchByKeyboard(shooter.name, mode);
         ASSERT_NE(state, nullptr);
