@@ -133,8 +133,10 @@ LightDialog {
                     anchors.centerIn: parent
                     text: day.model.day
                     font.pixelSize: Responsive.bodySize
-                    color: day.focused ? Colors.white : Colors.textDark
-                    opacity: day.selectable && day.inMonth ? 1 : 0.3
+                    // The days of the months beside it, which can be picked too, in a readable grey;
+                    // the days that cannot be picked faded.
+                    color: day.focused ? Colors.white : day.inMonth ? Colors.textDark : Colors.captionGrey
+                    opacity: day.selectable ? 1 : 0.3
                 }
 
                 TapHandler {

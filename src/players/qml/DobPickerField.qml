@@ -23,8 +23,9 @@ AbstractButton {
     background: Rectangle {
         color: Colors.fieldFill
         radius: Responsive.cardRadius / 2
-        border.width: field.visualFocus ? 2 : 1
-        border.color: field.visualFocus ? Colors.focusRing : Colors.grey500
+        border.width: 1
+        border.color: Colors.grey500
+        FocusRing { shown: field.visualFocus; targetRadius: Responsive.cardRadius / 2 }
     }
 
     contentItem: RowLayout { // qmllint disable deferred-property-id
