@@ -26,7 +26,7 @@ QString colorName(RiflePosition position)
     case RiflePosition::prone:
         return QStringLiteral("#15803D");
     case RiflePosition::standing:
-        return QStringLiteral("#DC2626");
+        return QStringLiteral("#B91C1C");
     }
     return {};
 }
