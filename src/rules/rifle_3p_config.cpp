@@ -24,9 +24,9 @@ QString colorName(RiflePosition position)
     case RiflePosition::kneeling:
         return QStringLiteral("#2563EB");
     case RiflePosition::prone:
-        return QStringLiteral("#16A34A");
+        return QStringLiteral("#15803D");
     case RiflePosition::standing:
-        return QStringLiteral("#DC2626");
+        return QStringLiteral("#B91C1C");
     }
     return {};
 }

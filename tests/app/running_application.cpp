@@ -47,6 +47,19 @@ Player completeShooter(const QString &id, const QString &name, EventType event)
     return p;
 }
 
+Player storeShooter(const QString &id, const QString &name, EventType event)
+{
+    const Player player = completeShooter(id, name, event);
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(player));
+    }
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+    return player;
+}
+
 void RunningApplicationTest::TearDown()
 {
     stop();

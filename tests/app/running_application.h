@@ -24,6 +24,10 @@ bool inTestNetwork(const QString &address);
 // between the PIN and the match selector.
 Player completeShooter(const QString &id, const QString &name, EventType event);
 
+// That shooter stored, the guidelines accepted and no PIN asked: the application starts at the
+// player list.
+Player storeShooter(const QString &id, const QString &name, EventType event);
+
 // The application as main() starts it (its composition root, its asynchronous start and the
 // real window under Xvfb) in a fresh home folder. A test starts it once it has prepared what the
 // application is to find (files, fake targets), and may give the match the scoring screen opens

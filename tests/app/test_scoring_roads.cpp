@@ -61,21 +61,6 @@ using series_25m_road::seriesHits;
 class ScoringRoadsTest : public RunningApplicationTest
 {
 protected:
-    // A shooter of `event` known to the application, the guidelines accepted and no PIN asked:
-    // the application starts at the player list.
-    static Player storeShooter(const QString &id, const QString &name, EventType event)
-    {
-        const Player player = completeShooter(id, name, event);
-        {
-            DatabaseHelper database;
-            runTask(database.players().insertPlayer(player));
-        }
-        SettingsService settings;
-        settings.setSafetyGuidelinesAccepted();
-        settings.setRequirePin(false);
-        return player;
-    }
-
     // The time runs on the virtual clock: with the test's real time on the way to the screen,
     // under the test's hand while a series runs.
     void startOnTheVirtualClock()
@@ -897,8 +882,8 @@ TEST_F(ScoringRoadsTest, AfterAMatchTheKeyboardReachesTheBarsTheViewsAndTheRevie
 
 // The three-positions prompt is modal: it opens with the focus on Start Sighting, Tab goes round
 // its two buttons only, Space acts on the prompt and never behind it, the skip confirmation's
-// Cancel brings the focus back to it, and Start Sighting closes it and hands the focus on to Start
-// Match.
+// Cancel brings the focus back, seen, to its Skip Sighting, and Start Sighting closes it and hands
+// the focus on to Start Match.
 TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswered)
 {
     if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
@@ -933,14 +918,17 @@ TEST_F(ScoringRoadsTest, TheThreePositionsPromptKeepsTheKeyboardUntilItIsAnswere
     press(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(focusIsIn(window, QStringLiteral("positionPrompt")));
 
-    // Skip Sighting asks; Cancel leaves the prompt up with the focus on its default button.
+    // Skip Sighting asks; Cancel leaves the prompt up with the focus back on Skip Sighting.
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipSightingButton"), 3));
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
     press(window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("skipSightingDialog")); }));
     EXPECT_TRUE(positions.promptVisible());
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("skipSightingButton")); }));
+    EXPECT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("skipSightingButton"))->property("visualFocus").toBool(); }));
+    press(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("startSightingButton")));
 
     // Answered by Return in the bars-hidden view, the prompt hands the focus to Start Match, seen,
     // and Return starts the prone match.

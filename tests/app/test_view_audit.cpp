@@ -10,6 +10,7 @@
 // focus comes back visibly to that control.
 
 #include "../review/review_fixtures.h"
+#include "../scoring_screen/series_25m_road.h"
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "firmware_release.h"
@@ -32,6 +33,9 @@
 #include "scoring_screen/finals_and_three_positions.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/programme_modes.h"
+#include "events_25m/events_25m.h"
+#include "match/match_flow.h"
+#include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
 #include "simulations/tx_finals/tx_finals_live.h"
@@ -114,6 +118,12 @@ enum class Screen {
     DefaultTargetPicker,
     Troubleshooting,
     BatteryCritical,
+    ReportSavedNotice,
+    PositionPrompt,
+    PositionPromptPopup,
+    PositionPromptAnswered,
+    Start25mPopup,
+    StageTransition25m,
 };
 
 struct Row
@@ -156,7 +166,7 @@ const Row kRows[] = {
     {"PlayerList", Screen::PlayerList, "PlayerListPage PlayerManagementScreen"},
     {"AddPlayerDialog", Screen::AddPlayerDialog, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
     {"AddPlayerEvents", Screen::AddPlayerEvents, "AddPlayerDialog", "addPlayerButton", "addPlayerDialog"},
-    {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog", "dobField", "dobCalendar", nullptr, true},
+    {"DobCalendar", Screen::DobCalendar, "DobCalendarDialog LightDialog", "dobField", "dobCalendar", nullptr, true},
     {"PinDialog", Screen::PinDialog, "PinDialog", "playerCard_Anna Berg", "pinDialog"},
     {"SecuritySettings", Screen::SecuritySettings, "SecuritySettingsPage SecuritySettingsScreen"},
     {"PlayerProfile", Screen::PlayerProfile, "PlayerProfilePage PlayerProfileScreen"},
@@ -221,6 +231,12 @@ const Row kRows[] = {
     {"DefaultTargetPicker", Screen::DefaultTargetPicker, "DefaultTargetPickerDialog"},
     {"Troubleshooting", Screen::Troubleshooting, "TroubleshootingDialog LightDialog"},
     {"BatteryCritical", Screen::BatteryCritical, "BatteryCriticalDialog"},
+    {"ReportSavedNotice", Screen::ReportSavedNotice, "ReviewNotice Notice"},
+    {"PositionSightingPrompt", Screen::PositionPrompt, "PositionSightingPrompt HomeScreen"},
+    {"SkipSighting", Screen::PositionPromptPopup, "SkipSightingDialog", "skipSightingButton", "skipSightingDialog"},
+    {"ThreePositionsStartMatch", Screen::PositionPromptAnswered, "HomeScreen"},
+    {"StartDialog25m", Screen::Start25mPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
+    {"StageTransition25m", Screen::StageTransition25m, "StageTransitionDialog25m"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -530,6 +546,72 @@ protected:
         ASSERT_TRUE(tabTo(window, control, 120)) << control.toStdString();
         press(window, key);
         ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, popup); })) << popup.toStdString();
+    }
+
+    // A match of `mode` for a shooter of `event`, chosen by the keyboard on the match selector,
+    // against the fake target (a 25 m and 50 m model playing the 25 m target too), connected.
+    void toMatch(EventType event, MatchMode mode)
+    {
+        target = std::make_unique<FakeTarget>();
+        ASSERT_TRUE(target->listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
+            << "run inside scripts/netns-run.sh";
+        target->answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+        target->play25mTarget();
+        const Player shooter = storeShooter(QStringLiteral("kim"), QStringLiteral("Kim Alder"), event);
+        ASSERT_TRUE(start());
+        HomeScreenState *state = startMatchByKeyboard(shooter.name, mode);
+        ASSERT_NE(state, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return state->linkSupervision()->isConnected(); }));
+        ASSERT_TRUE(target->waitForClient());
+    }
+
+    // A 50 m rifle three-positions match, its kneeling position shot in full: the prone
+    // position's prompt is up, on Start Sighting.
+    void toPositionPrompt()
+    {
+        ASSERT_NO_FATAL_FAILURE(toMatch(EventType::rifle3P50m, MatchMode::match60));
+        MatchFlow &flow = *scoringState()->matchFlow();
+        while (flow.clock()->currentPhase() != MatchPhase::match) {
+            const MatchPhase before = flow.clock()->currentPhase();
+            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() != before; }));
+        }
+        for (int i = 0; i < 20; ++i) {
+            const QPointF p = FakeShotSeries::matchShot(i);
+            target->sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == i + 1; })) << "kneeling shot " << i + 1;
+        }
+        ASSERT_TRUE(waitUntil([&] { return scoringState()->finals()->positions()->promptVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+    }
+
+    // A 25 m shooter's match of `mode`, the time on the virtual clock, up to the EVENT command the
+    // screen sends two seconds after connecting; the clock then moves only by the test's hand.
+    void to25mMatch(EventType event, MatchMode mode)
+    {
+        ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+        ASSERT_NO_FATAL_FAILURE(toMatch(event, mode));
+        ASSERT_TRUE(scoringState()->events25m()->is25mSession());
+        ASSERT_TRUE(waitUntil([&] {
+            for (const FakeTarget::Received &m : target->receivedMessages())
+                if (m.data.contains("\"EVENT\""))
+                    return true;
+            return false;
+        }));
+        timeLapse.stop();
+    }
+
+    // The timer section's START by the keyboard, its start dialog open on its START; Return
+    // there starts the series, which the fake target runs with `hits` on the virtual clock.
+    void run25mSeries(int greenSeconds, const QList<QPointF> &hits)
+    {
+        ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("start25mButton"), QStringLiteral("startDialog25m")));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("start25mConfirm")); }));
+        target->queue25mHits(hits);
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("startDialog25m")); }));
+        ASSERT_TRUE(series_25m_road::runSeries(clock->clock(), *scoringState()->events25m(), greenSeconds, int(hits.size())));
     }
 
     void open(Screen screen, const Row &row = {})
@@ -850,6 +932,63 @@ protected:
             ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("commandConsole")); }));
             return;
+        case Screen::ReportSavedNotice: {
+            // The review's pie chart report saved under its suggested name: the notice that it was
+            // made. It stays on show through the audit (four seconds are too short for it).
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("/Downloads")));
+            const QList<QObject *> notices = allNamed(window, QStringLiteral("reviewNotice"));
+            ASSERT_FALSE(notices.isEmpty());
+            for (QObject *notice : notices)
+                notice->setProperty("duration", 600000);
+            ASSERT_TRUE(tabTo(window, QStringLiteral("exportPieChartButton")));
+            press(window, Qt::Key_Return);
+            QuickSaveLocationChooser &chooser = *root->saveChooser();
+            ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] {
+                for (QObject *notice : notices)
+                    if (notice->property("opened").toBool()
+                        && notice->property("text").toString() == QStringLiteral("Pie chart analysis PDF generated successfully!"))
+                        return true;
+                return false;
+            }, 30000));
+            return;
+        }
+        case Screen::PositionPrompt:
+            return toPositionPrompt();
+        case Screen::PositionPromptPopup:
+            ASSERT_NO_FATAL_FAILURE(toPositionPrompt());
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::PositionPromptAnswered:
+            // "Start Sighting" by Return in the view without the bars: the prone sighting runs, and
+            // Start Match waits at the corner.
+            ASSERT_NO_FATAL_FAILURE(toPositionPrompt());
+            ASSERT_NO_FATAL_FAILURE(hideBars());
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startSightingButton")); }));
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return scoringState()->finals()->positions()->startMatchVisible(); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("startMatchButton")); }));
+            return;
+        case Screen::Start25mPopup:
+            // A sport pistol practice: the start dialog offers the stages, a custom series and free
+            // series.
+            ASSERT_NO_FATAL_FAILURE(to25mMatch(EventType::sportsPistol25m, MatchMode::practice));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("start25mConfirm")); }));
+            return;
+        case Screen::StageTransition25m:
+            // A standard pistol match: its sighting and the two series of the 150 s stage, after
+            // which the stage's dialog opens on the next stage's START.
+            ASSERT_NO_FATAL_FAILURE(to25mMatch(EventType::standardPistol25m, MatchMode::match40));
+            ASSERT_NO_FATAL_FAILURE(run25mSeries(150, {{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}}));
+            for (int series = 1; series <= 2; ++series) {
+                ASSERT_NO_FATAL_FAILURE(run25mSeries(150, series_25m_road::seriesHits(series)));
+            }
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("stageTransitionDialog25m")); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("transitionStart")); }));
+            return;
         }
     }
 
@@ -1088,7 +1227,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             window->resize(size);
             ASSERT_TRUE(resized(window, size));
             // The walk's Tab into the bars unfolds them.
-            if (row.screen == Screen::ScoringBarsHidden && !scoringState()->views()->barsHidden()) {
+            if ((row.screen == Screen::ScoringBarsHidden || row.screen == Screen::PositionPromptAnswered)
+                && !scoringState()->views()->barsHidden()) {
                 ASSERT_NO_FATAL_FAILURE(hideBars());
             }
             ASSERT_NO_FATAL_FAILURE(settle());

@@ -32,8 +32,8 @@ TEST(FinalsRecords, PositionsNameTheirSeriesAndTexts)
         QList<int> series;
     };
     const Row rows[] = {{RiflePosition::kneeling, "Kneeling", "K", "#2563EB", {0, 1}},
-                        {RiflePosition::prone, "Prone", "P", "#16A34A", {2, 3}},
-                        {RiflePosition::standing, "Standing", "S", "#DC2626", {4, 5}}};
+                        {RiflePosition::prone, "Prone", "P", "#15803D", {2, 3}},
+                        {RiflePosition::standing, "Standing", "S", "#B91C1C", {4, 5}}};
     for (const Row &row : rows) {
         EXPECT_EQ(displayName(row.position), QLatin1String(row.name));
         EXPECT_EQ(shortName(row.position), QLatin1String(row.shortName));

@@ -368,7 +368,7 @@ TEST_F(FinalsScenarioTest, AThreePositionsQualificationMovesThroughKneelingProne
     finals().startSighting();
     EXPECT_FALSE(finals().positions()->promptVisible());
     EXPECT_TRUE(finals().positions()->startMatchVisible());
-    EXPECT_EQ(finals().positions()->startMatchColor(), QStringLiteral("#16A34A"));
+    EXPECT_EQ(finals().positions()->startMatchColor(), QStringLiteral("#15803D"));
     fire(2); // prone sighting
     EXPECT_EQ(flow().book()->matchShotsFired(), 20);
     finals().startMatch();

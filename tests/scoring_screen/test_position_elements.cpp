@@ -53,6 +53,6 @@ TEST(PositionIndicator3PCompact, LabelColourAndCountByPhase)
     EXPECT_EQ(compactPositionLabel(P::prone, Position3PPhase::sighting, false), QStringLiteral("P-S"));
     EXPECT_FALSE(compactPositionShowsCount(Position3PPhase::sighting, false));
     EXPECT_EQ(compactPositionLabel(P::standing, Position3PPhase::match, false), QStringLiteral("S-M"));
-    EXPECT_EQ(compactPositionColor(P::standing, false), QStringLiteral("#DC2626"));
+    EXPECT_EQ(compactPositionColor(P::standing, false), QStringLiteral("#B91C1C"));
     EXPECT_TRUE(compactPositionShowsCount(Position3PPhase::match, false));
 }

@@ -426,13 +426,47 @@ QList<QQuickItem *> popupItems(QQuickItem *root)
     return found;
 }
 
-// The item the shown controls are looked for in: the top-most open modal popup's, else the whole scene.
+// An item over the whole window that takes every press on it (a backdrop under a prompt, a cover
+// under a card): what is drawn beneath it cannot be clicked, and what it holds is all that can.
+bool takesEveryPress(const QQuickItem *item, const QRectF &windowBox)
+{
+    if (!sceneBox(item).contains(windowBox))
+        return false;
+    for (const QQuickItem *child : item->childItems())
+        if (child->inherits("QQuickMouseArea") && child->isVisible() && child->isEnabled() && sceneBox(child).contains(windowBox))
+            return true;
+    return false;
+}
+
+// The top-most shown item that takes every press, in paint order; null when there is none.
+QQuickItem *topPressCover(QQuickItem *root, const QRectF &windowBox)
+{
+    QQuickItem *top = nullptr;
+    std::function<void(QQuickItem *, double)> walk = [&](QQuickItem *item, double opacity) {
+        if (!item->isVisible() || !item->isEnabled() || item->inherits("QQuickPopupItem"))
+            return;
+        opacity *= item->opacity();
+        if (opacity < 0.05)
+            return;
+        if (takesEveryPress(item, windowBox))
+            top = item;
+        for (QQuickItem *child : paintOrder(item))
+            walk(child, opacity);
+    };
+    walk(root, 1);
+    return top;
+}
+
+// The item the shown controls are looked for in: the top-most open modal popup's, else the top-most
+// cover that takes every press (a modal card that is no popup), else the whole scene.
 QQuickItem *activeLayer(QQuickWindow *window)
 {
     QQuickItem *root = window->contentItem();
     while (root->parentItem())
         root = root->parentItem();
     QQuickItem *top = root;
+    if (QQuickItem *cover = topPressCover(window->contentItem(), QRectF(QPointF(0, 0), QSizeF(window->size()))))
+        top = cover;
     for (QQuickItem *popupItem : popupItems(root)) {
         QObject *popup = popupItem->parent();
         if (popup && popupItem->isVisible() && popup->property("opened").toBool() && popup->property("modal").toBool())
@@ -698,8 +732,10 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
     if (!walk.wrapped && walk.stoppedBecause.isEmpty())
         walk.stoppedBecause = QStringLiteral("the focus had not come round after %1 Tabs").arg(maxTabs);
 
+    // A control the walk's own Tab hid (the immersive bar, which the scoring screen's bars take
+    // the place of as the focus unfolds them) is no longer there to be reached.
     for (const QPointer<QQuickItem> &control : candidates)
-        if (control && !reachedBy(control, reached))
+        if (control && control->isVisible() && !reachedBy(control, reached))
             walk.neverReached.append(describe(control));
     return walk;
 }

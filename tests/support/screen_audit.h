@@ -94,9 +94,11 @@ namespace screen_audit {
 // A control takes a click when it is a button, check box, switch, combo box, slider, spin box or
 // text field that is shown (visible, not faded out, not clipped away; what a scrolling view hides
 // counts as shown, since the view scrolls to it), enabled, and not under a modal popup that is
-// open (with one open, only the top-most popup's controls count). A control counts as reached when
-// the focus landed on it or inside it, or on a box that holds it and works it by keys (a tab bar,
-// a combo box, a spin box, a list view whose arrows walk its rows).
+// open (with one open, only the top-most popup's controls count), nor under a cover over the whole
+// window that takes every press (then only the cover's own count). One that the walk's own Tab hid
+// is not asked for. A control counts as reached when the focus landed on it or inside it, or on a
+// box that holds it and works it by keys (a tab bar, a combo box, a spin box, a list view whose
+// arrows walk its rows).
 //
 // A reached control is marked when, round it, enough pixels changed clearly between the moment it
 // held the focus and the moment Tab had taken the focus on (by a quarter of a channel's range, as

@@ -72,7 +72,8 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.trailing
                 textFormat: Text.PlainText
-                color: row.accent
+                // The accent, lightened to read on the dark row.
+                color: Colors.readableOn(row.accent, true)
                 font.weight: Font.DemiBold
                 font.pixelSize: Responsive.smallTextSize
             }

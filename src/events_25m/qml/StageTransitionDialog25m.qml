@@ -90,7 +90,7 @@ Dialog {
                 spacing: Responsive.tinyPadding
                 Label {
                     text: "NEXT STAGE"
-                    color: Colors.grey500
+                    color: Colors.grey300
                     font.pixelSize: Responsive.smallTextSize
                     font.weight: Font.Bold
                 }
@@ -129,7 +129,8 @@ Dialog {
         Button25m {
             id: startButton
             objectName: "transitionStart"
-            fill: Colors.startGreen
+            // Deep enough under the button's white label.
+            fill: Colors.successGreen
             text: dialog.transition.startLabel
             onClicked: dialog.transition.chooseStart()
         }

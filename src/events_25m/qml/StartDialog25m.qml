@@ -257,7 +257,8 @@ Dialog {
         Button25m {
             id: startButton
             objectName: "start25mConfirm"
-            fill: Colors.startGreen
+            // Deep enough under the button's white label.
+            fill: Colors.successGreen
             text: dialog.start.startLabel
             onClicked: dialog.start.start()
         }

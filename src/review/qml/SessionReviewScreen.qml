@@ -283,6 +283,8 @@ Page {
 
     ReviewNotice {
         id: notice
+        // Above the page bar, whose buttons stay in reach.
+        bottomClearance: screen.footer ? screen.footer.height : 0
     }
 
     // While a report is made: how far it has come, and its cancel.

@@ -11,7 +11,10 @@ AbstractButton {
     required property ScreenViews views
 
     readonly property real rightGap: views.focusButtonRight < 0 ? Responsive.mediumPadding : views.focusButtonRight
-    readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding : views.focusButtonBottom
+    // Where it has not been dragged it stands this much higher, clear of a button at the corner
+    // below it (the three positions' Start Match).
+    property real clearance: 0
+    readonly property real bottomGap: views.focusButtonBottom < 0 ? Responsive.mediumPadding + clearance : views.focusButtonBottom
     x: parent ? parent.width - rightGap - width : 0
     y: parent ? parent.height - bottomGap - height : 0
     leftPadding: Responsive.smallPadding

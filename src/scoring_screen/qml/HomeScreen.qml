@@ -420,6 +420,7 @@ FocusScope {
         objectName: "focusCycleButtonSlot"
         visible: !root.layout.isFullscreen && !root.certificateShown
         views: root.views
+        clearance: threePositionsOverlay.item ? (threePositionsOverlay.item as ThreePositionsOverlay).startMatchClearance : 0
     }
 
     // The match-complete overlay: its `totalText` is the final score it shows.

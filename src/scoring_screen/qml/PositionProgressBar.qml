@@ -45,7 +45,7 @@ Rectangle {
                             anchors.left: parent.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: segment.modelData.shortName
-                            color: segment.modelData.active ? segment.modelData.color : Colors.grey600
+                            color: segment.modelData.active ? segment.modelData.color : Colors.captionGrey
                             font.family: bar.displayFont // qmllint disable unqualified
                             font.bold: segment.modelData.active
                             font.pixelSize: Responsive.bodySize
@@ -66,7 +66,7 @@ Rectangle {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: segment.modelData.count + "/" + segment.modelData.total
-                            color: segment.modelData.active ? Colors.textDark : Colors.grey600
+                            color: segment.modelData.active ? Colors.textDark : Colors.captionGrey
                             font.family: bar.displayFont // qmllint disable unqualified
                             font.pixelSize: Responsive.captionSize
                         }
@@ -91,7 +91,7 @@ Rectangle {
             objectName: "progressText"
             textFormat: Text.PlainText
             text: bar.progressText
-            color: Colors.grey600
+            color: Colors.captionGrey
             font.family: bar.displayFont
             font.pixelSize: Responsive.captionSize
         }

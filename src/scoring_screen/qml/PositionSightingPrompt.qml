@@ -52,7 +52,8 @@ Rectangle {
             objectName: "timerBanner"
             Layout.fillWidth: true
             implicitHeight: bannerRow.implicitHeight + 2 * Responsive.smallPadding
-            color: Colors.warningOrange
+            // Deep enough under the banner's white text.
+            color: Colors.deepOrange
             // Rounded at the top with the card, square where the card's content begins.
             radius: prompt.radius - 3
             Rectangle {

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tarvex.Ui
 
 // Asks before a position's sighting is skipped. Only "Skip & Start Match" confirms; "Cancel" and
-// Escape close it without skipping, and a press outside does not close it.
+// Escape close it without skipping, with the focus back on the control that opened it, and a press
+// outside does not close it.
 Dialog {
     id: dialog
     required property string positionName
@@ -24,6 +25,8 @@ Dialog {
     onAboutToShow: dialog.accepting = false
     onOpened: skipButton.forceActiveFocus(Qt.TabFocusReason)
     onClosed: dialog.accepting ? dialog.confirmed() : dialog.cancelled()
+
+    FocusReturn { popup: dialog }
 
     background: Rectangle {
         color: Colors.white

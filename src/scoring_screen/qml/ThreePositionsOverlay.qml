@@ -5,9 +5,9 @@ import Tarvex.ScoringScreen
 // The three-positions elements that float over the scoring screen: the position prompt centred
 // over a dimmed backdrop, its skip confirmation, and the Start Match button 16 units from the
 // right and bottom edges. Fill the screen's area with it; it passes input through where it shows
-// nothing. The prompt is modal: it takes the focus on Start Sighting when it opens, and again when
-// its skip confirmation closes without skipping, and keeps it (Tab goes round its two buttons).
-// Answered, it hands the focus on (placeFocus).
+// nothing. The prompt is modal: it takes the focus on Start Sighting when it opens and keeps it
+// (Tab goes round its two buttons); its skip confirmation closed without skipping gives the focus
+// back to Skip Sighting. Answered, it hands the focus on (placeFocus).
 Item {
     id: overlay
     required property PositionsDisplay positions
@@ -56,6 +56,9 @@ Item {
             overlay.focusReleased()
     }
 
+    // How high Start Match stands from the bottom edge while it shows, for what floats above it.
+    readonly property real startMatchClearance: startMatch.visible ? startMatch.height + startMatch.anchors.bottomMargin : 0
+
     StartMatchFAB {
         id: startMatch
         anchors.right: parent.right
@@ -77,6 +80,5 @@ Item {
             overlay.positions.skipSightingConfirmed()
             placeLater.start()
         }
-        onCancelled: if (overlay.positions.promptVisible) prompt.focusDefault()
     }
 }

@@ -10,6 +10,8 @@ Popup {
 
     property string text
     property bool isError: false
+    // What the screen keeps at its foot that the notice must leave uncovered (a bar of controls).
+    property real bottomClearance: 0
 
     function show(message, error, durationMs) {
         notice.text = message
@@ -21,7 +23,7 @@ Popup {
 
     parent: Overlay.overlay
     x: (parent ? parent.width - width : 0) / 2
-    y: parent ? parent.height - height - Responsive.mediumPadding : 0
+    y: parent ? parent.height - height - Responsive.mediumPadding - bottomClearance : 0
     width: Math.min(parent ? parent.width - 2 * Responsive.mediumPadding : 0, Responsive.buttonWidth * 5)
     padding: Responsive.smallPadding
     closePolicy: Popup.NoAutoClose
