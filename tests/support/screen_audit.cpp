@@ -418,7 +418,33 @@ QList<QQuickItem *> popupItems(QQuickItem *root)
     return found;
 }
 
-// The item the shown controls are looked for in: the top-most open modal popup's, else the whole scene.
+// A cover that takes every press over the whole window and is drawn over every control outside
+// it (the match-complete view): the item that holds its mouse area, else null. What lies under it
+// takes no click, as under a modal popup.
+QQuickItem *pressCover(QQuickWindow *window, QQuickItem *root)
+{
+    const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
+    QQuickItem *cover = nullptr;
+    bool controlAbove = false;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->inherits("QQuickPopupItem"))
+            return;
+        if (item->inherits("QQuickMouseArea") && item->isEnabled() && item->parentItem()
+            && (item->property("acceptedButtons").toInt() & Qt::AllButtons) == Qt::AllButtons && sceneBox(item).contains(windowBox)) {
+            cover = item->parentItem();
+            controlAbove = false;
+        } else if (cover && takesAClick(item) && !cover->isAncestorOf(item)) {
+            controlAbove = true;
+        }
+        for (QQuickItem *child : paintOrder(item))
+            walk(child);
+    };
+    walk(root);
+    return cover && !controlAbove ? cover : nullptr;
+}
+
+// The item the shown controls are looked for in: the top-most open modal popup's, else a cover
+// that takes every press (pressCover), else the whole scene.
 QQuickItem *activeLayer(QQuickWindow *window)
 {
     QQuickItem *root = window->contentItem();
@@ -429,6 +455,10 @@ QQuickItem *activeLayer(QQuickWindow *window)
         QObject *popup = popupItem->parent();
         if (popup && popupItem->isVisible() && popup->property("opened").toBool() && popup->property("modal").toBool())
             top = popupItem;
+    }
+    if (top == root) {
+        if (QQuickItem *cover = pressCover(window, root))
+            top = cover;
     }
     return top;
 }
