@@ -75,16 +75,23 @@ QCoro::Task<std::optional<DesktopShareAction>> QuickShareActionPicker::pickActio
         throw ShareSheetError(std::string("The share choice could not be shown: ") + error.what());
     }
     auto *quickWindow = qobject_cast<QWindow *>(window.get());
-    if (QWindow *parent = dialogParentWindow(); parent && quickWindow)
+    const QPointer<QWindow> parent = dialogParentWindow();
+    if (parent && quickWindow)
         quickWindow->setTransientParent(parent);
     window->setProperty("fileName", QFileInfo(content.filePath).fileName());
     DialogOutcome outcome;
     QObject::connect(window.get(), SIGNAL(chosen(int)), &outcome, SLOT(choose(int)));
     m_open = window.get();
-    if (quickWindow)
+    if (quickWindow) {
         quickWindow->show();
+        quickWindow->requestActivate();
+    }
     const int choice = co_await qCoro(&outcome, &DialogOutcome::finished);
     m_open = nullptr;
+    // The keyboard goes back to the window that asked (without a window manager nothing would
+    // hand it back, and the window's keys would reach nothing).
+    if (parent && parent->isVisible())
+        parent->requestActivate();
     switch (choice) {
     case 1: co_return DesktopShareAction::openFile;
     case 2: co_return DesktopShareAction::showInFolder;

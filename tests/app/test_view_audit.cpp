@@ -9,6 +9,7 @@
 // it by the keyboard (Escape; Return where its default button is harmless) and checks that the
 // focus comes back visibly to that control.
 
+#include "../analysis/focus_fixtures.h"
 #include "../review/review_fixtures.h"
 #include "../scoring_screen/series_25m_road.h"
 #include "fake_shot_series.h"
@@ -31,10 +32,10 @@
 #include "match/finals_controller.h"
 #include "match/match_flow.h"
 #include "scoring_screen/finals_and_three_positions.h"
+#include "programmes/tx_spread/tx_spread_records.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/programme_modes.h"
 #include "events_25m/events_25m.h"
-#include "match/match_flow.h"
 #include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
@@ -45,12 +46,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QKeySequence>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,12 @@ enum class Screen {
     PositionPromptAnswered,
     Start25mPopup,
     StageTransition25m,
+    EarnedCertificate,
+    MatchComplete,
+    MatchCertificate,
+    TXTrainerResult,
+    TXTrainerSighter,
+    FocusHistory,
 };
 
 struct Row
@@ -237,6 +246,13 @@ const Row kRows[] = {
     {"ThreePositionsStartMatch", Screen::PositionPromptAnswered, "HomeScreen"},
     {"StartDialog25m", Screen::Start25mPopup, "StartDialog25m", "start25mButton", "startDialog25m"},
     {"StageTransition25m", Screen::StageTransition25m, "StageTransitionDialog25m"},
+    {"EarnedCertificate", Screen::EarnedCertificate, "EarnedCertificatePage CertificateScreen"},
+    {"MatchComplete", Screen::MatchComplete, "HomeScreen"},
+    {"MatchCertificate", Screen::MatchCertificate, "MatchCertificatePage MatchCertificateScreen"},
+    {"TXTrainerResult", Screen::TXTrainerResult, "TXTrainerResultDialog"},
+    {"TXTrainerSighter", Screen::TXTrainerSighter, "TXTrainerSighterDialog", "skipPhaseButton", "txTrainerSighterDialog", nullptr, true,
+     false, Qt::Key_Back},
+    {"FocusHistory", Screen::FocusHistory, "FocusHistoryScreen"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -539,6 +555,100 @@ protected:
         write("capacity", QByteArray::number(level));
         write("status", "Discharging");
         powerSupplies = powerSupplyFolder.path();
+    }
+
+    // The scoring screen's match, once it shows over the screen the road came from, connected.
+    void waitForMatch()
+    {
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+        ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 30000));
+        ASSERT_TRUE(target->waitForClient());
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("homeScreen")) && findShown(window, QStringLiteral("academyHubScreen")) == nullptr
+                                           && findShown(window, QStringLiteral("matchSelectorScreen")) == nullptr; }, 10000));
+    }
+
+    // The phases before the match skipped by the keyboard.
+    void skipToMatchTime()
+    {
+        MatchFlow &flow = *scoringState()->matchFlow();
+        while (flow.clock()->currentPhase() != MatchPhase::match) {
+            const MatchPhase before = flow.clock()->currentPhase();
+            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() != before; }));
+        }
+    }
+
+    // A match shot from the target at `at` (mm from the centre), counted.
+    void fire(QPointF at)
+    {
+        MatchFlow &flow = *scoringState()->matchFlow();
+        const int before = flow.book()->matchShotsFired();
+        target->sendShot(at.x(), at.y());
+        ASSERT_TRUE(waitUntil([&] { return flow.book()->matchShotsFired() == before + 1; })) << "match shot " << before + 1;
+    }
+
+    // Anna's ZA Rezoruvevi attempt from the academy, on the scoring screen in its sighting.
+    void toTXTrainerSighting()
+    {
+        ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+        ASSERT_NO_FATAL_FAILURE(toPlayerList());
+        ASSERT_NO_FATAL_FAILURE(openAcademy());
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("moduleCard_txTrainer")));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txTrainerStageCard_0")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("txTrainerStageCard_0")));
+        ASSERT_NO_FATAL_FAILURE(waitForMatch());
+    }
+
+    // Anna's 40-shot match from the selector, shot to its end: the match-complete view on its
+    // button.
+    void toCompletedMatch()
+    {
+        ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+        ASSERT_NO_FATAL_FAILURE(toSelector());
+        ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match40))));
+        press(window, Qt::Key_Space);
+        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startMatchButton")));
+        ASSERT_NO_FATAL_FAILURE(waitForMatch());
+        ASSERT_NO_FATAL_FAILURE(skipToMatchTime());
+        const int shots = scoringState()->matchFlow()->config().totalShots;
+        for (int i = 0; i < shots; ++i)
+            ASSERT_NO_FATAL_FAILURE(fire(FakeShotSeries::matchShot(i)));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("continueToCertificateButton")); }));
+    }
+
+    // The desktop share's choice, a window of its own, while it shows.
+    QQuickWindow *shareChoice() const
+    {
+        for (QWindow *shown : QGuiApplication::topLevelWindows()) {
+            if (shown != window && shown->isVisible() && shown->title() == QLatin1String("Share"))
+                return qobject_cast<QQuickWindow *>(shown);
+        }
+        return nullptr;
+    }
+
+    // Return on `share` opens the share choice with the keyboard in it; `answer` (Escape, or
+    // Return on its Cancel) closes it and the keyboard is back in the window on `share`, marked.
+    // The keys go where the user's would: to the window that has the keyboard.
+    void answerShareChoice(const QString &share, Qt::Key answer)
+    {
+        ASSERT_TRUE(tabTo(window, share));
+        press(window, Qt::Key_Return);
+        QQuickWindow *choice = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (choice = shareChoice()) != nullptr; })) << "Return on " << share.toStdString() << " shows no share choice";
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == choice && choice->activeFocusItem(); }))
+            << "the share choice does not take the keyboard: its keys go to " << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title().toStdString() : "no window");
+        if (answer == Qt::Key_Return) {
+            for (int i = 0; i < 10 && choice->activeFocusItem()->objectName() != QLatin1String("cancel"); ++i)
+                QTest::keyClick(choice, Qt::Key_Tab);
+            ASSERT_EQ(choice->activeFocusItem()->objectName(), QStringLiteral("cancel"));
+        }
+        QTest::keyClick(choice, answer);
+        ASSERT_TRUE(waitUntil([&] { return shareChoice() == nullptr; })) << QKeySequence(answer).toString().toStdString() << " does not answer the share choice";
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == window; })) << "the keyboard does not come back to the window";
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, share); })) << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
     }
 
     void openPopup(const QString &control, const QString &popup, Qt::Key key = Qt::Key_Space)
@@ -927,6 +1037,116 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("consoleCodeDialog")); }));
             ASSERT_TRUE(waitUntil([&] { QQuickItem *f = findShown(window, QStringLiteral("newCodeField")); return f && f->hasActiveFocus(); }));
             return;
+        case Screen::EarnedCertificate: {
+            // A TX Spread champion on nine clean attempts in a row: the tenth, shot from the
+            // target, earns the Olympic Grouper certificate over its scoring screen.
+            ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            TXSpreadProgress champion = TXSpreadProgress::newPlayer(EventType::airRifle10m, QStringLiteral("anna"));
+            for (TXSpreadStage stage : allStages<TXSpreadStage>())
+                champion.stageUnlockedAt.insert(stage, QDateTime::currentDateTime());
+            champion.currentStage = TXSpreadStage::champion;
+            champion.currentStreak = 9;
+            runTask(root->database().programmes().insert(champion));
+            ASSERT_NO_FATAL_FAILURE(openAcademy());
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("moduleCard_txSpread")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("txSpreadStageCard3")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("txSpreadStageCard3")));
+            ASSERT_NO_FATAL_FAILURE(waitForMatch());
+            ASSERT_NO_FATAL_FAILURE(skipToMatchTime());
+            const int shots = scoringState()->matchFlow()->config().totalShots;
+            for (int i = 0; i < shots; ++i)
+                ASSERT_NO_FATAL_FAILURE(fire(QPointF(i % 2 ? 0.5 : -0.5, 0.0)));
+            return waitForScreen(QStringLiteral("certificateScreen"), QStringLiteral("homeScreen"));
+        }
+        case Screen::MatchComplete:
+            // On the virtual clock, stopped once the match is over: the view's countdown stands
+            // at its two-figure start while it is audited.
+            ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
+            ASSERT_NO_FATAL_FAILURE(toCompletedMatch());
+            timeLapse.stop();
+            ASSERT_TRUE(findShown(window, QStringLiteral("matchCompleteOverlay")));
+            return;
+        case Screen::MatchCertificate:
+            ASSERT_NO_FATAL_FAILURE(toCompletedMatch());
+            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchCertificateScreen"), QStringLiteral("homeScreen")));
+            // Nothing of the scoring screen beneath lies over it (its notices).
+            EXPECT_FALSE(dialogOpen(window, QStringLiteral("barsHint")));
+            // The certificate's last line scrolls into full view above Save and Share at every size.
+            for (const QSize size : kSizes) {
+                window->resize(size);
+                ASSERT_TRUE(resized(window, size));
+                ASSERT_TRUE(atRest(window));
+                QQuickItem *flick = findShown(window, QStringLiteral("matchCertificateFlick"));
+                QQuickItem *last = findShown(window, QStringLiteral("matchCertificateEmail"));
+                ASSERT_TRUE(flick && last);
+                flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+                ASSERT_TRUE(atRest(window));
+                const QRectF shown = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+                const QRectF line = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+                EXPECT_TRUE(shown.contains(line)) << sizeName(size).toStdString() << ": the last line at " << line.top() << ".." << line.bottom()
+                                                  << " out of the view's " << shown.top() << ".." << shown.bottom();
+                picture(QStringLiteral("MatchCertificate-end-") + sizeName(size));
+                flick->setProperty("contentY", 0.0);
+            }
+            window->resize(QSize(1280, 800));
+            ASSERT_TRUE(resized(window, QSize(1280, 800)));
+            // Share's choice is answered by the keyboard: Escape, and Return on its Cancel.
+            for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return})
+                ASSERT_NO_FATAL_FAILURE(answerShareChoice(QStringLiteral("matchCertificateShareButton"), answer));
+            return;
+        case Screen::TXTrainerResult:
+            // Two clean match shots and one outside the stage's limit: "GAME OVER".
+            ASSERT_NO_FATAL_FAILURE(toTXTrainerSighting());
+            ASSERT_NO_FATAL_FAILURE(skipToMatchTime());
+            ASSERT_NO_FATAL_FAILURE(fire(FakeShotSeries::matchShot(0)));
+            ASSERT_NO_FATAL_FAILURE(fire(FakeShotSeries::matchShot(1)));
+            ASSERT_NO_FATAL_FAILURE(fire(QPointF(15.0, 0.0)));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("txTrainerResultDialog")); }));
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("txTrainerResultButton")); }));
+            return;
+        case Screen::TXTrainerSighter: {
+            // A sighting shot, then the back key before the first match shot.
+            ASSERT_NO_FATAL_FAILURE(toTXTrainerSighting());
+            MatchFlow &flow = *scoringState()->matchFlow();
+            const auto sightingShots = [&] {
+                qsizetype count = 0;
+                for (const Series &series : flow.book()->series())
+                    count += series.sightingShots.size();
+                return count;
+            };
+            target->sendShot(FakeShotSeries::matchShot(0).x(), FakeShotSeries::matchShot(0).y());
+            ASSERT_TRUE(waitUntil([&] { return sightingShots() == 1; }));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), row.openKey);
+        }
+        case Screen::FocusHistory: {
+            // Four of Anna's headband sessions a week apart, the last reviewed: its focus
+            // analysis offers her focus trends.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            for (int i = 0; i < 4; ++i) {
+                const Session session = focus_fixtures::focusSession(QStringLiteral("focus%1").arg(i), QStringLiteral("anna"),
+                                                                     QDateTime(QDate(2026, 2, 2), QTime(10, 0)).addDays(7 * i), 3, 10, 50 + 2 * i);
+                runTask(root->database().sessions().saveSession(session));
+                runTask(root->database().focus().insertFocusSamplesBatch(focus_fixtures::sampleRows(session, 50 + 2 * i)));
+            }
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(MatchMode::match60))));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("loadSessionsButton")));
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("sessionTabs")));
+            press(window, Qt::Key_Right);
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewDetailsButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("viewDetailsButton"), QStringLiteral("sessionReviewScreen"), QStringLiteral("sessionResumeScreen")));
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("focusAnalysisButton"), QStringLiteral("focusAnalysisScreen"), QStringLiteral("sessionReviewScreen")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("viewFocusTrendsButton")) != nullptr; }));
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("viewFocusTrendsButton"), QStringLiteral("focusHistoryScreen"), QStringLiteral("focusAnalysisScreen")));
+            return;
+        }
         case Screen::Console:
             ASSERT_NO_FATAL_FAILURE(open(Screen::OperatorCode));
             ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("consoleCodeDialog"), QStringLiteral("QA417")));

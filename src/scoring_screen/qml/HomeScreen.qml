@@ -550,11 +550,14 @@ FocusScope {
         objectName: "stageTransitionDialog25m"
         transition: root.screen.events25m.stageTransition
     }
-    // The once-only hint after the first automatic hide of the bars.
+    // The once-only hint after the first automatic hide of the bars. It is the screen's own: a
+    // page pushed over the screen (the certificate) takes it away, as the hint lies in the
+    // window's overlay over every page.
     Notice {
         id: hintNotice
         objectName: "barsHint"
     }
+    onTakesKeysChanged: if (!root.takesKeys) hintNotice.close()
     Connections {
         target: root.screen.programme
         function onResultReady(result) { root.programmeResultReady(result) }
@@ -566,7 +569,7 @@ FocusScope {
     Connections {
         target: root.views
         function onHintTextChanged() {
-            if (root.views.hintText !== "")
+            if (root.views.hintText !== "" && root.takesKeys)
                 hintNotice.show(root.views.hintText, false)
         }
     }

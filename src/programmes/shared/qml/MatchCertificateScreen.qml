@@ -58,6 +58,7 @@ Page {
 
         Flickable {
             id: flick
+            objectName: "matchCertificateFlick"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentHeight: Math.max(height, certificateBox.height + 2 * Responsive.mediumPadding)
@@ -170,6 +171,7 @@ Page {
                         Layout.alignment: Qt.AlignHCenter
                         MaterialIcon { name: Icons.email; size: Responsive.smallIconSize; color: Colors.grey600 }
                         Label {
+                            objectName: "matchCertificateEmail"
                             text: page.certificate.supportEmail
                             textFormat: Text.PlainText
                             color: Colors.grey600

@@ -81,6 +81,8 @@ Dialog {
                     id: row
                     required property var modelData
                     readonly property color tone: dialog.toneColor(modelData.tone) // qmllint disable unqualified
+                    // The tone as text on the box's tint of it.
+                    readonly property color boxText: Colors.readableOn(tone, ThemeService.isDarkMode)
                     width: column.width // qmllint disable unqualified
                     implicitHeight: modelData.box ? box.implicitHeight : line.implicitHeight
                     Label {
@@ -124,7 +126,7 @@ Dialog {
                                 text: row.modelData.text
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
-                                color: row.tone
+                                color: row.boxText
                                 font.bold: row.modelData.icon !== ""
                                 font.pixelSize: Responsive.bodySize
                             }
@@ -134,7 +136,7 @@ Dialog {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.modelData.figure
                                 textFormat: Text.PlainText
-                                color: row.tone
+                                color: row.boxText
                                 font.bold: true
                                 font.pixelSize: Responsive.subtitleSize
                             }

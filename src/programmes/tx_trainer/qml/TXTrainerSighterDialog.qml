@@ -24,6 +24,10 @@ Dialog {
     onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
     readonly property var colours: ThemeService.homeScreenColors
+    // The warning's orange as text on the dialog's ground: its deep shade on the light theme.
+    readonly property color warningTone: ThemeService.isDarkMode ? Colors.warningOrange : Colors.deepOrange
+
+    FocusReturn { popup: dialog }
 
     background: Rectangle {
         color: dialog.colours.background
@@ -40,7 +44,7 @@ Dialog {
             anchors.verticalCenter: parent.verticalCenter
             name: Icons.warning
             size: Responsive.iconSize
-            color: Colors.warningOrange
+            color: dialog.warningTone
         }
         Label {
             objectName: "txTrainerSighterTitle"
@@ -48,7 +52,7 @@ Dialog {
             width: dialog.width - 2 * Responsive.mediumPadding - warningIcon.width - parent.spacing
             text: "DELETE SIGHTER SESSION?"
             wrapMode: Text.Wrap
-            color: Colors.warningOrange
+            color: dialog.warningTone
             font.bold: true
             font.pixelSize: Responsive.titleSize
         }
@@ -75,7 +79,7 @@ Dialog {
                 width: column.width
                 text: "Your ZA Rezoruvevi progress will not be affected."
                 wrapMode: Text.Wrap
-                color: Colors.grey
+                color: dialog.colours.textSecondary
                 font.pixelSize: Responsive.smallTextSize
             }
         }
@@ -94,7 +98,8 @@ Dialog {
             Accessible.name: "Delete & Exit"
             font.capitalization: Font.MixedCase
             font.bold: true
-            Material.background: Colors.stopRed
+            // Deep enough under white text.
+            Material.background: Colors.deepRed
             contentItem: Label {
                 text: "Delete & Exit"
                 textFormat: Text.PlainText
@@ -115,6 +120,7 @@ Dialog {
             text: "Cancel"
             font.capitalization: Font.MixedCase
             flat: true
+            Material.foreground: dialog.colours.textPrimary
             onClicked: dialog.programme.keepSighterSession()
             Keys.onReturnPressed: dialog.programme.keepSighterSession()
             Keys.onEnterPressed: dialog.programme.keepSighterSession()
