@@ -299,6 +299,10 @@ bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)
         }
         if (isPressKey(key->key()) && !m_forwarding)
             return takeKey(key);
+        // No key comes between the two halves of a platform's repeat: a release held back
+        // before another key's press was real, and goes first.
+        if (event->type() == QEvent::KeyPress && m_release && !m_forwarding)
+            letReleaseGo();
     }
     return QQuickItem::eventFilter(watched, event);
 }
@@ -324,7 +328,11 @@ bool KeyboardSupport::takeKey(QKeyEvent *event)
     if (press && m_release) {
         m_releaseTimer.stop();
         const HeldKey release = *std::exchange(m_release, std::nullopt);
-        if (release.key == event->key()) {
+        // A repeat's press is stamped with its release; one stamped later is the key pressed
+        // again (after a slow answer to its first press, the release alone was late).
+        const bool stampedLater = event->timestamp() != 0 && release.timestamp != 0 &&
+                                  qint64(event->timestamp()) - qint64(release.timestamp) > kRepeatPairGapMs;
+        if (release.key == event->key() && !stampedLater) {
             // Down again at once: the release and this press are the platform's repeat.
             if (!focusMoved) {
                 deliver(release, QEvent::KeyRelease, true);
@@ -334,7 +342,7 @@ bool KeyboardSupport::takeKey(QKeyEvent *event)
                 holdReached();
             return true;
         }
-        // Another key came: the release was real.
+        // Another key came, or this one again later: the release was real.
         m_downKey = 0;
         m_holdDue = false;
         deliver(release, QEvent::KeyRelease, false);
@@ -366,6 +374,16 @@ bool KeyboardSupport::takeKey(QKeyEvent *event)
     m_release = keep(*event);
     m_releaseTimer.start(kRepeatPairMs);
     return true;
+}
+
+void KeyboardSupport::letReleaseGo()
+{
+    m_releaseTimer.stop();
+    const HeldKey release = *std::exchange(m_release, std::nullopt);
+    m_downKey = 0;
+    m_holdDue = false;
+    m_lastRelease.reset();
+    deliver(release, QEvent::KeyRelease, false);
 }
 
 void KeyboardSupport::releaseHeldBack()

@@ -67,8 +67,9 @@ public:
 // server repeats it as pairs of release and press, and Qt does not always mark them as repeats.
 // The release of a Space, Enter or Return held longer than any platform waits before it repeats
 // (kRepeatDelayFloorMs) is therefore held back for a moment (kRepeatPairMs); when the same key's
-// press follows within it, both are the platform's repeat and every item sees them marked so
-// (`isAutoRepeat`), else the release goes on as it came. A press that comes later still but
+// press follows within it, stamped with the release's time, both are the platform's repeat and
+// every item sees them marked so (`isAutoRepeat`), else (another key's press first, or a press
+// stamped later) the release goes on as it came, before what follows. A press that comes later still but
 // carries its release's time, or one a few milliseconds on (a pair's two halves are stamped one
 // after the other), is taken as the repeat it is. The
 // repeats of a key reach only the item that had the focus when it went down.
@@ -117,6 +118,8 @@ private:
     // handling, and on to the window's items where that leaves it.
     void deliver(const HeldKey &held, QEvent::Type type, bool repeat);
     void releaseHeldBack();
+    // The release held back was real (another key came): it goes on now, as it came.
+    void letReleaseGo();
     bool pressFocusedButton(QQuickWindow *window, QKeyEvent *event);
     void holdReached();
     void markAsKeyboardFocus(QQuickItem *item);

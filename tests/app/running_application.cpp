@@ -175,5 +175,15 @@ void RunningApplicationTest::waitForScreen(const QString &name, const QString &b
     if (!beneath.isEmpty()) {
         ASSERT_TRUE(waitUntil([&] { return findShown(window, beneath) == nullptr; })) << beneath.toStdString() << " still shown";
     }
-    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, name); })) << "no focus in " << name.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, name); })) << "no focus in " << name.toStdString() << "; " << focusPath(window);
+}
+
+std::string focusPath(QQuickWindow *window)
+{
+    if (!window->isActive())
+        return "the window is not active";
+    QStringList path;
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
+        path.append(item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+    return path.isEmpty() ? std::string("nothing has the focus") : "the focus is on " + path.join(QStringLiteral(" < ")).toStdString();
 }

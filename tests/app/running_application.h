@@ -13,12 +13,17 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class AppErrorBoundary;
 class HomeScreenState;
 
 // True inside scripts/netns-run.sh when `address` is one of this machine's own addresses there.
 bool inTestNetwork(const QString &address);
+
+// Where the keyboard focus is in `window`: the focused item and its parents (by object name, else
+// type), for a test's failure message.
+std::string focusPath(QQuickWindow *window);
 
 // A shooter of `event` with PIN 4827 and a complete profile, so that no one-time completion comes
 // between the PIN and the match selector.

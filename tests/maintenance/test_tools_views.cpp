@@ -451,6 +451,47 @@ TEST_F(ToolsViewsTest, TheSystemLongPressOpensTheConsoleWithItsFiltersCardsAndAd
     }
 }
 
+// The console lets its state go as it closes, after its admin panel closed: the window resized
+// afterwards (which resizes the closed panel) lays out no admin row already destroyed, and the
+// panel opens whole again from the next console.
+TEST_F(ToolsViewsTest, TheWindowResizesAfterTheConsoleAndItsAdminPanelClosed)
+{
+    makeConnected(MatchConfig::fromMode(MatchMode::practice, std::nullopt), QSize(1280, 800));
+    const auto openAdminPanel = [&](bool setCodes) {
+        longPress("systemTool");
+        clock.clock().advance(CommandConsoleState::kAccessDelayMs);
+        if (setCodes) {
+            ASSERT_NO_FATAL_FAILURE(setAndEnterCode("consoleCodeDialog", QStringLiteral("QA417")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(enterCode("consoleCodeDialog", QStringLiteral("QA417")));
+        }
+        ASSERT_TRUE(opens("commandConsole"));
+        clickNamed("consoleMenuButton");
+        ASSERT_TRUE(isOpen("consoleMenu"));
+        clickNamed("adminPanelItem");
+        if (setCodes) {
+            ASSERT_NO_FATAL_FAILURE(setAndEnterCode("adminCodeDialog", QStringLiteral("mdtqs905")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(enterCode("adminCodeDialog", QStringLiteral("mdtqs905")));
+        }
+        ASSERT_TRUE(opens("adminPanel"));
+    };
+    ASSERT_NO_FATAL_FAILURE(openAdminPanel(true));
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(isOpen("adminPanel"));
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(isOpen("commandConsole"));
+    // The console's state is gone (deleted later).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QSize size : kSizes) {
+        smoke->window()->resize(size);
+        ASSERT_TRUE(quick_view::resized(smoke->window(), size));
+    }
+    ASSERT_NO_FATAL_FAILURE(openAdminPanel(false));
+    EXPECT_NE(item("admin_LED Test"), nullptr) << "the admin rows are there again";
+    expectNoProblems();
+}
+
 // Every text of every view of the tools, in the screen's dark and light themes at each size:
 // legible on what is drawn behind it (what a field holds, its hint and its label included) and
 // cut nowhere (the console's menu included); the console's view switches show the keyboard's focus.

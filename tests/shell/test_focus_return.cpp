@@ -2,6 +2,7 @@
 #include "quick_view_support.h"
 #include "wait.h"
 
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -75,6 +76,68 @@ TEST(FocusReturnTest, TheOpenerGetsItsRingBackAndAPopupOpenedMeanwhileKeepsTheKe
     ASSERT_TRUE(smoke.nextFrame());
     EXPECT_TRUE(second->property("opened").toBool());
     EXPECT_TRUE(focusIsIn(window, QStringLiteral("secondField"))) << describe(focused(window));
+}
+
+// Keyboard support tells a platform's repeat of a held Return (its release and press stamped
+// together) from a Return let go late and pressed again. Return in the first field hands the
+// keyboard to the second (as a code that is set hands on to the code asked), and is let go 400 ms
+// after its press: its release is held back as a possible repeat. What comes next decides.
+const QByteArray kTwoFields = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+Item {
+    property int answered: 0
+    KeyboardSupport {}
+    Column {
+        TextField { objectName: "firstField"; focus: true; onAccepted: secondField.forceActiveFocus() }
+        TextField { id: secondField; objectName: "secondField"; onAccepted: parent.parent.answered++ }
+    }
+}
+)";
+
+void sendKey(QQuickWindow *window, QEvent::Type type, Qt::Key key, ulong stamp, const QString &text = QString())
+{
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    event.setTimestamp(stamp);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+TEST(KeyboardSupportTest, AReturnLetGoLateAndPressedAgainIsANewPressAndARepeatIsNot)
+{
+    struct Case
+    {
+        const char *name;
+        bool typedBetween;
+        ulong pressAfterRelease;
+        int answered;
+    };
+    const Case cases[] = {
+        {"a key typed, then Return", true, 20, 1},
+        {"Return again 100 ms after", false, 100, 1},
+        {"the platform's repeat pair", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlSmoke smoke;
+        QObject *root = smoke.loadData(kTwoFields);
+        ASSERT_NE(root, nullptr);
+        QQuickWindow *window = smoke.window();
+        ASSERT_TRUE(activated(smoke));
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("firstField")));
+        sendKey(window, QEvent::KeyPress, Qt::Key_Return, 1000, QStringLiteral("\r"));
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("secondField")));
+        sendKey(window, QEvent::KeyRelease, Qt::Key_Return, 1400, QStringLiteral("\r"));
+        ulong stamp = 1400;
+        if (c.typedBetween) {
+            sendKey(window, QEvent::KeyPress, Qt::Key_A, stamp += 5, QStringLiteral("a"));
+            sendKey(window, QEvent::KeyRelease, Qt::Key_A, stamp += 5, QStringLiteral("a"));
+        }
+        sendKey(window, QEvent::KeyPress, Qt::Key_Return, 1400 + c.pressAfterRelease, QStringLiteral("\r"));
+        sendKey(window, QEvent::KeyRelease, Qt::Key_Return, 1400 + c.pressAfterRelease + 10, QStringLiteral("\r"));
+        EXPECT_EQ(root->property("answered").toInt(), c.answered);
+        ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -19,6 +19,16 @@ Drawer {
     readonly property real fieldWidth: parent ? (parent.width > parent.height ? (parent.width > 900 ? 150 : parent.width * 0.22)
                                                                                : (parent.width > 600 ? 150 : parent.width * 0.45))
                                               : 150
+    // The rows the repeaters lay out, taken as the panel opens and kept while it is closed. The
+    // console lets its state go when it closes, often after this panel closed: rows taken from a
+    // layout outside the window are never laid out again (Qt 6.4), and the next resize of the
+    // window, which resizes the closed panel too, would lay out rows already destroyed.
+    property var sections: []
+    property var sensorKeys: []
+    onAboutToShow: {
+        sections = consoleState ? consoleState.adminSections : []
+        sensorKeys = consoleState ? consoleState.sensorKeys : []
+    }
     onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
     // A light panel, as the console it belongs to, over the application's dark theme.
     background: Rectangle { color: Colors.white }
@@ -59,7 +69,7 @@ Drawer {
                 spacing: Responsive.smallPadding
 
                 Repeater {
-                    model: panel.consoleState ? panel.consoleState.adminSections : []
+                    model: panel.sections
                     delegate: ColumnLayout {
                         id: section
                         required property var modelData
@@ -114,7 +124,7 @@ Drawer {
                     Layout.fillWidth: true
                     spacing: Responsive.smallPadding
                     Repeater {
-                        model: panel.consoleState ? panel.consoleState.sensorKeys : []
+                        model: panel.sensorKeys
                         delegate: RowLayout {
                             id: sensor
                             required property string modelData

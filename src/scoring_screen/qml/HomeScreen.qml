@@ -221,14 +221,12 @@ FocusScope {
             }
         }
 
-        // In place of the bars while they are hidden; a downward swipe brings them back.
-        ImmersiveInfoBar {
-            id: immersiveBar
-            objectName: "immersiveBarSlot"
+        // The room of the thin bar shown in place of the bars while they are hidden (the bar
+        // itself stands beside the bars' stand-in in the Tab chain, below).
+        Item {
+            id: immersiveBarRoom
             width: parent.width
-            height: visible ? implicitHeight : 0
-            visible: root.layout.barsHidden
-            screen: root.screen
+            height: immersiveBar.visible ? immersiveBar.implicitHeight : 0
         }
 
         // The main area: the target and the score panel side by side, or in an upright phone
@@ -237,7 +235,7 @@ FocusScope {
             id: mainArea
             objectName: "mainArea"
             width: parent.width
-            height: parent.height - bars.height - immersiveBar.height
+            height: parent.height - bars.height - immersiveBarRoom.height
             readonly property bool stacked: root.layout.shape.stacked
 
             Rectangle {
@@ -499,9 +497,24 @@ FocusScope {
         }
     }
 
+    // In place of the bars while they are hidden; a downward swipe brings them back. It stands
+    // in its room at the top of the body, drawn beneath the overlays as the body is, but comes
+    // late in the Tab chain, right before the bars' stand-in: its controls go away as the bars
+    // unfold, so Tab from anywhere in the view reaches them before it unfolds anything.
+    ImmersiveInfoBar {
+        id: immersiveBar
+        objectName: "immersiveBarSlot"
+        z: -1
+        y: immersiveBarRoom.y
+        width: parent.width
+        height: visible ? implicitHeight : 0
+        visible: root.layout.barsHidden && body.visible
+        screen: root.screen
+    }
+
     // Folded bars are out of the Tab chain: this stands for them while they are hidden, last in
-    // the screen's chain (after the bar shown instead of them, the score panel and the floating
-    // controls), so that Tab goes round the view as it shows before it unfolds anything. The focus
+    // the screen's chain (after the score panel, the floating controls and the bar shown instead
+    // of them), so that Tab goes round the view as it shows before it unfolds anything. The focus
     // arriving here unfolds the bars and goes on into them, to their first control (Tab) or their
     // last (Shift+Tab).
     Control {

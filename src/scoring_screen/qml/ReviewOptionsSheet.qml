@@ -79,7 +79,9 @@ Drawer {
                     Layout.fillWidth: true
                     elide: Text.ElideRight
                     text: entry.subtitle
-                    color: Colors.white70
+                    // Reads at 4.5:1 on the slate and on the lighter tint of the focused or
+                    // hovered entry.
+                    color: Colors.white80
                     font.pixelSize: Responsive.captionSize
                 }
             }

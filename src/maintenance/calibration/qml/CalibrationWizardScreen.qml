@@ -18,8 +18,10 @@ Page {
 
     readonly property bool narrow: width < 600
 
-    // A light page whatever the application's theme: the picture and the panels are drawn light.
+    // A light page whatever the application's theme: the picture and the panels are drawn light,
+    // with the light theme's accent under the white text of the highlighted buttons.
     Material.theme: Material.Light
+    Material.accent: Colors.lightAccent
     background: Rectangle { color: Colors.white }
     Keys.onEscapePressed: page.wizard.cancel()
 
@@ -128,7 +130,9 @@ Page {
         id: dialog
         property alias text: body.text
         parent: Overlay.overlay
-        Material.theme: Material.Light // the overlay carries the application's theme, the page does not
+        // The overlay carries the application's theme, the page does not.
+        Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
         header: DialogTitle { text: dialog.title }
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
