@@ -287,22 +287,16 @@ bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_window && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // Another key pressed meanwhile: the key held back was let go for real (a repeat's pair
-        // has nothing between its release and its press), and its next press is a new one.
-        if (event->type() == QEvent::KeyPress && !m_forwarding && !key->isAutoRepeat()) {
-            const int held = m_release ? m_release->key : m_lastRelease ? m_lastRelease->key : 0;
-            if (held != 0 && held != key->key()) {
-                m_releaseTimer.stop();
-                releaseHeldBack();
-                m_lastRelease.reset();
-            }
-        }
         if (isPressKey(key->key()) && !m_forwarding)
             return takeKey(key);
         // No key comes between the two halves of a platform's repeat: a release held back
-        // before another key's press was real, and goes first.
-        if (event->type() == QEvent::KeyPress && m_release && !m_forwarding)
-            letReleaseGo();
+        // before another key's press was real, and goes first; one let go already was no
+        // repeat's either.
+        if (event->type() == QEvent::KeyPress && !m_forwarding) {
+            if (m_release)
+                letReleaseGo();
+            m_lastRelease.reset();
+        }
     }
     return QQuickItem::eventFilter(watched, event);
 }

@@ -390,11 +390,11 @@ FocusScope {
                         }
                     }
 
-                    // On a phone the series end above the floating Focus button, which sits over
-                    // the foot of this column.
+                    // The series end above the floating Focus button, which stands over the foot
+                    // of this column until it is dragged elsewhere.
                     GuardedLoader {
                         objectName: "seriesGridGuard"
-                        readonly property real focusButtonRoom: Responsive.isPhone && focusPill.visible
+                        readonly property real focusButtonRoom: focusPill.visible && root.views.focusButtonBottom < 0
                             ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
                         width: parent.width
                         height: Math.max(0, panelColumn.height - y - focusButtonRoom)

@@ -40,11 +40,11 @@ Rectangle {
         width: parent.width
         spacing: 0
 
-        // The switch row: right-aligned, shrunk as a whole to fit the width.
+        // The switch row: right-aligned, shrunk as a whole only where the width asks it.
         Item {
             id: switchBand
             width: parent.width
-            readonly property real fit: Math.min(panel.phone ? 0.6 : 1.0, width / Math.max(1, switchRow.implicitWidth))
+            readonly property real fit: Math.min(1.0, width / Math.max(1, switchRow.implicitWidth))
             height: switchRow.implicitHeight * fit
             Row {
                 id: switchRow
