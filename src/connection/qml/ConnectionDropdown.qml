@@ -65,13 +65,15 @@ Popup {
     }
     // Placed again while open when the window's size changes and the app bar lays the anchor out
     // anew.
-    onSpaceChanged: if (menu.visible) Qt.callLater(menu.place)
+    onSpaceChanged: if (menu.visible) placeLater.restart()
     Connections {
         target: menu.anchorItem
         enabled: menu.visible
-        function onXChanged() { Qt.callLater(menu.place) }
-        function onWidthChanged() { Qt.callLater(menu.place) }
+        function onXChanged() { placeLater.restart() }
+        function onWidthChanged() { placeLater.restart() }
     }
+    // Once the layout has settled, in the turn after the change.
+    Timer { id: placeLater; interval: 0; onTriggered: menu.place() }
 
     function place() {
         if (!menu.anchorItem || !menu.parent) {

@@ -27,6 +27,7 @@ Item {
     function settle() {
         title.implicitHeight = label.implicitHeight
     }
+    Timer { id: settleLater; interval: 0; onTriggered: title.settle() }
 
     Label {
         id: label
@@ -39,7 +40,7 @@ Item {
         bottomPadding: 0
         font.bold: true
         font.pixelSize: Responsive.subtitleSize
-        onImplicitHeightChanged: Qt.callLater(title.settle)
+        onImplicitHeightChanged: settleLater.restart()
         Component.onCompleted: title.settle()
     }
 }
