@@ -150,6 +150,16 @@ Item {
             // with `focus: true`, else the screen itself, so that Tab starts at its first control.
             focus: frame.visible
             onCurrentItemChanged: if (currentItem) currentItem.forceActiveFocus()
+            // The navigator itself is no place for the keyboard: where it ends up there (a popup
+            // that closed while a page was coming in gives the focus back to the window), it goes
+            // on to the current screen.
+            readonly property Item keyboardHolder: Window.activeFocusItem
+            onKeyboardHolderChanged: if (keyboardHolder === navigator) intoScreen.restart()
+            Timer {
+                id: intoScreen
+                interval: 0
+                onTriggered: if (navigator.Window.activeFocusItem === navigator && navigator.currentItem) navigator.currentItem.forceActiveFocus()
+            }
         }
     }
 
