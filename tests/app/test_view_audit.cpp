@@ -34,6 +34,7 @@
 #include "scoring_screen/finals_and_three_positions.h"
 #include "programmes/tx_spread/tx_spread_records.h"
 #include "scoring_screen/home_screen_state.h"
+#include "scoring_screen/message_log.h"
 #include "scoring_screen/programme_modes.h"
 #include "events_25m/events_25m.h"
 #include "platform_quick/quick_save_location_chooser.h"
@@ -1240,9 +1241,23 @@ protected:
         ASSERT_TRUE(atRest(window));
     }
 
+    // On a virtual clock that stands still, the status box would pulse on after the link's last
+    // data: the clock moves on until its moment has passed.
+    void letTheDataPulseEnd()
+    {
+        if (!clock || timeLapse.isActive() || !scoringState())
+            return;
+        handleEvents();
+        for (int i = 0; i < 20 && scoringState()->messageLog()->isDataActive(); ++i) {
+            advanceAfterWork(clock->clock(), MessageLog::kDataIndicatorMs / 3);
+            handleEvents();
+        }
+    }
+
     // No page is still sliding in over the one it leaves, no popup is opening, nothing moves.
     void settle()
     {
+        letTheDataPulseEnd();
         ASSERT_TRUE(waitUntil([&] {
             for (QObject *o : window->findChildren<QObject *>())
                 if (o->inherits("QQuickStackView") && o->property("busy").toBool())
@@ -1444,6 +1459,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
             continue;
         ASSERT_NO_FATAL_FAILURE(setTheme(dark));
         for (const QSize size : kSizes) {
+            letTheDataPulseEnd();
             window->resize(size);
             ASSERT_TRUE(resized(window, size));
             // The walk's Tab into the bars unfolds them.
