@@ -1019,7 +1019,7 @@ protected:
             ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
             ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }));
             timeLapse.stop();
-            clock->clock().advance(LinkSupervision::kNoResponseMs);
+            advanceAfterWork(clock->clock(), LinkSupervision::kNoResponseMs);
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); }));
             ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("troubleshootingDialog")));
             return;
@@ -1028,7 +1028,7 @@ protected:
             // The host's battery at 5 per cent: the reading after thirty seconds warns.
             ASSERT_NO_FATAL_FAILURE(placeBattery(5));
             ASSERT_NO_FATAL_FAILURE(toScoringOnTheClock());
-            clock->clock().advance(30'000);
+            advanceAfterWork(clock->clock(), 30'000);
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("batteryCriticalDialog")); }));
             ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("batteryCriticalDialog")));
             return;
