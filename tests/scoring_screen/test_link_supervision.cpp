@@ -137,8 +137,12 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatAnswersGetsNeitherTheFallbackNor
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")")); // a 10 m target
     HomeScreenState &s = connectByItself();
     clock->advance(10000); // the link asks for the name itself, and the target answers
-    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }))
-        << s.messageLog()->messages().join(u'\n').toStdString();
+    // Its answer crosses a real socket: the clock waits for the name itself (an earlier line of the
+    // target's counts as a response before the name has arrived), else the fallback's 15 s pass first.
+    ASSERT_TRUE(waitUntil([&] {
+        return s.linkSupervision()->responseCheck()->hasReceivedResponse()
+               && s.linkSupervision()->targetName() == QStringLiteral("Lane 1");
+    })) << s.messageLog()->messages().join(u'\n').toStdString();
     clock->advance(LinkSupervision::kNoResponseMs - 10000);
     EXPECT_FALSE(logged(">> Requesting target name using fallback method"));
     EXPECT_FALSE(s.linkSupervision()->responseCheck()->troubleshootingVisible());
