@@ -30,7 +30,7 @@ ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *setting
 {
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionMenus::targetChanged);
-    connect(handler, &ConnectionHandler::incompatibleDevice, this, &ConnectionMenus::handleIncompatibleDevice);
+    connect(&m_link, &LinkSupervision::targetRefused, this, &ConnectionMenus::handleIncompatibleDevice);
     connect(&m_link, &LinkSupervision::deviceIdentified, this,
             [this](const DeviceInfo &info) { GuardedZone::spawn(showWrongDeviceDialogIfNeeded(info)); });
 }
@@ -59,6 +59,7 @@ QString ConnectionMenus::networkModeLabel() const
 
 void ConnectionMenus::connectTo(const QString &address, int port)
 {
+    m_link.forgetRefusals();
     m_link.setLastConnected(address, port);
     GuardedZone::spawn(m_link.connectToAddress(address, port));
 }
@@ -81,6 +82,7 @@ QCoro::Task<> ConnectionMenus::scanAndConnect()
     const std::optional<ScanChoice> chosen = co_await m_dialogs->show();
     if (!self || m_disposing || m_link.isDisposing() || !chosen)
         co_return;
+    m_link.forgetRefusals();
     m_link.setLastConnected(chosen->address, chosen->port);
     co_await m_link.connectToAddress(chosen->address, chosen->port);
 }
@@ -101,6 +103,7 @@ void ConnectionMenus::connectDirectAccessPoint()
     if (m_link.isConnected())
         return;
     const QString address = QString::fromLatin1(PhasedRecovery::kAccessPoint);
+    m_link.forgetRefusals();
     m_link.setIpAddress(address);
     m_link.setPort(PhasedRecovery::kAccessPointPort);
     m_link.setLastConnected(address, PhasedRecovery::kAccessPointPort);
@@ -177,12 +180,17 @@ QCoro::Task<> ConnectionMenus::showWrongDeviceDialogIfNeeded(DeviceInfo info)
         co_return;
     qCInfo(lcConnection).noquote()
         << QStringLiteral("[HomeScreen] Device-event mismatch: %1 does not support %2").arg(modelLabel, valueName(*event));
+    const QString shown = LinkSupervision::targetIdentity(info);
     const std::optional<WrongDeviceAction> action = co_await m_wrongTarget->show(std::move(info), *event);
     if (!self || m_disposing || m_link.isDisposing() || !action)
         co_return;
     if (action->kind == WrongDeviceAction::Kind::changeEvent)
         showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
-    co_await m_link.disconnectFromTarget();
+    // The answer ends the link only while it is still on the target the dialog named: recovery
+    // may have found the right target meanwhile.
+    const std::optional<DeviceInfo> current = m_link.connectionHandler()->deviceInfo();
+    if (m_link.isConnected() && current && LinkSupervision::targetIdentity(*current) == shown)
+        co_await m_link.disconnectFromTarget();
 }
 
 void ConnectionMenus::showNotice(const QString &text, NoticeKind kind)

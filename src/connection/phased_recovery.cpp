@@ -161,7 +161,7 @@ QCoro::Task<bool> PhasedRecovery::tryAccessPoint(quint64 run)
     const bool local = co_await reachable(kAccessPoint);
     if (!self || !runGoesOn(run))
         co_return false;
-    if (!local || m_link.isRefused(kAccessPoint)) {
+    if (!local) {
         m_link.log(QStringLiteral(">> Recovery: Skipping AP (different subnet)"));
         setPhase(lastTarget);
         setAttempt(0);
@@ -193,7 +193,7 @@ QCoro::Task<bool> PhasedRecovery::tryLastTarget(quint64 run)
             co_return true;
         }
     }
-    if (!last || m_attempt >= kLastTargetAttempts || m_link.isRefused(*last)) {
+    if (!last || m_attempt >= kLastTargetAttempts) {
         setPhase(defaultTargets);
         setAttempt(0);
         co_return true;
@@ -224,7 +224,7 @@ QCoro::Task<bool> PhasedRecovery::tryDefaultTargets(quint64 run)
         co_return false;
     QList<SavedTarget> kept;
     for (const SavedTarget &target : std::as_const(defaults)) {
-        if ((last && target.address == *last) || m_link.isRefused(target.address))
+        if (last && target.address == *last)
             continue;
         const bool local = co_await reachable(target.address);
         if (!self || !runGoesOn(run))
@@ -366,8 +366,8 @@ QCoro::Task<> PhasedRecovery::backgroundPollTick()
         for (const auto &[address, port] : candidates) {
             if (m_link.isDisposing() || m_link.isConnected())
                 break;
-            // Still probed by an earlier tick, or refused for this session's event.
-            if (m_probing.contains(address) || m_link.isRefused(address))
+            // Still probed by an earlier tick.
+            if (m_probing.contains(address))
                 continue;
             const bool open = co_await quickTcpCheck(address, port);
             if (!goesOn())

@@ -4,7 +4,9 @@
 #include "data/log_category.h"
 #include "data/map_values.h"
 #include "rules/decimal_total.h"
+#include "rules/match_format.h"
 #include "rules/mode_traits.h"
+#include "rules/stage_25m.h"
 
 #include <QHash>
 #include <QUuid>
@@ -99,6 +101,11 @@ int Session::matchShotsFiled() const
 
 int Session::matchTotalShots() const
 {
+    // A 25 m match is as long as its series, whatever a row stored before that was counted
+    // right (a standard pistol 30-shot match was once counted against 20).
+    if (eventType && is25mEvent(*eventType) &&
+        totalSeriesFor25mMatch(*eventType, format25mForMode(matchType), matchType) < kOpenEnded25mSeries)
+        return matchFormat(matchType, eventType).totalShots;
     return matchShotsFiled() + std::max(0, shotsRemaining);
 }
 

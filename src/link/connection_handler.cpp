@@ -335,13 +335,18 @@ void ConnectionHandler::reportLinkLost(const QString &reason)
     emit disconnected();
 }
 
-qint64 ConnectionHandler::pacingWaitMs(const Pacing &pacing)
+void ConnectionHandler::setPacingLimitMs(int ms)
+{
+    m_pacingLimitMs = std::clamp(ms, kPacingBaseMs, kPacingMaxMs);
+}
+
+qint64 ConnectionHandler::pacingWaitMs(const Pacing &pacing) const
 {
     // After one such link the next connect goes at once (a single drop is mended without delay).
     if (pacing.unstableLinks <= 1)
         return 0;
     const qint64 delay =
-        std::min<qint64>(qint64(kPacingBaseMs) << std::min(pacing.unstableLinks - 2, 16), kPacingMaxMs);
+        std::min<qint64>(qint64(kPacingBaseMs) << std::min(pacing.unstableLinks - 2, 16), m_pacingLimitMs);
     return std::max<qint64>(0, pacing.endedAtMs + delay - Clock::instance().nowMs());
 }
 

@@ -88,8 +88,8 @@ public:
     static constexpr int kReconnectPauseMs = 2000;
     // Pacing of connects to a target whose links keep ending at once (a target that accepts and
     // closes): after the second such link in a row each connect to it waits kPacingBaseMs, doubled
-    // for every further one, up to kPacingMaxMs. Only a link that stayed up kStableLinkMs and
-    // received something from the target ends the pacing.
+    // for every further one, up to kPacingMaxMs (or the owner's own limit, setPacingLimitMs). Only
+    // a link that stayed up kStableLinkMs and received something from the target ends the pacing.
     static constexpr int kStableLinkMs = 5000;
     static constexpr int kPacingBaseMs = 1000;
     static constexpr int kPacingMaxMs = 30000;
@@ -126,6 +126,8 @@ public:
     // Disconnects, abandons a connect in flight, stops the status timer and drops the receivers of
     // targetNameChanged() and deviceInfoChanged().
     void dispose();
+    // The longest pacing wait from now on (kPacingBaseMs to kPacingMaxMs; kPacingMaxMs at first).
+    void setPacingLimitMs(int ms);
 
     // Writes the text unchanged and echoes it into the message log with passwords masked; false
     // when nothing was written (no link, or the write failed).
@@ -229,7 +231,7 @@ private:
         qint64 endedAtMs = 0;
     };
     // How long a connect to a target with this pacing must still wait (0: none).
-    static qint64 pacingWaitMs(const Pacing &pacing);
+    qint64 pacingWaitMs(const Pacing &pacing) const;
     void armSilenceCheck(qint64 ms);
     void checkSilence();
     void updateStatus(const QString &text);
@@ -314,6 +316,7 @@ private:
     // Pacing, per target ("address:port"); kept per target, so that a caller going round several
     // addresses does not undo it.
     QHash<QString, Pacing> m_pacing;
+    int m_pacingLimitMs = kPacingMaxMs;
     // The target of the current link and when it came up.
     QString m_linkTarget;
     qint64 m_linkUpAtMs = 0;

@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "review/review_texts.h"
+#include "rules/match_format.h"
 
 SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session, const std::optional<Player> &player)
 {
@@ -18,8 +19,11 @@ SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session,
     input.player = player;
     input.matchTypeName = valueName(session.matchType);
     input.elapsedTime = session.elapsedTime;
-    input.includedPrepTime = session.includedPrepTime;
-    input.includedSightingTime = session.includedSightingTime;
+    // The sessions row has no columns for the two flags: a stored session had the phases of its
+    // own format (a Half Match its 15 minutes of sighting).
+    const MatchFormat format = matchFormat(session.matchType, session.eventType);
+    input.includedPrepTime = session.includedPrepTime || format.includePrepTime;
+    input.includedSightingTime = session.includedSightingTime || format.includeSightingTime;
     input.matchMode = session.matchType;
     input.requiredShots = session.matchTotalShots();
     input.prepTime = 900;

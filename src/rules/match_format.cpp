@@ -1,6 +1,7 @@
 #include "rules/match_format.h"
 
 #include "rules/mode_traits.h"
+#include "rules/stage_25m.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ MatchFormat table25m(MatchMode mode, EventType event)
     switch (event) {
     case EventType::standardPistol25m:
         full = {10800, 60, 900};
-        shortRow = {3600, 20, 600};
+        shortRow = {3600, 30, 600}; // 10+10+10
         break;
     case EventType::rapidFire25m:
         full = {5400, 60, 900};
@@ -101,6 +102,11 @@ MatchFormat matchFormat(MatchMode mode, std::optional<EventType> event)
         MatchFormat f = table25m(mode, *event);
         if (*event == EventType::rapidFire25m)
             f.matchMode25m = MatchMode25m::rapidFire;
+        // A 25 m match is as long as its series: the format's series of five decide its shots
+        // (the standard pistol's 30-shot match, 10+10+10, is not the row's 20). Practice and the
+        // finals without a set number of series keep the row's count.
+        if (const int series = totalSeriesFor25mMatch(*event, format25mForMode(mode), mode); series < kOpenEnded25mSeries)
+            f.totalShots = series * shotsPerSeries(mode, event, 0);
         return f;
     }
     if (event && is50mEvent(*event))

@@ -161,7 +161,7 @@ int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> 
         return 12;
     if (format == MatchMode25mStandard::match30)
         return 6;
-    return 999;
+    return kOpenEnded25mSeries;
 }
 
 bool startDialogOffersChoice25m(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode)

@@ -104,6 +104,8 @@ StageType25m stageFor25mSeries(EventType event, std::optional<MatchMode25mStanda
 // The series of a match: 12 for a final of the rapid-fire event, else 12 for the 60-shot format,
 // 6 for the 30-shot one and 999 for practice.
 int totalSeriesFor25mMatch(EventType event, std::optional<MatchMode25mStandard> format, MatchMode mode);
+// The series count of a 25 m format that runs on until it is ended (practice).
+inline constexpr int kOpenEnded25mSeries = 999;
 
 // Whether the start dialog lets the shooter choose the timing (a stage, a custom or a free
 // series): in the practice format or without one, except in the rapid-fire event's final, whose

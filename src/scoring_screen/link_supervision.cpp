@@ -7,6 +7,7 @@
 #include "scoring_screen/link_seams.h"
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
+#include "link/link_text.h"
 
 #include <QPointer>
 
@@ -46,16 +47,18 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
     // The screen's view of the link is the link's own state: down when the link reports it down,
     // up whenever a connect brings it up, whoever started that connect.
     connect(m_link, &ConnectionHandler::statusChanged, this, [this](const ConnectionStatus &status) {
-        if (!status.connected)
+        if (!status.connected) {
+            m_identityPending = false;
             setConnected(false);
+        }
     });
     connect(m_link, &ConnectionHandler::linkUp, this, &LinkSupervision::onLinkUp);
     connect(m_link, &ConnectionHandler::deviceInfoChanged, this, &LinkSupervision::onDeviceInfoChanged);
     connect(m_link, &ConnectionHandler::targetNameChanged, this, &LinkSupervision::targetNameChanged);
     connect(this, &LinkSupervision::targetNameChanged, this, &LinkSupervision::statusNameChanged);
     connect(this, &LinkSupervision::isConnectedChanged, this, &LinkSupervision::statusNameChanged);
-    // A target refused as unable to run the session's event is not connected to again by itself.
-    connect(m_link, &ConnectionHandler::incompatibleDevice, this, [this] { m_refusedAddresses.insert(m_ipAddress); });
+    connect(m_link, &ConnectionHandler::incompatibleDevice, this, &LinkSupervision::onIncompatibleDevice);
+    m_link->setPacingLimitMs(kPacingLimitMs);
 }
 
 LinkSupervision::~LinkSupervision() = default;
@@ -121,7 +124,7 @@ QCoro::Task<> LinkSupervision::startAutoConnect()
             const bool ok = co_await saved->isIpReachableOnCurrentNetwork(target.address);
             if (!self || m_disposing)
                 co_return;
-            if (ok && !isRefused(target.address))
+            if (ok)
                 reachable.append(target);
         }
         if (reachable.isEmpty()) {
@@ -245,12 +248,45 @@ void LinkSupervision::onLinkUp(const QString &address, int port)
     // chosen while recovery was trying another.
     setIpAddress(address);
     setPort(port);
+    if (m_refusals.contains(address)) {
+        // A target was refused here: the screen takes the link once it knows which target it is.
+        m_identityPending = true;
+        const quint64 wait = ++m_identityWait;
+        after(kIdentityWaitMs, [this, wait] {
+            if (!m_identityPending || wait != m_identityWait)
+                return;
+            m_identityPending = false;
+            adoptLink();
+        });
+        return;
+    }
     adoptLink();
+}
+
+QString LinkSupervision::targetIdentity(const DeviceInfo &info)
+{
+    return QStringList{TargetModelExtension::textForm(info.targetModel()), info.name.value_or(QString()),
+                       info.serialNumber.value_or(QString())}
+        .join(QChar(0x1f));
+}
+
+bool LinkSupervision::isRefusedTarget(const QString &address, const DeviceInfo &info) const
+{
+    const auto refused = m_refusals.constFind(address);
+    return refused != m_refusals.constEnd() && *refused == targetIdentity(info);
+}
+
+void LinkSupervision::onIncompatibleDevice(const DeviceInfo &info, EventType event)
+{
+    if (isRefusedTarget(m_ipAddress, info))
+        return; // met again by recovery: refused already, and let go quietly
+    m_refusals.insert(m_ipAddress, targetIdentity(info));
+    emit targetRefused(info, event);
 }
 
 void LinkSupervision::adoptLink()
 {
-    if (m_disposing || m_isConnected || !m_link->isConnected())
+    if (m_disposing || m_isConnected || m_identityPending || !m_link->isConnected())
         return;
     // Whatever was looking for a target has found one.
     m_recovery->cancelPhasedRecovery();
@@ -297,11 +333,6 @@ void LinkSupervision::handleDisconnect()
     after(kRecoveryDelayMs, [this] {
         if (m_disposing || m_isConnected)
             return;
-        if (isRefused(m_ipAddress)) {
-            m_log.addMessage(QStringLiteral(">> Not reconnecting to ") + m_ipAddress +
-                             QStringLiteral(": it cannot run this session's event"));
-            return;
-        }
         m_recovery->triggerPhasedRecovery();
     });
 }
@@ -309,7 +340,21 @@ void LinkSupervision::handleDisconnect()
 void LinkSupervision::onDeviceInfoChanged()
 {
     const std::optional<DeviceInfo> info = m_link->deviceInfo();
-    if (!info || !m_isConnected || m_disposing)
+    if (!info || m_disposing)
+        return;
+    if (m_identityPending) {
+        m_identityPending = false;
+        if (isRefusedTarget(m_ipAddress, *info) && m_event &&
+            !TargetModelExtension::supportsEvent(info->targetModel(), *m_event)) {
+            // The link's own check drops it next; the operator has answered for this target already.
+            m_log.addMessage(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event")
+                                 .arg(LinkText::safeForLog(info->name.value_or(m_ipAddress))));
+            return;
+        }
+        m_refusals.remove(m_ipAddress);
+        adoptLink();
+    }
+    if (!m_isConnected)
         return;
     // The wrong-target check and the competition check; the player's settings push joins with
     // its own part of the screen.

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -60,6 +60,12 @@ public:
     static constexpr int kNameFallbackMs = 15000;
     static constexpr int kNoResponseMs = 40000;
     static constexpr int kRecoveryDelayMs = 5000;
+    // Recovery's goal is a link back within 15 s: while the screen is up, connects to a target
+    // whose links keep ending at once never wait longer than this.
+    static constexpr int kPacingLimitMs = 15000;
+    // A link to an address where a target was refused waits this long at most for the target to
+    // identify itself before the screen takes it (a target that never answers ECHO).
+    static constexpr int kIdentityWaitMs = 10000;
     static constexpr const char *kDisconnectedLine = "Disconnected from target system";
 
     LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent = nullptr);
@@ -130,9 +136,14 @@ public:
     // The link reported its end: the screen's view goes to disconnected, and while auto-connect
     // is on recovery starts 5 seconds later unless a link is back by then.
     void handleDisconnect();
-    // Addresses refused as unable to run the session's event; automatic connects skip them for
-    // the rest of the screen's life.
-    bool isRefused(const QString &address) const { return m_refusedAddresses.contains(address); }
+    // A target refused as unable to run the session's event is remembered by its address and its
+    // identity (model, name, serial number). Recovery goes on trying the address as after any
+    // drop; a link there is taken only once the target has identified itself: the refused target
+    // is let go quietly (no second dialog), any other target at the address ends the refusal and
+    // is taken as usual. A connect the operator asks for forgets every refusal.
+    static QString targetIdentity(const DeviceInfo &info);
+    bool isRefusedTarget(const QString &address, const DeviceInfo &info) const;
+    void forgetRefusals() { m_refusals.clear(); }
 
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
     // target's NAME reply, flashes the data indicator.
@@ -156,6 +167,9 @@ signals:
     void deviceIdentified(const DeviceInfo &info);
     // The handshake after each connection of the screen has begun (the 25 m EVENT command follows).
     void postConnectionHandshake();
+    // The link refused a target that cannot run the session's event (once per target: not again
+    // when recovery meets the same target at the same address).
+    void targetRefused(const DeviceInfo &info, EventType event);
 
 private:
     // The link came up, from any connect: the screen follows it (adoptLink).
@@ -167,6 +181,7 @@ private:
     void setConnected(bool connected);
     void setConnecting(bool connecting);
     void onDeviceInfoChanged();
+    void onIncompatibleDevice(const DeviceInfo &info, EventType event);
     void after(int ms, std::function<void()> step);
 
     ConnectionHandler *m_link;
@@ -187,7 +202,12 @@ private:
     std::optional<EventType> m_event;
     SavedTargets *m_savedTargets;
     LinkRecovery *m_recovery;
-    QSet<QString> m_refusedAddresses;
+    // The identity of the target refused at each address.
+    QHash<QString, QString> m_refusals;
+    // The link is up at a refused address and waits for the target to identify itself; counts
+    // such waits, so an old wait's end leaves a newer link alone.
+    bool m_identityPending = false;
+    quint64 m_identityWait = 0;
     // Counts connect attempts, so a superseded attempt's late failure changes nothing.
     quint64 m_connectAttempt = 0;
     std::unique_ptr<TimerHandle> m_noResponseTimer;

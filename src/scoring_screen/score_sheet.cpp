@@ -73,9 +73,14 @@ ScoreSheet::ScoreSheet(const ScreenContext &context, SheetFrame &frame, ThemeSer
         if (m_autoZoomTimer)
             m_autoZoomTimer->cancel();
     });
-    // Also on entering fullscreen, which opens its pages on the current series, and on leaving it,
-    // which brings the ordinary pages back there.
     connect(&frame, &SheetFrame::currentSeriesPageRequested, this, &ScoreSheet::moveToCurrentSeries);
+    // Entering fullscreen opens its pages on the current series, and leaving it brings the ordinary
+    // pages back there; but the sighting page, while it is on show, stays on show (the sighters
+    // being shot are there, the series page holds none of them).
+    connect(&frame, &SheetFrame::pagesViewReplaced, this, [this] {
+        if (!m_display->isOnSightingPage())
+            moveToCurrentSeries();
+    });
     const auto toFirstSeriesPage = [this] {
         m_display->setCurrentPage(FrameLayout::pageOfSeries(0, m_display->hasSightingPage()));
     };

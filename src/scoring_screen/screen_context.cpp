@@ -209,8 +209,8 @@ SheetFrame::SheetFrame(ScreenLayout &layout, ScreenViews &views, QObject *parent
     connect(&layout, &ScreenLayout::shotColumnCollapsedChanged, this, &SheetFrame::pagesViewChanged);
     connect(&layout, &ScreenLayout::barsHiddenChanged, this, &SheetFrame::pagesViewChanged);
     connect(&layout, &ScreenLayout::isFullscreenChanged, this, &SheetFrame::pagesViewChanged);
-    connect(&views, &ScreenViews::fullscreenEntered, this, &SheetFrame::currentSeriesPageRequested);
-    connect(&views, &ScreenViews::targetPagesReinitialized, this, &SheetFrame::currentSeriesPageRequested);
+    connect(&views, &ScreenViews::fullscreenEntered, this, &SheetFrame::pagesViewReplaced);
+    connect(&views, &ScreenViews::targetPagesReinitialized, this, &SheetFrame::pagesViewReplaced);
     connect(&layout, &ScreenLayout::showTotalsChanged, this, &SheetFrame::showTotalsChanged);
     connect(layout.shape(), &WindowShape::changed, this, &SheetFrame::windowShapeChanged);
     connect(&layout, &ScreenLayout::shotDisplayed, this, &SheetFrame::shotDisplayed);

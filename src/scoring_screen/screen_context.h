@@ -296,9 +296,11 @@ signals:
     void autoZoomRequested();
     void autoZoomCancelled();
     void firstTargetPageRequested();
-    // The pages go to the current series: asked by the shot road, on entering fullscreen and when
-    // the ordinary pages come back.
+    // The pages go to the current series: asked by the shot road.
     void currentSeriesPageRequested();
+    // A view of the pages was made or came back (fullscreen entered or left): it opens on the page
+    // on show.
+    void pagesViewReplaced();
 
 private:
     ScreenLayout &m_layout;

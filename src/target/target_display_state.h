@@ -79,6 +79,8 @@ public:
     TargetPagesModel *pages() const { return m_pages; }
     bool hasSightingPage() const { return !m_sightingShots.isEmpty(); }
     int currentPage() const { return m_currentPage; }
+    // The sighting page is on show (the view was put there, by the shot road or the shooter).
+    bool isOnSightingPage() const { return m_onSightingPage; }
     // The page controller moved: a series page reports its series to the scoring screen.
     void setCurrentPage(int page);
     QString title() const;

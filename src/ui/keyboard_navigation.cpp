@@ -230,6 +230,31 @@ bool KeyboardNavigation::focusInto(QQuickItem *region, bool backwards) const
     return true;
 }
 
+bool KeyboardNavigation::moveFocusInList(QQuickItem *list, int key, int modifiers) const
+{
+    if (!list || !list->window() || (key != Qt::Key_Up && key != Qt::Key_Down) ||
+        Qt::KeyboardModifiers(modifiers) != Qt::NoModifier)
+        return false;
+    QQuickItem *focused = list->window()->activeFocusItem();
+    if (!focused || !list->isAncestorOf(focused))
+        return false;
+    // The list's controls in Tab order, from its first: the chain is a ring and may close inside
+    // the list (a popup's), so the walk stops where it began or where it leaves the list.
+    QList<QQuickItem *> controls;
+    for (QQuickItem *item = list->nextItemInFocusChain(true); item && list->isAncestorOf(item) && !controls.contains(item);
+         item = item->nextItemInFocusChain(true))
+        controls.append(item);
+    qsizetype at = controls.indexOf(focused);
+    for (QQuickItem *item = focused; at < 0 && item && item != list; item = item->parentItem())
+        at = controls.indexOf(item); // the focus inside one of the controls
+    const qsizetype to = at + (key == Qt::Key_Down ? 1 : -1);
+    if (at >= 0 && to >= 0 && to < controls.size()) {
+        controls[to]->forceActiveFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        revealInScrollViews(controls[to]);
+    }
+    return true;
+}
+
 KeyboardSupport::KeyboardSupport(QQuickItem *parent) : QQuickItem(parent)
 {
     m_holdTimer.setSingleShot(true);

@@ -54,6 +54,10 @@ public:
     // Gives the keyboard focus to the first control of `region` in the Tab chain, or to its last
     // one when the focus comes `backwards` (Shift+Tab). False when the region holds no control.
     Q_INVOKABLE bool focusInto(QQuickItem *region, bool backwards) const;
+    // Keys of a list of controls (a column of entries): Down gives the focus to the next control
+    // of `list` in the Tab chain, Up to the one before; at either end the focus stays. True for
+    // Up and Down without modifiers while the focus is inside the list.
+    Q_INVOKABLE bool moveFocusInList(QQuickItem *list, int key, int modifiers) const;
 };
 
 // Placed once in a window, makes its controls work from the keyboard as they do from the mouse:

@@ -903,7 +903,8 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
         QStringLiteral("Match Duration,9:50"),
         QStringLiteral("Required Shots,60"),
         QStringLiteral("Prep Time Included,false"),
-        QStringLiteral("Sighting Time Included,false"),
+        // The row keeps no flag: a 60-shot match had its 15 minutes of sighting.
+        QStringLiteral("Sighting Time Included,true"),
         QStringLiteral("Prep Time,15:00"),
         QStringLiteral("Sighting Time,15:00"),
         QString(),

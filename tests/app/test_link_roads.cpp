@@ -10,7 +10,9 @@
 
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "connection/connection_menus.h"
 #include "connection/phased_recovery.h"
+#include "connection/wrong_target_dialog.h"
 #include "connection/scan_dialog_state.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
@@ -20,6 +22,7 @@
 #include "match/series_book.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/scoring_screen_states.h"
+#include "scoring_screen/screen_views.h"
 #include "connection_wing.h"
 
 #include <QHostAddress>
@@ -78,6 +81,23 @@ protected:
             clock->clock().advance(step);
         }
         ASSERT_TRUE(realWorkDone());
+    }
+
+    // The session of `option` started with `target` (answering as `name`) at `address` and
+    // connected to it; null when it did not get there.
+    HomeScreenState *startConnected(FakeTarget &target, const QString &address, const QByteArray &name, const QString &option)
+    {
+        if (!target.listen(QHostAddress(address), FakeTarget::kDefaultPort))
+            return nullptr;
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":")") + name + '"', name);
+        startOnTheVirtualClock();
+        if (!start(ScoringScreenStates::matchFromOption(option)) || !waitUntil([&] { return scoringState() != nullptr; }, 30000))
+            return nullptr;
+        HomeScreenState *state = scoringState();
+        if (!waitUntil([&] { return state->linkSupervision()->isConnected() && findShown(window, QStringLiteral("systemTool")); }) ||
+            !target.waitForClient())
+            return nullptr;
+        return state;
     }
 
     bool waitOnTheClock(const std::function<bool()> &condition)
@@ -229,16 +249,24 @@ TEST_F(OpenSheetLinkTest, AnOpenSystemSheetFollowsTheLinkAsItGoesAndComesBack)
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-open-sheet");
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
-    HomeScreenState &state = *scoringState();
+    HomeScreenState *started = startConnected(target, QString::fromLatin1(FakeTarget::kDefaultAddress),
+                                               QByteArrayLiteral("Lane 1"), QStringLiteral("practice:airPistol10m"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
-    ASSERT_TRUE(waitUntil([&] { return link.isConnected() && findShown(window, QStringLiteral("systemTool")) != nullptr; }));
-    ASSERT_TRUE(target.waitForClient());
     timeLapse.stop();
+
+    // The quick connection menu opened by the keyboard on a live link starts on Scan, with its
+    // ring: never on Disconnect, which a second Return would press.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("targetStatusBox"), 150));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("connectionQuickMenu")); }));
+    ASSERT_TRUE(waitOnTheClock([&] { return focusIsIn(window, QStringLiteral("quickScan")); }))
+        << "the focus on " << (focused(window) ? focused(window)->objectName().toStdString() : std::string("nothing"));
+    EXPECT_TRUE(findShown(window, QStringLiteral("quickScan"))->property("visualFocus").toBool());
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("connectionQuickMenu")); }));
+    EXPECT_TRUE(link.isConnected());
 
     ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool")));
     press(window, Qt::Key_Space);
@@ -262,31 +290,89 @@ TEST_F(OpenSheetLinkTest, AnOpenSystemSheetFollowsTheLinkAsItGoesAndComesBack)
     })) << "and enabled again once it is back, on the same sheet";
 }
 
+// The target's page through every change of view, during a match's sighting, when the page on
+// show is the sighting page: into fullscreen and out again by F11, and out by itself when the link
+// drops. After each the page shows the same title, last shot and total as before the change.
+using ViewChangeLinkTest = LinkRoadsTest;
+TEST_F(ViewChangeLinkTest, TheTargetPageShowsItsShotsAfterEveryChangeOfView)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-views");
+    FakeTarget target;
+    HomeScreenState *started = startConnected(target, QString::fromLatin1(FakeTarget::kDefaultAddress),
+                                               QByteArrayLiteral("Lane 1"), QStringLiteral("match40:airRifle10m"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    ScreenViews &views = *state.views();
+    SeriesBook &book = *state.matchFlow()->book();
+    for (int i = 0; i < 3; ++i) {
+        target.sendShot(1.0 + i, -2.0);
+        ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == i + 1; })) << "shot " << i;
+    }
+    timeLapse.stop();
+    // What the page on show says: its title, the last shot and the total.
+    const auto page = [&] {
+        return QStringList{shownText(QStringLiteral("seriesTitle")), shownText(QStringLiteral("statValueLast Shot")),
+                           shownText(QStringLiteral("statValueTotal"))};
+    };
+    ASSERT_TRUE(waitOnTheClock([&] { return page().at(1) != QStringLiteral("-") && !page().at(1).startsWith(u'<'); }))
+        << page().join(u'|').toStdString();
+    const QStringList shown = page();
+    const auto expectSamePage = [&](const char *after) {
+        EXPECT_TRUE(waitOnTheClock([&] { return page() == shown; }))
+            << after << ": " << page().join(u'|').toStdString() << " in place of " << shown.join(u'|').toStdString();
+    };
+
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitOnTheClock([&] { return views.isFullscreen() && findShown(window, QStringLiteral("fullscreenView")); }));
+    expectSamePage("into fullscreen");
+    picture(QStringLiteral("fullscreen"));
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitOnTheClock([&] { return !views.isFullscreen() && !findShown(window, QStringLiteral("fullscreenView")); }));
+    expectSamePage("out of fullscreen");
+    picture(QStringLiteral("normal"));
+
+    press(window, Qt::Key_F11);
+    ASSERT_TRUE(waitOnTheClock([&] { return views.isFullscreen() && findShown(window, QStringLiteral("fullscreenView")); }));
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.isConnected() && !views.isFullscreen() && !findShown(window, QStringLiteral("fullscreenView")); }));
+    expectSamePage("out of fullscreen by the drop");
+    picture(QStringLiteral("dropped"));
+}
+
 // A 40-shot match on a target of the range's own network (the address is on no loopback, so
 // recovery and its poll take it in): the target goes away for 90 s, long after recovery's
 // automatic scan found nothing, and comes back. The link returns within 10 s, the scan dialog
 // closes by itself and the next shot is filed. Needs the namespace's LAN pair
 // (TARVEX_NETNS_LAN=1 scripts/netns-run.sh ...); elsewhere it skips.
-using ReturningTargetRoadTest = LinkRoadsTest;
+class ReturningTargetRoadTest : public LinkRoadsTest
+{
+protected:
+    const QString address = QStringLiteral("10.109.109.2");
+
+    // The 40-shot match with `target` (Lane 7) at the stored address, connected.
+    HomeScreenState *startOnTheRange(FakeTarget &target)
+    {
+        SettingsService().saveConnectionSettings(address, FakeTarget::kDefaultPort);
+        return startConnected(target, address, QByteArrayLiteral("Lane 7"), QStringLiteral("match40:airRifle10m"));
+    }
+};
+
 TEST_F(ReturningTargetRoadTest, ATargetAwayFor90SecondsIsReconnectedAndTheScanClosesByItself)
 {
-    const QString address = QStringLiteral("10.109.109.2");
     if (!inTestNetwork(address))
         GTEST_SKIP() << "runs only inside TARVEX_NETNS_LAN=1 scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-returning-target");
-    SettingsService().saveConnectionSettings(address, FakeTarget::kDefaultPort);
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
-    startOnTheVirtualClock();
-    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("match40:airRifle10m"))));
-    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
-    HomeScreenState &state = *scoringState();
+    HomeScreenState *started = startOnTheRange(target);
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
     SeriesBook &book = *state.matchFlow()->book();
     ScanDialogState &dialog = *connectionWing(state)->scanDialog();
-    ASSERT_TRUE(waitUntil([&] { return link.isConnected() && findShown(window, QStringLiteral("systemTool")) != nullptr; }));
-    ASSERT_TRUE(target.waitForClient());
     for (int i = 0; i < 3; ++i) {
         target.sendShot(1.0 + i, -2.0);
         ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == i + 1; })) << "shot " << i;
@@ -316,4 +402,82 @@ TEST_F(ReturningTargetRoadTest, ATargetAwayFor90SecondsIsReconnectedAndTheScanCl
     ASSERT_TRUE(target.waitForClient());
     target.sendShot(-1.0, 2.0);
     ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 4; })) << "the shot fired after the return";
+}
+
+// The same match on the range's network: the target goes away for 20 s and another target (another
+// name, a model that cannot run 10 m air rifle) answers at its address. The operator answers both
+// "Incompatible Target" prompts with Disconnect by the keyboard; recovery goes on meeting the wrong
+// target without asking again. Then the right target comes back at the address: the link is back
+// within 10 s, and so it is after a later drop of 28 s.
+TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAndSoIsALaterDrop)
+{
+    if (!inTestNetwork(address))
+        GTEST_SKIP() << "runs only inside TARVEX_NETNS_LAN=1 scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-after-wrong-target");
+    FakeTarget target;
+    HomeScreenState *started = startOnTheRange(target);
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    SeriesBook &book = *state.matchFlow()->book();
+    target.sendShot(1.0, -2.0);
+    ASSERT_TRUE(waitUntil([&] { return shotsFiled(book) == 1; }));
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    // The time from `since` until the link is up again.
+    auto backWithin = [&](qint64 since) {
+        EXPECT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
+        return clock->clock().nowMs() - since;
+    };
+
+    timeLapse.stop();
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(passTime(20'000));
+    FakeTarget wrong;
+    ASSERT_TRUE(wrong.listen(QHostAddress(address), FakeTarget::kDefaultPort));
+    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":3,"NAME":"Range 3")"), QByteArrayLiteral("Range 3"));
+    ASSERT_TRUE(waitOnTheClock([&] {
+        return dialogOpen(window, QStringLiteral("wrongTargetPrompt")) && dialogOpen(window, QStringLiteral("incompatibleTargetPrompt"));
+    })) << log();
+    picture(QStringLiteral("wrong"));
+    // The prompt on top answered by the keyboard: it opens on Disconnect, which Return presses.
+    // The one left open is answered with its Disconnect too (the keyboard's way back into it after
+    // the first has closed is not what this road is about).
+    const auto promptsOpen = [&] {
+        return int(dialogOpen(window, QStringLiteral("incompatibleTargetPrompt"))) + int(dialogOpen(window, QStringLiteral("wrongTargetPrompt")));
+    };
+    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitOnTheClock([&] { return promptsOpen() == 1; }));
+    ConnectionMenus &menus = *connectionWing(state)->menus();
+    for (WrongTargetDialog *prompt : {menus.wrongTarget(), menus.incompatibleTarget()})
+        if (prompt->isOpen())
+            prompt->disconnect();
+    ASSERT_TRUE(waitOnTheClock([&] { return promptsOpen() == 0; }));
+    // The wrong target stays a while: recovery meets it again and lets it go without asking.
+    const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
+    ASSERT_TRUE(waitOnTheClock([&] { return state.messageLog()->messages().contains(quietly); })) << log();
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("wrongTargetPrompt")));
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")));
+    EXPECT_FALSE(link.isConnected());
+
+    wrong.stopListening();
+    wrong.closeClients();
+    ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
+    EXPECT_LE(backWithin(clock->clock().nowMs()), 10'000) << "the right target is back within 10 s";
+    EXPECT_EQ(link.targetName(), QStringLiteral("Lane 7"));
+
+    // A later drop of 28 s is recovered as any drop.
+    target.stopListening();
+    target.closeClients();
+    ASSERT_TRUE(waitOnTheClock([&] { return !link.isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(passTime(28'000));
+    ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
+    EXPECT_LE(backWithin(clock->clock().nowMs()), 10'000) << "and back within 10 s after a later drop";
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state, QStringLiteral("Lane 7"), QStringLiteral("LAN")));
+    picture(QStringLiteral("back"));
+    ASSERT_TRUE(target.waitForClient());
+    target.sendShot(-1.0, 2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 2; })) << "the shot fired after the return";
 }

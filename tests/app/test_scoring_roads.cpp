@@ -434,6 +434,8 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     ASSERT_NE(state, nullptr);
     Events25m &e = *state->events25m();
     MatchFlow &flow = *state->matchFlow();
+    // The match is counted against the shots its six series of five hold.
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 0/30"));
 
     // The sighting series: LOAD, then START_SIGHTING with the 150 s stage's time.
     target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}, {1.0, 1.0}});
@@ -484,6 +486,8 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
         ASSERT_NO_FATAL_FAILURE(runSeries(e, greens[series - 1], 5));
         for (const QPointF &hit : seriesHits(series))
             expectedTotal += FirmwareProtocol25m::calculateScore(hit.x(), hit.y());
+        ASSERT_TRUE(waitUntil([&] { return state->header()->shotsText() == QStringLiteral("Shots: %1/30").arg(series * 5); }))
+            << state->header()->shotsText().toStdString();
         if (series == 2 || series == 4) {
             ASSERT_TRUE(waitUntil([&] { return commands(target).size() == before + 2; }));
             EXPECT_EQ(commands(target).last(), QString::fromLatin1(stageChanges[series - 1]));
@@ -501,6 +505,7 @@ TEST_F(ScoringRoadsTest, AStandardPistolMatchRunsFromTheStartDialogThroughItsSta
     const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    EXPECT_EQ(stored->shotsRemaining, 0);
     ASSERT_GE(stored->series.size(), 6);
     EXPECT_EQ(stored->series[0].sightingShots.size(), 3);
     double storedTotal = 0.0;

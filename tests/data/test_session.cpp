@@ -199,6 +199,7 @@ TEST(SessionDerived, AResumedMatchKeepsItsTotalApartFromTheShotsLeft)
         int filed;
         int remaining;
         int total;
+        std::optional<EventType> event = std::nullopt;
     };
     const Case cases[] = {
         {MatchMode::match60, 30, 30, 60},   // half of a 60-shot match
@@ -207,11 +208,17 @@ TEST(SessionDerived, AResumedMatchKeepsItsTotalApartFromTheShotsLeft)
         {MatchMode::match40, 0, 40, 40},    // nothing fired yet
         {MatchMode::match60, 60, 0, 60},    // complete
         {MatchMode::match60, 12, -3, 12},   // a damaged count never lowers the total below the shots filed
+        // A 25 m match counts its format's series of five, also where a row was stored against 20.
+        {MatchMode::match40, 30, -10, 30, EventType::standardPistol25m},
+        {MatchMode::match40, 12, 8, 30, EventType::standardPistol25m},
+        {MatchMode::match60, 25, 35, 60, EventType::rapidFire25m},
+        {MatchMode::practice, 40, 959, 999, EventType::sportsPistol25m},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(textForm(c.mode).toStdString() + " " + std::to_string(c.filed));
         Session s;
         s.matchType = c.mode;
+        s.eventType = c.event;
         s.shotsRemaining = c.remaining;
         for (int filed = 0; filed < c.filed; filed += 10) {
             Series series(int(s.series.size()));

@@ -179,20 +179,30 @@ void advance(VirtualClock &clock, qint64 ms)
     handleEvents();
 }
 
+// The storm target: accepts and closes every connection at once.
+struct StormTarget
+{
+    StormTarget()
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                ++connections;
+                socket->setParent(&server);
+                socket->disconnectFromHost();
+            }
+        });
+    }
+    QTcpServer server;
+    int connections = 0;
+};
+
 TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAndAnswers)
 {
     ScopedVirtualClock clock;
-    // The storm target: accepts and closes every connection at once.
-    QTcpServer storm;
+    StormTarget stormTarget;
+    QTcpServer &storm = stormTarget.server;
+    const int &connections = stormTarget.connections;
     ASSERT_TRUE(storm.listen(QHostAddress::LocalHost, 0));
-    int connections = 0;
-    QObject::connect(&storm, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket *socket = storm.nextPendingConnection()) {
-            ++connections;
-            socket->setParent(&storm);
-            socket->disconnectFromHost();
-        }
-    });
     runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), storm.serverPort(), TargetType::airPistol,
                                      EventType::airPistol10m));
     for (int step = 0; step < 100; ++step)
@@ -228,6 +238,24 @@ TEST_F(HostileTarget, PacesReconnectsToATargetThatClosesAtOnceUntilALinkHoldsAnd
     EXPECT_FALSE(handler->isConnected());
     advance(clock.clock(), 1000);
     EXPECT_TRUE(waitUntil([&] { return handler->isConnected(); }));
+}
+
+// The scoring screen keeps the pacing under its recovery's goal: with a limit of 15 s the waits
+// grow 1, 2, 4, 8 s and then stay at 15 s, never the 16 and 30 s of the link's own limit.
+TEST_F(HostileTarget, AnOwnersLimitCapsThePacing)
+{
+    ScopedVirtualClock clock;
+    handler->setPacingLimitMs(15000);
+    StormTarget storm;
+    ASSERT_TRUE(storm.server.listen(QHostAddress::LocalHost, 0));
+    runTask(handler->connectToTarget(QStringLiteral("127.0.0.1"), storm.server.serverPort(), TargetType::airPistol,
+                                     EventType::airPistol10m));
+    for (int step = 0; step < 700 && !rec.loggedStartingWith(">> Waiting 15.0 s before connecting again: 6 "); ++step)
+        advance(clock.clock(), 100);
+    EXPECT_TRUE(rec.loggedStartingWith(">> Waiting 15.0 s before connecting again: 6 ")) << rec.messages.join('\n').toStdString();
+    EXPECT_FALSE(rec.loggedStartingWith(">> Waiting 16.0 s"));
+    EXPECT_FALSE(rec.loggedStartingWith(">> Waiting 30.0 s"));
+    storm.server.close();
 }
 
 struct SilenceCase

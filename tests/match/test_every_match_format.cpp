@@ -51,7 +51,7 @@ Expected expectedFor(MatchMode mode, const EventShots &e)
         return {shots / 10, shots / 10, shots};
     }
     default: // the programmes and simulations end on their shots
-        if (is25m) // the 25 m mode's six series of five (the standard pistol's 20 shots end in the fourth)
+        if (is25m) // the 25 m mode's six series of five
             return {6, 6, e.programmes};
         return {e.programmes / 10, e.programmes / 10, e.programmes};
     }
@@ -88,7 +88,7 @@ TEST_F(MatchFlowTest, EveryModeAndEventHasItsOwnSeriesLabelsAndLastShot)
     using E = EventType;
     const EventShots events[] = {
         {std::nullopt, 60, 40, 60},          {E::airPistol10m, 60, 40, 60},     {E::airRifle10m, 60, 40, 60},
-        {E::sportsPistol25m, 60, 30, 30},    {E::standardPistol25m, 60, 20, 20}, {E::centreFire25m, 60, 30, 30},
+        {E::sportsPistol25m, 60, 30, 30},    {E::standardPistol25m, 60, 30, 30}, {E::centreFire25m, 60, 30, 30},
         {E::rapidFire25m, 60, 30, 30},       {E::rifleProne50m, 60, 40, 40},    {E::rifle3P50m, 60, 30, 30},
         {E::freePistol50m, 60, 30, 30},
     };

@@ -160,6 +160,13 @@ TEST_F(MatchSelectorViewTest, TheSelectorOfEachKindOfShooterIsDrawnAndWorkedByTh
             press(smoke, Qt::Key_Space);
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("playerOptionsDialog")); }));
             screenshot(smoke, QStringLiteral("selector-options-"), at);
+            // Down and Up move between the two options, and stop at either end.
+            ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("viewProfileOption")); }));
+            for (const auto &[key, on] : {std::pair{Qt::Key_Down, "changePlayerOption"}, std::pair{Qt::Key_Down, "changePlayerOption"},
+                                          std::pair{Qt::Key_Up, "viewProfileOption"}, std::pair{Qt::Key_Up, "viewProfileOption"}}) {
+                press(smoke, key);
+                EXPECT_TRUE(focusIsIn(smoke, QString::fromLatin1(on))) << on << "; the focus on " << (focused(smoke) ? focused(smoke)->objectName().toStdString() : std::string("nothing"));
+            }
             press(smoke, Qt::Key_Escape);
             ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("playerOptionsDialog")); }));
             QSignalSpy list(selector, &MatchSelectorState::playerListRequested);

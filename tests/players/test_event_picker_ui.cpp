@@ -108,6 +108,23 @@ TEST_F(EventPickerViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPas
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("eventTile_1")); })) << "the first tile has the focus";
         screenshot(smoke, QStringLiteral("event-picker-"), at);
 
+        // The arrows move through the list: Up stays on the first tile, Down goes to the next and
+        // Up comes back.
+        press(smoke, Qt::Key_Up);
+        EXPECT_TRUE(focusIsIn(smoke, QStringLiteral("eventTile_1"))) << (focused(smoke) ? focused(smoke)->objectName().toStdString() : "nothing");
+        press(smoke, Qt::Key_Down);
+        QQuickItem *second = focused(smoke);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(second->objectName().startsWith(QStringLiteral("eventTile_")) && second->objectName() != QStringLiteral("eventTile_1"))
+            << second->objectName().toStdString();
+        EXPECT_TRUE(second->property("visualFocus").toBool()) << "its ring shows";
+        press(smoke, Qt::Key_Up);
+        EXPECT_TRUE(focusIsIn(smoke, QStringLiteral("eventTile_1")));
+        // The last entry stays the last.
+        ASSERT_TRUE(tabTo(smoke, QStringLiteral("mergeAnotherProfile")));
+        press(smoke, Qt::Key_Down);
+        EXPECT_TRUE(focusIsIn(smoke, QStringLiteral("mergeAnotherProfile")));
+
         // Down the list by Tab to the merge entry, which stays reachable below the fold.
         ASSERT_TRUE(tabTo(smoke, QStringLiteral("mergeAnotherProfile")));
         screenshot(smoke, QStringLiteral("event-picker-end-"), at);

@@ -23,6 +23,7 @@
 #include "fake_target.h"
 
 #include <QHostAddress>
+#include <QSignalSpy>
 
 namespace {
 
@@ -283,19 +284,46 @@ TEST_F(LinkSupervisionInProcessTest, ConnectingElsewhereWhileConnectedDisconnect
     EXPECT_FALSE(link.isConnected());
 }
 
-TEST_F(LinkSupervisionInProcessTest, ATargetRefusedForTheSessionsEventIsNotReconnectedByItself)
+// A target that cannot run the session's event is refused once: recovery goes on trying its
+// address as after any drop, lets the same target go again without a second refusal (and without
+// the screen ever showing it connected), and takes another target at that address.
+TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsLetGoQuietlyAndAnotherAtItsAddressIsTaken)
 {
     network.listen(kDefaultAddress, 10901);
     HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
     LinkSupervision &link = *s.linkSupervision();
+    QSignalSpy refusals(&link, &LinkSupervision::targetRefused);
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
     InProcessTarget *target = network.targetAt(kDefaultAddress, 10901);
     ASSERT_TRUE(target);
     // A model-1 target cannot run a 25 m event: the link refuses it and drops the connection.
-    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
+    const QByteArray wrong = QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})");
+    target->send(wrong);
     ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
-    ASSERT_TRUE(link.isRefused(kDefaultAddress));
+    EXPECT_EQ(refusals.size(), 1);
     clock->advance(LinkSupervision::kRecoveryDelayMs);
-    EXPECT_EQ(recovery.triggered, 0);
-    EXPECT_TRUE(logged(">> Not reconnecting to *.*.*.*: it cannot run this session's event"));
+    EXPECT_EQ(recovery.triggered, 1) << "recovery starts as after any drop";
+
+    QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
+    ASSERT_TRUE(runTask(link.attemptConnect()));
+    link.onRecoverySuccess();
+    EXPECT_FALSE(link.isConnected()) << "not taken before the target has said who it is";
+    target->send(wrong);
+    ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(refusals.size(), 1) << "the same target is not refused (and asked about) twice";
+    EXPECT_TRUE(logged(">> Not reconnecting to Lane 1: it cannot run this session's event"));
+
+    // The right target back at the address.
+    ASSERT_TRUE(runTask(link.attemptConnect()));
+    link.onRecoverySuccess();
+    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+    EXPECT_EQ(refusals.size(), 1);
+
+    // With the refusal gone, a later link to the address is taken at once.
+    runTask(link.disconnectFromTarget());
+    ASSERT_TRUE(runTask(link.attemptConnect()));
+    link.onRecoverySuccess();
+    EXPECT_TRUE(link.isConnected());
 }

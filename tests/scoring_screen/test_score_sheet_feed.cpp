@@ -332,7 +332,9 @@ TEST_F(ScoreSheetFeedTest, InFullscreenShotsShowThePanelAndPageChangesLeaveTheBa
     EXPECT_EQ(display().currentPage(), flow.book()->currentSeriesIndex());
 }
 
-TEST_F(ScoreSheetFeedTest, FullscreenOpensOnTheCurrentSeriesPageBehindTheSightingPage)
+// The sighting page on show stays on show through fullscreen and back: the sighters are there,
+// the empty series page behind it would show none of them.
+TEST_F(ScoreSheetFeedTest, FullscreenKeepsTheSightingPageOnShow)
 {
     HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airPistol10m));
     s.matchFlow()->clock()->changePhase(MatchPhase::sighting);
@@ -340,9 +342,16 @@ TEST_F(ScoreSheetFeedTest, FullscreenOpensOnTheCurrentSeriesPageBehindTheSightin
     ASSERT_TRUE(display().hasSightingPage());
     EXPECT_EQ(display().currentPage(), 0);
     EXPECT_EQ(s.scoreSheet()->immersiveSeriesLabel(), QStringLiteral("Sighting"));
+    for (const char *view : {"fullscreen", "back"}) {
+        s.views()->toggleFullscreen();
+        EXPECT_EQ(display().currentPage(), 0) << view;
+        EXPECT_EQ(display().shotDetails()->rowCount(), 1) << view;
+        EXPECT_EQ(s.scoreSheet()->immersiveSeriesLabel(), QStringLiteral("Sighting")) << view;
+    }
+    // A series page on show goes to the current series, as before.
+    display().setCurrentPage(1);
     s.views()->toggleFullscreen();
-    EXPECT_EQ(display().currentPage(), 1) << "the page of the current series, not the sighting page";
-    EXPECT_EQ(s.scoreSheet()->immersiveSeriesLabel(), QStringLiteral("Series 1"));
+    EXPECT_EQ(display().currentPage(), 1);
 
     HomeScreenState &practice = make(configFor(MatchMode::practice, EventType::airPistol10m));
     clock->advance(5000);

@@ -8,7 +8,7 @@ import Tarvex.ScoringScreen
 // The compact card that the target status box opens: the live connection (name or lane, mode,
 // masked address, model), the three network modes, and Scan, Saved, and either AP (not
 // connected) or Disconnect (connected). Every action closes the card first. It opens above its
-// anchor, or below it when there is no room above; a press outside closes it.
+// anchor, or below it when there is no room above, with the focus on Scan; a press outside closes it.
 Popup {
     id: menu
     // The status box the card opens from; centred in the window without one.
@@ -37,6 +37,8 @@ Popup {
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The keyboard starts on Scan, which only looks: Return on the card never ends the link.
+    onOpened: scanAction.forceActiveFocus(Qt.TabFocusReason)
     onAboutToShow: {
         if (!menu.anchorItem || !menu.parent) {
             menu.x = (menu.space - menu.width) / 2
@@ -170,6 +172,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 0
             QuickMenuAction {
+                id: scanAction
                 objectName: "quickScan"
                 Layout.fillWidth: true
                 text: "Scan"

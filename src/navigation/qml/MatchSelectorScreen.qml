@@ -529,7 +529,10 @@ Page {
         }
 
         contentItem: ColumnLayout { // qmllint disable deferred-property-id
+            id: optionRows
             spacing: 0
+            // Up and Down move between the two options.
+            Keys.onPressed: event => event.accepted = KeyboardNavigation.moveFocusInList(optionRows, event.key, event.modifiers)
             OptionRow {
                 id: viewProfile
                 objectName: "viewProfileOption"

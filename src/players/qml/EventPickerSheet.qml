@@ -96,6 +96,8 @@ Drawer {
                 id: listColumn
                 width: list.width
                 spacing: 0
+                // Up and Down move through the events and the merge entry.
+                Keys.onPressed: event => event.accepted = KeyboardNavigation.moveFocusInList(listColumn, event.key, event.modifiers)
 
                 Repeater {
                     id: tileRepeater
