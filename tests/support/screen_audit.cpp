@@ -368,7 +368,8 @@ QStringList Scene::unmarkedFocus() const
 }
 
 namespace {
-constexpr double kRenderedTolerance = 0.9;
+// The share of a text's contrast below which the window shows it changed by what lies over it.
+constexpr double kRenderedShare = 0.75;
 } // namespace
 
 QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &inactive) const
@@ -394,18 +395,21 @@ QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &in
         const bool large = pixelSize >= 24.0 || (font.weight() >= QFont::Bold && pixelSize >= 18.66);
         const double needed = large ? 3.0 : 4.5;
         // The colour the text asks for, over its ground; and what the window shows of it, which
-        // something drawn over it (a veil, a fading layer) may have changed. The glyphs' smoothed
-        // edges make the pixels read a few per cent under the ink: the window's reading is given
-        // that much.
+        // something drawn over it (a veil, a fading layer) may have changed. The window's reading
+        // counts when the text is shown whole (a text cut by its view may show none of its ink)
+        // and falls well below what its colour asks: the smoothed edges of small glyphs read a
+        // little under their ink.
         const double ratio = contrastRatio(drawn, background);
-        const QRgb rendered = inkOf(image, pixels, background);
+        const QRectF whole = glyphBox(s.item);
+        const bool shownWhole = s.box.width() * s.box.height() >= 0.95 * whole.width() * whole.height();
+        const QRgb rendered = shownWhole ? inkOf(image, pixels, background) : drawn;
         const double renderedRatio = contrastRatio(rendered, background);
         if (ratio < needed)
             found.append(QStringLiteral("%1: %2 on %3 is %4:1 (needs %5:1)")
                              .arg(describe(s.item), QColor(drawn).name(), QColor(background).name())
                              .arg(ratio, 0, 'f', 2)
                              .arg(needed, 0, 'f', 1));
-        else if (renderedRatio < needed * kRenderedTolerance)
+        else if (renderedRatio < needed && renderedRatio < kRenderedShare * ratio)
             found.append(QStringLiteral("%1: drawn %2 on %3 in the window, %4:1 (needs %5:1)")
                              .arg(describe(s.item), QColor(rendered).name(), QColor(background).name())
                              .arg(renderedRatio, 0, 'f', 2)
