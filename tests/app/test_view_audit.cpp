@@ -419,6 +419,47 @@ TEST(ViewCatalogue, EveryViewFoundIsOpenedByTheAuditOrNamedWithTheReason)
         EXPECT_TRUE(found.contains(name)) << "a row opens " << name.toStdString() << ", which is no view found in the sources";
 }
 
+// The popups inside a file are found through the types and inline components they build on, each
+// named by its own first-level objectName (else its type's, else its id); a type named in a comment
+// or a string, a component's definition and the file's own root are none.
+TEST(ViewCatalogue, FindsThePopupsDeclaredInsideAFile)
+{
+    QTemporaryDir checkout;
+    ASSERT_TRUE(checkout.isValid() && QDir(checkout.path()).mkpath(QStringLiteral("src/views")));
+    const auto write = [&](const char *name, const char *text) {
+        QFile file(checkout.filePath(QStringLiteral("src/views/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    ASSERT_NO_FATAL_FAILURE(write("Ask.qml", "import QtQuick.Controls\nDialog {\n    objectName: \"askDialog\"\n}\n"));
+    ASSERT_NO_FATAL_FAILURE(write("Sheet.qml", R"(import QtQuick
+import QtQuick.Controls
+// Dialog { objectName: "inAComment" }
+Drawer {
+    id: sheet
+    objectName: "sheet"
+    property string hint: "Menu { objectName: \"inAString\" }"
+    component Question: Dialog { objectName: "definition" }
+    Question {
+        id: restart
+        Label { text: "a"; objectName: "inner" }
+        objectName: "restartQuestion"
+    }
+    Item {
+        Popup { id: tip }
+    }
+    Ask { }
+    Rectangle { }
+}
+)"));
+    QStringList found;
+    for (const view_catalogue::PopupInstance &popup : view_catalogue::findPopupInstances(checkout.path()))
+        found.append(QStringLiteral("%1 %2 %3:%4").arg(popup.key, popup.type, popup.file).arg(popup.line));
+    EXPECT_EQ(found, QStringList({QStringLiteral("Sheet#tip Popup src/views/Sheet.qml:15"),
+                                  QStringLiteral("Sheet/askDialog Ask src/views/Sheet.qml:17"),
+                                  QStringLiteral("Sheet/restartQuestion Question src/views/Sheet.qml:9")}));
+}
+
 TEST(ViewCatalogue, EveryPopupDeclaredInAViewIsOpenedByTheAuditOrNamedWithTheReason)
 {
     const QList<view_catalogue::PopupInstance> popups = view_catalogue::findPopupInstances(QStringLiteral(TARVEX_SOURCE_DIR));

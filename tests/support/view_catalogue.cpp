@@ -156,19 +156,23 @@ std::pair<QString, QString> namesOf(const QString &text, const QString &code, qs
     int depth = 0;
     qsizetype lineStart = open + 1;
     for (qsizetype i = open; i < code.size(); ++i) {
+        const int before = depth;
         depth += code[i] == u'{' ? 1 : code[i] == u'}' ? -1 : 0;
-        if (depth == 0)
-            break;
-        if (code[i] != u'\n')
+        const bool closed = depth == 0;
+        if (code[i] != u'\n' && !(code[i] == u';' && depth == 1) && !closed)
             continue;
-        if (depth == 1) {
-            // Read from the text: the code has its strings blanked.
+        // A line, or one binding of several on it, at the object's own level (its last one may
+        // end with the closing brace: "Popup { id: tip }"). Read from the text: the code has its
+        // strings blanked.
+        if (before == 1 && depth <= 1) {
             const QString line = text.mid(lineStart, i - lineStart);
             if (const auto n = nameLine.match(line); n.hasMatch() && objectName.isEmpty())
                 objectName = n.captured(1);
             if (const auto d = idLine.match(line); d.hasMatch() && id.isEmpty())
                 id = d.captured(1);
         }
+        if (closed)
+            break;
         lineStart = i + 1;
     }
     return {objectName, id};
