@@ -265,6 +265,8 @@ const Row kRows[] = {
     {"StartUpdate", Screen::FirmwareConfirmation, "SystemSheet", "updateFirmware", "firmwareConfirmation", nullptr, true},
     {"SetTargetName", Screen::SystemAdminDialog, "SystemSheet", "system_Set Target Name"},
     {"FactoryReset", Screen::SystemAdminDialog, "SystemSheet", "system_Factory Reset"},
+    {"SetTargetNameSent", Screen::SystemAdminDialog, "SystemSheet", "system_Set Target Name", "nameSentDialog"},
+    {"FactoryResetSent", Screen::SystemAdminDialog, "SystemSheet", "system_Factory Reset", "resetSentDialog"},
     {"PlayerListExit", Screen::PlayerListPopup, "PlayerManagementScreen", "exitAppButton", "exitDialog", nullptr, true},
     {"ProfileExit", Screen::ProfilePopup, "PlayerProfileScreen", "profileExitButton", "profileExitDialog", nullptr, true},
 };
@@ -320,6 +322,8 @@ const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("SimulatorAccess/simulatorSheet"), "Simulator"},
     {QStringLiteral("SystemSheet/finalConfirmation"), "FactoryReset"},
     {QStringLiteral("SystemSheet/nameChoiceDialog"), "SetTargetName"},
+    {QStringLiteral("SystemSheet/nameSentDialog"), "SetTargetNameSent"},
+    {QStringLiteral("SystemSheet/resetSentDialog"), "FactoryResetSent"},
     {QStringLiteral("SystemSheet/systemConfirmation"), "RestartTarget"},
     {QStringLiteral("SystemView/systemSheet"), "SystemSheet"},
     {QStringLiteral("TXTrainerPanel/txTrainerResultDialog"), "TXTrainerResult"},
@@ -377,8 +381,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("SessionReviewScreen/csvSavedDialog"), "not opened yet: no row reaches it (a CSV export saved)"},
     {QStringLiteral("SessionReviewScreen/exportMenu"), "shown only at a phone's width, where the reports wait behind one button; no row opens it"},
     {QStringLiteral("SimulatorAccess/devToolCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the Simulator row passes through it by the keyboard"},
-    {QStringLiteral("SystemSheet/nameSentDialog"), "not opened yet: no row reaches it (after Set Name)"},
-    {QStringLiteral("SystemSheet/resetSentDialog"), "not opened yet: no row reaches it (after the factory reset)"},
     {QStringLiteral("SystemSheet/targetAdminDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; SetTargetName and FactoryReset pass through it by the keyboard"},
     {QStringLiteral("TXFinalsStandingsPanel/txFinalsStandingsDialog"), "not opened yet: no row reaches it"},
     {QStringLiteral("TXSpreadPanel/txSpreadResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; the EarnedCertificate row ends a TX Spread attempt past it"},
@@ -1136,12 +1138,18 @@ protected:
             ASSERT_NO_FATAL_FAILURE(open(Screen::SystemSheet));
             ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QStringLiteral("targetAdminDialog")));
             ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("targetAdminDialog"), QStringLiteral("rwnpk33018")));
-            const bool naming = QLatin1String(row.name) == QLatin1String("SetTargetName");
+            const bool naming = QLatin1String(row.opener) == QLatin1String("system_Set Target Name");
             const QString dialog = naming ? QStringLiteral("nameChoiceDialog") : QStringLiteral("finalConfirmation");
             const QString focus = naming ? QStringLiteral("targetNameChoice") : QStringLiteral("finalConfirmationCancel");
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
             ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, focus); }))
                 << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            if (!row.popup)
+                return;
+            // Answered by the act: the notice that it was sent, on its OK.
+            ASSERT_NO_FATAL_FAILURE(activate(naming ? QStringLiteral("setNameButton") : QStringLiteral("confirmFactoryReset")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); })) << row.popup;
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, naming ? QStringLiteral("nameSentOk") : QStringLiteral("resetSentOk")); }));
             return;
         }
         case Screen::DropdownPopup:
@@ -1701,8 +1709,9 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         }
     }
     // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
-    // names its screen).
-    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry) {
+    // names its screen; a notice after the system sheet's act was not opened from a control).
+    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry
+        && row.screen != Screen::SystemAdminDialog) {
         window->resize(QSize(1280, 800));
         ASSERT_TRUE(resized(window, QSize(1280, 800)));
         ASSERT_NO_FATAL_FAILURE(settle());
