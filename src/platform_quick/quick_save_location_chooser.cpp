@@ -3,6 +3,7 @@
 #include "platform/log_category.h"
 #include "platform_quick/quick_dialog_support.h"
 
+#include <QColor>
 #include <QCoroSignal>
 #include <QDir>
 #include <QQmlContext>
@@ -148,12 +149,21 @@ void prepareNameField(QWindow *window, const QList<QObject *> &before)
 }
 
 // The replace question opens with its default, OK, holding the keyboard: Return replaces. Its
-// buttons show the keyboard's focus with the focus ring (the style's own mark is a faint tint).
+// buttons show the keyboard's focus with the focus ring (the style's own mark is a faint tint), and
+// are written in the dialog's own text colour: the style's accent reads under 4.5:1 on the dialog
+// in either theme, and on a focused button's tint.
 void focusReplaceOk(QWindow *window, const QList<QObject *> &before)
 {
     QObject *implementation = quickDialogImplementation(window, "QQuickMessageDialogImpl", before);
     if (!implementation)
         return;
+    const auto *ground = implementation->property("background").value<QQuickItem *>();
+    const QColor fill = ground ? ground->property("color").value<QColor>() : QColor(Qt::white);
+    const QColor ink = fill.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(0x1F, 0x29, 0x37);
+    for (QQuickItem *button : implementation->findChildren<QQuickItem *>())
+        if (button->inherits("QQuickAbstractButton"))
+            if (auto *label = button->property("contentItem").value<QQuickItem *>())
+                label->setProperty("color", ink);
     if (QQmlEngine *engine = qmlEngine(implementation)) {
         for (QQuickItem *button : implementation->findChildren<QQuickItem *>()) {
             if (!button->inherits("QQuickAbstractButton") || button->findChild<QQuickItem *>(QStringLiteral("focusRing")))

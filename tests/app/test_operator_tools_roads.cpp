@@ -225,24 +225,63 @@ TEST_F(OperatorToolsRoadsTest, TheSheetsMarkTheKeyboardsFocusOnEveryControl)
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("paperSheet")); })) << "Cancel closes the sheet";
 }
 
-// The system sheet's confirmations answer Return: "Restart Target" asked, Return restarts.
-TEST_F(OperatorToolsRoadsTest, ReturnAnswersTheSystemSheetsConfirmation)
+// A question before an act that ends or destroys something opens on its safe choice, marked, and
+// Return answers the focused button: on Cancel it closes the question and nothing happens; on the
+// act it acts. Escape on the scoring screen asks "Exit Tarvex"; the system sheet asks before
+// "Restart Target" and "Shutdown Machine", its firmware panel before "Start Update".
+TEST_F(OperatorToolsRoadsTest, ConfirmationsOpenOnCancelAndReturnAnswersTheFocusedButton)
 {
+    ASSERT_TRUE(firmware_release::place(appDataPath() + QStringLiteral("/firmware")).size() > 0);
     HomeScreenState *state = openPractice();
     ASSERT_NE(state, nullptr);
+    const auto sent = [&](const char *command) {
+        return std::any_of(target.receivedMessages().begin(), target.receivedMessages().end(),
+                           [command](const FakeTarget::Received &m) { return m.data.contains(command); });
+    };
+    // Finds `dialog` open with the keyboard on `cancel`, marked, and answers it by Return there: it
+    // closes, and the focus is back on `opener` (when a control opened it).
+    const auto returnOnCancel = [&](const char *dialog, const char *cancel, const char *opener = nullptr) {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(dialog)) && noPopupMoving(window); })) << dialog;
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QString::fromLatin1(cancel)); }))
+            << dialog << " opens with the focus on " << describe(focused(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString()) << dialog;
+        ASSERT_TRUE(focusIsIn(window, QString::fromLatin1(cancel)));
+        picture(QString::fromLatin1(dialog) + QStringLiteral("-opened"));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(dialog)); })) << "Return on Cancel leaves " << dialog << " open";
+        if (opener) {
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QString::fromLatin1(opener)); }))
+                << "after " << dialog << " the focus is on " << describe(focused(window));
+        }
+    };
+
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(returnOnCancel("exitDialog", "exitCancelButton"));
+    EXPECT_FALSE(state->exiting()) << "Return on Cancel ended the application";
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("homeScreen")) != nullptr; }));
+
     openSheet("systemTool", "systemSheet");
+    for (const char *button : {"system_Shutdown Machine", "system_Restart Target"}) {
+        ASSERT_TRUE(tabTo(window, QString::fromLatin1(button), 40)) << button;
+        press(window, Qt::Key_Space);
+        ASSERT_NO_FATAL_FAILURE(returnOnCancel("systemConfirmation", "systemConfirmCancel", button));
+    }
+    ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("updateFirmware")); return b && b->isEnabled(); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("updateFirmware"), 40));
+    press(window, Qt::Key_Space);
+    ASSERT_NO_FATAL_FAILURE(returnOnCancel("firmwareConfirmation", "firmwareConfirmationCancel", "updateFirmware"));
+    EXPECT_FALSE(sent("BYE") || sent("RESET")) << "Return on Cancel sent a command";
+    EXPECT_TRUE(state->linkSupervision()->isConnected());
+
+    // Tab reaches the act, and Return there answers it.
     ASSERT_TRUE(tabTo(window, QStringLiteral("system_Restart Target"), 40));
     press(window, Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("systemConfirmation")) && noPopupMoving(window); }));
-    EXPECT_TRUE(focusIsIn(window, QStringLiteral("systemConfirm")));
-    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
-    picture(QStringLiteral("restart-confirmation"));
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("systemConfirmCancel")); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("systemConfirm"), 4));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool()) << "Restart shows no focus";
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("systemConfirmation")); }));
-    ASSERT_TRUE(waitUntil([&] {
-        return std::any_of(target.receivedMessages().begin(), target.receivedMessages().end(),
-                           [](const FakeTarget::Received &m) { return m.data.contains("RESET"); });
-    })) << "the target was told to restart";
+    ASSERT_TRUE(waitUntil([&] { return sent("RESET"); })) << "the target was told to restart";
 }
 
 } // namespace

@@ -134,6 +134,11 @@ enum class Screen {
     TXTrainerResult,
     TXTrainerSighter,
     FocusHistory,
+    SystemConfirmation,
+    SystemAdminDialog,
+    FirmwareConfirmation,
+    PlayerListPopup,
+    ProfilePopup,
 };
 
 struct Row
@@ -200,7 +205,7 @@ const Row kRows[] = {
     {"TXFinalsSetup", Screen::AcademyModule, "TXFinalsSetupScreen", nullptr, nullptr, "txFinals"},
     {"Scoring", Screen::Scoring, "StartMatchPage HomeScreen"},
     {"ScoringBarsHidden", Screen::ScoringBarsHidden, "HomeScreen"},
-    {"ExitDialog", Screen::ExitDialog, "ExitConfirmationDialog", "exitButton", "exitDialog"},
+    {"ExitDialog", Screen::ExitDialog, "ExitConfirmationDialog", "exitButton", "exitDialog", nullptr, true},
     {"ReviewOptionsSheet", Screen::ReviewOptionsSheet, "ReviewOptionsSheet", "reviewTool", "reviewOptionsSheet"},
     {"SystemSheet", Screen::SystemSheet, "SystemSheet", "systemTool", "systemSheet"},
     {"LedSheet", Screen::LedSheet, "LedSheet", "ledTool", "ledSheet"},
@@ -254,6 +259,16 @@ const Row kRows[] = {
     {"TXTrainerSighter", Screen::TXTrainerSighter, "TXTrainerSighterDialog", "skipPhaseButton", "txTrainerSighterDialog", nullptr, true,
      false, Qt::Key_Back},
     {"FocusHistory", Screen::FocusHistory, "FocusHistoryScreen"},
+    // The system sheet's questions, each opened from its button; the admin ones past the password.
+    {"RestartTarget", Screen::SystemConfirmation, "SystemSheet", "system_Restart Target", "systemConfirmation", nullptr, true},
+    {"ShutdownMachine", Screen::SystemConfirmation, "SystemSheet", "system_Shutdown Machine", "systemConfirmation", nullptr, true},
+    {"StartUpdate", Screen::FirmwareConfirmation, "SystemSheet", "updateFirmware", "firmwareConfirmation", nullptr, true},
+    {"SetTargetName", Screen::SystemAdminDialog, "SystemSheet", "system_Set Target Name"},
+    {"FactoryReset", Screen::SystemAdminDialog, "SystemSheet", "system_Factory Reset"},
+    {"SetTargetNameSent", Screen::SystemAdminDialog, "SystemSheet", "system_Set Target Name", "nameSentDialog"},
+    {"FactoryResetSent", Screen::SystemAdminDialog, "SystemSheet", "system_Factory Reset", "resetSentDialog"},
+    {"PlayerListExit", Screen::PlayerListPopup, "PlayerManagementScreen", "exitAppButton", "exitDialog", nullptr, true},
+    {"ProfileExit", Screen::ProfilePopup, "PlayerProfileScreen", "profileExitButton", "profileExitDialog", nullptr, true},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -261,6 +276,114 @@ const Row kRows[] = {
 const std::map<QString, const char *> kNotOpened = {
     {QStringLiteral("LoadingPage"), "shown only while the database opens at start, gone before a test can look at it"},
     {QStringLiteral("BoundaryErrorPage"), "shown only after an unexpected error reached the error boundary"},
+};
+
+// The popups declared inside the views' files (view_catalogue::findPopupInstances), by their key:
+// the row that opens each, or the reason none does. A row checks that its popups are open when it
+// audits (each by its objectName); one without an objectName cannot be checked and is named below.
+const std::map<QString, const char *> kPopupsOpenedBy = {
+    {QStringLiteral("AnalysisDashboardScreen/dateRangePicker"), "DateRangePicker"},
+    {QStringLiteral("CommandConsole/adminPanel"), "AdminPanel"},
+    {QStringLiteral("ConnectionOverlay/connectionAccessDialog"), "ConnectionAccess"},
+    {QStringLiteral("ConnectionOverlay/connectionDropdown"), "ConnectionDropdown"},
+    {QStringLiteral("ConnectionOverlay/connectionNotice"), "ConnectionNotice"},
+    {QStringLiteral("ConnectionOverlay/connectionQuickMenu"), "ConnectionQuickMenu"},
+    {QStringLiteral("ConnectionOverlay/connectionSettingsDialog"), "ConnectionSettings"},
+    {QStringLiteral("ConnectionOverlay/defaultTargetPicker"), "DefaultTargetPicker"},
+    {QStringLiteral("ConnectionOverlay/incompatibleTargetPrompt"), "WrongTarget"},
+    {QStringLiteral("ConnectionOverlay/scanDialog"), "Scan"},
+    {QStringLiteral("ConnectionOverlay/troubleshootingDialog"), "Troubleshooting"},
+    {QStringLiteral("ConnectionOverlay/wrongTargetPrompt"), "WrongTarget"},
+    {QStringLiteral("ConsoleAccess/commandConsole"), "Console"},
+    {QStringLiteral("ConsoleAccess/consoleCodeDialog"), "OperatorCode"},
+    {QStringLiteral("CortivaControls/cortivaScanDialog"), "CortivaScan"},
+    {QStringLiteral("DobPickerField/dobCalendar"), "DobCalendar"},
+    {QStringLiteral("FirmwarePanel/firmwareConfirmation"), "StartUpdate"},
+    {QStringLiteral("HomeScreen/batteryCriticalDialog"), "BatteryCritical"},
+    {QStringLiteral("HomeScreen/changeModeDialog"), "ChangeMode"},
+    {QStringLiteral("HomeScreen/contactDialog"), "Contact"},
+    {QStringLiteral("HomeScreen/exitDialog"), "ExitDialog"},
+    {QStringLiteral("HomeScreen/resetDialog"), "ResetMatch"},
+    {QStringLiteral("HomeScreen/reviewOptionsSheet"), "ReviewOptionsSheet"},
+    {QStringLiteral("HomeScreen/stageTransitionDialog25m"), "StageTransition25m"},
+    {QStringLiteral("HomeScreen/startDialog25m"), "StartDialog25m"},
+    {QStringLiteral("HomeScreen/trainingControlsModal"), "TrainingControls"},
+    {QStringLiteral("LedView/ledSheet"), "LedSheet"},
+    {QStringLiteral("PaperView/paperSheet"), "PaperSheet"},
+    {QStringLiteral("PlayerManagementScreen/addPlayerDialog"), "AddPlayerDialog"},
+    {QStringLiteral("PlayerManagementScreen/eventPickerSheet"), "EventPicker"},
+    {QStringLiteral("PlayerManagementScreen/exitDialog"), "PlayerListExit"},
+    {QStringLiteral("PlayerManagementScreen/pinDialog"), "PinDialog"},
+    {QStringLiteral("PlayerProfileScreen/profileExitDialog"), "ProfileExit"},
+    {QStringLiteral("ProfileEditDialogs/addEventDialog"), "ProfileAddEvent"},
+    {QStringLiteral("SavedDeviceOptionsSheet/savedDeviceOptions"), "SavedDeviceOptions"},
+    {QStringLiteral("SessionReviewScreen/reviewNotice"), "ReportSavedNotice"},
+    {QStringLiteral("SessionReviewScreen/shareDialog"), "Share"},
+    {QStringLiteral("SimulatorAccess/simulatorSheet"), "Simulator"},
+    {QStringLiteral("SystemSheet/finalConfirmation"), "FactoryReset"},
+    {QStringLiteral("SystemSheet/nameChoiceDialog"), "SetTargetName"},
+    {QStringLiteral("SystemSheet/nameSentDialog"), "SetTargetNameSent"},
+    {QStringLiteral("SystemSheet/resetSentDialog"), "FactoryResetSent"},
+    {QStringLiteral("SystemSheet/systemConfirmation"), "RestartTarget"},
+    {QStringLiteral("SystemView/systemSheet"), "SystemSheet"},
+    {QStringLiteral("TXTrainerPanel/txTrainerResultDialog"), "TXTrainerResult"},
+    {QStringLiteral("TXTrainerPanel/txTrainerSighterDialog"), "TXTrainerSighter"},
+    {QStringLiteral("ThreePositionsOverlay/skipSightingDialog"), "SkipSighting"},
+};
+// Reviewed with every change, as kNotOpened.
+const std::map<QString, const char *> kPopupsNotOpened = {
+    {QStringLiteral("AnalysisDashboardScreen/notice"), "a notice after a failed export; no row makes one fail"},
+    {QStringLiteral("AnalysisDashboardScreen/sessionsSheet"), "not opened yet: no row reaches it"},
+    {QStringLiteral("AnnouncementControls/announcementMenu"), "not opened yet: no row reaches it"},
+    {QStringLiteral("CalibrationWizardScreen/calibrationDisconnectDialog"), "not opened yet: no row reaches it (the link lost during a calibration)"},
+    {QStringLiteral("CalibrationWizardScreen/confirmMarkingsDialog"), "not opened yet: no row reaches it (needs a calibration shot through)"},
+    {QStringLiteral("CalibrationWizardScreen/notice"), "a notice of a calibration step; no row makes one"},
+    {QStringLiteral("CalibrationWizardScreen/resetCalibrationDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("CatchMePanel/catchMeResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; no row plays Catch Me through"},
+    {QStringLiteral("CommandConsole/adminCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the AdminPanel row passes through it by the keyboard"},
+    {QStringLiteral("CommandConsole/consoleMenu"), "a menu, walked by its arrows, which the audit's Tab walk does not fit; the AdminPanel row opens it and walks it to Admin Panel by the keyboard"},
+    {QStringLiteral("CortivaControls/cortivaDisconnectConfirm"), "shown only with a headband connected, which no row has"},
+    {QStringLiteral("CortivaControls/cortivaMenu"), "shown only with a headband connected, which no row has"},
+    {QStringLiteral("ExchangeDialogs/exchangeResultsDialog"), "shown after a player import through the platform's file picker; no row imports"},
+    {QStringLiteral("ExchangeDialogs/exportSuccessDialog"), "shown after a player export through the platform's save dialog; no row exports players"},
+    {QStringLiteral("ExchangeDialogs/importProgressDialog"), "shown only while an import runs"},
+    {QStringLiteral("FloatingFocusWidget/focusAlertSettings"), "shown only with a headband connected, which no row has"},
+    {QStringLiteral("HomeScreen/barsHint"), "a passing notice; the ScoringBarsHidden row hides the bars by the keyboard, and the notice is not audited"},
+    {QStringLiteral("MatchCertificateScreen/notice"), "a passing notice after a save; not audited"},
+    {QStringLiteral("MatchSelectorScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("MatchSelectorScreen/playerOptionsDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("ModeChangeProgress/modeChangeErrorNotice"), "shown only when a change of mode fails to save"},
+    {QStringLiteral("ModeChangeProgress/modeChangeSavingDialog"), "shown only while a change of mode saves, gone before a test can look at it"},
+    {QStringLiteral("MyApp/notice"), "a passing notice; not audited"},
+    {QStringLiteral("MyApp/recoveryDialog"), "shown only after the database was found damaged at start"},
+    {QStringLiteral("MyApp/restoreDialog"), "shown only after the database was found damaged at start"},
+    {QStringLiteral("OperatorToolsPanel/notice"), "a passing notice of a tool; not audited"},
+    {QStringLiteral("PlayerManagementScreen/deleteDialog"), "not opened yet: no row reaches it (a card's delete)"},
+    {QStringLiteral("PlayerManagementScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("PlayerManagementScreen/progressDialog"), "shown only while players are imported or exported"},
+    {QStringLiteral("PlayerManagementScreen/updateRequiredDialog"), "the ProfileUpgrade row passes through it by the keyboard; not audited itself"},
+    {QStringLiteral("PlayerProfileScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("PlayerProfileScreen/pinDialog"), "a PinDialog as the PinDialog row audits it; the PlayerProfile row passes through it"},
+    {QStringLiteral("PlayerProfileScreen/profileProgress"), "shown only while the profile saves"},
+    {QStringLiteral("ProfileEditDialogs/changePinDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("ProfileEditDialogs/contactDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("ProfileEditDialogs/photoConfirmDialog"), "shown after a photo is picked through the platform's file picker; no row picks one"},
+    {QStringLiteral("ProfileEditDialogs/photoPickerDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("ProfileMergeScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("ProfileUpgradeScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("SavedDeviceOptionsSheet/deleteDeviceConfirm"), "not opened yet: no row reaches it"},
+    {QStringLiteral("SavedDeviceOptionsSheet/renameDevice"), "not opened yet: no row reaches it"},
+    {QStringLiteral("ScanDialog/scanUnreachableWarning"), "shown only when a scanned target cannot be reached"},
+    {QStringLiteral("SecuritySettingsScreen/notice"), "a passing notice; not audited"},
+    {QStringLiteral("SessionResumeScreen/cleaningDialog"), "shown only while old sessions are cleaned away"},
+    {QStringLiteral("SessionResumeScreen/confirmDialog"), "not opened yet: no row reaches it (a session's delete)"},
+    {QStringLiteral("SessionResumeScreen/reviewNotice"), "a passing notice; not audited"},
+    {QStringLiteral("SessionReviewScreen/csvSavedDialog"), "not opened yet: no row reaches it (a CSV export saved)"},
+    {QStringLiteral("SessionReviewScreen/exportMenu"), "shown only at a phone's width, where the reports wait behind one button; no row opens it"},
+    {QStringLiteral("SimulatorAccess/devToolCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the Simulator row passes through it by the keyboard"},
+    {QStringLiteral("SystemSheet/targetAdminDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; SetTargetName and FactoryReset pass through it by the keyboard"},
+    {QStringLiteral("TXFinalsStandingsPanel/txFinalsStandingsDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("TXSpreadPanel/txSpreadResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; the EarnedCertificate row ends a TX Spread attempt past it"},
 };
 
 QStringList rowViews(const Row &row)
@@ -296,6 +419,73 @@ TEST(ViewCatalogue, EveryViewFoundIsOpenedByTheAuditOrNamedWithTheReason)
     }
     for (const QString &name : std::as_const(opened))
         EXPECT_TRUE(found.contains(name)) << "a row opens " << name.toStdString() << ", which is no view found in the sources";
+}
+
+// The popups inside a file are found through the types and inline components they build on, each
+// named by its own first-level objectName (else its type's, else its id); a type named in a comment
+// or a string, a component's definition and the file's own root are none.
+TEST(ViewCatalogue, FindsThePopupsDeclaredInsideAFile)
+{
+    QTemporaryDir checkout;
+    ASSERT_TRUE(checkout.isValid() && QDir(checkout.path()).mkpath(QStringLiteral("src/views")));
+    const auto write = [&](const char *name, const char *text) {
+        QFile file(checkout.filePath(QStringLiteral("src/views/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    ASSERT_NO_FATAL_FAILURE(write("Ask.qml", "import QtQuick.Controls\nDialog {\n    objectName: \"askDialog\"\n}\n"));
+    ASSERT_NO_FATAL_FAILURE(write("Sheet.qml", R"(import QtQuick
+import QtQuick.Controls
+// Dialog { objectName: "inAComment" }
+Drawer {
+    id: sheet
+    objectName: "sheet"
+    property string hint: "Menu { objectName: \"inAString\" }"
+    component Question: Dialog { objectName: "definition" }
+    Question {
+        id: restart
+        Label { text: "a"; objectName: "inner" }
+        objectName: "restartQuestion"
+    }
+    Item {
+        Popup { id: tip }
+    }
+    Ask { }
+    Rectangle { }
+}
+)"));
+    QStringList found;
+    for (const view_catalogue::PopupInstance &popup : view_catalogue::findPopupInstances(checkout.path()))
+        found.append(QStringLiteral("%1 %2 %3:%4").arg(popup.key, popup.type, popup.file).arg(popup.line));
+    EXPECT_EQ(found, QStringList({QStringLiteral("Sheet#tip Popup src/views/Sheet.qml:15"),
+                                  QStringLiteral("Sheet/askDialog Ask src/views/Sheet.qml:17"),
+                                  QStringLiteral("Sheet/restartQuestion Question src/views/Sheet.qml:9")}));
+}
+
+TEST(ViewCatalogue, EveryPopupDeclaredInAViewIsOpenedByTheAuditOrNamedWithTheReason)
+{
+    const QList<view_catalogue::PopupInstance> popups = view_catalogue::findPopupInstances(QStringLiteral(TARVEX_SOURCE_DIR));
+    ASSERT_GT(popups.size(), 20) << "no popups found under " << TARVEX_SOURCE_DIR;
+    QSet<QString> rows, found;
+    for (const Row &row : kRows)
+        rows.insert(QString::fromLatin1(row.name));
+    QStringList forgotten;
+    for (const view_catalogue::PopupInstance &popup : popups) {
+        EXPECT_FALSE(found.contains(popup.key)) << "two popups have the key " << popup.key.toStdString() << ": give one an objectName";
+        found.insert(popup.key);
+        if (!kPopupsOpenedBy.contains(popup.key) && !kPopupsNotOpened.contains(popup.key))
+            forgotten.append(QStringLiteral("%1 (%2 in %3:%4)").arg(popup.key, popup.type, popup.file).arg(popup.line));
+    }
+    EXPECT_TRUE(forgotten.isEmpty()) << "popups neither opened by a row nor named in kPopupsNotOpened:\n  "
+                                     << forgotten.join(QStringLiteral("\n  ")).toStdString();
+    for (const auto &[key, row] : kPopupsOpenedBy) {
+        EXPECT_TRUE(found.contains(key)) << key.toStdString() << " is named as opened, but is no popup found";
+        EXPECT_TRUE(row && rows.contains(QString::fromLatin1(row))) << key.toStdString() << ": no row " << (row ? row : "(none)");
+        EXPECT_TRUE(key.contains(u'/')) << key.toStdString() << " has no objectName to be checked by";
+        EXPECT_FALSE(kPopupsNotOpened.contains(key)) << key.toStdString() << " is opened by a row and named as not opened";
+    }
+    for (const auto &[key, reason] : kPopupsNotOpened)
+        EXPECT_TRUE(found.contains(key)) << key.toStdString() << " is named as not opened, but is no popup found";
 }
 
 // ---- The audit of each row's views ----
@@ -900,8 +1090,11 @@ protected:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             return hideBars();
         case Screen::ExitDialog:
+            // It ends the application: it opens on Cancel.
             ASSERT_NO_FATAL_FAILURE(toScoring());
-            return openPopup(QStringLiteral("exitButton"), QStringLiteral("exitDialog"), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("exitButton"), QStringLiteral("exitDialog"), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("exitCancelButton")); }));
+            return;
         case Screen::ReviewOptionsSheet:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             return openPopup(QStringLiteral("reviewTool"), QStringLiteral("reviewOptionsSheet"));
@@ -922,6 +1115,43 @@ protected:
                 return button && button->isEnabled();
             }));
             return;
+        case Screen::PlayerListPopup:
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::ProfilePopup:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::SystemConfirmation:
+            // A question before the act: it opens on Cancel.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::SystemSheet));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup)));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("systemConfirmCancel")); }));
+            return;
+        case Screen::FirmwareConfirmation:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::FirmwarePanel));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup)));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("firmwareConfirmationCancel")); }));
+            return;
+        case Screen::SystemAdminDialog: {
+            // The target's admin password, then the button's own dialog: the names with the
+            // keyboard on them, or the factory reset's last question on Cancel.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::SystemSheet));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QStringLiteral("targetAdminDialog")));
+            ASSERT_NO_FATAL_FAILURE(enterOperatorCode(QStringLiteral("targetAdminDialog"), QStringLiteral("rwnpk33018")));
+            const bool naming = QLatin1String(row.opener) == QLatin1String("system_Set Target Name");
+            const QString dialog = naming ? QStringLiteral("nameChoiceDialog") : QStringLiteral("finalConfirmation");
+            const QString focus = naming ? QStringLiteral("targetNameChoice") : QStringLiteral("finalConfirmationCancel");
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, dialog); })) << dialog.toStdString();
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, focus); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            if (!row.popup)
+                return;
+            // Answered by the act: the notice that it was sent, on its OK.
+            ASSERT_NO_FATAL_FAILURE(activate(naming ? QStringLiteral("setNameButton") : QStringLiteral("confirmFactoryReset")));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); })) << row.popup;
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, naming ? QStringLiteral("nameSentOk") : QStringLiteral("resetSentOk")); }));
+            return;
+        }
         case Screen::DropdownPopup:
             // A popup of the connection dropdown, from one of its rows.
             ASSERT_NO_FATAL_FAILURE(toScoring());
@@ -1453,6 +1683,11 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         EXPECT_TRUE(shown.contains(view)) << row.name << " shows no " << view.toStdString() << "; the views shown are "
                                           << shownViews.join(QStringLiteral(", ")).toStdString();
 
+    for (const auto &[key, opener] : kPopupsOpenedBy)
+        if (opener && QLatin1String(opener) == QLatin1String(row.name)) {
+            EXPECT_TRUE(dialogOpen(window, key.section(u'/', 1))) << row.name << " does not show " << key.toStdString();
+        }
+
     QStringList faults;
     for (const bool dark : {true, false}) {
         if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
@@ -1474,8 +1709,9 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         }
     }
     // A popup opened by the keyboard from a control is answered by it (a review page's `popup`
-    // names its screen).
-    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry) {
+    // names its screen; a notice after the system sheet's act was not opened from a control).
+    if (row.popup && row.screen != Screen::ReviewSheetEntry && row.screen != Screen::PlayerReviewSheetEntry
+        && row.screen != Screen::SystemAdminDialog) {
         window->resize(QSize(1280, 800));
         ASSERT_TRUE(resized(window, QSize(1280, 800)));
         ASSERT_NO_FATAL_FAILURE(settle());

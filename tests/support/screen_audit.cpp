@@ -115,6 +115,24 @@ QRgb backgroundOf(const QImage &image, const QRect &box)
     return n == 0 ? qRgb(0, 0, 0) : qRgb(int(r / n), int(g / n), int(b / n));
 }
 
+// The ink a text's glyphs are drawn in, read from the pixels: of the box's pixels, the one that
+// stands out most from `background` (the edges of glyphs blend into the ground; their stems are
+// drawn in the ink itself).
+QRgb inkOf(const QImage &image, const QRect &box, QRgb background)
+{
+    QRgb ink = background;
+    double best = 1.0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (const double ratio = contrastRatio(p, background); ratio > best) {
+                best = ratio;
+                ink = p;
+            }
+        }
+    return ink;
+}
+
 QString typeName(const QQuickItem *item)
 {
     QString name = QString::fromLatin1(item->metaObject()->className());
@@ -349,6 +367,11 @@ QStringList Scene::unmarkedFocus() const
     return {describe(control) + QStringLiteral(" has the keyboard's focus without a focus ring")};
 }
 
+namespace {
+// The share of a text's contrast below which the window shows it changed by what lies over it.
+constexpr double kRenderedShare = 0.75;
+} // namespace
+
 QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &inactive) const
 {
     const QImage image = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -371,11 +394,25 @@ QStringList Scene::lowContrast(const std::function<bool(const QQuickItem *)> &in
         const double pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
         const bool large = pixelSize >= 24.0 || (font.weight() >= QFont::Bold && pixelSize >= 18.66);
         const double needed = large ? 3.0 : 4.5;
+        // The colour the text asks for, over its ground; and what the window shows of it, which
+        // something drawn over it (a veil, a fading layer) may have changed. The window's reading
+        // counts when the text is shown whole (a text cut by its view may show none of its ink)
+        // and falls well below what its colour asks: the smoothed edges of small glyphs read a
+        // little under their ink.
         const double ratio = contrastRatio(drawn, background);
+        const QRectF whole = glyphBox(s.item);
+        const bool shownWhole = s.box.width() * s.box.height() >= 0.95 * whole.width() * whole.height();
+        const QRgb rendered = shownWhole ? inkOf(image, pixels, background) : drawn;
+        const double renderedRatio = contrastRatio(rendered, background);
         if (ratio < needed)
             found.append(QStringLiteral("%1: %2 on %3 is %4:1 (needs %5:1)")
                              .arg(describe(s.item), QColor(drawn).name(), QColor(background).name())
                              .arg(ratio, 0, 'f', 2)
+                             .arg(needed, 0, 'f', 1));
+        else if (renderedRatio < needed && renderedRatio < kRenderedShare * ratio)
+            found.append(QStringLiteral("%1: drawn %2 on %3 in the window, %4:1 (needs %5:1)")
+                             .arg(describe(s.item), QColor(rendered).name(), QColor(background).name())
+                             .arg(renderedRatio, 0, 'f', 2)
                              .arg(needed, 0, 'f', 1));
     }
     return found;

@@ -271,26 +271,14 @@ ColumnLayout {
             Label { text: "• Do not close this app" }
             Label { Layout.fillWidth: true; wrapMode: Text.Wrap; font.italic: true; text: "The target will restart automatically after the update." }
         }
-        footer: DialogButtonBox {
-            Button {
-                id: confirmationCancel
-                text: "Cancel"
-                flat: true
-                onClicked: confirmation.reject()
-                FocusRing { shown: confirmationCancel.visualFocus; inside: true }
-            }
-            Button {
-                id: startUpdate
-                objectName: "startUpdate"
-                FocusRing { shown: startUpdate.visualFocus; inside: true }
-                text: "Start Update"
-                highlighted: true
-                onClicked: {
-                    confirmation.close()
-                    if (panel.panelState)
-                        panel.panelState.startUpdate()
-                }
-            }
+        // Opens on Cancel: the update must not start from a stray Return.
+        footer: ConfirmationButtons {
+            question: confirmation
+            cancelName: "firmwareConfirmationCancel"
+            confirmName: "startUpdate"
+            confirmText: "Start Update"
+            confirmColor: Colors.successGreen
+            onConfirmed: if (panel.panelState) panel.panelState.startUpdate()
         }
     }
 }

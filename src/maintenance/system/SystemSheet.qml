@@ -193,35 +193,21 @@ Drawer {
         focus: true
         title: confirmation.label
         header: DialogTitle { text: confirmation.title }
-        // Return answers it as its button says.
-        onOpened: systemConfirm.forceActiveFocus(Qt.TabFocusReason)
         Label {
             width: confirmation.availableWidth
             textFormat: Text.PlainText
             text: confirmation.message
             wrapMode: Text.Wrap
         }
-        footer: DialogButtonBox {
-            Button {
-                id: confirmationCancel
-                text: "Cancel"
-                flat: true
-                onClicked: confirmation.reject()
-                FocusRing { shown: confirmationCancel.visualFocus; inside: true }
-            }
-            Button {
-                id: systemConfirm
-                objectName: "systemConfirm"
-                FocusRing { shown: systemConfirm.visualFocus; inside: true }
-                text: confirmation.label.indexOf("Shutdown") >= 0 ? "Shutdown"
-                    : confirmation.label.indexOf("Restart") >= 0 ? "Restart" : "Confirm"
-                highlighted: true
-                onClicked: {
-                    confirmation.close()
-                    if (sheet.sheetState)
-                        sheet.sheetState.press(confirmation.label)
-                }
-            }
+        // Opens on Cancel: the act ends the link or the application.
+        footer: ConfirmationButtons {
+            question: confirmation
+            cancelName: "systemConfirmCancel"
+            confirmName: "systemConfirm"
+            confirmText: confirmation.label.indexOf("Shutdown") >= 0 ? "Shutdown"
+                       : confirmation.label.indexOf("Restart") >= 0 ? "Restart" : "Confirm"
+            confirmColor: confirmation.label.indexOf("Shutdown") >= 0 ? Colors.deepOrange : Colors.danger
+            onConfirmed: if (sheet.sheetState) sheet.sheetState.press(confirmation.label)
         }
     }
 
@@ -258,36 +244,26 @@ Drawer {
                 id: names
                 objectName: "targetNameChoice"
                 Layout.fillWidth: true
+                FocusRing { shown: names.visualFocus; inside: true }
                 model: sheet.sheetState ? sheet.sheetState.targetNames : []
             }
             Label {
                 Layout.fillWidth: true
                 text: "Note: This setting will persist in the target device memory."
-                color: Colors.exitRed
+                color: Material.theme === Material.Dark ? Colors.exitRed : Colors.deepRed
                 font.italic: true
                 wrapMode: Text.Wrap
             }
         }
-        footer: DialogButtonBox {
-            Button {
-                id: nameChoiceCancel
-                text: "Cancel"
-                flat: true
-                onClicked: nameChoice.reject()
-                FocusRing { shown: nameChoiceCancel.visualFocus; inside: true }
-            }
-            Button {
-                id: setNameButton
-                objectName: "setNameButton"
-                FocusRing { shown: setNameButton.visualFocus; inside: true }
-                text: "Set Name"
-                highlighted: true
-                onClicked: {
-                    nameChoice.close()
-                    if (sheet.sheetState)
-                        sheet.sheetState.setTargetName(names.currentIndex)
-                }
-            }
+        // The keyboard starts on the names: the choice is what the dialog asks for.
+        footer: ConfirmationButtons {
+            question: nameChoice
+            focusesCancel: false
+            cancelName: "nameChoiceCancel"
+            confirmName: "setNameButton"
+            confirmText: "Set Name"
+            confirmColor: Colors.deepBlue
+            onConfirmed: if (sheet.sheetState) sheet.sheetState.setTargetName(names.currentIndex)
         }
     }
 
@@ -301,6 +277,7 @@ Drawer {
         modal: true
         title: "Target Name Update Sent"
         header: DialogTitle { text: nameSent.title }
+        onOpened: nameSentOk.forceActiveFocus(Qt.TabFocusReason)
         ColumnLayout {
             width: nameSent.availableWidth
             Label {
@@ -317,12 +294,14 @@ Drawer {
             }
             Label { Layout.fillWidth: true; text: "2. If the name hasn't changed, try restarting the target"; wrapMode: Text.Wrap }
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            DialogButton {
                 id: nameSentOk
+                objectName: "nameSentOk"
+                Layout.margins: Responsive.tinyPadding
                 text: "OK"
                 onClicked: nameSent.accept()
-                FocusRing { shown: nameSentOk.visualFocus; inside: true }
             }
         }
     }
@@ -349,26 +328,12 @@ Drawer {
                 wrapMode: Text.Wrap
             }
         }
-        footer: DialogButtonBox {
-            Button {
-                id: finalConfirmationCancel
-                text: "Cancel"
-                flat: true
-                onClicked: finalConfirmation.reject()
-                FocusRing { shown: finalConfirmationCancel.visualFocus; inside: true }
-            }
-            Button {
-                id: confirmFactoryReset
-                objectName: "confirmFactoryReset"
-                FocusRing { shown: confirmFactoryReset.visualFocus; inside: true }
-                text: "Yes, Factory Reset"
-                highlighted: true
-                onClicked: {
-                    finalConfirmation.close()
-                    if (sheet.sheetState)
-                        sheet.sheetState.factoryReset()
-                }
-            }
+        footer: ConfirmationButtons {
+            question: finalConfirmation
+            cancelName: "finalConfirmationCancel"
+            confirmName: "confirmFactoryReset"
+            confirmText: "Yes, Factory Reset"
+            onConfirmed: if (sheet.sheetState) sheet.sheetState.factoryReset()
         }
     }
 
@@ -382,6 +347,7 @@ Drawer {
         modal: true
         title: "Factory Reset Initiated"
         header: DialogTitle { text: resetSent.title }
+        onOpened: resetSentOk.forceActiveFocus(Qt.TabFocusReason)
         // The text wraps inside the width the dialog gives it: its own width never feeds back into
         // the dialog's size.
         contentItem: Item { // qmllint disable deferred-property-id
@@ -394,12 +360,14 @@ Drawer {
                 wrapMode: Text.Wrap
             }
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            DialogButton {
                 id: resetSentOk
+                objectName: "resetSentOk"
+                Layout.margins: Responsive.tinyPadding
                 text: "OK"
                 onClicked: resetSent.accept()
-                FocusRing { shown: resetSentOk.visualFocus; inside: true }
             }
         }
     }

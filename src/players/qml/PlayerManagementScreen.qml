@@ -524,7 +524,6 @@ Page {
         title: "Exit Tarvex"
         header: DialogTitle { text: exitDialog.title }
         focus: true
-        onOpened: exitCancel.forceActiveFocus(Qt.TabFocusReason)
 
         // The text wraps inside the width the dialog gives it; its natural width never feeds back.
         contentItem: Item { // qmllint disable deferred-property-id
@@ -537,28 +536,12 @@ Page {
                 font.pixelSize: Responsive.bodySize
             }
         }
-        footer: RowLayout {
-            spacing: Responsive.tinyPadding
-            Item { Layout.fillWidth: true }
-            Button {
-                id: exitCancel
-                objectName: "exitCancelButton"
-                text: "Cancel"
-                font.capitalization: Font.MixedCase
-                flat: true
-                onClicked: exitDialog.close()
-                Keys.onReturnPressed: exitDialog.close()
-            }
-            Button {
-                objectName: "exitConfirmButton"
-                text: "Exit"
-                font.capitalization: Font.MixedCase
-                flat: true
-                onClicked: {
-                    exitDialog.close()
-                    Qt.quit()
-                }
-            }
+        footer: ConfirmationButtons {
+            question: exitDialog
+            cancelName: "exitCancelButton"
+            confirmName: "exitConfirmButton"
+            confirmText: "Exit"
+            onConfirmed: Qt.quit()
         }
     }
 

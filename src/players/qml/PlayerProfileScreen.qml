@@ -444,10 +444,12 @@ Page {
             // Set only while shown: a wrapping text in a closed popup loops over its size.
             Label { id: exitText; textFormat: Text.PlainText; width: parent.width; text: exitDialog.visible ? "Are you sure you want to exit the app?" : ""; wrapMode: Text.Wrap; font.pixelSize: Responsive.bodySize }
         }
-        footer: RowLayout {
-            Item { Layout.fillWidth: true }
-            Button { text: "Cancel"; flat: true; font.capitalization: Font.MixedCase; onClicked: exitDialog.close() }
-            Button { text: "Exit"; flat: true; font.capitalization: Font.MixedCase; onClicked: { exitDialog.close(); Qt.quit() } }
+        footer: ConfirmationButtons {
+            question: exitDialog
+            cancelName: "profileExitCancel"
+            confirmName: "profileExitConfirm"
+            confirmText: "Exit"
+            onConfirmed: Qt.quit()
         }
     }
 

@@ -4,7 +4,7 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // "Exit Tarvex": a tap outside does not close it. "Exit" saves the session and ends the
-// application once the save has finished.
+// application once the save has finished; the dialog opens on "Cancel".
 Dialog {
     id: dialog
     objectName: "exitDialog"
@@ -18,7 +18,6 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     title: "Exit Tarvex"
     header: DialogTitle { text: dialog.title }
-    onOpened: exitButton.forceActiveFocus(Qt.TabFocusReason)
 
     // The text wraps inside the width the dialog gives it; its natural width never feeds back
     // into the dialog's size (a binding loop in narrow windows).
@@ -34,38 +33,13 @@ Dialog {
         }
     }
 
-    footer: Row {
-        layoutDirection: Qt.RightToLeft
-        padding: Responsive.tinyPadding
-        spacing: Responsive.tinyPadding
-        Button {
-            id: exitButton
-            objectName: "exitConfirmButton"
-            FocusRing { shown: exitButton.visualFocus; inside: true }
-            text: "Exit"
-            font.capitalization: Font.MixedCase
-            flat: true
-            contentItem: Label {
-                textFormat: Text.PlainText
-                text: exitButton.text
-                font: exitButton.font
-                color: Colors.exitRed
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            onClicked: {
-                dialog.close()
-                dialog.screen.exitApplication()
-            }
-        }
-        Button {
-            id: cancelButton
-            objectName: "exitCancelButton"
-            FocusRing { shown: cancelButton.visualFocus; inside: true }
-            text: "Cancel"
-            font.capitalization: Font.MixedCase
-            flat: true
-            onClicked: dialog.close()
-        }
+    // Opens on Cancel: Escape opens this dialog, and a Return after it must not end the
+    // application.
+    footer: ConfirmationButtons {
+        question: dialog
+        cancelName: "exitCancelButton"
+        confirmName: "exitConfirmButton"
+        confirmText: "Exit"
+        onConfirmed: dialog.screen.exitApplication()
     }
 }
