@@ -84,9 +84,13 @@ ColumnLayout {
                 color: Colors.white
             }
             Label {
+                id: statusText
                 objectName: "targetStatusText"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
+                // A narrow box keeps the name's first letters (the mode tag beside it gives way
+                // first); the whole name shows in a tip while the box has the focus.
+                Layout.minimumWidth: Math.min(implicitWidth, 4 * Responsive.bodySize)
                 text: control.controls.boxText
                 textFormat: Text.PlainText
                 color: statusBox.ink
@@ -115,6 +119,9 @@ ColumnLayout {
                         size: Responsive.smallIconSize * 0.7
                     }
                     Label {
+                        objectName: "targetModeTagText"
+                        // On a phone-sized window the tag is its icon alone: the name needs the room.
+                        visible: !Responsive.isPhone
                         textFormat: Text.PlainText
                         text: control.controls.liveModeLabel
                         color: Colors.white
@@ -151,6 +158,21 @@ ColumnLayout {
         }
         onActiveFocusChanged: if (!activeFocus && keyHeld) { keyHeld = false; control.controls.pressEnded() }
         FocusRing { shown: statusBox.activeFocus; targetRadius: statusBox.radius }
+        // The target's whole name (and its mode) while the box shows less of them. Its own tip:
+        // the shared one reads its text as markup, and the name comes from the target.
+        ToolTip {
+            id: nameTip
+            objectName: "targetNameTip"
+            visible: statusBox.activeFocus && (statusText.truncated || (control.controls.showModeTag && Responsive.isPhone))
+            text: control.controls.showModeTag ? control.controls.boxText + " (" + control.controls.liveModeLabel + ")"
+                                               : control.controls.boxText
+            contentItem: Label {
+                text: nameTip.text
+                textFormat: Text.PlainText
+                color: Colors.white
+                font.pixelSize: Responsive.bodySize
+            }
+        }
 
         MouseArea {
             objectName: "targetStatusArea"
