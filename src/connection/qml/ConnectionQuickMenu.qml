@@ -49,6 +49,20 @@ Popup {
         menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
     }
 
+    // The card itself holds the keyboard when it opens, and shows no mark: once it stands, unless
+    // one of its actions took the focus, the first action takes it, its ring shown while the
+    // keyboard was the last input.
+    onOpened: markFocus.restart()
+    Timer {
+        id: markFocus
+        interval: 0
+        onTriggered: {
+            if (menu.opened && !scanAction.activeFocus && !savedAction.activeFocus
+                    && !accessPointAction.activeFocus && !disconnectAction.activeFocus)
+                scanAction.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     background: Rectangle {
         color: Colors.connectionCard
         radius: Responsive.cardRadius
@@ -170,6 +184,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 0
             QuickMenuAction {
+                id: scanAction
                 objectName: "quickScan"
                 Layout.fillWidth: true
                 text: "Scan"
@@ -177,6 +192,7 @@ Popup {
                 onClicked: { menu.close(); menu.menus.scan() }
             }
             QuickMenuAction {
+                id: savedAction
                 objectName: "quickSavedTargets"
                 Layout.fillWidth: true
                 text: "Saved"
@@ -184,6 +200,7 @@ Popup {
                 onClicked: { menu.close(); menu.savedTargetsRequested() }
             }
             QuickMenuAction {
+                id: accessPointAction
                 objectName: "quickDirectAccessPoint"
                 Layout.fillWidth: true
                 visible: !menu.connected
@@ -193,6 +210,7 @@ Popup {
                 onClicked: { menu.close(); menu.menus.connectDirectAccessPoint() }
             }
             QuickMenuAction {
+                id: disconnectAction
                 objectName: "quickDisconnect"
                 Layout.fillWidth: true
                 visible: menu.connected
