@@ -28,6 +28,14 @@ Page {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }
+    // A name: it wraps between its words, and a word longer than its column shrinks the name
+    // rather than break in the middle or lose its end.
+    component NameValue: Value {
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 0.6 * Responsive.captionSize
+        elide: Text.ElideNone
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -98,7 +106,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
+                            NameValue { objectName: "userNameText"; Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize }
                             Value {
                                 Layout.fillWidth: true
                                 visible: page.result.userCountry !== ""
@@ -142,7 +150,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
+                            NameValue { objectName: "opponentNameText"; Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize }
                             Value { Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; font.pixelSize: Responsive.smallTextSize }
                             Value {
                                 objectName: "opponentTotal"
@@ -188,7 +196,8 @@ Page {
                             Value { id: c1; Layout.preferredWidth: 50; color: Colors.white70; font.pixelSize: Responsive.captionSize; font.bold: parent.heading }
                             Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
                             Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c4; Layout.preferredWidth: 60; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize }
+                            // The winner's name: a share of the row like the scores', not a fixed width.
+                            NameValue { id: c4; objectName: parent.cells === "" ? "" : parent.cells + "Winner"; Layout.fillWidth: true; Layout.preferredWidth: 0.8; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize }
                         }
 
                         Row4 {
