@@ -34,5 +34,5 @@ ComboBox {
         FocusRing { shown: entry.highlighted && control.popup.visible; inside: true } // qmllint disable unqualified
     }
 
-    FocusRing { shown: control.visualFocus }
+    FocusRing { shown: control.visualFocus && !control.popup.visible }
 }
