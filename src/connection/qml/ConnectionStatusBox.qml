@@ -88,8 +88,8 @@ ColumnLayout {
                 objectName: "targetStatusText"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                // A narrow box keeps the name's first letters (the mode tag beside it gives way
-                // first); the whole name shows in a tip while the box has the focus.
+                // A narrow box keeps the name's first letters; the whole name shows in a tip while
+                // the box has the focus.
                 Layout.minimumWidth: Math.min(implicitWidth, 4 * Responsive.bodySize)
                 text: control.controls.boxText
                 textFormat: Text.PlainText
@@ -103,7 +103,9 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetModeTag"
-                visible: control.controls.showModeTag
+                // Not on a phone-sized window: the box has room for the name alone there (the app
+                // bar's badge shows the mode, and the box's tip on focus names it too).
+                visible: control.controls.showModeTag && !Responsive.isPhone
                 implicitWidth: tagRow.implicitWidth + Responsive.tinyPadding * 2
                 implicitHeight: tagRow.implicitHeight + Responsive.tinyPadding / 2
                 radius: Responsive.tinyPadding
@@ -119,9 +121,6 @@ ColumnLayout {
                         size: Responsive.smallIconSize * 0.7
                     }
                     Label {
-                        objectName: "targetModeTagText"
-                        // On a phone-sized window the tag is its icon alone: the name needs the room.
-                        visible: !Responsive.isPhone
                         textFormat: Text.PlainText
                         text: control.controls.liveModeLabel
                         color: Colors.white
