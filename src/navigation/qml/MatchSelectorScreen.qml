@@ -189,7 +189,7 @@ Page {
                 anchors.rightMargin: Responsive.smallPadding
                 anchors.verticalCenter: parent.verticalCenter
                 // Room for the ring inside the block, clear of the logo and the tagline.
-                padding: 3 * Responsive.focusRingWidth
+                padding: 3 * Responsive.focusRingWidth + Responsive.tinyPadding
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.StrongFocus
