@@ -49,17 +49,22 @@ Popup {
         menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
     }
 
-    // The card itself holds the keyboard when it opens, and shows no mark: once it stands, unless
-    // one of its actions took the focus, the first action takes it, its ring shown while the
-    // keyboard was the last input.
+    // The card itself holds the keyboard when it opens, or the action it held when it closed,
+    // and shows no mark: once it stands, the action that has the focus (the first one when none
+    // has) takes it again with its ring.
     onOpened: markFocus.restart()
     Timer {
         id: markFocus
         interval: 0
         onTriggered: {
-            if (menu.opened && !scanAction.activeFocus && !savedAction.activeFocus
-                    && !accessPointAction.activeFocus && !disconnectAction.activeFocus)
-                scanAction.forceActiveFocus(Qt.TabFocusReason)
+            if (!menu.opened)
+                return
+            const focused = [scanAction, savedAction, accessPointAction, disconnectAction].find(action => action.activeFocus)
+            const action = focused === undefined ? scanAction : focused
+            if (action.activeFocus)
+                action.focusReason = Qt.TabFocusReason
+            else
+                action.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
