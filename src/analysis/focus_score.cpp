@@ -100,7 +100,7 @@ void FocusScoreScatterPainter::paint(QPainter &painter, const QSizeF &size) cons
 
     painter.setPen(Qt::NoPen);
     for (const FocusScorePoint &p : points) {
-        const QColor colour = p.isInnerTen ? chart::colours::green : p.score >= 10.0 ? QColor(0xFF, 0xC1, 0x07) : grey;
+        const QColor colour = p.isInnerTen ? chart::colours::green : p.score >= 10.0 ? QColor(0xF5, 0x9E, 0x0B) : grey;
         painter.setBrush(chart::withAlpha(colour, 200));
         painter.drawEllipse(QPointF(x(p.focus), y(p.score)), 4, 4);
     }
@@ -140,7 +140,7 @@ void FocusScoreScatterPainter::paint(QPainter &painter, const QSizeF &size) cons
         const QString text = QStringLiteral("r = ") + fixedText(correlation.r, 2) + QStringLiteral(" (") + correlation.label
                              + QLatin1Char(')');
         painter.setFont(chart::labelFont(painter, fontSize, 700));
-        painter.setPen(correlation.r >= 0.4 ? chart::colours::green : correlation.r >= 0.2 ? QColor(0xFF, 0xC1, 0x07) : grey);
+        painter.setPen(correlation.r >= 0.4 ? chart::colours::green : correlation.r >= 0.2 ? QColor(0xF5, 0x9E, 0x0B) : grey);
         const QFontMetricsF metrics(painter.font());
         painter.drawText(QPointF(left + w - metrics.horizontalAdvance(text), top - 2 - metrics.descent()), text);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/log_category.h"
 
+#include <QColor>
 #include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 QWindow *dialogParentWindow()
@@ -122,6 +124,7 @@ public:
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &FileDialogKeys::markFocus);
         makeRing();
         markFocus();
+        readableDetails();
     }
     ~FileDialogKeys() override
     {
@@ -273,6 +276,34 @@ private:
         return true;
     }
 
+    // The size and date under each file are drawn in the style's hint grey, 2:1 on the dialog's
+    // dark paper: they take the application's light grey, on each file the list makes.
+    void readableDetails()
+    {
+        QQmlEngine *engine = qmlEngine(m_implementation);
+        if (!engine)
+            return;
+        try {
+            std::unique_ptr<QObject> tone(
+                createQmlObject(*engine, QByteArrayLiteral("import QtQml\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
+            m_detailTone = tone->property("tone").value<QColor>();
+        } catch (const std::exception &error) {
+            qCWarning(lcPlatform) << "File dialog: details keep their grey:" << error.what();
+            return;
+        }
+        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); }))
+            if (auto *content = list->property("contentItem").value<QQuickItem *>())
+                connect(content, &QQuickItem::childrenChanged, this, &FileDialogKeys::recolourDetails);
+        recolourDetails();
+    }
+
+    void recolourDetails()
+    {
+        for (QQuickItem *file : shown([](QQuickItem *item) { return item->inherits("QQuickFileDialogDelegate"); }))
+            if (auto *label = file->property("contentItem").value<QQuickItem *>())
+                label->setProperty("fileDetailRowTextColor", m_detailTone);
+    }
+
     void makeRing()
     {
         QQmlEngine *engine = qmlEngine(m_implementation);
@@ -288,6 +319,7 @@ private:
     QPointer<QObject> m_implementation;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ring;
+    QColor m_detailTone;
 };
 
 } // namespace

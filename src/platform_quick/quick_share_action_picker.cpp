@@ -52,7 +52,9 @@ Window {
         anchors.margins: 16
         readonly property bool activeFocusWithin: window.activeFocusItem !== null && window.activeFocusItem !== window.contentItem
         Keys.onEscapePressed: window.answer(0)
-        Label { text: window.fileName; Layout.fillWidth: true; elide: Text.ElideMiddle }
+        // The window's title shows only where a window manager draws one: the picker names itself.
+        Label { objectName: "shareTitle"; text: window.title; font.bold: true; font.pixelSize: Responsive.titleSize }
+        Label { text: window.fileName; textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideMiddle }
         Choice { id: first; objectName: "openFile"; text: qsTr("Open file"); value: 1 }
         Choice { objectName: "showInFolder"; text: qsTr("Show in folder"); value: 2 }
         Choice { objectName: "copyPath"; text: qsTr("Copy path"); value: 3 }

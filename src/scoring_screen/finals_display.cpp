@@ -8,9 +8,9 @@ FinalsDisplay::FinalsDisplay(FinalsAndThreePositions &finals, QObject *parent) :
 
 QColor FinalsDisplay::commandBannerColor() const
 {
-    QColor colour(m_values.isLoadCommand ? 0xFFC107 : 0x4CAF50);
-    colour.setAlpha(200);
-    return colour;
+    // Deep and opaque, under the banner's white text: a see-through green over the light face
+    // read 2.2:1.
+    return QColor(m_values.isLoadCommand ? 0x92400E : 0x2E7D32);
 }
 
 void FinalsDisplay::skipFinalsSighting()

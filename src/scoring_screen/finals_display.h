@@ -26,7 +26,7 @@ class FinalsDisplay : public QObject
     Q_PROPERTY(QString finalsLine READ finalsLine NOTIFY finalsPanelChanged)
     // The command banner over the 10 m final's target: "LOAD", "START" or nothing.
     Q_PROPERTY(QString commandBannerText READ commandBannerText NOTIFY finalsPanelChanged)
-    // Amber for LOAD, green for START, at alpha 200.
+    // A deep amber for LOAD, a deep green for START, each under white text at 4.5:1 or more.
     Q_PROPERTY(QColor commandBannerColor READ commandBannerColor NOTIFY finalsPanelChanged)
     // The skip of a final's opening sighting: "Skip Phase" (10 m) or "Skip Sighting" (3P).
     Q_PROPERTY(bool finalsSkipVisible READ finalsSkipVisible NOTIFY finalsPanelChanged)

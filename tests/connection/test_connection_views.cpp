@@ -306,6 +306,17 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         screenshot(*smoke, QStringLiteral("quick-menu-") + sizeName(size));
         key(*smoke, Qt::Key_Escape);
         EXPECT_FALSE(isOpen(*smoke, "quickMenu"));
+        // By the keyboard: Space on the box opens the menu with the focus on one of its actions,
+        // marked (the card itself held it, with no mark).
+        statusBox->forceActiveFocus(Qt::TabFocusReason);
+        key(*smoke, Qt::Key_Space);
+        ASSERT_TRUE(isOpen(*smoke, "quickMenu"));
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *focused = smoke->window()->activeFocusItem();
+            return focused && focused->objectName().startsWith(QLatin1String("quick")) && focused->property("visualFocus").toBool();
+        })) << (smoke->window()->activeFocusItem() ? quick_view::describe(smoke->window()->activeFocusItem()) : "no focus");
+        key(*smoke, Qt::Key_Escape);
+        EXPECT_FALSE(isOpen(*smoke, "quickMenu"));
 
         // Ten seconds on the box, then the access code (none set yet: this one becomes it).
         QQuickItem *box = anywhere(*smoke, "targetStatusBox");

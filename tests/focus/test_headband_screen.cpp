@@ -117,7 +117,7 @@ TEST_F(HeadbandScreenTest, AHeadbandIsFoundConnectedAndFollowedOnTheScreenAtEver
         ASSERT_TRUE(waitUntil([&] { return badgeText() == QStringLiteral("70%"); }));
         EXPECT_TRUE(badgeFaults().isEmpty()) << badgeFaults().join(u'\n').toStdString();
         EXPECT_EQ(item("cortivaBadge")->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
-                  QColor(0xFF, 0xC1, 0x07))
+                  QColor(0xF5, 0x9E, 0x0B))
             << "connected, the badge takes the amber of the band from 50";
         // The blinks follow the value where the toolbar has room for them: not on a phone.
         EXPECT_EQ(shows("cortivaBlinks"), std::min(size.width(), size.height()) >= 600);

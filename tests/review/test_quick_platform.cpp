@@ -164,6 +164,11 @@ TEST_F(QuickPlatformTest, TheShareChoiceListsTheActionsAndReturnsThePickedOne)
     QCoro::Task<std::optional<DesktopShareAction>> picking = picker.pickAction({QStringLiteral("/tmp/x/report.pdf"), QString(), QString()});
     QCoro::Task<> kept = keep(std::move(picking), &running);
     ASSERT_TRUE(waitUntil([&] { return picker.openWindow() != nullptr; }));
+    // Without a window manager no title bar is drawn: the picker shows its title itself.
+    auto *title = picker.openWindow()->findChild<QQuickItem *>(QStringLiteral("shareTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Share"));
     QObject *button = picker.openWindow()->findChild<QObject *>(QStringLiteral("copyPath"));
     ASSERT_TRUE(button);
     QMetaObject::invokeMethod(button, "clicked");

@@ -15,12 +15,16 @@
 #include "test_environment.h"
 
 #include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvex_ScoringScreenPlugin)
@@ -273,6 +277,49 @@ TEST_P(BarsViewsTest, ViewsSheetsAndDialogs)
     screenshot(smoke, QStringLiteral("battery-critical"));
     QMetaObject::invokeMethod(critical, "accept");
     EXPECT_TRUE(waitUntil([&] { return !screen.appBar.criticalDialogOpen(); }));
+    EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+}
+
+// A control shown as its icon alone (the tools and Help lose their labels on a phone; Exit never
+// has one) names itself in a tip while it has the keyboard's focus; one that shows its label
+// does not repeat it.
+TEST_P(BarsViewsTest, IconOnlyControlsNameThemselvesOnFocus)
+{
+    Screen screen(settings);
+    QmlSmoke smoke;
+    show(smoke, screen);
+    const bool phone = GetParam().width() < 600;
+    // Reads a control's tip through its attached ToolTip, as a view would.
+    QQmlComponent probeType(qmlEngine(smoke.window()));
+    probeType.setData("import QtQuick\nimport QtQuick.Controls\nQtObject {\n    property Item target\n"
+                      "    readonly property string tip: target && target.ToolTip.visible ? target.ToolTip.text : \"\"\n}\n",
+                      QUrl());
+    std::unique_ptr<QObject> probe(probeType.create());
+    ASSERT_TRUE(probe) << probeType.errorString().toStdString();
+    const auto tip = [&probe](QQuickItem *item) {
+        probe->setProperty("target", QVariant::fromValue(item));
+        return probe->property("tip").toString();
+    };
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool labelledOffPhone;
+    } rows[] = {
+        {"trainingTool", QStringLiteral("Training"), true},
+        {"reviewTool", QStringLiteral("Review"), true},
+        {"helpButton", QStringLiteral("Help"), true},
+        {"exitButton", QStringLiteral("Exit App"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *control = qobject_cast<QQuickItem *>(smoke.find(QString::fromLatin1(row.name)));
+        ASSERT_TRUE(control);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        const QString wanted = phone || !row.labelledOffPhone ? row.text : QString();
+        EXPECT_TRUE(waitUntil([&] { return tip(control) == wanted; })) << tip(control).toStdString();
+        screenshot(smoke, QStringLiteral("tip-") + QString::fromLatin1(row.name));
+    }
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -119,12 +119,12 @@ TEST_F(FinalsWiringTest, TheFinalsPanelNamesThePhaseAndTheBannerShowsTheCommands
     seconds(10);
     ASSERT_TRUE(finals().finalsDisplay()->isFireCommand());
     EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QStringLiteral("START"));
-    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0x4C, 0xAF, 0x50, 200));
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0x2E, 0x7D, 0x32));
     seconds(250); // series 1 times out: LOAD of series 2
     EXPECT_EQ(finals().finalsDisplay()->finalsLine(), QStringLiteral("Series 2"));
     ASSERT_TRUE(finals().finalsDisplay()->isLoadCommand());
     EXPECT_EQ(finals().finalsDisplay()->commandBannerText(), QStringLiteral("LOAD"));
-    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0xFF, 0xC1, 0x07, 200));
+    EXPECT_EQ(finals().finalsDisplay()->commandBannerColor(), QColor(0x92, 0x40, 0x0E));
 }
 
 TEST_F(FinalsWiringTest, ZeroShotsAreFiledAsMissesInTheirSeriesAndTheSeriesFollowsTheFinal)

@@ -295,6 +295,37 @@ TEST_F(ShadowMatchScreens, TheResultScreenIsDrawnExportsAndGoesBackByTheKeyboard
     }
 }
 
+// A long recorded name (and a long short form of it, in the Winner column) is shown whole at every
+// size: wrapped between its words, and shrunk where one word alone is wider than its column.
+TEST_F(ShadowMatchScreens, TheResultScreenShowsALongNameWholeAtEverySize)
+{
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    ShadowMatchResult result = resultOf(560.0, 566.0, true);
+    result.opponent.name = "Maximiliana Alexandrovna Quindregor-Vasquez";
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        QmlSmoke smoke;
+        bindMetrics(smoke, size);
+        auto *state = new ShadowMatchResultState(result, saver, clock);
+        QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")), size,
+                                   {{QStringLiteral("result"), QVariant::fromValue(state)}});
+        ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+        state->setParent(view);
+        ASSERT_TRUE(smoke.nextFrame());
+        screenshot(smoke, "shadow-match-result-long-name-", sizeName(size));
+        for (const char *name : {"opponentNameText", "totalWinner"}) {
+            SCOPED_TRACE(name);
+            auto *text = findShown(smoke, name);
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(text->property("truncated").toBool()) << text->property("text").toString().toStdString();
+            EXPECT_LE(text->property("contentWidth").toDouble(), text->width() + 1);
+        }
+        EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+    }
+}
+
 TEST(ShadowMatchGapBarView, FollowsTheDuelsTotals)
 {
     ShadowMatchService duel;

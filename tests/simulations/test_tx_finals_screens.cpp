@@ -208,12 +208,17 @@ TEST_F(TXFinalsScreens, TheSetupScreenIsDrawnAndEntersTheFinalByTheKeyboard)
         press(smoke.window(), Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "competitionCard_0") != nullptr; }));
         screenshot(smoke, "tx-finals-setup-finals-", sizeName(size));
-        ASSERT_TRUE(tabTo(smoke, "competitionCard_0"));
+        // Each view opens with the focus, marked, on its first choice: the chosen card went
+        // with the view before.
+        const auto markedFocusOn = [&](const char *name) {
+            QQuickItem *item = findShown(smoke, name);
+            return item && item->hasActiveFocus() && item->property("visualFocus").toBool();
+        };
+        ASSERT_TRUE(waitUntil([&] { return markedFocusOn("competitionCard_0"); }));
         press(smoke.window(), Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "enterFinalsButton") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return markedFocusOn("enterFinalsButton"); }));
         ASSERT_TRUE(smoke.nextFrame());
         screenshot(smoke, "tx-finals-setup-finalists-", sizeName(size));
-        ASSERT_TRUE(tabTo(smoke, "enterFinalsButton"));
         press(smoke.window(), Qt::Key_Return);
         EXPECT_EQ(launches.count(), 1);
         // Escape goes back a view at a time, then leaves.

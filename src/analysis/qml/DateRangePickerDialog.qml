@@ -113,8 +113,8 @@ LightDialog {
                 radius: Math.min(width, height) / 2
                 color: dayState === DateRangePickerState.Start || dayState === DateRangePickerState.End ? Colors.slate
                      : dayState === DateRangePickerState.InRange ? Colors.grey300 : "transparent"
-                border.width: focused ? Responsive.focusRingWidth : 0
-                border.color: Colors.focusRing
+                // The ring inside the day: the days stand edge to edge.
+                FocusRing { shown: day.focused; inside: true; targetRadius: day.radius }
                 Label {
                     textFormat: Text.PlainText
                     anchors.centerIn: parent

@@ -18,7 +18,8 @@ ToolButton {
 
     implicitWidth: Math.max(Responsive.buttonHeight * 0.7, iconSize + 8)
     implicitHeight: Math.max(Responsive.buttonHeight * 0.7, iconSize + 8)
-    ToolTip.visible: hovered
+    // An icon alone: its name shows in a tip on focus too.
+    ToolTip.visible: hovered || visualFocus
     ToolTip.text: "Announcement Settings"
 
     FocusRing { shown: root.visualFocus; inside: true }

@@ -51,6 +51,25 @@ Popup {
         menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
     }
 
+    // The card itself holds the keyboard when it opens, or the action it held when it closed,
+    // and shows no mark: once it stands, the action that has the focus (the first one when none
+    // has) takes it again with its ring.
+    onOpened: markFocus.restart()
+    Timer {
+        id: markFocus
+        interval: 0
+        onTriggered: {
+            if (!menu.opened)
+                return
+            const focused = [scanAction, savedAction, accessPointAction, disconnectAction].find(action => action.activeFocus)
+            const action = focused === undefined ? scanAction : focused
+            if (action.activeFocus)
+                action.focusReason = Qt.TabFocusReason
+            else
+                action.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     background: Rectangle {
         color: Colors.connectionCard
         radius: Responsive.cardRadius
@@ -180,6 +199,7 @@ Popup {
                 onClicked: { menu.close(); menu.menus.scan() }
             }
             QuickMenuAction {
+                id: savedAction
                 objectName: "quickSavedTargets"
                 Layout.fillWidth: true
                 text: "Saved"
@@ -187,6 +207,7 @@ Popup {
                 onClicked: { menu.close(); menu.savedTargetsRequested() }
             }
             QuickMenuAction {
+                id: accessPointAction
                 objectName: "quickDirectAccessPoint"
                 Layout.fillWidth: true
                 visible: !menu.connected
@@ -196,6 +217,7 @@ Popup {
                 onClicked: { menu.close(); menu.menus.connectDirectAccessPoint() }
             }
             QuickMenuAction {
+                id: disconnectAction
                 objectName: "quickDisconnect"
                 Layout.fillWidth: true
                 visible: menu.connected

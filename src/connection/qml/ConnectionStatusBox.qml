@@ -84,9 +84,13 @@ ColumnLayout {
                 color: Colors.white
             }
             Label {
+                id: statusText
                 objectName: "targetStatusText"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
+                // A narrow box keeps the name's first letters; the whole name shows in a tip while
+                // the box has the focus.
+                Layout.minimumWidth: Math.min(implicitWidth, 4 * Responsive.bodySize)
                 text: control.controls.boxText
                 textFormat: Text.PlainText
                 color: statusBox.ink
@@ -99,7 +103,9 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetModeTag"
-                visible: control.controls.showModeTag
+                // Not on a phone-sized window: the box has room for the name alone there (the app
+                // bar's badge shows the mode, and the box's tip on focus names it too).
+                visible: control.controls.showModeTag && !Responsive.isPhone
                 implicitWidth: tagRow.implicitWidth + Responsive.tinyPadding * 2
                 implicitHeight: tagRow.implicitHeight + Responsive.tinyPadding / 2
                 radius: Responsive.tinyPadding
@@ -151,6 +157,21 @@ ColumnLayout {
         }
         onActiveFocusChanged: if (!activeFocus && keyHeld) { keyHeld = false; control.controls.pressEnded() }
         FocusRing { shown: statusBox.activeFocus; targetRadius: statusBox.radius }
+        // The target's whole name (and its mode) while the box shows less of them. Its own tip:
+        // the shared one reads its text as markup, and the name comes from the target.
+        ToolTip {
+            id: nameTip
+            objectName: "targetNameTip"
+            visible: statusBox.activeFocus && (statusText.truncated || (control.controls.showModeTag && Responsive.isPhone))
+            text: control.controls.showModeTag ? control.controls.boxText + " (" + control.controls.liveModeLabel + ")"
+                                               : control.controls.boxText
+            contentItem: Label {
+                text: nameTip.text
+                textFormat: Text.PlainText
+                color: Colors.white
+                font.pixelSize: Responsive.bodySize
+            }
+        }
 
         MouseArea {
             objectName: "targetStatusArea"

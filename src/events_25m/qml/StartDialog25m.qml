@@ -224,7 +224,8 @@ Dialog {
                             textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: dialog.start.summaryStageName
-                            color: dialog.start.summaryStageColor
+                            // The stage's tone brightened for the slate card (its blue read 2.8:1).
+                            color: Colors.readableOn(dialog.start.summaryStageColor, true)
                             font.pixelSize: Responsive.bodySize
                             font.weight: Font.Bold
                         }

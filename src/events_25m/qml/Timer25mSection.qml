@@ -78,7 +78,8 @@ Flow {
         leftPadding: Responsive.smallPadding
         rightPadding: Responsive.smallPadding
         visible: section.timer.startButtonVisible
-        fill: Colors.stageGreen
+        // The deep green: white reads on it at 5:1 (the stage green gave 3.3:1 at this size).
+        fill: Colors.successGreen
         iconName: section.timer.startIsSighting ? Icons.visibility : Icons.playArrow
         text: section.timer.startButtonText
         onClicked: section.events.startPressed()

@@ -53,6 +53,9 @@ Item {
             // colour round the headband's icon (its name says the state), and once connected
             // round the focus value, without the blinks.
             readonly property bool compact: Responsive.isPhone
+            // The compact badge is an icon alone: its name shows in a tip on focus.
+            ToolTip.visible: badge.compact && (badge.visualFocus || badge.hovered)
+            ToolTip.text: badge.Accessible.name
             implicitWidth: badge.compact ? Responsive.smallIconSize + Responsive.tinyPadding
                                          : Math.min(1.2 * Responsive.buttonWidth,
                                                     Math.max(0.65 * Responsive.buttonWidth, implicitContentWidth + leftPadding + rightPadding))

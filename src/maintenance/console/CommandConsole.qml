@@ -167,7 +167,7 @@ Popup {
                 text: (console_.consoleState ? console_.consoleState.shots.count : 0) + " shots"
                 color: Colors.textDark
             }
-            Switch {
+            LegibleSwitch {
                 id: shotsOnly
                 objectName: "shotsOnlyChip"
                 visible: console_.consoleState !== null && !console_.consoleState.gridView

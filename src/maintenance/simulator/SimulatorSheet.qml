@@ -20,6 +20,12 @@ Drawer {
     background: Item {}
     onOpened: modes.forceActiveFocus(Qt.TabFocusReason)
 
+    // A field's name above it: its placeholder goes as soon as it holds a value.
+    component FieldName: Label {
+        color: Colors.textDark
+        font.pixelSize: Responsive.captionSize
+    }
+
     Connections {
         target: sheet.sheetState
         function onStarted() { sheet.close() }
@@ -68,29 +74,50 @@ Drawer {
                 Layout.fillWidth: true
                 visible: modes.currentIndex === 0
                 spacing: Responsive.smallPadding
-                LegibleTextField {
-                    objectName: "simulatorShots"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    placeholderText: "Shots"
-                    inputMethodHints: Qt.ImhDigitsOnly
-                    text: sheet.sheetState ? sheet.sheetState.shotsText : ""
-                    onTextEdited: if (sheet.sheetState) sheet.sheetState.shotsText = text
+                    Layout.preferredWidth: 1
+                    spacing: 0
+                    FieldName { text: "Shots" }
+                    LegibleTextField {
+                        objectName: "simulatorShots"
+                        Layout.fillWidth: true
+                        Accessible.name: "Shots"
+                        placeholderText: "Shots"
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        text: sheet.sheetState ? sheet.sheetState.shotsText : ""
+                        onTextEdited: if (sheet.sheetState) sheet.sheetState.shotsText = text
+                    }
                 }
-                LegibleTextField {
-                    objectName: "simulatorMin"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    placeholderText: "Min Score"
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    text: sheet.sheetState ? sheet.sheetState.minText : ""
-                    onTextEdited: if (sheet.sheetState) sheet.sheetState.minText = text
+                    Layout.preferredWidth: 1
+                    spacing: 0
+                    FieldName { text: "Min Score" }
+                    LegibleTextField {
+                        objectName: "simulatorMin"
+                        Layout.fillWidth: true
+                        Accessible.name: "Min Score"
+                        placeholderText: "Min Score"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: sheet.sheetState ? sheet.sheetState.minText : ""
+                        onTextEdited: if (sheet.sheetState) sheet.sheetState.minText = text
+                    }
                 }
-                LegibleTextField {
-                    objectName: "simulatorMax"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    placeholderText: "Max Score"
-                    inputMethodHints: Qt.ImhFormattedNumbersOnly
-                    text: sheet.sheetState ? sheet.sheetState.maxText : ""
-                    onTextEdited: if (sheet.sheetState) sheet.sheetState.maxText = text
+                    Layout.preferredWidth: 1
+                    spacing: 0
+                    FieldName { text: "Max Score" }
+                    LegibleTextField {
+                        objectName: "simulatorMax"
+                        Layout.fillWidth: true
+                        Accessible.name: "Max Score"
+                        placeholderText: "Max Score"
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        text: sheet.sheetState ? sheet.sheetState.maxText : ""
+                        onTextEdited: if (sheet.sheetState) sheet.sheetState.maxText = text
+                    }
                 }
             }
             ColumnLayout {

@@ -84,7 +84,8 @@ AbstractButton {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.title
-            color: card.inkColor
+            // The faded ink of an unavailable card is for its icon: as text it read 1.8:1.
+            color: card.unavailable ? Colors.captionGrey : Colors.accent
             font: Typography.title(card.titlePixels).font
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -111,7 +112,8 @@ AbstractButton {
             Layout.maximumWidth: card.availableWidth
             visible: card.unavailable
             text: "COMING SOON"
-            color: Colors.warningOrange
+            // The chip's orange deepened for its text (the plain one read 1.7:1 on its fill).
+            color: Colors.deepOrange
             font.family: "Iceland"
             font.bold: true
             font.pixelSize: card.subtitlePixels

@@ -188,8 +188,10 @@ Page {
                 anchors.leftMargin: Responsive.smallPadding
                 anchors.rightMargin: Responsive.smallPadding
                 anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: implicitContentWidth
-                implicitHeight: implicitContentHeight
+                // Room for the ring inside the block, clear of the logo and the tagline.
+                padding: 3 * Responsive.focusRingWidth + Responsive.tinyPadding
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: "Contact Information"
                 onClicked: screen.contactRequested()

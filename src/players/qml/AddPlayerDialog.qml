@@ -225,7 +225,7 @@ Dialog {
                     Layout.preferredWidth: 1
                     spacing: Responsive.tinyPadding
                     Label { text: "Event"; color: Colors.accent; font.pixelSize: Responsive.captionSize }
-                    ComboBox {
+                    LegibleComboBox {
                         id: eventBox
                         objectName: "eventBox"
                         Layout.fillWidth: true
@@ -233,19 +233,9 @@ Dialog {
                         currentIndex: dialog.form.selectedEvent
                         font.pixelSize: Responsive.bodySize
                         Accessible.name: "Event"
-                        // The chosen event's row in the list: dark enough on its highlight.
                         Material.accent: Colors.slate
                         onActivated: (index) => dialog.form.selectedEvent = index
-                        // The list on the dialog's own light paper (the style took the window's
-                        // dark one, under dark text).
-                        popup.background: Rectangle {
-                            radius: 2
-                            color: Colors.white
-                            border.width: 1
-                            border.color: Colors.grey300
-                        }
                         onActiveFocusChanged: if (activeFocus) dialog.reveal(this)
-                        FocusRing { shown: eventBox.visualFocus }
                     }
                 }
             }

@@ -125,8 +125,8 @@ LightDialog {
                 implicitWidth: implicitHeight
                 radius: height / 2
                 color: day.focused ? Colors.accent : "transparent"
-                border.width: day.focused && grid.activeFocus ? 2 : 0 // qmllint disable unqualified
-                border.color: Colors.focusRing
+                // The ring inside the day: the days stand edge to edge.
+                FocusRing { shown: day.focused && grid.activeFocus; inside: true; targetRadius: day.radius } // qmllint disable unqualified
 
                 Label {
                     textFormat: Text.PlainText

@@ -78,7 +78,9 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
-        FocusRing { shown: barButton.visualFocus }
+        // Inside the button: the bar stands at the window's top edge, where a ring drawn outside
+        // would lose its top line.
+        FocusRing { shown: barButton.visualFocus; inside: true; targetRadius: Math.min(barButton.width, barButton.height) / 2 }
     }
 
     // A framed button with an icon and, outside phone-sized windows, a word.

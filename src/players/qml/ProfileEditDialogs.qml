@@ -162,11 +162,10 @@ Item {
             eventBox.currentIndex = 0
             eventBox.forceActiveFocus(Qt.TabFocusReason)
         }
-        contentItem: ComboBox { // qmllint disable deferred-property-id
+        contentItem: LegibleComboBox { // qmllint disable deferred-property-id
             id: eventBox
             objectName: "addEventBox"
             model: dialogs.profile.offeredEvents
-            FocusRing { shown: eventBox.visualFocus }
         }
         footer: DialogButtons {
             confirmText: "Add"

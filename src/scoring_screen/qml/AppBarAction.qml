@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tarvex.Ui
 
 // One action of the app bar in its frame: a faint white fill and border, rounded. A frame that is
@@ -11,6 +12,8 @@ Rectangle {
     property bool actionable: false
     // False when what the frame holds takes the taps itself.
     property bool takesTaps: actionable
+    // The action's name, shown in a tip on focus or hover where the frame shows no label of its own.
+    property string tip: ""
     signal activated()
 
     implicitWidth: holder.childrenRect.width + 2 * padding
@@ -30,6 +33,9 @@ Rectangle {
     }
     TapHandler { enabled: frame.actionable && frame.takesTaps; onTapped: frame.activated() }
     FocusRing { shown: frame.activeFocus && frame.actionable; targetRadius: frame.radius }
+    HoverHandler { id: hover; enabled: frame.tip !== "" }
+    ToolTip.visible: frame.tip !== "" && ((frame.activeFocus && frame.actionable) || hover.hovered)
+    ToolTip.text: frame.tip
 
     Item {
         id: holder

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tarvex.Ui
 import Tarvex.ScoringScreen
@@ -146,6 +145,7 @@ Rectangle {
             actionable: true
             takesTaps: false
             onActivated: ThemeService.pressToggleButton()
+            tip: ThemeService.toggleTooltip
             ThemeToggleButton { iconSize: 0.9 * Responsive.smallIconSize; iconColor: Colors.white }
         }
 
@@ -153,6 +153,8 @@ Rectangle {
             objectName: "helpButton"
             actionable: true
             onActivated: bar.helpRequested()
+            Accessible.name: "Help"
+            tip: bar.phone ? "Help" : ""
             Row {
                 spacing: Responsive.tinyPadding
                 MaterialIcon { name: Icons.menuBook; size: Responsive.smallIconSize * 0.8; color: Colors.white }
@@ -188,10 +190,8 @@ Rectangle {
             Accessible.name: "Exit App"
             actionable: true
             onActivated: bar.exitRequested()
+            tip: "Exit App"
             MaterialIcon { name: Icons.close; size: Responsive.smallIconSize * 0.8; color: Colors.white }
-            HoverHandler { id: exitHover }
-            ToolTip.visible: exitHover.hovered
-            ToolTip.text: "Exit App"
         }
     }
 }

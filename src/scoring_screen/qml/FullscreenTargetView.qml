@@ -132,11 +132,13 @@ Rectangle {
                 font.pixelSize: 0.75 * Responsive.captionSize
             }
         }
-        // Upright: moving up raises the zoom.
+        // Upright: moving up raises the zoom. Its ring, drawn outside it, keeps clear of the value
+        // above it.
         Slider {
             id: zoomSlider
             objectName: "fullscreenZoomSlider"
             anchors.top: zoomHead.bottom
+            anchors.topMargin: 3 * Responsive.focusRingWidth
             anchors.bottom: parent.bottom
             anchors.bottomMargin: Responsive.tinyPadding
             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tarvex.Ui
 import Tarvex.ScoringScreen
 
@@ -18,14 +17,14 @@ Row {
         color: ThemeService.homeScreenColors.textPrimary
         font.pixelSize: Responsive.bodySize
     }
-    Switch {
+    LegibleSwitch {
         id: control
         objectName: "sightingSwitch"
         anchors.verticalCenter: parent.verticalCenter
-        scale: Responsive.isPhone ? 0.8 : 1
         checked: toggle.controls.showSightingShots
-        Material.accent: Colors.slate
+        checkedColor: Colors.slate
         Accessible.name: "Show Sighting Shots"
+        FocusRing { shown: control.visualFocus; inside: true; targetRadius: height / 2 }
         onToggled: {
             toggle.controls.setShowSightingShots(control.checked)
             control.checked = Qt.binding(() => toggle.controls.showSightingShots)

@@ -59,6 +59,10 @@ Row {
             objectName: "autoZoomButton"
             anchors.horizontalCenter: parent.horizontalCenter
             FocusRing { shown: autoButton.visualFocus; inside: true }
+            Accessible.name: "Auto"
+            // Its label goes on a compact toolbar: a tip names it on focus or hover.
+            ToolTip.visible: controls.compact && (autoButton.visualFocus || autoButton.hovered)
+            ToolTip.text: "Auto"
             contentItem: MaterialIcon {
                 name: Icons.zoomOutMap
                 size: Responsive.smallIconSize

@@ -12,6 +12,7 @@ AbstractButton {
     property bool longPressByKey: false
 
     focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     padding: (showLabel ? 0.75 : 0.4) * Responsive.tinyPadding
     implicitWidth: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, implicitContentWidth + 2 * padding)
     implicitHeight: Math.max((showLabel ? 0.7 : 0.5) * Responsive.buttonHeight, implicitContentHeight + 2 * padding)
@@ -21,6 +22,10 @@ AbstractButton {
         color: button.down ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
     }
     FocusRing { shown: button.visualFocus; targetRadius: 0.5 * Responsive.cardRadius }
+    Accessible.name: button.label
+    // Without its label (a phone-sized window) the tool names itself in a tip, on focus or hover.
+    ToolTip.visible: !button.showLabel && (button.visualFocus || button.hovered)
+    ToolTip.text: button.label
 
     // The icon and label stand at the top of the content area, centred across it.
     contentItem: Column {

@@ -19,7 +19,7 @@ QString ChampionshipSimSetupState::competitionIcon(const QString &name)
 QColor ChampionshipSimSetupState::competitionColor(const QString &name)
 {
     if (name.contains(QLatin1String("Olympic")))
-        return QColor(0xFF, 0xC1, 0x07);
+        return QColor(0xF5, 0x9E, 0x0B);
     return name.contains(QLatin1String("Championship")) ? SimulationPalette::kPurple : SimulationPalette::kBlue;
 }
 

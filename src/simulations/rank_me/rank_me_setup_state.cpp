@@ -18,7 +18,7 @@ const TierMarker kMarkers[] = {
     {"Amateur", "sportsSoccer", SimulationPalette::kBlue},
     {"Pro", "workspacePremium", SimulationPalette::kPurple},
     {"Elite", "star", SimulationPalette::kOrange},
-    {"Champion", "emojiEvents", QColor(0xFF, 0xC1, 0x07)},
+    {"Champion", "emojiEvents", QColor(0xF5, 0x9E, 0x0B)},
 };
 const TierMarker kOtherTier{"", "sportsScore", QColor(0x9E, 0x9E, 0x9E)};
 

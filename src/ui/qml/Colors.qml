@@ -28,7 +28,7 @@ QtObject {
     // Its focus bands, lowest first (below 30, from 30, from 50, from 70), and its badge's tones
     // by the link's state ("idle", "busy", "found", "error"; "focus" takes the band's colour). The
     // busy blue and the error red are deep enough for the badge's white text.
-    readonly property color focusAmber: "#FFC107"
+    readonly property color focusAmber: highlightAmber
     readonly property var focusBands: [stopRed, warningOrange, focusAmber, startGreen]
     function headbandTone(tone: string, band: int): color {
         switch (tone) {
@@ -71,7 +71,11 @@ QtObject {
     }
 
     // The keyboard focus ring: amber with a dark edge, so it shows on light and dark screens alike.
+    // Its amber marks the focus alone: a border, a badge or a row in it would read as the focus.
     readonly property color focusRing: "#FFC107"
+    // The amber of everything else (trophies, a saved target's default mark, a level duel, the
+    // shooter's own row, the headband's middle band): a deeper, more orange shade than the ring's.
+    readonly property color highlightAmber: "#F59E0B"
     readonly property color focusRingEdge: "#111827"
 
     // The score sheet: the sighting card's band, the series totals, the direction arrows, the
@@ -127,7 +131,7 @@ QtObject {
     // The scoring screen's overlays: the match-complete cover (black at 80 %) with its dark card
     // and amber trophy, and the Rediz Id covers (black at alpha 179 and 204) in orange.
     readonly property color completeCover: "#CC000000"
-    readonly property color trophyAmber: "#FFC107"
+    readonly property color trophyAmber: highlightAmber
     readonly property color playbackCover: "#B3000000"
     readonly property color challengeCover: "#CC000000"
     readonly property color challengeOrange: "#FF9800"
@@ -157,7 +161,7 @@ QtObject {
     readonly property color modeDirect: "#2563EB"
     readonly property color modeRange: freeGreen
     readonly property color modeLan: "#8B5CF6"
-    readonly property color defaultAmber: "#FFC107"
+    readonly property color defaultAmber: highlightAmber
     readonly property color liveGreen: "#00E676"
     readonly property color connectionCard: "#2D3748"
     // The caption of the connection dropdown's discovered targets.

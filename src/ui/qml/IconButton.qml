@@ -21,4 +21,7 @@ ToolButton {
         verticalAlignment: Text.AlignVCenter
     }
     FocusRing { shown: button.visualFocus; inside: true; targetRadius: Math.min(button.width, button.height) / 2 }
+    // An icon alone: its name shows in a tip on focus or hover.
+    ToolTip.visible: button.Accessible.name !== "" && (button.visualFocus || button.hovered)
+    ToolTip.text: button.Accessible.name
 }

@@ -86,7 +86,7 @@ ScrollView {
                             font.pixelSize: Responsive.smallTextSize
                         }
                     }
-                    Switch {
+                    LegibleSwitch {
                         id: dopplerSwitch
                         objectName: "dopplerSwitch"
                         checked: step.preparation.includeDoppler

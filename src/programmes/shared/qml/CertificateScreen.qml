@@ -353,7 +353,8 @@ Page {
                     text: "Review Session"
                     icon.source: ""
                     font.bold: true
-                    Material.background: page.tone
+                    // The stage's tone deepened under the white label (its green read 2.8:1).
+                    Material.background: Qt.darker(page.tone, 1.8)
                     Material.foreground: Colors.white
                     KeyNavigation.tab: shareButton
                     FocusRing { shown: reviewButton.visualFocus }

@@ -6,8 +6,8 @@ import Tarvex.Ui
 import Tarvex.Programmes
 
 // The certificate of achievement an ordinary match ends with: a white certificate (the shooter,
-// the age, the kind of match, the score and the day) and "Save" and "Share" below it, both off
-// while one runs. The back arrow and Escape close it and return to the completed match.
+// the age, the kind of match, the score and the day) and "Save" and "Share" below it (the state
+// lets one run at a time; the buttons stay as they are, readable behind the share picker). The back arrow and Escape close it and return to the completed match.
 Page {
     id: page
     objectName: "matchCertificateScreen"
@@ -183,6 +183,7 @@ Page {
         }
 
         RowLayout {
+            id: buttonRow
             Layout.fillWidth: true
             Layout.margins: Responsive.mediumPadding
             spacing: Responsive.mediumPadding
@@ -194,7 +195,6 @@ Page {
                 id: saveButton
                 objectName: "matchCertificateSaveButton"
                 text: "Save"
-                enabled: !page.certificate.busy
                 highlighted: true
                 KeyNavigation.tab: shareButton
                 FocusRing { shown: saveButton.visualFocus }
@@ -207,7 +207,6 @@ Page {
                 id: shareButton
                 objectName: "matchCertificateShareButton"
                 text: "Share"
-                enabled: !page.certificate.busy
                 highlighted: true
                 KeyNavigation.tab: backButton
                 FocusRing { shown: shareButton.visualFocus }
@@ -219,7 +218,8 @@ Page {
         }
     }
 
-    Notice { id: notice }
+    // Above Save and Share: the notice of a save must not cover the button that holds the focus.
+    Notice { id: notice; bottomClearance: buttonRow.height + Responsive.mediumPadding }
     Connections {
         target: page.certificate
         function onNoticeChanged() { notice.show(page.certificate.notice, page.certificate.noticeIsError, 4000) }

@@ -241,7 +241,8 @@ Page {
                         onClicked: page.certificateRequested(certificateCard.index) // qmllint disable unqualified
                         Keys.onReturnPressed: page.certificateRequested(certificateCard.index) // qmllint disable unqualified
                         onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
-                        FocusRing { shown: certificateCard.visualFocus }
+                        // Inside the card: the list clips at the card's edges.
+                        FocusRing { shown: certificateCard.visualFocus; inside: true; targetRadius: Responsive.cardRadius }
                         background: Rectangle {
                             radius: Responsive.cardRadius
                             border.width: 1

@@ -28,6 +28,24 @@ Page {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }
+    // A name: it wraps between its words, and where its longest word is wider than the column
+    // the name shrinks just enough for that word, rather than break in its middle or lose its end.
+    component NameValue: Value {
+        id: nameText
+        property real fullSize: Responsive.bodySize
+        wrapMode: Text.WordWrap
+        elide: Text.ElideNone
+        font.pixelSize: nameText.width > 0 && longestWord.advanceWidth > nameText.width
+                        ? Math.max(0.6 * nameText.fullSize, Math.floor(nameText.fullSize * nameText.width / longestWord.advanceWidth))
+                        : nameText.fullSize
+        TextMetrics {
+            id: longestWord
+            font.family: nameText.font.family
+            font.bold: nameText.font.bold
+            font.pixelSize: nameText.fullSize
+            text: nameText.text.split(" ").reduce((longest, word) => word.length > longest.length ? word : longest, "")
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -98,7 +116,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
+                            NameValue { objectName: "userNameText"; Layout.fillWidth: true; text: page.result.userName; font.bold: true }
                             Value {
                                 Layout.fillWidth: true
                                 visible: page.result.userCountry !== ""
@@ -142,7 +160,7 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
+                            NameValue { objectName: "opponentNameText"; Layout.fillWidth: true; text: page.result.opponentName; font.bold: true }
                             Value { Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; font.pixelSize: Responsive.smallTextSize }
                             Value {
                                 objectName: "opponentTotal"
@@ -188,7 +206,8 @@ Page {
                             Value { id: c1; Layout.preferredWidth: 50; color: Colors.white70; font.pixelSize: Responsive.captionSize; font.bold: parent.heading }
                             Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
                             Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c4; Layout.preferredWidth: 60; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize }
+                            // The winner's name: a share of the row like the scores', not a fixed width.
+                            NameValue { id: c4; objectName: parent.cells === "" ? "" : parent.cells + "Winner"; Layout.fillWidth: true; Layout.preferredWidth: 0.8; font.bold: true; fullSize: 0.85 * Responsive.captionSize }
                         }
 
                         Row4 {

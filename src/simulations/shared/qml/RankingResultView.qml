@@ -259,8 +259,8 @@ Page {
                 width: ListView.view.width
                 implicitHeight: (entry.isCut ? cutLine.implicitHeight : rowLine.implicitHeight) + Responsive.tinyPadding + (entry.isUser ? Responsive.tinyPadding : 0)
                 radius: Responsive.cardRadius / 4
-                color: entry.isUser ? Qt.rgba(0.98, 0.75, 0.14, 0.12) : "transparent"
-                border.color: entry.isUser ? "#FBBF24" : "transparent"
+                color: entry.isUser ? Qt.alpha(Colors.highlightAmber, 0.12) : "transparent"
+                border.color: entry.isUser ? Colors.highlightAmber : "transparent"
                 RowLayout {
                     id: cutLine
                     visible: entry.isCut

@@ -33,6 +33,25 @@ Page {
             backButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // A choice hides the view that held the focus: the next view takes it on its first choice,
+    // marked (the list of a tier on its first final, the preview on ENTER FINALS), once its
+    // cards are made.
+    Connections {
+        target: page.setup
+        function onViewChanged() { focusFirst.restart() }
+    }
+    Timer {
+        id: focusFirst
+        interval: 0
+        onTriggered: {
+            const first = page.setup.view === TXFinalsSetupState.CompetitionList ? competitions.itemAt(0)
+                        : page.setup.view === TXFinalsSetupState.FinalistPreview && startButton.enabled ? startButton
+                        : null
+            if (first)
+                first.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     component PlainText: Text {
         textFormat: Text.PlainText
         color: Colors.white
@@ -181,6 +200,7 @@ Page {
                 color: Colors.white70
             }
             Repeater {
+                id: competitions
                 model: page.setup.view === TXFinalsSetupState.CompetitionList ? page.setup.competitions : null
                 delegate: ChoiceCard {
                     id: competitionCard
@@ -197,7 +217,7 @@ Page {
                         RowLayout {
                             Layout.fillWidth: true
                             spacing: Responsive.tinyPadding
-                            MaterialIcon { name: Icons.militaryTech; size: Responsive.captionSize; color: "#FBBF24" }
+                            MaterialIcon { name: Icons.militaryTech; size: Responsive.captionSize; color: Colors.highlightAmber }
                             PlainText { Layout.fillWidth: true; text: competitionCard.winner; color: "#FFE082"; font.pixelSize: Responsive.captionSize }
                         }
                     }

@@ -19,7 +19,7 @@ Item {
 
     implicitHeight: 0
 
-    readonly property color amber: "#FFC107"
+    readonly property color amber: Colors.highlightAmber
 
     // One row of the standings (outside the dialog's deferred content, for its ids).
     Component {
@@ -37,7 +37,7 @@ Item {
             width: ListView.view.width
             implicitHeight: line.implicitHeight + Responsive.tinyPadding
             radius: Responsive.cardRadius / 4
-            color: row.isUser ? Qt.rgba(1, 0.76, 0.03, 0.15) : row.isEliminated ? Colors.whiteGlass : "transparent"
+            color: row.isUser ? Qt.alpha(panel.amber, 0.15) : row.isEliminated ? Colors.whiteGlass : "transparent" // qmllint disable unqualified
             border.color: row.isUser ? panel.amber : "transparent" // qmllint disable unqualified
             RowLayout {
                 id: line
