@@ -37,8 +37,6 @@ Popup {
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // The keyboard starts on Scan, which only looks: Return on the card never ends the link.
-    onOpened: scanAction.forceActiveFocus(Qt.TabFocusReason)
     onAboutToShow: {
         if (!menu.anchorItem || !menu.parent) {
             menu.x = (menu.space - menu.width) / 2
@@ -51,9 +49,9 @@ Popup {
         menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
     }
 
-    // The card itself holds the keyboard when it opens, or the action it held when it closed,
-    // and shows no mark: once it stands, the action that has the focus (the first one when none
-    // has) takes it again with its ring.
+    // The keyboard starts on Scan, which only looks: Return on the card never ends the link. The
+    // card itself holds the keyboard when it opens, or the action it held when it closed, and
+    // shows no mark: once it stands, Scan takes the focus with its ring.
     onOpened: markFocus.restart()
     Timer {
         id: markFocus
@@ -61,12 +59,10 @@ Popup {
         onTriggered: {
             if (!menu.opened)
                 return
-            const focused = [scanAction, savedAction, accessPointAction, disconnectAction].find(action => action.activeFocus)
-            const action = focused === undefined ? scanAction : focused
-            if (action.activeFocus)
-                action.focusReason = Qt.TabFocusReason
+            if (scanAction.activeFocus)
+                scanAction.focusReason = Qt.TabFocusReason
             else
-                action.forceActiveFocus(Qt.TabFocusReason)
+                scanAction.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
