@@ -28,6 +28,23 @@ Page {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }
+    // A name or a place, whole in its column at every width: it wraps at its blanks, and when
+    // one word is wider than the column the text shrinks until that word fits.
+    component NameValue: Value {
+        id: nameValue
+        property real fullSize: Responsive.bodySize
+        readonly property real widestWord: nameValue.text.split(" ").reduce((widest, word) => Math.max(widest, fullMetrics.advanceWidth(word)), 0)
+        wrapMode: Text.WordWrap
+        font.pixelSize: nameValue.width > 0 && nameValue.widestWord > nameValue.width
+                        ? Math.max(1, Math.floor(0.98 * nameValue.fullSize * nameValue.width / nameValue.widestWord))
+                        : nameValue.fullSize
+        FontMetrics {
+            id: fullMetrics
+            font.family: nameValue.font.family
+            font.bold: nameValue.font.bold
+            font.pixelSize: nameValue.fullSize
+        }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -98,13 +115,14 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.userName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
-                            Value {
+                            NameValue { objectName: "userName"; Layout.fillWidth: true; text: page.result.userName; font.bold: true }
+                            NameValue {
+                                objectName: "userCountry"
                                 Layout.fillWidth: true
                                 visible: page.result.userCountry !== ""
                                 text: page.result.userCountry
                                 color: Colors.white70
-                                font.pixelSize: Responsive.smallTextSize
+                                fullSize: Responsive.smallTextSize
                             }
                             Value {
                                 objectName: "userTotal"
@@ -142,8 +160,8 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            Value { Layout.fillWidth: true; text: page.result.opponentName; font.bold: true; font.pixelSize: Responsive.bodySize; wrapMode: Text.Wrap; maximumLineCount: 2 }
-                            Value { Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; font.pixelSize: Responsive.smallTextSize }
+                            NameValue { objectName: "opponentName"; Layout.fillWidth: true; text: page.result.opponentName; font.bold: true }
+                            NameValue { objectName: "opponentDetail"; Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; fullSize: Responsive.smallTextSize }
                             Value {
                                 objectName: "opponentTotal"
                                 Layout.fillWidth: true
@@ -186,13 +204,15 @@ Page {
                             property string cells: ""
                             spacing: Responsive.tinyPadding
                             Value { id: c1; Layout.preferredWidth: 50; color: Colors.white70; font.pixelSize: Responsive.captionSize; font.bold: parent.heading }
-                            Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c4; Layout.preferredWidth: 60; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize }
+                            // The names and figures shrink to their column rather than lose a letter.
+                            Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
+                            Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
+                            Value { id: c4; objectName: parent.cells === "" ? "" : parent.cells + "Winner"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
                         }
 
                         Row4 {
                             Layout.fillWidth: true
+                            cells: "heading"
                             heading: true
                             number: "Series"
                             user: page.result.userShortName
