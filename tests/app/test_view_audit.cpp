@@ -1366,6 +1366,32 @@ protected:
         return flow;
     }
 
+    // The popups open now (a control's tooltip aside).
+    QList<QObject *> openPopups() const
+    {
+        QList<QObject *> open;
+        for (QObject *object : window->findChildren<QObject *>())
+            if (object->inherits("QQuickPopup") && !object->inherits("QQuickToolTip") && object->property("visible").toBool())
+                open.append(object);
+        return open;
+    }
+
+    // Every popup the row left open closed, what they let go of as they closed gone, and the
+    // window resized to each size: the closed popups' layouts follow the window without laying
+    // out rows destroyed meanwhile.
+    void closePopupsAndResize()
+    {
+        for (QObject *popup : openPopups())
+            QMetaObject::invokeMethod(popup, "close");
+        ASSERT_TRUE(waitUntil([&] { return openPopups().isEmpty() && noPopupMoving(window); }))
+            << openPopups().size() << " popups stay open";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QSize size : kSizes) {
+            window->resize(size);
+            ASSERT_TRUE(resized(window, size));
+        }
+    }
+
     // The duel's worst case, chosen on its setup by the keyboard: of every tier's recorded
     // athletes of the player's event, the one with the longest name (on a tie, the longest word),
     // which the setup and the result are to show whole.
@@ -1545,6 +1571,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         else
             faults += answerByKeyboard(row);
     }
+    ASSERT_NO_FATAL_FAILURE(closePopupsAndResize());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
