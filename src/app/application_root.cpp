@@ -85,9 +85,16 @@ private:
     QuickFilePicker &m_files;
 };
 
+// The random draws of one purpose: seeded from `seed` plus the purpose's number when a seed was
+// given, else from the system's entropy.
+std::unique_ptr<RandomSource> randomDraws(std::optional<std::uint64_t> seed, std::uint64_t purpose)
+{
+    return std::make_unique<RandomSource>(seed ? RandomSource(*seed + purpose) : RandomSource::fromEntropy());
+}
+
 } // namespace
 
-ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch, const QString &powerSupplies)
+ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch, const QString &powerSupplies, std::optional<std::uint64_t> randomSeed)
     : m_settings(std::make_unique<QSettingsShellSettings>()),
       m_attempts(std::make_unique<SettingsAttemptRecords>()),
       m_database(std::make_unique<DatabaseHelper>()),
@@ -108,10 +115,11 @@ ApplicationRoot::ApplicationRoot(std::optional<MatchConfig> startMatch, const QS
       m_bleCentral(std::make_unique<QtBleCentral>()),
       m_focusWriter(std::make_unique<StoreFocusSampleWriter>(m_database->focus())),
       m_headband(std::make_unique<CortivaService>(*m_bleCentral, *m_focusWriter, Clock::instance())),
+      m_programmeDice(randomDraws(randomSeed, 2)),
       m_programmes(std::make_unique<ProgrammeRegistry>()),
       m_screenParts(std::make_unique<ScreenPartRegistry>()),
-      m_shotDice(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
-      m_random(std::make_unique<RandomSource>(RandomSource::fromEntropy())),
+      m_shotDice(randomDraws(randomSeed, 0)),
+      m_random(randomDraws(randomSeed, 1)),
       m_competitionData(std::make_unique<CompetitionDataService>(*m_random)),
       m_shadowMatch(std::make_unique<ShadowMatchService>()),
       m_rankMe(std::make_unique<RankMeService>()),
@@ -233,7 +241,7 @@ void ApplicationRoot::attachEngine(QQmlEngine &engine)
     addRankMeProgramme(*m_programmes, *m_competitionData, *m_rankMe, &simulationScreens);
     addChampionshipSimProgramme(*m_programmes, *m_competitionData, *m_championshipSim, &simulationScreens);
     addTXSpreadProgramme(*m_programmes, m_database->programmes());
-    addCatchMeProgramme(*m_programmes, m_database->programmes());
+    addCatchMeProgramme(*m_programmes, m_database->programmes(), *m_programmeDice);
     addTXTrainerProgramme(*m_programmes, m_database->programmes(), m_certificateSharing.get());
 }
 

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class AnnouncementService;
 class AutomaticBackup;
@@ -61,7 +63,10 @@ public:
     // `startMatch`: a match the scoring screen opens with at start, in place of the player list.
     // `powerSupplies`: the folder the host's battery is read from in the form of the kernel's
     // power-supply class; the kernel's own (/sys/class/power_supply) when empty.
-    explicit ApplicationRoot(std::optional<MatchConfig> startMatch = std::nullopt, const QString &powerSupplies = QString());
+    // `randomSeed`: the first seed of the random draws (the opponent a duel preselects, a final
+    // drawn, virtual and simulated shots); the system's entropy when none, as in the application.
+    explicit ApplicationRoot(std::optional<MatchConfig> startMatch = std::nullopt, const QString &powerSupplies = QString(),
+                             std::optional<std::uint64_t> randomSeed = std::nullopt);
     ~ApplicationRoot();
     ApplicationRoot(const ApplicationRoot &) = delete;
     ApplicationRoot &operator=(const ApplicationRoot &) = delete;
@@ -113,6 +118,8 @@ private:
     std::unique_ptr<QtBleCentral> m_bleCentral;
     std::unique_ptr<StoreFocusSampleWriter> m_focusWriter;
     std::unique_ptr<CortivaService> m_headband;
+    // The staged programmes' random draws (their virtual shots); they outlive the registry.
+    std::unique_ptr<RandomSource> m_programmeDice;
     // The programmes and simulations by mode (the staged programmes' registry keeps their
     // services), one registration each (application_root.cpp).
     std::unique_ptr<ProgrammeRegistry> m_programmes;

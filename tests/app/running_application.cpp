@@ -91,7 +91,8 @@ void RunningApplicationTest::stop()
 
 bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize size)
 {
-    root = std::make_unique<ApplicationRoot>(std::move(startMatch), powerSupplies);
+    // The random draws seeded: a road sees the same ones on every run.
+    root = std::make_unique<ApplicationRoot>(std::move(startMatch), powerSupplies, std::uint64_t(7));
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
     root->attachEngine(*engine);

@@ -37,7 +37,8 @@ Player storeShooter(const QString &id, const QString &name, EventType event);
 // real window under Xvfb) in a fresh home folder. A test starts it once it has prepared what the
 // application is to find (files, fake targets), and may give the match the scoring screen opens
 // with at start (main's "--scoring-screen=" option). The engine's error boundary is at hand from
-// the start, so a test can ask for the warnings of its road.
+// the start, so a test can ask for the warnings of its road. Its random draws are seeded: the
+// same on every run.
 class RunningApplicationTest : public TempHomeTest
 {
 protected:

@@ -25,6 +25,7 @@
 #include "connection/connection_controls.h"
 #include "core/clock.h"
 #include "core/pending_work.h"
+#include "core/random_source.h"
 #include "data/database_helper.h"
 #include "discovery/saved_device_repository.h"
 #include "data/player_event.h"
@@ -40,6 +41,8 @@
 #include "platform_quick/quick_save_location_chooser.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
+#include "simulations/shadow_match/shadow_match_setup_state.h"
+#include "simulations/shared/competition_data_service.h"
 #include "simulations/tx_finals/tx_finals_live.h"
 #include "ui/app_error_boundary.h"
 #include "ui/theme_service.h"
@@ -1079,6 +1082,9 @@ protected:
             const QString key = QString::fromLatin1(row.module);
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("moduleCard_") + key));
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("academyHubScreen")) == nullptr; }));
+            if (key == QLatin1String("shadowMatch")) {
+                ASSERT_NO_FATAL_FAILURE(chooseLongestNamedOpponent());
+            }
             return;
         }
         case Screen::Scoring:
@@ -1575,13 +1581,94 @@ protected:
             ASSERT_NO_FATAL_FAILURE(openAcademy());
             ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("moduleCard_") + module, setupScreen, QStringLiteral("academyHubScreen")));
             ASSERT_TRUE(waitUntil([&] { return findShown(window, ready) != nullptr; })) << ready.toStdString();
+            if (module == QLatin1String("shadowMatch")) {
+                ASSERT_NO_FATAL_FAILURE(chooseLongestNamedOpponent());
+            }
             ASSERT_NO_FATAL_FAILURE(activate(startButton));
             ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
             ASSERT_TRUE(waitUntil([&] { return scoringState()->linkSupervision()->isConnected(); }, 30000));
             ASSERT_TRUE(target->waitForClient());
+            // The keys go to the scoring screen once it has come in over the setup and holds them.
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), setupScreen));
+            ASSERT_TRUE(atRest(window));
             flow = scoringState()->matchFlow();
         }();
         return flow;
+    }
+
+    // The popups open now (a control's tooltip aside).
+    QList<QObject *> openPopups() const
+    {
+        QList<QObject *> open;
+        for (QObject *object : window->findChildren<QObject *>())
+            if (object->inherits("QQuickPopup") && !object->inherits("QQuickToolTip") && object->property("visible").toBool())
+                open.append(object);
+        return open;
+    }
+
+    // Every popup the row left open closed, what they let go of as they closed gone, and the
+    // window resized to each size: the closed popups' layouts follow the window without laying
+    // out rows destroyed meanwhile.
+    void closePopupsAndResize()
+    {
+        for (QObject *popup : openPopups())
+            QMetaObject::invokeMethod(popup, "close");
+        ASSERT_TRUE(waitUntil([&] { return openPopups().isEmpty() && noPopupMoving(window); }))
+            << openPopups().size() << " popups stay open";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QSize size : kSizes) {
+            window->resize(size);
+            ASSERT_TRUE(resized(window, size));
+        }
+    }
+
+    // The duel's worst case, chosen on its setup by the keyboard: of every tier's recorded
+    // athletes of the player's event, the one with the longest name (on a tie, the longest word),
+    // which the setup and the result are to show whole.
+    void chooseLongestNamedOpponent()
+    {
+        ShadowMatchSetupState *setup = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *screen = findShown(window, QStringLiteral("shadowMatchSetupScreen"));
+            setup = screen ? qvariant_cast<ShadowMatchSetupState *>(screen->property("setup")) : nullptr;
+            return setup && !setup->loading() && setup->hasOpponent();
+        }));
+        RandomSource unused(1);
+        CompetitionDataService recorded(unused);
+        runTask(recorded.initialize());
+        const auto longestWord = [](const QString &name) {
+            qsizetype n = 0;
+            for (const QString &word : name.split(u' ', Qt::SkipEmptyParts))
+                n = std::max(n, word.size());
+            return n;
+        };
+        int tier = -1, index = -1;
+        QString longest;
+        for (int t = 0; t < ShadowMatchSetupState::tierNames().size(); ++t) {
+            const QList<CompetitorResult> opponents = recorded.getOpponentsForDifficulty(ShadowMatchSetupState::tierNames().at(t), setup->eventCode());
+            for (int i = 0; i < opponents.size(); ++i) {
+                const QString &name = opponents.at(i).name;
+                if (std::pair(name.size(), longestWord(name)) > std::pair(longest.size(), longestWord(longest))) {
+                    longest = name;
+                    tier = t;
+                    index = i;
+                }
+            }
+        }
+        ASSERT_GE(tier, 0) << "no recorded athlete of " << setup->eventCode().toStdString();
+        // Up and Down on a closed drop-down choose its previous and next entry.
+        const auto choose = [&](const QString &box, const std::function<int()> &current, int wanted) {
+            ASSERT_TRUE(tabTo(window, box));
+            while (current() != wanted) {
+                const int before = current();
+                press(window, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+                ASSERT_TRUE(waitUntil([&] { return current() != before; })) << box.toStdString() << " stays on " << before;
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("tierBox"), [&] { return setup->tierIndex(); }, tier));
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("opponentBox"), [&] { return setup->opponentIndex(); }, index));
+        ASSERT_EQ(setup->opponentName(), longest);
+        ASSERT_TRUE(atRest(window));
     }
 
     // A duel or a ranking simulation played through: the sighting skipped by the keyboard, the 60
@@ -1720,6 +1807,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         else
             faults += answerByKeyboard(row);
     }
+    ASSERT_NO_FATAL_FAILURE(closePopupsAndResize());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
@@ -315,7 +316,7 @@ TEST_F(ShadowMatchScreens, TheResultScreenShowsALongNameWholeAtEverySize)
         state->setParent(view);
         ASSERT_TRUE(smoke.nextFrame());
         screenshot(smoke, "shadow-match-result-long-name-", sizeName(size));
-        for (const char *name : {"opponentNameText", "totalWinner"}) {
+        for (const char *name : {"opponentName", "totalWinner"}) {
             SCOPED_TRACE(name);
             auto *text = findShown(smoke, name);
             ASSERT_NE(text, nullptr);
@@ -356,6 +357,115 @@ TEST(ShadowMatchGapBarView, FollowsTheDuelsTotals)
     EXPECT_EQ(status->property("text").toString(), QString::fromUtf8("▲ 0.5 ahead"));
     screenshot(smoke, "shadow-match-gap-", "bar");
     EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+}
+
+// Every text of the window read whole: none elided or beyond its maximum lines, none wider than
+// its box. The texts that are cut, with their widths.
+QStringList cutTexts(QQuickWindow *window)
+{
+    QStringList cut;
+    QList<QQuickItem *> items = {window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeLast();
+        if (!item->isVisible())
+            continue;
+        items += item->childItems();
+        if (!item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+            continue;
+        if (item->property("truncated").toBool() || item->property("contentWidth").toReal() > item->width() + 0.5)
+            cut << QStringLiteral("\"%1\" (%2 wide in %3)").arg(item->property("text").toString()).arg(item->property("contentWidth").toReal()).arg(item->width());
+    }
+    return cut;
+}
+
+// The recorded athletes a duel can be with, of every event and tier, with the largest figures the
+// result shows: the shooter's 654.0 of sixty inner tens, the last rank, a long country. At each
+// size the widest of their names (the widest word, the widest name, the widest short name, in
+// the fonts the view gives them) is read whole as the athlete's and as the shooter's name: a
+// name wraps at its blank and shrinks where one word is wider than its column.
+TEST_F(ShadowMatchScreens, TheWidestRecordedNamesAndTheLargestFiguresShowWholeAtEverySize)
+{
+    RandomSource unused(1);
+    CompetitionDataService recorded(unused);
+    runTask(recorded.initialize());
+    QList<CompetitorResult> athletes;
+    for (const QString &code : CompetitionDataService::eventCodes())
+        for (const QString &tier : ShadowMatchSetupState::tierNames())
+            athletes += recorded.getOpponentsForDifficulty(tier, code);
+    ASSERT_GT(athletes.size(), 500) << "the recorded competitions are not read";
+    int lastRank = 0;
+    for (const CompetitorResult &athlete : std::as_const(athletes))
+        lastRank = std::max(lastRank, athlete.rank);
+
+    FakeSaveLocationChooser chooser;
+    PdfSaver saver(chooser);
+    VirtualClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
+    const auto resultWith = [&](const CompetitorResult &athlete) {
+        ShadowMatchResult r = resultOf(654.0, athlete.totalNumeric, false);
+        r.userName = athlete.name;
+        r.userCountry = QStringLiteral("Saint Vincent and the Grenadines");
+        r.userInnerTens = 60;
+        Shot innerTen;
+        innerTen.decimalScore = 10.9;
+        innerTen.isInnerTen = true;
+        r.userSeriesScores = QList<double>(6, 109.0);
+        r.userSeriesShots = QList<QList<Shot>>(6, QList<Shot>(10, innerTen));
+        r.opponent = athlete;
+        r.opponent.rank = lastRank;
+        r.opponentSeriesScores = athlete.series;
+        return r;
+    };
+    for (const QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        // The fonts the view gives a name and a short name at this size.
+        QFont nameFont, shortFont;
+        {
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            auto *state = new ShadowMatchResultState(resultWith(athletes.first()), saver, clock);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")), size,
+                                       {{QStringLiteral("result"), QVariant::fromValue(state)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+            state->setParent(view);
+            ASSERT_TRUE(smoke.nextFrame());
+            ASSERT_TRUE(findShown(smoke, "opponentName") && findShown(smoke, "totalWinner"));
+            nameFont = findShown(smoke, "opponentName")->property("font").value<QFont>();
+            shortFont = findShown(smoke, "totalWinner")->property("font").value<QFont>();
+        }
+        const QFontMetricsF name(nameFont), shortName(shortFont);
+        const auto widestWord = [&](const QString &text) {
+            qreal widest = 0;
+            for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, name.horizontalAdvance(word));
+            return widest;
+        };
+        const std::function<qreal(const CompetitorResult &)> measures[] = {
+            [&](const CompetitorResult &a) { return widestWord(a.name); },
+            [&](const CompetitorResult &a) { return name.horizontalAdvance(a.name); },
+            [&](const CompetitorResult &a) { return shortName.horizontalAdvance(ShadowMatchResult::shortName(a.name)); },
+        };
+        for (const auto &measure : measures) {
+            const CompetitorResult &widest = *std::max_element(athletes.begin(), athletes.end(), [&](const CompetitorResult &a, const CompetitorResult &b) {
+                return measure(a) < measure(b);
+            });
+            SCOPED_TRACE(widest.name.toStdString());
+            QmlSmoke smoke;
+            bindMetrics(smoke, size);
+            auto *state = new ShadowMatchResultState(resultWith(widest), saver, clock);
+            QObject *view = smoke.load(QUrl(QStringLiteral("qrc:/Tarvex/Simulations/shadow_match/qml/ShadowMatchResultScreen.qml")), size,
+                                       {{QStringLiteral("result"), QVariant::fromValue(state)}});
+            ASSERT_NE(view, nullptr) << smoke.problems().join('\n').toStdString();
+            state->setParent(view);
+            ASSERT_TRUE(smoke.nextFrame());
+            ASSERT_TRUE(atRest(smoke.window()));
+            EXPECT_EQ(findShown(smoke, "opponentName")->property("text").toString(), widest.name);
+            EXPECT_EQ(findShown(smoke, "userName")->property("text").toString(), widest.name);
+            const QStringList cut = cutTexts(smoke.window());
+            EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QStringLiteral(", ")).toStdString();
+            screenshot(smoke, "shadow-match-widest-", sizeName(size));
+            EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();
+        }
+    }
 }
 
 // A recorded rifle athlete's series read with their decimal beside the shooter's, as the duel

@@ -346,9 +346,8 @@ void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, R
     CatchMeCertificates::registerKinds(registry.certificates());
 }
 
-CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store)
+CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store, RandomSource &random)
 {
-    RandomSource &random = registry.keep(std::make_unique<RandomSource>(RandomSource::fromEntropy()));
     CatchMeService &service = registry.keep(std::make_unique<CatchMeService>(store, random));
     addCatchMeProgramme(registry, service, random);
     return service;

@@ -147,6 +147,6 @@ ProgrammeCard catchMeCard();
 
 // Registers Rediz Id for its mode over the process's one service and random source.
 void addCatchMeProgramme(ProgrammeRegistry &registry, CatchMeService &service, RandomSource &random);
-// Registers Rediz Id over a service of its own on `store`, drawing from a random source of its
-// own; the registry keeps both.
-CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store);
+// Registers Rediz Id over a service of its own on `store`, drawing from `random` (which must
+// outlive the registry); the registry keeps the service.
+CatchMeService &addCatchMeProgramme(ProgrammeRegistry &registry, ProgrammeStore &store, RandomSource &random);

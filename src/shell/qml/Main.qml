@@ -23,6 +23,8 @@ ApplicationWindow {
 
     // Enter presses the focused button; the control that takes the focus scrolls into view.
     KeyboardSupport {}
+    // A resize reaches no closed popup's layout that still holds rows destroyed meanwhile.
+    ClosedPopupLayouts {}
 
     Loader {
         id: rootLoader

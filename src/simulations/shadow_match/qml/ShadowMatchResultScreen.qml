@@ -28,22 +28,21 @@ Page {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
     }
-    // A name: it wraps between its words, and where its longest word is wider than the column
-    // the name shrinks just enough for that word, rather than break in its middle or lose its end.
+    // A name or a place, whole in its column at every width: it wraps at its blanks, and when
+    // one word is wider than the column the text shrinks until that word fits.
     component NameValue: Value {
-        id: nameText
+        id: nameValue
         property real fullSize: Responsive.bodySize
+        readonly property real widestWord: nameValue.text.split(" ").reduce((widest, word) => Math.max(widest, fullMetrics.advanceWidth(word)), 0)
         wrapMode: Text.WordWrap
-        elide: Text.ElideNone
-        font.pixelSize: nameText.width > 0 && longestWord.advanceWidth > nameText.width
-                        ? Math.max(0.6 * nameText.fullSize, Math.floor(nameText.fullSize * nameText.width / longestWord.advanceWidth))
-                        : nameText.fullSize
-        TextMetrics {
-            id: longestWord
-            font.family: nameText.font.family
-            font.bold: nameText.font.bold
-            font.pixelSize: nameText.fullSize
-            text: nameText.text.split(" ").reduce((longest, word) => word.length > longest.length ? word : longest, "")
+        font.pixelSize: nameValue.width > 0 && nameValue.widestWord > nameValue.width
+                        ? Math.max(1, Math.floor(0.98 * nameValue.fullSize * nameValue.width / nameValue.widestWord))
+                        : nameValue.fullSize
+        FontMetrics {
+            id: fullMetrics
+            font.family: nameValue.font.family
+            font.bold: nameValue.font.bold
+            font.pixelSize: nameValue.fullSize
         }
     }
 
@@ -116,13 +115,14 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            NameValue { objectName: "userNameText"; Layout.fillWidth: true; text: page.result.userName; font.bold: true }
-                            Value {
+                            NameValue { objectName: "userName"; Layout.fillWidth: true; text: page.result.userName; font.bold: true }
+                            NameValue {
+                                objectName: "userCountry"
                                 Layout.fillWidth: true
                                 visible: page.result.userCountry !== ""
                                 text: page.result.userCountry
                                 color: Colors.white70
-                                font.pixelSize: Responsive.smallTextSize
+                                fullSize: Responsive.smallTextSize
                             }
                             Value {
                                 objectName: "userTotal"
@@ -160,8 +160,8 @@ Page {
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
-                            NameValue { objectName: "opponentNameText"; Layout.fillWidth: true; text: page.result.opponentName; font.bold: true }
-                            Value { Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; font.pixelSize: Responsive.smallTextSize }
+                            NameValue { objectName: "opponentName"; Layout.fillWidth: true; text: page.result.opponentName; font.bold: true }
+                            NameValue { objectName: "opponentDetail"; Layout.fillWidth: true; text: page.result.opponentDetail; color: Colors.white70; fullSize: Responsive.smallTextSize }
                             Value {
                                 objectName: "opponentTotal"
                                 Layout.fillWidth: true
@@ -204,14 +204,15 @@ Page {
                             property string cells: ""
                             spacing: Responsive.tinyPadding
                             Value { id: c1; Layout.preferredWidth: 50; color: Colors.white70; font.pixelSize: Responsive.captionSize; font.bold: parent.heading }
-                            Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize }
-                            // The winner's name: a share of the row like the scores', not a fixed width.
-                            NameValue { id: c4; objectName: parent.cells === "" ? "" : parent.cells + "Winner"; Layout.fillWidth: true; Layout.preferredWidth: 0.8; font.bold: true; fullSize: 0.85 * Responsive.captionSize }
+                            // The names and figures shrink to their column rather than lose a letter.
+                            Value { id: c2; objectName: parent.cells === "" ? "" : parent.cells + "User"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.userBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
+                            Value { id: c3; objectName: parent.cells === "" ? "" : parent.cells + "Opponent"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.family: parent.heading ? c1.font.family : "Iceland"; font.bold: parent.opponentBold || parent.heading; font.pixelSize: parent.heading ? Responsive.captionSize : Responsive.bodySize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
+                            Value { id: c4; objectName: parent.cells === "" ? "" : parent.cells + "Winner"; Layout.fillWidth: true; Layout.preferredWidth: 1; font.bold: true; font.pixelSize: 0.85 * Responsive.captionSize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 0.75 * Responsive.captionSize }
                         }
 
                         Row4 {
                             Layout.fillWidth: true
+                            cells: "heading"
                             heading: true
                             number: "Series"
                             user: page.result.userShortName

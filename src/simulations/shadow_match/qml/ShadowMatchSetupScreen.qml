@@ -176,6 +176,18 @@ Page {
                     KeyNavigation.tab: shuffleButton
                     FocusRing { shown: opponentBox.visualFocus }
                     onActivated: (index) => page.setup.selectOpponent(index)
+                    // The chosen athlete read whole: a long name shrinks the line to the box.
+                    contentItem: Text {
+                        objectName: "opponentBoxText"
+                        leftPadding: Responsive.smallPadding
+                        text: opponentBox.displayText
+                        textFormat: Text.PlainText
+                        font: opponentBox.font
+                        color: opponentBox.Material.foreground
+                        verticalAlignment: Text.AlignVCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Responsive.captionSize
+                    }
                     // The open list takes at most 40 % of the window's height.
                     Binding {
                         target: opponentBox.popup
