@@ -1546,13 +1546,16 @@ TEST_F(FocusHandedOnTest, SkipToNextPhaseHiddenByItsLastPressLeavesTheFocusOnThe
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
 }
 
-TEST_F(FocusHandedOnTest, SkipAndStartMatchLeavesTheFocusOnTheTargetsStatusBox)
+TEST_F(FocusHandedOnTest, SkipAndStartMatchLeavesTheFocusOnTheTargetsStatusBoxOrThePill)
 {
     ASSERT_NO_FATAL_FAILURE(open(Screen::PositionPromptPopup, row("SkipSighting")));
     ASSERT_TRUE(tabTo(window, QStringLiteral("skipConfirmButton")));
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !scoringState()->finals()->positions()->promptVisible(); }));
-    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
+    // The status box stands in the bars; while they are folded away, the pill that brings them.
+    ASSERT_TRUE(atRest(window));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(scoringState()->views()->barsHidden() ? QStringLiteral("focusCycleButtonSlot")
+                                                                                      : QStringLiteral("targetStatusBox")));
 }
 
 TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatStepsThroughTheViews)
