@@ -223,6 +223,8 @@ Page {
         KeyScrollFlickable {
             id: scroll
             objectName: "dataBody"
+            // What scrolls up goes out of sight at the app bar, not under it.
+            clip: true
             contentHeight: content.implicitHeight + 2 * Responsive.smallPadding
             boundsBehavior: Flickable.DragOverBounds
             // Pulling the page down past its top and letting go reloads it.
