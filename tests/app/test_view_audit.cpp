@@ -278,6 +278,7 @@ const std::map<QString, const char *> kKeyboardReachToMend = {
     {QStringLiteral("ReviewSeries"), "a series card's shot table at 400x800"},
     {QStringLiteral("ReviewAnalysis"), "the score and clock distributions at 400x800"},
     {QStringLiteral("Help"), "the topics a page step passes over"},
+    {QStringLiteral("ProfileUpgrade"), "the player's name, event and gender above the form once it scrolled"},
 };
 
 QStringList rowViews(const Row &row)
