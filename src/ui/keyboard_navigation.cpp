@@ -1,6 +1,7 @@
 #include "ui/keyboard_navigation.h"
 
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QQuickWindow>
 #include <QScopedValueRollback>
@@ -146,8 +147,21 @@ void revealInScrollViews(QQuickItem *item)
         for (const bool vertical : {true, false}) {
             const ScrollAxis axis = axisOf(view, vertical);
             const double margin = std::min(axis.viewport / 10, 24.0);
-            const std::optional<double> target = vertical ? revealOffset(rect.top(), rect.bottom(), margin, axis)
-                                                          : revealOffset(rect.left(), rect.right(), margin, axis);
+            std::optional<double> target = vertical ? revealOffset(rect.top(), rect.bottom(), margin, axis)
+                                                    : revealOffset(rect.left(), rect.right(), margin, axis);
+            // The view's first control brings the view's start into view with it, and its last
+            // the end, where the control stays in view so: the title above a first field, or the
+            // lines below a last button, are read too.
+            if (vertical) {
+                const QQuickItem *before = item->nextItemInFocusChain(false);
+                const QQuickItem *after = item->nextItemInFocusChain(true);
+                if (!(before && before != item && content->isAncestorOf(before)) && rect.bottom() + margin <= axis.minOffset + axis.viewport)
+                    target = axis.minOffset;
+                else if (!(after && after != item && content->isAncestorOf(after)) && rect.top() - margin >= axis.maxOffset)
+                    target = axis.maxOffset;
+                if (target && *target == axis.offset)
+                    target.reset();
+            }
             if (target)
                 view->setProperty(vertical ? "contentY" : "contentX", *target);
         }
@@ -289,14 +303,115 @@ void KeyboardSupport::attach(QQuickWindow *window)
     if (!window)
         return;
     window->installEventFilter(this);
-    m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-        if (!m_window)
-            return;
-        QQuickItem *item = m_window->activeFocusItem();
-        if (m_keyboardLast)
-            markAsKeyboardFocus(item);
-        revealInScrollViews(item);
-    });
+    m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardSupport::focusChanged);
+}
+
+void KeyboardSupport::focusChanged()
+{
+    if (!m_window)
+        return;
+    QQuickItem *item = m_window->activeFocusItem();
+    if (m_keyboardLast)
+        markAsKeyboardFocus(item);
+    revealInScrollViews(item);
+    if (item && item->activeFocusOnTab()) {
+        if (m_holder != item) {
+            for (const QMetaObject::Connection &watch : std::as_const(m_holderWatches))
+                disconnect(watch);
+            // A control hidden or disabled keeps the focus it had: its going is seen here.
+            m_holderWatches = {connect(item, &QQuickItem::visibleChanged, this, &KeyboardSupport::holderChanged),
+                               connect(item, &QQuickItem::enabledChanged, this, &KeyboardSupport::holderChanged),
+                               connect(item, &QObject::destroyed, this, &KeyboardSupport::holderChanged)};
+        }
+        m_holder = item;
+        m_holderPath.clear();
+        // Inside a popup, the popup itself (the parent of its item in the overlay) may name one.
+        for (QQuickItem *up = item; up; up = up->parentItem()) {
+            m_holderPath.append(up);
+            if (up->inherits("QQuickPopupItem") && up->parent())
+                m_holderPath.append(up->parent());
+        }
+        return;
+    }
+    // The control that held the focus lost it to no control: perhaps it went away. Whether it did,
+    // and whether a control took the focus meanwhile, is judged once this turn's handlers ran (a
+    // closing popup hands the focus back in the same turn).
+    if (m_holder.isNull() && m_holderPath.isEmpty())
+        return;
+    holderChanged();
+}
+
+void KeyboardSupport::holderChanged()
+{
+    if (!m_handOnDue) {
+        m_handOnDue = true;
+        QMetaObject::invokeMethod(this, &KeyboardSupport::handFocusOn, Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+// An item that can take the focus now: shown, enabled and in `window`.
+bool canTakeFocus(const QQuickItem *item, const QQuickWindow *window)
+{
+    return item && item->window() && (!window || item->window() == window) && item->isVisible() && item->isEnabled();
+}
+
+// The first item of `named` (an Item or a list of them) that can take the focus now.
+QQuickItem *firstSuccessor(const QVariant &named, const QQuickWindow *window)
+{
+    QList<QObject *> candidates;
+    if (named.canConvert<QJSValue>() && named.value<QJSValue>().isArray()) {
+        const QJSValue list = named.value<QJSValue>();
+        const int length = list.property(QStringLiteral("length")).toInt();
+        for (int i = 0; i < length; ++i)
+            candidates.append(list.property(quint32(i)).toQObject());
+    } else if (auto *single = named.value<QObject *>()) {
+        candidates.append(single);
+    } else {
+        for (const QVariant &candidate : named.toList())
+            candidates.append(candidate.value<QObject *>());
+    }
+    for (QObject *candidate : std::as_const(candidates))
+        if (auto *successor = qobject_cast<QQuickItem *>(candidate); canTakeFocus(successor, window))
+            return successor;
+    return nullptr;
+}
+
+} // namespace
+
+bool KeyboardNavigation::handOn(const QVariant &successors) const
+{
+    QQuickItem *successor = firstSuccessor(successors, nullptr);
+    if (!successor)
+        return false;
+    successor->forceActiveFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void KeyboardSupport::handFocusOn()
+{
+    m_handOnDue = false;
+    if (!m_window)
+        return;
+    QQuickItem *now = m_window->activeFocusItem();
+    // A control holds the focus (it came back, or an answer led to one): nothing went astray.
+    if (canTakeFocus(m_holder, m_window) || (now && now->activeFocusOnTab() && canTakeFocus(now, m_window)))
+        return;
+    // A popup opened meanwhile holds the keyboard.
+    for (QQuickItem *up = now; up; up = up->parentItem())
+        if (up->inherits("QQuickPopupItem"))
+            if (!m_holder || !up->isAncestorOf(m_holder))
+                return;
+    QQuickItem *successor = nullptr;
+    for (const QPointer<QObject> &up : std::as_const(m_holderPath)) {
+        if (up && (successor = firstSuccessor(up->property("focusSuccessor"), m_window)))
+            break;
+    }
+    m_holder.clear();
+    m_holderPath.clear();
+    if (successor)
+        successor->forceActiveFocus(m_keyboardLast ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 bool KeyboardSupport::eventFilter(QObject *watched, QEvent *event)

@@ -58,6 +58,9 @@ public:
     // of `list` in the Tab chain, Up to the one before; at either end the focus stays. True for
     // Up and Down without modifiers while the focus is inside the list.
     Q_INVOKABLE bool moveFocusInList(QQuickItem *list, int key, int modifiers) const;
+    // Gives the keyboard focus, marked as by Tab, to the first of `successors` (an Item or a list
+    // of Items, as a `focusSuccessor` names them) that is shown and enabled. False when none is.
+    Q_INVOKABLE bool handOn(const QVariant &successors) const;
 };
 
 // Placed once in a window, makes its controls work from the keyboard as they do from the mouse:
@@ -80,6 +83,14 @@ public:
 //
 // While the keyboard is the last input, a control that takes the focus shows it as after a Tab
 // (its `visualFocus`), however the focus came: handed back by a closing popup, or placed by a view.
+//
+// When the control that holds the focus goes away (hidden, disabled or destroyed: a button that
+// hides itself when pressed, a popup's button as the popup closes, a view taken away) and no
+// control has taken the focus by the next turn, the focus goes on to the next natural control: the
+// `focusSuccessor` the gone control names, else the one the nearest item round it names (a view
+// names the control of its next step). A successor is an Item, or a list of Items of which the
+// first shown and enabled one takes the focus; while the keyboard is in use it shows it as after
+// a Tab. Where nothing names one, the focus stays where Qt left it.
 class KeyboardSupport : public QQuickItem
 {
     Q_OBJECT
@@ -127,6 +138,10 @@ private:
     bool pressFocusedButton(QQuickWindow *window, QKeyEvent *event);
     void holdReached();
     void markAsKeyboardFocus(QQuickItem *item);
+    void focusChanged();
+    void holderChanged();
+    // The focus of a control that went away goes on to its successor (see above).
+    void handFocusOn();
 
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focusConnection;
@@ -152,4 +167,10 @@ private:
     bool m_holdDue = false;
     // The last input was a key, not a press of the mouse, a touch or a pen.
     bool m_keyboardLast = false;
+    // The control that holds the focus (or held it last), and the items round it when it took it:
+    // where its successor is named once it is gone.
+    QPointer<QQuickItem> m_holder;
+    QList<QPointer<QObject>> m_holderPath;
+    QList<QMetaObject::Connection> m_holderWatches;
+    bool m_handOnDue = false;
 };

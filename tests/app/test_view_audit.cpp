@@ -62,6 +62,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -387,6 +389,22 @@ const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("SystemSheet/targetAdminDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; SetTargetName and FactoryReset pass through it by the keyboard"},
     {QStringLiteral("TXFinalsStandingsPanel/txFinalsStandingsDialog"), "not opened yet: no row reaches it"},
     {QStringLiteral("TXSpreadPanel/txSpreadResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; the EarnedCertificate row ends a TX Spread attempt past it"},
+};
+
+// The rows whose views still hold texts that only the mouse brings into view, each with what is
+// left out of the keyboard's reach: their other findings are judged, this one not yet.
+const std::map<QString, const char *> kKeyboardReachToMend = {
+    {QStringLiteral("Scoring"), "the series grid's later rows at 400x800"},
+    {QStringLiteral("ScoringBarsHidden"), "the series grid's later rows at 400x800"},
+    {QStringLiteral("ConnectionNotice"), "the series grid's later rows at 400x800"},
+    {QStringLiteral("ScoringFromSelector"), "the series grid's later rows"},
+    {QStringLiteral("ThreePositionsStartMatch"), "the series grid's later rows"},
+    {QStringLiteral("ConnectionQuickMenu"), "the quick menu runs past the window's edge at 400x800"},
+    {QStringLiteral("ReviewTargetAnalysis"), "a series card's shot table at 400x800"},
+    {QStringLiteral("ReviewSeries"), "a series card's shot table at 400x800"},
+    {QStringLiteral("ReviewAnalysis"), "the score and clock distributions at 400x800"},
+    {QStringLiteral("Help"), "the topics a page step passes over"},
+    {QStringLiteral("ProfileUpgrade"), "the player's name, event and gender above the form once it scrolled"},
 };
 
 QStringList rowViews(const Row &row)
@@ -1517,6 +1535,9 @@ protected:
         const screen_audit::Scene scene(window);
         // A disabled control's text may be dim: WCAG exempts what cannot be used.
         QStringList faults = scene.lowContrast(screen_audit::inDisabledItem) + scene.elided() + scene.runPastTheirCards() + scene.unmarkedFocus();
+        // Every text in view or brought there by keys (the views scrolled back as they stood).
+        if (judgeKeyboardReach)
+            faults += screen_audit::outOfKeyboardReach(window);
         const screen_audit::TabWalk walk = screen_audit::walkTabChain(window);
         faults += walk.findings();
         for (QString &fault : faults)
@@ -1747,6 +1768,7 @@ protected:
     }
 
     std::unique_ptr<FakeTarget> target;
+    bool judgeKeyboardReach = true;
     // The virtual clock of a row whose road runs on it (it outlives the application, which the
     // tear-down ends) and the lapse that moves it with the test's own time.
     std::optional<ScopedVirtualClock> clock;
@@ -1776,6 +1798,7 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
         }
 
     QStringList faults;
+    judgeKeyboardReach = !kKeyboardReachToMend.contains(QString::fromLatin1(row.name));
     for (const bool dark : {true, false}) {
         if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
             continue;
@@ -1810,6 +1833,82 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
     ASSERT_NO_FATAL_FAILURE(closePopupsAndResize());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
+}
+
+// ---- A control that goes away as it is pressed leaves the focus, marked, on the next step's ----
+
+class FocusHandedOnTest : public ViewAuditTest
+{
+protected:
+    static const Row &row(const char *name)
+    {
+        return *std::find_if(std::begin(kRows), std::end(kRows), [name](const Row &r) { return std::strcmp(r.name, name) == 0; });
+    }
+
+    // The keyboard is on `control` (or inside it), and it shows so.
+    void expectMarkedFocusOn(const QString &control)
+    {
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, control); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing") << ", not on "
+            << control.toStdString();
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+        EXPECT_TRUE(focusIsIn(window, control)) << "Tab and Shift+Tab did not come back to " << control.toStdString();
+    }
+};
+
+TEST_F(FocusHandedOnTest, SkipToNextPhaseHiddenByItsLastPressLeavesTheFocusOnTheTargetsStatusBox)
+{
+    ASSERT_NO_FATAL_FAILURE(toMatch(EventType::rifle3P50m, MatchMode::match60));
+    MatchFlow &flow = *scoringState()->matchFlow();
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+    while (flow.clock()->currentPhase() != MatchPhase::match) {
+        const MatchPhase before = flow.clock()->currentPhase();
+        ASSERT_TRUE(focusIsIn(window, QStringLiteral("skipPhaseButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() != before; }));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
+}
+
+TEST_F(FocusHandedOnTest, SkipAndStartMatchLeavesTheFocusOnTheTargetsStatusBoxOrThePill)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::PositionPromptPopup, row("SkipSighting")));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("skipConfirmButton")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !scoringState()->finals()->positions()->promptVisible(); }));
+    // The status box stands in the bars; while they are folded away, the pill that brings them.
+    ASSERT_TRUE(atRest(window));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(scoringState()->views()->barsHidden() ? QStringLiteral("focusCycleButtonSlot")
+                                                                                      : QStringLiteral("targetStatusBox")));
+}
+
+TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatStepsThroughTheViews)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    // By the fullscreen view's own pill, and by Escape from its zoom slider.
+    for (const auto &[control, key] : {std::pair{"focusCycleButton", Qt::Key_Return}, std::pair{"fullscreenZoomSlider", Qt::Key_Escape}}) {
+        press(window, Qt::Key_F11);
+        ASSERT_TRUE(waitUntil([&] { return scoringState()->views()->isFullscreen() && findShown(window, QStringLiteral("fullscreenView")); }));
+        ASSERT_TRUE(atRest(window));
+        ASSERT_TRUE(tabTo(window, QString::fromLatin1(control))) << control;
+        press(window, key);
+        ASSERT_TRUE(waitUntil([&] { return !scoringState()->views()->isFullscreen(); })) << control;
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("focusCycleButtonSlot"))) << control;
+    }
+}
+
+TEST_F(FocusHandedOnTest, DisconnectInTheTargetPromptsLeavesTheFocusOnTheTargetsStatusBox)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::WrongTarget));
+    timeLapse.start(10);
+    for (const char *prompt : {"incompatibleTargetPrompt", "wrongTargetPrompt"}) {
+        ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(prompt)));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("wrongTargetDisconnect")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(prompt)); })) << prompt;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewAuditTest, ::testing::ValuesIn(kRows),

@@ -141,3 +141,53 @@ TEST(KeyboardSupportTest, AReturnLetGoLateAndPressedAgainIsANewPressAndARepeatIs
 }
 
 } // namespace
+
+// A control that goes away as it is pressed leaves the keyboard on the successor that it, or the
+// nearest item round it, names: a button that hides itself, a view a loader takes away.
+const QByteArray kGoneControls = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+Item {
+    id: page
+    property var focusSuccessor: [hiddenNext, next]
+    KeyboardSupport {}
+    Column {
+        Button { objectName: "skip"; text: "Skip"; focus: true; onClicked: visible = false }
+        Button { id: hiddenNext; text: "Hidden"; visible: false }
+        Button { id: next; objectName: "next"; text: "Next" }
+        Button { id: opener; objectName: "opener"; text: "Opener" }
+        Loader {
+            id: view
+            property var focusSuccessor: opener
+            active: false
+            sourceComponent: Button { objectName: "leave"; text: "Leave"; onClicked: leaveLater.start() }
+        }
+    }
+    Timer { id: leaveLater; interval: 0; onTriggered: view.active = false }
+    function openView() { view.active = true; view.item.forceActiveFocus(Qt.TabFocusReason) }
+}
+)";
+
+TEST(KeyboardSupportTest, TheFocusOfAControlThatGoesAwayGoesMarkedToTheSuccessorNamedRoundIt)
+{
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(kGoneControls);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join(QLatin1Char('\n')).toStdString();
+    QQuickWindow *window = smoke.window();
+    ASSERT_TRUE(activated(smoke));
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("skip")));
+
+    // The skip hides itself: the first successor shown takes the focus, with its ring.
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("next")); })) << describe(focused(window));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+
+    // A view its loader takes away: the loader names the control that opened it.
+    QMetaObject::invokeMethod(root, "openView");
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("leave")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("opener")); })) << describe(focused(window));
+    EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+}

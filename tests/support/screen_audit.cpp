@@ -1,5 +1,7 @@
 #include "screen_audit.h"
 
+#include "quick_view_support.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -775,6 +777,146 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
         if (control && control->isVisible() && !reachedBy(control, reached))
             walk.neverReached.append(describe(control));
     return walk;
+}
+
+} // namespace screen_audit
+
+namespace screen_audit {
+
+namespace {
+
+bool isFlickable(const QQuickItem *item)
+{
+    return item->inherits("QQuickFlickable");
+}
+
+bool scrollsVertically(const QQuickItem *view)
+{
+    return view->property("contentHeight").toReal() > view->height() + 1;
+}
+
+// Where a text stands: whole in view, out of view (outside the window, or above or below a
+// scrolling view's viewport), or on a page of a view that pages sideways (a swipe view's pages
+// beside the one shown, which other keys than the scroll keys turn): that one is not judged.
+enum class Standing { inView, outOfView, onAnotherPage };
+
+Standing standingOf(const QQuickItem *text, const QRectF &windowBox)
+{
+    const QRectF glyphs = glyphBox(text).adjusted(1, 1, -1, -1);
+    bool out = !windowBox.contains(glyphs);
+    for (const QQuickItem *up = text->parentItem(); up; up = up->parentItem()) {
+        if (!isFlickable(up))
+            continue;
+        const QRectF view = sceneBox(up);
+        if (glyphs.left() < view.left() - 1 || glyphs.right() > view.right() + 1)
+            return Standing::onAnotherPage;
+        if (glyphs.top() < view.top() - 1 || glyphs.bottom() > view.bottom() + 1)
+            out = true;
+    }
+    return out ? Standing::outOfView : Standing::inView;
+}
+
+// The texts of `layer` a user is meant to read (shown, not faded out, holding something), and the
+// views that scroll them vertically.
+void readableTexts(QQuickItem *layer, QList<QPointer<QQuickItem>> &texts, QList<QPointer<QQuickItem>> &views)
+{
+    std::function<void(QQuickItem *, double)> visit = [&](QQuickItem *item, double opacity) {
+        if (!item->isVisible() || (item != layer && item->inherits("QQuickPopupItem")))
+            return;
+        opacity *= item->opacity();
+        if (opacity < 0.05)
+            return;
+        if (isFlickable(item) && scrollsVertically(item) && !views.contains(item))
+            views.append(item);
+        const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+        if (text && !isIconGlyph(item) && !item->property("text").toString().trimmed().isEmpty() && meaningful(sceneBox(item))
+            && !texts.contains(item))
+            texts.append(item);
+        for (QQuickItem *child : item->childItems())
+            visit(child, opacity);
+    };
+    visit(layer, 1);
+}
+
+// The view the keys of the item that has the focus scroll: the item itself when it is a scrolling
+// view, or the list whose row it is.
+QQuickItem *scrolledByKeys(QQuickItem *focus)
+{
+    if (!focus)
+        return nullptr;
+    if (isFlickable(focus))
+        return focus;
+    for (QQuickItem *up = focus; up && up->parentItem(); up = up->parentItem()) {
+        QQuickItem *holder = up->parentItem()->parentItem();
+        if (holder && holder->inherits("QQuickListView") && holder->property("contentItem").value<QQuickItem *>() == up->parentItem())
+            return holder;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
+{
+    const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
+    QQuickItem *layer = activeLayer(window);
+    QList<QPointer<QQuickItem>> texts, views, reached, endReached;
+    const auto look = [&] {
+        quick_view::nextFrame(window);
+        readableTexts(layer, texts, views);
+        for (const QPointer<QQuickItem> &text : std::as_const(texts))
+            if (text && !reached.contains(text) && standingOf(text, windowBox) != Standing::outOfView)
+                reached.append(text);
+        for (const QPointer<QQuickItem> &view : std::as_const(views))
+            if (view && !endReached.contains(view) && view->property("atYEnd").toBool())
+                endReached.append(view);
+    };
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(window, key);
+        QCoreApplication::processEvents();
+        look();
+    };
+
+    // Where every scrolling view stands, to be put back once the walk is done.
+    QList<std::pair<QPointer<QQuickItem>, QPointF>> positions;
+    for (QQuickItem *view : layer->findChildren<QQuickItem *>())
+        if (isFlickable(view))
+            positions.append({view, QPointF(view->property("contentX").toReal(), view->property("contentY").toReal())});
+    look();
+    QList<QPointer<QQuickItem>> probed, visited;
+    for (int tab = 0; tab < maxTabs; ++tab) {
+        QQuickItem *focus = window->activeFocusItem();
+        visited.append(focus);
+        if (QQuickItem *view = scrolledByKeys(focus); view && scrollsVertically(view) && !probed.contains(view)) {
+            probed.append(view);
+            for (int page = 0; page < 200 && !view->property("atYEnd").toBool(); ++page) {
+                const double before = view->property("contentY").toReal();
+                press(Qt::Key_PageDown);
+                if (view->property("contentY").toReal() == before)
+                    break;
+            }
+            press(Qt::Key_End);
+            press(Qt::Key_Home);
+        }
+        press(Qt::Key_Tab);
+        if (!window->activeFocusItem() || visited.contains(window->activeFocusItem()))
+            break;
+    }
+
+    QStringList faults;
+    for (const QPointer<QQuickItem> &text : std::as_const(texts))
+        if (text && text->isVisible() && !reached.contains(text) && standingOf(text, windowBox) == Standing::outOfView)
+            faults.append(describe(text) + QStringLiteral(": out of view, and no key brings it there"));
+    for (const QPointer<QQuickItem> &view : std::as_const(views))
+        if (view && view->isVisible() && view->inherits("QQuickListView") && !endReached.contains(view))
+            faults.append(describe(view) + QStringLiteral(": its end is never reached by keys"));
+    for (const auto &[view, position] : std::as_const(positions))
+        if (view) {
+            view->setProperty("contentX", position.x());
+            view->setProperty("contentY", position.y());
+        }
+    quick_view::nextFrame(window);
+    return faults;
 }
 
 } // namespace screen_audit

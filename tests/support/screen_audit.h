@@ -134,4 +134,12 @@ TabWalk walkTabChain(QQuickWindow *window, int maxTabs = 250);
 // does (a text field by its caret), else what is wrong.
 QString focusMarkMissing(QQuickWindow *window);
 
+// The texts of the top-most layer that stand outside the window, or outside the viewport of a
+// scrolling view, and that the keyboard cannot bring into view. Tab is pressed round the chain (a
+// control that takes the focus scrolls into view); at each stop that is a scrolling view itself,
+// Page Down is pressed until it moves no more, then Home. A text counts as reached once it stood
+// whole inside the window and inside every scrolling view round it; a list that never came to its
+// end is named too. Each finding is one line; the focus is left where the chain came round.
+QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs = 250);
+
 } // namespace screen_audit

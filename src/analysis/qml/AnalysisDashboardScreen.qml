@@ -223,6 +223,8 @@ Page {
         KeyScrollFlickable {
             id: scroll
             objectName: "dataBody"
+            // What scrolls up goes out of sight at the app bar, not under it.
+            clip: true
             contentHeight: content.implicitHeight + 2 * Responsive.smallPadding
             boundsBehavior: Flickable.DragOverBounds
             // Pulling the page down past its top and letting go reloads it.
@@ -291,33 +293,27 @@ Page {
                     }
                 }
 
-                // Summary cards: equal widths on wide windows, a sideways row otherwise.
-                Flickable {
+                // Summary cards: one row of equal widths on wide windows, two to a row otherwise,
+                // so that every card stands inside the window.
+                GridLayout {
                     objectName: "summaryCards"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: cardRow.implicitHeight
-                    contentWidth: page.wide ? width : cardRow.implicitWidth // qmllint disable unqualified
-                    contentHeight: cardRow.implicitHeight
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    RowLayout {
-                        id: cardRow
-                        width: page.wide ? parent.width : implicitWidth // qmllint disable unqualified
-                        spacing: Responsive.tinyPadding
-                        Repeater {
-                            model: page.dashboard.summaryCards // qmllint disable unqualified
-                            delegate: SummaryCard {
-                                required property var modelData
-                                Layout.fillWidth: page.wide // qmllint disable unqualified
-                                Layout.preferredWidth: page.wide ? 10 : implicitWidth // qmllint disable unqualified
-                                Layout.fillHeight: true
-                                title: modelData.title
-                                value: modelData.value
-                                subtitle: modelData.subtitle
-                                iconName: Icons[modelData.icon]
-                                valueColor: modelData.color
-                            }
+                    columns: page.wide ? Math.max(1, summaryRepeater.count) : 2 // qmllint disable unqualified
+                    columnSpacing: Responsive.tinyPadding
+                    rowSpacing: Responsive.tinyPadding
+                    Repeater {
+                        id: summaryRepeater
+                        model: page.dashboard.summaryCards // qmllint disable unqualified
+                        delegate: SummaryCard {
+                            required property var modelData
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 10
+                            Layout.fillHeight: true
+                            title: modelData.title
+                            value: modelData.value
+                            subtitle: modelData.subtitle
+                            iconName: Icons[modelData.icon]
+                            valueColor: modelData.color
                         }
                     }
                 }

@@ -33,13 +33,17 @@ Item {
         objectName: "connectionNotice"
         menus: overlay.part.menus
     }
+    // Answered, a prompt leaves the focus on the target's status box (or the badge) for the
+    // next step.
     WrongTargetPrompt {
         objectName: "wrongTargetPrompt"
         dialog: overlay.part.menus.wrongTarget
+        focusSuccessor: [overlay.part.statusBox, overlay.part.badge]
     }
     WrongTargetPrompt {
         objectName: "incompatibleTargetPrompt"
         dialog: overlay.part.menus.incompatibleTarget
+        focusSuccessor: [overlay.part.statusBox, overlay.part.badge]
     }
     // The wing's own scan dialog (none when the dialogs were handed in).
     Loader {

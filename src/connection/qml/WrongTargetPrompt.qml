@@ -11,6 +11,8 @@ import Tarvex.Connection
 LightDialog {
     id: prompt
     required property WrongTargetDialog dialog
+    // Where the focus goes once the prompt is answered (see KeyboardSupport).
+    property var focusSuccessor: []
     readonly property color modelColor: prompt.dialog.modelKey === "model1" ? Colors.modeDirect
                                       : prompt.dialog.modelKey === "model2" ? Colors.modeRange
                                       : prompt.dialog.modelKey === "model3" ? Colors.modeLan : Colors.grey600

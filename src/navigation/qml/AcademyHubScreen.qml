@@ -173,13 +173,11 @@ Page {
         }
     }
 
-    Flickable {
+    KeyScrollFlickable {
         id: flick
         anchors.fill: parent
         contentHeight: content.implicitHeight + 2 * Responsive.mediumPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: content

@@ -41,6 +41,11 @@ FocusScope {
     property real barsReveal: layout.barsHidden ? 0 : 1
 
     focus: true
+    // Where the focus goes when the control that held it goes away (a skip that hid itself, a
+    // prompt answered, the fullscreen view left): to the control of the next step, the three
+    // positions' Start Match, else the target's status box, else the views' pill.
+    readonly property var focusSuccessor: [(threePositionsOverlay.item as ThreePositionsOverlay)?.startMatchButton ?? null,
+                                           toolbar.statusBox, focusPill]
     Behavior on barsReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
     // The navigator sizes the screen before its state arrives (a launched screen's state is made
@@ -118,6 +123,12 @@ FocusScope {
             root.views.escape()
         else
             root.showExitConfirmation()
+    }
+
+    // A control that held the focus went away: it goes on to the next step's control.
+    function handFocusOn() {
+        if (!KeyboardNavigation.handOn(root.focusSuccessor))
+            root.forceActiveFocus()
     }
 
     function handleBack() {
@@ -355,7 +366,7 @@ FocusScope {
                     Connections {
                         target: timerBarGuard.item as TimerBarPanel
                         function onResetRequested() { root.showResetConfirmation() }
-                        function onFocusReleased() { root.forceActiveFocus() }
+                        function onFocusReleased() { root.handFocusOn() }
                     }
 
                     GuardedLoader {
@@ -439,7 +450,7 @@ FocusScope {
     }
     Connections {
         target: threePositionsOverlay.item as ThreePositionsOverlay
-        function onFocusReleased() { root.forceActiveFocus() }
+        function onFocusReleased() { root.handFocusOn() }
     }
 
     FocusPanelSlot {
@@ -490,6 +501,8 @@ FocusScope {
     // The fullscreen view replaces the whole frame while it is up.
     Loader {
         objectName: "fullscreenViewSlot"
+        // The fullscreen view left, the focus goes back to the pill that steps through the views.
+        property var focusSuccessor: focusPill
         anchors.fill: parent
         active: root.layout.isFullscreen
         sourceComponent: FullscreenTargetView {

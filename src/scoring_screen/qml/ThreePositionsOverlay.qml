@@ -56,6 +56,8 @@ Item {
             overlay.focusReleased()
     }
 
+    readonly property Item startMatchButton: startMatch
+
     // How high Start Match stands from the bottom edge while it shows, for what floats above it.
     readonly property real startMatchClearance: startMatch.visible ? startMatch.height + startMatch.anchors.bottomMargin : 0
 

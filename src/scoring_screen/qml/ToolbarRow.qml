@@ -22,6 +22,12 @@ Rectangle {
     readonly property var toolControls: partControls.filter(control => control.amongTools)
     readonly property var statusBoxControls: partControls.filter(control => control.atStatusBox)
     readonly property var statusControls: partControls.filter(control => !control.amongTools && !control.atStatusBox)
+    // The control of the first status box (the target's), where the focus may go next.
+    property GuardedLoader statusBoxGuard: null
+    readonly property Item statusBox: {
+        const control = toolbar.statusBoxGuard ? toolbar.statusBoxGuard.item : null
+        return control && control.box ? control.box : control
+    }
 
     signal trainingPressed()
     signal reviewPressed()
@@ -137,6 +143,7 @@ Rectangle {
                 Layout.preferredWidth: 4
                 Repeater {
                     model: toolbar.statusBoxControls
+                    onItemAdded: (index, item) => { if (index === 0) toolbar.statusBoxGuard = item as GuardedLoader }
                     delegate: GuardedLoader {
                         required property var modelData
                         objectName: "statusBoxSlot"

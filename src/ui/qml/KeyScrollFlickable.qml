@@ -8,9 +8,7 @@ import Tarvex.Ui
 Flickable {
     id: view
 
-    // Where the ring goes: just inside the view (for a card that clips right at its edge), or just
-    // outside, clear of the text that starts at the view's edge (beside the view, so that its own
-    // clip does not cut the ring).
+    // Where the ring goes: just inside the view, or just outside (see ScrollViewRing).
     property bool ringInside: true
     property real ringRadius: 0
 
@@ -21,17 +19,9 @@ Flickable {
 
     Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(view, event.key, event.modifiers)
 
-    FocusRing {
-        id: ring
-        readonly property real out: view.ringInside ? 0 : 2 * ring.stroke
-        parent: view.ringInside ? view : view.parent
-        anchors.fill: undefined
-        x: (parent === view ? 0 : view.x) - out
-        y: (parent === view ? 0 : view.y) - out
-        width: view.width + 2 * out
-        height: view.height + 2 * out
-        shown: view.activeFocus
-        inside: view.ringInside
+    ScrollViewRing {
+        view: view
+        ringInside: view.ringInside
         targetRadius: view.ringRadius
     }
 }

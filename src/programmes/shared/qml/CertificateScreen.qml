@@ -32,14 +32,14 @@ Page {
         objectName: "certificateCaptureRegion"
         anchors.fill: parent
 
-        Flickable {
+        // A stop of the Tab chain that scrolls by the keyboard, between Close and the buttons.
+        KeyScrollFlickable {
             id: flick
             anchors.fill: parent
             anchors.topMargin: closeButton.height + Responsive.smallPadding
             contentHeight: column.implicitHeight + 2 * Responsive.mediumPadding
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            KeyNavigation.tab: reviewButton
 
             // The button that has the keyboard stays in full view, also while the page's first
             // layout still moves it.
@@ -406,7 +406,7 @@ Page {
             anchors.right: parent.right
             anchors.margins: Responsive.tinyPadding
             Accessible.name: "Close"
-            KeyNavigation.tab: reviewButton
+            KeyNavigation.tab: flick
             FocusRing { shown: closeButton.visualFocus; inside: true }
             contentItem: MaterialIcon {
                 name: Icons.close

@@ -7,7 +7,9 @@ import Tarvex.Programmes
 
 // The certificate of achievement an ordinary match ends with: a white certificate (the shooter,
 // the age, the kind of match, the score and the day) and "Save" and "Share" below it (the state
-// lets one run at a time; the buttons stay as they are, readable behind the share picker). The back arrow and Escape close it and return to the completed match.
+// lets one run at a time; the buttons stay as they are, readable behind the share picker). The
+// back arrow and Escape close it and return to the completed match. The certificate is a stop of
+// the Tab chain and scrolls by the keyboard, as do the scroll keys pressed on a button.
 Page {
     id: page
     objectName: "matchCertificateScreen"
@@ -17,6 +19,8 @@ Page {
 
     readonly property real titleSize: Responsive.titleSize
     Keys.onEscapePressed: page.backRequested()
+    // The scroll keys a button leaves unused scroll the certificate.
+    Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(flick, event.key, event.modifiers)
     Component.onCompleted: saveButton.forceActiveFocus(Qt.TabFocusReason)
 
     header: ToolBar {
@@ -28,7 +32,8 @@ Page {
                 id: backButton
                 objectName: "matchCertificateBackButton"
                 Accessible.name: "Back"
-                KeyNavigation.tab: saveButton
+                KeyNavigation.tab: flick
+                KeyNavigation.backtab: shareButton
                 FocusRing { shown: backButton.visualFocus; inside: true }
                 contentItem: MaterialIcon {
                     name: Icons.arrowBack
@@ -56,15 +61,15 @@ Page {
         anchors.fill: parent
         spacing: 0
 
-        Flickable {
+        KeyScrollFlickable {
             id: flick
             objectName: "matchCertificateFlick"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentHeight: Math.max(height, certificateBox.height + 2 * Responsive.mediumPadding)
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            KeyNavigation.tab: saveButton
+            KeyNavigation.backtab: backButton
 
             // What Save and Share capture: the certificate alone.
             Rectangle {
@@ -197,6 +202,7 @@ Page {
                 text: "Save"
                 highlighted: true
                 KeyNavigation.tab: shareButton
+                KeyNavigation.backtab: flick
                 FocusRing { shown: saveButton.visualFocus }
                 onClicked: page.certificate.save(certificateBox)
                 Keys.onReturnPressed: page.certificate.save(certificateBox)
@@ -209,6 +215,7 @@ Page {
                 text: "Share"
                 highlighted: true
                 KeyNavigation.tab: backButton
+                KeyNavigation.backtab: saveButton
                 FocusRing { shown: shareButton.visualFocus }
                 onClicked: page.certificate.share(certificateBox)
                 Keys.onReturnPressed: page.certificate.share(certificateBox)

@@ -115,15 +115,13 @@ Page {
         }
     }
 
-    Flickable {
+    KeyScrollFlickable {
         id: flick
         objectName: "stageContent"
         anchors.fill: parent
         visible: frame.contentReady
         contentHeight: column.implicitHeight + 2 * Responsive.mediumPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column

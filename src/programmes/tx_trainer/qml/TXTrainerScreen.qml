@@ -121,15 +121,13 @@ Page {
         }
     }
 
-    Flickable {
+    KeyScrollFlickable {
         id: flick
         objectName: "txTrainerContent"
         anchors.fill: parent
         visible: !page.trainer.loading && page.trainer.error === ""
         contentHeight: content.implicitHeight + 2 * Responsive.mediumPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
         opacity: 0
         Component.onCompleted: entry.start()
         ParallelAnimation {

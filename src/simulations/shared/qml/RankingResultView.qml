@@ -7,7 +7,8 @@ import Tarvex.Simulations
 
 // The result of a ranking simulation: the shooter's total and rank badge, the ranking with six
 // series columns (a "FINALS CUT" line where the cut falls), three figure cards, the report and
-// "Back to Academy" (or Escape). The list opens with the shooter's row in view.
+// "Back to Academy" (or Escape). The list opens with the shooter's row in view; when it is longer
+// than its room it is a stop of the Tab chain and scrolls by the keyboard.
 Page {
     id: page
 
@@ -17,6 +18,8 @@ Page {
     Material.theme: Material.Dark
     background: Rectangle { color: "#0F172A" }
     Keys.onEscapePressed: page.backRequested()
+    // The scroll keys a button leaves unused scroll the ranking.
+    Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(ranking, event.key, event.modifiers)
     // Pushed in a stack, the screen is shown only once its transition has ended: the focus
     // comes to it then (before, the screen beneath would keep it).
     StackView.onActivated: backButton.forceActiveFocus(Qt.TabFocusReason)
@@ -234,16 +237,17 @@ Page {
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Colors.whiteGlass }
         }
 
-        ListView {
+        KeyScrollList {
             id: ranking
             objectName: "rankingList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
             model: page.result.rows
+            KeyNavigation.tab: pdfButton
+            // The shooter's row is in view as the list opens, and stays in view as the window
+            // takes another size.
             Component.onCompleted: ranking.positionViewAtIndex(page.result.initialRow, ListView.Beginning)
+            onHeightChanged: ranking.positionViewAtIndex(page.result.initialRow, ListView.Contain)
             delegate: Rectangle {
                 id: entry
                 required property bool isCut
@@ -256,6 +260,7 @@ Page {
                 required property bool isUser
                 required property bool strong
                 required property color textColor
+                objectName: entry.isUser ? "userRankingRow" : ""
                 width: ListView.view.width
                 implicitHeight: (entry.isCut ? cutLine.implicitHeight : rowLine.implicitHeight) + Responsive.tinyPadding + (entry.isUser ? Responsive.tinyPadding : 0)
                 radius: Responsive.cardRadius / 4
@@ -354,7 +359,7 @@ Page {
                 Material.foreground: Colors.white
                 font.bold: true
                 KeyNavigation.left: pdfButton
-                KeyNavigation.tab: pdfButton
+                KeyNavigation.tab: (ranking.activeFocusOnTab ? ranking : pdfButton) as Item
                 FocusRing { shown: backButton.visualFocus }
                 onClicked: page.backRequested()
                 Keys.onReturnPressed: page.backRequested()
