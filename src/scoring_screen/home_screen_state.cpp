@@ -254,9 +254,9 @@ QString HomeScreenState::historySubtitle() const
 
 bool HomeScreenState::decimalScoresShown() const
 {
-    const std::optional<EventType> playerEvent =
-        m_config.player ? std::optional(m_config.player->currentEventType()) : std::nullopt;
-    return ::decimalScoresShown(m_config.mode, m_match->sessionEvent(), m_config.eventType, playerEvent,
+    // The shooter's event is the session's own: a resumed session keeps the event it was shot in.
+    const std::optional<EventType> event = m_match->sessionEvent();
+    return ::decimalScoresShown(m_config.mode, event, m_config.eventType, event,
                                 m_config.player && m_config.player->isAirPistol);
 }
 
