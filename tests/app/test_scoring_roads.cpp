@@ -767,6 +767,12 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
     ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 13; }));
     EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot 13/999"));
     EXPECT_EQ(flow->book()->series()[1].shots.size(), 3);
+    // Its review holds the two series shot in, not the empty ones the practice made ahead of its
+    // shots: one series page beside the fixed pages.
+    ASSERT_GT(flow->book()->series().size(), 2);
+    const SessionReviewState review(reviewOfRunningMatch(*state));
+    EXPECT_EQ(review.input().series.size(), 2);
+    EXPECT_EQ(review.totalPages(), 4);
 }
 
 // After a 40-shot match the bars are hidden; by the keyboard alone: the certificate, then Tab
