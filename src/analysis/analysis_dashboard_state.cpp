@@ -621,9 +621,11 @@ QCoro::Task<> AnalysisDashboardState::openReview(QString sessionId)
 SessionReviewInput AnalysisDashboardState::reviewInput(const Session &session) const
 {
     SessionReviewInput input = SessionReviewInput::fromStoredSession(session, m_player);
-    input.targetType = m_player.currentTargetType();
-    input.useDecimal = AnalysisFilters::useDecimalScoring(m_player.currentEventType(), session.matchType == MatchMode::finals);
+    // The event the session was shot in (the player's for a row that names none).
+    const EventType event = session.eventType.value_or(m_player.currentEventType());
+    input.targetType = targetFamily(event);
+    input.useDecimal = AnalysisFilters::useDecimalScoring(event, session.matchType == MatchMode::finals);
     input.matchTypeName = session.matchName();
-    input.eventType = m_player.currentEventType();
+    input.eventType = event;
     return input;
 }

@@ -104,7 +104,9 @@ int SessionDataPoint::seriesWithShots() const
 QString NotableSeries::description() const
 {
     const QString kind = isPractice ? QStringLiteral("Practice") : matchLabel(matchMode, eventType);
-    return QStringLiteral("Series %1 (%2, %3)").arg(seriesNumber + 1).arg(kind, longDateText(date));
+    return QStringLiteral("Series %1 (%2, %3%4)")
+        .arg(seriesNumber + 1)
+        .arg(kind, longDateText(date), unfinished ? QStringLiteral(", unfinished") : QString());
 }
 
 } // namespace analysis

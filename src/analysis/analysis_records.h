@@ -117,9 +117,11 @@ struct NotableSeries
     double score = 0.0;
     bool isPractice = false;
     std::optional<EventType> eventType; // the session's event, when stored
+    bool unfinished = false;            // it holds fewer shots than its series takes
 
     // "Series 3 (60 Shot Match, Mar 5, 2025)", "Series 2 (Half Match, Mar 5, 2025)" or "Series 1
-    // (Practice, Mar 5, 2025)".
+    // (Practice, Mar 5, 2025)"; an unfinished one says so: "Series 1 (Half Match, Mar 5, 2025,
+    // unfinished)".
     QString description() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_service.h"
 #include "rules/decimal_total.h"
+#include "rules/match_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,20 +152,29 @@ FatigueAnalysis AnalysisService::computeFatigueAnalysis(const QList<SessionDataP
 std::pair<std::optional<NotableSeries>, std::optional<NotableSeries>>
 AnalysisService::findNotableSeries(const QList<SessionDataPoint> &sessions, bool useDecimal)
 {
-    std::optional<NotableSeries> best, lowest;
+    // Full series are compared with each other; an unfinished series (the last of a practice or
+    // of a match left early) would stand lowest for want of its shots, so the unfinished ones
+    // are compared only where no series is full, and are named unfinished.
+    std::optional<NotableSeries> best, lowest, unfinishedBest, unfinishedLowest;
     for (const SessionDataPoint &session : sessions) {
         for (const SeriesDataPoint &series : session.series) {
             if (series.sightingOnly || series.shotCount <= 0)
                 continue;
+            const bool unfinished =
+                series.shotCount < shotsPerSeries(session.matchMode, session.eventType, series.seriesNumber);
             const NotableSeries candidate{session.date, session.matchMode, series.seriesNumber,
                                           seriesScore(series, useDecimal),
-                                          session.category == SessionCategory::practice, session.eventType};
-            if (!best || candidate.score > best->score)
-                best = candidate;
-            if (!lowest || candidate.score < lowest->score)
-                lowest = candidate;
+                                          session.category == SessionCategory::practice, session.eventType, unfinished};
+            std::optional<NotableSeries> &high = unfinished ? unfinishedBest : best;
+            std::optional<NotableSeries> &low = unfinished ? unfinishedLowest : lowest;
+            if (!high || candidate.score > high->score)
+                high = candidate;
+            if (!low || candidate.score < low->score)
+                low = candidate;
         }
     }
+    if (!best)
+        return {unfinishedBest, unfinishedLowest};
     return {best, lowest};
 }
 

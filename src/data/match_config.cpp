@@ -58,5 +58,8 @@ MatchConfig Session::getMatchConfig(const std::optional<Player> &player) const
     c.sightingTime = 900;
     c.timerMode = TimerMode::countDown;
     c.player = player;
+    // The event the session was shot in, whatever the player's event is now: its face, formats,
+    // positions and names, and the event its row keeps.
+    c.eventType = eventType;
     return c;
 }

@@ -62,8 +62,9 @@ struct Session
     // rules/mode_traits.h).
     QString matchName() const;
 
-    // The preset that resumes this session: its mode, sighting and preparation switches, the time
-    // it has left, and as total shots the match's own total (shots filed plus shots remaining).
+    // The preset that resumes this session: its mode, its event (none for a row that names none),
+    // sighting and preparation switches, the time it has left, and as total shots the match's own
+    // total (shots filed plus shots remaining).
     MatchConfig getMatchConfig(const std::optional<Player> &player) const;
 
     // "Session(id: ..., player: ..., type: MatchMode.x, score: 512.3)"

@@ -10,6 +10,7 @@
 #include "core/text_format.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
+#include "data/player_store.h"
 #include "data/store_support.h"
 #include "rules/decimal_total.h"
 #include "rules/match_format.h"
@@ -208,11 +209,16 @@ SessionRows::WrittenSession SessionStore::writeSessionOnWorker(SqliteDb &db, con
     const std::optional<EventType> event = eventTypeFromName(eventType);
     const auto kept = std::find_if(m_written.cbegin(), m_written.cend(),
                                    [&](const auto &written) { return written.first == session.id; });
-    if (kept != m_written.cend()) {
-        if (auto changed = SessionRows::writeChanges(db, session, event, kept->second))
-            return std::move(*changed);
-    }
-    return SessionRows::writeWhole(db, session, event);
+    std::optional<SessionRows::WrittenSession> written;
+    if (kept != m_written.cend())
+        written = SessionRows::writeChanges(db, session, event, kept->second);
+    if (!written)
+        written = SessionRows::writeWhole(db, session, event);
+    // A complete session's event figures follow what is stored of it: the completion may have
+    // been recorded before the save that holds the match's last shot.
+    if (event && session.status == QLatin1String("complete") && session.playerId != QLatin1String(kPracticePlayerId))
+        PlayerStore::updateEventStatsOnWorker(db, session.playerId, *event);
+    return std::move(*written);
 }
 
 QCoro::Task<> SessionStore::updateSessionMetadata(SessionMetadata metadata)

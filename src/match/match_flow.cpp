@@ -256,6 +256,14 @@ QCoro::Task<> MatchFlow::saveSessionState()
     co_await m_saver.save();
 }
 
+QCoro::Task<> MatchFlow::saveOnLeaving()
+{
+    if (m_sessionId.isEmpty() || m_sessionDeleted)
+        co_return;
+    m_saver.markChanged();
+    co_await m_saver.save();
+}
+
 QCoro::Task<> MatchFlow::deleteSession()
 {
     const QString id = m_sessionId;

@@ -125,6 +125,10 @@ public:
 
     // --- Saving ---------------------------------------------------------------------------------
     QCoro::Task<> saveSessionState();
+    // The save of a screen that is left: the match as it stands now, its clock's reading and
+    // state included (the clock's ticks alone mark nothing to save), once a save in flight has
+    // ended. Completes when that save has ended; never throws.
+    QCoro::Task<> saveOnLeaving();
     // The shooter leaves the session behind: it is deleted with everything stored of it, once a
     // save in flight has ended, and from the call on nothing of it is saved any more (the screen
     // is leaving). A failed delete is passed on.

@@ -34,7 +34,11 @@ int SessionCardModel::rowCount(const QModelIndex &parent) const
 QString SessionCardModel::title(const Session &session) const
 {
     const QString dot = QStringLiteral(" • ");
-    return (m_player ? m_player->name : QStringLiteral("Player")) + dot + session.matchName() + dot +
+    // A session of another event than the player's is named with its event: it opens as that event.
+    QString match = session.matchName();
+    if (session.eventType && m_player && *session.eventType != m_player->currentEventType())
+        match += QStringLiteral(" (") + shortName(*session.eventType) + u')';
+    return (m_player ? m_player->name : QStringLiteral("Player")) + dot + match + dot +
            ReviewTexts::sessionScore(session) + QStringLiteral(" pts ") +
            (session.isComplete() ? QStringLiteral("✓") : QStringLiteral("▶")) + dot +
            ReviewTexts::cardDateTime(session.startTime);

@@ -10,7 +10,9 @@ SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session,
     input.sessionId = session.id;
     input.series = session.series;
     input.targetType = session.targetType;
-    if (player)
+    // The event the session was shot in; the player's own only for a row that names none.
+    input.eventType = session.eventType;
+    if (!input.eventType && player)
         input.eventType = player->currentEventType();
     input.useDecimal = ReviewTexts::useDecimalForSession(input.eventType, session.matchType);
     input.totalScore = session.totalScore;

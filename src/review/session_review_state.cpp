@@ -35,13 +35,29 @@ int modeSeriesPages(MatchMode mode, int seriesCount)
     return pages > 0 ? pages : (seriesCount + 1) / 2;
 }
 
+// The input with its player named by the session's event: the header, the reports and the exports
+// name the event the session was shot in, not the one the player has chosen since.
+SessionReviewInput underSessionEvent(SessionReviewInput input)
+{
+    if (input.player && input.eventType)
+        input.player->activeEventType = input.eventType;
+    return input;
+}
+
 } // namespace
 
 SessionReviewState::SessionReviewState(SessionReviewInput input, QObject *parent)
     : QObject(parent)
-    , m_input(std::move(input))
+    , m_input(underSessionEvent(std::move(input)))
     , m_player(new ReviewPlayerHeader(m_input.player, this))
 {
+    // A mode whose series grow with its shots starts with empty series beyond those shot in:
+    // they are no series of the session, on its pages, in its figures or in its exports.
+    if (modeTraits(m_input.matchMode).growsSeries) {
+        while (!m_input.series.isEmpty() && m_input.series.constLast().shots.isEmpty()
+               && m_input.series.constLast().sightingShots.isEmpty())
+            m_input.series.removeLast();
+    }
     for (const Series &series : std::as_const(m_input.series))
         m_allShots.append(series.shots);
     calculateStatistics();
@@ -265,17 +281,18 @@ QString SessionReviewState::averageScoreText() const
 
 QString SessionReviewState::seriesExtremeText(bool highest) const
 {
-    // Every series takes part, one without shots with its total of 0.
-    if (m_input.series.isEmpty())
-        return QStringLiteral("0");
+    // The series that hold match shots take part; without one the figure is 0.
     const auto pick = [highest](auto a, auto b) { return highest ? std::max(a, b) : std::min(a, b); };
-    double decimal = m_input.series.first().decimalTotalScore;
-    int integer = m_input.series.first().totalScore;
+    std::optional<std::pair<int, double>> extreme;
     for (const Series &series : m_input.series) {
-        decimal = pick(decimal, series.decimalTotalScore);
-        integer = pick(integer, series.totalScore);
+        if (series.shots.isEmpty())
+            continue;
+        extreme = extreme ? std::pair(pick(extreme->first, series.totalScore), pick(extreme->second, series.decimalTotalScore))
+                          : std::pair(series.totalScore, series.decimalTotalScore);
     }
-    return SeriesTotalText::score(integer, decimal, m_input.useDecimal);
+    if (!extreme)
+        return QStringLiteral("0");
+    return SeriesTotalText::score(extreme->first, extreme->second, m_input.useDecimal);
 }
 
 QString SessionReviewState::focusActionTooltip() const

@@ -24,9 +24,10 @@ void logError(const QString &text)
     AppLogger::log(text, {.tag = kTag, .level = LogLevel::error});
 }
 
-bool playerShoots3P(const MatchConfig &config)
+// The session is shot in the three-positions event (a resumed one whatever the player's event is now).
+bool shot3P(const MatchConfig &config)
 {
-    return config.player && config.player->currentEventType() == EventType::rifle3P50m;
+    return SeriesFormat::of(config).event == EventType::rifle3P50m;
 }
 
 // The position and phase the compact chip shows for a step of the three-positions final.
@@ -86,7 +87,7 @@ FinalsAndThreePositions::~FinalsAndThreePositions() = default;
 void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
 {
     const bool finals = isFinalsMode(config.mode);
-    const bool is3PFinals = finals && playerShoots3P(config);
+    const bool is3PFinals = finals && shot3P(config);
     if (m_is3PFinals != is3PFinals) {
         m_is3PFinals = is3PFinals;
         emit is3PFinalsChanged();
@@ -148,7 +149,7 @@ void FinalsAndThreePositions::initializeFinalsState()
 
 void FinalsAndThreePositions::initialize3PEventIfNeeded(const MatchConfig &config)
 {
-    const bool is3PEvent = playerShoots3P(config) && config.mode != MatchMode::practice && !isFinalsMode(config.mode);
+    const bool is3PEvent = shot3P(config) && config.mode != MatchMode::practice && !isFinalsMode(config.mode);
     if (m_is3PEvent != is3PEvent) {
         m_is3PEvent = is3PEvent;
         emit is3PEventChanged();

@@ -254,9 +254,9 @@ QString HomeScreenState::historySubtitle() const
 
 bool HomeScreenState::decimalScoresShown() const
 {
-    const std::optional<EventType> playerEvent =
-        m_config.player ? std::optional(m_config.player->currentEventType()) : std::nullopt;
-    return ::decimalScoresShown(m_config.mode, m_match->sessionEvent(), m_config.eventType, playerEvent,
+    // The shooter's event is the session's own: a resumed session keeps the event it was shot in.
+    const std::optional<EventType> event = m_match->sessionEvent();
+    return ::decimalScoresShown(m_config.mode, event, m_config.eventType, event,
                                 m_config.player && m_config.player->isAirPistol);
 }
 
@@ -382,6 +382,10 @@ void HomeScreenState::handleDisconnect()
     m_link->handleDisconnect();
     m_views->linkLost();
     m_competition->linkLost();
+    // The screen's own disconnect on its way out is no lost link: the clock stays as the shooter
+    // left it, running or paused, and the way out saves it so.
+    if (m_leaving)
+        return;
     if (!m_match->clock()->isPaused() && m_match->clock()->currentPhase() != MatchPhase::complete) {
         m_match->clock()->setPaused(true);
         m_match->saver().markChanged();
@@ -444,8 +448,9 @@ QCoro::Task<> HomeScreenState::handleModeChange()
             co_return;
 
         QPointer<MatchFlow> match(m_match);
+        m_leaving = true;
         try {
-            QCoro::Task<> save = m_match->saveSessionState();
+            QCoro::Task<> save = m_match->saveOnLeaving();
             co_await withTimeout(std::move(save), kModeChangeSaveMs, QStringLiteral("Session save timed out"));
             AppLogger::log(QStringLiteral("Session save complete"), {.tag = kTag});
         } catch (const TimeoutError &) {
@@ -502,6 +507,8 @@ QCoro::Task<> HomeScreenState::handleModeChange()
         AppLogger::log(QStringLiteral("Error during mode change: ") + QString::fromUtf8(e.what()) + QLatin1Char('\n') +
                            GuardedZone::currentStackTrace(),
                        {.tag = kTag, .level = LogLevel::error});
+        // The screen stays: a later loss of the link pauses its clock again.
+        m_leaving = false;
         setModeChanging(false);
         showErrorNotice(QStringLiteral("Error changing mode: ") + QString::fromUtf8(e.what()));
     }
@@ -558,9 +565,10 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
 {
     QPointer<HomeScreenState> self(this);
     AppLogger::log(QStringLiteral("Exit requested, saving the session first"), {.tag = kTag});
+    m_leaving = true;
     try {
         // The save bounds each of its writes and logs its own failures.
-        QCoro::Task<> save = m_match->saveSessionState();
+        QCoro::Task<> save = m_match->saveOnLeaving();
         co_await std::move(save);
     } catch (const std::exception &e) {
         if (self)

@@ -330,6 +330,9 @@ private:
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     // The mode change ends on the screen beneath rather than on the match selection.
     bool m_leaveToPrevious = false;
+    // The screen is on its way out (Exit, the window's close, the mode change): its own
+    // disconnect then leaves the clock as it is.
+    bool m_leaving = false;
     QString m_errorNotice;
     std::unique_ptr<TimerHandle> m_errorNoticeTimer;
     bool m_disposing = false;

@@ -74,6 +74,8 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     // The state belongs to its view, not to the script that asked for it.
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     connect(state, &HomeScreenState::exitRequested, state, m_quit, Qt::QueuedConnection);
+    m_made.removeAll(nullptr);
+    m_made.append(state);
     MatchCompletion *completion = state->matchComplete();
     // Once per opening: a certificate already on show is not shown twice.
     connect(completion, &MatchCompletion::certificateChanged, this, [this, completion, shown = false]() mutable {
@@ -83,6 +85,16 @@ HomeScreenState *ScoringScreenStates::createHomeScreenState(MatchConfig config, 
     });
     state->initState();
     return state;
+}
+
+bool ScoringScreenStates::takeWindowClose()
+{
+    m_made.removeAll(nullptr);
+    if (m_made.isEmpty())
+        return false;
+    // A second close while the exit saves is taken as well; the exit goes on once.
+    m_made.constLast()->exitApplication();
+    return true;
 }
 
 HomeScreenState *ScoringScreenStates::createStartMatchState(QObject *owner) const

@@ -7,6 +7,7 @@
 #include "scoring_screen/match_selector_navigation.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -55,6 +56,10 @@ public:
     Q_INVOKABLE HomeScreenState *createLaunchedState(QObject *owner, const QVariant &launch) const;
     bool hasStartMatch() const { return m_startMatch.has_value(); }
     ProgrammeScreens *screens() const;
+    // The window's close while a scoring screen stands goes the way of the screen's Exit: the
+    // session is saved first, then the application ends. True when a screen took the close (the
+    // window then stays until the save has ended), false when no scoring screen stands.
+    Q_INVOKABLE bool takeWindowClose();
 
     // The command-line form of a match: "<mode>" or "<mode>:<event>", with the names the records
     // store ("match60:airPistol10m", "finals:airRifle10m", "practice"). Nothing for anything else.
@@ -80,4 +85,6 @@ private:
     std::function<AnnouncementService &()> m_announcer;
     std::function<void()> m_quit;
     std::optional<MatchConfig> m_startMatch;
+    // The scoring screens made, the newest last; a screen's entry empties when its view goes.
+    mutable QList<QPointer<HomeScreenState>> m_made;
 };

@@ -24,7 +24,6 @@ SessionReviewInput reviewOfRunningMatch(const HomeScreenState &screen)
     input.requiredShots = config.totalShots;
     input.prepTime = config.prepTime;
     input.sightingTime = config.sightingTime;
-    if (config.player)
-        input.eventType = config.player->currentEventType();
+    input.eventType = match.sessionEvent();
     return input;
 }

@@ -130,12 +130,15 @@ TEST(FatigueAnalysisTest, PositionsSkipSightingSeriesAndAverageOverCompletedSess
     EXPECT_EQ(none.changePercent, 0.0);
 }
 
+// Full series are compared: an unfinished one (8 shots of a practice's 10) stands lowest only where
+// no series is full, and then says it is unfinished.
 TEST(NotableSeriesTest, TiesKeepTheEarliestAndPracticeTakesPart)
 {
     const SessionDataPoint first = point(SessionCategory::completed, 0, 0, {98, 95});
     const SessionDataPoint second = point(SessionCategory::completed, 0, 1, {98, 97});
     SessionDataPoint practice = point(SessionCategory::practice, 0, 2, {90}, MatchMode::practice);
-    practice.series.append({1, 0, 0, 0, false}); // no shot: does not qualify
+    practice.series.append({1, 77.2, 77, 8, false}); // unfinished: does not qualify beside full ones
+    practice.series.append({2, 0, 0, 0, false});     // no shot: does not qualify
     const auto [best, lowest] = AnalysisService::findNotableSeries({first, second, practice}, true);
     ASSERT_TRUE(best && lowest);
     EXPECT_EQ(best->date, first.date);
@@ -143,6 +146,14 @@ TEST(NotableSeriesTest, TiesKeepTheEarliestAndPracticeTakesPart)
     EXPECT_DOUBLE_EQ(lowest->score, 90);
     EXPECT_TRUE(lowest->isPractice);
     EXPECT_TRUE(lowest->description().startsWith(QStringLiteral("Series 1 (Practice, ")));
+    EXPECT_FALSE(lowest->description().contains(QStringLiteral("unfinished")));
+
+    SessionDataPoint started = point(SessionCategory::practice, 0, 3, {}, MatchMode::practice);
+    started.series.append({0, 77.2, 77, 8, false});
+    const auto [onlyBest, onlyLowest] = AnalysisService::findNotableSeries({started}, true);
+    ASSERT_TRUE(onlyBest && onlyLowest);
+    EXPECT_DOUBLE_EQ(onlyLowest->score, 77.2);
+    EXPECT_TRUE(onlyLowest->description().endsWith(QStringLiteral(", unfinished)"))) << onlyLowest->description().toStdString();
 
     const auto [noBest, noLowest] = AnalysisService::findNotableSeries({}, true);
     EXPECT_FALSE(noBest || noLowest);

@@ -40,6 +40,9 @@
 #include "scoring_screen/shot_info_card.h"
 #include "events_25m/timer_25m.h"
 #include "target/series_grid_model.h"
+#include "database_test_access.h"
+#include "rules/target_scorer.h"
+#include "shell/running_match_review.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -47,6 +50,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -201,13 +205,7 @@ protected:
         ASSERT_EQ(flow.config().totalShots, 30);
         EXPECT_EQ(flow.book()->seriesCount(), 3);
 
-        while (flow.clock()->currentPhase() != MatchPhase::match) {
-            const MatchPhase before = flow.clock()->currentPhase();
-            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 120));
-            press(window, Qt::Key_Space);
-            ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() != before; }));
-        }
-        ASSERT_TRUE(waitUntil([&] { return !flow.clock()->isStopBreak(); }));
+        ASSERT_NO_FATAL_FAILURE(skipToMatch(flow));
 
         for (int i = 0; i < 30; ++i) {
             if (event == EventType::rifle3P50m && (i == 10 || i == 20)) {
@@ -258,6 +256,18 @@ protected:
         ASSERT_EQ(stored->series.size(), 3);
         for (const Series &series : stored->series)
             EXPECT_EQ(series.shots.size(), 10);
+        // The event's stored figures count the match as stored, its last shot included.
+        const auto eventBest = [&] {
+            const QList<SqlRow> rows = runTask(DatabaseTestAccess(root->database()).run([&](SqliteDb &db) {
+                return db.query(QStringLiteral("SELECT bestScore, avgScore FROM player_events WHERE playerId = ? AND eventType = ?"),
+                                {shooter.id, valueName(event)});
+            }));
+            return rows.isEmpty() ? std::pair(-1.0, -1.0)
+                                  : std::pair(rows.first().value(QStringLiteral("bestScore")).toDouble(),
+                                              rows.first().value(QStringLiteral("avgScore")).toDouble());
+        };
+        EXPECT_TRUE(waitUntil([&] { return eventBest() == std::pair(stored->totalDecimalScore, stored->totalDecimalScore); }))
+            << eventBest().first << " for " << stored->totalDecimalScore;
 
         // The certificate, from the match-complete view's button.
         MatchCompletion &completion = *state->matchComplete();
@@ -327,24 +337,55 @@ protected:
         return true;
     }
 
+    // How a road waits for what it expects: in real time, or with a test's virtual clock moving.
+    using Wait = std::function<bool(const std::function<bool()> &)>;
+    static bool inRealTime(const std::function<bool()> &condition) { return waitUntil(condition); }
+
+    // From the player list by the keyboard: the player's card (no PIN asked), then the match
+    // selector's card of `mode`; false when a step did not come.
+    bool toModeCard(const QString &playerName, MatchMode mode, const Wait &wait = inRealTime)
+    {
+        const QString card = QStringLiteral("playerCard_") + playerName;
+        if (!wait([&] { return findShown(window, card) != nullptr; }) || !tabTo(window, card))
+            return false;
+        press(window, Qt::Key_Return);
+        if (!wait([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr; })
+            || !tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(mode))))
+            return false;
+        press(window, Qt::Key_Space);
+        return true;
+    }
+
+    // The phases before the match skipped by the keyboard, up to the match's first shot.
+    void skipToMatch(MatchFlow &flow, const Wait &wait = inRealTime)
+    {
+        while (flow.clock()->currentPhase() != MatchPhase::match) {
+            const MatchPhase phase = flow.clock()->currentPhase();
+            ASSERT_TRUE(tabTo(window, QStringLiteral("skipPhaseButton"), 150));
+            press(window, Qt::Key_Space);
+            ASSERT_TRUE(wait([&] { return flow.clock()->currentPhase() != phase; }));
+        }
+        ASSERT_TRUE(wait([&] { return !flow.clock()->isStopBreak(); }));
+    }
+
     // From the selector's chosen card, `button` ("startMatchButton" or, past the stored sessions,
     // "resumeSessionButton") by the keyboard: the new scoring screen once it is connected, or null.
-    HomeScreenState *openFromCard(FakeTarget &target, const QString &button)
+    HomeScreenState *openFromCard(FakeTarget &target, const QString &button, const Wait &wait = inRealTime)
     {
         if (button == QStringLiteral("resumeSessionButton")) {
-            if (!waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; })
+            if (!wait([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; })
                 || !tabTo(window, QStringLiteral("loadSessionsButton"))) {
                 ADD_FAILURE() << "the stored sessions button";
                 return nullptr;
             }
             press(window, Qt::Key_Return);
         }
-        if (!waitUntil([&] { return findShown(window, button) != nullptr; }) || !tabTo(window, button)) {
+        if (!wait([&] { return findShown(window, button) != nullptr; }) || !tabTo(window, button)) {
             ADD_FAILURE() << button.toStdString();
             return nullptr;
         }
         press(window, Qt::Key_Return);
-        if (!waitUntil([&] { return scoringState() != nullptr; }) || !linkReady(*scoringState(), target)) {
+        if (!wait([&] { return scoringState() != nullptr; }) || !linkReady(*scoringState(), target, wait)) {
             ADD_FAILURE() << "the scoring screen and its connection";
             return nullptr;
         }
@@ -365,9 +406,9 @@ protected:
 
     // The screen is connected and has identified the target, which a 50 m event needs before
     // the screen takes its shots.
-    static bool linkReady(HomeScreenState &state, const FakeTarget &target)
+    static bool linkReady(HomeScreenState &state, const FakeTarget &target, const Wait &wait = inRealTime)
     {
-        return waitUntil([&] {
+        return wait([&] {
             return state.linkSupervision()->isConnected() && target.clientCount() > 0
                    && state.linkSupervision()->connectionHandler()->deviceInfo().has_value();
         });
@@ -731,6 +772,12 @@ TEST_F(ScoringRoadsTest, AResumedPracticeGoesOnFromItsShotsAndItsClock)
     ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == 13; }));
     EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot 13/999"));
     EXPECT_EQ(flow->book()->series()[1].shots.size(), 3);
+    // Its review holds the two series shot in, not the empty ones the practice made ahead of its
+    // shots: one series page beside the fixed pages.
+    ASSERT_GT(flow->book()->series().size(), 2);
+    const SessionReviewState review(reviewOfRunningMatch(*state));
+    EXPECT_EQ(review.input().series.size(), 2);
+    EXPECT_EQ(review.totalPages(), 4);
 }
 
 // After a 40-shot match the bars are hidden; by the keyboard alone: the certificate, then Tab
@@ -1207,6 +1254,208 @@ TEST_F(ScoringRoadsTest, AThreePositionsMatchResumedFromTheSessionListGoesOnWher
             EXPECT_EQ(series.shots.size(), 10);
         if (format.mode == MatchMode::match40)
             picture(QStringLiteral("complete"));
+    }
+}
+
+// A session is resumed as the event it was shot in after the player has gone over to another event
+// (a three-positions Half Match under the 50 m free pistol, a 10 m air rifle match under the air
+// pistol): the session list of the mode names its event, the resumed screen scores on its own
+// face and keeps its positions, the review of the running match names its event, and the stored
+// row keeps its event.
+TEST_F(ScoringRoadsTest, ASessionResumesAsTheEventItWasShotInAfterThePlayerChangedEvent)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    struct Case
+    {
+        const char *id;
+        const char *name;
+        EventType shotIn;
+        EventType now;     // the player's event at the resume
+        int model;         // the target's model
+        const char *card;  // the session card's match, with its event
+        const char *chip;  // the position chip after the resume ("" when there is none)
+    };
+    const Case cases[] = {
+        {"kim", "Kim Lund", EventType::rifle3P50m, EventType::freePistol50m, 2, "Half Match (R 50m 3P)", "K-M"},
+        {"eva", "Eva Holm", EventType::airRifle10m, EventType::airPistol10m, 1, "40 Shot Match (AR 10m)", ""},
+    };
+    picturePrefix = QStringLiteral("event-resume");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.play25mTarget();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        target.answerIdentification(QStringLiteral(R"("MODEL":%1,"NAME":"Lane 7")").arg(c.model).toLatin1(),
+                                    QByteArrayLiteral("Lane 7"));
+        const Player shooter = storeShooter(QString::fromLatin1(c.id), QString::fromLatin1(c.name), c.shotIn);
+        ASSERT_TRUE(start());
+        HomeScreenState *state = startMatchByKeyboard(shooter.name, MatchMode::match40);
+        ASSERT_NE(state, nullptr);
+        ASSERT_TRUE(linkReady(*state, target));
+        MatchFlow *flow = state->matchFlow();
+        ASSERT_NO_FATAL_FAILURE(skipToMatch(*flow));
+        for (int i = 0; i < 8; ++i)
+            ASSERT_NO_FATAL_FAILURE(fireMatchShot(target, *state, i));
+        const QString sessionId = flow->sessionId();
+        const int totalShots = flow->config().totalShots;
+        ASSERT_TRUE(toSelectorCard(*state, MatchMode::match40));
+        stop();
+
+        // The player goes over to another event.
+        {
+            DatabaseHelper database;
+            runTask(DatabaseTestAccess(database).runWrite([id = shooter.id, now = valueName(c.now)](SqliteDb &db) {
+                db.execute(QStringLiteral("UPDATE players SET eventType = ? WHERE id = ?"), {now, id});
+                db.execute(QStringLiteral("UPDATE player_events SET eventType = ? WHERE playerId = ?"), {now, id});
+            }));
+        }
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(toModeCard(shooter.name, MatchMode::match40));
+        // The list of the player's event names the session's own event on its card.
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("loadSessionsButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("loadSessionsButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionCard_0")) != nullptr; }));
+        EXPECT_EQ(findShown(window, QStringLiteral("sessionCard_0"))->property("title").toString().section(QStringLiteral(" • "), 1, 1),
+                  QString::fromLatin1(c.card));
+        ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("sessionResumeScreen")));
+        ASSERT_TRUE(atRest(window));
+        ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("%1-list").arg(QString::fromLatin1(c.id))));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return (state = scoringState()) != nullptr; }));
+        ASSERT_TRUE(linkReady(*state, target));
+        flow = state->matchFlow();
+        ASSERT_EQ(flow->sessionId(), sessionId);
+        EXPECT_EQ(flow->sessionEvent(), c.shotIn);
+        EXPECT_EQ(flow->config().totalShots, totalShots);
+        const bool threePositions = c.shotIn == EventType::rifle3P50m;
+        EXPECT_EQ(state->finals()->is3PEvent(), threePositions);
+        if (threePositions) {
+            EXPECT_EQ(state->finals()->positions()->chipLabel(), QString::fromLatin1(c.chip));
+            EXPECT_EQ(state->finals()->positions()->chipCountText(), QStringLiteral("8/10"));
+        }
+
+        // Two shots scored on the session's face, not on the face of the player's event.
+        const QPointF shots[] = {{5.3, 0.0}, {40.0, 0.0}};
+        for (const QPointF &p : shots) {
+            const int before = flow->book()->matchShotsFired();
+            target.sendShot(p.x(), p.y());
+            ASSERT_TRUE(waitUntil([&] { return flow->book()->matchShotsFired() == before + 1; }));
+        }
+        const Session stored = storedOnceSaved(*flow);
+        EXPECT_EQ(stored.eventType, c.shotIn) << "the row keeps the session's event";
+        ASSERT_FALSE(stored.series.isEmpty());
+        ASSERT_EQ(stored.series[0].shots.size(), 10);
+        for (int i = 0; i < 2; ++i) {
+            const QPointF p = shots[i];
+            const double own = scorePositionOnFace(scoringGeometry(faceForEvent(c.shotIn)), p.x(), p.y()).decimalScore;
+            const double other = scorePositionOnFace(scoringGeometry(faceForEvent(c.now)), p.x(), p.y()).decimalScore;
+            ASSERT_NE(own, other) << "the shot tells the faces apart";
+            EXPECT_DOUBLE_EQ(stored.series[0].shots[8 + i].decimalScore, own) << "shot " << 9 + i;
+        }
+        const SessionReviewInput review = reviewOfRunningMatch(*state);
+        EXPECT_EQ(review.eventType, c.shotIn);
+        EXPECT_EQ(review.targetType, targetFamily(c.shotIn));
+        ASSERT_TRUE(toSelectorCard(*state, MatchMode::match40));
+        stop();
+    }
+}
+
+// Every way out of the scoring screen (Exit, the window's close, Change Mode) waits for the
+// session's save, which holds the clock as the shooter left it: a practice and a 40-shot match
+// left 65 s after their last shot, with the clock running, resume running from the time their
+// clock showed when they were left. The virtual clock moves only while no database work is under
+// way, so the way out's own steps cost no more than a few tenths of a second.
+TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    enum class Way { exit, windowClose, changeMode };
+    struct Case
+    {
+        const char *name;
+        Way way;
+        MatchMode mode;
+    };
+    const Case cases[] = {
+        {"Exit, practice", Way::exit, MatchMode::practice},
+        {"the window's close, 40-shot match", Way::windowClose, MatchMode::match40},
+        {"Change Mode, practice", Way::changeMode, MatchMode::practice},
+        {"Change Mode, 40-shot match", Way::changeMode, MatchMode::match40},
+    };
+    const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+    clock.emplace(QDateTime::currentDateTime());
+    VirtualClock &time = clock->clock();
+    const auto stepping = [&](const std::function<bool()> &condition) { return waitUntil(time, 10, condition); };
+    // The screen's clock: the time it shows, counted up in practice and down in a match.
+    const auto reading = [](MatchFlow &flow) {
+        return flow.config().mode == MatchMode::practice ? flow.clock()->elapsedTime() : flow.clock()->remainingTime();
+    };
+    int fired = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(toModeCard(anna.name, c.mode, stepping));
+        HomeScreenState *state = openFromCard(target, QStringLiteral("startMatchButton"), stepping);
+        ASSERT_NE(state, nullptr);
+        MatchFlow *flow = state->matchFlow();
+        ASSERT_NO_FATAL_FAILURE(skipToMatch(*flow, stepping));
+        for (int i = 0; i < 3; ++i) {
+            const QPointF p = FakeShotSeries::matchShot(fired++);
+            target.sendShot(p.x(), p.y());
+            ASSERT_TRUE(stepping([&] { return flow->book()->matchShotsFired() == i + 1; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !flow->saver().isSaving() && !flow->saver().hasUnsavedChanges(); }));
+        ASSERT_FALSE(flow->clock()->isPaused());
+        advanceAfterWork(time, 65000);
+        ASSERT_TRUE(realWorkDone());
+        ASSERT_TRUE(waitUntil([&] { return !flow->saver().isSaving(); })) << "an autosave of the 65 s";
+        const int left = reading(*flow);
+        const QString sessionId = flow->sessionId();
+
+        switch (c.way) {
+        case Way::exit:
+        case Way::windowClose: {
+            QSignalSpy exit(state, &HomeScreenState::exitRequested);
+            if (c.way == Way::exit) {
+                state->exitApplication();
+            } else {
+                window->close();
+                EXPECT_TRUE(window->isVisible()) << "the window waits for the save";
+            }
+            ASSERT_TRUE(stepping([&] { return exit.size() == 1; }));
+            stop();
+            ASSERT_TRUE(start());
+            ASSERT_TRUE(toModeCard(anna.name, c.mode, stepping));
+            break;
+        }
+        case Way::changeMode:
+            state->changeMode();
+            ASSERT_TRUE(stepping([&] { return findShown(window, QStringLiteral("matchSelectorScreen")) != nullptr && !scoringState(); }));
+            ASSERT_TRUE(tabTo(window, QStringLiteral("matchModeCard_") + QString::number(int(c.mode))));
+            press(window, Qt::Key_Space);
+            break;
+        }
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(sessionId));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_FALSE(stored->isPaused) << "left running, stored running";
+        EXPECT_LE(std::abs((c.mode == MatchMode::practice ? stored->elapsedTime : stored->remainingTime) - left), 1);
+
+        state = openFromCard(target, QStringLiteral("resumeSessionButton"), stepping);
+        ASSERT_NE(state, nullptr);
+        flow = state->matchFlow();
+        ASSERT_EQ(flow->sessionId(), sessionId);
+        ASSERT_TRUE(stepping([&] { return flow->clock()->clockRunning(); }));
+        EXPECT_FALSE(flow->clock()->isPaused()) << "resumed running";
+        EXPECT_LE(std::abs(reading(*flow) - left), 1) << "left at " << left << ", resumed at " << reading(*flow);
+        ASSERT_TRUE(waitUntil([&] { return !flow->saver().isSaving(); }));
+        stop();
+        fired = 0;
     }
 }
 

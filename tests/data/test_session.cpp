@@ -158,10 +158,13 @@ TEST(SessionDerived, RequiredShotsShotsFiredEqualityAndText)
     EXPECT_EQ(Session().id.size(), 36);
 }
 
-TEST(SessionDerived, ResumePresetHasNoEvent)
+// The preset resumes the session in the event it was shot in, not the player's event of today; a
+// row that names no event gives a preset without one.
+TEST(SessionDerived, ResumePresetKeepsTheSessionsEvent)
 {
     Session s;
     s.matchType = MatchMode::match60;
+    s.eventType = EventType::rifle3P50m;
     s.remainingTime = 1800;
     s.shotsRemaining = 25;
     for (int i = 0; i < 4; ++i) {
@@ -172,9 +175,9 @@ TEST(SessionDerived, ResumePresetHasNoEvent)
         s.series << series;
     }
     s.includedSightingTime = true;
-    Player rifle(QStringLiteral("R"), 30, false, true, QStringLiteral("1234"));
-    rifle.eventType = EventType::rifle3P50m;
-    const MatchConfig c = s.getMatchConfig(rifle);
+    Player pistol(QStringLiteral("P"), 30, true, true, QStringLiteral("1234"));
+    pistol.eventType = EventType::freePistol50m;
+    const MatchConfig c = s.getMatchConfig(pistol);
     EXPECT_EQ(c.mode, MatchMode::match60);
     EXPECT_EQ(c.matchDuration, 1800);
     EXPECT_EQ(c.totalShots, 60) << "35 match shots filed and 25 to go; sighting shots do not count";
@@ -183,11 +186,15 @@ TEST(SessionDerived, ResumePresetHasNoEvent)
     EXPECT_EQ(c.sightingTime, 900);
     EXPECT_TRUE(c.includeSightingTime);
     EXPECT_FALSE(c.includePrepTime);
-    EXPECT_FALSE(c.eventType.has_value());
+    EXPECT_EQ(c.eventType, EventType::rifle3P50m);
     EXPECT_FALSE(c.matchMode25m.has_value());
     EXPECT_EQ(c.totalSeries(), 6);
-    EXPECT_EQ(c.getTargetType(), TargetType::airRifle);
-    EXPECT_EQ(s.getMatchConfig(std::nullopt).getTargetType(), TargetType::airPistol);
+    EXPECT_EQ(c.getTargetType(), TargetType::smallbore);
+
+    s.eventType.reset();
+    const MatchConfig unnamed = s.getMatchConfig(pistol);
+    EXPECT_FALSE(unnamed.eventType.has_value());
+    EXPECT_EQ(unnamed.getTargetType(), TargetType::airPistol) << "the player's air-pistol flag";
 }
 
 // The preset's total is the match's own total, never the shots it has left: a resumed match

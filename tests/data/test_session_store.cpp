@@ -619,3 +619,45 @@ TEST_F(SessionStoreTest, LoadingFinalsStateCreatesTheMissingRowAndRejectsANonObj
 }
 
 } // namespace
+
+// The stored figures of an event follow what is stored of its complete sessions, whichever lands
+// first of the completion and the save that holds the match's last shot: the completion read
+// before that save (as the screen runs them) counts the match without its last shot, the save
+// puts it right; a second session's save brings its average in.
+TEST_F(SessionStoreTest, EventFiguresOfACompletedMatchCountItsLastShot)
+{
+    addPlayerRow(QStringLiteral("p1"), QStringLiteral("airRifle10m"));
+    exec(QStringLiteral("INSERT INTO player_events (playerId, eventType, addedAt) VALUES ('p1', 'airRifle10m', 'x')"));
+    const auto figures = [&] {
+        const SqlRow row = query(QStringLiteral("SELECT bestScore, avgScore, totalSessions FROM player_events")).first();
+        return std::tuple(row.value(QStringLiteral("bestScore")).toDouble(), row.value(QStringLiteral("avgScore")).toDouble(),
+                          row.value(QStringLiteral("totalSessions")).toInt());
+    };
+    const auto match = [](const QString &id, int filed, double lastShot) {
+        QList<Shot> filedShots = shots(filed);
+        if (lastShot > 0)
+            filedShots << makeShot(filed, lastShot);
+        Session s = makeSession(id, QStringLiteral("p1"), MatchMode::match40,
+                                {Series(0, id + QStringLiteral("_0"), id, filedShots, {}, 0, 0.0)});
+        s.eventType = EventType::airRifle10m;
+        s.totalDecimalScore = 9.5 * filed + lastShot;
+        s.shotsRemaining = 40 - int(filedShots.size());
+        return s;
+    };
+
+    awaitTask(db->sessions().saveSession(match(QStringLiteral("a"), 9, 0.0)));   // 85.5, the last shot to come
+    awaitTask(db->sessions().completeSession(QStringLiteral("a"), QStringLiteral("p1"), 95.7));
+    EXPECT_EQ(figures(), std::tuple(85.5, 85.5, 1)) << "the completion counts what is stored";
+    Session a = match(QStringLiteral("a"), 9, 10.2);                               // 95.7
+    a.status = QStringLiteral("complete");
+    a.currentPhase = MatchPhase::complete;
+    awaitTask(db->sessions().saveSession(a));
+    EXPECT_EQ(figures(), std::tuple(95.7, 95.7, 1));
+
+    Session b = match(QStringLiteral("b"), 9, 9.8);                                // 95.3
+    awaitTask(db->sessions().saveSession(b));
+    EXPECT_EQ(figures(), std::tuple(95.7, 95.7, 1)) << "a session in progress does not count";
+    b.status = QStringLiteral("complete");
+    awaitTask(db->sessions().saveSession(b));
+    EXPECT_EQ(figures(), std::tuple(95.7, 95.5, 2));
+}

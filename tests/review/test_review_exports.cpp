@@ -256,7 +256,11 @@ TEST(ReviewExportValues, AReviewHandsItsOwnValuesToTheReports)
     EXPECT_EQ(report.webAddress, QStringLiteral("www.tarvex.example"));
     // First to last match shot (29 gaps of 5 s), not the elapsed hour.
     EXPECT_EQ(report.duration, std::chrono::seconds(145));
-    EXPECT_EQ(values.eventText, input.player->eventDisplay());
+    // The player is named by the session's event (air rifle), not the one chosen since (air pistol).
+    Player shotIn = *input.player;
+    shotIn.activeEventType = EventType::airRifle10m;
+    EXPECT_EQ(values.eventText, shotIn.eventDisplay());
+    EXPECT_NE(values.eventText, input.player->eventDisplay());
     EXPECT_EQ(values.totalPages, review.totalPages());
     ASSERT_TRUE(report.player);
     EXPECT_EQ(report.player->name, QStringLiteral("Ada Lovelace"));

@@ -168,9 +168,10 @@ TEST_F(SessionListTest, ResumeAndViewHandOverTheSession)
     EXPECT_EQ(review->input().eventType, EventType::airPistol10m);
     EXPECT_EQ(review->totalPages(), 8);
 
-    // Without a player: "Player" titles, and a decimal review without an event.
+    // Without a player and a row that names no event: "Player" titles, and a decimal review
+    // without an event.
     save(session(QStringLiteral("guest"), QStringLiteral("p1"), MatchMode::match60, TargetType::airPistol, filledSeries(6, 10), true));
-    exec(QStringLiteral("UPDATE sessions SET playerId = '' WHERE id = 'guest'"));
+    exec(QStringLiteral("UPDATE sessions SET playerId = '', eventType = NULL WHERE id = 'guest'"));
     auto guest = open(MatchMode::match60, std::nullopt);
     ASSERT_EQ(guest->completed()->count(), 1);
     EXPECT_TRUE(guest->completed()->data(guest->completed()->index(0), SessionCardModel::TitleRole).toString().startsWith(
@@ -248,8 +249,10 @@ TEST_F(SessionListTest, CardsReviewsAndResumeCountAgainstTheMatchesOwnTotal)
 }
 
 // A card names the match its session is, by the event it was shot in (stored with it, so a player
-// of several events gets each session's own); the list is named as the match selector's card of
-// the player's event. A practice card shows the time its clock counts up, a match the time left.
+// of several events gets each session's own), and names that event when it is not the player's
+// current one; such a session is reviewed and resumed as its own event. The list is named as the
+// match selector's card of the player's event. A practice card shows the time its clock counts up,
+// a match the time left.
 TEST_F(SessionListTest, CardsNameTheirOwnMatchAndShowTheTimeTheirClockShows)
 {
     Player rifle = player(QStringLiteral("p3"), QStringLiteral("Rita Koch"), EventType::rifle3P50m);
@@ -285,11 +288,20 @@ TEST_F(SessionListTest, CardsNameTheirOwnMatchAndShowTheTimeTheirClockShows)
     SessionCardModel *done = list->completed();
     ASSERT_EQ(done->count(), 1);
     EXPECT_EQ(done->data(done->index(0), SessionCardModel::TitleRole).toString().section(QStringLiteral(" • "), 1, 1),
-              QStringLiteral("40 Shot Match"));
+              QStringLiteral("40 Shot Match (AP 10m)"));
     QObject owner;
     SessionReviewState *review = list->openReview(QStringLiteral("half"), &owner);
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->input().requiredShots, 30);
+    EXPECT_EQ(review->input().eventType, EventType::rifle3P50m);
+    EXPECT_EQ(list->resumeConfig(QStringLiteral("half"))->eventType, EventType::rifle3P50m);
+    SessionReviewState *pistolReview = list->openReview(QStringLiteral("pistol"), &owner);
+    ASSERT_NE(pistolReview, nullptr);
+    EXPECT_EQ(pistolReview->input().eventType, EventType::airPistol10m);
+    EXPECT_EQ(pistolReview->input().targetType, TargetType::airPistol);
+    ASSERT_TRUE(pistolReview->input().player);
+    EXPECT_EQ(pistolReview->input().player->eventDisplay(QDate(2026, 1, 1)).left(6), QStringLiteral("AP 10m"))
+        << "the header and the exports name the session's event";
 
     auto practices = open(MatchMode::practice, rifle);
     SessionCardModel *cards = practices->inProgress();

@@ -186,8 +186,18 @@ TEST(SessionReview, StatisticsAndFixedPagesCountMatchShotsOnly)
     EXPECT_EQ(tileValue(review.scoreSummary(), QStringLiteral("Total Score")), QStringLiteral("197"));
     EXPECT_EQ(tileValue(review.scoreSummary(), QStringLiteral("Average")), QStringLiteral("9.8"));
     EXPECT_EQ(tileValue(review.scoreSummary(), QStringLiteral("Best Series")), QStringLiteral("99"));
-    // The empty last series takes part with its total of 0.
-    EXPECT_EQ(tileValue(review.scoreSummary(), QStringLiteral("Lowest Series")), QStringLiteral("0"));
+    // The empty series a practice makes ahead of its shots is no series of it: not the lowest, and
+    // no page of its own (one page for the two series shot in).
+    EXPECT_EQ(tileValue(review.scoreSummary(), QStringLiteral("Lowest Series")), QStringLiteral("98"));
+    EXPECT_EQ(review.input().series.size(), 2);
+    EXPECT_EQ(review.totalPages(), 4);
+    // A match keeps the series it is still to shoot, on its pages, but not in its figures.
+    QList<Series> match = filledSeries(2, 10);
+    for (int i = 2; i < 6; ++i)
+        match.append(series(i, {}));
+    const SessionReviewState running(inputOf(match, MatchMode::match60, false));
+    EXPECT_EQ(tileValue(running.scoreSummary(), QStringLiteral("Lowest Series")), QStringLiteral("98"));
+    EXPECT_EQ(running.totalPages(), 6);
     EXPECT_EQ(tileValue(review.matchConfiguration(), QStringLiteral("Prep Time")), QStringLiteral("0h 15m 0s"));
     EXPECT_EQ(tileValue(review.matchConfiguration(), QStringLiteral("Target Type")), QStringLiteral("airPistol"));
     EXPECT_TRUE(review.positionBreakdown().isEmpty());

@@ -1,6 +1,6 @@
 // The review the scoring screen's review options open of the running match: the values of that
 // moment in the review's order, the mode's label, the configuration's player, times and shots,
-// and the player's current event.
+// and the event the session is shot in (not the one the player has chosen since).
 
 #include "shell/running_match_review.h"
 
@@ -58,18 +58,18 @@ TEST_F(RunningMatchReview, TakesTheLiveTotalsElapsedTimeAndTheConfigurationsValu
         EXPECT_EQ(review.requiredShots, config.totalShots);
         EXPECT_EQ(review.prepTime, config.prepTime);
         EXPECT_EQ(review.sightingTime, config.sightingTime);
-        EXPECT_EQ(review.eventType, EventType::airPistol10m) << "the player's current event";
+        EXPECT_EQ(review.eventType, EventType::airRifle10m) << "the session's event, not the player's current one";
         store.release();
         waitUntil([&] { return !match.saver().isSaving(); });
     }
 
-    // Without a player: no player and no event.
+    // Without a player: no player, and the session's event.
     HomeScreenState practice(configFor(MatchMode::practice, EventType::airPistol10m), std::nullopt,
                              withStandIns(HomeScreenState::Services{.store = &store, .transports = &network}));
     practice.initState();
     const SessionReviewInput review = reviewOfRunningMatch(practice);
     EXPECT_FALSE(review.player.has_value());
-    EXPECT_FALSE(review.eventType.has_value());
+    EXPECT_EQ(review.eventType, EventType::airPistol10m);
     EXPECT_EQ(review.matchTypeName, QStringLiteral("Practice"));
     waitUntil([&] { return !practice.matchFlow()->saver().isSaving(); });
 

@@ -18,6 +18,12 @@ ApplicationWindow {
     Material.theme: Material.Dark
     Material.accent: Material.Blue
 
+    // A scoring screen saves its session before the application ends: its Exit takes the close.
+    onClosing: function(close) {
+        if (window.states.scoring.takeWindowClose())
+            close.accepted = false
+    }
+
     Binding { target: Responsive; property: "windowWidth"; value: window.width }
     Binding { target: Responsive; property: "windowHeight"; value: window.height }
 
