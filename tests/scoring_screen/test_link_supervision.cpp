@@ -93,9 +93,9 @@ protected:
         return s;
     }
     // The target's answer has been handled whole. A line of the target's with NAME in it counts as
-    // its response as soon as it is read, but a read that holds more than one message is routed in
-    // later turns of the event loop: the name it carries is taken only then, and a clock moved
-    // before that runs the link's timers as if it had never come.
+    // its response as soon as it is read, but the messages of a read that holds several are routed
+    // in slices, on a busy machine in a later turn of the event loop: the name is taken only then,
+    // and a clock moved before that runs the link's timers as if it had never come.
     ::testing::AssertionResult answered(HomeScreenState &s, const QString &name)
     {
         if (waitUntil([&] {
