@@ -117,12 +117,7 @@ bool focusIsIn(QmlSmoke &smoke, const QString &name)
                                          << (focus ? focus->objectName().toStdString() : "nothing") << ")";
 }
 
-void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    EXPECT_TRUE(quick_view::activated(smoke));
-    QTest::keyClick(smoke.window(), key, modifiers);
-    QCoreApplication::processEvents();
-}
+using quick_view::press;
 
 // 300 sessions: 60- and 40-shot matches, finals, academy runs and practices.
 QList<Session> mixedHistory()

@@ -166,10 +166,10 @@ TEST(TrainingControlsUi, EverySettingIsReachedByTabAndReadsOverTheDarkWindow)
     // Each section opened by the keyboard alone: its head focused by Tab, then Space.
     for (const char *head : {"section_Follow Through Settings", "section_Rhythm Timing Settings", "section_Stamina Training Settings"}) {
         ASSERT_TRUE(quick_view::tabTo(window, QString::fromLatin1(head))) << head;
-        QTest::keyClick(window, Qt::Key_Space);
+        quick_view::press(window, Qt::Key_Space);
     }
     ASSERT_TRUE(quick_view::tabTo(window, QStringLiteral("staminaMode_progressive")));
-    QTest::keyClick(window, Qt::Key_Space);
+    quick_view::press(window, Qt::Key_Space);
     EXPECT_EQ(panel.selectedStaminaMode(), StaminaMode::progressive);
     ASSERT_TRUE(quick_view::atRest(smoke));
     EXPECT_EQ(screen_audit::Scene(window).lowContrast(), QStringList());

@@ -150,7 +150,7 @@ TEST_F(HeadbandScreenTest, AScanThatCannotRunShowsTheErrorAndTheKeyboardClosesTh
     // The keyboard: "Scan Again" tries again from the dialog, Escape closes it.
     ble.supported = true;
     ASSERT_TRUE(quick_view::tabTo(smoke->window(), QStringLiteral("cortivaScanAgain")));
-    QTest::keyClick(smoke->window(), Qt::Key_Space);
+    quick_view::press(smoke->window(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return headband->isScanning(); }));
     QTest::keyClick(smoke->window(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(); }));

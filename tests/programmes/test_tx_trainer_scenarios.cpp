@@ -71,6 +71,10 @@ protected:
     }
     void TearDown() override
     {
+        // A save the last shot started may still wait for the database's worker: it ends before
+        // the store and the database go (its coroutine would go on in the next test, into freed
+        // memory).
+        EXPECT_TRUE(realWorkDone());
         state.reset();
         store.reset();
         database.reset();

@@ -93,6 +93,18 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return s.linkSupervision()->isConnected(); }));
         return s;
     }
+    // The target's answer has been handled whole. A line of the target's with NAME in it counts as
+    // its response as soon as it is read, but the messages of a read that holds several are routed
+    // in slices, on a busy machine in a later turn of the event loop: the name is taken only then,
+    // and a clock moved before that runs the link's timers as if it had never come.
+    ::testing::AssertionResult answered(HomeScreenState &s, const QString &name)
+    {
+        if (waitUntil([&] {
+                return s.linkSupervision()->responseCheck()->hasReceivedResponse() && s.linkSupervision()->targetName() == name;
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << s.messageLog()->messages().join(u'\n').toStdString();
+    }
 
     FakeTarget target;
     TcpLinkTransportFactory transports;
@@ -138,12 +150,9 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatAnswersGetsNeitherTheFallbackNor
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")")); // a 10 m target
     HomeScreenState &s = connectByItself();
     clock->advance(10000); // the link asks for the name itself, and the target answers
-    // Its answer crosses a real socket: the clock waits for the name itself (an earlier line of the
-    // target's counts as a response before the name has arrived), else the fallback's 15 s pass first.
-    ASSERT_TRUE(waitUntil([&] {
-        return s.linkSupervision()->responseCheck()->hasReceivedResponse()
-               && s.linkSupervision()->targetName() == QStringLiteral("Lane 1");
-    })) << s.messageLog()->messages().join(u'\n').toStdString();
+    // Its answer crosses a real socket: the clock moves on once the name has been taken, else the
+    // fallback's 15 s pass first.
+    ASSERT_TRUE(answered(s, QStringLiteral("Lane 1")));
     clock->advance(LinkSupervision::kNoResponseMs - 10000);
     EXPECT_FALSE(logged(">> Requesting target name using fallback method"));
     EXPECT_FALSE(s.linkSupervision()->responseCheck()->troubleshootingVisible());
@@ -182,7 +191,7 @@ TEST_F(LinkSupervisionOnTheWireTest, ATargetThatFallsSilentIsLostWithinTheBoundA
 {
     target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"));
     HomeScreenState &s = connectByItself();
-    ASSERT_TRUE(waitUntil([&] { return s.linkSupervision()->responseCheck()->hasReceivedResponse(); }));
+    ASSERT_TRUE(answered(s, QStringLiteral("Lane 1")));
     target.stopAnsweringIdentification(); // it answered once; from now on nothing comes
 
     clock->advance(ConnectionHandler::kSilenceLimitMs - 1);

@@ -58,7 +58,7 @@ inline void click(QmlSmoke &smoke, QQuickItem *target)
 
 inline void key(QmlSmoke &smoke, Qt::Key k)
 {
-    QTest::keyClick(smoke.window(), k);
+    quick_view::tap(smoke.window(), k);
     smoke.nextFrame();
 }
 

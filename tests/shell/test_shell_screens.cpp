@@ -759,14 +759,14 @@ TEST_F(ShellScreensTest, TheDatabaseErrorPageIsReadableAndRetriedByTheKeyboard)
         EXPECT_EQ(scene.unmarkedFocus(), QStringList()) << sizeName(size).toStdString();
 
         // Still locked: Return retries and lands on the same page, Retry still marked.
-        QTest::keyClick(window, Qt::Key_Return);
+        quick_view::press(window, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem *focused = window->activeFocusItem();
             return app->pageName() == QStringLiteral("error") && focused && focused->objectName() == QLatin1String("retryButton")
                 && focused->property("visualFocus").toBool();
         }));
         storage.locked = false;
-        QTest::keyClick(window, Qt::Key_Space);
+        quick_view::press(window, Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); })) << app->errorMessage().toStdString();
     }
 }

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the view tests do to a window: size the metrics, find shown items, move the keyboard focus,
 // press keys and save pictures.
@@ -317,11 +318,62 @@ inline ::testing::AssertionResult tabTo(QmlSmoke &smoke, const QString &name, in
     return tabTo(smoke.window(), name, maxTabs);
 }
 
+// A key tapped as a hand taps it: the release is stamped a moment after the press. QTest stamps
+// each half when it sends it, and it sends the release only after the press has been handled and
+// the events of that turn with it; on a busy machine that is often more than the 250 ms after
+// which the window's KeyboardSupport takes Space, Enter or Return for a key held down, and holds
+// its release back (up to 200 ms) to tell it from a repeat: the click then comes after the test
+// has looked. While it lives, a TapStamp moves the stamp of the key's release to just after the
+// press's: installed on the window after KeyboardSupport, it sees each key event before it does.
+class TapStamp final : public QObject
+{
+public:
+    TapStamp(QWindow *window, int key) : m_window(window), m_key(key) { window->installEventFilter(this); }
+    ~TapStamp() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    TapStamp(const TapStamp &) = delete;
+    TapStamp &operator=(const TapStamp &) = delete;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != m_key || key->isAutoRepeat())
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            m_pressedAt = key->timestamp();
+        else if (m_pressedAt)
+            key->setTimestamp(*m_pressedAt + 1);
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    int m_key;
+    std::optional<quint64> m_pressedAt;
+};
+
+inline void tap(QWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const TapStamp stamp(window, key);
+    QTest::keyClick(window, key, modifiers);
+}
+inline void tap(QWindow *window, char character)
+{
+    const TapStamp stamp(window, QTest::asciiToKey(character));
+    QTest::keyClick(window, character);
+}
+
 inline void type(QQuickWindow *window, const QString &text)
 {
     EXPECT_TRUE(activated(window));
     for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
+        tap(window, c.toLatin1());
     QCoreApplication::processEvents();
 }
 inline void type(QmlSmoke &smoke, const QString &text) { type(smoke.window(), text); }
@@ -329,7 +381,7 @@ inline void type(QmlSmoke &smoke, const QString &text) { type(smoke.window(), te
 inline void press(QQuickWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     EXPECT_TRUE(activated(window));
-    QTest::keyClick(window, key, modifiers);
+    tap(window, key, modifiers);
     QCoreApplication::processEvents();
 }
 inline void press(QmlSmoke &smoke, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
