@@ -268,15 +268,23 @@ inline QVariant steady(QmlSmoke &smoke, const std::function<QVariant()> &value, 
 // The keyboard reaches the active window only: before the window system has activated a window,
 // no item in it has the active focus and a Tab or any other key sent to it moves nothing. Asks for
 // the activation when the window lacks it and waits until it came; a failure says so.
+// Under X without a window manager a request for the focus carries the time of the last event the
+// connection saw, and the server ignores one older than its last change of focus (a window of
+// another client that went away meanwhile): such a request is never answered. Each request stamps
+// the window's user time, whose notice brings the connection a current time, so the request is
+// made again while the wait goes on, and the one after an ignored one is answered.
 inline ::testing::AssertionResult activated(QQuickWindow *window)
 {
     if (!window)
         return ::testing::AssertionFailure() << "there is no window to send keys to";
-    if (window->isActive())
-        return ::testing::AssertionSuccess();
-    window->requestActivate();
-    if (!QTest::qWaitForWindowActive(window, kPatienceMs))
-        return ::testing::AssertionFailure() << "the window was never activated: a key sent to it would reach nothing";
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActive()) {
+        if (waited.elapsed() > kPatienceMs)
+            return ::testing::AssertionFailure() << "the window was never activated: a key sent to it would reach nothing";
+        window->requestActivate();
+        QTest::qWaitForWindowActive(window, 1000);
+    }
     return ::testing::AssertionSuccess();
 }
 inline ::testing::AssertionResult activated(QmlSmoke &smoke) { return activated(smoke.window()); }

@@ -676,11 +676,8 @@ QString TabWalk::faults() const
 TabWalk walkTabChain(QQuickWindow *window, int maxTabs)
 {
     TabWalk walk;
-    if (!window->isActive()) {
-        window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window))
-            walk.stoppedBecause = QStringLiteral("the window was never activated");
-    }
+    if (!quick_view::activated(window))
+        walk.stoppedBecause = QStringLiteral("the window was never activated");
     QQuickItem *layer = activeLayer(window);
     const QList<QQuickItem *> controls = clickableControls(window, layer);
     const QList<QPointer<QQuickItem>> candidates(controls.cbegin(), controls.cend());
