@@ -283,7 +283,8 @@ inline ::testing::AssertionResult activated(QQuickWindow *window)
         if (waited.elapsed() > kPatienceMs)
             return ::testing::AssertionFailure() << "the window was never activated: a key sent to it would reach nothing";
         window->requestActivate();
-        QTest::qWaitForWindowActive(window, 1000);
+        if (QTest::qWaitForWindowActive(window, 1000))
+            break;
     }
     return ::testing::AssertionSuccess();
 }
