@@ -34,5 +34,6 @@ ComboBox {
         FocusRing { shown: entry.highlighted && control.popup.visible; inside: true } // qmllint disable unqualified
     }
 
-    FocusRing { shown: control.visualFocus && !control.popup.visible }
+    // Also while the list is open: the box keeps the keyboard then, and its ring says so.
+    FocusRing { shown: control.visualFocus }
 }
