@@ -11,17 +11,14 @@
 #                                      comment "// flagged" are reported
 use strict;
 use warnings;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use LintSources qw(source_files read_file blank_out compare_flagged);
 
 # The lines of $file (1-based) where a co_await expression holds a capturing lambda.
 sub offending_lines {
     my ($file) = @_;
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    local $/;
-    my $text = <$fh>;
-    close $fh;
-    # Blank out comments, string and character literals, keeping the line breaks.
-    (my $code = $text) =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'}
-                           {(my $m = $&) =~ s/[^\n]/ /g; $m}gse;
+    my $code = blank_out(read_file($file));
     my @lines;
     while ($code =~ /\bco_await\b/g) {
         my $start = $-[0];
@@ -50,15 +47,8 @@ sub offending_lines {
 
 if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
     my $file = $ARGV[1];
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    my @expected;
-    while (my $line = <$fh>) {
-        push @expected, $. if $line =~ m{// flagged\s*$};
-    }
-    close $fh;
-    my $found = join(' ', offending_lines($file));
-    my $wanted = join(' ', @expected);
-    if ($found ne $wanted || $wanted eq '') {
+    my ($same, $found, $wanted) = compare_flagged($file, offending_lines($file));
+    if (!$same || $wanted eq '') {
         print "$file: reported lines [$found], marked lines [$wanted]\n";
         exit 1;
     }
@@ -67,19 +57,8 @@ if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
 }
 
 die "usage: $0 PATH... | --self-test FILE\n" unless @ARGV;
-# Only perl-base is sure to be there, so no File::Find.
-sub sources_under {
-    my ($path) = @_;
-    return ($path =~ /\.(?:cpp|h)$/ ? ($path) : ()) unless -d $path;
-    opendir(my $dh, $path) or die "$path: $!\n";
-    my @entries = grep { $_ ne '.' && $_ ne '..' } readdir $dh;
-    closedir $dh;
-    return map { sources_under("$path/$_") } @entries;
-}
-
-my @files = map { sources_under($_) } @ARGV;
 my $bad = 0;
-for my $file (sort @files) {
+for my $file (source_files(\@ARGV, 'cpp', 'h')) {
     for my $line (offending_lines($file)) {
         print "$file:$line: capturing lambda inside co_await; name the task first, then co_await std::move(task)\n";
         $bad = 1;

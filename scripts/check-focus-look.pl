@@ -13,7 +13,9 @@
 use strict;
 use warnings;
 use File::Basename;
-use File::Find;
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use LintSources qw(source_files compare_flagged);
 
 # The focus amber as a QML literal (#FFC107, or with an alpha: #80FFC107) and in the C++ forms
 # (0xFFC107, QColor(0xFF, 0xC1, 0x07), "#FFC107").
@@ -51,28 +53,16 @@ sub findings {
 }
 
 if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
-    my $file = $ARGV[1];
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    my @expected;
-    while (my $line = <$fh>) {
-        push @expected, $. if $line =~ m{// flagged\s*$};
-    }
-    close $fh;
-    my $found = join(' ', map { $_->[0] } findings($file, 1));
-    my $wanted = join(' ', @expected);
-    if ($found ne $wanted) {
-        print "self-test: reported lines [$found], expected [$wanted]\n";
-        exit 1;
-    }
-    print "self-test: the " . scalar(@expected) . " flagged lines are reported, and nothing else\n";
-    exit 0;
+    my ($same, $found, $wanted, $count) = compare_flagged($ARGV[1], map { $_->[0] } findings($ARGV[1], 1));
+    print $same ? "self-test: the $count flagged lines are reported, and nothing else\n"
+                : "self-test: reported lines [$found], expected [$wanted]\n";
+    exit($same ? 0 : 1);
 }
 
 die "usage: check-focus-look.pl PATH... | --self-test FILE\n" unless @ARGV;
-my @files;
-find(sub { push @files, $File::Find::name if /\.(?:qml|h|cpp)$/ }, @ARGV);
+my @files = source_files(\@ARGV, 'qml', 'h', 'cpp');
 my $count = 0;
-for my $file (sort @files) {
+for my $file (@files) {
     for my $finding (findings($file, 0)) {
         print "$file:$finding->[0]: $finding->[1]\n";
         $count++;

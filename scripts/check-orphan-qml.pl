@@ -17,17 +17,10 @@
 #                                        whose "===" line ends in "// orphan" are reported
 use strict;
 use warnings;
-use File::Find;
 use File::Basename;
-
-# The text with comments blanked out; string literals too when $strings is set.
-sub blank_out {
-    my ($text, $strings) = @_;
-    my $out = $text;
-    $out =~ s{//[^\n]*|/\*.*?\*/|("(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|`(?:\\.|[^`\\])*`)}
-             {defined $1 && !$strings ? $1 : do { (my $m = $&) =~ s/[^\n]/ /g; $m }}gse;
-    return $out;
-}
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use LintSources qw(source_files read_file blank_out fixture_files);
 
 # Names loaded by name in a text: a string holding "Name.qml" (any path before it), or a string
 # that is the name alone (a registry's page name, such as "PlayerListPage").
@@ -47,9 +40,9 @@ sub analyse {
         if ($path =~ /\.qml$/) {
             my $name = basename($path, '.qml');
             $components{$name} = $path;
-            $singletons{$name} = 1 if blank_out($files{$path}, 0) =~ /^\s*pragma\s+Singleton\b/m;
+            $singletons{$name} = 1 if blank_out($files{$path}, templates => 1, keep_strings => 1) =~ /^\s*pragma\s+Singleton\b/m;
         } else {
-            $roots{$_} = 1 for loaded_names(blank_out($files{$path}, 0));
+            $roots{$_} = 1 for loaded_names(blank_out($files{$path}, templates => 1, keep_strings => 1));
         }
     }
     my %used;
@@ -57,8 +50,8 @@ sub analyse {
     while (my $name = shift @queue) {
         next if $used{$name}++;
         my $text = $files{$components{$name}};
-        my $code = blank_out($text, 1);
-        my %reached = map { $_ => 1 } loaded_names(blank_out($text, 0));
+        my $code = blank_out($text, templates => 1);
+        my %reached = map { $_ => 1 } loaded_names(blank_out($text, templates => 1, keep_strings => 1));
         while ($code =~ /(?<![.\w])([A-Z]\w*)\s*\{/g) {
             $reached{$1} = 1;
         }
@@ -75,25 +68,13 @@ sub orphans {
     return sort grep { !$used->{$_} && !$singletons->{$_} } keys %$components;
 }
 
-sub read_file {
-    my ($file) = @_;
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    local $/;
-    my $text = <$fh>;
-    close $fh;
-    return $text;
-}
-
 if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
-    my (%files, @expected, $current);
-    for my $line (split /\n/, read_file($ARGV[1])) {
-        if ($line =~ m{^===\s+(\S+)(\s+//\s*orphan\s*)?$}) {
-            $current = $1;
-            $files{$current} = '';
-            push @expected, basename($current, '.qml') if $2;
-            next;
-        }
-        $files{$current} .= "$line\n" if defined $current;
+    my (%files, @expected);
+    for my $fixture (fixture_files($ARGV[1])) {
+        my ($header, $text) = @$fixture;
+        next unless $header =~ m{^(\S+)(\s+//\s*orphan\s*)?$};
+        $files{$1} = $text;
+        push @expected, basename($1, '.qml') if $2;
     }
     my $found = join(' ', orphans(%files));
     my $wanted = join(' ', sort @expected);
@@ -107,7 +88,7 @@ if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
 
 die "usage: check-orphan-qml.pl PATH... | --self-test FILE\n" unless @ARGV;
 my %files;
-find(sub { $files{$File::Find::name} = read_file($_) if /\.(?:qml|cpp|h)$/ && -f $_ }, @ARGV);
+$files{$_} = read_file($_) for source_files(\@ARGV, 'qml', 'cpp', 'h');
 my ($components) = analyse(%files);
 my @orphans = orphans(%files);
 for my $name (@orphans) {

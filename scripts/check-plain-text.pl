@@ -14,15 +14,9 @@
 #                                        comment "// flagged" are reported
 use strict;
 use warnings;
-use File::Find;
-
-# The text with comments and string literals blanked out (line breaks and lengths kept).
-sub blank_out {
-    my ($text) = @_;
-    (my $code = $text) =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|`(?:\\.|[^`\\])*`}
-                           {(my $m = $&) =~ s/[^\n]/ /g; $m}gse;
-    return $code;
-}
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use LintSources qw(source_files read_file blank_out compare_flagged);
 
 # The position of the brace that closes the one at $open.
 sub closing_brace {
@@ -75,11 +69,7 @@ sub literal_binding {
 # The lines of $file (1-based) where a Text or Label shows a bound text without a textFormat.
 sub offending_lines {
     my ($file) = @_;
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    local $/;
-    my $text = <$fh>;
-    close $fh;
-    my $code = blank_out($text);
+    my $code = blank_out(read_file($file), templates => 1);
     my @lines;
     # A Text or Label needs a textFormat for a bound text; a Dialog needs a header of its own (a
     # DialogTitle) for any title.
@@ -101,28 +91,16 @@ sub offending_lines {
 }
 
 if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
-    my $file = $ARGV[1];
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    my @expected;
-    while (my $line = <$fh>) {
-        push @expected, $. if $line =~ m{// flagged\s*$};
-    }
-    close $fh;
-    my $found = join(' ', offending_lines($file));
-    my $wanted = join(' ', @expected);
-    if ($found ne $wanted) {
-        print "self-test: reported lines [$found], expected [$wanted]\n";
-        exit 1;
-    }
-    print "self-test: the " . scalar(@expected) . " flagged elements are reported, and nothing else\n";
-    exit 0;
+    my ($same, $found, $wanted, $count) = compare_flagged($ARGV[1], offending_lines($ARGV[1]));
+    print $same ? "self-test: the $count flagged elements are reported, and nothing else\n"
+                : "self-test: reported lines [$found], expected [$wanted]\n";
+    exit($same ? 0 : 1);
 }
 
 die "usage: check-plain-text.pl PATH... | --self-test FILE\n" unless @ARGV;
-my @files;
-find(sub { push @files, $File::Find::name if /\.qml$/ }, @ARGV);
+my @files = source_files(\@ARGV, 'qml');
 my $count = 0;
-for my $file (sort @files) {
+for my $file (@files) {
     for my $line (offending_lines($file)) {
         print "$file:$line: a bound text shown as rich text (say textFormat: Text.PlainText), or a titled Dialog without header: DialogTitle\n";
         $count++;

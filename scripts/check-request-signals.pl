@@ -32,17 +32,10 @@
 #                                             test passes when exactly those are
 use strict;
 use warnings;
-use File::Find;
 use File::Basename;
-
-# The text with comments and string literals blanked out (line breaks kept).
-sub blank_out {
-    my ($text) = @_;
-    my $out = $text;
-    $out =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'|`(?:\\.|[^`\\])*`}
-             {(my $m = $&) =~ s/[^\n]/ /g; $m}gse;
-    return $out;
-}
+use FindBin;
+use lib "$FindBin::Bin/lib";
+use LintSources qw(source_files read_file blank_out fixture_files);
 
 # What the files declare and receive.
 #   signals:   "Class::name" => "path"
@@ -56,7 +49,7 @@ sub analyse {
 
     # C++: classes, their bases, their request signals, their properties, and the connects.
     for my $path (grep { /\.(?:h|cpp)$/ } sort keys %files) {
-        my $code = blank_out($files{$path});
+        my $code = blank_out($files{$path}, templates => 1);
         while ($code =~ /\bconnect\s*\(\s*[^,;()]*(?:\([^()]*\)[^,;()]*)*,\s*&\s*(\w+)::(\w+Requested)\b/g) {
             $received{"$1::$2"} = 1;
         }
@@ -96,7 +89,7 @@ sub analyse {
     # QML: each file's objects by their braces, its ids, properties, signals and handlers.
     for my $path (grep { /\.qml$/ } sort keys %files) {
         my $component = basename($path, '.qml');
-        my $code = blank_out($files{$path});
+        my $code = blank_out($files{$path}, templates => 1);
         while ($code =~ /\bproperty\s+(?:list\s*<\s*)?([\w.]+)\s*>?\s+(\w+)/g) {
             (my $type = $1) =~ s/.*\.//;
             $props{$2}{$type} = 1;
@@ -205,29 +198,15 @@ sub unreceived {
     return (\@missing, $signals);
 }
 
-sub read_file {
-    my ($file) = @_;
-    open(my $fh, '<', $file) or die "$file: $!\n";
-    local $/;
-    my $text = <$fh>;
-    close $fh;
-    return $text;
-}
-
 if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
-    my (%files, @expected, $current);
-    for my $line (split /\n/, read_file($ARGV[1])) {
-        if ($line =~ m{^===\s+expect\b(.*)$}) {
+    my (%files, @expected);
+    for my $fixture (fixture_files($ARGV[1])) {
+        my ($header, $text) = @$fixture;
+        if ($header =~ m{^expect\b(.*)$}) {
             push @expected, split ' ', $1;
-            undef $current;
-            next;
+        } elsif ($header =~ m{^(\S+)}) {
+            $files{$1} = $text;
         }
-        if ($line =~ m{^===\s+(\S+)}) {
-            $current = $1;
-            $files{$current} = '';
-            next;
-        }
-        $files{$current} .= "$line\n" if defined $current;
     }
     my ($missing, $signals) = unreceived(%files);
     my $found = join(' ', @$missing);
@@ -243,7 +222,7 @@ if (@ARGV == 2 && $ARGV[0] eq '--self-test') {
 
 die "usage: check-request-signals.pl PATH... | --self-test FILE\n" unless @ARGV;
 my %files;
-find(sub { $files{$File::Find::name} = read_file($_) if /\.(?:qml|cpp|h)$/ && -f $_ }, @ARGV);
+$files{$_} = read_file($_) for source_files(\@ARGV, 'qml', 'cpp', 'h');
 my ($missing, $signals) = unreceived(%files);
 for my $signal (@$missing) {
     print "$signals->{$signal}: $signal is received by nothing (no connect in C++, no handler in QML)\n";
