@@ -91,8 +91,9 @@ sub analyse {
         my $component = basename($path, '.qml');
         my $code = blank_out($files{$path}, templates => 1);
         while ($code =~ /\bproperty\s+(?:list\s*<\s*)?([\w.]+)\s*>?\s+(\w+)/g) {
-            (my $type = $1) =~ s/.*\.//;
-            $props{$2}{$type} = 1;
+            my ($type, $name) = ($1, $2);
+            $type =~ s/.*\.//;
+            $props{$name}{$type} = 1;
         }
         $signals{"${component}::$1"} = $path while $code =~ /\bsignal\s+(\w+Requested)\b/g;
         $received{"*::$1"} = 1 while $code =~ /\.(\w+Requested)\s*\.\s*connect\s*\(/g;
