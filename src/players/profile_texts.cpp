@@ -37,9 +37,12 @@ QString oneDecimalOrDash(double value)
 
 QString eventFigures(const PlayerEvent &event)
 {
-    return QStringLiteral("%1 sessions | PB: %2 | Avg: %3")
+    // The count, the best and the average all come from the completed sessions of the event: a
+    // session still under way is in none of them, and the count says so.
+    return QStringLiteral("%1 completed %2 | PB: %3 | Avg: %4")
         .arg(event.totalSessions)
-        .arg(oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
+        .arg(event.totalSessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions"),
+             oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
 }
 
 QString location(const std::optional<QString> &state, const std::optional<QString> &country)
