@@ -422,7 +422,7 @@ FocusScope {
                             ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
                         // The shot card's place in the panel's foot, when it stands there.
                         readonly property real shotCardRoom: shotCardView.visible && root.screen.shotCard.inPanel
-                            ? shotCardView.height + Responsive.mediumPadding + Responsive.tinyPadding : 0
+                            ? root.height - shotCardView.y + Responsive.tinyPadding : 0
                         width: parent.width
                         height: Math.max(0, panelColumn.height - y - Math.max(focusButtonRoom, shotCardRoom))
                         source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
@@ -441,12 +441,13 @@ FocusScope {
         shotCard: root.screen.shotCard
         dock: Qt.rect(targetArea.x, mainArea.y + targetArea.y, targetArea.width, targetArea.height)
         // Clear of the face: where the target area has no room beside it, the panel's foot left
-        // of the Focus button (while that stands at its own corner).
+        // of the Focus button (while that stands at its own corner), as high as that stands above
+        // the three positions' Start Match.
         face: Qt.rect(targetArea.x + targetLoader.x + root.targetFaceRect.x, mainArea.y + targetArea.y + targetLoader.y + root.targetFaceRect.y,
                       root.targetFaceRect.width, root.targetFaceRect.height)
         panelDock: Qt.rect(scorePanel.x, mainArea.y + scorePanel.y,
                            (focusPill.visible && root.views.focusButtonBottom < 0 ? focusPill.x : scorePanel.x + scorePanel.width) - scorePanel.x,
-                           scorePanel.height)
+                           scorePanel.height - focusPill.clearance)
     }
     FocusCycleButton {
         id: focusPill
