@@ -39,10 +39,9 @@ QString eventFigures(const PlayerEvent &event)
 {
     // The count, the best and the average all come from the completed sessions of the event: a
     // session still under way is in none of them, and the count says so.
-    return QStringLiteral("%1 completed %2 | PB: %3 | Avg: %4")
+    return QStringLiteral("Completed: %1 | PB: %2 | Avg: %3")
         .arg(event.totalSessions)
-        .arg(event.totalSessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions"),
-             oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
+        .arg(oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
 }
 
 QString location(const std::optional<QString> &state, const std::optional<QString> &country)

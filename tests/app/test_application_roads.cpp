@@ -1062,7 +1062,7 @@ TEST_F(ApplicationRoadsTest, TheProfilesRecentSessionsAreReachedByEveryScrollKey
     // way is listed below but in none of them.
     QQuickItem *figures = findShown(window, QStringLiteral("eventFigures"));
     ASSERT_NE(figures, nullptr);
-    EXPECT_TRUE(figures->property("text").toString().startsWith(QStringLiteral("8 completed sessions | PB: ")))
+    EXPECT_TRUE(figures->property("text").toString().startsWith(QStringLiteral("Completed: 8 | PB: ")))
         << figures->property("text").toString().toStdString();
 
     // Whether a session card stands whole inside the page's viewport.
