@@ -14,6 +14,7 @@
 #include "events_25m/timer_25m.h"
 #include "link/firmware_protocol_25m.h"
 #include "match/match_flow.h"
+#include "match/shot_road.h"
 #include "platform/haptic_feedback.h"
 
 #include <QPointer>
@@ -48,6 +49,11 @@ Events25m::Events25m(Link25m &link, MatchFlow &match, Clock &clock, Announcement
     });
     connect(m_stageTransition, &StageTransition25m::sightingChosen, this, &Events25m::start25mSighting);
     connect(m_stageTransition, &StageTransition25m::startChosen, this, &Events25m::start25mSeries);
+    // Every hit of the series counts, in the 25 m form or the plain one, filed or dropped.
+    connect(match.road(), &ShotRoad::shotArrived, this, [this] {
+        if (m_is25mSession && !m_disposed)
+            m_timer->setShots25m(m_timer->shots25m() + 1);
+    });
 }
 
 Events25m::~Events25m() = default;
@@ -162,7 +168,6 @@ void Events25m::handle25mShot(Shot shot)
     const bool sighting = m_timer->isSighting25m();
     shot.timestamp = m_clock.now();
     shot.type = sighting ? ShotType::sighting : ShotType::match;
-    m_timer->setShots25m(m_timer->shots25m() + 1);
     m_match.road()->handleShot(shot, {.sightingSeries25m = sighting});
 }
 
@@ -255,6 +260,7 @@ void Events25m::applyStartDialog()
     m_course.setTiming(timing);
     // A custom series has its own shot count; every other timing counts five.
     m_match.book()->setCustomSeriesShots(timing.customSeries ? std::optional<int>(timing.customShots) : std::nullopt);
+    emit m_timer->shots25mChanged();
 }
 
 void Events25m::doStart25mSeries()

@@ -30,9 +30,9 @@ QString seriesChip(bool sighting, int series, StageType25m stage)
     return QStringLiteral("S%1 • %2").arg(series).arg(StageType25mExtension::shortLabel(stage));
 }
 
-QString shotsChip(int shots)
+QString shotsChip(int shots, int shotsPerSeries)
 {
-    return QStringLiteral("%1/5").arg(shots);
+    return QStringLiteral("%1/%2").arg(shots).arg(shotsPerSeries);
 }
 
 } // namespace Texts25m

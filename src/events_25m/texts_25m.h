@@ -13,7 +13,8 @@ namespace Texts25m {
 QString countdown(int seconds);
 // The series chip: "SIGHT" in a sighting series, else "S" + series + " • " + the stage's label.
 QString seriesChip(bool sighting, int series, StageType25m stage);
-// The shots chip, always against 5: "3/5".
-QString shotsChip(int shots);
+// The shots chip, the series' shots against the shots that fill it: "3/5" (a custom series of
+// seven "3/7").
+QString shotsChip(int shots, int shotsPerSeries);
 
 } // namespace Texts25m

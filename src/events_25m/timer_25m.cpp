@@ -31,6 +31,9 @@ Timer25m::Timer25m(const SeriesBook &book, QObject *parent) : QObject(parent), m
 {
     // The start button's text follows the match shots filed.
     connect(&book, &SeriesBook::seriesChanged, this, &Timer25m::publishControls);
+    // The shots chip counts against the series the book is in (a custom series has its own count).
+    connect(&book, &SeriesBook::seriesChanged, this, &Timer25m::shots25mChanged);
+    connect(&book, &SeriesBook::currentSeriesIndexChanged, this, &Timer25m::shots25mChanged);
 }
 
 bool Timer25m::hasStartedMatch25m() const
@@ -71,7 +74,7 @@ QString Timer25m::seriesChipText() const
 
 QString Timer25m::shotsChipText() const
 {
-    return Texts25m::shotsChip(m_shots25m);
+    return Texts25m::shotsChip(m_shots25m, m_book.shotsPerSeries());
 }
 
 bool Timer25m::startButtonVisible() const

@@ -30,13 +30,17 @@ QPointF ShotInfoCard::clampToWindow(QPointF position, QSizeF card, QSizeF window
     return {std::clamp(position.x(), 0.0, maxX), std::clamp(position.y(), minY, maxY)};
 }
 
-void ShotInfoCard::layout(double width, double height, double padding, const QRectF &dock, double drawnHeight)
+void ShotInfoCard::layout(double width, double height, double padding, const QRectF &dock, double drawnHeight,
+                          const QRectF &face, const QRectF &panelDock, double drawnWidth)
 {
     // A view not laid out yet has no window to place the card in.
     if (width <= 0 || height <= 0)
         return;
     QSizeF card = cardSize(width, height);
-    card.setHeight(std::max(card.height(), drawnHeight));
+    if (drawnWidth > 0) // a card laid out in lines: the size it is drawn at, inside the window
+        card = QSizeF(std::min(drawnWidth, width), std::max(drawnHeight, 0.0));
+    else
+        card.setHeight(std::max(card.height(), drawnHeight));
     if (card != m_card) {
         m_card = card;
         emit sizeChanged();
@@ -49,6 +53,7 @@ void ShotInfoCard::layout(double width, double height, double padding, const QRe
             try {
                 if (const auto saved = m_settings->getShotInfoPosition()) {
                     m_placedByUser = true;
+                    m_inPanel = false;
                     m_position = *saved;
                 }
             } catch (const SettingsStoreError &error) {
@@ -56,16 +61,25 @@ void ShotInfoCard::layout(double width, double height, double padding, const QRe
             }
         }
     }
-    setPosition(m_placedByUser ? m_position : defaultPlace(dock));
+    setPosition(m_placedByUser ? m_position : defaultPlace(dock, face, panelDock));
 }
 
-QPointF ShotInfoCard::defaultPlace(const QRectF &dock) const
+QPointF ShotInfoCard::defaultPlace(const QRectF &dock, const QRectF &face, const QRectF &panelDock)
 {
     const double width = m_window.width(), height = m_window.height();
-    if (std::min(width, height) < 600)
-        return {width - m_padding - m_card.width(), 0.35 * height};
-    const QRectF area = dock.isEmpty() ? QRectF(0, 0, width, height) : dock;
-    return {area.right() - m_padding - m_card.width(), area.bottom() - m_padding - m_card.height()};
+    const auto cornerOf = [this](const QRectF &area) {
+        return QPointF(area.right() - m_padding - m_card.width(), area.bottom() - m_padding - m_card.height());
+    };
+    const QPointF corner = !dock.isEmpty()                      ? cornerOf(dock)
+                           : std::min(width, height) < 600 ? QPointF(width - m_padding - m_card.width(), 0.35 * height)
+                                                            : cornerOf(QRectF(0, 0, width, height));
+    const bool coversFace = !face.isEmpty() && QRectF(corner, m_card).intersects(face);
+    const bool inPanel = coversFace && !panelDock.isEmpty();
+    if (inPanel != m_inPanel) {
+        m_inPanel = inPanel;
+        emit positionChanged();
+    }
+    return inPanel ? cornerOf(panelDock) : corner;
 }
 
 void ShotInfoCard::setPosition(QPointF position)
@@ -79,7 +93,10 @@ void ShotInfoCard::setPosition(QPointF position)
 
 void ShotInfoCard::startDrag()
 {
+    const bool wasInPanel = inPanel();
     m_placedByUser = true;
+    if (wasInPanel)
+        emit positionChanged();
     if (m_dragging)
         return;
     m_dragging = true;

@@ -12,12 +12,15 @@
 
 class SettingsService;
 
-// Where the shot info card stands over the ordinary scoring screen: its default place (the
-// bottom-right corner of the target area on a large window, clear of the score panel's series
-// and the Focus button; at 35 % of the height on a phone-sized one), the place the user dragged it
-// to (saved at the end of each drag, read once per scoring screen) and the window rule that keeps
-// it inside the window at every size. Until the user places it, the card keeps to its default
-// place as the window, the target area and its own height change.
+// Where the shot info card stands over the ordinary scoring screen: its default place, the place
+// the user dragged it to (saved at the end of each drag, read once per scoring screen) and the
+// window rule that keeps it inside the window at every size. The default place is the
+// bottom-right corner of the target area where the card leaves the face whole there (a wide
+// window), else the bottom-right corner of the panel's foot beside the Focus button (the face
+// fills the target area's height, or the whole width of an upright phone), where the series end
+// above it; without either area, the window's corner (at 35 % of the height on a phone-sized
+// one). Until the user places it, the card keeps to its default place as the window, the areas
+// and its own size change.
 class ShotInfoCard : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ class ShotInfoCard : public QObject
     Q_PROPERTY(double cardWidth READ cardWidth NOTIFY sizeChanged)
     Q_PROPERTY(double cardHeight READ cardHeight NOTIFY sizeChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    // The card stands at its place in the panel's foot: the series end above it.
+    Q_PROPERTY(bool inPanel READ inPanel NOTIFY positionChanged)
     Q_PROPERTY(bool hasShot READ hasShot NOTIFY shotChanged)
     Q_PROPERTY(QString scoreText READ scoreText NOTIFY shotChanged)
     Q_PROPERTY(QString decimalText READ decimalText NOTIFY shotChanged)
@@ -50,6 +55,7 @@ public:
     double cardWidth() const { return m_card.width(); }
     double cardHeight() const { return m_card.height(); }
     bool dragging() const { return m_dragging; }
+    bool inPanel() const { return m_inPanel && !m_placedByUser; }
 
     bool hasShot() const { return m_shot.has_value(); }
     // The integer score; under it the decimal score with "*" for an inner ten, in brackets.
@@ -73,10 +79,13 @@ public:
     void setProgress(int totalShots, int shotsRemaining, bool matchPhase);
 
     // Each build: the window, the medium padding, the area whose bottom-right corner is the
-    // default place (the target area; the window when empty) and the card's drawn height (taller
-    // than the size rule's when its content is). The first call reads the saved place; every call
-    // applies the window rule.
-    Q_INVOKABLE void layout(double width, double height, double padding, const QRectF &dock = {}, double drawnHeight = 0);
+    // default place (the target area; the window when empty), the card's drawn height (taller
+    // than the size rule's when its content is), the face the card keeps clear of, the panel's
+    // foot it stands in when the target area has no room beside the face, and the card's drawn
+    // width when it is laid out in lines (then it keeps its drawn size). The first call reads
+    // the saved place; every call applies the window rule.
+    Q_INVOKABLE void layout(double width, double height, double padding, const QRectF &dock = {}, double drawnHeight = 0,
+                            const QRectF &face = {}, const QRectF &panelDock = {}, double drawnWidth = 0);
     Q_INVOKABLE void startDrag();
     Q_INVOKABLE void dragBy(double dx, double dy);
     // Ends the drag and saves the place under "shot_info_position_x" / "_y".
@@ -91,13 +100,14 @@ signals:
 
 private:
     void setPosition(QPointF position);
-    QPointF defaultPlace(const QRectF &dock) const;
+    QPointF defaultPlace(const QRectF &dock, const QRectF &face, const QRectF &panelDock);
 
     SettingsService *m_settings;
     bool m_initialized = false;
     // Saved or dragged: the card stays where the user put it.
     bool m_placedByUser = false;
     bool m_dragging = false;
+    bool m_inPanel = false;
     QPointF m_position;
     QSizeF m_card;
     QSizeF m_window;

@@ -44,7 +44,8 @@ public:
     }
 
     // The window the frame is laid out in (logical pixels). Becoming phone-sized folds the shot
-    // column.
+    // column; leaving the phone's size unfolds it again unless the column changed since (folded
+    // or unfolded by hand, or by the match's views) or was folded already.
     Q_INVOKABLE void setWindowSize(double width, double height);
     // Where a panel of this size dragged to this top-left corner stays, inside the window with
     // a margin (at the top-left margin when the window is smaller than the panel).
@@ -57,8 +58,13 @@ signals:
     void changed();
 
 private:
+    void foldForPhone(bool fold);
+
     ScreenViews &m_views;
     bool m_known = false;
+    // The column is folded because the window became phone-sized, and nothing moved it since.
+    bool m_foldedForPhone = false;
+    bool m_folding = false;
     double m_width = 1280;
     double m_height = 800;
     FrameLayout::Split m_split = FrameLayout::targetSplit(1280, 800);

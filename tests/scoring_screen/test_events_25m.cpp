@@ -48,6 +48,58 @@ TEST_F(Events25mTest, StateMessagesSetThePhaseAndTheTargetsCountsOnlyOnAChange)
     EXPECT_EQ(e.timer()->shots25m(), 4);
 }
 
+// A target may send its hits in the plain shot form too (a target without the 25 m firmware, the
+// fake target as a program): they fill the series all the same, and the shots chip counts them.
+struct ChipRow
+{
+    MatchMode mode;
+    EventType event;
+    bool plainForm;
+};
+
+class ShotsChipTest : public Events25mTest, public ::testing::WithParamInterface<ChipRow>
+{
+};
+
+TEST_P(ShotsChipTest, CountsEveryHitOfTheSeriesAgainstTheShotsThatFillIt)
+{
+    const ChipRow row = GetParam();
+    Events25m &e = open(row.mode, row.event);
+    const bool is25m = is25mEvent(row.event);
+    EXPECT_EQ(e.is25mSession(), is25m);
+    // The target names its model, one for the event (plain shots of a 25 m or 50 m event wait for
+    // that).
+    deliver(is10mEvent(row.event) ? QByteArray(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})")
+                                  : QByteArray(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 1"})"));
+    for (int i = 0; i < 3 && match().clock()->currentPhase() != MatchPhase::match; ++i)
+        match().skipPhase();
+    deliver(R"({"STATE":"GREEN","C":150,"SERIES":1,"SHOTS":0,"SIGHTING":false})");
+    for (int i = 0; i < 3; ++i)
+        deliver(row.plainForm ? QByteArray(R"({"x":4,"y":-2})") : QByteArray(R"({"S":1,"X":4,"Y":-2,"T":1.5})"));
+    EXPECT_EQ(match().book()->series()[0].shots.size(), 3) << "series 1 holds the three hits";
+    if (is25m)
+        EXPECT_EQ(e.timer()->shotsChipText(), QStringLiteral("3/5"));
+    else
+        EXPECT_EQ(e.timer()->shots25m(), 0) << "no 25 m series outside a 25 m session";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ShotsChipTest,
+    ::testing::Values(ChipRow{MatchMode::match40, EventType::standardPistol25m, false},
+                      ChipRow{MatchMode::match40, EventType::standardPistol25m, true},
+                      ChipRow{MatchMode::match60, EventType::standardPistol25m, true},
+                      ChipRow{MatchMode::match60, EventType::sportsPistol25m, false},
+                      ChipRow{MatchMode::match60, EventType::centreFire25m, true},
+                      ChipRow{MatchMode::match60, EventType::rapidFire25m, true},
+                      ChipRow{MatchMode::practice, EventType::standardPistol25m, true},
+                      ChipRow{MatchMode::match60, EventType::airPistol10m, true},
+                      ChipRow{MatchMode::match60, EventType::rifleProne50m, true}),
+    [](const ::testing::TestParamInfo<ChipRow> &info) {
+        return (valueName(info.param.mode) + QLatin1Char('_') + valueName(info.param.event)
+                + (info.param.plainForm ? QStringLiteral("_plain") : QStringLiteral("_25m")))
+            .toStdString();
+    });
+
 TEST_F(Events25mTest, AMalformedMessageIsReportedAndChangesNothing)
 {
     Events25m &e = open(MatchMode::match60, EventType::standardPistol25m);

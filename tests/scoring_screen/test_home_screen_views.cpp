@@ -9,6 +9,7 @@
 #include "connection/connection_dropdown_state.h"
 #include "connection/connection_menus.h"
 #include "scoring_screen/screen_views.h"
+#include "scoring_screen/shot_info_card.h"
 #include "connection_wing.h"
 
 Q_IMPORT_QML_PLUGIN(Tarvex_UiPlugin)
@@ -55,6 +56,39 @@ TEST_F(HomeScreenViewsTest, TheFrameSplitsTheWindowByItsShapeAndPlacesThePanelsO
             EXPECT_EQ(item("autoZoomLabel")->isVisible(), !compact);
             screenshot(QStringLiteral("frame-%1-%2").arg(QLatin1String(mode.name), sizeName(size)));
             expectNoProblems();
+        }
+    }
+}
+
+// The shot card keeps clear of the face at every size, before the first shot ("Ready to Shoot")
+// and with a shot: beside the face where the target area has room, else in the panel's foot left
+// of the Focus button, where the series end above it.
+TEST_F(HomeScreenViewsTest, TheShotCardNeverCoversTheFaceTheSeriesOrTheFocusButton)
+{
+    struct Mode { const char *name; MatchConfig config; const char *face; };
+    const Mode modes[] = {
+        {"practice", configFor(MatchMode::practice, EventType::airPistol10m), "pageView"},
+        {"standard-pistol", configFor(MatchMode::match40, EventType::standardPistol25m), "pageView"},
+        {"rapid-fire", configFor(MatchMode::match60, EventType::rapidFire25m), "targetArea"},
+    };
+    for (const Mode &mode : modes) {
+        make(mode.config);
+        for (QSize size : kSizes) {
+            for (const bool shot : {false, true}) {
+                SCOPED_TRACE(std::string(mode.name) + " " + sizeName(size).toStdString() + (shot ? " shot" : " ready"));
+                if (shot)
+                    runTask(state->matchFlow()->road()->handleShot(hit(9.4)));
+                show(size, false);
+                EXPECT_EQ(state->shotCard()->hasShot(), shot);
+                expectInside({"shotInfoCardSlot"});
+                expectApart("shotInfoCardSlot", mode.face);
+                expectApart("shotInfoCardSlot", "seriesGrid");
+                expectApart("shotInfoCardSlot", "focusCycleButtonSlot");
+                screenshot(QStringLiteral("shot-card-%1-%2-%3").arg(QLatin1String(mode.name), sizeName(size),
+                                                                   shot ? QStringLiteral("shot") : QStringLiteral("ready")));
+                expectNoProblems();
+            }
+            make(mode.config);
         }
     }
 }

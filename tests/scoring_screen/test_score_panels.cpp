@@ -69,8 +69,9 @@ TEST(ScorePanelTexts, TheTwentyFiveMetreChipsReadAsTheTargetReports)
     EXPECT_EQ(Texts25m::seriesChip(false, 1, StageType25m::precision240s), QStringLiteral("S1 • 240s"));
     EXPECT_EQ(Texts25m::seriesChip(false, 2, StageType25m::rapidFire4s), QStringLiteral("S2 • 4s"));
     EXPECT_EQ(Texts25m::seriesChip(true, 4, StageType25m::rapid10s), QStringLiteral("SIGHT")) << "whatever the stage";
-    EXPECT_EQ(Texts25m::shotsChip(3), QStringLiteral("3/5"));
-    EXPECT_EQ(Texts25m::shotsChip(0), QStringLiteral("0/5"));
+    EXPECT_EQ(Texts25m::shotsChip(3, 5), QStringLiteral("3/5"));
+    EXPECT_EQ(Texts25m::shotsChip(0, 5), QStringLiteral("0/5"));
+    EXPECT_EQ(Texts25m::shotsChip(2, 7), QStringLiteral("2/7")) << "a custom series of seven";
 }
 
 TEST(ScorePanelTexts, TheHeaderFiguresTakeTheirFormsByScoreForm)

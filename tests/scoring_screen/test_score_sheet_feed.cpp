@@ -239,6 +239,33 @@ TEST_F(ScoreSheetFeedTest, APhoneWindowShortensTheStatisticsAndTheDoubleTapReach
     EXPECT_TRUE(layout().shotColumnCollapsed());
 }
 
+TEST_F(ScoreSheetFeedTest, TheColumnFoldedForAPhoneUnfoldsWhenTheRoomComesBackUnlessItWasMovedSince)
+{
+    make(configFor(MatchMode::practice, EventType::airPistol10m));
+    const struct
+    {
+        const char *road;
+        bool foldedBefore;  // folded by hand in the large window
+        int togglesOnPhone; // taps on the handle while the window is a phone's
+        bool foldedAfter;
+    } rows[] = {
+        {"a phone and back", false, 0, false},
+        {"unfolded, then folded again by hand on the phone", false, 2, true},
+        {"unfolded by hand on the phone", false, 1, false},
+        {"folded by hand before the phone", true, 0, true},
+    };
+    for (const auto &row : rows) {
+        layout().shape()->setWindowSize(1280, 800);
+        layout().setShotColumnCollapsed(row.foldedBefore);
+        layout().shape()->setWindowSize(400, 800);
+        EXPECT_TRUE(layout().shotColumnCollapsed()) << row.road;
+        for (int i = 0; i < row.togglesOnPhone; ++i)
+            layout().toggleShotColumn();
+        layout().shape()->setWindowSize(1280, 800);
+        EXPECT_EQ(layout().shotColumnCollapsed(), row.foldedAfter) << row.road;
+    }
+}
+
 TEST_F(ScoreSheetFeedTest, ExitEndsTheApplicationOnlyAfterTheSessionSaveHasFinished)
 {
     HomeScreenState &s = make(configFor(MatchMode::practice, EventType::airPistol10m));

@@ -279,6 +279,23 @@ TEST_F(ScreenViewsTest, ShotCardDefaultPlaceWindowRuleAndSavedPlace)
     docked.layout(1280, 800, 16, QRectF(0, 120, 832, 680), 150);
     EXPECT_EQ(docked.position(), QPointF(832 - 16 - 160 - 100, 800 - 16 - 170 - 100)) << "placed by the user, it stays";
 
+    // The face fills the target area's corner: the card stands in the panel's foot instead (left
+    // of the Focus button), and goes back beside the face when the target area has room for it.
+    ShotInfoCard clear(nullptr);
+    const QRectF target(0, 120, 832, 680), panel(832, 120, 300, 680);
+    clear.layout(1280, 800, 16, target, 150, QRectF(200, 160, 620, 620), panel);
+    EXPECT_EQ(clear.position(), QPointF(1132 - 16 - 160, 800 - 16 - 150));
+    EXPECT_TRUE(clear.inPanel());
+    clear.layout(1280, 800, 16, target, 150, QRectF(60, 160, 560, 560), panel);
+    EXPECT_EQ(clear.position(), QPointF(832 - 16 - 160, 800 - 16 - 150));
+    EXPECT_FALSE(clear.inPanel());
+    // A phone's card in lines has the size it is drawn at, never wider than the window.
+    clear.layout(400, 800, 12, QRectF(0, 140, 400, 360), 40, QRectF(40, 160, 340, 340), QRectF(0, 500, 290, 300), 240);
+    EXPECT_EQ(clear.cardWidth(), 240);
+    EXPECT_EQ(clear.position(), QPointF(290 - 12 - 240, 800 - 12 - 40));
+    clear.layout(400, 800, 12, QRectF(0, 140, 400, 360), 40, QRectF(40, 160, 340, 340), QRectF(0, 500, 290, 300), 900);
+    EXPECT_EQ(clear.cardWidth(), 400);
+
     // A drag past the edge ends at the nearest place inside, and that is what is saved.
     card.startDrag();
     EXPECT_TRUE(card.dragging());

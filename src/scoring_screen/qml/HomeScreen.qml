@@ -38,6 +38,8 @@ FocusScope {
     // 1 while the bars are shown, 0 when they are folded away.
     // Top of the face inside the paged target, set by the target display while it is shown.
     property real targetFaceTop: 0
+    // The face's square inside the target loader (the whole loader for the rapid-fire targets).
+    property rect targetFaceRect: Qt.rect(0, 0, 0, 0)
     property real barsReveal: layout.barsHidden ? 0 : 1
 
     focus: true
@@ -277,13 +279,24 @@ FocusScope {
                             property: "targetFaceTop"
                             value: display.faceTop
                         }
+                        Binding {
+                            target: root // qmllint disable unqualified
+                            property: "targetFaceRect"
+                            value: display.faceRect
+                        }
                     }
                 }
 
                 Component {
                     id: rapidFireTarget
                     Row {
+                        id: rapidRow
                         spacing: Responsive.tinyPadding
+                        Binding {
+                            target: root // qmllint disable unqualified
+                            property: "targetFaceRect"
+                            value: Qt.rect(0, 0, rapidRow.width, rapidRow.height)
+                        }
                         RapidFireShotColumn {
                             id: rapidColumn
                             height: parent.height
@@ -407,8 +420,11 @@ FocusScope {
                         objectName: "seriesGridGuard"
                         readonly property real focusButtonRoom: focusPill.visible && root.views.focusButtonBottom < 0
                             ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
+                        // The shot card's place in the panel's foot, when it stands there.
+                        readonly property real shotCardRoom: shotCardView.visible && root.screen.shotCard.inPanel
+                            ? root.height - shotCardView.y + Responsive.tinyPadding : 0
                         width: parent.width
-                        height: Math.max(0, panelColumn.height - y - focusButtonRoom)
+                        height: Math.max(0, panelColumn.height - y - Math.max(focusButtonRoom, shotCardRoom))
                         source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
                         properties: ({ objectName: "seriesGrid", grid: root.sheet.grid })
                     }
@@ -419,10 +435,19 @@ FocusScope {
 
     // The overlays, bottom to top, each under its condition.
     ShotInfoCardView {
+        id: shotCardView
         objectName: "shotInfoCardSlot"
         visible: !root.layout.isFullscreen && !root.certificateShown
         shotCard: root.screen.shotCard
         dock: Qt.rect(targetArea.x, mainArea.y + targetArea.y, targetArea.width, targetArea.height)
+        // Clear of the face: where the target area has no room beside it, the panel's foot left
+        // of the Focus button (while that stands at its own corner), as high as that stands above
+        // the three positions' Start Match.
+        face: Qt.rect(targetArea.x + targetLoader.x + root.targetFaceRect.x, mainArea.y + targetArea.y + targetLoader.y + root.targetFaceRect.y,
+                      root.targetFaceRect.width, root.targetFaceRect.height)
+        panelDock: Qt.rect(scorePanel.x, mainArea.y + scorePanel.y,
+                           (focusPill.visible && root.views.focusButtonBottom < 0 ? focusPill.x : scorePanel.x + scorePanel.width) - scorePanel.x,
+                           scorePanel.height - focusPill.clearance)
     }
     FocusCycleButton {
         id: focusPill

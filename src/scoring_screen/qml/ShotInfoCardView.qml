@@ -11,35 +11,48 @@ Rectangle {
     required property ShotInfoCard shotCard
     // The area whose bottom-right corner is the card's default place (the target area).
     property rect dock: Qt.rect(0, 0, 0, 0)
+    // The face the default place keeps clear of, and the panel's foot the card stands in when the
+    // target area has no room beside the face (window coordinates).
+    property rect face: Qt.rect(0, 0, 0, 0)
+    property rect panelDock: Qt.rect(0, 0, 0, 0)
     readonly property bool large: Math.min(parent ? parent.width : 0, parent ? parent.height : 0) >= 600
     readonly property real bigSize: large ? Responsive.subtitleSize * 1.4 : Responsive.subtitleSize * 0.9
 
     // The window rule runs at every change of the area the card floats over, of its default
-    // corner and of its own height.
+    // corner, of the face and the panel's foot, and of its own drawn size.
     readonly property size area: parent ? Qt.size(parent.width, parent.height) : Qt.size(0, 0)
+    // On a phone-sized window the card is laid out in lines and keeps the size it is drawn at.
+    readonly property real drawnWidth: large ? 0 : content.implicitWidth + 2 * Responsive.smallPadding
     function place() {
-        card.shotCard.layout(area.width, area.height, Responsive.mediumPadding, dock, height)
+        card.shotCard.layout(area.width, area.height, Responsive.mediumPadding, dock, height, face, panelDock, drawnWidth)
     }
     onAreaChanged: place()
     onDockChanged: place()
+    onFaceChanged: place()
+    onPanelDockChanged: place()
     onHeightChanged: place()
+    onDrawnWidthChanged: place()
     Component.onCompleted: place()
 
     x: shotCard.position.x
     y: shotCard.position.y
     width: shotCard.cardWidth
-    height: content.implicitHeight + 2 * Responsive.smallPadding
+    height: content.implicitHeight + (large ? 2 * Responsive.smallPadding : Responsive.smallPadding)
     radius: Responsive.cardRadius
     // Dark enough under its white text on either theme's target.
     color: Qt.rgba(0.12, 0.16, 0.22, shotCard.dragging ? 0.9 : 0.8)
     border.width: shotCard.dragging ? 2 : 0
     border.color: Colors.white
 
-    ColumnLayout {
+    GridLayout {
         id: content
         anchors.centerIn: parent
         width: parent.width - 2 * Responsive.tinyPadding
-        spacing: 2
+        // A column on a large window; short lines of three on a phone-sized one, about as high
+        // as the Focus button beside it.
+        columns: card.large ? 1 : 3
+        columnSpacing: Responsive.tinyPadding
+        rowSpacing: 2
 
         Row {
             Layout.alignment: Qt.AlignHCenter

@@ -21,6 +21,9 @@ Item {
     property real breathingPhase
     // Where the face begins below the series header, for what a host lays over the face.
     readonly property real faceTop: faceArea.y + pages.y
+    // The face's square in this item, for what a host keeps clear of it.
+    readonly property rect faceRect: Qt.rect(pageArea.x + faceArea.x + pages.x, pageArea.y + faceArea.y + pages.y,
+                                             pages.width, pages.height)
 
     Behavior on columnReveal { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
 
