@@ -13,7 +13,7 @@
 #include <optional>
 
 // The rows of the event picker: one per registered event of the player, in the player's order,
-// each with its long name and its figures ("Completed: 3 | PB: 587.0 | Avg: -").
+// each with its long name and its figures ("3 sessions | PB: 587.0 | Avg: -").
 class EventTileModel : public QAbstractListModel
 {
     Q_OBJECT

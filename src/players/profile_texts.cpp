@@ -37,9 +37,7 @@ QString oneDecimalOrDash(double value)
 
 QString eventFigures(const PlayerEvent &event)
 {
-    // The count, the best and the average all come from the completed sessions of the event: a
-    // session still under way is in none of them, and the count says so.
-    return QStringLiteral("Completed: %1 | PB: %2 | Avg: %3")
+    return QStringLiteral("%1 sessions | PB: %2 | Avg: %3")
         .arg(event.totalSessions)
         .arg(oneDecimalOrDash(event.bestScore), oneDecimalOrDash(event.avgScore));
 }

@@ -24,7 +24,7 @@ QString sessionTime(const QDateTime &time);
 QString score(double value);
 // One decimal when above zero, "-" otherwise.
 QString oneDecimalOrDash(double value);
-// "Completed: 3 | PB: 587.0 | Avg: -": the event's completed sessions and their figures
+// "3 sessions | PB: 587.0 | Avg: -"
 QString eventFigures(const PlayerEvent &event);
 // The present, non-empty ones of state and country joined by ", "; "Not set" when neither.
 QString location(const std::optional<QString> &state, const std::optional<QString> &country);

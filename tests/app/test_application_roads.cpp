@@ -1058,11 +1058,11 @@ TEST_F(ApplicationRoadsTest, TheProfilesRecentSessionsAreReachedByEveryScrollKey
     QQuickItem *body = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (body = findShown(window, QStringLiteral("profileBody"))) && body->property("count").toInt() == 9; }));
     ASSERT_TRUE(atRest(window));
-    // The event's figures are those of its completed sessions, and say so: the one still under
-    // way is listed below but in none of them.
+    // The event's figures count its completed sessions: the one still under way is listed below
+    // but in none of them.
     QQuickItem *figures = findShown(window, QStringLiteral("eventFigures"));
     ASSERT_NE(figures, nullptr);
-    EXPECT_TRUE(figures->property("text").toString().startsWith(QStringLiteral("Completed: 8 | PB: ")))
+    EXPECT_TRUE(figures->property("text").toString().startsWith(QStringLiteral("8 sessions | PB: ")))
         << figures->property("text").toString().toStdString();
 
     // Whether a session card stands whole inside the page's viewport.

@@ -104,7 +104,7 @@ TEST_F(EventPickerViewTest, TheEventPickerListsTheEventsUnderItsTitleAndNeverPas
         ASSERT_NE(sheet, nullptr);
         EXPECT_LE(sheet->property("height").toReal(), 0.75 * size.height() + 0.5);
         EXPECT_EQ(findShown(smoke, QStringLiteral("tileFigures"))->property("text").toString(),
-                  QStringLiteral("Completed: 0 | PB: - | Avg: -"));
+                  QStringLiteral("0 sessions | PB: - | Avg: -"));
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, QStringLiteral("eventTile_1")); })) << "the first tile has the focus";
         screenshot(smoke, QStringLiteral("event-picker-"), at);
 

@@ -433,9 +433,9 @@ TEST_F(PlayerListStateTest, APlayerWithSeveralEventsPicksTheEventOnTheSheet)
     ASSERT_EQ(tiles.rowCount(), 2);
     const auto tile = [&](int row, int role) { return tiles.data(tiles.index(row), role).toString(); };
     EXPECT_EQ(tile(0, EventTileModel::NameRole), QStringLiteral("25m Sports Pistol"));
-    EXPECT_EQ(tile(0, EventTileModel::FiguresRole), QStringLiteral("Completed: 1 | PB: 587.0 | Avg: 571.3"));
+    EXPECT_EQ(tile(0, EventTileModel::FiguresRole), QStringLiteral("1 sessions | PB: 587.0 | Avg: 571.3"));
     EXPECT_EQ(tile(1, EventTileModel::NameRole), QStringLiteral("10m Air Pistol"));
-    EXPECT_EQ(tile(1, EventTileModel::FiguresRole), QStringLiteral("Completed: 0 | PB: - | Avg: -"));
+    EXPECT_EQ(tile(1, EventTileModel::FiguresRole), QStringLiteral("0 sessions | PB: - | Avg: -"));
     picker.choose(1);
     ASSERT_TRUE(waitUntil([&] { return selected.count() == 1; }));
     EXPECT_FALSE(picker.isOpen());

@@ -54,9 +54,9 @@ TEST(ProfileTextsTest, TextsOfTheProfile)
         EXPECT_EQ(ProfileTexts::score(c.value), QString::fromLatin1(c.shortest)) << c.value;
         EXPECT_EQ(ProfileTexts::oneDecimalOrDash(c.value), QString::fromLatin1(c.oneOrDash)) << c.value;
     }
-    EXPECT_EQ(ProfileTexts::eventFigures(eventOf(QStringLiteral("p"), EventType::airPistol10m)), QStringLiteral("Completed: 0 | PB: - | Avg: -"));
+    EXPECT_EQ(ProfileTexts::eventFigures(eventOf(QStringLiteral("p"), EventType::airPistol10m)), QStringLiteral("0 sessions | PB: - | Avg: -"));
     EXPECT_EQ(ProfileTexts::eventFigures(eventOf(QStringLiteral("p"), EventType::airPistol10m, 587.0, 571.25, 3)),
-              QStringLiteral("Completed: 3 | PB: 587.0 | Avg: 571.3"));
+              QStringLiteral("3 sessions | PB: 587.0 | Avg: 571.3"));
     struct Place
     {
         std::optional<QString> state, country;
@@ -260,7 +260,7 @@ TEST_F(ProfileTest, EventsOfferOnlyTheMissingOnesAndAFailedAddIsShown)
     profile->addEvent(0);
     ASSERT_TRUE(waitUntil([&] { return profile->dialog() == PlayerProfileState::Dialog::None; }));
     ASSERT_EQ(profile->events()->rowCount(), 3);
-    EXPECT_EQ(profile->events()->index(2).data(ProfileEventsModel::FiguresRole).toString(), QStringLiteral("Completed: 0 | PB: - | Avg: -"));
+    EXPECT_EQ(profile->events()->index(2).data(ProfileEventsModel::FiguresRole).toString(), QStringLiteral("0 sessions | PB: - | Avg: -"));
 
     // With all nine registered there is nothing to offer.
     for (const EventType event : allEventTypes())
