@@ -187,9 +187,12 @@ void revealInScrollViews(QQuickItem *item)
         if (!content || !content->isAncestorOf(item))
             continue;
         const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+        // A view that snaps to its pages (the review's) moves only to bring the item in: a
+        // margin round it would leave the page off its place.
+        const bool snaps = view->property("snapMode").toInt() != 0;
         for (const bool vertical : {true, false}) {
             const ScrollAxis axis = axisOf(view, vertical);
-            const double margin = std::min(axis.viewport / 10, 24.0);
+            const double margin = snaps ? 0.0 : std::min(axis.viewport / 10, 24.0);
             std::optional<double> target = vertical ? revealOffset(rect.top(), rect.bottom(), margin, axis)
                                                     : revealOffset(rect.left(), rect.right(), margin, axis);
             // The view's first control brings the view's start into view with it, and its last
