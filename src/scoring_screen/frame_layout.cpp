@@ -25,9 +25,9 @@ bool stacksTargetAbovePanel(double width, double height)
     return width < 600 && height > width;
 }
 
-double stackedTargetHeight(double areaWidth, double areaHeight)
+double stackedTargetHeight(double areaWidth, double areaHeight, double panelRoom)
 {
-    return std::max(0.0, std::min(areaWidth, 0.55 * areaHeight));
+    return std::max(0.0, std::min({areaWidth, 0.55 * areaHeight, areaHeight - panelRoom}));
 }
 
 SkipButtonSize skipButtonSize(double windowWidth)

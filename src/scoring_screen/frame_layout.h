@@ -35,8 +35,9 @@ Split targetSplit(double width, double height);
 // score panel instead of beside it, so the face takes the whole width.
 bool stacksTargetAbovePanel(double width, double height);
 // The target area's height when stacked in a main area of this size: a square of the whole
-// width, but never more than 55 % of the height, so the header, clock and grid keep their room.
-double stackedTargetHeight(double areaWidth, double areaHeight);
+// width, but never more than 55 % of the height, so the header, clock and grid keep their room,
+// nor more than leaves the panel below the `panelRoom` its panels and the least of its grid take.
+double stackedTargetHeight(double areaWidth, double areaHeight, double panelRoom = 0);
 // The timer bar's "Skip to Next Phase": its icon as a share of the small icon size and its box as a
 // share of the button height, smaller below a window width of 400 and again below 350.
 struct SkipButtonSize

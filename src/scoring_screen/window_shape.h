@@ -38,9 +38,9 @@ public:
     bool stacked() const { return FrameLayout::stacksTargetAbovePanel(m_width, m_height); }
     double skipIconFactor() const { return FrameLayout::skipButtonSize(m_width).icon; }
     double skipBoxFactor() const { return FrameLayout::skipButtonSize(m_width).box; }
-    Q_INVOKABLE double stackedTargetHeight(double areaWidth, double areaHeight) const
+    Q_INVOKABLE double stackedTargetHeight(double areaWidth, double areaHeight, double panelRoom = 0) const
     {
-        return FrameLayout::stackedTargetHeight(areaWidth, areaHeight);
+        return FrameLayout::stackedTargetHeight(areaWidth, areaHeight, panelRoom);
     }
 
     // The window the frame is laid out in (logical pixels). Becoming phone-sized folds the shot

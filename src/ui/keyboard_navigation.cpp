@@ -62,6 +62,48 @@ bool answersLongPress(const QQuickItem *button)
     return button->property("longPressByKey").toBool();
 }
 
+QQuickItem *rowAt(QQuickItem *listView, int index)
+{
+    QQuickItem *row = nullptr;
+    if (index >= 0)
+        QMetaObject::invokeMethod(listView, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+    return row;
+}
+
+int indexAt(QQuickItem *listView, double y)
+{
+    int index = -1;
+    const double x = number(listView, "contentX") + listView->width() / 2;
+    QMetaObject::invokeMethod(listView, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, x), Q_ARG(qreal, y));
+    return index;
+}
+
+// A page key's step through a ListView ends at the edge of the row the page's edge cuts, when
+// that is short of `target` (a page less a line): Page Down shows that row (or, none cut, the next
+// one) from its top, Page Up from its foot, so that every row no taller than the view is read
+// whole on one page or the next. Other keys and views keep `target`.
+double pageToRowEdge(QQuickItem *listView, int key, Qt::KeyboardModifiers modifiers, const ScrollAxis &axis, double target)
+{
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    const bool down = (key == Qt::Key_PageDown && mods == Qt::NoModifier) || (key == Qt::Key_Space && mods == Qt::NoModifier);
+    const bool up = (key == Qt::Key_PageUp && mods == Qt::NoModifier) || (key == Qt::Key_Space && mods == Qt::ShiftModifier);
+    if (!listView->inherits("QQuickListView") || !(down || up))
+        return target;
+    const double top = axis.offset;
+    const double bottom = axis.offset + axis.viewport;
+    const int edge = indexAt(listView, down ? bottom - 0.5 : top + 0.5);
+    QQuickItem *row = rowAt(listView, edge);
+    if (row && (down ? row->y() + row->height() <= bottom + 0.5 : row->y() >= top - 0.5))
+        row = rowAt(listView, edge + (down ? 1 : -1)); // the edge cuts no row: the one beyond it
+    if (!row)
+        return target;
+    const double aligned = down ? row->y() : row->y() + row->height() - axis.viewport;
+    // Never back, nor short of a step (a row as tall as the view, or taller, gets the whole page).
+    if (down ? aligned > top + 0.5 && aligned < target : aligned < top - 0.5 && aligned > target)
+        return std::clamp(aligned, axis.minOffset, axis.maxOffset);
+    return target;
+}
+
 } // namespace
 
 std::optional<double> keyScrollOffset(int key, Qt::KeyboardModifiers modifiers, const ScrollAxis &axis)
@@ -120,11 +162,12 @@ bool KeyboardNavigation::scroll(QQuickItem *flickable, int key, int modifiers) c
 {
     if (!isFlickable(flickable))
         return false;
-    const std::optional<double> target = keyScrollOffset(key, Qt::KeyboardModifiers(modifiers), axisOf(flickable, true));
+    const ScrollAxis axis = axisOf(flickable, true);
+    const std::optional<double> target = keyScrollOffset(key, Qt::KeyboardModifiers(modifiers), axis);
     if (!target)
         return false;
     QMetaObject::invokeMethod(flickable, "cancelFlick");
-    flickable->setProperty("contentY", *target);
+    flickable->setProperty("contentY", pageToRowEdge(flickable, key, Qt::KeyboardModifiers(modifiers), axis, *target));
     return true;
 }
 
@@ -144,20 +187,28 @@ void revealInScrollViews(QQuickItem *item)
         if (!content || !content->isAncestorOf(item))
             continue;
         const QRectF rect = item->mapRectToItem(content, item->boundingRect());
+        // A view that snaps to its pages (the review's) moves only to bring the item in: a
+        // margin round it would leave the page off its place.
+        const bool snaps = view->property("snapMode").toInt() != 0;
         for (const bool vertical : {true, false}) {
             const ScrollAxis axis = axisOf(view, vertical);
-            const double margin = std::min(axis.viewport / 10, 24.0);
+            const double margin = snaps ? 0.0 : std::min(axis.viewport / 10, 24.0);
             std::optional<double> target = vertical ? revealOffset(rect.top(), rect.bottom(), margin, axis)
                                                     : revealOffset(rect.left(), rect.right(), margin, axis);
             // The view's first control brings the view's start into view with it, and its last
             // the end, where the control stays in view so: the title above a first field, or the
-            // lines below a last button, are read too.
+            // lines below a last button, are read too. Where the view holds the whole Tab chain,
+            // the chain comes round inside it: the control before the first stands below it.
             if (vertical) {
-                const QQuickItem *before = item->nextItemInFocusChain(false);
-                const QQuickItem *after = item->nextItemInFocusChain(true);
-                if (!(before && before != item && content->isAncestorOf(before)) && rect.bottom() + margin <= axis.minOffset + axis.viewport)
+                const auto neighbourInView = [&](const QQuickItem *other, bool later) {
+                    if (!other || other == item || !content->isAncestorOf(other))
+                        return false;
+                    const double top = other->mapRectToItem(content, other->boundingRect()).top();
+                    return later ? top >= rect.top() : top <= rect.top();
+                };
+                if (!neighbourInView(item->nextItemInFocusChain(false), false) && rect.bottom() + margin <= axis.minOffset + axis.viewport)
                     target = axis.minOffset;
-                else if (!(after && after != item && content->isAncestorOf(after)) && rect.top() - margin >= axis.maxOffset)
+                else if (!neighbourInView(item->nextItemInFocusChain(true), true) && rect.top() - margin >= axis.maxOffset)
                     target = axis.maxOffset;
                 if (target && *target == axis.offset)
                     target.reset();
@@ -207,22 +258,33 @@ bool KeyboardNavigation::moveThroughList(QQuickItem *listView, int key, int modi
         return false;
     if (target) {
         QMetaObject::invokeMethod(listView, "cancelFlick");
-        listView->setProperty("contentY", *target);
+        listView->setProperty("contentY", pageToRowEdge(listView, key, Qt::KeyboardModifiers(modifiers), axis, *target));
     }
-    // The card at the edge the view moved towards becomes current.
+    // The card at the edge the view moved towards becomes current, or the one next to it where
+    // that one is cut by the edge and its neighbour stands whole in view.
     const bool towardsEnd = key == Qt::Key_End || key == Qt::Key_PageDown;
+    const double shown = listView->property("contentY").toDouble();
     int index = -1;
     if (key == Qt::Key_Home)
         index = 0;
     else if (key == Qt::Key_End)
         index = count - 1;
     else {
-        const double contentY = listView->property("contentY").toDouble();
-        const double y = towardsEnd ? contentY + listView->height() - 1 : contentY + 1;
-        QMetaObject::invokeMethod(listView, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, listView->width() / 2), Q_ARG(qreal, y));
+        index = indexAt(listView, towardsEnd ? shown + listView->height() - 1 : shown + 1);
+        const auto wholeInView = [&](int at) {
+            const QQuickItem *card = rowAt(listView, at);
+            return card && card->y() >= shown && card->y() + card->height() <= shown + listView->height();
+        };
+        const int inner = index + (towardsEnd ? -1 : 1);
+        if (index >= 0 && !wholeInView(index) && inner >= 0 && inner < count && wholeInView(inner))
+            index = inner;
     }
-    if (index >= 0 && index != current)
+    if (index >= 0 && index != current) {
         listView->setProperty("currentIndex", index);
+        // The view stays a page on: a ListView draws its current item whole into view, and a card
+        // cut by the edge (or taller than the view) would take it past content never shown.
+        listView->setProperty("contentY", shown);
+    }
     return true;
 }
 

@@ -43,13 +43,15 @@ class KeyboardNavigation : public QObject
 public:
     explicit KeyboardNavigation(QObject *parent = nullptr);
 
-    // Scrolls `flickable` vertically for `key`; true when the key was a scroll key for it.
+    // Scrolls `flickable` vertically for `key`; true when the key was a scroll key for it. In a
+    // ListView a page ends at the edge of the row the view's edge cut, where that comes first.
     Q_INVOKABLE bool scroll(QQuickItem *flickable, int key, int modifiers) const;
     // Scrolls every Flickable around `item` so that the item is in view.
     Q_INVOKABLE void reveal(QQuickItem *item) const;
     // Keys of a vertical ListView of cards with a current card: Up/Down step to the neighbouring
     // card, but first scroll through the rest of a current card taller than the view; Page Up/Page
-    // Down, Home and End scroll and make the card at the view's edge current. True when used.
+    // Down (by a page less a line, so that nothing is passed over), Home and End scroll and make the
+    // card at the view's edge current, the view staying where the key put it. True when used.
     Q_INVOKABLE bool moveThroughList(QQuickItem *listView, int key, int modifiers) const;
     // Gives the keyboard focus to the first control of `region` in the Tab chain, or to its last
     // one when the focus comes `backwards` (Shift+Tab). False when the region holds no control.

@@ -394,17 +394,6 @@ const std::map<QString, const char *> kPopupsNotOpened = {
 // The rows whose views still hold texts that only the mouse brings into view, each with what is
 // left out of the keyboard's reach: their other findings are judged, this one not yet.
 const std::map<QString, const char *> kKeyboardReachToMend = {
-    {QStringLiteral("Scoring"), "the series grid's later rows at 400x800"},
-    {QStringLiteral("ScoringBarsHidden"), "the series grid's later rows at 400x800"},
-    {QStringLiteral("ConnectionNotice"), "the series grid's later rows at 400x800"},
-    {QStringLiteral("ScoringFromSelector"), "the series grid's later rows"},
-    {QStringLiteral("ThreePositionsStartMatch"), "the series grid's later rows"},
-    {QStringLiteral("ConnectionQuickMenu"), "the quick menu runs past the window's edge at 400x800"},
-    {QStringLiteral("ReviewTargetAnalysis"), "a series card's shot table at 400x800"},
-    {QStringLiteral("ReviewSeries"), "a series card's shot table at 400x800"},
-    {QStringLiteral("ReviewAnalysis"), "the score and clock distributions at 400x800"},
-    {QStringLiteral("Help"), "the topics a page step passes over"},
-    {QStringLiteral("ProfileUpgrade"), "the player's name, event and gender above the form once it scrolled"},
 };
 
 QStringList rowViews(const Row &row)

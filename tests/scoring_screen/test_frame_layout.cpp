@@ -163,6 +163,9 @@ TEST(FrameLayout, AnUprightPhoneStacksTheFaceAboveThePanelAtMostOverHalfTheHeigh
     EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, 700), 385.0) << "55 % of the height";
     EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(360, 800), 360.0) << "a square of the width";
     EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, -10), 0.0);
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, 700, 400), 300.0) << "the panel keeps its room";
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, 700, 300), 385.0) << "room enough below 55 %";
+    EXPECT_DOUBLE_EQ(FrameLayout::stackedTargetHeight(400, 700, 800), 0.0);
 }
 
 TEST(FrameLayout, TheSkipButtonShrinksBelowWindowWidthsOf400And350)

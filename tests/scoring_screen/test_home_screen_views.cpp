@@ -32,10 +32,15 @@ TEST_F(HomeScreenViewsTest, TheFrameSplitsTheWindowByItsShapeAndPlacesThePanelsO
             QQuickItem *main = item("mainArea");
             ASSERT_NE(target, nullptr);
             if (FrameLayout::stacksTargetAbovePanel(size.width(), size.height())) {
-                // An upright phone: the face takes the whole width, the panel is below it.
+                // An upright phone: the face takes the whole width, the panel is below it, and the
+                // face gives way where the panel's series would have less than their least room.
                 EXPECT_EQ(target->width(), main->width());
-                EXPECT_NEAR(target->height(), std::floor(FrameLayout::stackedTargetHeight(main->width(), main->height())), 1.0);
+                QQuickItem *grid = item("seriesGridGuard");
+                ASSERT_NE(grid, nullptr);
+                const double panelRoom = grid->property("panelRoom").toDouble();
+                EXPECT_NEAR(target->height(), std::floor(FrameLayout::stackedTargetHeight(main->width(), main->height(), panelRoom)), 1.0);
                 EXPECT_GE(item("scorePanel")->y(), target->height());
+                EXPECT_GE(grid->height(), grid->property("leastHeight").toDouble() - 1);
             } else {
                 const FrameLayout::Split split = FrameLayout::targetSplit(size.width(), size.height());
                 EXPECT_NEAR(target->width(), std::floor(main->width() * split.target / (split.target + split.panel)), 1.0);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -797,11 +798,11 @@ bool scrollsVertically(const QQuickItem *view)
 // beside the one shown, which other keys than the scroll keys turn): that one is not judged.
 enum class Standing { inView, outOfView, onAnotherPage };
 
-Standing standingOf(const QQuickItem *text, const QRectF &windowBox)
+Standing standingOf(const QQuickItem *item, const QRectF &box, const QRectF &windowBox)
 {
-    const QRectF glyphs = glyphBox(text).adjusted(1, 1, -1, -1);
+    const QRectF glyphs = box.adjusted(1, 1, -1, -1);
     bool out = !windowBox.contains(glyphs);
-    for (const QQuickItem *up = text->parentItem(); up; up = up->parentItem()) {
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
         if (!isFlickable(up))
             continue;
         const QRectF view = sceneBox(up);
@@ -811,6 +812,11 @@ Standing standingOf(const QQuickItem *text, const QRectF &windowBox)
             out = true;
     }
     return out ? Standing::outOfView : Standing::inView;
+}
+
+Standing standingOf(const QQuickItem *text, const QRectF &windowBox)
+{
+    return standingOf(text, glyphBox(text), windowBox);
 }
 
 // The texts of `layer` a user is meant to read (shown, not faded out, holding something), and the
@@ -851,19 +857,43 @@ QQuickItem *scrolledByKeys(QQuickItem *focus)
     return nullptr;
 }
 
+// What a text is across the lives of the row it stands in: a ListView builds its rows anew as
+// they come back into view, and a row's text then is the text seen before when it stands at the
+// same place of the row at the same index. Another text is itself.
+QString identityOf(const QQuickItem *text)
+{
+    for (const QQuickItem *up = text; up && up->parentItem(); up = up->parentItem()) {
+        QQuickItem *holder = up->parentItem()->parentItem();
+        if (!holder || !holder->inherits("QQuickListView") || holder->property("contentItem").value<QQuickItem *>() != up->parentItem())
+            continue;
+        int index = -1;
+        QMetaObject::invokeMethod(holder, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, up->x() + up->width() / 2),
+                                  Q_ARG(qreal, up->y() + up->height() / 2));
+        const QPointF at = text->mapToItem(up, QPointF(0, 0));
+        return QStringLiteral("%1 row %2 at %3,%4: %5")
+            .arg(quintptr(holder))
+            .arg(index)
+            .arg(qRound(at.x()))
+            .arg(qRound(at.y()))
+            .arg(describe(text));
+    }
+    return QString::number(quintptr(text));
+}
+
 } // namespace
 
 QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
 {
     const QRectF windowBox(QPointF(0, 0), QSizeF(window->size()));
     QQuickItem *layer = activeLayer(window);
-    QList<QPointer<QQuickItem>> texts, views, reached, endReached;
+    QList<QPointer<QQuickItem>> texts, views, endReached;
+    QSet<QString> reached;
     const auto look = [&] {
         quick_view::nextFrame(window);
         readableTexts(layer, texts, views);
         for (const QPointer<QQuickItem> &text : std::as_const(texts))
-            if (text && !reached.contains(text) && standingOf(text, windowBox) != Standing::outOfView)
-                reached.append(text);
+            if (text && standingOf(text, windowBox) != Standing::outOfView)
+                reached.insert(identityOf(text));
         for (const QPointer<QQuickItem> &view : std::as_const(views))
             if (view && !endReached.contains(view) && view->property("atYEnd").toBool())
                 endReached.append(view);
@@ -902,10 +932,11 @@ QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs)
 
     QStringList faults;
     for (const QPointer<QQuickItem> &text : std::as_const(texts))
-        if (text && text->isVisible() && !reached.contains(text) && standingOf(text, windowBox) == Standing::outOfView)
+        if (text && text->isVisible() && !reached.contains(identityOf(text)) && standingOf(text, windowBox) == Standing::outOfView)
             faults.append(describe(text) + QStringLiteral(": out of view, and no key brings it there"));
     for (const QPointer<QQuickItem> &view : std::as_const(views))
-        if (view && view->isVisible() && view->inherits("QQuickListView") && !endReached.contains(view))
+        if (view && view->isVisible() && view->inherits("QQuickListView") && !endReached.contains(view)
+            && standingOf(view, sceneBox(view), windowBox) != Standing::onAnotherPage)
             faults.append(describe(view) + QStringLiteral(": its end is never reached by keys"));
     for (const auto &[view, position] : std::as_const(positions))
         if (view) {

@@ -139,7 +139,8 @@ QString focusMarkMissing(QQuickWindow *window);
 // control that takes the focus scrolls into view); at each stop that is a scrolling view itself,
 // Page Down is pressed until it moves no more, then Home. A text counts as reached once it stood
 // whole inside the window and inside every scrolling view round it; a list that never came to its
-// end is named too. Each finding is one line; the focus is left where the chain came round.
+// end is named too (one on a page beside the page shown is not judged, as its texts are not).
+// Each finding is one line; the focus is left where the chain came round.
 QStringList outOfKeyboardReach(QQuickWindow *window, int maxTabs = 250);
 
 } // namespace screen_audit

@@ -37,16 +37,39 @@ Popup {
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onAboutToShow: {
+    // Kept inside the window whatever the anchor's place: pushed in from an edge, and no taller
+    // than the window.
+    margins: Responsive.tinyPadding
+    onAboutToShow: menu.place()
+    // Placed again while open when the window's size changes and the toolbar lays the anchor out
+    // anew, once the layout has settled (in the turn after the change).
+    onSpaceChanged: if (menu.visible) placeLater.restart()
+    Connections {
+        target: menu.parent
+        enabled: menu.visible
+        function onHeightChanged() { placeLater.restart() }
+    }
+    Connections {
+        target: menu.anchorItem
+        enabled: menu.visible
+        function onXChanged() { placeLater.restart() }
+        function onYChanged() { placeLater.restart() }
+        function onWidthChanged() { placeLater.restart() }
+    }
+    Timer { id: placeLater; interval: 0; onTriggered: menu.place() }
+
+    function place() {
+        const room = menu.parent ? menu.parent.height : 0
         if (!menu.anchorItem || !menu.parent) {
             menu.x = (menu.space - menu.width) / 2
-            menu.y = (menu.parent ? menu.parent.height - menu.implicitHeight : 0) / 2
+            menu.y = (room - menu.height) / 2
             return
         }
         const top = menu.anchorItem.mapToItem(menu.parent, 0, 0)
         menu.x = Math.max(0, Math.min(top.x, menu.space - menu.width))
-        const above = top.y - 200 - Responsive.tinyPadding
-        menu.y = above > 0 ? above : top.y + menu.anchorItem.height + Responsive.tinyPadding
+        const above = top.y - menu.height - Responsive.tinyPadding
+        const below = top.y + menu.anchorItem.height + Responsive.tinyPadding
+        menu.y = above >= 0 || below + menu.height > room ? Math.max(0, above) : below
     }
 
     // The keyboard starts on Scan, which only looks: Return on the card never ends the link. The

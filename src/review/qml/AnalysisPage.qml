@@ -95,13 +95,11 @@ ColumnLayout {
                             elide: Text.ElideRight
                         }
                     }
-                    ListView {
+                    // Its rows scroll by the keyboard too, once they run past its foot.
+                    KeyScrollList {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        clip: true
-                        boundsBehavior: Flickable.StopAtBounds
                         model: column.modelData.rows
-                        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: Rectangle {
                             id: line
                             required property var modelData

@@ -6,7 +6,7 @@ import Tarvex.Ui
 
 // One series on a series page: the header band with its number, total and mean focus, the series'
 // target on the left three sevenths and its shot table on the rest. The table's heading stays in
-// place while its rows scroll.
+// place while its rows scroll (by the keyboard too).
 Rectangle {
     id: card
 
@@ -149,16 +149,14 @@ Rectangle {
                 }
             }
 
-            ListView {
+            // A stop of the Tab chain while its rows run past its foot, scrolled by the keyboard.
+            KeyScrollList {
                 objectName: "shotTable"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: heading.bottom
                 anchors.bottom: parent.bottom
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
                 model: card.data_.rows
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Rectangle {
                     id: row
                     required property var modelData

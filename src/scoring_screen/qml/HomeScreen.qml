@@ -256,7 +256,8 @@ FocusScope {
                 objectName: "targetArea"
                 width: mainArea.stacked ? mainArea.width
                                         : Math.floor(mainArea.width * root.layout.shape.targetFlex / (root.layout.shape.targetFlex + root.layout.shape.panelFlex))
-                height: mainArea.stacked ? Math.floor(root.layout.shape.stackedTargetHeight(mainArea.width, mainArea.height))
+                height: mainArea.stacked ? Math.floor(root.layout.shape.stackedTargetHeight(mainArea.width, mainArea.height,
+                                                                                             seriesGridGuard.panelRoom))
                                          : mainArea.height
                 color: root.colours.targetBackground
                 clip: true
@@ -335,9 +336,12 @@ FocusScope {
                 height: mainArea.stacked ? mainArea.height - targetArea.height : mainArea.height
                 color: root.colours.surface
 
+                // The panels at the top, as tall as they are; the series take the rest below.
                 Column {
                     id: panelColumn
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
                     anchors.margins: Responsive.tinyPadding
                     spacing: Responsive.tinyPadding
 
@@ -414,20 +418,34 @@ FocusScope {
                         }
                     }
 
-                    // The series end above the floating Focus button, which stands over the foot
-                    // of this column until it is dragged elsewhere.
-                    GuardedLoader {
-                        objectName: "seriesGridGuard"
-                        readonly property real focusButtonRoom: focusPill.visible && root.views.focusButtonBottom < 0
-                            ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
-                        // The shot card's place in the panel's foot, when it stands there.
-                        readonly property real shotCardRoom: shotCardView.visible && root.screen.shotCard.inPanel
-                            ? root.height - shotCardView.y + Responsive.tinyPadding : 0
-                        width: parent.width
-                        height: Math.max(0, panelColumn.height - y - Math.max(focusButtonRoom, shotCardRoom))
-                        source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
-                        properties: ({ objectName: "seriesGrid", grid: root.sheet.grid })
-                    }
+                }
+
+                // The series end above the floating Focus button, which stands over the foot of
+                // the panel until it is dragged elsewhere. (Outside the column: a positioner
+                // leaves an item of no height where it was, and a height bound to that place
+                // would stay nothing once it was.)
+                GuardedLoader {
+                    id: seriesGridGuard
+                    objectName: "seriesGridGuard"
+                    readonly property real focusButtonRoom: focusPill.visible && root.views.focusButtonBottom < 0
+                        ? focusPill.height + focusPill.bottomGap + Responsive.tinyPadding : 0
+                    // The shot card's place in the panel's foot, when it stands there (beside the
+                    // Focus button, as high as it on a phone).
+                    readonly property real shotCardRoom: shotCardView.visible && root.screen.shotCard.inPanel
+                        ? root.height - shotCardView.y + Responsive.tinyPadding : 0
+                    // Room for two cards at least, which the face above gives way for on an
+                    // upright phone; the grid scrolls through the rest.
+                    readonly property real leastHeight: 2 * Responsive.buttonHeight
+                    // The panel's height that keeps it.
+                    readonly property real panelRoom: panelColumn.height + panelColumn.spacing + 2 * Responsive.tinyPadding
+                                                      + seriesGridGuard.leastHeight + seriesGridGuard.focusButtonRoom
+                    anchors.left: panelColumn.left
+                    anchors.right: panelColumn.right
+                    anchors.top: panelColumn.bottom
+                    anchors.topMargin: panelColumn.spacing
+                    height: Math.max(0, scorePanel.height - Responsive.tinyPadding - y - Math.max(focusButtonRoom, shotCardRoom))
+                    source: "qrc:/Tarvex/Target/qml/SeriesGrid.qml"
+                    properties: ({ objectName: "seriesGrid", grid: root.sheet.grid })
                 }
             }
         }

@@ -3,8 +3,9 @@ import Tarvex.Ui
 import Tarvex.Target
 
 // The score panel: the sighting card and a card per series, laid out for the width it is given.
-// Every text, colour and count comes from the grid's model.
-ListView {
+// Every text, colour and count comes from the grid's model. While the cards run past its foot it is
+// a stop of the Tab chain that scrolls by the keyboard (KeyScrollList).
+KeyScrollList {
     id: root
     objectName: "seriesGrid"
 
@@ -14,7 +15,6 @@ ListView {
     readonly property var colours: grid.palette
 
     model: grid
-    clip: true
     spacing: Responsive.tinyPadding
     topMargin: Responsive.tinyPadding
     bottomMargin: Responsive.tinyPadding
