@@ -728,6 +728,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("settingsAddress")); }));
     }
 
+    // Return on the focused export, and on the file dialog's suggested name.
+    void saveUnderTheSuggestedName()
+    {
+        press(window, Qt::Key_Return);
+        QuickSaveLocationChooser &chooser = *root->saveChooser();
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
+        press(window, Qt::Key_Return);
+    }
+
     // The row's popup opened again by the keyboard from its opener, which has the focus.
     void reopen(const Row &row)
     {
@@ -756,11 +766,8 @@ protected:
         case Screen::CsvSaved: {
             // Return on Export CSV, and on the file dialog's suggested name; the replacement of
             // an earlier save is answered on its OK.
-            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
             QuickSaveLocationChooser &chooser = *root->saveChooser();
-            ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
-            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
-            press(window, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] {
                 if (dialogOpen(window, QStringLiteral("csvSavedDialog")))
                     return true;
@@ -1189,7 +1196,15 @@ protected:
             return toScoring();
         case Screen::ScoringPopup:
             ASSERT_NO_FATAL_FAILURE(toScoring());
-            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            if (QLatin1String(row.popup) == QLatin1String("announcementMenu")) {
+                // A menu opens with the keyboard on its first entry, marked.
+                ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("enableSwitch")); }))
+                    << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+                ASSERT_TRUE(atRest(window));
+                EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            }
+            return;
         case Screen::ScoringBarsHidden:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             return hideBars();
@@ -1603,11 +1618,7 @@ protected:
             for (QObject *notice : notices)
                 notice->setProperty("duration", 600000);
             ASSERT_TRUE(tabTo(window, QStringLiteral("exportPieChartButton")));
-            press(window, Qt::Key_Return);
-            QuickSaveLocationChooser &chooser = *root->saveChooser();
-            ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
-            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
-            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
             ASSERT_TRUE(waitUntil([&] {
                 for (QObject *notice : notices)
                     if (notice->property("opened").toBool()

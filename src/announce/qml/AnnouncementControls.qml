@@ -52,6 +52,8 @@ ToolButton {
         // the screen stays in full view behind it.
         modal: true
         dim: false
+        // Opens with the keyboard on its first entry, marked.
+        onOpened: enableSwitch.forceActiveFocus(Qt.TabFocusReason)
 
         readonly property bool live: root.controls.menuLive
 
