@@ -386,7 +386,7 @@ const std::map<QString, const char *> kPopupsOpenedBy = {
 // Reviewed with every change, as kNotOpened.
 const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("AnalysisDashboardScreen/notice"), "a notice after a failed export; no row makes one fail"},
-    {QStringLiteral("CalibrationWizardScreen/notice"), "a notice of a calibration step; no row makes one"},
+    {QStringLiteral("CalibrationWizardScreen/notice"), "a passing notice of a calibration step (the calibration rows start one); not audited"},
     {QStringLiteral("CatchMePanel/catchMeResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; no row plays Catch Me through"},
     {QStringLiteral("CommandConsole/adminCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the AdminPanel row passes through it by the keyboard"},
     {QStringLiteral("CommandConsole/consoleMenu"), "a menu, walked by its arrows, which the audit's Tab walk does not fit; the AdminPanel row opens it and walks it to Admin Panel by the keyboard"},
