@@ -144,6 +144,16 @@ enum class Screen {
     FirmwareConfirmation,
     PlayerListPopup,
     ProfilePopup,
+    PlayerDelete,
+    SessionDelete,
+    ProfilePinPopup,
+    ProfileContact,
+    ProfilePhoto,
+    SavedDeviceStep,
+    CsvSaved,
+    FinalsStandings,
+    AnalysisSessions,
+    CalibrationPopup,
 };
 
 struct Row
@@ -274,6 +284,28 @@ const Row kRows[] = {
     {"FactoryResetSent", Screen::SystemAdminDialog, "SystemSheet", "system_Factory Reset", "resetSentDialog"},
     {"PlayerListExit", Screen::PlayerListPopup, "PlayerManagementScreen", "exitAppButton", "exitDialog", nullptr, true},
     {"ProfileExit", Screen::ProfilePopup, "PlayerProfileScreen", "profileExitButton", "profileExitDialog", nullptr, true},
+    // The questions before a delete, each opened on Cancel from its card (a player's past the PIN).
+    {"PlayerDelete", Screen::PlayerDelete, "PlayerManagementScreen", "deletePlayerButton", "deleteDialog", nullptr, true},
+    {"SessionDelete", Screen::SessionDelete, "SessionResumeScreen", "deleteSessionButton", "confirmDialog", nullptr, true},
+    {"PlayerOptions", Screen::SelectorPopup, "MatchSelectorScreen", "playerChip", "playerOptionsDialog"},
+    {"ChangePin", Screen::ProfilePinPopup, "PlayerProfileScreen", "changePinButton", "changePinDialog"},
+    {"ContactEdit", Screen::ProfileContact, "PlayerProfileScreen", "addContactButton", "contactDialog"},
+    {"PhotoConfirm", Screen::ProfilePhoto, "PlayerProfileScreen", "profilePhotoButton", "photoConfirmDialog"},
+    {"PhotoPicker", Screen::ProfilePhoto, "PlayerProfileScreen", "changePhotoButton", "photoPickerDialog", nullptr, false, false,
+     Qt::Key_Return, "profilePhotoButton"},
+    // A saved target's options answered by their entry: the step takes the sheet's place, and
+    // the focus goes back to the target's row.
+    {"DeleteDevice", Screen::SavedDeviceStep, "SavedDeviceOptionsSheet", "optionsDelete", "deleteDeviceConfirm", nullptr, true, false,
+     Qt::Key_Return, "savedDevice0"},
+    {"RenameDevice", Screen::SavedDeviceStep, "SavedDeviceOptionsSheet", "optionsRename", "renameDevice", nullptr, false, false,
+     Qt::Key_Return, "savedDevice0"},
+    {"CsvSaved", Screen::CsvSaved, "SessionReviewScreen", "exportCsvButton", "csvSavedDialog", nullptr, true},
+    {"AnnouncementMenu", Screen::ScoringPopup, "HomeScreen", "announcementControls", "announcementMenu"},
+    {"TXFinalsStandings", Screen::FinalsStandings, "HomeScreen"},
+    {"AnalysisSessions", Screen::AnalysisSessions, "AnalysisDashboardScreen", "showAllSessions", "sessionsSheet"},
+    {"ResetCalibration", Screen::CalibrationPopup, "CalibrationWizardScreen", "resetFactoryButton", "resetCalibrationDialog", nullptr, true},
+    {"CalibrationDisconnect", Screen::CalibrationPopup, "CalibrationWizardScreen"},
+    {"ConfirmMarkings", Screen::CalibrationPopup, "CalibrationWizardScreen", "confirmMarkingsButton", "confirmMarkingsDialog"},
 };
 
 // The views the audit does not open, each with the reason. Reviewed with every change: a view goes
@@ -334,16 +366,27 @@ const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("TXTrainerPanel/txTrainerResultDialog"), "TXTrainerResult"},
     {QStringLiteral("TXTrainerPanel/txTrainerSighterDialog"), "TXTrainerSighter"},
     {QStringLiteral("ThreePositionsOverlay/skipSightingDialog"), "SkipSighting"},
+    {QStringLiteral("MatchSelectorScreen/playerOptionsDialog"), "PlayerOptions"},
+    {QStringLiteral("PlayerManagementScreen/deleteDialog"), "PlayerDelete"},
+    {QStringLiteral("ProfileEditDialogs/changePinDialog"), "ChangePin"},
+    {QStringLiteral("ProfileEditDialogs/contactDialog"), "ContactEdit"},
+    {QStringLiteral("ProfileEditDialogs/photoConfirmDialog"), "PhotoConfirm"},
+    {QStringLiteral("ProfileEditDialogs/photoPickerDialog"), "PhotoPicker"},
+    {QStringLiteral("SavedDeviceOptionsSheet/deleteDeviceConfirm"), "DeleteDevice"},
+    {QStringLiteral("SavedDeviceOptionsSheet/renameDevice"), "RenameDevice"},
+    {QStringLiteral("SessionResumeScreen/confirmDialog"), "SessionDelete"},
+    {QStringLiteral("SessionReviewScreen/csvSavedDialog"), "CsvSaved"},
+    {QStringLiteral("AnnouncementControls/announcementMenu"), "AnnouncementMenu"},
+    {QStringLiteral("TXFinalsStandingsPanel/txFinalsStandingsDialog"), "TXFinalsStandings"},
+    {QStringLiteral("AnalysisDashboardScreen/sessionsSheet"), "AnalysisSessions"},
+    {QStringLiteral("CalibrationWizardScreen/resetCalibrationDialog"), "ResetCalibration"},
+    {QStringLiteral("CalibrationWizardScreen/calibrationDisconnectDialog"), "CalibrationDisconnect"},
+    {QStringLiteral("CalibrationWizardScreen/confirmMarkingsDialog"), "ConfirmMarkings"},
 };
 // Reviewed with every change, as kNotOpened.
 const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("AnalysisDashboardScreen/notice"), "a notice after a failed export; no row makes one fail"},
-    {QStringLiteral("AnalysisDashboardScreen/sessionsSheet"), "not opened yet: no row reaches it"},
-    {QStringLiteral("AnnouncementControls/announcementMenu"), "not opened yet: no row reaches it"},
-    {QStringLiteral("CalibrationWizardScreen/calibrationDisconnectDialog"), "not opened yet: no row reaches it (the link lost during a calibration)"},
-    {QStringLiteral("CalibrationWizardScreen/confirmMarkingsDialog"), "not opened yet: no row reaches it (needs a calibration shot through)"},
-    {QStringLiteral("CalibrationWizardScreen/notice"), "a notice of a calibration step; no row makes one"},
-    {QStringLiteral("CalibrationWizardScreen/resetCalibrationDialog"), "not opened yet: no row reaches it"},
+    {QStringLiteral("CalibrationWizardScreen/notice"), "a passing notice of a calibration step (the calibration rows start one); not audited"},
     {QStringLiteral("CatchMePanel/catchMeResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; no row plays Catch Me through"},
     {QStringLiteral("CommandConsole/adminCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the AdminPanel row passes through it by the keyboard"},
     {QStringLiteral("CommandConsole/consoleMenu"), "a menu, walked by its arrows, which the audit's Tab walk does not fit; the AdminPanel row opens it and walks it to Admin Panel by the keyboard"},
@@ -356,38 +399,27 @@ const std::map<QString, const char *> kPopupsNotOpened = {
     {QStringLiteral("HomeScreen/barsHint"), "a passing notice; the ScoringBarsHidden row hides the bars by the keyboard, and the notice is not audited"},
     {QStringLiteral("MatchCertificateScreen/notice"), "a passing notice after a save; not audited"},
     {QStringLiteral("MatchSelectorScreen/notice"), "a passing notice; not audited"},
-    {QStringLiteral("MatchSelectorScreen/playerOptionsDialog"), "not opened yet: no row reaches it"},
     {QStringLiteral("ModeChangeProgress/modeChangeErrorNotice"), "shown only when a change of mode fails to save"},
     {QStringLiteral("ModeChangeProgress/modeChangeSavingDialog"), "shown only while a change of mode saves, gone before a test can look at it"},
     {QStringLiteral("MyApp/notice"), "a passing notice; not audited"},
     {QStringLiteral("MyApp/recoveryDialog"), "shown only after the database was found damaged at start"},
     {QStringLiteral("MyApp/restoreDialog"), "shown only after the database was found damaged at start"},
     {QStringLiteral("OperatorToolsPanel/notice"), "a passing notice of a tool; not audited"},
-    {QStringLiteral("PlayerManagementScreen/deleteDialog"), "not opened yet: no row reaches it (a card's delete)"},
     {QStringLiteral("PlayerManagementScreen/notice"), "a passing notice; not audited"},
     {QStringLiteral("PlayerManagementScreen/progressDialog"), "shown only while players are imported or exported"},
     {QStringLiteral("PlayerManagementScreen/updateRequiredDialog"), "the ProfileUpgrade row passes through it by the keyboard; not audited itself"},
     {QStringLiteral("PlayerProfileScreen/notice"), "a passing notice; not audited"},
     {QStringLiteral("PlayerProfileScreen/pinDialog"), "a PinDialog as the PinDialog row audits it; the PlayerProfile row passes through it"},
     {QStringLiteral("PlayerProfileScreen/profileProgress"), "shown only while the profile saves"},
-    {QStringLiteral("ProfileEditDialogs/changePinDialog"), "not opened yet: no row reaches it"},
-    {QStringLiteral("ProfileEditDialogs/contactDialog"), "not opened yet: no row reaches it"},
-    {QStringLiteral("ProfileEditDialogs/photoConfirmDialog"), "shown after a photo is picked through the platform's file picker; no row picks one"},
-    {QStringLiteral("ProfileEditDialogs/photoPickerDialog"), "not opened yet: no row reaches it"},
     {QStringLiteral("ProfileMergeScreen/notice"), "a passing notice; not audited"},
     {QStringLiteral("ProfileUpgradeScreen/notice"), "a passing notice; not audited"},
-    {QStringLiteral("SavedDeviceOptionsSheet/deleteDeviceConfirm"), "not opened yet: no row reaches it"},
-    {QStringLiteral("SavedDeviceOptionsSheet/renameDevice"), "not opened yet: no row reaches it"},
     {QStringLiteral("ScanDialog/scanUnreachableWarning"), "shown only when a scanned target cannot be reached"},
     {QStringLiteral("SecuritySettingsScreen/notice"), "a passing notice; not audited"},
     {QStringLiteral("SessionResumeScreen/cleaningDialog"), "shown only while old sessions are cleaned away"},
-    {QStringLiteral("SessionResumeScreen/confirmDialog"), "not opened yet: no row reaches it (a session's delete)"},
     {QStringLiteral("SessionResumeScreen/reviewNotice"), "a passing notice; not audited"},
-    {QStringLiteral("SessionReviewScreen/csvSavedDialog"), "not opened yet: no row reaches it (a CSV export saved)"},
-    {QStringLiteral("SessionReviewScreen/exportMenu"), "shown only at a phone's width, where the reports wait behind one button; no row opens it"},
+    {QStringLiteral("SessionReviewScreen/exportMenu"), "shown only at a phone's width, where the reports wait behind one button: a row audits its popup at the desktop's and the TV's sizes too, where that button and its menu are gone"},
     {QStringLiteral("SimulatorAccess/devToolCodeDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; the Simulator row passes through it by the keyboard"},
     {QStringLiteral("SystemSheet/targetAdminDialog"), "an OperatorCodeDialog as the OperatorCode row audits it; SetTargetName and FactoryReset pass through it by the keyboard"},
-    {QStringLiteral("TXFinalsStandingsPanel/txFinalsStandingsDialog"), "not opened yet: no row reaches it"},
     {QStringLiteral("TXSpreadPanel/txSpreadResultDialog"), "a TXTrainerResultDialog as the TXTrainerResult row audits it; the EarnedCertificate row ends a TX Spread attempt past it"},
 };
 
@@ -517,9 +549,13 @@ protected:
     static constexpr const char *kRangeHost = "10.109.109.1";
 
     // Anna with one completed 60-shot session and one open; a PIN is asked.
-    static void storeAnnaWithASession(bool guidelinesAccepted = true)
+    static void storeAnnaWithASession(bool guidelinesAccepted = true, bool contactGiven = true)
     {
-        const Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+        Player anna = completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+        if (!contactGiven) {
+            anna.mobile.reset();
+            anna.email.reset();
+        }
         const Session stored = review_fixtures::session(QStringLiteral("done"), anna.id, MatchMode::match60, TargetType::airRifle,
                                                         review_fixtures::filledSeries(6, 10), true);
         {
@@ -549,9 +585,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForScreen(screen, beneath));
     }
 
-    void toPlayerList()
+    void toPlayerList(bool contactGiven = true)
     {
-        storeAnnaWithASession();
+        storeAnnaWithASession(true, contactGiven);
         ASSERT_TRUE(start());
         ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Anna Berg")) != nullptr; }, 30000));
         ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerManagementScreen")));
@@ -680,6 +716,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("settingsAddress")); }));
     }
 
+    // Return on the focused export, and on the file dialog's suggested name.
+    void saveUnderTheSuggestedName()
+    {
+        press(window, Qt::Key_Return);
+        QuickSaveLocationChooser &chooser = *root->saveChooser();
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
+        ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
+        press(window, Qt::Key_Return);
+    }
+
     // The row's popup opened again by the keyboard from its opener, which has the focus.
     void reopen(const Row &row)
     {
@@ -689,6 +735,38 @@ protected:
         case Screen::ConnectionSettings:
             ASSERT_NO_FATAL_FAILURE(holdForAccess());
             return enterAccessCode();
+        case Screen::PlayerDelete:
+        case Screen::ProfilePinPopup:
+            press(window, Qt::Key_Return);
+            return enterPin();
+        case Screen::SavedDeviceStep:
+            press(window, Qt::Key_Menu);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("savedDeviceOptions")) && noPopupMoving(window); }));
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.opener)));
+            return press(window, Qt::Key_Return);
+        case Screen::ProfilePhoto:
+            if (QLatin1String(row.popup) == QLatin1String("photoConfirmDialog"))
+                return press(window, row.openKey);
+            press(window, Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("photoConfirmDialog")) && noPopupMoving(window); }));
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.opener)));
+            return press(window, Qt::Key_Return);
+        case Screen::CsvSaved: {
+            // Return on Export CSV, and on the file dialog's suggested name; the replacement of
+            // an earlier save is answered on its OK.
+            ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
+            QuickSaveLocationChooser &chooser = *root->saveChooser();
+            ASSERT_TRUE(waitUntil([&] {
+                if (dialogOpen(window, QStringLiteral("csvSavedDialog")))
+                    return true;
+                QObject *asked = chooser.openDialog();
+                if (asked && asked->property("visible").toBool() && asked->property("title").toString() == QStringLiteral("Replace file?")
+                    && noPopupMoving(window))
+                    press(window, Qt::Key_Return);
+                return false;
+            }, 30000));
+            return;
+        }
         default:
             return press(window, row.openKey);
         }
@@ -976,10 +1054,18 @@ protected:
             ASSERT_NO_FATAL_FAILURE(toPlayerList());
             return openPopup(QStringLiteral("playerCard_Anna Berg"), QStringLiteral("pinDialog"), Qt::Key_Return);
         case Screen::PlayerProfile:
-            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+        case Screen::ProfileContact:
+            // Anna without her mobile and email for the contact's editor: the profile offers it.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList(screen != Screen::ProfileContact));
             ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("editPlayerButton")));
             ASSERT_NO_FATAL_FAILURE(enterPin());
             ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("playerProfileScreen")));
+            if (screen == Screen::ProfileContact) {
+                ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(row.opener)) != nullptr; }));
+                ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+                ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("contactMobile")); }));
+                return;
+            }
             ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionCard")) != nullptr; }));
             return;
         case Screen::MatchSelector:
@@ -1098,7 +1184,15 @@ protected:
             return toScoring();
         case Screen::ScoringPopup:
             ASSERT_NO_FATAL_FAILURE(toScoring());
-            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            if (QLatin1String(row.popup) == QLatin1String("announcementMenu")) {
+                // A menu opens with the keyboard on its first entry, marked.
+                ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("enableSwitch")); }))
+                    << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+                ASSERT_TRUE(atRest(window));
+                EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+            }
+            return;
         case Screen::ScoringBarsHidden:
             ASSERT_NO_FATAL_FAILURE(toScoring());
             return hideBars();
@@ -1134,6 +1228,112 @@ protected:
         case Screen::ProfilePopup:
             ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
             return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        case Screen::PlayerDelete:
+            // The card's delete asks for the player's PIN, then the question, on Cancel.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.opener), 120));
+            ASSERT_NO_FATAL_FAILURE(reopen(row));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); }));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("deleteCancelButton")); }));
+            return;
+        case Screen::SessionDelete:
+            // The open session's card on IN PROGRESS: its delete asks, on Cancel.
+            ASSERT_NO_FATAL_FAILURE(toSessionList());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("confirmCancelButton")); }));
+            return;
+        case Screen::ProfilePinPopup:
+            // The PIN again, then the new one asked.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.opener), 120));
+            ASSERT_NO_FATAL_FAILURE(reopen(row));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); }));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("newPinField")); }));
+            return;
+        case Screen::ProfilePhoto:
+            // The photo's question, and past it ("Change Photo") the picker.
+            ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("profilePhotoButton"), QStringLiteral("photoConfirmDialog"), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("changePhotoButton")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            if (QLatin1String(row.popup) == QLatin1String("photoConfirmDialog"))
+                return;
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("profilePhotoPicker")); }))
+                << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+            return;
+        case Screen::SavedDeviceStep:
+            // The saved target's options by the menu key, and the entry by Return.
+            ASSERT_NO_FATAL_FAILURE(toScoring());
+            ASSERT_NO_FATAL_FAILURE(openPopup(QStringLiteral("connectionBadgeFrame"), QStringLiteral("connectionDropdown"), Qt::Key_Return));
+            // The saved targets are read as the dropdown opens.
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(row.backTo)) != nullptr; }));
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.backTo), 120));
+            ASSERT_NO_FATAL_FAILURE(reopen(row));
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QString::fromLatin1(row.popup)); }));
+            return waitForFocusIn(QString::fromLatin1(row.popup));
+        case Screen::CsvSaved:
+            // The review's CSV saved under its suggested name in the private home's Downloads.
+            ASSERT_NO_FATAL_FAILURE(toReviewPage(0));
+            ASSERT_TRUE(QDir().mkpath(homePath() + QStringLiteral("/Downloads")));
+            ASSERT_TRUE(tabTo(window, QString::fromLatin1(row.opener)));
+            ASSERT_NO_FATAL_FAILURE(reopen(row));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("csvSavedOkButton")); }));
+            return;
+        case Screen::FinalsStandings:
+            return toFinalsResult(true);
+        case Screen::CalibrationPopup:
+            ASSERT_NO_FATAL_FAILURE(open(Screen::CalibrationWizard));
+            if (QLatin1String(row.popup) != QLatin1String("resetCalibrationDialog")) {
+                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("startCalibrationButton")); return b && b->isEnabled(); }));
+                ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("startCalibrationButton")));
+                ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("preparationStep")) == nullptr; }));
+            }
+            if (row.popup && QLatin1String(row.popup) == QLatin1String("confirmMarkingsDialog")) {
+                // Five calibration shots, each hole marked where the picture's cross stands.
+                for (int i = 0; i < 5; ++i) {
+                    const QPointF p = FakeShotSeries::matchShot(i);
+                    target->sendShot(p.x(), p.y());
+                }
+                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextMarkHolesButton")); return b && b->isEnabled(); }));
+                ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextMarkHolesButton")));
+                for (int i = 0; i < 5; ++i) {
+                    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("markingTarget")) != nullptr; }));
+                    ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("markingTarget")));
+                    if (i < 4) {
+                        ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QStringLiteral("nextShotButton")); return b && b->isEnabled(); })) << i;
+                        ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("nextShotButton")));
+                    }
+                }
+                ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QString::fromLatin1(row.opener)); return b && b->isEnabled(); }));
+                ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+                return waitForFocusIn(QString::fromLatin1(row.popup));
+            }
+            if (!row.popup) {
+                // The link lost while the calibration shots are awaited.
+                target->closeClients();
+                ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("calibrationDisconnectDialog")); }));
+                return waitForFocusIn(QStringLiteral("calibrationDisconnectDialog"));
+            }
+            // A question before the act: it opens on Cancel.
+            ASSERT_TRUE(waitUntil([&] { QQuickItem *b = findShown(window, QString::fromLatin1(row.opener)); return b && b->isEnabled(); }));
+            ASSERT_NO_FATAL_FAILURE(openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return));
+            ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("cancelResetButton")); }));
+            return;
+        case Screen::AnalysisSessions: {
+            // More completed sessions than the dashboard lists itself: all of them in the sheet.
+            ASSERT_NO_FATAL_FAILURE(toPlayerList());
+            for (int i = 0; i < 21; ++i)
+                runTask(root->database().sessions().saveSession(review_fixtures::session(
+                    QStringLiteral("more%1").arg(i), QStringLiteral("anna"), MatchMode::match60, TargetType::airRifle,
+                    review_fixtures::filledSeries(6, 10), true, 60 * (i + 1))));
+            ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("playerCard_Anna Berg")));
+            ASSERT_NO_FATAL_FAILURE(enterPin());
+            ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchSelectorScreen")));
+            ASSERT_NO_FATAL_FAILURE(pageBy(QStringLiteral("analysisButton"), QStringLiteral("analysisDashboard"), QStringLiteral("matchSelectorScreen")));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QString::fromLatin1(row.opener)) != nullptr; }));
+            return openPopup(QString::fromLatin1(row.opener), QString::fromLatin1(row.popup), Qt::Key_Return);
+        }
         case Screen::SystemConfirmation:
             // A question before the act: it opens on Cancel.
             ASSERT_NO_FATAL_FAILURE(open(Screen::SystemSheet));
@@ -1406,11 +1606,7 @@ protected:
             for (QObject *notice : notices)
                 notice->setProperty("duration", 600000);
             ASSERT_TRUE(tabTo(window, QStringLiteral("exportPieChartButton")));
-            press(window, Qt::Key_Return);
-            QuickSaveLocationChooser &chooser = *root->saveChooser();
-            ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr && chooser.openDialog()->property("visible").toBool(); }, 30000));
-            ASSERT_TRUE(waitUntil([&] { QQuickItem *f = window->activeFocusItem(); return f && f->objectName() == QStringLiteral("fileNameTextField"); }));
-            press(window, Qt::Key_Return);
+            ASSERT_NO_FATAL_FAILURE(saveUnderTheSuggestedName());
             ASSERT_TRUE(waitUntil([&] {
                 for (QObject *notice : notices)
                     if (notice->property("opened").toBool()
@@ -1716,7 +1912,7 @@ protected:
     // when their break ends, and the result screen in the scoring screen's place. Time moves with
     // the test's own time on the way to the final and after it (it stands still while the database
     // or a pool works), and second by second under the test's hand during it.
-    void toFinalsResult()
+    void toFinalsResult(bool toStandings = false)
     {
         ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
         MatchFlow *flow = nullptr;
@@ -1744,6 +1940,9 @@ protected:
             handleEvents();
             if (findShown(window, QStringLiteral("homeScreen")) == nullptr)
                 continue; // the result is on its way
+            // The standings after the first series, which the clock stands still over.
+            if (toStandings && dialogOpen(window, QStringLiteral("txFinalsStandingsDialog")))
+                return waitForFocusIn(QStringLiteral("txFinalsStandingsDialog"));
             const QString timer = controller.activeTimerType();
             if (!controller.isBreak() && !controller.isComplete() && (timer == QStringLiteral("series") || timer == QStringLiteral("shot"))) {
                 const int before = flow->book()->matchShotsFired();

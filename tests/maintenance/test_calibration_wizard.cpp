@@ -360,6 +360,37 @@ TEST_F(CalibrationWizardTest, ALostLinkNeverEndsInAClaimAndKeepsTheMarks)
     EXPECT_FALSE(wizard->review()->hasResult());
 }
 
+// "Reset to Factory" asks first, on Cancel: Escape and Cancel send nothing and give the keyboard
+// back to the button; Reset sends the reset.
+TEST_F(CalibrationWizardTest, TheResetAsksOnCancelAndSendsOnlyOnReset)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(show(QSize(1280, 800)));
+    const auto ask = [&] {
+        ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("resetFactoryButton")));
+        press(smoke->window(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(*smoke, QStringLiteral("resetCalibrationDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(*smoke, QStringLiteral("cancelResetButton")); })) << "safe choice first";
+    };
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(answer).toString().toStdString());
+        ASSERT_NO_FATAL_FAILURE(ask());
+        press(smoke->window(), answer);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(*smoke, QStringLiteral("resetCalibrationDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(*smoke, QStringLiteral("resetFactoryButton")); }));
+        EXPECT_TRUE(findShown(*smoke, QStringLiteral("resetFactoryButton"))->property("visualFocus").toBool());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(target.receivedMessages().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(ask());
+    ASSERT_TRUE(tabTo(smoke->window(), QStringLiteral("confirmResetButton")));
+    press(smoke->window(), Qt::Key_Space);
+    ASSERT_TRUE(target.waitForMessages(3));
+    EXPECT_EQ(wire(), QStringList({R"({"INIT":1})", R"({"CAL_X":0})", R"({"CAL_Y":0})"}));
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(*smoke, QStringLiteral("resetCalibrationDialog")); }));
+}
+
 TEST_F(CalibrationWizardTest, WithoutTheConnectedFlagNothingStartsAndNoDialogOpensInPreparation)
 {
     echoFields = QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 3")");

@@ -271,8 +271,11 @@ TEST_F(TXFinalsScreens, TheStandingsDialogOpensInTheBreakAndContinuesByTheKeyboa
     config.eventType = EventType::airRifle10m;
     config.player = rifleMan();
     config.txFinalsOpponents = service.getFinalists(service.getFinalsCompetitionsByTier("ARM").value(FinalsCompetitionTier::international).first().groupKey, "ARM");
-    for (const QSize size : kSizes) {
-        SCOPED_TRACE(sizeName(size).toStdString());
+    // At each size, Return on Continue goes on, and so does Escape (the break's one answer).
+    for (std::size_t run = 0; run < 2 * std::size(kSizes); ++run) {
+        const QSize size = kSizes[run / 2];
+        const Qt::Key answer = run % 2 ? Qt::Key_Escape : Qt::Key_Return;
+        SCOPED_TRACE(sizeName(size).toStdString() + (answer == Qt::Key_Escape ? " Escape" : " Return"));
         VirtualClock clock;
         TXFinalsService finals;
         TXFinalsLive live(finals, clock, config);
@@ -297,8 +300,8 @@ TEST_F(TXFinalsScreens, TheStandingsDialogOpensInTheBreakAndContinuesByTheKeyboa
         screenshot(smoke, "tx-finals-standings-", sizeName(size));
         // The button takes the focus once the dialog's opening has ended.
         ASSERT_TRUE(waitUntil([&] { return focusIsIn(smoke, "standingsContinueButton"); }));
-        press(smoke.window(), Qt::Key_Return);
-        EXPECT_FALSE(live.dialogOpen());
+        press(smoke.window(), answer);
+        ASSERT_TRUE(waitUntil([&] { return !live.dialogOpen(); }));
         ASSERT_TRUE(waitUntil([&] { return findShown(smoke, "standingsContinueButton") == nullptr; }));
         EXPECT_EQ(clock.pendingTimers(), 0) << "the break's timer went with the dialog";
         EXPECT_TRUE(smoke.problems().isEmpty()) << smoke.problems().join('\n').toStdString();

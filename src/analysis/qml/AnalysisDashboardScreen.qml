@@ -398,7 +398,11 @@ Page {
             anchors.fill: parent
             clip: true
             model: page.dashboard.sessions
+            // A row scrolled away is kept for the next one scrolled in.
+            reuseItems: true
             keyNavigationEnabled: true
+            // Page Up/Page Down, Home and End scroll through the sessions too.
+            Keys.onPressed: event => event.accepted = KeyboardNavigation.moveThroughList(allSessions, event.key, event.modifiers)
             Keys.onReturnPressed: allSessions.openCurrent()
             Keys.onSpacePressed: allSessions.openCurrent()
             function openCurrent() {

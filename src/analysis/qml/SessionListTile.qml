@@ -62,7 +62,8 @@ ItemDelegate {
                     Layout.fillWidth: !tile.narrow
                     text: tile.mode
                     font.pixelSize: Responsive.captionSize
-                    color: Colors.shotGrey
+                    // Reads on the current row's tint too.
+                    color: Colors.captionGrey
                     elide: Text.ElideRight
                 }
                 StatusBadge {

@@ -48,6 +48,12 @@ ToolButton {
         objectName: "announcementMenu"
         y: root.height
         width: 320
+        // The keyboard stays in the menu until it is closed (Escape, or a press outside it);
+        // the screen stays in full view behind it.
+        modal: true
+        dim: false
+        // Opens with the keyboard on its first entry, marked.
+        onOpened: enableSwitch.forceActiveFocus(Qt.TabFocusReason)
 
         readonly property bool live: root.controls.menuLive
 
@@ -77,7 +83,7 @@ ToolButton {
             onToggled: root.controls.changeAnnounceScores(checked)
             contentItem: Column {
                 Label { text: "Announce Scores"; font.pixelSize: Responsive.bodySize }
-                Label { text: "With clock position"; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+                Label { text: "With clock position"; font.pixelSize: Responsive.captionSize; opacity: 0.8 }
             }
         }
         // 3
@@ -94,7 +100,7 @@ ToolButton {
             onToggled: root.controls.changeAnnounceStages(checked)
             contentItem: Column {
                 Label { text: "Announce Stages"; font.pixelSize: Responsive.bodySize }
-                Label { text: "Finals, preparation, etc."; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+                Label { text: "Finals, preparation, etc."; font.pixelSize: Responsive.captionSize; opacity: 0.8 }
             }
         }
         // 4
@@ -222,7 +228,7 @@ ToolButton {
                 Column {
                     Layout.fillWidth: true
                     Label { text: "Test Voice"; font.pixelSize: Responsive.bodySize }
-                    Label { text: "Hear a sample announcement"; font.pixelSize: Responsive.captionSize; opacity: 0.7 }
+                    Label { text: "Hear a sample announcement"; font.pixelSize: Responsive.captionSize; opacity: 0.8 }
                 }
             }
         }

@@ -130,8 +130,9 @@ Item {
         modal: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         visible: sheets.options.deleteConfirmOpen
+        // Answered No once closed; Delete answers Yes as the question starts closing, before its
+        // closing transition ends.
         onClosed: sheets.options.answerDelete(false)
-        onOpened: cancelDelete.forceActiveFocus(Qt.TabFocusReason)
         background: Rectangle { color: Colors.connectionCard; radius: Responsive.cardRadius }
         header: Label {
             padding: Responsive.mediumPadding
@@ -149,43 +150,13 @@ Item {
             color: Colors.grey300
             font.pixelSize: Responsive.bodySize
         }
-        footer: RowLayout {
-            Item { Layout.fillWidth: true }
-            Button {
-                id: cancelDelete
-                objectName: "deleteCancel"
-                FocusRing { shown: cancelDelete.visualFocus; inside: true }
-                text: "Cancel"
-                flat: true
-                font.capitalization: Font.MixedCase
-                contentItem: Label {
-                    textFormat: Text.PlainText
-                    text: cancelDelete.text
-                    font: cancelDelete.font
-                    color: Colors.grey300
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                onClicked: sheets.options.answerDelete(false)
-            }
-            Button {
-                id: confirmDelete
-                objectName: "deleteConfirm"
-                FocusRing { shown: confirmDelete.visualFocus; inside: true }
-                text: "Delete"
-                flat: true
-                font.capitalization: Font.MixedCase
-                contentItem: Label {
-                    textFormat: Text.PlainText
-                    text: confirmDelete.text
-                    font: confirmDelete.font
-                    color: Colors.readableOn(Colors.stopRed, true)
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
-                onClicked: sheets.options.answerDelete(true)
-            }
-            Item { Layout.preferredWidth: Responsive.smallPadding }
+        // Opens on Cancel: the saved target is gone for good.
+        footer: ConfirmationButtons {
+            question: confirm
+            cancelName: "deleteCancel"
+            confirmName: "deleteConfirm"
+            confirmText: "Delete"
+            onConfirmed: sheets.options.answerDelete(true)
         }
     }
 
@@ -263,11 +234,13 @@ Item {
                 text: "Save"
                 flat: true
                 font.capitalization: Font.MixedCase
+                font.bold: true
                 contentItem: Label {
                     textFormat: Text.PlainText
                     text: renameSave.text
                     font: renameSave.font
-                    color: Colors.modeDirect
+                    // White, bold: the card's blue would not read on it (nor on its focused tint).
+                    color: Colors.white
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

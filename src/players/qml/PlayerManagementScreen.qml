@@ -413,8 +413,9 @@ Page {
         title: "Delete Player"
         header: DialogTitle { text: deleteDialog.title }
         focus: true
-        onOpened: deleteCancel.forceActiveFocus(Qt.TabFocusReason)
-        onAboutToHide: screen.list.answerDelete(false)
+        // Left by Escape, a tap outside or Cancel: answered No once closed. Delete answers Yes
+        // as the question starts closing, before its closing transition ends.
+        onClosed: screen.list.answerDelete(false)
 
         Connections {
             target: screen.list
@@ -438,28 +439,13 @@ Page {
                 font.pixelSize: Responsive.bodySize
             }
         }
-        footer: RowLayout {
-            spacing: Responsive.tinyPadding
-            Item { Layout.fillWidth: true }
-            Button {
-                id: deleteCancel
-                objectName: "deleteCancelButton"
-                text: "Cancel"
-                font.capitalization: Font.MixedCase
-                flat: true
-                onClicked: screen.list.answerDelete(false)
-                Keys.onReturnPressed: screen.list.answerDelete(false)
-            }
-            Button {
-                id: deleteConfirm
-                objectName: "deleteConfirmButton"
-                text: "Delete"
-                font.capitalization: Font.MixedCase
-                flat: true
-                Material.foreground: Colors.danger
-                onClicked: screen.list.answerDelete(true)
-                Keys.onReturnPressed: screen.list.answerDelete(true)
-            }
+        // Opens on Cancel: the delete cannot be undone.
+        footer: ConfirmationButtons {
+            question: deleteDialog
+            cancelName: "deleteCancelButton"
+            confirmName: "deleteConfirmButton"
+            confirmText: "Delete"
+            onConfirmed: screen.list.answerDelete(true)
         }
     }
 

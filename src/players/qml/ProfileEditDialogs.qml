@@ -37,7 +37,7 @@ Item {
         }
     }
 
-    component PinField: TextField {
+    component PinField: LegibleTextField {
         Layout.fillWidth: true
         echoMode: TextInput.Password
         passwordCharacter: "•"
@@ -52,10 +52,12 @@ Item {
         property string confirmName
         signal confirmed()
         signal cancelled()
+        // The keyboard on the dialog's own answer, marked (a dialog without a field to fill).
+        function focusConfirm() { confirmButton.forceActiveFocus(Qt.TabFocusReason) }
         spacing: Responsive.tinyPadding
         Item { Layout.fillWidth: true }
         DialogButton { objectName: buttons.confirmName + "Cancel"; text: "Cancel"; onClicked: buttons.cancelled() }
-        DialogButton { objectName: buttons.confirmName; text: buttons.confirmText; onClicked: buttons.confirmed() }
+        DialogButton { id: confirmButton; objectName: buttons.confirmName; text: buttons.confirmText; onClicked: buttons.confirmed() }
     }
 
     EditDialog {
@@ -81,6 +83,7 @@ Item {
         objectName: "photoConfirmDialog"
         kind: PlayerProfileState.PhotoConfirm
         title: "Update Profile Photo?"
+        onOpened: photoButtons.focusConfirm()
         contentItem: Item { // qmllint disable deferred-property-id
             implicitHeight: photoText.implicitHeight
             // Set only while asked: a wrapping text in a closed popup loops over its size.
@@ -94,6 +97,7 @@ Item {
             }
         }
         footer: DialogButtons {
+            id: photoButtons
             confirmText: "Change Photo"
             confirmName: "changePhotoButton"
             onCancelled: dialogs.profile.closeDialog()
@@ -105,6 +109,7 @@ Item {
         objectName: "photoPickerDialog"
         kind: PlayerProfileState.PhotoPicker
         width: implicitWidth
+        onOpened: picker.forceActiveFocus(Qt.TabFocusReason)
         contentItem: Item { // qmllint disable deferred-property-id
             implicitWidth: picker.implicitWidth + 2 * Responsive.mediumPadding
             implicitHeight: picker.implicitHeight + 2 * Responsive.mediumPadding
@@ -135,13 +140,13 @@ Item {
             contentWidth: availableWidth
             ColumnLayout {
                 width: parent.width
-                TextField { id: mobile; objectName: "contactMobile"; Layout.fillWidth: true; placeholderText: "Mobile"; inputMethodHints: Qt.ImhDialableCharactersOnly }
-                TextField { id: email; objectName: "contactEmail"; Layout.fillWidth: true; placeholderText: "Email"; inputMethodHints: Qt.ImhEmailCharactersOnly }
-                TextField { id: club; objectName: "contactClub"; Layout.fillWidth: true; placeholderText: "Club" }
+                LegibleTextField { id: mobile; objectName: "contactMobile"; Layout.fillWidth: true; placeholderText: "Mobile"; inputMethodHints: Qt.ImhDialableCharactersOnly }
+                LegibleTextField { id: email; objectName: "contactEmail"; Layout.fillWidth: true; placeholderText: "Email"; inputMethodHints: Qt.ImhEmailCharactersOnly }
+                LegibleTextField { id: club; objectName: "contactClub"; Layout.fillWidth: true; placeholderText: "Club" }
                 RowLayout {
                     Layout.fillWidth: true
-                    TextField { id: stateField; objectName: "contactState"; Layout.fillWidth: true; placeholderText: "State" }
-                    TextField { id: country; objectName: "contactCountry"; Layout.fillWidth: true; placeholderText: "Country" }
+                    LegibleTextField { id: stateField; objectName: "contactState"; Layout.fillWidth: true; placeholderText: "State" }
+                    LegibleTextField { id: country; objectName: "contactCountry"; Layout.fillWidth: true; placeholderText: "Country" }
                 }
             }
         }

@@ -238,8 +238,9 @@ Page {
         title: screen.list.confirmTitle
         header: DialogTitle { text: confirmDialog.title }
         focus: true
-        onOpened: confirmCancel.forceActiveFocus(Qt.TabFocusReason)
-        onAboutToHide: screen.list.answerConfirm(false)
+        // Left by Escape, a tap outside or Cancel: answered No once closed. The act's button
+        // answers Yes as the question starts closing, before its closing transition ends.
+        onClosed: screen.list.answerConfirm(false)
 
         Connections {
             target: screen.list
@@ -263,26 +264,13 @@ Page {
                 font.pixelSize: Responsive.bodySize
             }
         }
-        footer: RowLayout {
-            spacing: Responsive.tinyPadding
-            Item { Layout.fillWidth: true }
-            Button {
-                id: confirmCancel
-                objectName: "confirmCancelButton"
-                text: "CANCEL"
-                flat: true
-                onClicked: screen.list.answerConfirm(false)
-                FocusRing { shown: confirmCancel.visualFocus }
-            }
-            Button {
-                id: confirmAccept
-                objectName: "confirmAcceptButton"
-                text: screen.list.confirmAction
-                flat: true
-                Material.foreground: Colors.danger
-                onClicked: screen.list.answerConfirm(true)
-                FocusRing { shown: confirmAccept.visualFocus }
-            }
+        // Opens on Cancel: a delete cannot be undone.
+        footer: ConfirmationButtons {
+            question: confirmDialog
+            cancelName: "confirmCancelButton"
+            confirmName: "confirmAcceptButton"
+            confirmText: screen.list.confirmAction
+            onConfirmed: screen.list.answerConfirm(true)
         }
     }
 

@@ -18,6 +18,22 @@ Page {
 
     required property SessionReviewState review
     readonly property ReviewExports exports: screen.review.exports
+    // The export last started (its action's name): the notice of its file gives the keyboard
+    // back to its control (the file dialog between them leaves it on no control), or to the phone's
+    // export button.
+    property string lastExport: ""
+    Timer {
+        id: exportFocusLater
+        interval: 0
+        onTriggered: {
+            const index = screen.exportActions.findIndex(action => action.name === screen.lastExport)
+            const opener = moreButton.visible ? moreButton : exportButtons.itemAt(index)
+            if (index >= 0 && opener && opener.visible && opener.enabled) {
+                opener.focus = false
+                opener.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+    }
 
     Component.onCompleted: {
         backButton.forceActiveFocus()
@@ -103,6 +119,7 @@ Page {
                 onClicked: screen.exports.shareMatchReport()
             }
             Repeater {
+                id: exportButtons
                 model: screen.exports !== null && !Responsive.isPhone ? screen.exportActions : []
                 delegate: BarButton {
                     id: exportButton
@@ -110,7 +127,10 @@ Page {
                     objectName: exportButton.modelData.name + "Button"
                     glyph: exportButton.modelData.glyph
                     tip: exportButton.modelData.tip
-                    onClicked: exportButton.modelData.run()
+                    onClicked: {
+                        screen.lastExport = exportButton.modelData.name // qmllint disable unqualified
+                        exportButton.modelData.run()
+                    }
                 }
             }
             // On a phone the reports wait behind one button, so the title keeps its room.
@@ -134,7 +154,10 @@ Page {
                             objectName: exportItem.modelData.name + "MenuItem"
                             text: exportItem.modelData.tip
                             font.pixelSize: Responsive.bodySize
-                            onTriggered: exportItem.modelData.run()
+                            onTriggered: {
+                                screen.lastExport = exportItem.modelData.name // qmllint disable unqualified
+                                exportItem.modelData.run()
+                            }
                         }
                     }
                 }
@@ -239,8 +262,14 @@ Page {
         title: "CSV Export Successful"
         header: DialogTitle { text: csvSavedDialog.title }
         Material.theme: Material.Light
+        Material.accent: Colors.lightAccent
         onOpened: csvOkButton.forceActiveFocus(Qt.TabFocusReason)
-        onClosed: if (screen.exports) screen.exports.dismissCsvSaved()
+        onClosed: {
+            if (screen.exports)
+                screen.exports.dismissCsvSaved()
+            // Once the dialog has handed the focus back (to the bar, where the file dialog left it).
+            exportFocusLater.restart()
+        }
 
         // The texts wrap inside the dialog's width; their natural width never feeds its size.
         contentItem: Item { // qmllint disable deferred-property-id

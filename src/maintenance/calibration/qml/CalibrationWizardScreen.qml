@@ -171,9 +171,22 @@ Page {
     }
 
     // The dialogs are made when they open: none is laid out while the window changes size.
+    // What held the keyboard when one opened gets it back, marked, once it is closed and gone
+    // (with it goes its own focus return).
+    property Item dialogOpener: null
     function openDialog(loader: Loader) {
+        page.dialogOpener = page.Window.activeFocusItem;
         loader.active = true;
         (loader.item as Dialog).open();
+    }
+    function unloadDialog(loader) {
+        loader.active = false;
+        const opener = page.dialogOpener;
+        page.dialogOpener = null;
+        if (opener && opener.visible && opener.enabled) {
+            opener.focus = false;
+            opener.forceActiveFocus(Qt.TabFocusReason);
+        }
     }
     Loader {
         id: resetLoader
@@ -184,21 +197,15 @@ Page {
             title: "Reset Calibration"
             closePolicy: Popup.CloseOnEscape
             text: "This will reset all calibration offsets to zero and Doppler to default.\nAre you sure?"
-            onOpened: confirmReset.forceActiveFocus(Qt.TabFocusReason)
-            footer: DialogRow {
-                DialogButton {
-                    id: confirmReset
-                    objectName: "confirmResetButton"
-                    text: "Reset"
-                    tone: Colors.danger
-                    onClicked: {
-                        page.wizard.preparation.resetToFactory() // qmllint disable unqualified
-                        resetDialog.close()
-                    }
-                }
-                DialogButton { text: "Cancel"; onClicked: resetDialog.close() }
+            // Opens on Cancel: the offsets are gone once reset.
+            footer: ConfirmationButtons {
+                question: resetDialog
+                cancelName: "cancelResetButton"
+                confirmName: "confirmResetButton"
+                confirmText: "Reset"
+                onConfirmed: page.wizard.preparation.resetToFactory() // qmllint disable unqualified
             }
-            onClosed: resetLoader.active = false // qmllint disable unqualified
+            onClosed: page.unloadDialog(resetLoader) // qmllint disable unqualified
         }
     }
 
@@ -224,7 +231,7 @@ Page {
                 }
                 DialogButton { text: "Review Again"; onClicked: confirmDialog.close() }
             }
-            onClosed: confirmLoader.active = false // qmllint disable unqualified
+            onClosed: page.unloadDialog(confirmLoader) // qmllint disable unqualified
         }
     }
 
@@ -233,15 +240,18 @@ Page {
         sourceComponent: WizardDialog {
                 objectName: "calibrationDisconnectDialog"
             title: "Target Disconnected"
-            closePolicy: Popup.NoAutoClose
+            // Escape goes back to the preparation, as the dialog's default does.
+            closePolicy: Popup.CloseOnEscape
             visible: true
+            onClosed: page.wizard.backToPreparation() // qmllint disable unqualified
             text: "The target has lost connection during calibration.\n\nReconnect the target and restart calibration, or exit."
             onOpened: backToPreparation.forceActiveFocus(Qt.TabFocusReason)
             footer: DialogRow {
                 DialogButton {
                     objectName: "exitCalibrationButton"
                     text: "Exit"
-                    tone: Colors.danger
+                    // The red deepened to read on the button's pressed and hovered tint too.
+                    tone: Colors.readableOn(Colors.danger, false)
                     onClicked: page.wizard.exitAfterDisconnect() // qmllint disable unqualified
                 }
                 DialogButton {

@@ -6,7 +6,7 @@ import Tarvex.Ui
 import Tarvex.Simulations
 
 // The recorded final's standings, over the scoring screen in the break after each series: who is
-// out and in which place, the standings with the shooter's row in amber, and "Continue" (or
+// out and in which place, the standings with the shooter's row marked in amber, and "Continue" (or
 // "View Results" once the shooter is out). The break's end closes it. It takes no room on the
 // screen itself.
 Item {
@@ -33,7 +33,9 @@ Item {
             required property string round
             required property bool isUser
             required property bool isEliminated
-            readonly property color textColor: row.isEliminated ? Colors.grey500 : row.isUser ? panel.amber : Colors.white // qmllint disable unqualified
+            // The shooter's row is marked by its amber edge and tint; its text stays white, which
+            // reads on the tint (amber on it would not).
+            readonly property color textColor: row.isEliminated ? Colors.grey500 : Colors.white
             width: ListView.view.width
             implicitHeight: line.implicitHeight + Responsive.tinyPadding
             radius: Responsive.cardRadius / 4
@@ -46,8 +48,9 @@ Item {
                 anchors.rightMargin: Responsive.tinyPadding
                 spacing: Responsive.tinyPadding
                 Text { Layout.preferredWidth: 1.5 * Responsive.bodySize; text: row.rank; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
-                // A finalist's NOC code, or the shooter's country cut to the column.
-                Text { Layout.preferredWidth: 3 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.pixelSize: Responsive.captionSize }
+                // A finalist's NOC code, or the shooter's country, smaller where the column is too
+                // narrow for it.
+                Text { Layout.preferredWidth: 3 * Responsive.bodySize; text: row.nation; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.pixelSize: Responsive.captionSize; fontSizeMode: Text.HorizontalFit; minimumPixelSize: Math.round(Responsive.captionSize / 2) }
                 Text { Layout.fillWidth: true; text: row.name; textFormat: Text.PlainText; color: row.textColor; elide: Text.ElideRight; font.bold: row.isUser; font.strikeout: row.isEliminated; font.pixelSize: Responsive.captionSize }
                 Text { visible: row.round !== ""; text: row.round; textFormat: Text.PlainText; color: row.textColor; font.pixelSize: Responsive.captionSize }
                 Text { text: row.total; textFormat: Text.PlainText; color: row.textColor; font.family: "Iceland"; font.bold: true; font.pixelSize: Responsive.bodySize }
@@ -63,8 +66,10 @@ Item {
         width: Math.min(parent ? parent.width - 2 * Responsive.smallPadding : 480, 520)
         height: Math.min(implicitHeight, parent ? parent.height - 2 * Responsive.smallPadding : implicitHeight)
         modal: true
-        closePolicy: Popup.NoAutoClose
+        // Escape goes on as Continue does: the break's one answer.
+        closePolicy: Popup.CloseOnEscape
         visible: panel.programme.dialogOpen
+        onClosed: panel.programme.closeDialog()
         Material.theme: Material.Dark
         onOpened: continueButton.forceActiveFocus(Qt.TabFocusReason)
 
