@@ -68,6 +68,11 @@ void RunningApplicationTest::TearDown()
 
 void RunningApplicationTest::stop()
 {
+    if (focusWatch) {
+        const QStringList lost = focusWatch->check();
+        EXPECT_TRUE(lost.isEmpty()) << "the focus fell where no one sees it:\n" << lost.join(u'\n').toStdString();
+        focusWatch.reset();
+    }
     window = nullptr;
     boundary = nullptr;
     engine.reset();
@@ -104,6 +109,7 @@ bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize 
     if (!window)
         return false;
     window->resize(size);
+    focusWatch = std::make_unique<FocusWatch>(window);
     return bool(quick_view::activated(window));
 }
 

@@ -1,0 +1,153 @@
+#include "focus_watch.h"
+
+#include "screen_audit.h"
+#include "wait.h"
+
+#include <QEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace {
+
+// The turns of the event loop a fall is given to mend itself before a key counts it: a successor
+// is handed the focus on the next turn, a closing popup gives it back within one or two.
+constexpr quint64 kTurnsToMend = 3;
+
+bool popupMoving(QQuickWindow *window)
+{
+    for (QObject *popup : window->findChildren<QObject *>())
+        if (popup->inherits("QQuickPopup") && popup->property("opened").toBool() != popup->property("visible").toBool())
+            return true;
+    return false;
+}
+
+// The item of the top-most modal popup open in `window` (the overlay's last in paint order).
+QQuickItem *topModal(QQuickWindow *window)
+{
+    QQuickItem *top = nullptr;
+    for (QQuickItem *layer : window->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        QList<QQuickItem *> items = layer->childItems();
+        std::stable_sort(items.begin(), items.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *item : std::as_const(items)) {
+            QObject *popup = item->parent();
+            if (item->inherits("QQuickPopupItem") && item->isVisible() && popup && popup->property("modal").toBool())
+                top = item;
+        }
+    }
+    return top;
+}
+
+} // namespace
+
+FocusWatch::FocusWatch(QQuickWindow *window) : m_window(window)
+{
+    window->installEventFilter(this);
+    m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusWatch::focusChanged);
+    focusChanged();
+}
+
+FocusWatch::~FocusWatch()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+QString FocusWatch::astray(QQuickWindow *window)
+{
+    if (!window || !window->isActive())
+        return {};
+    QQuickItem *item = window->activeFocusItem();
+    if (!item)
+        return QStringLiteral("nothing");
+    if (QQuickItem *modal = topModal(window); modal && modal != item && !modal->isAncestorOf(item))
+        return QStringLiteral("%1, behind the open %2").arg(screen_audit::describe(item), screen_audit::describe(modal));
+    if (!item->isVisible())
+        return QStringLiteral("%1, which is not shown").arg(screen_audit::describe(item));
+    if (!item->isEnabled())
+        return QStringLiteral("%1, which is disabled").arg(screen_audit::describe(item));
+    if (!item->activeFocusOnTab())
+        return QStringLiteral("%1, which takes no Tab").arg(screen_audit::describe(item));
+    return {};
+}
+
+void FocusWatch::focusChanged()
+{
+    if (!m_window)
+        return;
+    QQuickItem *item = m_window->activeFocusItem();
+    if (item && item != m_holder && astray(m_window).isEmpty()) {
+        for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+            disconnect(watch);
+        m_holder = item;
+        m_holderName = screen_audit::describe(item);
+        // A control hidden or disabled keeps the focus it had: its going is seen here.
+        m_watches = {connect(item, &QQuickItem::visibleChanged, this, &FocusWatch::holderChanged),
+                     connect(item, &QQuickItem::enabledChanged, this, &FocusWatch::holderChanged),
+                     connect(item, &QObject::destroyed, this, &FocusWatch::holderChanged)};
+        m_fallen.clear();
+        return;
+    }
+    holderChanged();
+}
+
+void FocusWatch::holderChanged()
+{
+    if (!m_window || m_holderName.isEmpty())
+        return;
+    if (astray(m_window).isEmpty()) {
+        m_fallen.clear();
+        return;
+    }
+    if (!m_fallen.isEmpty())
+        return;
+    m_fallen = m_holderName;
+    m_fellAt = m_turns;
+    fell();
+}
+
+// Counts the loop's turns while a fall is open: each posted call runs on a later pass of the
+// posted events than the one that posted it.
+void FocusWatch::fell()
+{
+    if (m_fallen.isEmpty() || m_turns - m_fellAt >= kTurnsToMend)
+        return;
+    QMetaObject::invokeMethod(
+        this, [this] {
+            ++m_turns;
+            fell();
+        },
+        Qt::QueuedConnection);
+}
+
+void FocusWatch::judge(bool atKey)
+{
+    if (m_fallen.isEmpty() || !m_window || !m_window->isActive() || popupMoving(m_window))
+        return;
+    if (atKey && m_turns - m_fellAt < kTurnsToMend)
+        return;
+    const QString where = astray(m_window);
+    if (!where.isEmpty())
+        m_faults.append(QStringLiteral("%1 lost the focus to %2").arg(m_fallen, where));
+    // Reported once: the next control to take the focus is watched from there.
+    m_fallen.clear();
+    m_holderName.clear();
+    m_holder.clear();
+}
+
+bool FocusWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress)
+        judge(true);
+    return false;
+}
+
+QStringList FocusWatch::check()
+{
+    handleEvents();
+    judge(false);
+    return std::exchange(m_faults, {});
+}
