@@ -444,6 +444,9 @@ void KeyboardSupport::handFocusOn()
         if (up && (successor = firstSuccessor(up->property("focusSuccessor"), m_window)))
             break;
     }
+    // Else the item the focus fell to, or one round it, may name one (a bar whose dialog closed).
+    for (QQuickItem *up = now; !successor && up; up = up->parentItem())
+        successor = firstSuccessor(up->property("focusSuccessor"), m_window);
     m_holder.clear();
     m_holderPath.clear();
     if (successor)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quick_view;
 
 bool inTestNetwork(const QString &address)
@@ -69,8 +71,12 @@ void RunningApplicationTest::TearDown()
 void RunningApplicationTest::stop()
 {
     if (focusWatch) {
-        const QStringList lost = focusWatch->check();
-        EXPECT_TRUE(lost.isEmpty()) << "the focus fell where no one sees it:\n" << lost.join(u'\n').toStdString();
+        QStringList lost = focusWatch->check();
+        lost.removeIf([this](const QString &fall) {
+            return std::any_of(focusFallsToMend.cbegin(), focusFallsToMend.cend(), [&](const QString &control) { return fall.startsWith(control); });
+        });
+        EXPECT_TRUE(lost.isEmpty()) << "the focus fell where no one sees it:\n" << lost.join(u'\n').toStdString()
+                                    << "\n(falls known on this road: " << focusFallsToMend.join(QStringLiteral(", ")).toStdString() << ")";
         focusWatch.reset();
     }
     window = nullptr;

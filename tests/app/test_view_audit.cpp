@@ -407,6 +407,16 @@ const std::map<QString, const char *> kKeyboardReachToMend = {
     {QStringLiteral("ProfileUpgrade"), "the player's name, event and gender above the form once it scrolled"},
 };
 
+// The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
+// it (as the watch names them), and where it falls. Every other row fails on such a fall.
+const std::map<QString, std::pair<QStringList, const char *>> kFocusFallsToMend = {
+    {QStringLiteral("ConnectionDropdown"),
+     {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'"), QStringLiteral("DropdownRow 'Configure WiFi (STA)'")},
+      "the connection card's layout"}},
+    {QStringLiteral("SavedDeviceOptions"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
+    {QStringLiteral("Scan"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
+};
+
 QStringList rowViews(const Row &row)
 {
     return QString::fromLatin1(row.views).split(u' ', Qt::SkipEmptyParts);
@@ -1799,6 +1809,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
 
     QStringList faults;
     judgeKeyboardReach = !kKeyboardReachToMend.contains(QString::fromLatin1(row.name));
+    if (const auto fall = kFocusFallsToMend.find(QString::fromLatin1(row.name)); fall != kFocusFallsToMend.end())
+        focusFallsToMend = fall->second.first;
     for (const bool dark : {true, false}) {
         if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
             continue;

@@ -271,7 +271,7 @@ TEST(FocusWatchTest, TheFocusOfADialogAnsweredOverAnotherStaysInTheOneOpen)
             ASSERT_EQ(lost.size(), 1) << lost.join(u'\n').toStdString();
             EXPECT_TRUE(lost.first().startsWith(QStringLiteral("Button 'Upper'"))) << lost.first().toStdString();
             // The popup's own item, where the closing dialog left it, shows no focus.
-            EXPECT_TRUE(lost.first().contains(QStringLiteral("PopupItem, which takes no Tab"))) << lost.first().toStdString();
+            EXPECT_TRUE(lost.first().contains(QStringLiteral("the item of popup 'lower', which takes no Tab"))) << lost.first().toStdString();
         }
     }
 }

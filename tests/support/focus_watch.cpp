@@ -15,30 +15,48 @@ namespace {
 // is handed the focus on the next turn, a closing popup gives it back within one or two.
 constexpr quint64 kTurnsToMend = 3;
 
+// The popups' own items in the window's overlay, in paint order.
+QList<QQuickItem *> popupItems(QQuickWindow *window)
+{
+    QList<QQuickItem *> items;
+    for (QQuickItem *layer : window->contentItem()->childItems())
+        if (layer->inherits("QQuickOverlay"))
+            for (QQuickItem *item : layer->childItems())
+                if (item->inherits("QQuickPopupItem") && item->parent())
+                    items.append(item);
+    std::stable_sort(items.begin(), items.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return items;
+}
+
+// A popup opens or closes: its state and what it shows differ (a drawer shows its item until it
+// has slid out).
 bool popupMoving(QQuickWindow *window)
 {
     for (QObject *popup : window->findChildren<QObject *>())
         if (popup->inherits("QQuickPopup") && popup->property("opened").toBool() != popup->property("visible").toBool())
             return true;
+    for (const QQuickItem *item : popupItems(window))
+        if (item->isVisible() != item->parent()->property("opened").toBool())
+            return true;
     return false;
 }
 
-// The item of the top-most modal popup open in `window` (the overlay's last in paint order).
+// The item of the top-most modal popup open in `window`.
 QQuickItem *topModal(QQuickWindow *window)
 {
     QQuickItem *top = nullptr;
-    for (QQuickItem *layer : window->contentItem()->childItems()) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        QList<QQuickItem *> items = layer->childItems();
-        std::stable_sort(items.begin(), items.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
-        for (QQuickItem *item : std::as_const(items)) {
-            QObject *popup = item->parent();
-            if (item->inherits("QQuickPopupItem") && item->isVisible() && popup && popup->property("modal").toBool())
-                top = item;
-        }
-    }
+    for (QQuickItem *item : popupItems(window))
+        if (item->isVisible() && item->parent()->property("modal").toBool() && item->parent()->property("opened").toBool())
+            top = item;
     return top;
+}
+
+// An item as `describe` names it; a popup's own item by its popup's name.
+QString named(const QQuickItem *item)
+{
+    if (item->inherits("QQuickPopupItem") && item->parent())
+        return QStringLiteral("the item of popup '%1'").arg(item->parent()->objectName());
+    return screen_audit::describe(item);
 }
 
 } // namespace
@@ -64,14 +82,17 @@ QString FocusWatch::astray(QQuickWindow *window)
     if (!item)
         return QStringLiteral("nothing");
     if (QQuickItem *modal = topModal(window); modal && modal != item && !modal->isAncestorOf(item))
-        return QStringLiteral("%1, behind the open %2").arg(screen_audit::describe(item), screen_audit::describe(modal));
+        return QStringLiteral("%1, behind the open %2").arg(named(item), named(modal));
     if (!item->isVisible())
-        return QStringLiteral("%1, which is not shown").arg(screen_audit::describe(item));
+        return QStringLiteral("%1, which is not shown").arg(named(item));
     if (!item->isEnabled())
-        return QStringLiteral("%1, which is disabled").arg(screen_audit::describe(item));
-    if (!item->activeFocusOnTab())
-        return QStringLiteral("%1, which takes no Tab").arg(screen_audit::describe(item));
-    return {};
+        return QStringLiteral("%1, which is disabled").arg(named(item));
+    // The Tab stop that holds the focus: the item, or a box round it that works it by keys (a
+    // list view whose current row has the focus), up to the popup or the screen it stands in.
+    for (QQuickItem *stop = item; stop && stop != window->contentItem() && !stop->inherits("QQuickPopupItem"); stop = stop->parentItem())
+        if (stop->activeFocusOnTab())
+            return {};
+    return QStringLiteral("%1, which takes no Tab").arg(named(item));
 }
 
 void FocusWatch::focusChanged()

@@ -48,6 +48,8 @@ ToolButton {
         objectName: "announcementMenu"
         y: root.height
         width: 320
+        // It opens on its first entry, marked: the menu's own item shows no focus.
+        onOpened: enableSwitch.forceActiveFocus(Qt.TabFocusReason)
 
         readonly property bool live: root.controls.menuLive
 

@@ -63,7 +63,7 @@ Dialog {
             Accessible.name: dialog.pin.fieldLabel
             onAccepted: dialog.pin.enter(pinField.text)
             // The caret alone hardly shows where the keyboard is in a hidden field.
-            FocusRing { shown: pinField.activeFocus; inside: true; targetRadius: 2 }
+            FocusRing { shown: pinField.activeFocus; targetRadius: 2 }
 
             MaterialIcon {
                 id: lockIcon
