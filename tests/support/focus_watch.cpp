@@ -14,6 +14,8 @@ namespace {
 // The turns of the event loop a fall is given to mend itself before a key counts it: a successor
 // is handed the focus on the next turn, a closing popup gives it back within one or two.
 constexpr quint64 kTurnsToMend = 3;
+// And the frames: a view's Timer (even of no interval) and its transitions run with them.
+constexpr quint64 kFramesToMend = 3;
 
 // The popups' own items in the window's overlay, in paint order.
 QList<QQuickItem *> popupItems(QQuickWindow *window)
@@ -65,6 +67,8 @@ FocusWatch::FocusWatch(QQuickWindow *window) : m_window(window)
 {
     window->installEventFilter(this);
     m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusWatch::focusChanged);
+    // A view's Timer and its transitions move with the frames: the frames drawn since a fall count too.
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::QueuedConnection);
     focusChanged();
 }
 
@@ -127,6 +131,7 @@ void FocusWatch::holderChanged()
         return;
     m_fallen = m_holderName;
     m_fellAt = m_turns;
+    m_fellAtFrame = m_frames;
     fell();
 }
 
@@ -148,7 +153,7 @@ void FocusWatch::judge(bool atKey)
 {
     if (m_fallen.isEmpty() || !m_window || !m_window->isActive() || popupMoving(m_window))
         return;
-    if (atKey && m_turns - m_fellAt < kTurnsToMend)
+    if (atKey && (m_turns - m_fellAt < kTurnsToMend || m_frames - m_fellAtFrame < kFramesToMend))
         return;
     const QString where = astray(m_window);
     if (!where.isEmpty())

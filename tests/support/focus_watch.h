@@ -7,9 +7,9 @@
 // popup that is open.
 //
 // A fall is forgiven while the application may still hand the focus on (KeyboardSupport's
-// successor, a closing popup's FocusReturn): it counts once it has outlived a few turns of the
-// event loop when the next key reaches the window, or when the test asks (`check`), with the
-// window active and no popup opening or closing. Each fault names the control that lost the focus
+// successor, a closing popup's FocusReturn, a view's Timer): it counts once it has outlived a few
+// turns of the event loop and a few frames when the next key reaches the window, or when the
+// test asks (`check`), with the window active and no popup opening or closing. Each fault names the control that lost the focus
 // and where the focus lies.
 
 #include <QList>
@@ -56,5 +56,7 @@ private:
     QString m_fallen;
     quint64 m_fellAt = 0;
     quint64 m_turns = 0;
+    quint64 m_fellAtFrame = 0;
+    quint64 m_frames = 0;
     QStringList m_faults;
 };
