@@ -440,6 +440,26 @@ QQuickItem *firstSuccessor(const QVariant &named, const QQuickWindow *window)
     return nullptr;
 }
 
+// The item of the top-most modal popup open in `window` (in the overlay's paint order), unless
+// it is one of `gone` (the popup round the control that went away, closing).
+QQuickItem *openModalAbove(QQuickWindow *window, const QList<QPointer<QObject>> &gone)
+{
+    QQuickItem *top = nullptr;
+    for (QQuickItem *layer : window->contentItem()->childItems()) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        QList<QQuickItem *> items = layer->childItems();
+        std::stable_sort(items.begin(), items.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        for (QQuickItem *item : std::as_const(items)) {
+            const QObject *popup = item->parent();
+            if (item->inherits("QQuickPopupItem") && item->isVisible() && popup && popup->property("modal").toBool() &&
+                popup->property("opened").toBool())
+                top = item;
+        }
+    }
+    return top && !gone.contains(QPointer<QObject>(top)) ? top : nullptr;
+}
+
 } // namespace
 
 bool KeyboardNavigation::handOn(const QVariant &successors) const
@@ -460,6 +480,22 @@ void KeyboardSupport::handFocusOn()
     // A control holds the focus (it came back, or an answer led to one): nothing went astray.
     if (canTakeFocus(m_holder, m_window) || (now && now->activeFocusOnTab() && canTakeFocus(now, m_window)))
         return;
+    // A modal popup still open (another question asked beside the one answered) keeps the
+    // keyboard inside: the focus goes back to the control it held there, else its first one.
+    if (QQuickItem *modal = openModalAbove(m_window, m_holderPath)) {
+        QQuickItem *inside = modal;
+        while (inside->isFocusScope() && inside->scopedFocusItem())
+            inside = inside->scopedFocusItem();
+        if (!inside->activeFocusOnTab() || !canTakeFocus(inside, m_window)) {
+            inside = modal->nextItemInFocusChain(true);
+            if (!inside || !modal->isAncestorOf(inside) || !canTakeFocus(inside, m_window))
+                return;
+        }
+        m_holder.clear();
+        m_holderPath.clear();
+        inside->forceActiveFocus(m_keyboardLast ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        return;
+    }
     // A popup opened meanwhile holds the keyboard.
     for (QQuickItem *up = now; up; up = up->parentItem())
         if (up->inherits("QQuickPopupItem"))
@@ -470,6 +506,9 @@ void KeyboardSupport::handFocusOn()
         if (up && (successor = firstSuccessor(up->property("focusSuccessor"), m_window)))
             break;
     }
+    // Else the item the focus fell to, or one round it, may name one (a bar whose dialog closed).
+    for (QQuickItem *up = now; !successor && up; up = up->parentItem())
+        successor = firstSuccessor(up->property("focusSuccessor"), m_window);
     m_holder.clear();
     m_holderPath.clear();
     if (successor)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quick_view;
 
 bool inTestNetwork(const QString &address)
@@ -68,6 +70,15 @@ void RunningApplicationTest::TearDown()
 
 void RunningApplicationTest::stop()
 {
+    if (focusWatch) {
+        QStringList lost = focusWatch->check();
+        lost.removeIf([this](const QString &fall) {
+            return std::any_of(focusFallsToMend.cbegin(), focusFallsToMend.cend(), [&](const QString &control) { return fall.startsWith(control); });
+        });
+        EXPECT_TRUE(lost.isEmpty()) << "the focus fell where no one sees it:\n" << lost.join(u'\n').toStdString()
+                                    << "\n(falls known on this road: " << focusFallsToMend.join(QStringLiteral(", ")).toStdString() << ")";
+        focusWatch.reset();
+    }
     window = nullptr;
     boundary = nullptr;
     engine.reset();
@@ -104,6 +115,7 @@ bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize 
     if (!window)
         return false;
     window->resize(size);
+    focusWatch = std::make_unique<FocusWatch>(window);
     return bool(quick_view::activated(window));
 }
 

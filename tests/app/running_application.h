@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focus_watch.h"
 #include "test_environment.h"
 
 #include "app/application_root.h"
@@ -70,6 +71,10 @@ protected:
     std::unique_ptr<QQmlApplicationEngine> engine;
     AppErrorBoundary *boundary = nullptr;
     QQuickWindow *window = nullptr;
+    // Every fall of the keyboard focus to nowhere on the window's road; the tear-down fails on one,
+    // unless it names a control of `focusFallsToMend` (a fall known and still to be mended).
+    std::unique_ptr<FocusWatch> focusWatch;
+    QStringList focusFallsToMend;
     QString picturePrefix = QStringLiteral("app");
     // A folder that stands for the kernel's power-supply class (the host's battery) in the
     // application started next; the machine's own when empty.

@@ -428,6 +428,16 @@ const std::map<QString, const char *> kPopupsNotOpened = {
 const std::map<QString, const char *> kKeyboardReachToMend = {
 };
 
+// The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
+// it (as the watch names them), and where it falls. Every other row fails on such a fall.
+const std::map<QString, std::pair<QStringList, const char *>> kFocusFallsToMend = {
+    {QStringLiteral("ConnectionDropdown"),
+     {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'"), QStringLiteral("DropdownRow 'Configure WiFi (STA)'")},
+      "the connection card's layout"}},
+    {QStringLiteral("SavedDeviceOptions"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
+    {QStringLiteral("Scan"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
+};
+
 QStringList rowViews(const Row &row)
 {
     return QString::fromLatin1(row.views).split(u' ', Qt::SkipEmptyParts);
@@ -1987,6 +1997,8 @@ TEST_P(ViewAuditTest, ReadableAndWholeEveryControlReachedAndMarkedInBothThemesAt
 
     QStringList faults;
     judgeKeyboardReach = !kKeyboardReachToMend.contains(QString::fromLatin1(row.name));
+    if (const auto fall = kFocusFallsToMend.find(QString::fromLatin1(row.name)); fall != kFocusFallsToMend.end())
+        focusFallsToMend = fall->second.first;
     for (const bool dark : {true, false}) {
         if (row.startingThemeOnly && dark != ThemeService::instance()->isDarkMode())
             continue;
@@ -2043,7 +2055,83 @@ protected:
         EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
         EXPECT_TRUE(focusIsIn(window, control)) << "Tab and Shift+Tab did not come back to " << control.toStdString();
     }
+
+    // A shown, enabled control that takes Tab has the keyboard (the screen's root does not), and
+    // shows so.
+    void expectMarkedFocusOnAControl()
+    {
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && FocusWatch::astray(window).isEmpty(); }))
+            << "the focus lies on " << FocusWatch::astray(window).toStdString();
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString());
+    }
+
+    // The field named `field` has the keyboard and its ring shows round it.
+    void expectRingedField(const QString &field)
+    {
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, field); }))
+            << "the focus is on " << (focused(window) ? screen_audit::describe(focused(window)).toStdString() : "nothing");
+        ASSERT_TRUE(atRest(window));
+        QQuickItem *ring = findItem(focused(window), QStringLiteral("focusRing"));
+        ASSERT_NE(ring, nullptr) << field.toStdString() << " has no ring";
+        EXPECT_TRUE(ring->isVisible()) << field.toStdString() << " hides its ring";
+    }
 };
+
+TEST_F(FocusHandedOnTest, TheCodeDialogsOpenWithTheirFieldRinged)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Screen::PinDialog, row("PinDialog")));
+    ASSERT_NO_FATAL_FAILURE(expectRingedField(QStringLiteral("pinField")));
+    stop();
+    ASSERT_NO_FATAL_FAILURE(open(Screen::OperatorCode));
+    ASSERT_NO_FATAL_FAILURE(expectRingedField(QStringLiteral("newCodeField")));
+}
+
+TEST_F(FocusHandedOnTest, AResumedSessionAndThePlayersProfileOpenWithAControlMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(listenAsTarget());
+    ASSERT_NO_FATAL_FAILURE(toSessionList());
+    ASSERT_NO_FATAL_FAILURE(activate(QStringLiteral("resumeSessionButton")));
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("sessionResumeScreen")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOnAControl());
+    stop();
+    target.reset();
+    ASSERT_NO_FATAL_FAILURE(open(Screen::PlayerProfile));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("profileBackButton")));
+}
+
+TEST_F(FocusHandedOnTest, CancelOnTheExitQuestionEscapeAskedGivesTheFocusBackMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(toScoring());
+    // As the screen comes in, and from a control the user went to.
+    for (const bool tabbed : {false, true}) {
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOnAControl());
+        if (tabbed) {
+            ASSERT_TRUE(tabTo(window, QStringLiteral("systemTool"), 120));
+        }
+        const QPointer<QQuickItem> before = focused(window);
+        press(window, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exitDialog")) && noPopupMoving(window)
+                                           && focusIsIn(window, QStringLiteral("exitCancelButton")); }));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exitDialog")); }));
+        ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && before && focused(window) == before; }))
+            << (tabbed ? "tabbed: " : "on arrival: ") << focusPath(window);
+        ASSERT_TRUE(atRest(window));
+        EXPECT_EQ(screen_audit::focusMarkMissing(window), QString()) << (tabbed ? "tabbed" : "on arrival");
+    }
+}
+
+TEST_F(FocusHandedOnTest, BackFromTheMatchCertificateTheScoringScreenHasAControlMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(toCompletedMatch());
+    press(window, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("matchCertificateScreen"), QStringLiteral("homeScreen")));
+    ASSERT_TRUE(atRest(window));
+    press(window, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(waitForScreen(QStringLiteral("homeScreen"), QStringLiteral("matchCertificateScreen")));
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOnAControl());
+}
 
 TEST_F(FocusHandedOnTest, SkipToNextPhaseHiddenByItsLastPressLeavesTheFocusOnTheTargetsStatusBox)
 {
@@ -2090,9 +2178,12 @@ TEST_F(FocusHandedOnTest, DisconnectInTheTargetPromptsLeavesTheFocusOnTheTargets
 {
     ASSERT_NO_FATAL_FAILURE(open(Screen::WrongTarget));
     timeLapse.start(10);
+    // The prompt left open keeps the keyboard, on its Disconnect, marked, once the one above it
+    // is answered.
     for (const char *prompt : {"incompatibleTargetPrompt", "wrongTargetPrompt"}) {
         ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(prompt)));
-        ASSERT_TRUE(tabTo(window, QStringLiteral("wrongTargetDisconnect")));
+        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("wrongTargetDisconnect")));
+        ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(prompt)));
         press(window, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(prompt)); })) << prompt;
     }

@@ -1,3 +1,4 @@
+#include "focus_watch.h"
 #include "qml_smoke.h"
 #include "quick_view_support.h"
 #include "wait.h"
@@ -190,4 +191,87 @@ TEST(KeyboardSupportTest, TheFocusOfAControlThatGoesAwayGoesMarkedToTheSuccessor
     press(window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("opener")); })) << describe(focused(window));
     EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+}
+
+// The watch the road tests keep on their window: a control that hides itself with the focus and
+// names no successor leaves the focus where no one sees it, and the watch names it; with a
+// successor named, nothing is lost.
+const QByteArray kLostFocus = R"(
+import QtQuick
+import QtQuick.Controls
+import Tarvex.Ui
+Item {
+    KeyboardSupport {}
+    Column {
+        Button { objectName: "skip"; text: "Skip"; focus: true; onClicked: visible = false }
+        Item {
+            property var focusSuccessor: next
+            width: named.width; height: named.height
+            Button { id: named; objectName: "named"; text: "Named"; onClicked: visible = false }
+        }
+        Button { id: next; objectName: "next"; text: "Next" }
+    }
+    Dialog { id: lower; objectName: "lower"; modal: true; enter: null; exit: null
+        contentItem: Button { objectName: "lowerButton"; text: "Lower" } }
+    Dialog { id: upper; objectName: "upper"; modal: true; enter: null; exit: null
+        contentItem: Button { objectName: "upperButton"; text: "Upper"; onClicked: upper.close() } }
+    function toNamed() { named.forceActiveFocus(Qt.TabFocusReason) }
+    function stackDialogs() { lower.open(); upper.open(); upper.contentItem.forceActiveFocus(Qt.TabFocusReason) }
+}
+)";
+
+TEST(FocusWatchTest, NamesTheControlThatWentAwayWithTheFocusAndNoSuccessor)
+{
+    QmlSmoke smoke;
+    QObject *root = smoke.loadData(kLostFocus);
+    ASSERT_NE(root, nullptr);
+    QQuickWindow *window = smoke.window();
+    ASSERT_TRUE(activated(smoke));
+    FocusWatch watch(window);
+
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !smoke.find(QStringLiteral("skip"))->property("visible").toBool(); }));
+    const QStringList lost = watch.check();
+    ASSERT_EQ(lost.size(), 1) << lost.join(u'\n').toStdString();
+    EXPECT_TRUE(lost.first().startsWith(QStringLiteral("Button 'Skip'"))) << lost.first().toStdString();
+
+    QMetaObject::invokeMethod(root, "toNamed");
+    ASSERT_TRUE(focusIsIn(window, QStringLiteral("named")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("next")); })) << describe(focused(window));
+    EXPECT_EQ(watch.check(), QStringList());
+}
+
+// Two modal dialogs open, the upper one answered: the lower one keeps the keyboard, on the control
+// it held. Without the window's keyboard support nothing hands a control the focus, and the watch
+// names the control whose focus fell to the popup itself.
+TEST(FocusWatchTest, TheFocusOfADialogAnsweredOverAnotherStaysInTheOneOpen)
+{
+    for (const bool supported : {true, false}) {
+        SCOPED_TRACE(supported ? "with keyboard support" : "without");
+        QmlSmoke smoke;
+        QByteArray source = kLostFocus;
+        if (!supported)
+            source.replace("KeyboardSupport {}", "");
+        QObject *root = smoke.loadData(source);
+        ASSERT_NE(root, nullptr);
+        QQuickWindow *window = smoke.window();
+        ASSERT_TRUE(activated(smoke));
+        FocusWatch watch(window);
+        QMetaObject::invokeMethod(root, "stackDialogs");
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("upper")) && focusIsIn(window, QStringLiteral("upperButton")); }));
+        press(window, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("upper")); }));
+        const QStringList lost = watch.check();
+        if (supported) {
+            EXPECT_TRUE(focusIsIn(window, QStringLiteral("lowerButton"))) << describe(focused(window));
+            EXPECT_TRUE(focused(window)->property("visualFocus").toBool());
+            EXPECT_EQ(lost, QStringList());
+        } else {
+            ASSERT_EQ(lost.size(), 1) << lost.join(u'\n').toStdString();
+            EXPECT_TRUE(lost.first().startsWith(QStringLiteral("Button 'Upper'"))) << lost.first().toStdString();
+            // The popup's own item, where the closing dialog left it, shows no focus.
+            EXPECT_TRUE(lost.first().contains(QStringLiteral("the item of popup 'lower', which takes no Tab"))) << lost.first().toStdString();
+        }
+    }
 }

@@ -41,8 +41,9 @@ Page {
     }
 
     // The refresh and back keys reach the page from whatever inside it has the focus.
+    // The keyboard starts on Back, marked: the page's root shows no focus.
     focus: true
-    Component.onCompleted: page.forceActiveFocus()
+    Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
     Keys.onPressed: event => {
         const refresh = event.key === Qt.Key_F5 || (event.key === Qt.Key_R && (event.modifiers & Qt.ControlModifier))
         if (refresh && page.dashboard.body !== AnalysisDashboardState.Loading) {

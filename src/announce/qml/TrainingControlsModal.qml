@@ -25,6 +25,8 @@ Popup {
     x: 0
     y: parent ? parent.height - height : 0
     background: Item {}
+    // It opens on Close, marked: the sheet's own item shows no focus.
+    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
 
     Connections {
         target: sheet.panel

@@ -56,8 +56,9 @@ Popup {
         }
     }
     onClosed: menu.dropdown.close()
-    // The keyboard works in the dropdown at once; Escape closes it wherever it is placed.
-    onOpened: content.forceActiveFocus(Qt.PopupFocusReason)
+    // The keyboard works in the dropdown at once, on its first control, marked; Escape closes it
+    // wherever it is placed.
+    onOpened: if (!KeyboardNavigation.focusInto(content, false)) content.forceActiveFocus(Qt.PopupFocusReason)
     onAboutToShow: {
         if (!menu.dropdown.isOpen)
             menu.dropdown.open()

@@ -23,7 +23,10 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     visible: dialog.scan.isOpen
     onClosed: dialog.scan.close()
-    onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+    // It opens on Close, or on Stop while a scan runs (Close shows only after it); Stop and Rescan,
+    // gone as a scan ends or starts, leave the focus on the button that took their place.
+    readonly property var focusSuccessor: [closeButton, stopButton, rescanButton, crossButton]
+    onOpened: KeyboardNavigation.handOn(dialog.focusSuccessor)
 
     NumberAnimation {
         target: dialog

@@ -27,6 +27,9 @@ Drawer {
     modal: true
     background: Item {}
     onOpened: slider.forceActiveFocus(Qt.TabFocusReason)
+    // A preset's button is made anew as the choice changes, and the controls stand disabled
+    // while the link is down: the focus goes on to the slider, else to Done.
+    readonly property var focusSuccessor: [slider, done]
 
     Rectangle {
         id: card

@@ -91,6 +91,8 @@ Dialog {
             placeholderText: "New code"
             echoMode: TextInput.Password
             passwordCharacter: "•"
+            // The caret alone hardly shows where the keyboard is in a hidden field.
+            FocusRing { shown: newField.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: repeatField.forceActiveFocus(Qt.TabFocusReason)
         }
         LegibleTextField {
@@ -101,6 +103,7 @@ Dialog {
             placeholderText: "Repeat the new code"
             echoMode: TextInput.Password
             passwordCharacter: "•"
+            FocusRing { shown: repeatField.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: dialog.submit()
         }
         LegibleTextField {
@@ -111,6 +114,7 @@ Dialog {
             placeholderText: dialog.fieldLabel
             echoMode: TextInput.Password
             passwordCharacter: "•"
+            FocusRing { shown: field.activeFocus; inside: true; targetRadius: 2 }
             onAccepted: dialog.submit()
         }
         Label {

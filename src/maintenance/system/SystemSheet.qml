@@ -42,6 +42,9 @@ Drawer {
     modal: true
     background: Item {}
     onOpened: closeButton.forceActiveFocus(Qt.TabFocusReason)
+    // A control that goes as the sheet's state moves on (an update that starts) leaves the
+    // focus on Close.
+    readonly property var focusSuccessor: closeButton
 
     function toneColor(tone) {
         return tone === "green" ? Colors.successGreen : tone === "orange" ? Colors.deepOrange

@@ -62,6 +62,8 @@ Dialog {
             leftPadding: lockIcon.width + Responsive.smallPadding
             Accessible.name: dialog.pin.fieldLabel
             onAccepted: dialog.pin.enter(pinField.text)
+            // The caret alone hardly shows where the keyboard is in a hidden field.
+            FocusRing { shown: pinField.activeFocus; targetRadius: 2 }
 
             MaterialIcon {
                 id: lockIcon

@@ -19,7 +19,8 @@ Page {
     signal backRequested()
     signal mergeRequested()
 
-    Component.onCompleted: screen.forceActiveFocus()
+    // The keyboard starts on Back, marked: the page's root shows no focus.
+    Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
     Keys.onEscapePressed: screen.backRequested()
     // The scroll keys move the page wherever the focus stands on it (a button keeps Space).
     Keys.onPressed: event => event.accepted = KeyboardNavigation.scroll(body, event.key, event.modifiers)

@@ -38,12 +38,15 @@ Item {
     }
 
     component PinField: LegibleTextField {
+        id: pinInput
         Layout.fillWidth: true
         echoMode: TextInput.Password
         passwordCharacter: "•"
         maximumLength: 4
         inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
         font.pixelSize: Responsive.bodySize
+        // The caret alone hardly shows where the keyboard is in a hidden field.
+        FocusRing { shown: pinInput.activeFocus; inside: true; targetRadius: 2 }
     }
 
     component DialogButtons: RowLayout {

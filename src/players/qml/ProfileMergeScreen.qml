@@ -151,6 +151,7 @@ Page {
             leftPadding: Responsive.iconSize
             rightPadding: Responsive.iconSize
             onAccepted: screen.merge.verifyPin(mergePin.text)
+            FocusRing { shown: mergePin.activeFocus; inside: true; targetRadius: 2 }
             MaterialIcon { anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; name: Icons.lock; size: Responsive.smallIconSize; color: Colors.grey500 }
             ToolButton {
                 id: eye

@@ -19,7 +19,8 @@ Page {
     signal backRequested()
     signal done()
 
-    Component.onCompleted: screen.forceActiveFocus()
+    // The keyboard starts on the first field, marked: the page's root shows no focus.
+    Component.onCompleted: dobField.forceActiveFocus(Qt.TabFocusReason)
     Keys.onEscapePressed: screen.backRequested()
 
     Connections {
@@ -90,6 +91,7 @@ Page {
             Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: screen.upgrade.gender; color: Colors.grey500 }
 
             DobPickerField {
+                id: dobField
                 Layout.fillWidth: true
                 dob: screen.upgrade.dob
             }

@@ -83,6 +83,9 @@ Page {
         implicitHeight: Responsive.buttonHeight
         Material.background: Colors.slate
         Material.foreground: Colors.white
+        // An export button that goes as the window narrows to a phone's (or "more" as it widens),
+        // or a report's save dialog that closed, leaves the focus on a button of the bar.
+        property var focusSuccessor: [moreButton, shareButton, backButton]
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: Responsive.tinyPadding
@@ -112,6 +115,7 @@ Page {
                 onClicked: screen.review.openFocusAnalysis()
             }
             BarButton {
+                id: shareButton
                 objectName: "shareReportButton"
                 visible: screen.exports !== null
                 glyph: Icons.share

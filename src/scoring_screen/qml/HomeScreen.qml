@@ -133,6 +133,26 @@ FocusScope {
             root.forceActiveFocus()
     }
 
+    // The screen come in (opened, resumed, or uncovered by a page above it that left) with the
+    // keyboard on itself or a scope of it, which shows no focus: it goes on, marked, to the next step's control.
+    StackView.onActivated: arrival.restart()
+    Timer {
+        id: arrival
+        interval: 0
+        onTriggered: if (root.takesKeys && root.focusRestsOnItself()) root.handFocusOn()
+    }
+    // The keyboard is on the screen or on an item of it that takes no Tab (a loader's scope).
+    function focusRestsOnItself(): bool {
+        const item = root.Window.activeFocusItem
+        if (!item || item.activeFocusOnTab)
+            return false
+        for (let at = item; at; at = at.parent) {
+            if (at === root)
+                return true
+        }
+        return false
+    }
+
     function handleBack() {
         if (root.certificateShown)
             root.screen.matchComplete.closeCertificate()
@@ -626,7 +646,12 @@ FocusScope {
         id: hintNotice
         objectName: "barsHint"
     }
-    onTakesKeysChanged: if (!root.takesKeys) hintNotice.close()
+    onTakesKeysChanged: {
+        if (!root.takesKeys)
+            hintNotice.close()
+        else
+            arrival.restart()
+    }
     Connections {
         target: root.screen.programme
         function onResultReady(result) { root.programmeResultReady(result) }

@@ -24,6 +24,8 @@ Page {
     Material.accent: Colors.lightAccent
     background: Rectangle { color: Colors.white }
     Keys.onEscapePressed: page.wizard.cancel()
+    // The keyboard starts on Back, marked: the page's root shows no focus.
+    Component.onCompleted: backButton.forceActiveFocus(Qt.TabFocusReason)
 
     Connections {
         target: page.wizard
