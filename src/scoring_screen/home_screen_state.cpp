@@ -577,6 +577,7 @@ QCoro::Task<> HomeScreenState::exitAfterSave()
     }
     if (!self)
         co_return;
+    m_exitSaved = true;
     emit exitRequested();
 }
 

@@ -252,6 +252,8 @@ public:
     // own answer, if it has one. False: the view asks the exit confirmation, as Escape does.
     Q_INVOKABLE bool answerBack();
     bool exiting() const { return m_exiting; }
+    // The exit's save is over and the application was asked to end.
+    bool exitSaved() const { return m_exitSaved; }
 
 signals:
     void modeChangingChanged();
@@ -327,6 +329,7 @@ private:
     bool m_initialized = false;
     bool m_modeChanging = false;
     bool m_exiting = false;
+    bool m_exitSaved = false;
     std::unique_ptr<TimerHandle> m_modeChangeDelay;
     // The mode change ends on the screen beneath rather than on the match selection.
     bool m_leaveToPrevious = false;

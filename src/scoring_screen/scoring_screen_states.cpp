@@ -92,6 +92,9 @@ bool ScoringScreenStates::takeWindowClose()
     m_made.removeAll(nullptr);
     if (m_made.isEmpty())
         return false;
+    // The application's quit closes every window once the exit has saved: that close goes through.
+    if (m_made.constLast()->exitSaved())
+        return false;
     // A second close while the exit saves is taken as well; the exit goes on once.
     m_made.constLast()->exitApplication();
     return true;

@@ -1429,6 +1429,8 @@ TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
                 EXPECT_TRUE(window->isVisible()) << "the window waits for the save";
             }
             ASSERT_TRUE(stepping([&] { return exit.size() == 1; }));
+            // The quit that follows closes every window, and a window that refuses ends the quit.
+            EXPECT_TRUE(window->close()) << "the window closes once the session is saved";
             stop();
             ASSERT_TRUE(start());
             ASSERT_TRUE(toModeCard(anna.name, c.mode, stepping));
