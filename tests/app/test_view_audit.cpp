@@ -431,11 +431,6 @@ const std::map<QString, const char *> kKeyboardReachToMend = {
 // The rows where the focus still falls where no one sees it (FocusWatch): the controls that lose
 // it (as the watch names them), and where it falls. Every other row fails on such a fall.
 const std::map<QString, std::pair<QStringList, const char *>> kFocusFallsToMend = {
-    {QStringLiteral("ConnectionDropdown"),
-     {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'"), QStringLiteral("DropdownRow 'Configure WiFi (STA)'")},
-      "the connection card's layout"}},
-    {QStringLiteral("SavedDeviceOptions"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
-    {QStringLiteral("Scan"), {{QStringLiteral("ConnectionAppBarControl 'connectionBadgeFrame'")}, "the connection card's layout"}},
 };
 
 QStringList rowViews(const Row &row)

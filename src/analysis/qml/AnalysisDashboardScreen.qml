@@ -399,8 +399,8 @@ Page {
             anchors.fill: parent
             clip: true
             model: page.dashboard.sessions
-            // A row scrolled away is kept for the next one scrolled in.
-            reuseItems: true
+            // The sheet's one Tab stop: its current row is the focus, marked by its highlight.
+            activeFocusOnTab: true
             keyNavigationEnabled: true
             // Page Up/Page Down, Home and End scroll through the sessions too.
             Keys.onPressed: event => event.accepted = KeyboardNavigation.moveThroughList(allSessions, event.key, event.modifiers)
