@@ -53,6 +53,16 @@ QQuickItem *topModal(QQuickWindow *window)
     return top;
 }
 
+// Whether `item` stands in an open popup painted above `modal` (a menu a modal popup opened).
+bool inPopupAbove(QQuickWindow *window, const QQuickItem *modal, const QQuickItem *item)
+{
+    const QList<QQuickItem *> items = popupItems(window);
+    for (qsizetype at = items.indexOf(modal) + 1; at > 0 && at < items.size(); ++at)
+        if (items[at]->isVisible() && (items[at] == item || items[at]->isAncestorOf(item)))
+            return true;
+    return false;
+}
+
 // An item as `describe` names it; a popup's own item by its popup's name.
 QString named(const QQuickItem *item)
 {
@@ -85,7 +95,8 @@ QString FocusWatch::astray(QQuickWindow *window)
     QQuickItem *item = window->activeFocusItem();
     if (!item)
         return QStringLiteral("nothing");
-    if (QQuickItem *modal = topModal(window); modal && modal != item && !modal->isAncestorOf(item))
+    if (QQuickItem *modal = topModal(window); modal && modal != item && !modal->isAncestorOf(item)
+                                               && !inPopupAbove(window, modal, item))
         return QStringLiteral("%1, behind the open %2").arg(named(item), named(modal));
     if (!item->isVisible())
         return QStringLiteral("%1, which is not shown").arg(named(item));

@@ -456,9 +456,13 @@ FocusScope {
                     // Room for two cards at least, which the face above gives way for on an
                     // upright phone; the grid scrolls through the rest.
                     readonly property real leastHeight: 2 * Responsive.buttonHeight
-                    // The panel's height that keeps it.
+                    // The panel's height that keeps it, above the Focus button or the shot card
+                    // (counted by its height: its place follows the face, which follows this).
+                    readonly property real cardFootRoom: shotCardView.visible
+                        ? shotCardView.height + Responsive.mediumPadding + Responsive.tinyPadding : 0
                     readonly property real panelRoom: panelColumn.height + panelColumn.spacing + 2 * Responsive.tinyPadding
-                                                      + seriesGridGuard.leastHeight + seriesGridGuard.focusButtonRoom
+                                                      + seriesGridGuard.leastHeight
+                                                      + Math.max(seriesGridGuard.focusButtonRoom, seriesGridGuard.cardFootRoom)
                     anchors.left: panelColumn.left
                     anchors.right: panelColumn.right
                     anchors.top: panelColumn.bottom
