@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -150,7 +151,17 @@ void FocusWatch::holderChanged()
 // posted events than the one that posted it.
 void FocusWatch::fell()
 {
-    if (m_fallen.isEmpty() || m_turns - m_fellAt >= kTurnsToMend)
+    if (m_fallen.isEmpty())
+        return;
+    // A popup on its way in or out hands the focus on once it stands (a menu marks its first
+    // entry when it has opened): the turns and frames count from then.
+    if (m_window && popupMoving(m_window)) {
+        m_fellAt = m_turns;
+        m_fellAtFrame = m_frames;
+        QTimer::singleShot(10, this, [this] { fell(); });
+        return;
+    }
+    if (m_turns - m_fellAt >= kTurnsToMend)
         return;
     QMetaObject::invokeMethod(
         this, [this] {
