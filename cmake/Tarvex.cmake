@@ -18,6 +18,10 @@ option(TARVEX_USE_LLD "Link with ld.lld when it is installed" ON)
 if(TARVEX_USE_LLD AND TARVEX_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# Every test executable carries the debug information of all it links: uncompressed, a build with
+# it (RelWithDebInfo, Debug) takes about 15 GB of disk, compressed about a quarter of that. gdb and
+# the sanitizers read the compressed sections as they are.
+add_link_options($<$<CONFIG:RelWithDebInfo,Debug>:-Wl,--compress-debug-sections=zlib>)
 
 # tarvex_include_folders()
 # Takes in every subfolder of the calling folder that holds a `<folder>/<folder>.cmake` (the list of

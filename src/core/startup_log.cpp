@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <mutex>
@@ -22,6 +23,24 @@ QString executableFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
+// Opens the log in `dir` and writes its header; false when the folder cannot take it.
+bool openLog(const QString &dir)
+{
+    if (dir.isEmpty())
+        return false;
+    const QString path = QDir(dir).filePath(QStringLiteral("startup_log.txt"));
+    std::FILE *file = PrivateFiles::open(path, "wb");
+    if (!file)
+        return false;
+    if (std::fprintf(file, "%s\n", kStartupLogHeader) < 0 || std::fflush(file) != 0) {
+        std::fclose(file);
+        return false;
+    }
+    g_file = file;
+    g_path = path;
+    return true;
+}
+
 } // namespace
 
 void initStartupLog(const QString &folder)
@@ -32,19 +51,17 @@ void initStartupLog(const QString &folder)
         g_file = nullptr;
         g_path.clear();
     }
-    const QString dir = folder.isEmpty() ? executableFolder() : folder;
-    if (dir.isEmpty())
-        return;
-    const QString path = QDir(dir).filePath(QStringLiteral("startup_log.txt"));
-    std::FILE *file = PrivateFiles::open(path, "wb");
-    if (!file)
-        return;
-    if (std::fprintf(file, "%s\n", kStartupLogHeader) < 0 || std::fflush(file) != 0) {
-        std::fclose(file);
+    if (!folder.isEmpty()) {
+        openLog(folder);
         return;
     }
-    g_file = file;
-    g_path = path;
+    // An installed application's folder is not the user's to write: the log then goes to the
+    // application-support folder.
+    if (openLog(executableFolder()))
+        return;
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!support.isEmpty() && QDir().mkpath(support))
+        openLog(support);
 }
 
 void logStep(const QString &entry)

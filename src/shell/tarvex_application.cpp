@@ -27,6 +27,8 @@ TarvexApplication::TarvexApplication(int &argc, char **argv) : QGuiApplication(a
     setApplicationName(QStringLiteral("Tarvex"));
     setOrganizationName(QStringLiteral("Tarvex"));
     setApplicationVersion(QStringLiteral(TARVEX_VERSION));
+    // The installed desktop entry (tarvex.desktop): a desktop shows its name and icon for the window.
+    setDesktopFileName(QStringLiteral("tarvex"));
 }
 
 bool TarvexApplication::notify(QObject *receiver, QEvent *event)

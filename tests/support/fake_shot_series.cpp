@@ -16,6 +16,14 @@ QPointF matchShot(int i)
     return {((i * 7) % 11 - 5) * 0.37, ((i * 3) % 9 - 4) * 0.29};
 }
 
+QPointF demoShot(int i)
+{
+    constexpr double kGoldenAngle = 2.399963229728653;
+    const double spread = std::fmod(i * 0.6180339887, 1.0);
+    const double radius = 0.8 + 14.0 * spread * spread;
+    return {radius * std::cos(i * kGoldenAngle), radius * std::sin(i * kGoldenAngle)};
+}
+
 Totals matchTotals(EventType event, int count)
 {
     const auto scorer = TargetScorerFactory::createScorer(event);

@@ -13,6 +13,9 @@ namespace FakeShotSeries {
 QPointF sightingShot(int i);
 // Match shot i: a tight group around the centre.
 QPointF matchShot(int i);
+// Demonstration shot i: a shooter's group, most shots close to the centre and now and then a wide
+// one, in every direction (a golden-angle spiral with a radius that comes and goes).
+QPointF demoShot(int i);
 
 // What `count` match shots score on the face of `event`.
 struct Totals

@@ -1,7 +1,9 @@
 // The fake target as a program of its own, for runs of the application by hand inside the test
 // network namespace: it listens, identifies itself as the chosen model, and once a client is
 // connected fires the sighting shots, then (after Enter on standard input, or a set delay) the
-// match shots. Test equipment, not part of the application.
+// match shots. With --demo it plays a target on a range instead (scripts/run-app.sh --demo): a
+// shot every few seconds for as long as a client is connected. Test equipment, not part of the
+// application.
 
 #include "fake_shot_series.h"
 #include "fake_target.h"
@@ -18,6 +20,8 @@
 
 namespace {
 
+constexpr int kDemoIntervalMs = 3000;
+
 struct Options
 {
     QHostAddress address{QString::fromLatin1(FakeTarget::kDefaultAddress)};
@@ -31,6 +35,7 @@ struct Options
     // < 0: the match shots wait for Enter on standard input.
     int matchDelayMs = -1;
     EventType event = EventType::airRifle10m;
+    bool demo = false;
 };
 
 void say(const QString &line)
@@ -53,6 +58,33 @@ void fireSeries(FakeTarget &target, const QString &kind, int count, int interval
     QTimer::singleShot(intervalMs, &target, [&target, kind, count, intervalMs, position, done, i] {
         fireSeries(target, kind, count, intervalMs, position, done, i + 1);
     });
+}
+
+// A target on a range: a shot every `intervalMs` for as long as a client is connected (the
+// scoring screen is open), counted on across reconnects.
+int playRange(QCoreApplication &app, FakeTarget &target, int intervalMs)
+{
+    say(QStringLiteral("Demonstration: a shot every %1 s while the application is connected. Ctrl+C ends it.")
+            .arg(intervalMs / 1000.0));
+    int fired = 0;
+    QTimer shots;
+    shots.setInterval(intervalMs);
+    QObject::connect(&shots, &QTimer::timeout, &target, [&] {
+        if (target.clientCount() == 0) {
+            shots.stop();
+            say(QStringLiteral("Client gone: waiting for the next one"));
+            return;
+        }
+        const QPointF p = FakeShotSeries::demoShot(fired++);
+        target.sendShot(p.x(), p.y());
+        say(QStringLiteral("Shot %1 at x=%2 y=%3").arg(fired).arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
+    });
+    QObject::connect(&target, &FakeTarget::clientConnected, &target, [&] {
+        say(QStringLiteral("Client connected"));
+        if (!shots.isActive())
+            shots.start();
+    });
+    return app.exec();
 }
 
 std::optional<Options> parse(const QCoreApplication &app)
@@ -86,7 +118,10 @@ std::optional<Options> parse(const QCoreApplication &app)
     const QCommandLineOption event(QStringLiteral("event"),
                                    QStringLiteral("Event whose face the printed expected total is scored on (airRifle10m, airPistol10m, ...)."),
                                    QStringLiteral("event"), QStringLiteral("airRifle10m"));
-    parser.addOptions({address, port, model, name, sighting, match, interval, startDelay, matchDelay, event});
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Play a target on a range: a shot every --interval-ms (3000 unless given) "
+                                                 "for as long as a client is connected, in place of the scripted series."));
+    parser.addOptions({address, port, model, name, sighting, match, interval, startDelay, matchDelay, event, demo});
     parser.process(app);
 
     Options options;
@@ -104,6 +139,9 @@ std::optional<Options> parse(const QCoreApplication &app)
     number(sighting, 0, 1000, options.sighting);
     number(match, 0, 1000, options.match);
     number(interval, 1, 3'600'000, options.intervalMs);
+    options.demo = parser.isSet(demo);
+    if (options.demo && !parser.isSet(interval))
+        options.intervalMs = kDemoIntervalMs;
     number(startDelay, 0, 3'600'000, options.startDelayMs);
     if (parser.isSet(matchDelay))
         number(matchDelay, 0, 3'600'000, options.matchDelayMs);
@@ -149,6 +187,9 @@ int main(int argc, char *argv[])
             .arg(totals.total)
             .arg(totals.decimalTotal, 0, 'f', 1)
             .arg(displayName(options->event)));
+
+    if (options->demo)
+        return playRange(app, target, options->intervalMs);
 
     QSocketNotifier input(0, QSocketNotifier::Read);
     input.setEnabled(false);

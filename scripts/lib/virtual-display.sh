@@ -1,0 +1,44 @@
+# A virtual X display of this process's own (Xvfb), for scripts that source this file:
+#   start_virtual_display WIDTHxHEIGHTxDEPTH   starts it, sets DISPLAY, and stops it when the
+#                                              script exits (it sets an EXIT trap)
+# Xvfb picks a free display number itself (-displayfd), so two started at once never collide, and
+# it listens on its local socket only (-nolisten tcp). A screenshot of it from outside a network
+# namespace still works: the socket is a file under /tmp/.X11-unix.
+tarvex_display_dir=''
+tarvex_display_server=''
+
+stop_virtual_display() {
+  if [ -n "$tarvex_display_server" ]; then
+    kill "$tarvex_display_server" 2>/dev/null
+    wait "$tarvex_display_server" 2>/dev/null
+    tarvex_display_server=''
+  fi
+  [ -n "$tarvex_display_dir" ] && rm -rf "$tarvex_display_dir"
+  tarvex_display_dir=''
+}
+
+start_virtual_display() {
+  local screen="${1:-1920x1080x24}" number='' attempt
+  tarvex_display_dir="$(mktemp -d)"
+  trap stop_virtual_display EXIT
+  # Servers started in the same instant may fail to compile their keymap (xkbcomp's files
+  # collide): such a start is tried again after a short, random pause.
+  for attempt in 1 2 3 4 5; do
+    rm -f "$tarvex_display_dir/display"
+    mkfifo "$tarvex_display_dir/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tarvex_display_dir/display" \
+      2>"$tarvex_display_dir/xvfb.log" &
+    tarvex_display_server=$!
+    read -r number <"$tarvex_display_dir/display" || true
+    [ -n "$number" ] && break
+    wait "$tarvex_display_server" 2>/dev/null
+    tarvex_display_server=''
+    sleep "0.$((RANDOM % 9 + 1))"
+  done
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$tarvex_display_dir/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
+}
