@@ -1,6 +1,8 @@
 // The main of every test executable: a GUI application object (offscreen when no display is
 // present, so unit tests also run outside Xvfb), standard paths in test mode, a database write
-// bound that only a test's own clock runs out, then GoogleTest.
+// bound that only a test's own clock runs out, then GoogleTest. Tests run only inside the private
+// network namespace of scripts/netns-run.sh: they connect to the target's default address and
+// scan for targets, which outside it would reach the machine's real network.
 
 #include "core/clock.h"
 #include "data/database_worker.h"
@@ -15,7 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -38,10 +43,40 @@ private:
     };
 };
 
+// Only loopback and the namespace's own veth pair: no interface that leads off this machine.
+// /proc/net is the reading process's own namespace (/sys/class/net is the one sysfs was mounted in).
+bool inPrivateNetwork()
+{
+    QFile devices(QStringLiteral("/proc/net/dev"));
+    if (!devices.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = devices.readAll().split('\n');
+    return std::all_of(lines.begin(), lines.end(), [](const QByteArray &line) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            return true; // the two heading lines and the last, empty one
+        const QByteArray name = line.left(colon).trimmed();
+        return name == "lo" || name.startsWith("tvxlan");
+    });
+}
+
+bool onlyListing(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (!onlyListing(argc, argv) && !inPrivateNetwork()) {
+        std::fputs("Tests run inside the private network namespace: scripts/run-tests.sh, or "
+                   "scripts/netns-run.sh <test>.\n", stderr);
+        return 2;
+    }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else if (!std::getenv("QT_QPA_PLATFORM"))
