@@ -83,7 +83,7 @@ QString ConnectionControls::boxDetail() const
         return QString();
     const RefusedTargets &refusals = *m_link.refusedTargets();
     return QStringLiteral("%1 is at %2. Waiting for the right target...")
-        .arg(LinkText::safeForLog(refusals.waitingTargetName()), IpMask::mask(refusals.waitingAddress()));
+        .arg(LinkText::safeForLog(refusals.waitingTargetName()), LaneName::masked(refusals.waitingAddress()));
 }
 
 bool ConnectionControls::showModeTag() const

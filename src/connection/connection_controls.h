@@ -61,8 +61,8 @@ public:
     // run the session's event answers at the address, and the screen waits there for the right
     // one) or "NOT CONNECTED".
     QString boxText() const;
-    // The line under the box while it shows "WRONG TARGET": "Range 3 is at *.*.*.*. Waiting for
-    // the right target..."; empty otherwise.
+    // The line under the box while it shows "WRONG TARGET": "Range 3 is at Direct AP. Waiting for
+    // the right target..." (the address by its lane name, else masked); empty otherwise.
     QString boxDetail() const;
     // The mode tag: connected, not connecting, with the target's device information.
     bool showModeTag() const;

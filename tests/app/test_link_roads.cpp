@@ -518,8 +518,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
     ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }))
         << shownText(QStringLiteral("targetStatusText")).toStdString();
-    EXPECT_EQ(shownText(QStringLiteral("targetStatusDetail")), QStringLiteral("Range 3 is at *.*.*.*. Waiting for the right target..."));
-    picture(QStringLiteral("waiting"));
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusDetail")), QStringLiteral("Range 3 is at Direct AP. Waiting for the right target..."));
 
     const qint64 waitFrom = clock->clock().nowMs();
     const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
@@ -528,6 +527,7 @@ TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRig
     EXPECT_EQ(scans.size(), 0) << "no scan dialog says that the address cannot be reached";
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
+    picture(QStringLiteral("waiting"));
     const qsizetype letGo = state.messageLog()->messages().count(quietly);
     EXPECT_GE(letGo, 180'000 / RefusedTargets::kProbeIntervalMs - 1) << log();
     ASSERT_GE(connectedAt.size(), 2);

@@ -260,7 +260,7 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
         // The box says so while the screen waits at the address for the right target.
         EXPECT_EQ(controls.boxText(), QStringLiteral("WRONG TARGET"));
-        EXPECT_EQ(controls.boxDetail(), QStringLiteral("Lane 11 is at *.*.*.*. Waiting for the right target..."));
+        EXPECT_EQ(controls.boxDetail(), QStringLiteral("Lane 11 is at Lane011. Waiting for the right target..."));
         QQuickItem *detail = anywhere(*smoke, "targetStatusDetail");
         ASSERT_NE(detail, nullptr);
         ASSERT_TRUE(waitUntil([&] { return detail->isVisible() && detail->height() > 0; }));
