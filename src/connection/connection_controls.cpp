@@ -5,11 +5,13 @@
 #include "scoring_screen/link_supervision.h"
 #include "connection/log_category.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/refused_targets.h"
 #include "core/clock.h"
 #include "core/ip_mask.h"
 #include "data/access_code_guard.h"
 #include "discovery/ip_mask.h"
 #include "link/connection_handler.h"
+#include "link/link_text.h"
 
 ConnectionControls::ConnectionControls(LinkSupervision &link, ConnectionMenus &menus, SettingsService *settings,
                                        QObject *parent)
@@ -24,6 +26,7 @@ ConnectionControls::ConnectionControls(LinkSupervision &link, ConnectionMenus &m
     connect(handler, &ConnectionHandler::targetNameOnLinkChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::isConnectedChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::ipAddressChanged, this, &ConnectionControls::boxChanged);
+    connect(m_link.refusedTargets(), &RefusedTargets::waitingChanged, this, &ConnectionControls::boxChanged);
     connect(&m_link, &LinkSupervision::isConnectingChanged, this, [this] {
         emit boxChanged();
         emit activityChanged();
@@ -51,7 +54,7 @@ ConnectionControls::BoxState ConnectionControls::boxState() const
     if (m_link.isConnecting())
         return BoxState::Connecting;
     if (!m_link.isConnected())
-        return BoxState::NotConnected;
+        return m_link.refusedTargets()->isWaiting() ? BoxState::WrongTarget : BoxState::NotConnected;
     // Only a name the current link reported: the one kept from the target before would stand for
     // the new target until it names itself.
     return nameOnLink(m_link).isEmpty() ? BoxState::Authenticating : BoxState::Named;
@@ -66,10 +69,21 @@ QString ConnectionControls::boxText() const
         return QStringLiteral("AUTHENTICATING...");
     case BoxState::Named:
         return nameOnLink(m_link);
+    case BoxState::WrongTarget:
+        return QStringLiteral("WRONG TARGET");
     case BoxState::NotConnected:
         break;
     }
     return QStringLiteral("NOT CONNECTED");
+}
+
+QString ConnectionControls::boxDetail() const
+{
+    if (boxState() != BoxState::WrongTarget)
+        return QString();
+    const RefusedTargets &refusals = *m_link.refusedTargets();
+    return QStringLiteral("%1 is at %2. Waiting for the right target...")
+        .arg(LinkText::safeForLog(refusals.waitingTargetName()), LaneName::masked(refusals.waitingAddress()));
 }
 
 bool ConnectionControls::showModeTag() const

@@ -24,6 +24,7 @@ class ConnectionControls : public QObject
     QML_UNCREATABLE("The connection controls belong to the scoring screen's connection menus")
     Q_PROPERTY(BoxState boxState READ boxState NOTIFY boxChanged)
     Q_PROPERTY(QString boxText READ boxText NOTIFY boxChanged)
+    Q_PROPERTY(QString boxDetail READ boxDetail NOTIFY boxChanged)
     Q_PROPERTY(bool showModeTag READ showModeTag NOTIFY boxChanged)
     Q_PROPERTY(QString liveModeKey READ liveModeKey NOTIFY boxChanged)
     Q_PROPERTY(QString liveModeLabel READ liveModeLabel NOTIFY boxChanged)
@@ -42,7 +43,7 @@ class ConnectionControls : public QObject
     Q_PROPERTY(QString portText READ portText NOTIFY fieldsChanged)
 
 public:
-    enum class BoxState { Connecting, Authenticating, Named, NotConnected };
+    enum class BoxState { Connecting, Authenticating, Named, WrongTarget, NotConnected };
     Q_ENUM(BoxState)
 
     static constexpr qint64 kLongPressMs = 10'000;
@@ -56,8 +57,13 @@ public:
     ~ConnectionControls() override;
 
     BoxState boxState() const;
-    // "CONNECTING...", "AUTHENTICATING...", the target's name, or "NOT CONNECTED".
+    // "CONNECTING...", "AUTHENTICATING...", the target's name, "WRONG TARGET" (a target that cannot
+    // run the session's event answers at the address, and the screen waits there for the right
+    // one) or "NOT CONNECTED".
     QString boxText() const;
+    // The line under the box while it shows "WRONG TARGET": "Range 3 is at Direct AP. Waiting for
+    // the right target..." (the address by its lane name, else masked); empty otherwise.
+    QString boxDetail() const;
     // The mode tag: connected, not connecting, with the target's device information.
     bool showModeTag() const;
     // The mode of the address the target reported ("direct", "range", "lan"); direct without one.

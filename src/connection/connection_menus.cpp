@@ -7,6 +7,7 @@
 #include "connection/phased_recovery.h"
 #include "connection/scan_dialogs.h"
 #include "scoring_screen/link_seams.h"
+#include "scoring_screen/refused_targets.h"
 #include "connection/wrong_target_dialog.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
@@ -24,15 +25,12 @@ ConnectionMenus::ConnectionMenus(LinkSupervision &link, SettingsService *setting
       m_settings(settings),
       m_dialogs(dialogs ? dialogs : &ScanDialogs::none()),
       m_wrongTarget(new WrongTargetDialog(this)),
-      m_incompatibleTarget(new WrongTargetDialog(this)),
       m_controls(new ConnectionControls(link, *this, settings, this)),
       m_dropdown(new ConnectionDropdownState(link, *this, savedDevices, scanner, this))
 {
     ConnectionHandler *handler = m_link.connectionHandler();
     connect(handler, &ConnectionHandler::deviceInfoChanged, this, &ConnectionMenus::targetChanged);
-    connect(&m_link, &LinkSupervision::targetRefused, this, &ConnectionMenus::handleIncompatibleDevice);
-    connect(&m_link, &LinkSupervision::deviceIdentified, this,
-            [this](const DeviceInfo &info) { GuardedZone::spawn(showWrongDeviceDialogIfNeeded(info)); });
+    connect(m_link.refusedTargets(), &RefusedTargets::targetRefused, this, &ConnectionMenus::handleIncompatibleDevice);
 }
 
 ConnectionMenus::~ConnectionMenus() = default;
@@ -59,7 +57,7 @@ QString ConnectionMenus::networkModeLabel() const
 
 void ConnectionMenus::connectTo(const QString &address, int port)
 {
-    m_link.forgetRefusals();
+    m_link.refusedTargets()->forget();
     m_link.setLastConnected(address, port);
     GuardedZone::spawn(m_link.connectToAddress(address, port));
 }
@@ -82,7 +80,7 @@ QCoro::Task<> ConnectionMenus::scanAndConnect()
     const std::optional<ScanChoice> chosen = co_await m_dialogs->show();
     if (!self || m_disposing || m_link.isDisposing() || !chosen)
         co_return;
-    m_link.forgetRefusals();
+    m_link.refusedTargets()->forget();
     m_link.setLastConnected(chosen->address, chosen->port);
     co_await m_link.connectToAddress(chosen->address, chosen->port);
 }
@@ -103,7 +101,7 @@ void ConnectionMenus::connectDirectAccessPoint()
     if (m_link.isConnected())
         return;
     const QString address = QString::fromLatin1(PhasedRecovery::kAccessPoint);
-    m_link.forgetRefusals();
+    m_link.refusedTargets()->forget();
     m_link.setIpAddress(address);
     m_link.setPort(PhasedRecovery::kAccessPointPort);
     m_link.setLastConnected(address, PhasedRecovery::kAccessPointPort);
@@ -124,6 +122,7 @@ bool ConnectionMenus::updateConnectionSettings(const QString &address, int port)
         return false;
     }
     setSettingsError(QString());
+    m_link.refusedTargets()->forget();
     m_link.setIpAddress(trimmed);
     m_link.setPort(port);
     if (m_settings)
@@ -159,38 +158,12 @@ void ConnectionMenus::handleIncompatibleDevice(const DeviceInfo &info, EventType
 QCoro::Task<> ConnectionMenus::showIncompatibleNotice(DeviceInfo info, EventType event)
 {
     QPointer<ConnectionMenus> self(this);
-    const std::optional<WrongDeviceAction> action = co_await m_incompatibleTarget->show(std::move(info), event);
+    // "Disconnect" has nothing left to do: the link let the target go when it refused it.
+    const std::optional<WrongDeviceAction> action = co_await m_wrongTarget->show(std::move(info), event);
     if (!self || m_disposing || !action)
         co_return;
     if (action->kind == WrongDeviceAction::Kind::changeEvent)
         showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
-}
-
-QCoro::Task<> ConnectionMenus::showWrongDeviceDialogIfNeeded(DeviceInfo info)
-{
-    QPointer<ConnectionMenus> self(this);
-    const std::optional<EventType> event = m_link.sessionEvent();
-    if (!event)
-        co_return;
-    const TargetModel model = info.targetModel();
-    const QString modelLabel = TargetModelExtension::displayName(model);
-    qCInfo(lcConnection).noquote() << QStringLiteral("[HomeScreen] Checking device compatibility: Model=%1, Event=%2")
-                                             .arg(modelLabel, valueName(*event));
-    if (TargetModelExtension::supportsEvent(model, *event))
-        co_return;
-    qCInfo(lcConnection).noquote()
-        << QStringLiteral("[HomeScreen] Device-event mismatch: %1 does not support %2").arg(modelLabel, valueName(*event));
-    const QString shown = LinkSupervision::targetIdentity(info);
-    const std::optional<WrongDeviceAction> action = co_await m_wrongTarget->show(std::move(info), *event);
-    if (!self || m_disposing || m_link.isDisposing() || !action)
-        co_return;
-    if (action->kind == WrongDeviceAction::Kind::changeEvent)
-        showNotice(QString::fromLatin1(kChangeEventNotice), NoticeKind::WarningNotice);
-    // The answer ends the link only while it is still on the target the dialog named: recovery
-    // may have found the right target meanwhile.
-    const std::optional<DeviceInfo> current = m_link.connectionHandler()->deviceInfo();
-    if (m_link.isConnected() && current && LinkSupervision::targetIdentity(*current) == shown)
-        co_await m_link.disconnectFromTarget();
 }
 
 void ConnectionMenus::showNotice(const QString &text, NoticeKind kind)

@@ -20,11 +20,12 @@ class SettingsService;
 class TimerHandle;
 class WrongTargetDialog;
 
-// What the connection menus do with the shooter's choices, and the two checks that a connected
-// target can run the session's event: the dropdown (connect to an address, disconnect, scan, send
-// a command), the quick menu (the direct access point, disconnect, saved targets, scan), the
-// connection settings, the target the link refused and the screen's own check on identification.
-// The menus' views hold no state; they call these actions and show the properties.
+// What the connection menus do with the shooter's choices: the dropdown (connect to an address,
+// disconnect, scan, send a command), the quick menu (the direct access point, disconnect, saved
+// targets, scan), the connection settings, and the one "Incompatible Target" prompt of each target
+// the screen refused on its identification. Each connect the operator asks for forgets the
+// refusals. The menus' views hold no state; they call these actions and show the
+// properties.
 class ConnectionMenus : public QObject
 {
     Q_OBJECT
@@ -36,7 +37,6 @@ class ConnectionMenus : public QObject
     Q_PROPERTY(ConnectionControls *controls READ controls CONSTANT)
     Q_PROPERTY(ConnectionDropdownState *dropdown READ dropdown CONSTANT)
     Q_PROPERTY(WrongTargetDialog *wrongTarget READ wrongTarget CONSTANT)
-    Q_PROPERTY(WrongTargetDialog *incompatibleTarget READ incompatibleTarget CONSTANT)
     Q_PROPERTY(QString targetSummary READ targetSummary NOTIFY targetChanged)
     Q_PROPERTY(QString networkModeLabel READ networkModeLabel NOTIFY targetChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
@@ -64,7 +64,6 @@ public:
     ConnectionControls *controls() const { return m_controls; }
     ConnectionDropdownState *dropdown() const { return m_dropdown; }
     WrongTargetDialog *wrongTarget() const { return m_wrongTarget; }
-    WrongTargetDialog *incompatibleTarget() const { return m_incompatibleTarget; }
     // "Lane 1 · 10m Air · v1.0.9" of the identified target; empty without one.
     QString targetSummary() const;
     // "DIRECT", "RANGE" or "LAN" from the address the target reported; empty without one.
@@ -92,10 +91,9 @@ public:
     Q_INVOKABLE bool updateConnectionSettings(const QString &address, int port);
 
     QCoro::Task<> scanAndConnect();
-    // The link refused the target (it has already disconnected): the informational dialog.
+    // A target the screen refused for the first time (the link has let it go): the prompt says
+    // so, and an event chosen there shows the notice to start a new session.
     void handleIncompatibleDevice(const DeviceInfo &info, EventType event);
-    // The screen's own check when the target identifies itself.
-    QCoro::Task<> showWrongDeviceDialogIfNeeded(DeviceInfo info);
 
     // Shows the notice now, or after the ones before it.
     void showNotice(const QString &text, NoticeKind kind);
@@ -117,7 +115,6 @@ private:
     SettingsService *m_settings;
     ScanDialogs *m_dialogs;
     WrongTargetDialog *m_wrongTarget;
-    WrongTargetDialog *m_incompatibleTarget;
     ConnectionControls *m_controls;
     ConnectionDropdownState *m_dropdown;
     QString m_notice;

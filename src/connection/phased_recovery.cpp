@@ -1,9 +1,11 @@
 #include "connection/phased_recovery.h"
 
 #include "scoring_screen/link_supervision.h"
+#include "scoring_screen/refused_targets.h"
 #include "connection/log_category.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/queued_call.h"
 #include "link/link_transport.h"
 
 #include <QCoroSignal>
@@ -48,13 +50,29 @@ PhasedRecovery::PhasedRecovery(LinkSupervision &link, LinkTransportFactory &tran
                                QObject *parent)
     : QObject(parent), m_link(link), m_transports(transports), m_dialogs(dialogs ? dialogs : &ScanDialogs::none())
 {
+    // A wrong target answers at the address: the automatic scan's "Could not reach" is wrong now.
+    // Closed in a microtask, out of the link's handling of the target's reply.
+    RefusedTargets *refusals = m_link.refusedTargets();
+    connect(refusals, &RefusedTargets::waitingChanged, this, [this, refusals] {
+        if (refusals->isWaiting() && m_isAutoScanPopupShowing)
+            queueMicrotask(this, [this, refusals] {
+                if (refusals->isWaiting())
+                    m_dialogs->closeAutoScan();
+            });
+    });
 }
 
 PhasedRecovery::~PhasedRecovery() = default;
 
+bool PhasedRecovery::waitsAtAWrongTarget() const
+{
+    return m_link.refusedTargets()->isWaiting();
+}
+
 void PhasedRecovery::triggerPhasedRecovery()
 {
-    if (!m_link.autoConnectEnabled() || m_link.isConnected() || m_link.isDisposing())
+    // While a wrong target answers at the address, the screen waits there for the right one.
+    if (!m_link.autoConnectEnabled() || m_link.isConnected() || m_link.isDisposing() || waitsAtAWrongTarget())
         return;
     cancelPhasedRecovery();
     setPhase(accessPoint);
@@ -299,7 +317,7 @@ void PhasedRecovery::keepPolling()
 void PhasedRecovery::startBackgroundPoll()
 {
     stopBackgroundPoll();
-    if (!m_link.autoConnectEnabled() || m_link.isConnected() || m_link.isDisposing())
+    if (!m_link.autoConnectEnabled() || m_link.isConnected() || m_link.isDisposing() || waitsAtAWrongTarget())
         return;
     m_link.log(QStringLiteral(">> Background scan: polling every 5s..."));
     QPointer<PhasedRecovery> self(this);
@@ -323,7 +341,7 @@ void PhasedRecovery::stopBackgroundPoll()
 QCoro::Task<> PhasedRecovery::backgroundPollTick()
 {
     QPointer<PhasedRecovery> self(this);
-    if (m_link.isDisposing() || m_link.isConnected()) {
+    if (m_link.isDisposing() || m_link.isConnected() || waitsAtAWrongTarget()) {
         stopBackgroundPoll();
         co_return;
     }

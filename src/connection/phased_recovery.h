@@ -20,8 +20,10 @@ class TimerHandle;
 // default targets and last opens the automatic scan dialog; from then on, while the dialog is
 // open and after it closes without a choice, a background poll probes the likely addresses every
 // 5 seconds until one answers (the dialog closes by itself once the link is back). All of it only
-// while auto-connect is on; every wait is followed by a check that the screen is still there and
-// still without a link.
+// while auto-connect is on, and none of it while a wrong target answers at the address (the
+// screen's RefusedTargets waits there for the right one; an automatic scan dialog open then
+// closes); every wait is followed by a check that the screen is still there and still without a
+// link.
 class PhasedRecovery : public QObject, public LinkRecovery
 {
     Q_OBJECT
@@ -83,6 +85,7 @@ private:
     // Starts the poll unless it runs already.
     void keepPolling();
     QCoro::Task<> backgroundPollTick();
+    bool waitsAtAWrongTarget() const;
     // False when the run is over: the screen went, a link is up, or a newer run took over.
     bool runGoesOn(quint64 run) const;
     // Schedules the next attempt of this run 5 seconds from now.

@@ -439,6 +439,12 @@ void ScanDialogState::close()
         finish(std::nullopt);
 }
 
+void ScanDialogState::closeAutoScan()
+{
+    if (m_open && m_auto && !m_userInteracted)
+        finish(std::nullopt);
+}
+
 void ScanDialogState::finish(std::optional<ScanChoice> choice)
 {
     m_open = false;

@@ -113,6 +113,7 @@ public:
     Q_INVOKABLE void rescan();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void close();
+    void closeAutoScan() override;
 
     // The finds as the scan left them (a test's finds, when there is no scanner).
     void setFinds(QList<ScanChoice> finds, QStringList names);

@@ -26,6 +26,9 @@ public:
         (void)message;
         co_return std::nullopt;
     }
+    // The automatic scan's reason no longer holds (something answers at the address it names):
+    // it closes without a choice, unless the operator is at work in it.
+    virtual void closeAutoScan() {}
 
     static ScanDialogs &none();
 };

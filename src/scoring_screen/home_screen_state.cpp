@@ -308,9 +308,9 @@ void HomeScreenState::initState()
         m_match->road()->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
     });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
-    // The target's identification (after the supervision has recorded the target) and the end
-    // of a stamina cycle.
-    connect(handler, &ConnectionHandler::deviceInfoChanged, this, &HomeScreenState::handleDeviceInfo);
+    // The target taken on its identification (a target that cannot run the session's event gets
+    // no settings), and the end of a stamina cycle.
+    connect(m_link, &LinkSupervision::deviceIdentified, this, &HomeScreenState::handleDeviceInfo);
     connect(handler, &ConnectionHandler::trainingMessage, m_playerSettings, &PlayerSettings::handleTrainingMessage);
     // The competition relay: the controller's messages, and the lock in each device information.
     connect(handler, &ConnectionHandler::relayMessage, m_competition, &CompetitionRelay::handleRelayMessage);
@@ -479,8 +479,6 @@ QCoro::Task<> HomeScreenState::handleModeChange()
             }
             if (!self)
                 co_return;
-            if (!m_disposing)
-                m_link->markDisconnected();
         }
         enterGuardedStep(QStringLiteral("mode change"));
         // The clock, the autosave and every other timer, the link, the log and the rhythm

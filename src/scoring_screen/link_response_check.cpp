@@ -24,7 +24,12 @@ void LinkResponseCheck::linkAdopted()
 
 void LinkResponseCheck::noteMessage(const QString &text)
 {
-    if (m_hasReceivedResponse || !text.startsWith(QLatin1String("<< ")) || !text.contains(QLatin1String("NAME")))
+    if (!text.startsWith(QLatin1String("<< ")))
+        return;
+    // The target is heard again: the dialog that says it does not answer would stand over the
+    // score it sends.
+    setTroubleshootingVisible(false);
+    if (m_hasReceivedResponse || !text.contains(QLatin1String("NAME")))
         return;
     m_hasReceivedResponse = true;
     emit hasReceivedResponseChanged();

@@ -7,7 +7,8 @@
 
 // Whether the connected target answers: a link adopted by the screen starts without an answer,
 // the target's first NAME reply is one, and a target still silent 40 seconds after the connect
-// raises the troubleshooting dialog, which the shooter dismisses.
+// raises the troubleshooting dialog, which the shooter dismisses and which closes by itself as
+// soon as anything from the target arrives.
 class LinkResponseCheck : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     // A new link was adopted: no answer from it yet.
     void linkAdopted();
     // A line the link received or logged: only what the target sent ("<< ") with NAME in it
-    // counts, as the link's echo of its own GET_NAME request holds "NAME" too.
+    // counts as its answer, as the link's echo of its own GET_NAME request holds "NAME" too; any
+    // line the target sent closes the troubleshooting dialog.
     void noteMessage(const QString &text);
     // The target stayed silent after the connect.
     void showTroubleshooting() { setTroubleshootingVisible(true); }

@@ -4,6 +4,7 @@
 #include "scoring_screen/link_response_check.h"
 #include "scoring_screen/log_category.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/refused_targets.h"
 #include "scoring_screen/link_seams.h"
 #include "core/guarded_zone.h"
 #include "data/settings_service.h"
@@ -41,14 +42,15 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
       m_responseCheck(new LinkResponseCheck(this)),
       m_log(log),
       m_savedTargets(&SavedTargets::none()),
-      m_recovery(&LinkRecovery::none())
+      m_recovery(&LinkRecovery::none()),
+      m_refusals(new RefusedTargets(*this, this))
 {
     connect(m_link, &ConnectionHandler::message, this, &LinkSupervision::handleMessage);
     // The screen's view of the link is the link's own state: down when the link reports it down,
     // up whenever a connect brings it up, whoever started that connect.
     connect(m_link, &ConnectionHandler::statusChanged, this, [this](const ConnectionStatus &status) {
         if (!status.connected) {
-            m_identityPending = false;
+            m_refusals->endIdentityWait();
             setConnected(false);
         }
     });
@@ -58,6 +60,7 @@ LinkSupervision::LinkSupervision(LinkTransportFactory &transports, MessageLog &l
     connect(this, &LinkSupervision::targetNameChanged, this, &LinkSupervision::statusNameChanged);
     connect(this, &LinkSupervision::isConnectedChanged, this, &LinkSupervision::statusNameChanged);
     connect(m_link, &ConnectionHandler::incompatibleDevice, this, &LinkSupervision::onIncompatibleDevice);
+    connect(m_refusals, &RefusedTargets::identityWaitOver, this, &LinkSupervision::adoptLink);
     m_link->setPacingLimitMs(kPacingLimitMs);
 }
 
@@ -108,6 +111,9 @@ void LinkSupervision::loadConnectionSettings(const SettingsService &settings)
 
 QCoro::Task<> LinkSupervision::startAutoConnect()
 {
+    // A wrong target answers at the address: the screen waits there for the right one.
+    if (m_refusals->isWaiting())
+        co_return;
     QPointer<LinkSupervision> self(this);
     SavedTargets *saved = m_savedTargets;
     QList<SavedTarget> defaults;
@@ -248,47 +254,25 @@ void LinkSupervision::onLinkUp(const QString &address, int port)
     // chosen while recovery was trying another.
     setIpAddress(address);
     setPort(port);
-    if (m_refusals.contains(address)) {
-        // A target was refused here: the screen takes the link once it knows which target it is.
-        m_identityPending = true;
-        const quint64 wait = ++m_identityWait;
-        after(kIdentityWaitMs, [this, wait] {
-            if (!m_identityPending || wait != m_identityWait)
-                return;
-            m_identityPending = false;
-            adoptLink();
-        });
+    // A target was refused here: the screen takes the link once it knows which target it is.
+    if (m_refusals->holdLinkAt(address))
         return;
-    }
     adoptLink();
-}
-
-QString LinkSupervision::targetIdentity(const DeviceInfo &info)
-{
-    return QStringList{TargetModelExtension::textForm(info.targetModel()), info.name.value_or(QString()),
-                       info.serialNumber.value_or(QString())}
-        .join(QChar(0x1f));
-}
-
-bool LinkSupervision::isRefusedTarget(const QString &address, const DeviceInfo &info) const
-{
-    const auto refused = m_refusals.constFind(address);
-    return refused != m_refusals.constEnd() && *refused == targetIdentity(info);
 }
 
 void LinkSupervision::onIncompatibleDevice(const DeviceInfo &info, EventType event)
 {
-    if (isRefusedTarget(m_ipAddress, info))
-        return; // met again by recovery: refused already, and let go quietly
-    m_refusals.insert(m_ipAddress, targetIdentity(info));
-    emit targetRefused(info, event);
+    // The identification has refused it already (the link checks the same event); this only
+    // makes sure that a target the link refuses is remembered.
+    m_refusals->refuse(info, event, m_ipAddress, m_port);
 }
 
 void LinkSupervision::adoptLink()
 {
-    if (m_disposing || m_isConnected || m_identityPending || !m_link->isConnected())
+    if (m_disposing || m_isConnected || m_refusals->awaitsIdentity() || !m_link->isConnected())
         return;
     // Whatever was looking for a target has found one.
+    m_refusals->linkTaken(m_ipAddress);
     m_recovery->cancelPhasedRecovery();
     m_recovery->stopBackgroundPoll();
     setConnecting(false);
@@ -331,7 +315,8 @@ void LinkSupervision::handleDisconnect()
     if (!m_autoConnectEnabled)
         return;
     after(kRecoveryDelayMs, [this] {
-        if (m_disposing || m_isConnected)
+        // While a wrong target answers at the address, its wait looks for the right one there.
+        if (m_disposing || m_isConnected || m_refusals->isWaiting())
             return;
         m_recovery->triggerPhasedRecovery();
     });
@@ -342,22 +327,24 @@ void LinkSupervision::onDeviceInfoChanged()
     const std::optional<DeviceInfo> info = m_link->deviceInfo();
     if (!info || m_disposing)
         return;
-    if (m_identityPending) {
-        m_identityPending = false;
-        if (isRefusedTarget(m_ipAddress, *info) && m_event &&
-            !TargetModelExtension::supportsEvent(info->targetModel(), *m_event)) {
-            // The link's own check drops it next; the operator has answered for this target already.
+    const bool held = m_refusals->awaitsIdentity();
+    if (m_event && !TargetModelExtension::supportsEvent(info->targetModel(), *m_event)) {
+        // A target that cannot run the session's event is refused: the operator is told once (the
+        // first refusal of this target), it gets nothing but the ECHO request it has answered, and
+        // the link lets it go next (it checks the same event). The screen waits at the address.
+        if (!m_refusals->refuse(*info, *m_event, m_ipAddress, m_port))
             m_log.addMessage(QStringLiteral(">> Not reconnecting to %1: it cannot run this session's event")
                                  .arg(LinkText::safeForLog(info->name.value_or(m_ipAddress))));
-            return;
-        }
-        m_refusals.remove(m_ipAddress);
+        return;
+    }
+    if (held) {
+        // Another target at the address where one was refused: taken as usual.
+        m_refusals->endIdentityWait();
         adoptLink();
     }
     if (!m_isConnected)
         return;
-    // The wrong-target check and the competition check; the player's settings push joins with
-    // its own part of the screen.
+    // The player's settings push and the competition check.
     emit deviceIdentified(*info);
     if (m_disposing)
         return;

@@ -9,9 +9,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <QHash>
-#include <QStringList>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +18,7 @@ class LinkResponseCheck;
 class LinkRecovery;
 class LinkTransportFactory;
 class MessageLog;
+class RefusedTargets;
 class SavedTargets;
 class SettingsService;
 
@@ -63,9 +61,6 @@ public:
     // Recovery's goal is a link back within 15 s: while the screen is up, connects to a target
     // whose links keep ending at once never wait longer than this.
     static constexpr int kPacingLimitMs = 15000;
-    // A link to an address where a target was refused waits this long at most for the target to
-    // identify itself before the screen takes it (a target that never answers ECHO).
-    static constexpr int kIdentityWaitMs = 10000;
     static constexpr const char *kDisconnectedLine = "Disconnected from target system";
 
     LinkSupervision(LinkTransportFactory &transports, MessageLog &log, QObject *parent = nullptr);
@@ -129,21 +124,12 @@ public:
     // Ends the link (the link reports the end as a user's disconnect) and marks the screen
     // disconnected.
     QCoro::Task<> disconnectFromTarget();
-    // The screen's view goes to disconnected whatever the link did.
-    void markDisconnected() { setConnected(false); }
-    // After each connect: the 15-second name fallback and the 40-second no-response check.
-    void performPostConnectionHandshake();
     // The link reported its end: the screen's view goes to disconnected, and while auto-connect
     // is on recovery starts 5 seconds later unless a link is back by then.
     void handleDisconnect();
-    // A target refused as unable to run the session's event is remembered by its address and its
-    // identity (model, name, serial number). Recovery goes on trying the address as after any
-    // drop; a link there is taken only once the target has identified itself: the refused target
-    // is let go quietly (no second dialog), any other target at the address ends the refusal and
-    // is taken as usual. A connect the operator asks for forgets every refusal.
-    static QString targetIdentity(const DeviceInfo &info);
-    bool isRefusedTarget(const QString &address, const DeviceInfo &info) const;
-    void forgetRefusals() { m_refusals.clear(); }
+    // The targets refused as unable to run the session's event, and the wait at the address where
+    // one of them answers.
+    RefusedTargets *refusedTargets() const { return m_refusals; }
 
     // The design's _handleMessage, the link's text-message receiver: logs the line, notes a
     // target's NAME reply, flashes the data indicator.
@@ -163,13 +149,12 @@ signals:
     void autoConnectEnabledChanged();
     // A connect of the screen succeeded (the match clock starts when it is stopped).
     void connectedToTarget();
-    // The target identified itself while connected (the target checks and the competition check).
+    // The target identified itself while connected and can run the session's event (or the
+    // session names none): the player's settings, the competition check and the saved targets
+    // follow. A target that cannot is refused (RefusedTargets) and gets none of them.
     void deviceIdentified(const DeviceInfo &info);
     // The handshake after each connection of the screen has begun (the 25 m EVENT command follows).
     void postConnectionHandshake();
-    // The link refused a target that cannot run the session's event (once per target: not again
-    // when recovery meets the same target at the same address).
-    void targetRefused(const DeviceInfo &info, EventType event);
 
 private:
     // The link came up, from any connect: the screen follows it (adoptLink).
@@ -178,6 +163,8 @@ private:
     // up: recovery and the background poll stop, the clock starts when it is stopped, and the
     // handshake runs.
     void adoptLink();
+    // After each connect: the 15-second name fallback and the 40-second no-response check.
+    void performPostConnectionHandshake();
     void setConnected(bool connected);
     void setConnecting(bool connecting);
     void onDeviceInfoChanged();
@@ -202,12 +189,7 @@ private:
     std::optional<EventType> m_event;
     SavedTargets *m_savedTargets;
     LinkRecovery *m_recovery;
-    // The identity of the target refused at each address.
-    QHash<QString, QString> m_refusals;
-    // The link is up at a refused address and waits for the target to identify itself; counts
-    // such waits, so an old wait's end leaves a newer link alone.
-    bool m_identityPending = false;
-    quint64 m_identityWait = 0;
+    RefusedTargets *m_refusals;
     // Counts connect attempts, so a superseded attempt's late failure changes nothing.
     quint64 m_connectAttempt = 0;
     std::unique_ptr<TimerHandle> m_noResponseTimer;

@@ -126,6 +126,11 @@ bool PlayerSettings::isConnected() const
     return m_c.link->isConnected();
 }
 
+bool PlayerSettings::targetAccepted() const
+{
+    return isConnected() && m_c.link->targetModel().has_value();
+}
+
 void PlayerSettings::updateTrainingState(const SessionTrainingState &state)
 {
     m_c.training->setSessionTrainingState(state);
@@ -145,7 +150,7 @@ void PlayerSettings::spawn(QCoro::Task<> task)
 
 QCoro::Task<> PlayerSettings::pushPlayerSettingsOnConnect()
 {
-    if (!isConnected() || !m_currentPlayer)
+    if (!targetAccepted() || !m_currentPlayer)
         co_return;
     QPointer<PlayerSettings> self(this);
     const HardwarePreferences hardware = m_currentPlayer->hardwarePreferences;
@@ -211,7 +216,7 @@ QCoro::Task<> PlayerSettings::autoDisableTrainingOnProfileLoad(Player player)
             co_return;
         setCurrentPlayer(player);
         addMessage(QStringLiteral(">> Player profile loaded: ") + player.name);
-        if (isConnected()) {
+        if (targetAccepted()) {
             co_await Clock::instance().sleep(kProfilePushDelayMs);
             if (!self || m_disposing)
                 co_return;
@@ -227,7 +232,7 @@ QCoro::Task<> PlayerSettings::autoDisableTrainingOnProfileLoad(Player player)
 
 QCoro::Task<> PlayerSettings::stopAllTraining()
 {
-    if (!isConnected())
+    if (!targetAccepted())
         co_return;
     QPointer<PlayerSettings> self(this);
     for (const SettingsMap &stop : TrainingCommands::stopAll()) {

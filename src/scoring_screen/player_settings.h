@@ -155,6 +155,10 @@ private:
     void send(const nlohmann::ordered_json &settings);
     void addMessage(const QString &line);
     bool isConnected() const;
+    // Connected to a target that has identified itself on this link: one that cannot run the
+    // session's event is refused and let go at its identification, so this is a target the screen
+    // took. The player's settings and the profile load's training stop go to no other.
+    bool targetAccepted() const;
     void updateTrainingState(const SessionTrainingState &state);
     void setLedBrightness(int brightness);
     // Starts a sequence without waiting for it; its errors end in the guarded zone.

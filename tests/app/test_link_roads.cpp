@@ -10,6 +10,7 @@
 
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/refused_targets.h"
 #include "connection/connection_menus.h"
 #include "connection/phased_recovery.h"
 #include "connection/wrong_target_dialog.h"
@@ -37,6 +38,10 @@
 using namespace quick_view;
 
 namespace {
+
+// What a connect to a target that listens takes on the virtual clock, at most: the test moves the
+// clock in steps while the sockets work.
+constexpr qint64 kConnectAllowanceMs = 1000;
 
 // Every shot the screen has filed, sighting and match.
 int shotsFiled(const SeriesBook &book)
@@ -405,10 +410,10 @@ TEST_F(ReturningTargetRoadTest, ATargetAwayFor90SecondsIsReconnectedAndTheScanCl
 }
 
 // The same match on the range's network: the target goes away for 20 s and another target (another
-// name, a model that cannot run 10 m air rifle) answers at its address. The operator answers both
-// "Incompatible Target" prompts with Disconnect by the keyboard; recovery goes on meeting the wrong
-// target without asking again. Then the right target comes back at the address: the link is back
-// within 10 s, and so it is after a later drop of 28 s.
+// name, a model that cannot run 10 m air rifle) answers at its address. The operator answers its one
+// "Incompatible Target" prompt with Disconnect by the keyboard; the screen waits at the address,
+// meeting the wrong target again without asking. Then the right target comes back at the address:
+// the link is back within one wait's probe period, and after a later drop of 28 s within 10 s.
 TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAndSoIsALaterDrop)
 {
     if (!inTestNetwork(address))
@@ -437,35 +442,27 @@ TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAnd
     FakeTarget wrong;
     ASSERT_TRUE(wrong.listen(QHostAddress(address), FakeTarget::kDefaultPort));
     wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":3,"NAME":"Range 3")"), QByteArrayLiteral("Range 3"));
-    ASSERT_TRUE(waitOnTheClock([&] {
-        return dialogOpen(window, QStringLiteral("wrongTargetPrompt")) && dialogOpen(window, QStringLiteral("incompatibleTargetPrompt"));
-    })) << log();
+    ConnectionMenus &menus = *connectionWing(state)->menus();
+    QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
+    ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); })) << log();
     picture(QStringLiteral("wrong"));
-    // The prompt on top answered by the keyboard: it opens on Disconnect, which Return presses.
-    // The one left open is answered with its Disconnect too (the keyboard's way back into it after
-    // the first has closed is not what this road is about).
-    const auto promptsOpen = [&] {
-        return int(dialogOpen(window, QStringLiteral("incompatibleTargetPrompt"))) + int(dialogOpen(window, QStringLiteral("wrongTargetPrompt")));
-    };
+    // The prompt answered by the keyboard: it opens on Disconnect, which Return presses.
     ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
     press(window, Qt::Key_Return);
-    ASSERT_TRUE(waitOnTheClock([&] { return promptsOpen() == 1; }));
-    ConnectionMenus &menus = *connectionWing(state)->menus();
-    for (WrongTargetDialog *prompt : {menus.wrongTarget(), menus.incompatibleTarget()})
-        if (prompt->isOpen())
-            prompt->disconnect();
-    ASSERT_TRUE(waitOnTheClock([&] { return promptsOpen() == 0; }));
-    // The wrong target stays a while: recovery meets it again and lets it go without asking.
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
+    // The wrong target stays a while: the screen meets it again and lets it go without asking.
     const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
     ASSERT_TRUE(waitOnTheClock([&] { return state.messageLog()->messages().contains(quietly); })) << log();
     EXPECT_FALSE(dialogOpen(window, QStringLiteral("wrongTargetPrompt")));
-    EXPECT_FALSE(dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")));
+    EXPECT_EQ(prompts.size(), 1);
     EXPECT_FALSE(link.isConnected());
+    EXPECT_FALSE(dialogOpen(window, QStringLiteral("scanDialog"))) << "no scan says that the answering address cannot be reached";
 
     wrong.stopListening();
     wrong.closeClients();
     ASSERT_TRUE(target.listen(QHostAddress(address), FakeTarget::kDefaultPort));
-    EXPECT_LE(backWithin(clock->clock().nowMs()), 10'000) << "the right target is back within 10 s";
+    EXPECT_LE(backWithin(clock->clock().nowMs()), RefusedTargets::kProbeIntervalMs + kConnectAllowanceMs)
+        << "the right target is back at the wait's next probe";
     EXPECT_EQ(link.targetName(), QStringLiteral("Lane 7"));
 
     // A later drop of 28 s is recovered as any drop.
@@ -480,4 +477,113 @@ TEST_F(ReturningTargetRoadTest, TheRightTargetBackAfterAWrongOneIsReconnectedAnd
     ASSERT_TRUE(target.waitForClient());
     target.sendShot(-1.0, 2.0);
     ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) == 2; })) << "the shot fired after the return";
+}
+
+// A 10 m air-rifle shooter starts a 40-shot match by the keyboard while her target is away and a
+// Pro (25 m and 50 m) target answers at the direct access point. One "Incompatible Target" prompt
+// opens, and Return on its Disconnect answers it. Then, for three minutes, the screen says that a
+// wrong target is at the address and that it waits for the right one; no scan dialog opens; the
+// wrong target is connected to at most once every 15 s and gets the ECHO request and nothing else
+// (not the shooter's LED brightness). Her own target back at the address is taken at the next
+// probe, gets her settings, and scores.
+using WrongTargetRoadTest = LinkRoadsTest;
+TEST_F(WrongTargetRoadTest, AWrongTargetIsAskedAboutOnceGetsOnlyTheEchoAndTheRightOneIsTakenWhenBack)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-wrong-target");
+    FakeTarget wrong;
+    ASSERT_TRUE(wrong.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    wrong.answerIdentification(QByteArrayLiteral(R"("MODEL":2,"NAME":"Range 3","SN":"P-2201")"), QByteArrayLiteral("Range 3"));
+    // When each connection to the wrong target came, on the virtual clock.
+    QList<qint64> connectedAt;
+    QObject::connect(&wrong, &FakeTarget::clientConnected, &wrong, [&] { connectedAt << clock->clock().nowMs(); });
+    storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start());
+    HomeScreenState *started = startMatchByKeyboard(QStringLiteral("Anna Berg"), MatchMode::match40);
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    LinkSupervision &link = *state.linkSupervision();
+    ConnectionMenus &menus = *connectionWing(state)->menus();
+    auto log = [&] { return state.messageLog()->messages().join(u'\n').toStdString(); };
+    QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
+    QSignalSpy scans(connectionWing(state)->scanDialog(), &ScanDialogState::isOpenChanged);
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000)) << log();
+    timeLapse.stop();
+    picture(QStringLiteral("prompt"));
+    ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window) && focusIsIn(window, QStringLiteral("wrongTargetDisconnect")); }));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
+    ASSERT_TRUE(waitOnTheClock([&] { return shownText(QStringLiteral("targetStatusText")) == QStringLiteral("WRONG TARGET"); }))
+        << shownText(QStringLiteral("targetStatusText")).toStdString();
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusDetail")), QStringLiteral("Range 3 is at Direct AP. Waiting for the right target..."));
+
+    const qint64 waitFrom = clock->clock().nowMs();
+    const QString quietly = QStringLiteral(">> Not reconnecting to Range 3: it cannot run this session's event");
+    ASSERT_NO_FATAL_FAILURE(passTime(180'000));
+    EXPECT_EQ(prompts.size(), 1) << "asked once";
+    EXPECT_EQ(scans.size(), 0) << "no scan dialog says that the address cannot be reached";
+    EXPECT_FALSE(link.isConnected());
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusText")), QStringLiteral("WRONG TARGET"));
+    picture(QStringLiteral("waiting"));
+    const qsizetype letGo = state.messageLog()->messages().count(quietly);
+    EXPECT_GE(letGo, 180'000 / RefusedTargets::kProbeIntervalMs - 1) << log();
+    ASSERT_GE(connectedAt.size(), 2);
+    EXPECT_LE(connectedAt.size(), 1 + (clock->clock().nowMs() - waitFrom) / RefusedTargets::kProbeIntervalMs + 1);
+    for (qsizetype i = 2; i < connectedAt.size(); ++i)
+        EXPECT_GE(connectedAt[i] - connectedAt[i - 1], RefusedTargets::kProbeIntervalMs) << "connection " << i;
+    QByteArray received = wrong.receivedBytes();
+    const QByteArray echo = QByteArrayLiteral(R"({"ECHO":1})");
+    EXPECT_EQ(received.count(echo), connectedAt.size());
+    EXPECT_TRUE(received.replace(echo, QByteArray()).isEmpty()) << "the wrong target got more than the ECHO request: "
+                                                                << received.constData();
+
+    // Her own target back at the address, right after a probe met the wrong one.
+    ASSERT_TRUE(waitOnTheClock([&] { return state.messageLog()->messages().count(quietly) > letGo; })) << log();
+    wrong.stopListening();
+    wrong.closeClients();
+    FakeTarget own;
+    ASSERT_TRUE(own.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    own.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    const qint64 backAt = clock->clock().nowMs();
+    ASSERT_TRUE(waitOnTheClock([&] { return link.isConnected(); })) << log();
+    EXPECT_LE(clock->clock().nowMs() - backAt, RefusedTargets::kProbeIntervalMs + kConnectAllowanceMs);
+    ASSERT_NO_FATAL_FAILURE(expectConnectedScreen(state));
+    EXPECT_EQ(shownText(QStringLiteral("targetStatusDetail")), QStringLiteral("<not shown>"));
+    ASSERT_TRUE(own.waitForReceived(QByteArrayLiteral(R"({"LED_BRIGHT":75})"))) << "her settings go to her target";
+    picture(QStringLiteral("back"));
+    own.sendShot(1.0, -2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*state.matchFlow()->book()) == 1; }));
+    EXPECT_EQ(prompts.size(), 1);
+}
+
+// A target that takes the connection and says nothing: forty seconds on, "Connection Issue
+// Detected" stands over the screen. The target's next shot closes it, and the shot is filed.
+using SilentTargetRoadTest = LinkRoadsTest;
+TEST_F(SilentTargetRoadTest, TheTroubleshootingDialogClosesWhenTheTargetIsHeardAgain)
+{
+    const QString ap = QString::fromLatin1(FakeTarget::kDefaultAddress);
+    if (!inTestNetwork(ap))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-silent-target");
+    FakeTarget target;
+    ASSERT_TRUE(target.listen(QHostAddress(ap), FakeTarget::kDefaultPort));
+    startOnTheVirtualClock();
+    ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
+    ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }, 30000));
+    HomeScreenState &state = *scoringState();
+    ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }));
+    ASSERT_TRUE(target.waitForClient());
+    timeLapse.stop();
+    ASSERT_NO_FATAL_FAILURE(passTime(LinkSupervision::kNoResponseMs));
+    ASSERT_TRUE(waitOnTheClock([&] { return dialogOpen(window, QStringLiteral("troubleshootingDialog")); }));
+    picture(QStringLiteral("silent"));
+
+    target.sendShot(1.0, -2.0);
+    ASSERT_TRUE(waitOnTheClock([&] { return !dialogOpen(window, QStringLiteral("troubleshootingDialog")); }))
+        << "the dialog stays over the score";
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(*state.matchFlow()->book()) == 1; }));
+    EXPECT_TRUE(state.linkSupervision()->isConnected());
 }

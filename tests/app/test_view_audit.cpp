@@ -327,7 +327,6 @@ const std::map<QString, const char *> kPopupsOpenedBy = {
     {QStringLiteral("ConnectionOverlay/connectionQuickMenu"), "ConnectionQuickMenu"},
     {QStringLiteral("ConnectionOverlay/connectionSettingsDialog"), "ConnectionSettings"},
     {QStringLiteral("ConnectionOverlay/defaultTargetPicker"), "DefaultTargetPicker"},
-    {QStringLiteral("ConnectionOverlay/incompatibleTargetPrompt"), "WrongTarget"},
     {QStringLiteral("ConnectionOverlay/scanDialog"), "Scan"},
     {QStringLiteral("ConnectionOverlay/troubleshootingDialog"), "Troubleshooting"},
     {QStringLiteral("ConnectionOverlay/wrongTargetPrompt"), "WrongTarget"},
@@ -1425,28 +1424,23 @@ protected:
             ASSERT_NO_FATAL_FAILURE(startOnTheVirtualClock());
             ASSERT_NO_FATAL_FAILURE(listenAs(QByteArrayLiteral(R"("MODEL":2,"NAME":"Lane 4","TX_VERSION":109)"), QByteArrayLiteral("Lane 4")));
             ASSERT_TRUE(start(ScoringScreenStates::matchFromOption(QStringLiteral("practice:airPistol10m"))));
-            // The screen's own check asks, and so does the link, which refused the target: the
-            // link's prompt stands over the screen's.
-            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt"))
-                                               && dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")); }, 30000));
+            // The screen refuses the target on its identification and asks once.
+            ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }, 30000));
             timeLapse.stop();
-            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("incompatibleTargetPrompt")));
+            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("wrongTargetPrompt")));
             return;
         case Screen::ConnectionNotice:
-            // The wrong target's prompts answered by Return: the link's on its default button,
-            // "Disconnect", the screen's on "Use <event>". The notice asks for a new session of
-            // that event.
+            // The wrong target's prompt answered by Return on "Use <event>": the notice asks for
+            // a new session of that event, and the status box says that the screen waits for the
+            // right target.
             ASSERT_NO_FATAL_FAILURE(open(Screen::WrongTarget));
             ASSERT_TRUE(focusIsIn(window, QStringLiteral("wrongTargetDisconnect")));
-            press(window, Qt::Key_Return);
-            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("incompatibleTargetPrompt")); }))
-                << "Return does not answer the link's prompt; the focus is on " << screen_audit::describe(focused(window)).toStdString();
-            ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QStringLiteral("wrongTargetPrompt")));
             ASSERT_TRUE(tabTo(window, QStringLiteral("wrongTargetUse")));
             press(window, Qt::Key_Return);
             ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }))
                 << "Return does not answer the screen's prompt; the focus is on " << screen_audit::describe(focused(window)).toStdString();
             ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("connectionNotice")); }));
+            ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("targetStatusDetail")) != nullptr; }));
             ASSERT_TRUE(waitUntil([&] { return noPopupMoving(window); }));
             return;
         case Screen::DefaultTargetPicker:
@@ -2169,19 +2163,13 @@ TEST_F(FocusHandedOnTest, LeavingTheFullscreenViewLeavesTheFocusOnThePillThatSte
     }
 }
 
-TEST_F(FocusHandedOnTest, DisconnectInTheTargetPromptsLeavesTheFocusOnTheTargetsStatusBox)
+TEST_F(FocusHandedOnTest, DisconnectInTheTargetPromptLeavesTheFocusOnTheTargetsStatusBox)
 {
     ASSERT_NO_FATAL_FAILURE(open(Screen::WrongTarget));
     timeLapse.start(10);
-    // The prompt left open keeps the keyboard, on its Disconnect, marked, once the one above it
-    // is answered.
-    for (const char *prompt : {"incompatibleTargetPrompt", "wrongTargetPrompt"}) {
-        ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(prompt)));
-        ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("wrongTargetDisconnect")));
-        ASSERT_NO_FATAL_FAILURE(waitForFocusIn(QString::fromLatin1(prompt)));
-        press(window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QString::fromLatin1(prompt)); })) << prompt;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("wrongTargetDisconnect")));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("wrongTargetPrompt")); }));
     ASSERT_NO_FATAL_FAILURE(expectMarkedFocusOn(QStringLiteral("targetStatusBox")));
 }
 

@@ -25,6 +25,8 @@
 #include "../scoring_screen/fake_saved_targets.h"
 #include "connection_wing.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 const QString kAp = QStringLiteral("192.168.109.109");
@@ -179,22 +181,21 @@ TEST_F(ConnectionMenusTest, AChoiceInTheManualScanConnectsThere)
     EXPECT_EQ(s.linkSupervision()->lastConnectedIp(), kOther);
 }
 
-TEST_F(ConnectionMenusTest, ATargetWithoutTheSessionsEventRaisesBothDialogsEachAnsweredOnItsOwn)
+TEST_F(ConnectionMenusTest, ATargetWithoutTheSessionsEventRaisesOnePromptWhoseEventChoiceShowsTheNotice)
 {
     HomeScreenState &s = makeConnected(EventType::sportsPistol25m);
     ConnectionMenus &menus = *connectionWing(s)->menus();
-    // A 10 m target: the screen's check sees it while the link is up, then the link refuses it.
+    QSignalSpy prompts(menus.wrongTarget(), &WrongTargetDialog::opened);
+    // A 10 m target: the screen refuses it on its identification, and the link lets it go.
     network.targetAt(kAp, 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
-    ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen(); }));
-    ASSERT_TRUE(menus.wrongTarget()->isOpen());
+    ASSERT_TRUE(waitUntil([&] { return menus.wrongTarget()->isOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return !s.linkSupervision()->connectionHandler()->isConnected(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.size(), 1) << "one prompt for one refusal";
     EXPECT_FALSE(s.linkSupervision()->isConnected());
     EXPECT_EQ(menus.wrongTarget()->modelLabel(), QStringLiteral("10m Air"));
     EXPECT_FALSE(menus.wrongTarget()->supportedEvents().isEmpty());
 
-    menus.incompatibleTarget()->disconnect();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(menus.notice().isEmpty());
-    EXPECT_TRUE(menus.wrongTarget()->isOpen()) << "answered on its own";
     menus.wrongTarget()->changeEvent(0);
     ASSERT_TRUE(waitUntil([&] { return !menus.notice().isEmpty(); }));
     EXPECT_EQ(menus.notice(), QString::fromLatin1(ConnectionMenus::kChangeEventNotice));

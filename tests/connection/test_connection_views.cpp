@@ -118,10 +118,6 @@ ApplicationWindow {
                 objectName: "wrongTargetPrompt"
                 dialog: window.wing.menus.wrongTarget
             }
-            WrongTargetPrompt {
-                objectName: "incompatibleTargetPrompt"
-                dialog: window.wing.menus.incompatibleTarget
-            }
         }
     }
 }
@@ -252,19 +248,24 @@ TEST_F(ConnectionViewsTest, ScanChooseConnectTheWrongTargetTheMenusAndTheSetting
         tenMetre = deviceRow(QStringLiteral("Lane 11"));
         ASSERT_NE(tenMetre, nullptr);
         click(*smoke, tenMetre);
-        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return menus.wrongTarget()->isOpen(); }));
         EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
-        ASSERT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt"));
+        ASSERT_TRUE(isOpen(*smoke, "wrongTargetPrompt"));
         EXPECT_EQ(menus.wrongTarget()->targetName(), QStringLiteral("Lane 11"));
         EXPECT_EQ(menus.wrongTarget()->useLabel(), QStringLiteral("Use 10m Air Pistol"));
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
+        ASSERT_TRUE(waitUntil([&] { return quick_view::noPopupMoving(smoke->window()); }));
         click(*smoke, anywhere(*smoke, "wrongTargetDisconnect"));
-        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
-        QQuickItem *disconnect = quick_view::clickable(smoke->window(), QStringLiteral("wrongTargetDisconnect"));
-        ASSERT_NE(disconnect, nullptr) << "the second prompt stands still";
-        click(*smoke, disconnect);
-        ASSERT_TRUE(waitUntil([&] { return !menus.incompatibleTarget()->isOpen() && !menus.wrongTarget()->isOpen(); }));
+        ASSERT_TRUE(waitUntil([&] { return !menus.wrongTarget()->isOpen(); }));
         ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
+        // The box says so while the screen waits at the address for the right target.
+        EXPECT_EQ(controls.boxText(), QStringLiteral("WRONG TARGET"));
+        EXPECT_EQ(controls.boxDetail(), QStringLiteral("Lane 11 is at Lane011. Waiting for the right target..."));
+        QQuickItem *detail = anywhere(*smoke, "targetStatusDetail");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return detail->isVisible() && detail->height() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return quick_view::noPopupMoving(smoke->window()); }));
+        screenshot(*smoke, QStringLiteral("status-box-wrong-target-") + sizeName(size));
 
         // The scan again, completed; the Pro target connects and names itself.
         QQuickItem *pro = scanFor(QStringLiteral("Lane 10"));

@@ -113,7 +113,8 @@ TEST_F(DiscoverySavedTargetsTest, AutoConnectGoesToTheReachableDefaultAndCountsT
 
     InProcessTarget *target = network.targetAt(QStringLiteral("10.20.30.41"), 10901);
     ASSERT_TRUE(target);
-    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 1"})"));
+    // A 10 m target for the 10 m session: taken, and counted as a connection of the saved target.
+    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})"));
     ASSERT_TRUE(waitUntil([&] {
         const std::optional<SavedDevice> row = runTask(repository->getDeviceByIp(QStringLiteral("10.20.30.41")));
         return row && row->connectionCount == lane.connectionCount + 1;

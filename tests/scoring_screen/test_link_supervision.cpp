@@ -10,6 +10,7 @@
 #include "scoring_screen/link_response_check.h"
 #include "scoring_screen/link_supervision.h"
 #include "scoring_screen/message_log.h"
+#include "scoring_screen/refused_targets.h"
 #include "scoring_screen/link_seams.h"
 #include "core/app_logger.h"
 #include "core/clock.h"
@@ -143,6 +144,12 @@ TEST_F(LinkSupervisionOnTheWireTest, ASilentTargetGetsTheNameFallbackAt15Seconds
     link.responseCheck()->dismissTroubleshooting();
     EXPECT_FALSE(link.responseCheck()->troubleshootingVisible());
     EXPECT_TRUE(link.isConnected()) << "the dialog changes nothing else";
+
+    // Raised again, it closes by itself once the target is heard: a shot, not a NAME reply.
+    link.responseCheck()->showTroubleshooting();
+    target.sendShot(1.0, -2.0);
+    ASSERT_TRUE(waitUntil([&] { return !link.responseCheck()->troubleshootingVisible(); }));
+    EXPECT_FALSE(link.responseCheck()->hasReceivedResponse()) << "a shot is no answer to the name request";
 }
 
 TEST_F(LinkSupervisionOnTheWireTest, ATargetThatAnswersGetsNeitherTheFallbackNorTheDialog)
@@ -293,46 +300,118 @@ TEST_F(LinkSupervisionInProcessTest, ConnectingElsewhereWhileConnectedDisconnect
     EXPECT_FALSE(link.isConnected());
 }
 
-// A target that cannot run the session's event is refused once: recovery goes on trying its
-// address as after any drop, lets the same target go again without a second refusal (and without
-// the screen ever showing it connected), and takes another target at that address.
-TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsLetGoQuietlyAndAnotherAtItsAddressIsTaken)
+namespace {
+
+const QByteArray kWrongEcho = QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})");
+const QByteArray kEchoRequest = QByteArrayLiteral(R"({"ECHO":1})");
+
+// The target answers every ECHO request with `reply`.
+void answerEcho(InProcessTarget &target, const QByteArray &reply)
 {
-    network.listen(kDefaultAddress, 10901);
+    QObject::connect(&target, &InProcessTarget::received, &target, [&target, reply](const QByteArray &bytes) {
+        if (bytes.contains("ECHO"))
+            target.send(reply);
+    });
+}
+
+} // namespace
+
+// A 10 m target at the address of a 25 m session is refused once, on its identification: the
+// screen never takes it again, and instead of recovering it waits at the address for the right
+// target. Every 15 s, never sooner, it connects there once, which sends the ECHO request alone,
+// and lets the same target go quietly.
+TEST_F(LinkSupervisionInProcessTest, ARefusedTargetIsAskedAboutOnceAndProbedEvery15SecondsWithTheEchoAlone)
+{
+    InProcessTarget &target = network.listen(kDefaultAddress, 10901);
+    answerEcho(target, kWrongEcho);
+    QSignalSpy connections(&target, &InProcessTarget::clientConnected);
     HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
     LinkSupervision &link = *s.linkSupervision();
-    QSignalSpy refusals(&link, &LinkSupervision::targetRefused);
-    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
-    InProcessTarget *target = network.targetAt(kDefaultAddress, 10901);
-    ASSERT_TRUE(target);
-    // A model-1 target cannot run a 25 m event: the link refuses it and drops the connection.
-    const QByteArray wrong = QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 1"})");
-    target->send(wrong);
-    ASSERT_TRUE(waitUntil([&] { return !link.isConnected(); }));
-    EXPECT_EQ(refusals.size(), 1);
-    clock->advance(LinkSupervision::kRecoveryDelayMs);
-    EXPECT_EQ(recovery.triggered, 1) << "recovery starts as after any drop";
+    RefusedTargets &refusals = *link.refusedTargets();
+    QSignalSpy refused(&refusals, &RefusedTargets::targetRefused);
+    QSignalSpy identified(&link, &LinkSupervision::deviceIdentified);
+    ASSERT_TRUE(waitUntil([&] { return refusals.isWaiting() && !link.connectionHandler()->isConnected(); }));
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_EQ(refusals.waitingAddress(), kDefaultAddress);
+    EXPECT_EQ(refusals.waitingTargetName(), QStringLiteral("Lane 1"));
 
     QSignalSpy shown(&link, &LinkSupervision::isConnectedChanged);
-    ASSERT_TRUE(runTask(link.attemptConnect()));
-    link.onRecoverySuccess();
-    EXPECT_FALSE(link.isConnected()) << "not taken before the target has said who it is";
-    target->send(wrong);
-    ASSERT_TRUE(waitUntil([&] { return !link.connectionHandler()->isConnected(); }));
-    EXPECT_EQ(shown.size(), 0);
-    EXPECT_EQ(refusals.size(), 1) << "the same target is not refused (and asked about) twice";
-    EXPECT_TRUE(logged(">> Not reconnecting to Lane 1: it cannot run this session's event"));
+    for (int probe = 1; probe <= 3; ++probe) {
+        SCOPED_TRACE(probe);
+        const qsizetype before = connections.size();
+        advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs - 1);
+        EXPECT_EQ(connections.size(), before) << "not probed sooner than every 15 s";
+        advanceAfterWork(clock.clock(), 1);
+        ASSERT_TRUE(waitUntil([&] { return connections.size() == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return s.messageLog()->messages().count(QStringLiteral(">> Not reconnecting to Lane 1: it cannot run this session's event")) == probe
+                   && !link.connectionHandler()->isConnected();
+        })) << s.messageLog()->messages().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(refused.size(), 1) << "the same target is not asked about twice";
+    EXPECT_EQ(shown.size(), 0) << "never shown connected";
+    EXPECT_EQ(identified.size(), 0) << "no settings, competition check or saved target for it";
+    EXPECT_EQ(recovery.triggered, 0) << "no recovery while the address answers";
+    EXPECT_TRUE(refusals.isWaiting());
+    QByteArray received = target.receivedBytes();
+    EXPECT_EQ(received.count(kEchoRequest), 4);
+    EXPECT_TRUE(received.replace(kEchoRequest, QByteArray()).isEmpty()) << "nothing but the ECHO request: " << received.constData();
+}
 
-    // The right target back at the address.
-    ASSERT_TRUE(runTask(link.attemptConnect()));
-    link.onRecoverySuccess();
-    target->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
-    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
-    EXPECT_EQ(refusals.size(), 1);
+// What the next probe finds at a refused target's address ends the wait: another target is taken
+// (and, once taken there, is taken at once after a drop), a target that never sends an ECHO reply
+// is taken after 10 s, and an address where nothing listens hands over to recovery.
+TEST_F(LinkSupervisionInProcessTest, TheWaitAtARefusedTargetsAddressEndsWithWhatTheNextProbeFindsThere)
+{
+    enum class Found { rightTarget, silentTarget, nothing };
+    struct Case
+    {
+        const char *name;
+        Found found;
+    };
+    const Case cases[] = {{"the right target", Found::rightTarget},
+                          {"a target without an ECHO reply", Found::silentTarget},
+                          {"nothing listening", Found::nothing}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        recovery = {};
+        answerEcho(network.listen(kDefaultAddress, 10901), kWrongEcho);
+        HomeScreenState &s = make(network, configFor(MatchMode::match60, EventType::sportsPistol25m));
+        LinkSupervision &link = *s.linkSupervision();
+        RefusedTargets &refusals = *link.refusedTargets();
+        ASSERT_TRUE(waitUntil([&] { return refusals.isWaiting() && !link.connectionHandler()->isConnected(); }));
+        network.stopListening(kDefaultAddress, 10901);
+        if (c.found == Found::rightTarget)
+            answerEcho(network.listen(kDefaultAddress, 10901), QByteArrayLiteral(R"({"ECHO":1,"MODEL":2,"NAME":"Lane 3"})"));
+        else if (c.found == Found::silentTarget)
+            network.listen(kDefaultAddress, 10901);
+        advanceAfterWork(clock.clock(), RefusedTargets::kProbeIntervalMs);
 
-    // With the refusal gone, a later link to the address is taken at once.
-    runTask(link.disconnectFromTarget());
-    ASSERT_TRUE(runTask(link.attemptConnect()));
-    link.onRecoverySuccess();
-    EXPECT_TRUE(link.isConnected());
+        switch (c.found) {
+        case Found::rightTarget:
+            ASSERT_TRUE(waitUntil([&] { return link.isConnected(); }));
+            EXPECT_EQ(link.targetName(), QStringLiteral("Lane 3"));
+            EXPECT_FALSE(refusals.isWaiting());
+            runTask(link.disconnectFromTarget());
+            ASSERT_TRUE(runTask(link.attemptConnect()));
+            EXPECT_TRUE(link.isConnected()) << "the address holds no refused target any more";
+            break;
+        case Found::silentTarget:
+            ASSERT_TRUE(waitUntil([&] { return link.connectionHandler()->isConnected(); }));
+            advanceAfterWork(clock.clock(), RefusedTargets::kIdentityWaitMs - 1);
+            EXPECT_FALSE(link.isConnected()) << "held until the target has said who it is";
+            advanceAfterWork(clock.clock(), 1);
+            EXPECT_TRUE(link.isConnected());
+            EXPECT_FALSE(refusals.isWaiting());
+            break;
+        case Found::nothing:
+            ASSERT_TRUE(waitUntil([&] { return !refusals.isWaiting(); }));
+            EXPECT_TRUE(logged(">> Nothing answers at *.*.*.* any more: looking for the target"));
+            EXPECT_FALSE(link.isConnected());
+            break;
+        }
+        EXPECT_EQ(recovery.triggered, c.found == Found::nothing ? 1 : 0);
+        state.reset();
+        network.stopListening(kDefaultAddress, 10901);
+    }
 }

@@ -151,10 +151,6 @@ ApplicationWindow {
                 objectName: "wrongTargetPrompt"
                 dialog: window.wing.menus.wrongTarget
             }
-            WrongTargetPrompt {
-                objectName: "incompatibleTargetPrompt"
-                dialog: window.wing.menus.incompatibleTarget
-            }
             ConnectionNotice {
                 menus: window.wing.menus
             }
@@ -561,18 +557,15 @@ TEST_F(ScoringViewsTest, TheScanSettingsAndWrongTargetDialogs)
         EXPECT_EQ(link.ipAddress(), QStringLiteral("10.1.1.7"));
         EXPECT_FALSE(isOpen(*smoke, "scanDialog"));
 
-        // A 10 m target for a 25 m session: both dialogs, neither closed by Escape.
+        // A 10 m target for a 25 m session: one prompt, not closed by Escape.
         network.targetAt(QStringLiteral("10.1.1.7"), 10901)->send(QByteArrayLiteral(R"({"ECHO":1,"MODEL":1,"NAME":"Lane 7"})"));
-        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() && menus.wrongTarget()->isOpen(); }));
-        ASSERT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt"));
+        ASSERT_TRUE(waitUntil([&] { return menus.wrongTarget()->isOpen(); }));
+        ASSERT_TRUE(isOpen(*smoke, "wrongTargetPrompt"));
         key(*smoke, Qt::Key_Escape);
-        EXPECT_TRUE(isOpen(*smoke, "incompatibleTargetPrompt")) << "answered only by an action";
+        EXPECT_TRUE(isOpen(*smoke, "wrongTargetPrompt")) << "answered only by an action";
         screenshot(*smoke, QStringLiteral("wrong-target-") + sizeName(size));
-        // Return answers the prompt on top with its button in focus.
+        // The prompt has ended its transition: the row stands where it is drawn.
         ASSERT_TRUE(waitUntil([&] { return quick_view::noPopupMoving(smoke->window()); }));
-        key(*smoke, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return menus.incompatibleTarget()->isOpen() != menus.wrongTarget()->isOpen(); }));
-        // The prompt left open has ended its transition: the row stands where it is drawn.
         QQuickItem *event = quick_view::clickable(*smoke, QStringLiteral("wrongTargetEvent0"));
         ASSERT_NE(event, nullptr);
         click(*smoke, event);

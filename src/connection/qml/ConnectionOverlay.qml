@@ -4,7 +4,7 @@ import Tarvex.ScoringScreen
 
 // The connection wing's menus and dialogs over the scoring screen, each opening and closing with
 // its state: the dropdown under the app bar's badge, the quick menu at the toolbar's status box,
-// the notices, the two wrong-target prompts, the scan dialog, the choice among several default
+// the notices, the wrong-target prompt, the scan dialog, the choice among several default
 // targets (which auto-connect waits for), the access code and the connection settings, and the
 // troubleshooting dialog of a silent target.
 Item {
@@ -33,16 +33,11 @@ Item {
         objectName: "connectionNotice"
         menus: overlay.part.menus
     }
-    // Answered, a prompt leaves the focus on the target's status box (or the badge) for the
+    // Answered, the prompt leaves the focus on the target's status box (or the badge) for the
     // next step.
     WrongTargetPrompt {
         objectName: "wrongTargetPrompt"
         dialog: overlay.part.menus.wrongTarget
-        focusSuccessor: [overlay.part.statusBox, overlay.part.badge]
-    }
-    WrongTargetPrompt {
-        objectName: "incompatibleTargetPrompt"
-        dialog: overlay.part.menus.incompatibleTarget
         focusSuccessor: [overlay.part.statusBox, overlay.part.badge]
     }
     // The wing's own scan dialog (none when the dialogs were handed in).

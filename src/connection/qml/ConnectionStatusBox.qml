@@ -5,11 +5,13 @@ import Tarvex.Ui
 import Tarvex.Connection
 
 // The target status box of the toolbar: blue "CONNECTING...", amber "AUTHENTICATING...", green
-// with the target's name, or red "NOT CONNECTED"; the network-mode tag while connected, a data
-// dot and a pulse while data arrives. A tap asks for the quick menu (`tapped`, with the box as
-// anchor); a press of ten seconds or more asks, on release, for the connection settings' access
-// code. Space or Return on the focused box press it as the mouse does, held as long. Under the
-// box, on windows whose shorter side is 600 or more, the caption "Target Status".
+// with the target's name, deep orange "WRONG TARGET" (with a line under the box naming the target
+// at the address and saying that the screen waits for the right one), or red "NOT CONNECTED"; the
+// network-mode tag while connected, a data dot and a pulse while data arrives. A tap asks for the
+// quick menu (`tapped`, with the box as anchor); a press of ten seconds or more asks, on release,
+// for the connection settings' access code. Space or Return on the focused box press it as the
+// mouse does, held as long. Under the box, on windows whose shorter side is 600 or more, the
+// caption "Target Status".
 ColumnLayout {
     id: control
     required property ConnectionControls controls
@@ -26,11 +28,13 @@ ColumnLayout {
         objectName: "targetStatusBox"
         readonly property color fill: control.controls.boxState === ConnectionControls.Connecting ? Colors.modeDirect
                                     : control.controls.boxState === ConnectionControls.Authenticating ? Colors.defaultAmber
-                                    : control.controls.boxState === ConnectionControls.Named ? Colors.successGreen : Colors.danger
+                                    : control.controls.boxState === ConnectionControls.Named ? Colors.successGreen
+                                    : control.controls.boxState === ConnectionControls.WrongTarget ? Colors.deepOrange : Colors.danger
         readonly property color ink: control.controls.boxState === ConnectionControls.Authenticating ? Colors.textDark : Colors.white
         property real pulse: 1.0
-        readonly property bool pulseRunning: control.controls.pulsing
-                                             && control.controls.boxState !== ConnectionControls.NotConnected
+        readonly property bool linkDown: control.controls.boxState === ConnectionControls.NotConnected
+                                         || control.controls.boxState === ConnectionControls.WrongTarget
+        readonly property bool pulseRunning: control.controls.pulsing && !statusBox.linkDown
         onPulseRunningChanged: if (!pulseRunning) statusBox.pulse = 1.0
 
         Layout.fillWidth: true
@@ -77,7 +81,7 @@ ColumnLayout {
             }
             Rectangle {
                 objectName: "targetDataDot"
-                visible: control.controls.receiving && control.controls.boxState !== ConnectionControls.NotConnected
+                visible: control.controls.receiving && !statusBox.linkDown
                 Layout.preferredWidth: Responsive.tinyPadding * 1.5
                 Layout.preferredHeight: Responsive.tinyPadding * 1.5
                 radius: width / 2
@@ -191,6 +195,22 @@ ColumnLayout {
         text: "Target Status"
         color: Colors.grey300
         font.pixelSize: Responsive.captionSize
+    }
+
+    Label {
+        objectName: "targetStatusDetail"
+        textFormat: Text.PlainText
+        visible: text !== ""
+        // As wide as the box, never widening it: the text wraps instead.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 0
+        text: control.controls.boxDetail
+        color: Colors.white
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: Responsive.smallTextSize
+        background: Rectangle { color: Colors.deepOrange; radius: Responsive.tinyPadding }
+        padding: Responsive.tinyPadding
     }
 
     Label {
