@@ -14,4 +14,5 @@ list(APPEND TARVEX_DATA_SOURCES
   settings_service.cpp settings_service.h
   sqlite_db.cpp sqlite_db.h
   storage_diagnosis.cpp storage_diagnosis.h
+  write_fault.cpp write_fault.h
 )

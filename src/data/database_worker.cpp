@@ -159,7 +159,7 @@ public:
     {
         if (m_job->timedOut)
             throw DatabaseException(QStringLiteral("Database write timed out"),
-                                    QStringLiteral("no answer within %1 ms").arg(m_timeoutMs));
+                                    QStringLiteral("no answer within %1 ms").arg(m_timeoutMs), WriteFault::unanswered);
         if (m_job->error)
             std::rethrow_exception(m_job->error);
     }

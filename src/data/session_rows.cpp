@@ -184,7 +184,7 @@ WrittenSession writeWhole(SqliteDb &db, const Session &session, std::optional<Ev
         return written;
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e);
-        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e), writeFaultOf(e));
     }
 }
 
@@ -235,7 +235,7 @@ std::optional<WrittenSession> writeChanges(SqliteDb &db, const Session &session,
         return written;
     } catch (const std::exception &e) {
         qCInfo(lcData).noquote() << QStringLiteral("❌ Error in _saveSeriesAndShotsRobust: ") + errorText(e);
-        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e));
+        throw DatabaseException(QStringLiteral("Failed to save series and shots"), errorText(e), writeFaultOf(e));
     }
 }
 

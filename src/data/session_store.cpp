@@ -11,6 +11,7 @@
 #include "data/database_schema.h"
 #include "data/log_category.h"
 #include "data/player_store.h"
+#include "data/storage_diagnosis.h"
 #include "data/store_support.h"
 #include "rules/decimal_total.h"
 #include "rules/match_format.h"
@@ -89,6 +90,7 @@ QCoro::Task<> SessionStore::saveSession(Session session)
     const quint64 generation = ++m_saveGenerations[session.id];
     const bool practice = session.playerId == QLatin1String(kPracticePlayerId);
     QString lastError;
+    WriteFault lastFault = WriteFault::unknown;
 
     for (int attempt = 1; attempt <= 3; ++attempt) {
         try {
@@ -128,6 +130,7 @@ QCoro::Task<> SessionStore::saveSession(Session session)
             co_return;
         } catch (const std::exception &e) {
             lastError = errorText(e);
+            lastFault = writeFaultOf(e);
         }
         qCInfo(lcData).noquote() << QStringLiteral("Session save attempt %1 failed: %2").arg(attempt).arg(lastError);
         if (attempt < 3) {
@@ -147,7 +150,13 @@ QCoro::Task<> SessionStore::saveSession(Session session)
                                     .arg(session.id, session.playerId)
                                     .arg(session.series.size())
                                     .arg(lastError);
-    throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError);
+    // A disk that filled up can also fail a write as an I/O error: the free space tells.
+    if (lastFault != WriteFault::diskFull) {
+        const StorageFacts facts = StorageFacts::of(m_worker.databasePath(), true);
+        if (facts.bytesFree >= 0 && facts.bytesFree < StorageFacts::kMinFreeBytes)
+            lastFault = WriteFault::diskFull;
+    }
+    throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), lastError, lastFault);
 }
 
 void SessionStore::keepWritten(const QString &sessionId, SessionRows::WrittenSession written)

@@ -59,6 +59,10 @@ MatchFlow::MatchFlow(MatchConfig config, MatchStore &store, TargetLink &link, Ma
     connect(&m_saver, &SessionSaver::metadataSaved, this, [this](const SessionMetadata &metadata) {
         m_sessionMetadata = metadata;
     });
+    // The log keeps when the shots stopped being saved, and when they were saved again.
+    connect(&m_saver, &SessionSaver::failureChanged, this, [this] {
+        emit message(m_saver.isFailing() ? m_saver.failureText() : QStringLiteral("Shots are saved again"));
+    });
 }
 
 MatchFlow::~MatchFlow() = default;
@@ -155,6 +159,7 @@ void MatchFlow::dispose()
     const bool first = !m_disposed;
     m_disposed = true;
     m_autoSaveTimer.reset();
+    m_saver.stopRetrying();
     m_end->dispose();
     m_road->dispose();
     // The speech restore runs on: the announcer must not stay switched on after the screen.

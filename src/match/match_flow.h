@@ -48,12 +48,14 @@ enum class AppLifecycleState { resumed, inactive, hidden, paused, detached };
 // practice limit and the clock's end complete the match, a filed shot starts a save, the ends of
 // sighting reach the programme and the qualification). The flow itself keeps the session: its
 // identifier, the resumed flag and metadata, the target type, the saver with its 30-second
-// autosave, restoring a stored session, the shooter's pause, reset and skip (each spans parts),
-// and the match's completion (the phase, the save, then the end). Its `message` carries its own
-// log lines and its parts'. It owns the session's programme and hands the parts a pointer to it;
-// its collaborators (store, link, display, announcer, backup) and the finals' and qualification's
-// rules are the screen's and outlive the flow. dispose() stops every part's timers and the
-// autosave, and disposes of the programme once.
+// autosave (handed out as `saver`: the scoring screen shows while its writes fail, and the log
+// gets a line when they start and stop failing), restoring a stored session, the shooter's pause,
+// reset and skip (each spans parts), and the match's completion (the phase, the save, then the
+// end). Its `message` carries its own log lines and its parts'. It owns the session's programme
+// and hands the parts a pointer to it; its collaborators (store, link, display, announcer,
+// backup) and the finals' and qualification's rules are the screen's and outlive the flow.
+// dispose() stops every part's timers, the autosave and the saver's retries, and disposes of the
+// programme once.
 //
 // It knows nothing of screens: it reports log lines and requests through signals, and reaches the
 // target, the layout, the programmes and the backup through small interfaces whose defaults do
@@ -68,6 +70,7 @@ class MatchFlow : public QObject
     Q_PROPERTY(SeriesBook *book READ book CONSTANT)
     Q_PROPERTY(ShotRoad *road READ road CONSTANT)
     Q_PROPERTY(MatchEnd *end READ end CONSTANT)
+    Q_PROPERTY(SessionSaver *saver READ saverObject CONSTANT)
 
 public:
     static constexpr int kAutoSaveIntervalMs = 30000;
@@ -86,6 +89,7 @@ public:
     ShotRoad *road() const { return m_road.get(); }
     MatchEnd *end() const { return m_end.get(); }
     SessionSaver &saver() { return m_saver; }
+    SessionSaver *saverObject() { return &m_saver; }
 
     // --- Set-up (the screen's initialisation) ---------------------------------------------------
     // A new match: a new session identifier, the phase and clock by mode, the series of the preset.

@@ -28,6 +28,62 @@ void SessionSaver::markChanged()
         emit hasUnsavedChangesChanged();
 }
 
+QString SessionSaver::failureText() const
+{
+    if (!m_failure)
+        return {};
+    switch (*m_failure) {
+    case WriteFault::diskFull:
+        return QStringLiteral("Shots are not being saved: the disk is full");
+    case WriteFault::notWritable:
+        return QStringLiteral("Shots are not being saved: the database cannot be written");
+    case WriteFault::unanswered:
+        return QStringLiteral("Shots are not being saved: the database does not answer");
+    case WriteFault::unknown:
+        break;
+    }
+    return QStringLiteral("Shots are not being saved: the database reported an error");
+}
+
+QString SessionSaver::failureAdvice() const
+{
+    if (!m_failure)
+        return {};
+    const QString retry = QStringLiteral("Saving is tried again every %1 seconds; shots not saved are lost if you "
+                                         "leave the match.")
+                              .arg(kRetryDelayMs / 1000);
+    if (*m_failure == WriteFault::diskFull)
+        return QStringLiteral("Free some space on the disk. ") + retry;
+    return retry;
+}
+
+void SessionSaver::setFailure(std::optional<WriteFault> failure)
+{
+    if (m_failure == failure)
+        return;
+    m_failure = failure;
+    if (!m_failure)
+        m_retry.reset();
+    emit failureChanged();
+}
+
+void SessionSaver::retryLater()
+{
+    if (!m_retrying || (m_retry && m_retry->isActive()))
+        return;
+    QPointer<SessionSaver> self(this);
+    m_retry = Clock::instance().singleShot(kRetryDelayMs, [self] {
+        if (self && self->m_retrying)
+            self->save();
+    });
+}
+
+void SessionSaver::stopRetrying()
+{
+    m_retrying = false;
+    m_retry.reset();
+}
+
 void SessionSaver::setSavedChanges(quint64 count)
 {
     if (count <= m_savedChanges)
@@ -67,6 +123,8 @@ QCoro::Task<bool> SessionSaver::writeOnce()
     MatchStore &store = m_store;
     const quint64 seen = m_changes;
     bool sessionWritten = false;
+    // What kept the session from the file, when it was not written.
+    std::optional<WriteFault> failure;
     QString sessionId;
     try {
         SaveSnapshot snapshot = m_snapshot();
@@ -88,6 +146,7 @@ QCoro::Task<bool> SessionSaver::writeOnce()
             if (self)
                 self->setSavedChanges(seen);
         } catch (const std::exception &e) {
+            failure = writeFaultOf(e);
             AppLogger::trackSession(sessionId, QStringLiteral("SAVE_STATE_ERROR"),
                                     {{QStringLiteral("error"), errorText(e)}});
         }
@@ -114,9 +173,17 @@ QCoro::Task<bool> SessionSaver::writeOnce()
                                     {{QStringLiteral("error"), errorText(e)}});
         }
     } catch (const std::exception &e) {
+        failure = WriteFault::unknown;
         AppLogger::trackSession(sessionId, QStringLiteral("SAVE_STATE_EXCEPTION"), {{QStringLiteral("error"), errorText(e)}});
     }
-    if (self)
+    if (self) {
+        if (sessionWritten) {
+            self->setFailure(std::nullopt);
+        } else if (failure) {
+            self->setFailure(failure);
+            self->retryLater();
+        }
         emit self->saveFinished(sessionWritten);
+    }
     co_return sessionWritten;
 }

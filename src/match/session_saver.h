@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/clock.h"
 #include "data/session.h"
 #include "data/session_metadata.h"
+#include "data/write_fault.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -9,6 +11,7 @@
 
 #include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MatchStore;
@@ -29,12 +32,22 @@ struct SaveSnapshot
 // (asking again changes nothing: the pending save takes the match as it is when it starts), and
 // it starts as soon as the running one ends. Every write is bounded by 5 seconds; the writes run on
 // the database's own thread.
+//
+// A session write that fails is never taken for stored: the saver is `failing` from then, with
+// what kept the write from the file, until a session write succeeds, and it saves again every
+// 5 seconds on its own (a shot or the autosave between saves as well) until one does. Only the
+// session's own row, series and shots count: a resume record or a final's state that could not be
+// written leaves every shot stored.
 class SessionSaver : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool failing READ isFailing NOTIFY failureChanged)
+    Q_PROPERTY(QString failureText READ failureText NOTIFY failureChanged)
+    Q_PROPERTY(QString failureAdvice READ failureAdvice NOTIFY failureChanged)
 
 public:
     static constexpr int kWriteTimeoutMs = 5000;
+    static constexpr int kRetryDelayMs = 5000;
 
     SessionSaver(MatchStore &store, std::function<SaveSnapshot()> snapshot, QObject *parent = nullptr);
 
@@ -42,6 +55,17 @@ public:
     bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
     bool isSaving() const { return m_inFlight; }
     bool hasPendingSave() const { return m_pending; }
+
+    // The last session write failed, and none has succeeded since.
+    bool isFailing() const { return m_failure.has_value(); }
+    std::optional<WriteFault> failure() const { return m_failure; }
+    // What the scoring screen says while failing ("Shots are not being saved: the disk is full")
+    // and what the shooter can do; both empty while the session's writes succeed.
+    QString failureText() const;
+    QString failureAdvice() const;
+    // No further save of the saver's own from now on (the screen is leaving): a save that fails
+    // is not tried again. Saves asked for still run.
+    void stopRetrying();
 
     // Saves when there are unsaved changes; completes when the save that covers the match as it
     // is now has ended (successful or not). Never throws.
@@ -66,6 +90,8 @@ public:
 
 signals:
     void hasUnsavedChangesChanged();
+    // `failing` or what the failure is changed.
+    void failureChanged();
     // The resume record was written; the match keeps it as its current one.
     void metadataSaved(const SessionMetadata &metadata);
     // One save ended; `sessionWritten` tells whether the session itself was stored.
@@ -76,6 +102,8 @@ signals:
 private:
     QCoro::Task<bool> writeOnce();
     void setSavedChanges(quint64 count);
+    void setFailure(std::optional<WriteFault> failure);
+    void retryLater();
 
     MatchStore &m_store;
     std::function<SaveSnapshot()> m_snapshot;
@@ -83,4 +111,7 @@ private:
     quint64 m_savedChanges = 0;
     bool m_inFlight = false;
     bool m_pending = false;
+    std::optional<WriteFault> m_failure;
+    std::unique_ptr<TimerHandle> m_retry;
+    bool m_retrying = true;
 };

@@ -4,13 +4,14 @@
 #include "match/match_end.h"
 #include "match/match_flow.h"
 #include "match/series_book.h"
+#include "match/session_saver.h"
 #include "match/shot_road.h"
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 // The match flow and its parts as the scoring screen's views name them: the flow's session and the
-// shooter's controls, and the clock, series book, shot road and end it hands out. The match
+// shooter's controls, and the clock, series book, shot road, end and saver it hands out. The match
 // library itself knows nothing of QML; this registers its types with the screen's module.
 struct MatchFlowViewType
 {
@@ -50,4 +51,12 @@ struct MatchEndViewType
     QML_FOREIGN(MatchEnd)
     QML_NAMED_ELEMENT(MatchEnd)
     QML_UNCREATABLE("The match's end belongs to the match flow")
+};
+
+struct SessionSaverViewType
+{
+    Q_GADGET
+    QML_FOREIGN(SessionSaver)
+    QML_NAMED_ELEMENT(SessionSaver)
+    QML_UNCREATABLE("The session saver belongs to the match flow")
 };

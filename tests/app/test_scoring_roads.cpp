@@ -50,6 +50,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -340,6 +341,20 @@ protected:
     // How a road waits for what it expects: in real time, or with a test's virtual clock moving.
     using Wait = std::function<bool(const std::function<bool()> &)>;
     static bool inRealTime(const std::function<bool()> &condition) { return waitUntil(condition); }
+
+    // The fake 10 m target "Lane 7" (model 1) on the default address, and the time on a virtual
+    // clock that the waits of `stepped` move on, 10 ms at a time, only while no work runs on
+    // another thread: no save's time-out runs out while the database writes.
+    void listenOnTheSteppedClock(FakeTarget &target)
+    {
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+        clock.emplace(QDateTime::currentDateTime());
+    }
+    Wait stepped()
+    {
+        return [this](const std::function<bool()> &condition) { return waitUntil(clock->clock(), 10, condition); };
+    }
 
     // From the player list by the keyboard: the player's card (no PIN asked), then the match
     // selector's card of `mode`; false when a step did not come.
@@ -1387,11 +1402,9 @@ TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
     };
     const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
     FakeTarget target;
-    ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
-    clock.emplace(QDateTime::currentDateTime());
+    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
     VirtualClock &time = clock->clock();
-    const auto stepping = [&](const std::function<bool()> &condition) { return waitUntil(time, 10, condition); };
+    const Wait stepping = stepped();
     // The screen's clock: the time it shows, counted up in practice and down in a match.
     const auto reading = [](MatchFlow &flow) {
         return flow.config().mode == MatchMode::practice ? flow.clock()->elapsedTime() : flow.clock()->remainingTime();
@@ -1459,6 +1472,100 @@ TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
         stop();
         fired = 0;
     }
+}
+
+// The disk fills up in the middle of a practice, through the application as main() builds it: the
+// database file may grow no further, and SQLite answers as on a full disk ("database or disk is
+// full"). The first save that fails puts "Shots are not being saved: the disk is full" on the
+// scoring screen at once (and in the message log); the screen goes on filing shots while the
+// database keeps what it held, and the mode change then promises no kept progress. With room
+// again, and no further shot, the next try stores every shot the screen shows and the band goes.
+TEST_F(ScoringRoadsTest, AFullDiskIsSaidOnTheScreenAtOnceAndTheShotsShownAreStoredOnceThereIsRoom)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("disk-full");
+    const Player shooter = storeShooter(QStringLiteral("full"), QStringLiteral("Fia Lund"), EventType::airRifle10m);
+    FakeTarget target;
+    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
+    const Wait stepping = stepped();
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(toModeCard(shooter.name, MatchMode::practice, stepping));
+    HomeScreenState *state = openFromCard(target, QStringLiteral("startMatchButton"), stepping);
+    ASSERT_NE(state, nullptr);
+    MatchFlow &flow = *state->matchFlow();
+    SessionSaver &saver = flow.saver();
+    int fired = 0;
+    const auto shoot = [&] {
+        const QPointF p = FakeShotSeries::matchShot(fired++);
+        target.sendShot(p.x(), p.y());
+        return stepping([&] { return flow.book()->matchShotsFired() == fired && !saver.isSaving(); });
+    };
+    const auto storedShots = [&] {
+        const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+        int count = 0;
+        for (const Series &series : stored.value_or(Session()).series)
+            count += int(series.shots.size());
+        return count;
+    };
+    const auto growth = [&](qint64 pages) {
+        runTask(DatabaseTestAccess(root->database()).run([pages](SqliteDb &db) {
+            db.execute(QStringLiteral("PRAGMA max_page_count = %1")
+                           .arg(pages > 0 ? pages : db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()));
+        }));
+    };
+    // The page shown stands whole in view, not part of a page off.
+    const auto currentPageWhole = [&] {
+        QQuickItem *pages = findShown(window, QStringLiteral("pageView"));
+        auto *current = pages ? pages->property("currentItem").value<QQuickItem *>() : nullptr;
+        return current && std::abs(current->x() - pages->property("contentX").toDouble()) < 0.5;
+    };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    ASSERT_EQ(storedShots(), 5);
+    EXPECT_EQ(findShown(window, QStringLiteral("saveFailureBanner")), nullptr);
+
+    // The file may not grow: the shots go on until one needs room it does not have.
+    growth(0);
+    while (!saver.isFailing() && fired < 400)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    ASSERT_TRUE(saver.isFailing());
+    QQuickItem *banner = findShown(window, QStringLiteral("saveFailureBanner"));
+    ASSERT_NE(banner, nullptr) << "said at once";
+    EXPECT_TRUE(stepping(currentPageWhole)) << "the band's room came from the face: the page shown stays whole";
+    picture(QStringLiteral("at-once-1280x800"));
+    EXPECT_EQ(findShown(window, QStringLiteral("saveFailureText"))->property("text").toString(),
+              QStringLiteral("Shots are not being saved: the disk is full"));
+    EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral("Shots are not being saved: the disk is full")));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(shoot()) << "shot " << fired;
+    EXPECT_TRUE(saver.isFailing());
+    const int kept = storedShots();
+    EXPECT_LT(kept, fired) << "the database holds fewer shots than the screen shows";
+    EXPECT_EQ(state->shotCard()->counterText(), QStringLiteral("Shot %1/999").arg(fired));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("failing")));
+
+    // The mode change, by the keyboard: it says the saves fail and promises no kept progress.
+    ASSERT_TRUE(tabTo(window, QStringLiteral("modeButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(stepping([&] { return dialogOpen(window, QStringLiteral("changeModeDialog")); }));
+    ASSERT_TRUE(stepping([&] { return focusIsIn(window, QStringLiteral("changeModeConfirmButton")); }));
+    EXPECT_NE(findShown(window, QStringLiteral("changeModeSaveFailure")), nullptr);
+    EXPECT_FALSE(findShown(window, QStringLiteral("changeModeText"))->property("text").toString().contains(QStringLiteral("preserved")));
+    picture(QStringLiteral("change-mode-1280x800"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(stepping([&] { return !dialogOpen(window, QStringLiteral("changeModeDialog")); }));
+    EXPECT_EQ(storedShots(), kept);
+
+    // Room again: no further shot, and the next try stores all of them.
+    growth(1073741823);
+    ASSERT_TRUE(stepping([&] { return !saver.isFailing() && !saver.isSaving(); }));
+    EXPECT_EQ(storedShots(), fired);
+    EXPECT_EQ(flow.book()->matchShotsFired(), fired);
+    EXPECT_TRUE(stepping([&] { return findShown(window, QStringLiteral("saveFailureBanner")) == nullptr; }));
+    EXPECT_TRUE(stepping(currentPageWhole));
+    EXPECT_TRUE(state->messageLog()->messages().contains(QStringLiteral("Shots are saved again")));
+    picture(QStringLiteral("saved-again-1280x800"));
 }
 
 // A practice and a 40-shot match of a 10 m shooter resume as they did: the next shot is a match

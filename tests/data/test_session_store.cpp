@@ -55,6 +55,20 @@ Series makeSeries(int index, const QString &id, QList<Shot> match, QList<Shot> s
     return Series(index, id, QString(), std::move(match), std::move(sighting), 95, 99.3);
 }
 
+// A save whose attempts all fail, run to its end: the retries' waits of 100 and 400 ms are passed
+// on the test's clock as they are asked for.
+std::unique_ptr<Running> failingSave(ScopedVirtualClock &clock, QCoro::Task<> save)
+{
+    auto failing = Running::start(std::move(save));
+    for (const int wait : {100, 400}) {
+        if (!waitUntil([&] { return clock->pendingTimers() == 1; }))
+            break;
+        clock->advance(wait);
+    }
+    waitUntil([&] { return failing->done; });
+    return failing;
+}
+
 class SessionStoreTest : public StoreTest
 {
 };
@@ -368,17 +382,42 @@ TEST_F(SessionStoreTest, FailedAttemptsAreRetriedAfter100And400Milliseconds)
     EXPECT_TRUE(db->sessions().activeTransactions().isEmpty());
 }
 
+// A database that can grow no further fails a save as a full disk does ("database or disk is
+// full"): the caller learns that it is the disk, the stored session stays as it was, and the first
+// save once there is room again stores the session whole.
+TEST_F(SessionStoreTest, AFullDiskFailsTheSaveAsAFullDiskAndTheSaveWithRoomAgainStoresEverything)
+{
+    awaitTask(DatabaseTestAccess(*db).worker().database());
+    Session live = makeSession(QStringLiteral("s1"), QStringLiteral("practice"), MatchMode::practice,
+                               {makeSeries(0, QString(), shots(3))});
+    awaitTask(db->sessions().saveSession(live));
+    const qint64 pages = count(QStringLiteral("PRAGMA page_count"));
+    exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    live.series[0].shots = shots(400); // far more than the free room of the file's last pages
+
+    ScopedVirtualClock vc;
+    const auto failed = failingSave(vc, db->sessions().saveSession(live));
+    ASSERT_TRUE(failed->done);
+    ASSERT_TRUE(failed->error);
+    try {
+        std::rethrow_exception(failed->error);
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.fault(), WriteFault::diskFull) << e.what();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 3);
+
+    exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    awaitTask(db->sessions().saveSession(live));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM shots")), 400);
+}
+
 TEST_F(SessionStoreTest, UnknownPlayerFailsAfterThreeAttemptsWithTheMissingPlayerAsDetails)
 {
     awaitTask(DatabaseTestAccess(*db).worker().database());
     ScopedVirtualClock vc;
-    auto save = Running::start(db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"), MatchMode::match60,
-                                                           {makeSeries(0, QString(), shots(1))})));
-    for (const int wait : {100, 400}) {
-        ASSERT_TRUE(waitUntil([&] { return vc->pendingTimers() == 1; }));
-        vc->advance(wait);
-    }
-    ASSERT_TRUE(waitUntil([&] { return save->done; }));
+    const auto save = failingSave(vc, db->sessions().saveSession(makeSession(QStringLiteral("s1"), QStringLiteral("ghost"),
+                                                                             MatchMode::match60, {makeSeries(0, QString(), shots(1))})));
+    ASSERT_TRUE(save->done);
     ASSERT_TRUE(save->error);
     try {
         std::rethrow_exception(save->error);

@@ -44,6 +44,8 @@ public:
     int sessionWritesStarted = 0;
     bool holdWrites = false;
     bool failWrites = false;
+    // What a failed session write says kept it from the file.
+    WriteFault failFault = WriteFault::unknown;
     bool failCompletion = false;
     WriteGate gate;
 
@@ -59,7 +61,8 @@ public:
         if (holdWrites)
             co_await qCoro(&gate, &WriteGate::opened);
         if (failWrites)
-            throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"));
+            throw DatabaseException(QStringLiteral("CRITICAL: Failed to save session after 3 attempts"), std::nullopt,
+                                    failFault);
         savedSessions.append(session);
     }
     QCoro::Task<> saveFinalsState(QString, QVariantMap state) override

@@ -3,6 +3,8 @@
 
 #include "match_test_support.h"
 
+#include <QSignalSpy>
+
 TEST_F(MatchFlowTest, AChangeDuringASaveStaysUnsavedAndThePendingSaveWritesIt)
 {
     MatchFlow &f = start(configFor(MatchMode::practice));
@@ -59,6 +61,7 @@ TEST_F(MatchFlowTest, ASaveThatTimesOutIsLoggedAsATimeOutAndLeavesTheSessionUnsa
     settle();
 
     EXPECT_TRUE(f.saver().hasUnsavedChanges());
+    EXPECT_EQ(f.saver().failureText(), QStringLiteral("Shots are not being saved: the database does not answer"));
     const QString log = sessionLog();
     EXPECT_TRUE(log.contains(QStringLiteral("SAVE_STATE_ERROR\nData: {error: Session save timeout}"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("SAVE_STATE_SUCCESS")));
@@ -138,15 +141,97 @@ TEST_F(MatchFlowTest, WithTheDatabaseDownEveryShotIsStillFiledAndEverySaveLogsIt
     EXPECT_EQ(f.book()->matchShotsFired(), 2);
     EXPECT_TRUE(f.saver().hasUnsavedChanges());
     EXPECT_EQ(sessionLog().count(QStringLiteral("SAVE_STATE_ERROR\nData: {error: DatabaseException: CRITICAL: Failed to save session after 3 attempts}")), 2);
+}
 
-    store.failWrites = false;
+TEST_F(MatchFlowTest, TheAutosaveWritesWhatIsUnsavedOnceItIsStarted)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    fire(hit(9.0));
+    f.saver().markChanged();
     clock->advance(MatchFlow::kAutoSaveIntervalMs); // no autosave before it is started
     EXPECT_TRUE(f.saver().hasUnsavedChanges());
     f.startAutoSave();
     clock->advance(MatchFlow::kAutoSaveIntervalMs);
     settle();
     EXPECT_FALSE(f.saver().hasUnsavedChanges());
+    EXPECT_EQ(store.savedSessions.size(), 2);
+}
+
+// A session write that fails is said at once and stays said until one succeeds; the saver tries
+// again every five seconds without waiting for a shot, and once the disk has room again the next
+// try stores every shot filed meanwhile. Nothing more is written after that without a change.
+TEST_F(MatchFlowTest, AFailedSaveIsShownUntilOneSucceedsAndIsTriedAgainUntilThen)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    QSignalSpy shown(&f.saver(), &SessionSaver::failureChanged);
+    store.failWrites = true;
+    store.failFault = WriteFault::diskFull;
+    fire(hit(9.0));
+    EXPECT_TRUE(f.saver().isFailing());
+    EXPECT_EQ(f.saver().failureText(), QStringLiteral("Shots are not being saved: the disk is full"));
+    EXPECT_TRUE(f.saver().failureAdvice().startsWith(QStringLiteral("Free some space on the disk.")));
+    fire(hit(8.0));
+    EXPECT_EQ(shown.count(), 1) << "a second failure of the same kind changes nothing shown";
+    EXPECT_EQ(messages.count(QStringLiteral("Shots are not being saved: the disk is full")), 1);
+    const int writes = store.sessionWritesStarted;
+    ASSERT_EQ(writes, 2);
+
+    // Tried again on its own while the disk stays full.
+    clock->advance(SessionSaver::kRetryDelayMs - 1);
+    EXPECT_EQ(store.sessionWritesStarted, writes);
+    clock->advance(1);
+    settle();
+    EXPECT_EQ(store.sessionWritesStarted, writes + 1);
+    EXPECT_TRUE(f.saver().isFailing());
+
+    // Room again: the next try stores both shots and the notice goes.
+    store.failWrites = false;
+    clock->advance(SessionSaver::kRetryDelayMs);
+    settle();
+    EXPECT_FALSE(f.saver().isFailing());
+    EXPECT_TRUE(f.saver().failureText().isEmpty());
+    EXPECT_EQ(shown.count(), 2);
+    ASSERT_EQ(store.savedSessions.size(), 1);
     EXPECT_EQ(store.savedSessions.last().series[0].shots.size(), 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("Shots are saved again"));
+    clock->advance(10 * SessionSaver::kRetryDelayMs);
+    EXPECT_EQ(store.sessionWritesStarted, writes + 2) << "no save without a change";
+}
+
+// What the notice says comes from what kept the write from the file (a save that does not answer
+// in time: ASaveThatTimesOut...).
+TEST_F(MatchFlowTest, TheNoticeSaysWhatKeptTheShotsFromTheFile)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    struct Case
+    {
+        WriteFault fault;
+        const char *text;
+    };
+    const Case cases[] = {{WriteFault::diskFull, "Shots are not being saved: the disk is full"},
+                          {WriteFault::notWritable, "Shots are not being saved: the database cannot be written"},
+                          {WriteFault::unanswered, "Shots are not being saved: the database does not answer"},
+                          {WriteFault::unknown, "Shots are not being saved: the database reported an error"}};
+    store.failWrites = true;
+    for (const Case &c : cases) {
+        store.failFault = c.fault;
+        fire(hit(9.0));
+        EXPECT_EQ(f.saver().failureText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(messages.last(), QString::fromUtf8(c.text)) << "the log says each change";
+    }
+}
+
+// A screen that is left stops trying: no write of a disposed flow comes after it.
+TEST_F(MatchFlowTest, ALeftScreenNoLongerTriesAFailedSaveAgain)
+{
+    MatchFlow &f = start(configFor(MatchMode::practice));
+    store.failWrites = true;
+    fire(hit(9.0));
+    ASSERT_TRUE(f.saver().isFailing());
+    const int writes = store.sessionWritesStarted;
+    f.dispose();
+    clock->advance(3 * SessionSaver::kRetryDelayMs);
+    EXPECT_EQ(store.sessionWritesStarted, writes);
 }
 
 TEST_F(MatchFlowTest, TheSavedSessionMirrorsTheLiveMatch)

@@ -4,6 +4,7 @@
 
 #include "home_screen_view_fixture.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 #include "connection/connection_dropdown_state.h"
@@ -140,6 +141,96 @@ TEST_F(HomeScreenViewsTest, TheFocusPanelTheTargetControlsAndTheBarsFollowTheSta
     EXPECT_LT(item("bars")->height(), 1.0);
     swipeDown(item("immersiveSeriesLabel"));
     EXPECT_FALSE(s.layout()->barsHidden());
+    expectNoProblems();
+}
+
+// While the session's saves fail, the red band says so under the bars at every size: the target
+// area and the score panel make room for it, so it covers neither the face nor a control. It is an
+// alert for assistive technology, and it stays drawn over the match-complete cover. The fullscreen
+// view shows it above the face, the time badge and the zoom panel; the mode change and the exit
+// confirmation carry it, and the mode change promises no kept progress then. The first save that
+// succeeds takes it away and gives the room back.
+TEST_F(HomeScreenViewsTest, AFailingSaveIsSaidUnderTheBarsWithoutCoveringTheFaceOrTheControls)
+{
+    HomeScreenState &s = make(configFor(MatchMode::match60, EventType::airRifle10m));
+    MatchFlow &flow = *s.matchFlow();
+    SessionSaver &saver = flow.saver();
+    store.failWrites = true;
+    store.failFault = WriteFault::diskFull;
+    runTask(flow.road()->handleShot(hit(9.4)));
+    ASSERT_TRUE(waitUntil([&] { return !saver.isSaving(); }));
+    ASSERT_TRUE(saver.isFailing());
+    const QString failure = QStringLiteral("Shots are not being saved: the disk is full");
+
+    for (QSize size : kSizes) {
+        SCOPED_TRACE(sizeName(size).toStdString());
+        show(size, false);
+        QQuickItem *banner = item("saveFailureBanner");
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(banner->isVisible());
+        EXPECT_EQ(item("saveFailureText")->property("text").toString(), failure);
+        expectInside({"saveFailureBanner"});
+        for (const char *other : {"appBar", "toolbar", "targetArea", "pageView", "scorePanel", "matchTimer",
+                                  "seriesGrid", "shotInfoCardSlot", "focusCycleButtonSlot"})
+            expectApart("saveFailureBanner", other);
+        QQuickItem *main = item("mainArea");
+        EXPECT_NEAR(main->mapToScene(QPointF(0, 0)).y(), banner->mapToScene(QPointF(0, banner->height())).y(), 0.5)
+            << "the main area starts right under the band";
+        EXPECT_NEAR(main->mapToScene(QPointF(0, main->height())).y(), size.height(), 0.5);
+        screenshot(QStringLiteral("save-failing-%1").arg(sizeName(size)));
+
+        click(item("modeButton"));
+        ASSERT_TRUE(isOpen("changeModeDialog"));
+        EXPECT_TRUE(item("changeModeSaveFailure")->isVisible());
+        EXPECT_FALSE(item("changeModeText")->property("text").toString().contains(QStringLiteral("preserved")));
+        expectInside({"changeModeSaveFailure"});
+        screenshot(QStringLiteral("save-failing-change-mode-%1").arg(sizeName(size)));
+        click(item("changeModeCancelButton"));
+        EXPECT_FALSE(isOpen("changeModeDialog"));
+        click(item("exitButton"));
+        ASSERT_TRUE(isOpen("exitDialog"));
+        EXPECT_TRUE(item("exitSaveFailure")->isVisible());
+        expectInside({"exitSaveFailure"});
+        screenshot(QStringLiteral("save-failing-exit-%1").arg(sizeName(size)));
+        click(item("exitCancelButton"));
+        EXPECT_FALSE(isOpen("exitDialog"));
+        expectNoProblems();
+    }
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(item("saveFailureBanner"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), failure);
+
+    show(QSize(1280, 800), false);
+    s.views()->toggleFullscreen();
+    ASSERT_TRUE(atRest());
+    ASSERT_TRUE(item("fullscreenSaveFailureBanner")->isVisible());
+    for (const char *other : {"fullscreenTimeBadge", "fullscreenZoomPanel", "pageView"})
+        expectApart("fullscreenSaveFailureBanner", other);
+    screenshot(QStringLiteral("save-failing-fullscreen-1280x800"));
+    s.views()->toggleFullscreen();
+    ASSERT_TRUE(atRest());
+
+    // Over the match-complete cover the band keeps its own red.
+    runTask(s.matchFlow()->handleMatchComplete());
+    ASSERT_TRUE(waitUntil([&] { return item("matchCompleteOverlay")->isVisible(); }));
+    ASSERT_TRUE(atRest());
+    QQuickItem *banner = item("saveFailureBanner");
+    ASSERT_TRUE(banner->isVisible());
+    const QImage picture = smoke->window()->grabWindow();
+    const QPointF edge = banner->mapToScene(QPointF(banner->width() - 2, banner->height() / 2));
+    EXPECT_EQ(picture.pixelColor(edge.toPoint()).name(), QStringLiteral("#dc2626"));
+    screenshot(QStringLiteral("save-failing-complete-1280x800"));
+
+    // Room on the disk again: the next try stores the match and the band goes.
+    store.failWrites = false;
+    clock->advance(SessionSaver::kRetryDelayMs);
+    ASSERT_TRUE(waitUntil([&] { return !saver.isSaving() && !saver.isFailing(); }));
+    ASSERT_TRUE(atRest());
+    EXPECT_FALSE(item("saveFailureBanner")->isVisible());
+    QQuickItem *bars = item("bars");
+    EXPECT_NEAR(item("mainArea")->mapToScene(QPointF(0, 0)).y(), bars->mapToScene(QPointF(0, bars->height())).y(), 0.5);
+    EXPECT_EQ(store.savedSessions.last().series[0].sightingShots.size(), 1);
     expectNoProblems();
 }
 

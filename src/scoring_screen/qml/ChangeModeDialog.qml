@@ -5,7 +5,8 @@ import Tarvex.Ui
 import Tarvex.ScoringScreen
 
 // Asks before the shooter leaves for the match selection. Escape, a press outside or "Cancel"
-// closes it; Enter or "Change Mode" closes it and starts the mode change.
+// closes it; Enter or "Change Mode" closes it and starts the mode change. While the session's
+// saves fail it says so, and that the shots not saved are lost.
 Dialog {
     id: dialog
     required property HomeScreenState screen
@@ -50,11 +51,22 @@ Dialog {
             font.pixelSize: Responsive.bodySize
             font.weight: Font.Bold
         }
+        // While the saves fail, the dialog promises nothing it cannot keep, and says why.
         Label {
+            objectName: "changeModeText"
             width: parent.width
-            text: "This will save your current session and return to match selection. Your progress will be preserved."
+            textFormat: Text.PlainText
+            text: dialog.screen.matchFlow.saver.failing
+                  ? "This will try once more to save your current session and return to match selection."
+                  : "This will save your current session and return to match selection. Your progress will be preserved."
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.bodySize
+        }
+        SaveFailureBanner {
+            objectName: "changeModeSaveFailure"
+            width: parent.width
+            height: implicitHeight
+            saver: dialog.screen.matchFlow.saver
         }
     }
 

@@ -22,7 +22,7 @@ Dialog {
     // The text wraps inside the width the dialog gives it; its natural width never feeds back
     // into the dialog's size (a binding loop in narrow windows).
     contentItem: Item { // qmllint disable deferred-property-id
-        implicitHeight: dialogText.implicitHeight
+        implicitHeight: dialogText.implicitHeight + (saveFailure.visible ? Responsive.smallPadding + saveFailure.height : 0)
         Label {
             id: dialogText
             objectName: "exitDialogText"
@@ -30,6 +30,15 @@ Dialog {
             text: "Are you sure you want to exit the app?"
             wrapMode: Text.Wrap
             font.pixelSize: Responsive.bodySize
+        }
+        // While the session's saves fail: why, and that the shots not saved are lost.
+        SaveFailureBanner {
+            id: saveFailure
+            objectName: "exitSaveFailure"
+            y: dialogText.height + Responsive.smallPadding
+            width: parent.width
+            height: implicitHeight
+            saver: dialog.screen.matchFlow.saver
         }
     }
 

@@ -6,7 +6,8 @@ import Tarvex.ScoringScreen
 
 // The fullscreen view: only the target (its own series heading, the shot column unfolded), the
 // time badge, the upright zoom panel, the last shot's panel for 10 s after each shot and the
-// focus-cycle button. A double tap beside the face goes back to the view the bars give.
+// focus-cycle button, with the band that says the shots are not being saved while they are not.
+// A double tap beside the face goes back to the view the bars give.
 Rectangle {
     id: view
     objectName: "fullscreenView"
@@ -77,7 +78,7 @@ Rectangle {
             id: timeBadge
             objectName: "fullscreenTimeBadge"
             x: Responsive.tinyPadding
-            y: Responsive.tinyPadding
+            y: saveNotice.height + Responsive.tinyPadding
             width: badgeText.implicitWidth + 2 * Responsive.smallPadding
             height: badgeText.implicitHeight + Responsive.tinyPadding
             radius: 0.5 * Responsive.cardRadius
@@ -105,9 +106,10 @@ Rectangle {
         objectName: "fullscreenZoomPanel"
         anchors.right: parent.right
         anchors.rightMargin: Responsive.smallPadding
-        y: 0.15 * view.height
+        // Clear of the band across the top, while it shows.
+        y: Math.max(0.15 * view.height, saveNotice.height + Responsive.smallPadding)
         width: 0.9 * Responsive.buttonHeight
-        height: 0.7 * view.height
+        height: Math.min(0.7 * view.height, view.height - y - Responsive.smallPadding)
         radius: Responsive.cardRadius
         color: Colors.darkPanel
 
@@ -155,6 +157,15 @@ Rectangle {
 
     FocusCycleButton {
         views: view.views
+    }
+
+    // Across the top while the session's saves fail; the face and the time badge keep below it.
+    SaveFailureBanner {
+        id: saveNotice
+        objectName: "fullscreenSaveFailureBanner"
+        width: parent.width
+        height: implicitHeight
+        saver: view.screen.matchFlow.saver
     }
 
     // The view opens with the focus on its first control: the view it replaces, and the control

@@ -262,13 +262,21 @@ FocusScope {
             height: immersiveBar.visible ? immersiveBar.implicitHeight : 0
         }
 
+        // The room of the band that says the shots are not being saved, while they are not (the
+        // band itself stands above the overlays, below).
+        Item {
+            id: saveNoticeRoom
+            width: parent.width
+            height: saveNotice.visible ? saveNotice.implicitHeight : 0
+        }
+
         // The main area: the target and the score panel side by side, or in an upright phone
         // the target above the panel.
         Item {
             id: mainArea
             objectName: "mainArea"
             width: parent.width
-            height: parent.height - bars.height - immersiveBarRoom.height
+            height: parent.height - bars.height - immersiveBarRoom.height - saveNoticeRoom.height
             readonly property bool stacked: root.layout.shape.stacked
 
             Rectangle {
@@ -545,6 +553,18 @@ FocusScope {
             source: modelData
             properties: ({ programme: root.screen.programme.state, screen: root.screen }) // qmllint disable unqualified
         }
+    }
+
+    // While the session's saves fail: in its room under the bars, over every overlay (the
+    // match-complete cover and the position prompt's dim included), so that no moment of the
+    // match hides it. The fullscreen view shows its own.
+    SaveFailureBanner {
+        id: saveNotice
+        y: saveNoticeRoom.y
+        width: parent.width
+        height: implicitHeight
+        saver: root.match.saver
+        visible: root.match.saver.failing && body.visible
     }
 
     Loader {

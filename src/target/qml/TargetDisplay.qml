@@ -131,6 +131,15 @@ Item {
                 highlightMoveDuration: 250
                 currentIndex: root.display.currentPage
                 model: root.display.pages
+                // A new side (a resized window, or a band above that takes or gives back room)
+                // keeps the current page whole in view: the view would keep its old offset, part
+                // of the next page showing. Once the pages have their new width.
+                onWidthChanged: keepCurrentPageInView.restart()
+                Timer {
+                    id: keepCurrentPageInView
+                    interval: 0
+                    onTriggered: pages.positionViewAtIndex(pages.currentIndex, ListView.Beginning)
+                }
                 delegate: Item {
                     id: page
                     required property int index
