@@ -32,7 +32,8 @@ ConnectionHandler *makeHandler(size_t *shots)
 {
     auto *handler = new ConnectionHandler(g_transports);
     handler->setDeviceDetectionService(&g_detection);
-    QObject::connect(handler, &ConnectionHandler::shot, [shots](const Shot &, bool, bool) { ++*shots; });
+    QObject::connect(handler, &ConnectionHandler::shotsReceived,
+                     [shots](const QList<Shot> &received) { *shots += size_t(received.size()); });
     return handler;
 }
 
@@ -66,8 +67,8 @@ void measureShotLatency(benchmark::State &state, ConnectionHandler &handler, Sen
     size_t shots = 0;
     SteadyClock::time_point arrived;
     const QMetaObject::Connection counting =
-        QObject::connect(&handler, &ConnectionHandler::shot, [&](const Shot &, bool, bool) {
-            ++shots;
+        QObject::connect(&handler, &ConnectionHandler::shotsReceived, [&](const QList<Shot> &received) {
+            shots += size_t(received.size());
             arrived = SteadyClock::now();
         });
     std::vector<double> latencies;

@@ -114,7 +114,7 @@ void BM_FloodLongestStall(benchmark::State &state)
         link->setDeviceDetectionService(&detection);
         int shots = 0;
         int relayed = 0;
-        QObject::connect(link, &ConnectionHandler::shot, [&](const Shot &, bool, bool) { ++shots; });
+        QObject::connect(link, &ConnectionHandler::shotsReceived, [&](const QList<Shot> &received) { shots += int(received.size()); });
         QObject::connect(link, &ConnectionHandler::relayMessage, [&](const nlohmann::ordered_json &) { ++relayed; });
         runTask(link->connectToTarget(QStringLiteral("127.0.0.1"), server.serverPort(), TargetType::airPistol,
                                       EventType::airPistol10m));

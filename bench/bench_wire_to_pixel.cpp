@@ -191,7 +191,7 @@ public:
         if (qEnvironmentVariableIsSet("TARVEX_WIRE_TRACE")) {
             m_tracePath = qgetenv("TARVEX_WIRE_TRACE") + traceSuffix;
             m_trace = std::make_unique<WireTrace>(*window, m_tracePath.constData());
-            QObject::connect(screen->linkSupervision()->connectionHandler(), &ConnectionHandler::shot, m_trace.get(),
+            QObject::connect(screen->linkSupervision()->connectionHandler(), &ConnectionHandler::shotsReceived, m_trace.get(),
                              [this] { m_trace->mark("shot_handled"); });
             QObject::connect(&flow->saver(), &SessionSaver::idle, m_trace.get(), [this] { m_trace->mark("saved"); });
             m_bareTrace = std::make_unique<WireTrace>(*m_anchor.window, (m_tracePath + ".bare").constData());

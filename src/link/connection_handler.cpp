@@ -286,10 +286,15 @@ void ConnectionHandler::abandonPendingConnect()
 
 void ConnectionHandler::onBytesReceived(const QByteArray &bytes)
 {
-    m_lastReceivedMs = Clock::instance().nowMs();
     m_receivedOnLink = true;
-    m_silenceProbed = false;
+    markHeard();
     handleSocketData(m_decoder.decode(bytes));
+}
+
+void ConnectionHandler::markHeard()
+{
+    m_lastReceivedMs = Clock::instance().nowMs();
+    m_silenceProbed = false;
 }
 
 void ConnectionHandler::onTransportDisconnected()
@@ -359,6 +364,11 @@ void ConnectionHandler::checkSilence()
 {
     if (!m_connected || !m_transport)
         return;
+    if (holdsReceivedData()) {
+        // What the target sent is still being routed, and the transport holds back what came
+        // after it: the target has been heard, whatever it said meanwhile waits to be read.
+        markHeard();
+    }
     const qint64 silent = Clock::instance().nowMs() - m_lastReceivedMs;
     if (silent >= kSilenceLimitMs) {
         const QString line = QStringLiteral(">> Connection lost: nothing received from the target for %1 s")
@@ -405,7 +415,11 @@ void ConnectionHandler::cleanup(const QString &statusText)
     discardTransport(std::exchange(m_transport, nullptr));
     ++m_linkGeneration;
     m_framer.clear();
-    m_backlog.clear();
+    if (!m_backlog.empty()) {
+        // Messages the target sent that the link had not routed yet go with it: say so.
+        message(QStringLiteral(">> %1 received message(s) not handled: the link ended first").arg(m_backlog.size()));
+        m_backlog.clear();
+    }
     m_receivingStopped = false;
     m_decoder.resetState();
     if (std::exchange(m_targetNameOnLink, false))

@@ -11,9 +11,9 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QMetaMethod>
 #include <QObject>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringDecoder>
@@ -62,9 +62,10 @@ public:
 // message (cut short, a lone quote, noise) is dropped without swallowing the messages after it.
 //
 // What the link reports goes out as signals (the design's callbacks: onMessage is message(),
-// onShot is shot(), onDisconnect is disconnected(), on25mMessage is message25m(); the others keep
-// their names without "on"). All are emitted on the handler's thread. Shots are handed on in
-// microtasks, after the read that carried them has been handled. Three signals also steer the
+// onShot is shotsReceived(), onDisconnect is disconnected(), on25mMessage is message25m(); the
+// others keep their names without "on"). All are emitted on the handler's thread. Shots are handed
+// on in a microtask after the reads that carried them: the shots of one turn of the event loop
+// together, so that a burst is filed, shown and saved as one. Three signals also steer the
 // routing, as the design's optional callbacks did: relay messages are taken (and acknowledged) and
 // 25 m messages diverted only while relayMessage() or message25m() has a receiver, and
 // calibrationShot() is scheduled only while it has one.
@@ -95,7 +96,9 @@ public:
     static constexpr int kPacingMaxMs = 30000;
     // A link that receives nothing for kSilenceProbeMs (the screen's no-response time after a
     // connect) asks the target for its name, which every target answers; when still nothing has
-    // arrived after the same time again (kSilenceLimitMs of silence in all) it is lost.
+    // arrived after the same time again (kSilenceLimitMs of silence in all) it is lost. Messages
+    // received and still waiting to be routed count as heard: the silence runs only while the
+    // link reads and has routed all it got.
     static constexpr int kSilenceProbeMs = 40000;
     static constexpr int kSilenceLimitMs = 80000;
     static constexpr qsizetype kBufferLimit = 8192;
@@ -177,8 +180,9 @@ public:
 signals:
     // One line for the scoring screen's message log (onMessage).
     void message(const QString &line);
-    // A scored shot (onShot); the link always passes false for both flags.
-    void shot(const Shot &shot, bool isVirtualShot, bool isDevToolShot);
+    // The scored shots the reads of one turn of the event loop carried, in arrival order (onShot,
+    // for each of them: none is virtual or from the developer's tools).
+    void shotsReceived(const QList<Shot> &shots);
     // The link went down (onDisconnect).
     void disconnected();
     // A connect brought the link up, whoever asked for it (the screen, its recovery, or the
@@ -195,7 +199,8 @@ signals:
     void trainingMessage(const Message &map);
     // A decoded relay message (onRelayMessage).
     void relayMessage(const Message &map);
-    // Each shot, before shot() (onCalibrationShot; the calibration wizard listens while open).
+    // Each shot, before shotsReceived() (onCalibrationShot; the calibration wizard listens while
+    // open).
     void calibrationShot(const Shot &shot);
     // The firmware-transfer replies: OTA_READY, OTA_ACK, OTA_COMPLETE, OTA_ERROR (onOtaResponse).
     void otaResponse(const Message &map);
@@ -234,6 +239,10 @@ private:
     qint64 pacingWaitMs(const Pacing &pacing) const;
     void armSilenceCheck(qint64 ms);
     void checkSilence();
+    // The target was heard now: the silence starts again.
+    void markHeard();
+    // Received messages wait to be routed, or the transport holds back what came meanwhile.
+    bool holdsReceivedData() const { return !m_backlog.empty() || m_receivingStopped; }
     void updateStatus(const QString &text);
     void publishStatus(ConnectionStatus status);
     void logData(const QString &direction, const QString &data);
@@ -281,6 +290,8 @@ private:
     void processLegacyShot(const Message &map);
     void handleFirmwareCorruption(double x, double y);
     void handOff(const Shot &shot);
+    // The microtask after the reads: the calibration wizard's shots, then all of them at once.
+    void handOnShots();
     HitFace hitFace25m() const;
 
     LinkTransportFactory &m_transports;
@@ -302,6 +313,15 @@ private:
     bool m_sliceOpen = false;
     QElapsedTimer m_slice;
     int m_sliceShots = 0;
+    // Shots scored and not handed on yet, each with whether the calibration wizard listened as it
+    // was taken in.
+    struct ShotToHandOn
+    {
+        Shot shot;
+        bool toCalibration = false;
+    };
+    QList<ShotToHandOn> m_shotsToHandOn;
+    bool m_handOnScheduled = false;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     std::optional<QString> m_lastStatus;
     std::unique_ptr<TimerHandle> m_statusTimer;

@@ -191,8 +191,11 @@ void ConnectionHandler::drainBacklog()
         }
         return;
     }
-    if (std::exchange(m_receivingStopped, false) && m_transport)
+    if (std::exchange(m_receivingStopped, false) && m_transport) {
+        // The silence counts from here: until now the link held what the target had sent.
+        markHeard();
         m_transport->setReceiving(true);
+    }
 }
 
 void ConnectionHandler::routePiece(const QString &raw)

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 
 using Json = nlohmann::ordered_json;
@@ -273,10 +274,24 @@ void ConnectionHandler::processLegacyShot(const Json &map)
 void ConnectionHandler::handOff(const Shot &shot)
 {
     ++m_sliceShots;
-    // The calibration wizard gets the shot only when it listens both now and when the microtask runs.
-    if (hasReceiver(&ConnectionHandler::calibrationShot))
-        queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit calibrationShot(shot); }); });
-    queueMicrotask(this, [this, shot] { GuardedZone::guarded([&] { emit this->shot(shot, false, false); }); });
+    m_shotsToHandOn.append({shot, hasReceiver(&ConnectionHandler::calibrationShot)});
+    if (!std::exchange(m_handOnScheduled, true))
+        queueMicrotask(this, [this] { handOnShots(); });
+}
+
+void ConnectionHandler::handOnShots()
+{
+    m_handOnScheduled = false;
+    const QList<ShotToHandOn> taken = std::exchange(m_shotsToHandOn, {});
+    QList<Shot> shots;
+    shots.reserve(taken.size());
+    for (const ShotToHandOn &entry : taken) {
+        // The calibration wizard gets a shot only when it listened both then and now.
+        if (entry.toCalibration && hasReceiver(&ConnectionHandler::calibrationShot))
+            GuardedZone::guarded([&] { emit calibrationShot(entry.shot); });
+        shots.append(entry.shot);
+    }
+    GuardedZone::guarded([&] { emit shotsReceived(shots); });
 }
 
 HitFace ConnectionHandler::hitFace25m() const

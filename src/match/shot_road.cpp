@@ -5,6 +5,7 @@
 
 #include "core/app_logger.h"
 #include "core/clock.h"
+#include "core/guarded_zone.h"
 #include "match/announcer.h"
 #include "match/finals_shot_rules.h"
 #include "match/focus_source.h"
@@ -19,6 +20,8 @@
 #include "rules/mode_traits.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,26 @@ QCoro::Task<> ShotRoad::handleShot(Shot shot, ShotSource source)
             emit message(QStringLiteral("Error recording shot"));
         AppLogger::trackSession(sessionId, QStringLiteral("SHOT_PROCESSING_ERROR"), {{QStringLiteral("error"), error}});
     }
+}
+
+void ShotRoad::handleShots(const QList<Shot> &shots, ShotSource source)
+{
+    if (shots.size() == 1) {
+        GuardedZone::spawn(handleShot(shots.front(), source));
+        return;
+    }
+    QPointer<ShotRoad> self(this);
+    const bool outermost = !std::exchange(m_holdingPublication, true);
+    for (const Shot &shot : shots) {
+        // Each runs until its hooks first wait; they go on by themselves, as a single shot's do.
+        GuardedZone::spawn(handleShot(shot, source));
+        if (!self)
+            return;
+    }
+    if (!outermost)
+        return;
+    m_holdingPublication = false;
+    publishHeld();
 }
 
 void ShotRoad::dispose()
@@ -246,22 +269,45 @@ Shot ShotRoad::file(const Shot &incoming, const ShotSource &source)
             emit seriesFull();
         }
     }
-    m_book.publishSeries();
+    // One of several shots that arrived together: the series, the display, the zoom and the save
+    // wait for the last of them.
+    const bool held = m_holdingPublication;
+    if (held)
+        m_lastHeldShot = stored;
+    else
+        m_book.publishSeries();
     emit shotFiled(stored, seriesIndex);
 
-    m_display.updateShotDisplay(stored);
+    if (!held)
+        m_display.updateShotDisplay(stored);
     if (m_clock.isPaused() && !m_programme->holdsMatchClock() && m_link.isConnected()
         && m_clock.currentPhase() != MatchPhase::complete && m_clock.currentPhase() != MatchPhase::preparation) {
         m_clock.setPaused(false);
         emit message(QStringLiteral("Timer automatically resumed - shot detected"));
     }
+    if (!held)
+        zoomAndSave();
+    return stored;
+}
+
+void ShotRoad::publishHeld()
+{
+    std::optional<Shot> last = std::exchange(m_lastHeldShot, std::nullopt);
+    if (!last || m_disposed)
+        return;
+    m_book.publishSeries();
+    m_display.updateShotDisplay(*last);
+    zoomAndSave();
+}
+
+void ShotRoad::zoomAndSave()
+{
     QPointer<ShotRoad> self(this);
     m_autoZoomTimer = Clock::instance().singleShot(kAutoZoomDelayMs, [self] {
         if (self && !self->m_disposed)
             self->m_display.applyAutoZoom();
     });
     emit saveNeeded();
-    return stored;
 }
 
 QCoro::Task<> ShotRoad::runHooks(Shot filed, ShotSource source)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Announcer;
 class FinalsShotRules;
@@ -62,6 +63,12 @@ public:
     // Every scored shot enters here: admitted, filed, saved, the hooks awaited. An error on the
     // way ends it with "Error recording shot" and is never thrown; after dispose() it does nothing.
     QCoro::Task<> handleShot(Shot shot, ShotSource source = {});
+    // Shots that arrived together (what the link received in one turn of the event loop): each
+    // enters handleShot in order, is taken or dropped, filed and its hooks started, while the
+    // series' publication, the display of the shot, the automatic zoom and the save wait until
+    // the last: then they run once, for all of them (the display shows the last one filed). A
+    // burst is filed, shown and saved as one, so the road keeps pace with the link.
+    void handleShots(const QList<Shot> &shots, ShotSource source = {});
     // Whether the shot is taken; a refusal says why in the log (the programme's and the tools'
     // refusals say nothing) and changes nothing but the practice limit's completion.
     bool admit(const Shot &shot, const ShotSource &source);
@@ -98,6 +105,11 @@ signals:
 private:
     bool finalInSighting() const;
     bool inFinal() const;
+    // The end of handleShots: the series published, the display following the last shot filed,
+    // the zoom and the save.
+    void publishHeld();
+    // After a filed shot: the automatic zoom's timer and the save.
+    void zoomAndSave();
 
     MatchConfig m_config;
     SeriesBook &m_book;
@@ -116,4 +128,7 @@ private:
     TargetType m_targetType = TargetType::airPistol;
     bool m_disposed = false;
     std::unique_ptr<TimerHandle> m_autoZoomTimer;
+    // Inside handleShots: publishFiled waits, for the last shot filed.
+    bool m_holdingPublication = false;
+    std::optional<Shot> m_lastHeldShot;
 };

@@ -304,9 +304,9 @@ void HomeScreenState::initState()
     // 14-15. The link's receivers: text lines (in LinkSupervision), shots to the shot road, and
     // the end of the link.
     ConnectionHandler *handler = m_link->connectionHandler();
-    connect(handler, &ConnectionHandler::shot, this, [this](const Shot &shot, bool isVirtualShot, bool isDevToolShot) {
-        m_match->road()->handleShot(shot, {.isVirtualShot = isVirtualShot, .isDevToolShot = isDevToolShot});
-    });
+    // The shots that arrived together are filed, shown and saved as one.
+    connect(handler, &ConnectionHandler::shotsReceived, this,
+            [this](const QList<Shot> &shots) { m_match->road()->handleShots(shots); });
     connect(handler, &ConnectionHandler::disconnected, this, &HomeScreenState::handleDisconnect);
     // The target taken on its identification (a target that cannot run the session's event gets
     // no settings), and the end of a stamina cycle.

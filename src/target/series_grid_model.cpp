@@ -24,6 +24,23 @@ bool is25m(std::optional<EventType> event)
 
 bool isHighTen(const Shot &shot) { return shot.decimalScore >= 10.2 - 1e-9; }
 
+// Whether two shots make the same sighting cell (what a cell shows of its shot).
+bool sameCell(const Shot &a, const Shot &b)
+{
+    return a.score == b.score && a.decimalScore == b.decimalScore && a.isInnerTen == b.isInnerTen && a.time == b.time
+           && a.x == b.x && a.y == b.y;
+}
+
+// How many shots at the start of both lists make the same cells.
+int unchangedCells(const QList<Shot> &before, const QList<Shot> &after)
+{
+    const qsizetype common = std::min(before.size(), after.size());
+    qsizetype i = 0;
+    while (i < common && sameCell(before[i], after[i]))
+        ++i;
+    return int(i);
+}
+
 QColor withAlpha(QColor colour, int alpha)
 {
     colour.setAlpha(alpha);
@@ -35,6 +52,7 @@ QColor withAlpha(QColor colour, int alpha)
 SeriesGridModel::SeriesGridModel(Clock &clock, QObject *parent)
     : QAbstractListModel(parent)
     , m_clock(clock)
+    , m_sightingCells(new SightingCellsModel(*this, this))
 {
 }
 
@@ -83,6 +101,7 @@ void SeriesGridModel::setOptions(const SeriesGridOptions &options)
     rebuild(m_series);
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
+    m_sightingCells->cellsChanged();
     emit optionsChanged();
 }
 
@@ -93,6 +112,7 @@ void SeriesGridModel::setPalette(const HomeScreenThemeColors &palette)
     m_palette = palette;
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {CellsRole});
+    m_sightingCells->cellsChanged();
     emit paletteChanged();
 }
 
@@ -121,7 +141,10 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
     const bool hadSighting = hasSightingCard();
     const bool hasSighting = !sighting.isEmpty();
 
-    // The sighting card comes and goes as row 0.
+    // The sighting card comes and goes as row 0; its cells follow in their own list, where a new
+    // sighting shot appends one.
+    const int unchangedSighting = unchangedCells(m_sightingShots, sighting);
+    const bool sightingChanged = unchangedSighting != sighting.size() || sighting.size() != m_sightingShots.size();
     if (hadSighting && !hasSighting) {
         beginRemoveRows({}, 0, 0);
         m_sightingShots.clear();
@@ -130,12 +153,14 @@ void SeriesGridModel::rebuild(const QList<Series> &input)
         beginInsertRows({}, 0, 0);
         m_sightingShots = sighting;
         endInsertRows();
-    } else if (hasSighting && (sighting.size() != m_sightingShots.size())) {
+    } else if (hasSighting && sightingChanged) {
+        // The card's own cells role is not read again: a view shows them through sightingCells.
         m_sightingShots = sighting;
-        emit dataChanged(index(0), index(0));
+        emit dataChanged(index(0), index(0), {TotalTextRole, CardKeyRole});
     } else {
         m_sightingShots = sighting;
     }
+    m_sightingCells->setShotCount(int(m_sightingShots.size()), unchangedSighting);
 
     // Series rows: the common ones change in place, the rest are appended or removed at the end.
     const qsizetype common = std::min(series.size(), m_series.size());
@@ -195,7 +220,7 @@ QVariant SeriesGridModel::data(const QModelIndex &index, int role) const
         case IsCurrentRole:
             return false;
         case CellsRole:
-            return sightingCells();
+            return sightingCellList();
         case TotalTextRole:
             return SeriesTotalText::sightingCard(m_sightingShots, m_options.showDecimal);
         case CardKeyRole:
@@ -357,13 +382,20 @@ QVariantList SeriesGridModel::seriesCells(int seriesIndex) const
     return cells;
 }
 
-QVariantList SeriesGridModel::sightingCells() const
+QVariantMap SeriesGridModel::sightingCell(int j) const
+{
+    if (j < 0 || j >= m_sightingShots.size())
+        return {};
+    // Sighting cells have keys of their own, apart from every series cell.
+    return cellFor(&m_sightingShots[j], QStringLiteral("sighting_%1").arg(j), nullptr, j);
+}
+
+QVariantList SeriesGridModel::sightingCellList() const
 {
     QVariantList cells;
     cells.reserve(m_sightingShots.size());
-    // Sighting cells have keys of their own, apart from every series cell.
-    for (qsizetype j = 0; j < m_sightingShots.size(); ++j)
-        cells.append(cellFor(&m_sightingShots[j], QStringLiteral("sighting_%1").arg(j), nullptr, int(j)));
+    for (int j = 0; j < int(m_sightingShots.size()); ++j)
+        cells.append(sightingCell(j));
     return cells;
 }
 
@@ -379,11 +411,18 @@ void SeriesGridModel::hide(const QString &key)
 {
     if (auto timer = m_revealTimers.take(key))
         timer->cancel();
-    if (m_revealed.remove(key)) {
-        const int row = rowOfKey(key);
-        if (row >= 0)
-            emit dataChanged(index(row), index(row), {CellsRole});
-    }
+    if (m_revealed.remove(key))
+        cellOfKeyChanged(key);
+}
+
+void SeriesGridModel::cellOfKeyChanged(const QString &key)
+{
+    const int row = rowOfKey(key);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {CellsRole});
+    static const QString sightingPrefix = QStringLiteral("sighting_");
+    if (key.startsWith(sightingPrefix))
+        m_sightingCells->cellChanged(key.mid(sightingPrefix.size()).toInt());
 }
 
 void SeriesGridModel::toggleReveal(const QString &key)
@@ -396,7 +435,5 @@ void SeriesGridModel::toggleReveal(const QString &key)
         timer->cancel();
     m_revealed.insert(key);
     m_revealTimers.insert(key, std::shared_ptr<TimerHandle>(m_clock.singleShot(kRevealMs, [this, key] { hide(key); })));
-    const int row = rowOfKey(key);
-    if (row >= 0)
-        emit dataChanged(index(row), index(row), {CellsRole});
+    cellOfKeyChanged(key);
 }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "data/series.h"
 #include "target/cell_marking.h"
+#include "target/sighting_cells_model.h"
 #include "ui/home_screen_theme_colors.h"
 
 #include <QAbstractListModel>
@@ -60,7 +61,8 @@ public:
 // colours, and which disc cells are revealed (for five seconds after a tap).
 //
 // The model keeps its own padded copy of the series (empty series up to the count the mode shows);
-// a new shot changes the one card that holds it, a new series appends a card.
+// a new shot changes the one card that holds it, a new series appends a card. The sighting card's
+// cells are a list of their own (sightingCells): a new sighting shot appends its cell.
 class SeriesGridModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -69,6 +71,8 @@ class SeriesGridModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
     Q_PROPERTY(bool is25mEvent READ is25mEvent NOTIFY optionsChanged)
     Q_PROPERTY(HomeScreenThemeColors palette READ palette NOTIFY paletteChanged)
+    // The sighting card's cells, one row per sighting shot.
+    Q_PROPERTY(SightingCellsModel *sightingCells READ sightingCells CONSTANT)
 
 public:
     enum class RowKind { SightingCard, SeriesCard };
@@ -103,6 +107,10 @@ public:
     HomeScreenThemeColors palette() const { return m_palette; }
     const QList<Series> &paddedSeries() const { return m_series; }
     bool hasSightingCard() const { return !m_sightingShots.isEmpty(); }
+    SightingCellsModel *sightingCells() { return m_sightingCells; }
+    int sightingShotCount() const { return int(m_sightingShots.size()); }
+    // The cell of sighting shot `j` (from 0) as the sighting card shows it.
+    QVariantMap sightingCell(int j) const;
 
     Q_INVOKABLE SeriesGridGeometry geometry(double width, double mediumPadding, double tinyPadding,
                                             double textScale) const;
@@ -137,11 +145,13 @@ private:
     int seriesRow(int seriesIndex) const { return seriesIndex + (hasSightingCard() ? 1 : 0); }
     void rebuild(const QList<Series> &series);
     QVariantList seriesCells(int seriesIndex) const;
-    QVariantList sightingCells() const;
+    QVariantList sightingCellList() const;
     QString scoreText(double value, bool innerTen) const;
     bool passes(double value) const;
     void hide(const QString &key);
     int rowOfKey(const QString &key) const;
+    // The card, and the sighting cell, of the key show it again.
+    void cellOfKeyChanged(const QString &key);
 
     Clock &m_clock;
     SeriesGridOptions m_options;
@@ -149,6 +159,7 @@ private:
     QList<Series> m_series; // padded, at most the series count
     QList<RowSignature> m_signatures;
     QList<Shot> m_sightingShots;
+    SightingCellsModel *m_sightingCells;
     int m_currentSeriesIndex = 0;
     QSet<QString> m_revealed;
     QHash<QString, std::shared_ptr<TimerHandle>> m_revealTimers;

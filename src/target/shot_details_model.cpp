@@ -45,14 +45,18 @@ QColor ShotDetailsModel::focusColour(std::optional<double> level)
     return {0xF4, 0x43, 0x36};
 }
 
-double ShotDetailsModel::maxSpread(const QList<Shot> &shots, qsizetype count)
+QList<double> ShotDetailsModel::spreads(const QList<Shot> &shots, QList<double> kept)
 {
-    double best = 0.0;
-    for (qsizetype i = 0; i < count; ++i) {
-        for (qsizetype j = i + 1; j < count; ++j)
+    QList<double> result = std::move(kept);
+    result.resize(std::min(result.size(), shots.size()));
+    result.reserve(shots.size());
+    for (qsizetype i = result.size(); i < shots.size(); ++i) {
+        double best = i > 0 ? result[i - 1] : 0.0;
+        for (qsizetype j = 0; j < i; ++j)
             best = std::max(best, std::hypot(shots[i].x - shots[j].x, shots[i].y - shots[j].y));
+        result.append(best);
     }
-    return best;
+    return result;
 }
 
 void ShotDetailsModel::setShots(const QList<Shot> &shots)
@@ -67,16 +71,20 @@ void ShotDetailsModel::setShots(const QList<Shot> &shots)
     const qsizetype common = std::min(old, shots.size());
     while (same < common && sameShot(shots[same], m_shots[same]))
         ++same;
+    QList<double> spreadsNow = spreads(shots, m_spreads.mid(0, same));
     if (shots.size() > old) {
         beginInsertRows({}, int(old), int(shots.size() - 1));
         m_shots = shots;
+        m_spreads = std::move(spreadsNow);
         endInsertRows();
     } else if (shots.size() < old) {
         beginRemoveRows({}, int(shots.size()), int(old - 1));
         m_shots = shots;
+        m_spreads = std::move(spreadsNow);
         endRemoveRows();
     } else {
         m_shots = shots;
+        m_spreads = std::move(spreadsNow);
     }
     if (same < common)
         emit dataChanged(index(int(same)), index(int(common - 1)));
@@ -140,7 +148,7 @@ QVariant ShotDetailsModel::data(const QModelIndex &index, int role) const
     case IntegerTextRole:
         return QString::number(shot.score);
     case SpreadTextRole:
-        return i == 0 ? QStringLiteral("-") : QString::number(maxSpread(m_shots, i + 1), 'f', 1) + QStringLiteral("mm");
+        return i == 0 ? QStringLiteral("-") : QString::number(m_spreads.value(i), 'f', 1) + QStringLiteral("mm");
     case DirectionRole:
         return std::atan2(shot.y, shot.x) * 180.0 / M_PI;
     case FocusTextRole:
@@ -176,7 +184,7 @@ void ShotDetailsModel::updateStatistics()
     for (const Shot &shot : m_shots)
         radiusSum += std::hypot(shot.x - meanX, shot.y - meanY);
     const double meanRadius = n ? radiusSum / double(n) : 0.0;
-    const QString spread = QString::number(maxSpread(m_shots, n), 'f', 2);
+    const QString spread = QString::number(n ? m_spreads.value(n - 1) : 0.0, 'f', 2);
     const QString radius = QString::number(meanRadius, 'f', 2);
     QString xy = QStringLiteral("x=-, y=-");
     QString time = QStringLiteral("-");

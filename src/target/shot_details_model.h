@@ -55,8 +55,10 @@ public:
     const QList<StatisticLinesModel::Line> &statistics() const { return m_statistics.lines(); }
 
     static QColor focusColour(std::optional<double> level);
-    // The largest distance between any two of the first `count` shots.
-    static double maxSpread(const QList<Shot> &shots, qsizetype count);
+    // The largest distance between any two of the first k + 1 shots, for every k: `kept` holds
+    // those of the first shots that did not change, the rest follow, each in one pass over the
+    // shots before it (a new shot costs a pass, not the whole group again).
+    static QList<double> spreads(const QList<Shot> &shots, QList<double> kept = {});
 
 signals:
     void countChanged();
@@ -68,6 +70,7 @@ private:
     void updateStatistics();
 
     QList<Shot> m_shots;
+    QList<double> m_spreads; // spreads(m_shots)
     bool m_showScores = true;
     bool m_showFocus = false;
     bool m_phone = false;

@@ -17,13 +17,17 @@
 #include "connection/scan_dialog_state.h"
 #include "core/clock.h"
 #include "core/guarded_zone.h"
+#include "core/text_format.h"
+#include "data/database_helper.h"
 #include "data/settings_service.h"
 #include "link/connection_handler.h"
 #include "match/match_flow.h"
 #include "match/series_book.h"
+#include "match/session_saver.h"
 #include "scoring_screen/home_screen_state.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "scoring_screen/screen_views.h"
+#include "target/target_page_item.h"
 #include "connection_wing.h"
 
 #include <QHostAddress>
@@ -103,6 +107,12 @@ protected:
             !target.waitForClient())
             return nullptr;
         return state;
+    }
+
+    // The session of `option` started with the target "Lane 1" on the default address.
+    HomeScreenState *startOnTheDefaultAddress(FakeTarget &target, const QString &option)
+    {
+        return startConnected(target, QString::fromLatin1(FakeTarget::kDefaultAddress), QByteArrayLiteral("Lane 1"), option);
     }
 
     bool waitOnTheClock(const std::function<bool()> &condition)
@@ -254,8 +264,7 @@ TEST_F(OpenSheetLinkTest, AnOpenSystemSheetFollowsTheLinkAsItGoesAndComesBack)
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-open-sheet");
     FakeTarget target;
-    HomeScreenState *started = startConnected(target, QString::fromLatin1(FakeTarget::kDefaultAddress),
-                                               QByteArrayLiteral("Lane 1"), QStringLiteral("practice:airPistol10m"));
+    HomeScreenState *started = startOnTheDefaultAddress(target, QStringLiteral("practice:airPistol10m"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
@@ -305,8 +314,7 @@ TEST_F(ViewChangeLinkTest, TheTargetPageShowsItsShotsAfterEveryChangeOfView)
         GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
     picturePrefix = QStringLiteral("link-views");
     FakeTarget target;
-    HomeScreenState *started = startConnected(target, QString::fromLatin1(FakeTarget::kDefaultAddress),
-                                               QByteArrayLiteral("Lane 1"), QStringLiteral("match40:airRifle10m"));
+    HomeScreenState *started = startOnTheDefaultAddress(target, QStringLiteral("match40:airRifle10m"));
     ASSERT_NE(started, nullptr);
     HomeScreenState &state = *started;
     LinkSupervision &link = *state.linkSupervision();
@@ -346,6 +354,71 @@ TEST_F(ViewChangeLinkTest, TheTargetPageShowsItsShotsAfterEveryChangeOfView)
     ASSERT_TRUE(waitOnTheClock([&] { return !link.isConnected() && !views.isFullscreen() && !findShown(window, QStringLiteral("fullscreenView")); }));
     expectSamePage("out of fullscreen by the drop");
     picture(QStringLiteral("dropped"));
+}
+
+// A target that replays a long buffer: 1,000 sighting shots of a 40-shot match in one write.
+// The screen files every one of them once and in order, the link stays up, and the shooter sees
+// them all: the sighting page's face draws them, the sighting card holds a cell for each with
+// their sum; the database holds them in the order they came.
+using BurstLinkTest = LinkRoadsTest;
+TEST_F(BurstLinkTest, AThousandSightingShotsInOneWriteAreAllShownAndStored)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("link-burst");
+    FakeTarget target;
+    HomeScreenState *started = startOnTheDefaultAddress(target, QStringLiteral("match40:airRifle10m"));
+    ASSERT_NE(started, nullptr);
+    HomeScreenState &state = *started;
+    MatchFlow &flow = *state.matchFlow();
+    SeriesBook &book = *flow.book();
+    ASSERT_EQ(flow.clock()->currentPhase(), MatchPhase::sighting);
+    timeLapse.stop();
+
+    constexpr int kShots = 1000;
+    const auto position = [](int i) { return QPointF(-2.0 + 0.004 * i, 1.0 - 0.002 * i); };
+    QList<QByteArray> burst;
+    for (int i = 0; i < kShots; ++i)
+        burst << FakeTarget::shotMessage(position(i).x(), position(i).y());
+    QSignalSpy drops(state.linkSupervision()->connectionHandler(), &ConnectionHandler::disconnected);
+    target.sendGlued(burst);
+    // The clock runs while the screen files them (it stands while the database works).
+    ASSERT_TRUE(waitOnTheClock([&] { return shotsFiled(book) >= kShots || !drops.isEmpty(); }))
+        << shotsFiled(book) << " filed";
+    EXPECT_TRUE(drops.isEmpty()) << state.messageLog()->messages().join(u'\n').toStdString();
+    EXPECT_TRUE(state.linkSupervision()->isConnected());
+    EXPECT_EQ(flow.clock()->currentPhase(), MatchPhase::sighting);
+    const QList<Shot> &sighting = book.series().at(0).sightingShots;
+    ASSERT_EQ(shotsFiled(book), kShots);
+    ASSERT_EQ(sighting.size(), kShots);
+    double sum = 0.0;
+    for (int i = 0; i < kShots; ++i) {
+        ASSERT_NEAR(sighting[i].x, position(i).x(), 1e-9) << "shot " << i;
+        sum += sighting[i].decimalScore;
+    }
+
+    // On screen: the face of the sighting page draws every shot, the card has a cell for the
+    // first and the last and shows their sum.
+    ASSERT_TRUE(waitOnTheClock([&] {
+        const auto *page = qobject_cast<TargetPageItem *>(findShown(window, QStringLiteral("page0")));
+        return page && page->painter() && page->painter()->shots.size() == kShots;
+    })) << "the sighting page draws all the shots";
+    ASSERT_TRUE(waitOnTheClock([&] {
+        return findShown(window, QStringLiteral("cell_sighting_0")) && findShown(window, QStringLiteral("cell_sighting_999"));
+    })) << "the sighting card has a cell for every shot";
+    EXPECT_EQ(findShown(window, QStringLiteral("cell_sighting_1000")), nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("sightingTotal")), fixedText(sum, 1));
+    picture(QStringLiteral("filed"));
+
+    // In the database, once the screen's saves are done: all of them, in order.
+    ASSERT_TRUE(waitOnTheClock([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_FALSE(stored->series.isEmpty());
+    const QList<Shot> &storedSighting = stored->series[0].sightingShots;
+    ASSERT_EQ(storedSighting.size(), kShots);
+    for (int i = 0; i < kShots; ++i)
+        ASSERT_NEAR(storedSighting[i].x, position(i).x(), 1e-6) << "stored shot " << i;
 }
 
 // A 40-shot match on a target of the range's own network (the address is on no loopback, so

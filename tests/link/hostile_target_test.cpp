@@ -258,10 +258,17 @@ TEST_F(HostileTarget, AnOwnersLimitCapsThePacing)
     storm.server.close();
 }
 
+// How the target behaves once it has answered the link's first identification.
+enum class Afterwards {
+    AnswersTheProbe, // replies to the link's GET_NAME
+    Silent,          // sends nothing more
+    TricklesAShot,   // sends one shot in five pieces, 20 s apart: no whole message for 80 s
+};
+
 struct SilenceCase
 {
     const char *name;
-    bool answersProbe;
+    Afterwards afterwards;
 };
 
 void PrintTo(const SilenceCase &c, std::ostream *out)
@@ -275,31 +282,100 @@ class SilentTarget : public HostileTarget, public ::testing::WithParamInterface<
 TEST_P(SilentTarget, IsReportedLostWhenNothingArrivesWithinTheBound)
 {
     const SilenceCase &c = GetParam();
+    const bool heard = c.afterwards != Afterwards::Silent;
     ScopedVirtualClock clock;
     answerIdentification();
     connectTo();
     ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
-    if (!c.answersProbe)
-        target.stopAnsweringIdentification(); // it answered once; from now on it is silent
+    if (c.afterwards != Afterwards::AnswersTheProbe)
+        target.stopAnsweringIdentification(); // it answered once; from now on it says no more
     target.clearReceived();
+    // Bytes that are no message yet count as heard: the link waits for the rest.
+    const QByteArray trickled = FakeTarget::shotMessage(1.5, -0.5);
+    qsizetype sent = 0;
+    const auto trickle = [&](qint64 t) {
+        if (c.afterwards == Afterwards::TricklesAShot && t % 20000 == 0 && sent < trickled.size()) {
+            const qsizetype piece = std::min<qsizetype>((trickled.size() + 4) / 5, trickled.size() - sent);
+            target.send(trickled.mid(sent, piece));
+            sent += piece;
+        }
+    };
 
-    // Just before the bound the link is still up, and the target was asked for its name.
-    for (qint64 t = 0; t < ConnectionHandler::kSilenceLimitMs - 500; t += 500)
+    // Just before the bound the link is still up, and the target was asked for its name (unless
+    // its bytes kept coming: then the link was never silent long enough to ask).
+    qint64 t = 0;
+    for (; t < ConnectionHandler::kSilenceLimitMs - 500; t += 500) {
+        trickle(t);
         advance(clock.clock(), 500);
+    }
     EXPECT_TRUE(handler->isConnected());
-    EXPECT_TRUE(target.receivedBytes().contains(R"({"GET_NAME":0})"));
+    EXPECT_EQ(target.receivedBytes().contains(R"({"GET_NAME":0})"), c.afterwards != Afterwards::TricklesAShot);
 
-    for (qint64 t = 0; t < 150000; t += 500)
+    // On to 150 s (the trickle's last piece went out at 80 s: never silent for the bound).
+    for (; t < 150000; t += 500) {
+        trickle(t);
         advance(clock.clock(), 500);
-    EXPECT_EQ(handler->isConnected(), c.answersProbe);
-    EXPECT_EQ(rec.disconnects, c.answersProbe ? 0 : 1);
-    EXPECT_EQ(handler->status().connected, c.answersProbe);
-    EXPECT_EQ(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 80 s"), !c.answersProbe);
+    }
+    EXPECT_EQ(handler->isConnected(), heard);
+    EXPECT_EQ(rec.disconnects, heard ? 0 : 1);
+    EXPECT_EQ(handler->status().connected, heard);
+    EXPECT_EQ(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 80 s"), !heard);
+    if (c.afterwards == Afterwards::TricklesAShot) {
+        ASSERT_EQ(sent, trickled.size()) << "the whole shot went out within the run";
+        ASSERT_EQ(rec.shots.size(), 1);
+        EXPECT_DOUBLE_EQ(rec.shots[0].x, 1.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SilentTarget,
-                         ::testing::Values(SilenceCase{"AnsweringTheProbeStaysUp", true},
-                                           SilenceCase{"SilentIsLost", false}),
+                         ::testing::Values(SilenceCase{"AnsweringTheProbeStaysUp", Afterwards::AnswersTheProbe},
+                                           SilenceCase{"SilentIsLost", Afterwards::Silent},
+                                           SilenceCase{"TricklingBytesStaysUp", Afterwards::TricklesAShot}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A target that replays a long buffer in one write (after a reconnect, say) to a screen that
+// files its shots slowly: each batch of shots handed on costs the screen 5 s here. However long
+// the link takes to hand on what it received, nothing of it is lost: every shot comes once and
+// in order, the link stays up although the target says nothing more (what waits counts as
+// heard), and the silence counts from the moment the last of it was read.
+TEST_F(HostileTarget, ABurstInOneWriteIsHandedOnWholeHoweverLongTheScreenTakes)
+{
+    ScopedVirtualClock clock;
+    answerIdentification();
+    connectTo();
+    ASSERT_TRUE(waitUntil([&] { return handler->deviceInfo().has_value(); }));
+    target.stopAnsweringIdentification();
+    constexpr int kShots = 1000;
+    QList<QByteArray> burst;
+    for (int i = 0; i < kShots; ++i)
+        burst << FakeTarget::shotMessage(0.001 * i, -0.5);
+    const qint64 sentAt = clock.clock().nowMs();
+    const QMetaObject::Connection slowScreen = QObject::connect(
+        handler.get(), &ConnectionHandler::shotsReceived, [&](const QList<Shot> &) { clock.clock().advance(5000); });
+    target.sendGlued(burst);
+    ASSERT_TRUE(waitUntil([&] { return rec.shots.size() >= kShots || rec.disconnects > 0; }))
+        << rec.shots.size() << " shots";
+    QObject::disconnect(slowScreen);
+    const qint64 drainedAt = clock.clock().nowMs();
+
+    EXPECT_EQ(rec.disconnects, 0) << rec.messages.join('\n').toStdString();
+    EXPECT_TRUE(handler->isConnected());
+    ASSERT_EQ(rec.shots.size(), kShots);
+    for (int i = 0; i < kShots; ++i)
+        ASSERT_NEAR(rec.shots[i].x, 0.001 * i, 1e-9) << "shot " << i;
+    // Handed on in batches of a turn each, which took the screen longer than the silence bound.
+    EXPECT_GT(rec.shotBatches.size(), 1);
+    EXPECT_GT(drainedAt - sentAt, qint64(ConnectionHandler::kSilenceLimitMs));
+
+    // From here the target is silent: lost once the bound has passed since the burst was read
+    // (the last batch took its 5 s after that), not before.
+    for (qint64 t = 0; t < ConnectionHandler::kSilenceLimitMs - 10000; t += 500)
+        advance(clock.clock(), 500);
+    EXPECT_TRUE(handler->isConnected());
+    for (qint64 t = 0; t < 20000; t += 500)
+        advance(clock.clock(), 500);
+    EXPECT_FALSE(handler->isConnected());
+    EXPECT_TRUE(rec.loggedStartingWith(">> Connection lost: nothing received from the target for 80 s"));
+}
 
 } // namespace

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QObject::connect(&handler, &ConnectionHandler::disconnected, [] {});
     QObject::connect(&handler, &ConnectionHandler::incompatibleDevice, [](const DeviceInfo &, EventType) {});
     QObject::connect(&handler, &ConnectionHandler::message, [](const QString &) {});
-    QObject::connect(&handler, &ConnectionHandler::shot, [&shots](const Shot &, bool, bool) { ++shots; });
+    QObject::connect(&handler, &ConnectionHandler::shotsReceived, [&shots](const QList<Shot> &received) { shots += size_t(received.size()); });
     QObject::connect(&handler, &ConnectionHandler::message25m, [](const FirmwareProtocol25m::Message25m &) {});
     QObject::connect(&handler, &ConnectionHandler::trainingMessage, [](const ConnectionHandler::Message &) {});
     QObject::connect(&handler, &ConnectionHandler::relayMessage, [](const ConnectionHandler::Message &) {});

@@ -26,6 +26,7 @@ struct LinkRecorder
     QList<Shot> shots;
     QList<Shot> calibrationShots;
     QStringList order; // "calibration" / "shot" in call order
+    QList<int> shotBatches; // the shots of each shotsReceived()
     int disconnects = 0;
     QList<std::pair<DeviceInfo, EventType>> incompatible;
     QStringList messages25m;
@@ -72,9 +73,12 @@ protected:
         QObject::connect(h, &ConnectionHandler::incompatibleDevice,
                          [this](const DeviceInfo &info, EventType event) { rec.incompatible.append({info, event}); });
         QObject::connect(h, &ConnectionHandler::message, [this](const QString &line) { rec.messages << line; });
-        QObject::connect(h, &ConnectionHandler::shot, [this](const Shot &shot, bool, bool) {
-            rec.shots << shot;
-            rec.order << QStringLiteral("shot");
+        QObject::connect(h, &ConnectionHandler::shotsReceived, [this](const QList<Shot> &shots) {
+            rec.shotBatches << int(shots.size());
+            for (const Shot &shot : shots) {
+                rec.shots << shot;
+                rec.order << QStringLiteral("shot");
+            }
         });
         handler->setDeviceDetectionService(&detection);
         QObject::connect(h, &ConnectionHandler::message25m,

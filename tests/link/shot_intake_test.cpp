@@ -195,10 +195,10 @@ TEST_F(ShotIntake, HandsShotsOnAfterTheReadInArrivalOrder)
     listenForCalibrationShots();
     handler->handleSocketData(QStringLiteral(R"({"x":1,"y":0}{"x":2,"y":0})"));
     EXPECT_TRUE(rec.order.isEmpty()); // nothing runs inside the read
-    // Each message is handed on from the event loop; under the sanitizers one pass of the loop
-    // may not reach the second.
+    // Handed on from the event loop, the wizard's first, then both shots together.
     ASSERT_TRUE(waitUntil([&] { return rec.order.size() >= 4; }));
-    EXPECT_EQ(rec.order, (QStringList{"calibration", "shot", "calibration", "shot"}));
+    EXPECT_EQ(rec.order, (QStringList{"calibration", "calibration", "shot", "shot"}));
+    EXPECT_EQ(rec.shotBatches, QList<int>{2});
     ASSERT_EQ(rec.shots.size(), 2);
     EXPECT_DOUBLE_EQ(rec.shots[0].x, 1.0);
     EXPECT_DOUBLE_EQ(rec.shots[1].x, 2.0);

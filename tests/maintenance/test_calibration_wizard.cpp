@@ -118,7 +118,8 @@ protected:
     void fire(int count, int from = 0, double whiteRadius = 55)
     {
         int handed = 0;
-        auto connection = QObject::connect(handler.get(), &ConnectionHandler::shot, [&] { ++handed; });
+        auto connection = QObject::connect(handler.get(), &ConnectionHandler::shotsReceived,
+                                           [&](const QList<Shot> &shots) { handed += int(shots.size()); });
         for (int i = from; i < from + count; ++i) {
             const QPointF at = zone(i % 9, whiteRadius) + kReportBias;
             target.sendShot(at.x(), -at.y()); // the target's y points up

@@ -133,6 +133,56 @@ TEST_F(Grid, SightingCardComesFirstOnlyWithShots)
     EXPECT_EQ(grid.data(grid.index(1), SeriesGridModel::LabelRole).toString(), QStringLiteral("1"));
 }
 
+// The sighting card's cells are a list of their own: a new sighting shot appends one cell and
+// leaves those shown alone; a changed shot, and a reveal, read again only the cells they change.
+TEST_F(Grid, ANewSightingShotAppendsItsCell)
+{
+    SeriesGridOptions options;
+    options.showSightingShots = true;
+    options.showDecimal = true;
+    grid.setOptions(options);
+    QList<Series> list{sheetSeries(0, {9.5}, {8.4, 9.1})};
+    grid.setSeries(list);
+    SightingCellsModel &cells = *grid.sightingCells();
+    ASSERT_EQ(cells.rowCount(), 2);
+    const auto cellAt = [&](int row) { return cells.data(cells.index(row), SightingCellsModel::CellRole).toMap(); };
+    EXPECT_EQ(cellAt(1).value(QStringLiteral("text")).toString(), QStringLiteral("9.1"));
+
+    QSignalSpy inserted(&cells, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&cells, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&cells, &QAbstractItemModel::modelReset);
+    QSignalSpy cardChanged(&grid, &QAbstractItemModel::dataChanged);
+    list[0].sightingShots.append(sheetShot(10.2));
+    grid.setSeries(list);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 2);
+    EXPECT_EQ(inserted.first().at(2).toInt(), 2);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(cellAt(2).value(QStringLiteral("text")).toString(), QStringLiteral("10.2"));
+    // The card itself reads again its total, not its cells.
+    ASSERT_EQ(cardChanged.count(), 1);
+    EXPECT_EQ(cardChanged.first().at(2).value<QList<int>>(),
+              (QList<int>{SeriesGridModel::TotalTextRole, SeriesGridModel::CardKeyRole}));
+    EXPECT_EQ(grid.data(grid.index(0), SeriesGridModel::TotalTextRole).toString(), QStringLiteral("27.7"));
+
+    // A shot that changed reads again from itself on; the cells before it stay.
+    list[0].sightingShots[1] = sheetShot(7.7);
+    grid.setSeries(list);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.last().at(1).toModelIndex().row(), 2);
+    EXPECT_EQ(cellAt(1).value(QStringLiteral("text")).toString(), QStringLiteral("7.7"));
+
+    // A reveal reads again its own cell alone.
+    grid.toggleReveal(cellAt(0).value(QStringLiteral("key")).toString());
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last().at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.last().at(1).toModelIndex().row(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
 TEST_F(Grid, OneNewShotChangesOneCard)
 {
     // Time passes between the two shots: the empty cards after them stay as they were.
@@ -330,6 +380,8 @@ TEST(ShotDetails, ANewShotIsInsertedNotReset)
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
     EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
     EXPECT_EQ(details.data(details.index(0), ShotDetailsModel::DecimalTextRole).toString(), QStringLiteral("8.0"));
+    // The spread so far follows the corrected shot: (9, 9) to (2, 2).
+    EXPECT_EQ(details.data(details.index(1), ShotDetailsModel::SpreadTextRole).toString(), QStringLiteral("9.9mm"));
     details.setShots({});
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(details.rowCount(), 0);

@@ -67,7 +67,10 @@ KeyScrollList {
                 columns: root.sizes.columns // qmllint disable unqualified
                 Repeater {
                     model: card.sighting ? 0 : card.cells.length
-                    delegate: GridCell { cells: card.cells } // qmllint disable unqualified
+                    delegate: GridCell {
+                        required property int index
+                        modelData: card.cells[index] ?? {} // qmllint disable unqualified
+                    }
                 }
             }
             Rectangle {
@@ -149,21 +152,24 @@ KeyScrollList {
                 Flow {
                     width: card.width - root.sizes.labelWidth - Responsive.tinyPadding // qmllint disable unqualified
                     spacing: 0.25 * Responsive.tinyPadding
+                    // One cell per sighting shot, from a list that appends the next one: the
+                    // cells shown stay as a shot comes.
                     Repeater {
-                        model: card.sighting ? card.cells.length : 0
-                        delegate: GridCell { cells: card.cells } // qmllint disable unqualified
+                        model: card.sighting ? root.grid.sightingCells : null // qmllint disable unqualified
+                        delegate: GridCell {
+                            required property var cell
+                            modelData: cell
+                        }
                     }
                 }
             }
         }
     }
 
-    // Cell `index` of its card's `cells`.
+    // One cell, as the grid's model describes it.
     component GridCell: Item {
         id: cell
-        required property int index
-        property var cells: []
-        readonly property var modelData: cells[index] ?? {}
+        property var modelData: ({})
         readonly property bool disc: modelData.kind === SeriesGridModel.Disc
 
         objectName: "cell_" + modelData.key
