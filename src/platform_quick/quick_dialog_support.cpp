@@ -33,9 +33,17 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl());
-    QObject *object = component.create();
-    if (!object)
+    // A snippet that does not compile is reported as the engine reports the errors of a view, to
+    // whoever watches the engine; create() on it would only print "Component is not ready".
+    if (component.isError()) {
+        emit engine.warnings(component.errors());
         throw std::runtime_error(component.errorString().trimmed().toStdString());
+    }
+    QObject *object = component.create();
+    if (!object) {
+        emit engine.warnings(component.errors());
+        throw std::runtime_error(component.errorString().trimmed().toStdString());
+    }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
 }
@@ -285,7 +293,7 @@ private:
             return;
         try {
             std::unique_ptr<QObject> tone(
-                createQmlObject(*engine, QByteArrayLiteral("import QtQml\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
+                createQmlObject(*engine, QByteArrayLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
             m_detailTone = tone->property("tone").value<QColor>();
         } catch (const std::exception &error) {
             qCWarning(lcPlatform) << "File dialog: details keep their grey:" << error.what();

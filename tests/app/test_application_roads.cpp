@@ -50,6 +50,7 @@
 #include "connection_wing.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDirIterator>
 #include <QImage>
 #include <QKeySequence>
@@ -1361,6 +1362,11 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     picturePrefix = QStringLiteral("import-keys");
     ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("notes.txt")}));
     picture(QStringLiteral("opened"));
+    // The size and date under the file take the application's light grey, not the style's hint grey.
+    QQuickItem *file = window->activeFocusItem();
+    QQuickItem *label = file->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("fileDetailRowTextColor").value<QColor>(), QColor(QStringLiteral("#E0E0E0")));
 
     ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     press(window, Qt::Key_Return);
