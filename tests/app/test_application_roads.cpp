@@ -692,6 +692,72 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
+// "Export Selected" as main() builds it, with PINs required: each selected player's PIN is asked
+// before the folder; the player whose PIN is not given is left out and listed, the other's file is
+// written.
+TEST_F(ApplicationRoadsTest, ExportingSelectedPlayersAsksEachPlayersPinAndLeavesOutAPlayerWithoutIt)
+{
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m)));
+        runTask(database.players().insertPlayer(completeShooter(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::airPistol10m)));
+    }
+    SettingsService().setSafetyGuidelinesAccepted();
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Ben Cole")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectionModeButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectAllButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton"))->property("tip").toString() == QStringLiteral("Deselect All"); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exportSelectedButton")));
+    press(window, Qt::Key_Space);
+
+    // Anna's PIN is given, Ben's dialog is cancelled; no folder is asked for meanwhile.
+    QStringList asked;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")) && focusIsIn(window, QStringLiteral("pinField")); }));
+        EXPECT_EQ(root->filePicker()->openDialog(), nullptr);
+        const QString title = findShown(window, QStringLiteral("pinDialogTitle"))->property("text").toString();
+        asked << title;
+        if (title.endsWith(QStringLiteral("Anna Berg"))) {
+            type(window, QStringLiteral("4827"));
+            press(window, Qt::Key_Return);
+        } else {
+            press(window, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("pinDialog")); }));
+    }
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Enter PIN for Anna Berg"), QStringLiteral("Enter PIN for Ben Cole")}));
+
+    // The folder dialog opens in Downloads; choosing it writes Anna's file alone.
+    ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+    QObject *folderDialog = root->filePicker()->openDialog();
+    EXPECT_EQ(folderDialog->property("currentFolder").toUrl().toLocalFile(), downloads);
+    folderDialog->setProperty("selectedFolder", QUrl::fromLocalFile(downloads));
+    QMetaObject::invokeMethod(folderDialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    QStringList rows;
+    const QList<QObject *> titles = allNamed(window, QStringLiteral("resultTitle"));
+    const QList<QObject *> texts = allNamed(window, QStringLiteral("resultText"));
+    for (qsizetype i = 0; i < std::min(titles.size(), texts.size()); ++i)
+        rows << titles[i]->property("text").toString() + QStringLiteral(": ") + texts[i]->property("text").toString();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Anna Berg: Exported successfully"),
+                                 QStringLiteral("Ben Cole: Not exported: the PIN was not verified")}));
+    const QStringList written = QDir(downloads).entryList({QStringLiteral("*.txplayer")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(written.first().startsWith(QStringLiteral("Anna Berg_"))) << written.first().toStdString();
+    picture(QStringLiteral("export-selected-results"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+}
+
 // A stored session's review as main() builds it: "Export Multi-Page PDF" opens the save dialog,
 // whose accept button reads "Save", with the keyboard in the file-name field; Return takes the
 // suggested name and the report is written there.
