@@ -176,12 +176,14 @@ protected:
     }
 };
 
-// The fake target on the default address, answering as "Lane 1".
-bool listenAsLaneOne(FakeTarget &target)
+// The fake target on the default address, answering as "Lane 1" of the given model (1: a 10 m
+// target; 2 scores the 25 m and 50 m events too).
+bool listenAsLaneOne(FakeTarget &target, int model = 1)
 {
     if (!target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
         return false;
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":)") + QByteArray::number(model) + QByteArrayLiteral(R"(,"NAME":"Lane 1")"),
+                                QByteArrayLiteral("Lane 1"));
     return true;
 }
 
@@ -361,6 +363,85 @@ TEST_F(ApplicationRoadsTest, StoredSessionsReadAsTheirOwnMatchesAndAResumedPract
     EXPECT_EQ(flow.clock()->elapsedTime(), 938);
     EXPECT_EQ(flow.book()->currentSeriesIndex(), 1);
     picture(QStringLiteral("practice-resumed"));
+}
+
+// One session, one answer: a resumed Half Match and a resumed practice, reviewed from the running
+// screen, tell the phases of their own format and those phases' times, as the review of the
+// stored session does (the row keeps no phase switches): the CSV the running review exports says so.
+TEST_F(ApplicationRoadsTest, AResumedSessionsRunningReviewTellsItsPhasesAsItsStoredReviewDoes)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("running-review");
+    FakeTarget target;
+    // A target that scores the three-positions event: no question about the target's model.
+    ASSERT_TRUE(listenAsLaneOne(target, 2));
+    const Player rita = completeShooter(QStringLiteral("rita"), QStringLiteral("Rita Koch"), EventType::rifle3P50m);
+    Session half = review_fixtures::session(QStringLiteral("half"), rita.id, MatchMode::match40, TargetType::smallbore,
+                                            review_fixtures::filledSeries(1, 8), false);
+    half.eventType = EventType::rifle3P50m;
+    half.shotsRemaining = 22;
+    Session practice = review_fixtures::session(QStringLiteral("practice"), rita.id, MatchMode::practice, TargetType::smallbore,
+                                                review_fixtures::filledSeries(1, 4), false, 30);
+    practice.eventType = EventType::rifle3P50m;
+    practice.remainingTime = 0;
+    storeSession(rita, half);
+    storeSession(rita, practice);
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    struct Case
+    {
+        const Session &stored;
+        QStringList phaseLines; // lines 8 to 11 of the CSV
+    };
+    const Case cases[] = {
+        {half, {QStringLiteral("Prep Time Included,false"), QStringLiteral("Sighting Time Included,true"),
+                QStringLiteral("Prep Time,0:00"), QStringLiteral("Sighting Time,15:00")}},
+        {practice, {QStringLiteral("Prep Time Included,false"), QStringLiteral("Sighting Time Included,false"),
+                    QStringLiteral("Prep Time,0:00"), QStringLiteral("Sighting Time,0:00")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.id.toStdString());
+        ASSERT_TRUE(start());
+        ASSERT_NO_FATAL_FAILURE(openStoredSessions(rita.name, c.stored.matchType));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+        HomeScreenState &state = *scoringState();
+        ASSERT_EQ(state.matchFlow()->sessionId(), c.stored.id);
+        ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+
+        // The review options' "Current Session", then "Export CSV" into Downloads.
+        ASSERT_TRUE(tabTo(window, QStringLiteral("reviewTool"), 150));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("currentSessionEntry")); }));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) != nullptr; }));
+        const auto *review = qobject_cast<SessionReviewState *>(
+            findShown(window, QStringLiteral("sessionReviewScreen"))->property("review").value<QObject *>());
+        ASSERT_NE(review, nullptr);
+        const SessionReviewInput storedReview = SessionReviewInput::fromStoredSession(c.stored, rita);
+        EXPECT_EQ(review->input().includedPrepTime, storedReview.includedPrepTime);
+        EXPECT_EQ(review->input().includedSightingTime, storedReview.includedSightingTime);
+        EXPECT_EQ(review->input().prepTime, storedReview.prepTime);
+        EXPECT_EQ(review->input().sightingTime, storedReview.sightingTime);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("exportCsvButton")));
+        press(window, Qt::Key_Return);
+        QuickSaveLocationChooser &chooser = *root->saveChooser();
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }));
+        const QString path = chooser.openDialog()->property("selectedFile").toUrl().toLocalFile();
+        QMetaObject::invokeMethod(chooser.openDialog(), "accept");
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QStringList lines = QString::fromUtf8(saved.readAll().mid(3)).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 11);
+        EXPECT_EQ(lines.mid(7, 4), c.phaseLines) << lines.mid(7, 4).join(u'|').toStdString();
+        picture(c.stored.id);
+        stop();
+    }
 }
 
 // The database cannot be used: the error page and the application log say why and what to do,
@@ -970,9 +1051,9 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
         QStringLiteral("Match Duration,9:50"),
         QStringLiteral("Required Shots,60"),
         QStringLiteral("Prep Time Included,false"),
-        // The row keeps no flag: a 60-shot match had its 15 minutes of sighting.
+        // The row keeps no flag: a 60-shot match had its 15 minutes of sighting and no preparation.
         QStringLiteral("Sighting Time Included,true"),
-        QStringLiteral("Prep Time,15:00"),
+        QStringLiteral("Prep Time,0:00"),
         QStringLiteral("Sighting Time,15:00"),
         QString(),
         QStringLiteral("Series,Shot Number,Score,Decimal Score,X,Y,Clock Position,Timestamp,Time from Start"),
