@@ -58,7 +58,9 @@
 #include <QQuickItem>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
@@ -496,6 +498,37 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         stop();
         holder.reset();
     }
+}
+
+// A lock left by an instance that ended (SIGTERM, a crash) keeps no start out, also once its
+// process number belongs to another live process of the application's name: the lock is the
+// database's, held by a live instance alone, not a number in a file.
+TEST_F(ApplicationRoadsTest, ALockLeftByAnInstanceThatEndedKeepsNoStartOut)
+{
+    picturePrefix = QStringLiteral("left-lock");
+    const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString sameName = homePath() + QLatin1Char('/') + appName;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), sameName));
+    QProcess taken;
+    taken.start(sameName, {QStringLiteral("120")});
+    ASSERT_TRUE(taken.waitForStarted());
+    ASSERT_TRUE(QDir().mkpath(appDataPath()));
+    QFile lock(appDataPath() + QStringLiteral("/tarvex.db.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(taken.processId()) + '\n' + appName.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+    lock.close();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] {
+        return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr
+               || findShown(window, QStringLiteral("startupErrorPage")) != nullptr;
+    }, 30000));
+    QQuickItem *error = findShown(window, QStringLiteral("startupErrorMessage"));
+    EXPECT_EQ(error, nullptr) << error->property("text").toString().toStdString();
+    EXPECT_NE(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    picture(QStringLiteral("first-screen"));
+    taken.kill();
+    taken.waitForFinished();
 }
 
 // What the application writes is its user's alone: the data folder and everything in it, the
