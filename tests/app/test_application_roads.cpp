@@ -531,6 +531,49 @@ TEST_F(ApplicationRoadsTest, ALockLeftByAnInstanceThatEndedKeepsNoStartOut)
     taken.waitForFinished();
 }
 
+// A database found damaged at start is rebuilt: its notice first, then in the same run the
+// backups in the Documents folder are offered, and the guidelines accepted before stay accepted,
+// so the restore ends on the player list with the restored player.
+TEST_F(ApplicationRoadsTest, ARebuiltDatabaseOffersTheBackupsAtOnceAndKeepsTheAcceptedGuidelines)
+{
+    picturePrefix = QStringLiteral("rebuilt");
+    const QString backups = homePath() + QStringLiteral("/Documents/Tarvex/auto_backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    QFile backup(backups + QStringLiteral("/Terror_7001.txplayer"));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write(R"({"exportVersion":"2.0","exportDate":"2026-02-02T10:00:00.000","player":{"id":"7001",)"
+                 R"("name":"Terror","age":30,"isAirPistol":1,"eventType":"airPistol10m","gender":"male","pin":"1234"},)"
+                 R"("playerEvents":[],"sessions":[]})");
+    backup.close();
+    ASSERT_TRUE(QDir().mkpath(appDataPath()));
+    QFile damaged(appDataPath() + QStringLiteral("/tarvex.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("this is no database file, ").repeated(400));
+    damaged.close();
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("recoveryOkButton")); }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("restoreButton")), nullptr) << "the notice is read first";
+    EXPECT_EQ(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    picture(QStringLiteral("notice"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("restoreButton")); }));
+    QQuickItem *offer = findShown(window, QStringLiteral("restoreDialogText"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->property("text").toString().startsWith(QStringLiteral("Found 1 profile(s) in the automatic backups")))
+        << offer->property("text").toString().toStdString();
+    picture(QStringLiteral("offer"));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    EXPECT_TRUE(runTask(root->database().players().getPlayerById(QStringLiteral("7001"))).has_value());
+    EXPECT_FALSE(settings.getLastAutoBackupTime()) << "no backup of the rebuilt database replaced the files on offer";
+    picture(QStringLiteral("restored"));
+}
+
 // What the application writes is its user's alone: the data folder and everything in it, the
 // settings and the logs, also where an older version left them readable by every account.
 TEST_F(ApplicationRoadsTest, ItsFilesAreReadableByItsUserAlone)
