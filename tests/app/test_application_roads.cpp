@@ -565,7 +565,12 @@ TEST_F(ApplicationRoadsTest, ARebuiltDatabaseOffersTheBackupsAtOnceAndKeepsTheAc
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->property("text").toString().startsWith(QStringLiteral("Found 1 profile(s) in the automatic backups")))
         << offer->property("text").toString().toStdString();
-    picture(QStringLiteral("offer"));
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
+        picture(QStringLiteral("offer-%1x%2").arg(size.width()).arg(size.height()));
+    }
     press(window, Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
     EXPECT_EQ(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
