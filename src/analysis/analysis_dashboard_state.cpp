@@ -526,6 +526,7 @@ FullReportInputs AnalysisDashboardState::fullReportInputs() const
     in.eventName = shortName(m_player.currentEventType());
     in.eventType = m_player.currentEventType();
     in.photoPath = m_player.photoPath;
+    in.webAddress = m_services.webAddress;
     in.sessions = m_points;
     in.summary = m_summary.value_or(AnalysisSummary());
     in.useDecimal = m_filters->useDecimalScoring();
@@ -563,7 +564,8 @@ QCoro::Task<> AnalysisDashboardState::runComparisonReport()
     if (!m_services.pdfSaver || !m_comparison || !m_comparison->showComparison())
         co_return;
     ComparisonReportInputs inputs{m_player.name, shortName(m_player.currentEventType()), m_player.currentEventType(),
-                                  m_player.photoPath, m_comparison->selectedSessions(), m_filters->useDecimalScoring()};
+                                  m_player.photoPath, m_comparison->selectedSessions(), m_filters->useDecimalScoring(),
+                                  m_services.webAddress};
     PdfSaver &saver = *m_services.pdfSaver;
     const QDateTime now = m_services.clock->now();
     auto running = runReport([inputs = std::move(inputs), &saver, now]() mutable {

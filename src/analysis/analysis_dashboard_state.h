@@ -75,6 +75,8 @@ public:
         PdfSaver *pdfSaver = nullptr;
         // The session review a row opens (with its exports); none: the rows open nothing.
         const ReviewStates *reviews = nullptr;
+        // The web address the reports print in their footer; empty: none.
+        QString webAddress;
     };
 
     static constexpr int kInlineSessions = 20;

@@ -5,7 +5,6 @@
 #include "analysis/chart_images.h"
 #include "core/pending_work.h"
 #include "core/text_format.h"
-#include "data/settings_keys.h"
 #include "reports/pdf_report_document.h"
 #include "reports/pdf_saver.h"
 #include "target/target_auto_zoom.h"
@@ -133,13 +132,6 @@ bool regularFileInside(const QFileInfo &file, const QString &folder)
 
 } // namespace
 
-QString webAddress()
-{
-    QString address = QString::fromLatin1(SettingsKeys::supportWebsite.defaultText);
-    address.remove(QRegularExpression(QStringLiteral("^https?://")));
-    return address;
-}
-
 QString buildFilename(const QString &playerName, const QString &kind, const QDate &date)
 {
     // Letters and digits of every script stay (with their accents), everything else goes; the
@@ -244,7 +236,7 @@ ReportFile buildFullReport(const FullReportInputs &in, const QDateTime &now)
     const QString subtitle = in.playerName + QStringLiteral("  |  ") + in.eventName;
 
     PdfReportDocument document(PdfPageSetup::portrait(32), QStringLiteral("Tarvex - Performance Report"));
-    document.setFooter(footer(generatedLine(now), webAddress()));
+    document.setFooter(footer(generatedLine(now), in.webAddress));
 
     // 1: header, summary, Cortiva row, history.
     document.add(reportHeader(in.eventName, photo, in.playerName, in.sessions, QStringLiteral("Tarvex - Performance Report")));
@@ -353,7 +345,7 @@ ReportFile buildComparisonReport(const ComparisonReportInputs &in, const QDateTi
     const std::optional<QImage> overlay = ChartImages::renderSessionOverlay(in.sessions, in.eventType);
 
     PdfReportDocument document(PdfPageSetup::portrait(32), QStringLiteral("Tarvex - Session Comparison"));
-    document.setFooter(footer(generatedLine(now), webAddress()));
+    document.setFooter(footer(generatedLine(now), in.webAddress));
     document.add(reportHeader(in.eventName, photo, in.playerName, in.sessions, QStringLiteral("Tarvex - Session Comparison")));
     document.add(pdfSpace(20));
     document.add(comparisonTable(in.sessions, in.useDecimal));

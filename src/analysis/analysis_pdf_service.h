@@ -39,6 +39,7 @@ struct FullReportInputs
     std::optional<FocusScoreCorrelation> focusCorrelation;
     // "avg_focus", "total_blinks", "high_focus_samples", "total_samples".
     std::optional<QMap<QString, double>> focusStats;
+    QString webAddress; // printed on the right of every footer; empty: none
 };
 
 struct ComparisonReportInputs
@@ -49,6 +50,7 @@ struct ComparisonReportInputs
     std::optional<QString> photoPath;
     QList<SessionDataPoint> sessions; // in the comparison's order, newest first
     bool useDecimal = true;
+    QString webAddress; // printed on the right of every footer; empty: none
 };
 
 struct ReportFile
@@ -58,9 +60,6 @@ struct ReportFile
 };
 
 namespace AnalysisPdfService {
-
-// The web address on the right of every footer.
-QString webAddress();
 
 // "<name>-<kind>-<ddMMyyyy>.pdf", the name without anything but letters and digits of any script
 // and "_", shortened so that the whole keeps within PdfSaver::kMaxNameBytes.

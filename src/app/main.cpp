@@ -1,5 +1,6 @@
 // The process entry: the guarded zone, the start-up step log, the logger, the error hooks, the
-// keep-awake lock, and finally the window with the error boundary around the root view.
+// keep-awake lock, the requests to end that come as signals, and finally the window with the error
+// boundary around the root view.
 
 #include "app/application_root.h"
 #include "app/application_start.h"
@@ -7,6 +8,7 @@
 #include "core/guarded_zone.h"
 #include "core/startup_log.h"
 #include "core/text_format.h"
+#include "platform/termination_signals.h"
 #include "platform/wake_lock.h"
 #include "scoring_screen/scoring_screen_states.h"
 #include "shell/tarvex_application.h"
@@ -15,8 +17,10 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSysInfo>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -35,6 +39,20 @@ std::optional<MatchConfig> startMatchOption(const QStringList &arguments)
         return config;
     }
     return std::nullopt;
+}
+
+// A request to end from outside (SIGTERM, SIGINT) ends the application as closing its window does:
+// a scoring screen saves its session first and then quits; any other screen quits at once. Before
+// the window stands there is nothing to save.
+void endAsTheWindowCloses(QQmlApplicationEngine &engine, int signal)
+{
+    AppLogger::log(QStringLiteral("%1 received: ending as the window's close does")
+                       .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")),
+                   {.tag = QStringLiteral("MAIN")});
+    const QList<QObject *> roots = engine.rootObjects();
+    auto *window = roots.isEmpty() ? nullptr : qobject_cast<QWindow *>(roots.constFirst());
+    if (!window || window->close())
+        QCoreApplication::quit();
 }
 
 } // namespace
@@ -58,6 +76,9 @@ int main(int argc, char *argv[])
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         root.attachEngine(engine);
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::received, &engine,
+                         [&engine](int signal) { endAsTheWindowCloses(engine, signal); });
         GuardedZone::spawn(startApplication(&engine, &root));
         const int code = app.exec();
         WakeLock::disable();

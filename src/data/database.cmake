@@ -5,6 +5,7 @@ list(APPEND TARVEX_DATA_SOURCES
   database_checks.h
   database_exception.h
   database_helper.cpp database_helper.h
+  database_lock.cpp database_lock.h
   database_migrations.cpp database_migrations.h
   database_repair.cpp
   database_salvage.cpp database_salvage.h

@@ -4,14 +4,13 @@
 #include "core/guarded_zone.h"
 #include "core/pending_work.h"
 #include "core/private_files.h"
+#include "data/database_lock.h"
 #include "data/database_migrations.h"
 #include "data/database_schema.h"
 #include "data/log_category.h"
-#include "data/storage_diagnosis.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -327,17 +326,16 @@ void DatabaseWorker::lockOnWorker()
     if (!QDir().mkpath(info.absolutePath()))
         throw DatabaseException(QStringLiteral("Cannot create the folder of the database"), info.absolutePath());
     PrivateFiles::restrict(info.absolutePath());
-    auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-    // Only a lock whose process is gone counts as stale, however old it is.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        // Only a live holder is another instance: a lock left by a process that is gone, which
-        // could not be replaced (a full disk, a folder that cannot be written), is not.
-        if (lock->error() == QLockFile::LockFailedError && StorageFacts::of(m_path, false).lockHolder > 0)
-            throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
-                                    m_path + QStringLiteral(".lock"));
-        throw DatabaseException(QStringLiteral("Cannot create the lock file of the database"),
+    auto lock = std::make_unique<DatabaseLock>(m_path + QStringLiteral(".lock"));
+    switch (lock->tryLock()) {
+    case DatabaseLock::Outcome::taken:
+        break;
+    case DatabaseLock::Outcome::heldByAnother:
+        throw DatabaseException(QStringLiteral("The database is in use by another running instance"),
                                 m_path + QStringLiteral(".lock"));
+    case DatabaseLock::Outcome::failed:
+        throw DatabaseException(QStringLiteral("Cannot create the lock file of the database"),
+                                m_path + QStringLiteral(".lock: ") + lock->errorText());
     }
     PrivateFiles::restrict(m_path + QStringLiteral(".lock"));
     m_lock = std::move(lock);

@@ -15,9 +15,9 @@
 #include <type_traits>
 
 class Clock;
+class DatabaseLock;
 class QObject;
 class QThreadPool;
-class QLockFile;
 
 // The one owner of the application's database file "tarvex.db": the open, the repair and the work
 // on the connection (`run`), which the typed stores (sessions, players, programmes, focus, saved
@@ -188,7 +188,7 @@ private:
     std::unique_ptr<QObject> m_context;
     // Worker-thread state: touched only by work running on the pool.
     SqliteDb m_db;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<DatabaseLock> m_lock;
     // Result of the once-per-connection PRAGMA integrity_check (empty until it ran).
     QString m_integrityResult;
     QString m_lastSetAsidePath;

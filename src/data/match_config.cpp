@@ -46,16 +46,27 @@ TargetType MatchConfig::getTargetType() const
     return player && !player->isAirPistol ? TargetType::airRifle : TargetType::airPistol;
 }
 
+MatchFormat Session::ownFormat() const
+{
+    MatchFormat format = matchFormat(matchType, eventType);
+    format.includePrepTime = format.includePrepTime || includedPrepTime;
+    format.includeSightingTime = format.includeSightingTime || includedSightingTime;
+    return format;
+}
+
 MatchConfig Session::getMatchConfig(const std::optional<Player> &player) const
 {
+    const MatchFormat format = ownFormat();
     MatchConfig c;
     c.mode = matchType;
-    c.includePrepTime = includedPrepTime;
-    c.includeSightingTime = includedSightingTime;
+    // A resumed practice has no phases, a resumed Half Match its 15 minutes of sighting: as the
+    // review of the stored session says.
+    c.includePrepTime = format.includePrepTime;
+    c.includeSightingTime = format.includeSightingTime;
     c.matchDuration = remainingTime;
     c.totalShots = matchTotalShots();
-    c.prepTime = 900;
-    c.sightingTime = 900;
+    c.prepTime = format.prepTime;
+    c.sightingTime = format.sightingTime;
     c.timerMode = TimerMode::countDown;
     c.player = player;
     // The event the session was shot in, whatever the player's event is now: its face, formats,

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 struct MatchConfig;
+struct MatchFormat;
 struct Player;
 
 // A shooting session with its series. A value: a changed session is a new record.
@@ -62,9 +63,15 @@ struct Session
     // rules/mode_traits.h).
     QString matchName() const;
 
+    // The format the session was shot in, by its mode and event: the phases it had and their
+    // times. The sessions row keeps no columns for the two phase switches, so a stored session had
+    // its own format's; a switch the record carries (an imported session's) counts as well. The
+    // resume and the review of a stored session both take it, so both tell the same.
+    MatchFormat ownFormat() const;
+
     // The preset that resumes this session: its mode, its event (none for a row that names none),
-    // sighting and preparation switches, the time it has left, and as total shots the match's own
-    // total (shots filed plus shots remaining).
+    // its own format's phases and their times, the time it has left, and as total shots the
+    // match's own total (shots filed plus shots remaining).
     MatchConfig getMatchConfig(const std::optional<Player> &player) const;
 
     // "Session(id: ..., player: ..., type: MatchMode.x, score: 512.3)"

@@ -1,29 +1,17 @@
 #include "data/storage_diagnosis.h"
 
+#include "data/database_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStorageInfo>
-#include <QSysInfo>
-
-#include <cerrno>
 
 #ifdef Q_OS_UNIX
-#include <signal.h>
 #include <unistd.h>
 #endif
 
 namespace {
-
-bool processAlive(qint64 pid)
-{
-#ifdef Q_OS_UNIX
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-#else
-    return pid > 0;
-#endif
-}
 
 bool writable(const QString &path)
 {
@@ -52,15 +40,8 @@ StorageFacts StorageFacts::of(const QString &databasePath, bool ownLock)
         if (storage.isValid())
             facts.bytesFree = storage.bytesAvailable();
     }
-    if (!ownLock) {
-        QLockFile lock(databasePath + QStringLiteral(".lock"));
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        if (lock.getLockInfo(&pid, &host, &application)
-            && (host.isEmpty() || host == QSysInfo::machineHostName()) && processAlive(pid))
-            facts.lockHolder = pid;
-    }
+    if (!ownLock)
+        facts.lockHolder = DatabaseLock::holder(databasePath + QStringLiteral(".lock"));
     return facts;
 }
 
@@ -70,6 +51,9 @@ QString storageProblemText(const StorageFacts &facts, const QString &error)
         return QStringLiteral("The database is in use by another running Tarvex (process %1). "
                               "Close the other Tarvex window, then choose Retry.")
             .arg(facts.lockHolder);
+    if (facts.lockHolder < 0)
+        return QStringLiteral("The database is in use by another running Tarvex. "
+                              "Close the other Tarvex window, then choose Retry.");
     if (!facts.folderExists)
         return QStringLiteral("The folder %1 cannot be created. Give your account write permission on the folder "
                               "above it, or free the disk from read-only use, then choose Retry.")

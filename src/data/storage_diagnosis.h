@@ -12,7 +12,8 @@ struct StorageFacts
 
     QString databasePath;
     QString folder;
-    // A live process holding the database's lock file (0: none, or the lock is this process's own).
+    // The live process holding the database's lock (0: none, or the lock is this process's own;
+    // -1: one whose number is not known yet).
     qint64 lockHolder = 0;
     bool folderExists = true;
     bool folderWritable = true;

@@ -33,9 +33,17 @@ QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl());
-    QObject *object = component.create();
-    if (!object)
+    // A snippet that does not compile is reported as the engine reports the errors of a view, to
+    // whoever watches the engine; create() on it would only print "Component is not ready".
+    if (component.isError()) {
+        emit engine.warnings(component.errors());
         throw std::runtime_error(component.errorString().trimmed().toStdString());
+    }
+    QObject *object = component.create();
+    if (!object) {
+        emit engine.warnings(component.errors());
+        throw std::runtime_error(component.errorString().trimmed().toStdString());
+    }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
     return object;
 }
@@ -136,8 +144,13 @@ public:
 private slots:
     void endWhenHidden()
     {
-        if (!m_implementation || !m_implementation->property("visible").toBool())
-            deleteLater();
+        if (m_implementation && m_implementation->property("visible").toBool())
+            return;
+        // A list that lets go of its files after this (the dialog's own destruction) has no
+        // details left to colour.
+        for (const QMetaObject::Connection &connection : std::as_const(m_recolouring))
+            disconnect(connection);
+        deleteLater();
     }
 
     // The dialog's own controls show the keyboard's focus by a faint tint at most (none on a
@@ -285,23 +298,30 @@ private:
             return;
         try {
             std::unique_ptr<QObject> tone(
-                createQmlObject(*engine, QByteArrayLiteral("import QtQml\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
+                createQmlObject(*engine, QByteArrayLiteral("import QtQuick\nimport Tarvex.Ui\nQtObject { readonly property color tone: Colors.grey300 }\n")));
             m_detailTone = tone->property("tone").value<QColor>();
         } catch (const std::exception &error) {
             qCWarning(lcPlatform) << "File dialog: details keep their grey:" << error.what();
             return;
         }
-        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); }))
-            if (auto *content = list->property("contentItem").value<QQuickItem *>())
-                connect(content, &QQuickItem::childrenChanged, this, &FileDialogKeys::recolourDetails);
-        recolourDetails();
+        for (QQuickItem *list : shown([](QQuickItem *item) { return item->objectName() == QLatin1String("fileDialogListView"); })) {
+            if (auto *content = list->property("contentItem").value<QQuickItem *>()) {
+                m_recolouring << connect(content, &QQuickItem::childrenChanged, this, [this, content] { recolourDetails(content); });
+                recolourDetails(content);
+            }
+        }
     }
 
-    void recolourDetails()
+    // The files under the list's content item, read from there alone: the list may be going with
+    // the dialog, whose other parts are gone by then.
+    void recolourDetails(QQuickItem *content)
     {
-        for (QQuickItem *file : shown([](QQuickItem *item) { return item->inherits("QQuickFileDialogDelegate"); }))
-            if (auto *label = file->property("contentItem").value<QQuickItem *>())
-                label->setProperty("fileDetailRowTextColor", m_detailTone);
+        QList<QQuickItem *> items;
+        dialogItemDescendants(content, items);
+        for (QQuickItem *file : std::as_const(items))
+            if (file->inherits("QQuickFileDialogDelegate") && dialogItemUsable(file))
+                if (auto *label = file->property("contentItem").value<QQuickItem *>())
+                    label->setProperty("fileDetailRowTextColor", m_detailTone);
     }
 
     void makeRing()
@@ -320,6 +340,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ring;
     QColor m_detailTone;
+    QList<QMetaObject::Connection> m_recolouring;
 };
 
 } // namespace

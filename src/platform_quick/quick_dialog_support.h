@@ -38,8 +38,9 @@ struct DeleteLater
 // nullptr when the application shows none.
 QWindow *dialogParentWindow();
 
-// Makes an object from inline QML in `engine`; raises std::runtime_error with the component's
-// errors when it cannot be made. The caller owns the object.
+// Makes an object from inline QML in `engine`; when it cannot be made, hands the component's
+// errors to the engine's warnings (as a view's would be) and raises std::runtime_error with them.
+// The caller owns the object.
 QObject *createQmlObject(QQmlEngine &engine, const QByteArray &qml);
 
 // Opens `dialog` (a Qt Quick dialog), keeps it in `open` while it shows, and completes when it

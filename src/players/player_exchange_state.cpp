@@ -232,32 +232,64 @@ void PlayerExchangeState::exportSelected()
 
 QCoro::Task<> PlayerExchangeState::runBatchExport(PlayerExchangeState *self, std::shared_ptr<bool> shown, QList<Player> players)
 {
-    self->setExporting(true);
-    self->m_progressVerb = QStringLiteral("Exporting %1 of %2 players");
-    ExchangeResults results;
-    try {
-        auto exporting = self->m_service->exportMultiplePlayers(std::move(players));
-        results = co_await std::move(exporting);
-    } catch (const std::exception &e) {
-        if (*shown) {
-            self->setExporting(false);
-            self->showError(QStringLiteral("Error exporting players: ") + QString::fromUtf8(e.what()));
+    // A player's file carries his PIN digest and contact data: where the PIN guards a single
+    // export it guards each player of a batch too. The PINs are asked before the folder, one
+    // player after the other; a player whose PIN did not pass is left out and listed.
+    QList<Player> verified;
+    QSet<QString> leftOut;
+    if (self->m_list.requirePin()) {
+        for (const Player &player : std::as_const(players)) {
+            auto verifying = self->m_list.verifyPin(player.id, player.name);
+            const bool passed = co_await std::move(verifying);
+            if (!*shown)
+                co_return;
+            if (passed)
+                verified.append(player);
+            else
+                leftOut.insert(player.id);
         }
-        co_return;
+    } else {
+        verified = players;
     }
-    if (!*shown)
-        co_return;
-    self->setExporting(false);
-    if (results.size() == 1 && results.first().key == u"error") {
-        self->showError(results.first().text);
-        co_return;
+
+    ExchangeResults results;
+    if (!verified.isEmpty()) {
+        self->setExporting(true);
+        self->m_progressVerb = QStringLiteral("Exporting %1 of %2 players");
+        try {
+            auto exporting = self->m_service->exportMultiplePlayers(std::move(verified));
+            results = co_await std::move(exporting);
+        } catch (const std::exception &e) {
+            if (*shown) {
+                self->setExporting(false);
+                self->showError(QStringLiteral("Error exporting players: ") + QString::fromUtf8(e.what()));
+            }
+            co_return;
+        }
+        if (!*shown)
+            co_return;
+        self->setExporting(false);
+        if (results.size() == 1 && results.first().key == u"error") {
+            self->showError(results.first().text);
+            co_return;
+        }
     }
+
+    // The rows in the list's order, the players left out among them.
+    QHash<QString, QString> written;
+    for (const ExchangeEntry &entry : std::as_const(results))
+        written.insert(entry.key, entry.text);
     QList<ExchangeResultsModel::Row> rows;
-    for (const ExchangeEntry &entry : std::as_const(results)) {
-        const Player *player = self->m_list.allPlayers()->playerById(entry.key);
-        const bool failed = entry.text.startsWith(QStringLiteral("Error"));
-        rows.append({player ? player->name : QStringLiteral("Unknown"), failed ? entry.text : QStringLiteral("Exported successfully"),
-                     failed, failed ? QString() : entry.text});
+    for (const Player &player : std::as_const(players)) {
+        const Player *listed = self->m_list.allPlayers()->playerById(player.id);
+        const QString name = listed ? listed->name : QStringLiteral("Unknown");
+        if (leftOut.contains(player.id)) {
+            rows.append({name, QString::fromLatin1(kNotExportedWithoutPin), true, QString()});
+            continue;
+        }
+        const QString text = written.value(player.id);
+        const bool failed = text.startsWith(QStringLiteral("Error"));
+        rows.append({name, failed ? text : QStringLiteral("Exported successfully"), failed, failed ? QString() : text});
     }
     self->showResults(QStringLiteral("Export Results"), std::move(rows));
 }

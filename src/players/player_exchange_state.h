@@ -52,9 +52,10 @@ private:
     QList<Row> m_rows;
 };
 
-// The player list's export and import: the selection mode, exporting one player (after the PIN
-// step when the PIN setting asks for it) or the selected ones, importing player files, and the
-// dialogs that report what happened. Part of PlayerManagementState.
+// The player list's export and import: the selection mode, exporting one player or the selected
+// ones (each after his PIN step when the PIN setting asks for it; a selected player whose PIN does
+// not pass is left out and listed), importing player files, and the dialogs that report what
+// happened. Part of PlayerManagementState.
 class PlayerExchangeState : public QObject
 {
     Q_OBJECT
@@ -78,6 +79,9 @@ class PlayerExchangeState : public QObject
     Q_PROPERTY(QString resultsTitle READ resultsTitle NOTIFY resultsTitleChanged)
 
 public:
+    // The results row of a selected player whose PIN did not pass: his file was not written.
+    static constexpr const char *kNotExportedWithoutPin = "Not exported: the PIN was not verified";
+
     PlayerExchangeState(PlayerManagementState &list, PlayerDataService *service, QObject *parent = nullptr);
     ~PlayerExchangeState() override;
 
@@ -100,7 +104,8 @@ public:
     Q_INVOKABLE void selectAllPlayers();
     // "Export Player" on a card.
     Q_INVOKABLE void exportPlayer(const QString &playerId);
-    // "Export Selected".
+    // "Export Selected": the PIN of each selected player in the list's order when the setting asks
+    // for PINs, then the folder for those whose PIN passed.
     Q_INVOKABLE void exportSelected();
     // "Import Players".
     Q_INVOKABLE void importPlayers();

@@ -21,14 +21,14 @@ SessionReviewInput SessionReviewInput::fromStoredSession(const Session &session,
     input.player = player;
     input.matchTypeName = valueName(session.matchType);
     input.elapsedTime = session.elapsedTime;
-    // The sessions row has no columns for the two flags: a stored session had the phases of its
-    // own format (a Half Match its 15 minutes of sighting).
-    const MatchFormat format = matchFormat(session.matchType, session.eventType);
-    input.includedPrepTime = session.includedPrepTime || format.includePrepTime;
-    input.includedSightingTime = session.includedSightingTime || format.includeSightingTime;
+    // The phases of its own format and their times (a Half Match its 15 minutes of sighting,
+    // practice none), as its resume takes them.
+    const MatchFormat format = session.ownFormat();
+    input.includedPrepTime = format.includePrepTime;
+    input.includedSightingTime = format.includeSightingTime;
     input.matchMode = session.matchType;
     input.requiredShots = session.matchTotalShots();
-    input.prepTime = 900;
-    input.sightingTime = 900;
+    input.prepTime = format.prepTime;
+    input.sightingTime = format.sightingTime;
     return input;
 }

@@ -108,6 +108,11 @@ void MyAppState::publish()
 
 QString MyAppState::restoreDialogText() const
 {
+    if (m_offerAfterRecovery)
+        return QStringLiteral("Found %1 profile(s) in the automatic backups of Tarvex.\n\nRestore them?").arg(m_backupFiles.size())
+               + (m_playersRecovered > 0
+                      ? QStringLiteral(" A restored profile takes the place of the recovered one of the same player.")
+                      : QString());
     return QStringLiteral("Found %1 profile(s) from a previous install of Tarvex.\n\nRestore them?")
         .arg(m_backupFiles.size());
 }
@@ -205,30 +210,13 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
         if (!self)
             co_return;
 
-        const bool accepted =
-            (co_await s.settings->readBool(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted))).value_or(false);
-        if (!self)
-            co_return;
-        self->m_safetyAccepted = accepted;
-
-        // The backups to offer: only to an empty database.
-        QStringList offered;
-        try {
-            const int players = co_await s.database->playerCount();
-            const QStringList backupFiles = co_await s.dataExchange->findBackupFiles();
-            if (players == 0)
-                offered = backupFiles;
-            else if (players > 0)
-                GuardedZone::spawn(backupInBackground(s.dataExchange));
-        } catch (...) {
-            qCInfo(lcShell).noquote() << QStringLiteral("Auto-backup/restore check failed: ") +
-                                         GuardedZone::errorText(std::current_exception());
-        }
+        const FirstScreen first = co_await readFirstScreen(s, false);
         if (!self)
             co_return;
         self->m_isInitialized = true;
         self->m_errorMessage.clear();
-        self->m_backupFiles = offered;
+        self->m_safetyAccepted = first.safetyAccepted;
+        self->m_backupFiles = first.offered;
         self->finishRun();
         co_return;
     } catch (...) {
@@ -270,12 +258,48 @@ QCoro::Task<> MyAppState::run(QPointer<MyAppState> self, Services s)
     }
     if (!self)
         co_return;
-    // A new database: the first screen is the safety guidelines; no restore this run. The user
-    // is told what it holds and where the damaged original is kept.
+    // The settings store is no part of the database: the guidelines accepted before stay
+    // accepted. The user is told what the new database holds and where the damaged original is
+    // kept, and then offered the backups, which may hold what the rebuild could not read.
+    FirstScreen first;
+    try {
+        first = co_await readFirstScreen(s, true);
+    } catch (...) {
+        qCInfo(lcShell).noquote() << QStringLiteral("Reading the settings after the recovery failed: ") +
+                                     GuardedZone::errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
     self->m_isInitialized = true;
     self->m_errorMessage.clear();
     self->m_recoveryNotice = recoveryNoticeText(outcome);
+    self->m_safetyAccepted = first.safetyAccepted;
+    self->m_backupFiles = first.offered;
+    self->m_offerAfterRecovery = !first.offered.isEmpty();
+    self->m_playersRecovered = outcome.playersRecovered;
     self->finishRun();
+}
+
+QCoro::Task<MyAppState::FirstScreen> MyAppState::readFirstScreen(Services s, bool afterRecovery)
+{
+    FirstScreen first;
+    first.safetyAccepted =
+        (co_await s.settings->readBool(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted))).value_or(false);
+
+    // The backups to offer: to an empty database, and to one just rebuilt, whatever it kept. A
+    // rebuilt database is not backed up in this run: its backup would replace the files on offer.
+    try {
+        const int players = co_await s.database->playerCount();
+        const QStringList backupFiles = co_await s.dataExchange->findBackupFiles();
+        if (players == 0 || (afterRecovery && !backupFiles.isEmpty()))
+            first.offered = backupFiles;
+        else if (players > 0)
+            GuardedZone::spawn(backupInBackground(s.dataExchange));
+    } catch (...) {
+        qCInfo(lcShell).noquote() << QStringLiteral("Auto-backup/restore check failed: ") +
+                                     GuardedZone::errorText(std::current_exception());
+    }
+    co_return first;
 }
 
 void MyAppState::restore()

@@ -18,8 +18,9 @@ class ThemeService;
 
 // The root view's state: runs the start-up sequence against the database, shows the loading page
 // while it runs and the error page when it fails, recovers a damaged database file, offers to
-// restore players from automatic backups on a fresh installation, and then gives the application
-// frame and its first screen (the safety guidelines until accepted, then the player list).
+// restore players from automatic backups on a fresh installation and right after a recovery (once
+// its notice has been read), and then gives the application frame and its first screen (the
+// safety guidelines until accepted, then the player list).
 // Made by its factory in ShellStates for each root view; starts its sequence as soon as it
 // exists. When the root view is discarded, a run in flight stops quietly at its next check.
 class MyAppState : public QObject
@@ -61,7 +62,11 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool safetyAccepted() const { return m_safetyAccepted; }
     bool isRunning() const { return m_running; }
-    bool restoreOfferVisible() const { return m_isInitialized && hasPendingRestore() && !m_restoring; }
+    // After a recovery, once its notice is dismissed.
+    bool restoreOfferVisible() const
+    {
+        return m_isInitialized && hasPendingRestore() && !m_restoring && m_recoveryNotice.isEmpty();
+    }
     // The backup files of the restore on offer; empty when none is on offer.
     QStringList backupFiles() const { return m_backupFiles; }
     QString restoreDialogText() const;
@@ -95,6 +100,15 @@ private:
     // be discarded while they wait.
     static QCoro::Task<> run(QPointer<MyAppState> self, Services services);
     static QCoro::Task<> runRestore(QPointer<MyAppState> self, Services services, QStringList files);
+    // What the first screen and the restore offer are made of: the stored acceptance of the
+    // guidelines (raises when the settings store cannot be read) and the backups to offer. The
+    // background backup starts here when none is offered.
+    struct FirstScreen
+    {
+        bool safetyAccepted = false;
+        QStringList offered;
+    };
+    static QCoro::Task<FirstScreen> readFirstScreen(Services services, bool afterRecovery);
     void finishRun();
     bool hasPendingRestore() const { return !m_backupFiles.isEmpty(); }
 
@@ -120,6 +134,9 @@ private:
     bool m_safetyAccepted = false;
     QStringList m_backupFiles;
     bool m_restoring = false;
+    // The backups on offer are offered to a database just rebuilt, not to a new installation.
+    bool m_offerAfterRecovery = false;
+    int m_playersRecovered = 0;
     QString m_recoveryNotice;
     Published m_published;
 };

@@ -56,7 +56,7 @@ std::optional<ReviewExports::Setup> reviewExports(const AppServices &services, C
     return ReviewExports::Setup{
         .services = {.saver = services.pdfSaver, .screenToPdf = services.screenToPdf, .share = services.socialShare, .clock = clock},
         // The reports' footer prints the maker's web address from the settings, without its scheme.
-        .webAddress = services.contact.websiteWithoutScheme(),
+        .webAddress = services.contact.reportWebsite,
     };
 }
 
@@ -75,7 +75,8 @@ ShellStates::ShellStates(AppServices services, QObject *parent) : QObject(parent
         // The reports need a save dialog over the window; until one is handed in they are not offered.
         // A session row opens the review the session list opens, with the same exports.
         m_analysis = std::make_unique<AnalysisStates>(AnalysisDashboardState::Services{
-            .sessions = &sessions, .clock = clock, .pdfSaver = m_services.pdfSaver, .reviews = m_reviews.get()});
+            .sessions = &sessions, .clock = clock, .pdfSaver = m_services.pdfSaver, .reviews = m_reviews.get(),
+            .webAddress = m_services.contact.reportWebsite});
     }
     m_players = std::make_unique<PlayerStates>(PlayerStates::Services{
         .directory = m_playerDirectory.get(),

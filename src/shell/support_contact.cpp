@@ -21,7 +21,10 @@ QCoro::Task<SupportContact> SupportContact::load(ShellSettings *settings)
         co_return contact;
     try {
         contact.email = co_await settings->readText(QString::fromLatin1(ShellSettingKeys::supportEmail), contact.email);
-        contact.website = co_await settings->readText(QString::fromLatin1(ShellSettingKeys::supportWebsite), contact.website);
+        const QString storedWebsite = co_await settings->readText(QString::fromLatin1(ShellSettingKeys::supportWebsite), QString());
+        if (!storedWebsite.isEmpty())
+            contact.website = storedWebsite;
+        contact.reportWebsite = withoutScheme(storedWebsite.trimmed());
         const char *phoneKeys[] = {ShellSettingKeys::supportPhone1, ShellSettingKeys::supportPhone2, ShellSettingKeys::supportPhone3};
         for (int i = 0; i < 3; ++i)
             contact.phones[i] = co_await settings->readText(QString::fromLatin1(phoneKeys[i]), contact.phones[i]);
@@ -33,8 +36,13 @@ QCoro::Task<SupportContact> SupportContact::load(ShellSettings *settings)
 
 QString SupportContact::websiteWithoutScheme() const
 {
+    return withoutScheme(website);
+}
+
+QString SupportContact::withoutScheme(const QString &address)
+{
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    return QString(website).remove(scheme);
+    return QString(address).remove(scheme);
 }
 
 QString SupportContact::telLink(const QString &phone)

@@ -13,6 +13,9 @@ struct SupportContact
     QStringList phones;
     QString email;
     QString website;
+    // The web address the PDF reports print in their footer, without its scheme: the stored value
+    // alone, empty while none is set (no address of the defaults is printed).
+    QString reportWebsite;
 
     static SupportContact defaults();
     // The stored values, each falling back to its default; the defaults when the store fails.
@@ -20,6 +23,7 @@ struct SupportContact
 
     // The web address as shown: without its scheme.
     QString websiteWithoutScheme() const;
+    static QString withoutScheme(const QString &address);
     // The dialler link of a phone number: "tel:" and the number without any spaces.
     static QString telLink(const QString &phone);
     // The five contact lines the help search reads.

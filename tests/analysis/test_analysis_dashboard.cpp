@@ -271,8 +271,9 @@ TEST_F(DashboardTest, TheReviewOpensOnlyForAStoredSessionWithTheDecimalsOfItsMod
     EXPECT_EQ(input.matchTypeName, QStringLiteral("Finals"));
     EXPECT_EQ(input.matchMode, MatchMode::finals);
     EXPECT_EQ(input.requiredShots, 24);
-    EXPECT_EQ(input.prepTime, 900);
-    EXPECT_EQ(input.sightingTime, 900);
+    // The times of its own format: a final has five minutes of sighting and no preparation.
+    EXPECT_EQ(input.prepTime, 0);
+    EXPECT_EQ(input.sightingTime, 300);
     EXPECT_EQ(input.eventType, EventType::airPistol10m);
     EXPECT_EQ(input.targetType, TargetType::airPistol) << "the target of the player's current event";
     ASSERT_TRUE(input.player.has_value());

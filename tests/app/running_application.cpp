@@ -79,6 +79,11 @@ void RunningApplicationTest::stop()
                                     << "\n(falls known on this road: " << focusFallsToMend.join(QStringLiteral(", ")).toStdString() << ")";
         focusWatch.reset();
     }
+    if (qmlWarnings) {
+        const QStringList warnings = qmlWarnings->problems();
+        EXPECT_TRUE(warnings.isEmpty()) << "QML warnings on the road:\n" << warnings.join(u'\n').toStdString();
+        qmlWarnings.reset();
+    }
     window = nullptr;
     boundary = nullptr;
     engine.reset();
@@ -103,8 +108,10 @@ void RunningApplicationTest::stop()
 bool RunningApplicationTest::start(std::optional<MatchConfig> startMatch, QSize size)
 {
     // The random draws seeded: a road sees the same ones on every run.
+    qmlWarnings = std::make_unique<QmlWarningWatch>();
     root = std::make_unique<ApplicationRoot>(std::move(startMatch), powerSupplies, std::uint64_t(7));
     engine = std::make_unique<QQmlApplicationEngine>();
+    qmlWarnings->watch(*engine);
     engine->addImportPath(QStringLiteral("qrc:/"));
     root->attachEngine(*engine);
     boundary = AppErrorBoundary::forEngine(engine.get());

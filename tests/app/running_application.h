@@ -1,6 +1,7 @@
 #pragma once
 
 #include "focus_watch.h"
+#include "qml_warning_watch.h"
 #include "test_environment.h"
 
 #include "app/application_root.h"
@@ -75,6 +76,9 @@ protected:
     // unless it names a control of `focusFallsToMend` (a fall known and still to be mended).
     std::unique_ptr<FocusWatch> focusWatch;
     QStringList focusFallsToMend;
+    // Every QML warning or error of the run, the engine's and those Qt writes to the message log
+    // (the error boundary keeps only the last of the engine's): the tear-down fails on any.
+    std::unique_ptr<QmlWarningWatch> qmlWarnings;
     QString picturePrefix = QStringLiteral("app");
     // A folder that stands for the kernel's power-supply class (the host's battery) in the
     // application started next; the machine's own when empty.

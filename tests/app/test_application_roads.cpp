@@ -8,6 +8,7 @@
 #include "fake_shot_series.h"
 #include "fake_target.h"
 #include "firmware_release.h"
+#include "poppler_support.h"
 #include "quick_view_support.h"
 #include "running_application.h"
 #include "screen_audit.h"
@@ -50,13 +51,16 @@
 #include "connection_wing.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDirIterator>
 #include <QImage>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/QTest>
@@ -175,12 +179,14 @@ protected:
     }
 };
 
-// The fake target on the default address, answering as "Lane 1".
-bool listenAsLaneOne(FakeTarget &target)
+// The fake target on the default address, answering as "Lane 1" of the given model (1: a 10 m
+// target; 2 scores the 25 m and 50 m events too).
+bool listenAsLaneOne(FakeTarget &target, int model = 1)
 {
     if (!target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort))
         return false;
-    target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 1")"), QByteArrayLiteral("Lane 1"));
+    target.answerIdentification(QByteArrayLiteral(R"("MODEL":)") + QByteArray::number(model) + QByteArrayLiteral(R"(,"NAME":"Lane 1")"),
+                                QByteArrayLiteral("Lane 1"));
     return true;
 }
 
@@ -362,6 +368,85 @@ TEST_F(ApplicationRoadsTest, StoredSessionsReadAsTheirOwnMatchesAndAResumedPract
     picture(QStringLiteral("practice-resumed"));
 }
 
+// One session, one answer: a resumed Half Match and a resumed practice, reviewed from the running
+// screen, tell the phases of their own format and those phases' times, as the review of the
+// stored session does (the row keeps no phase switches): the CSV the running review exports says so.
+TEST_F(ApplicationRoadsTest, AResumedSessionsRunningReviewTellsItsPhasesAsItsStoredReviewDoes)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("running-review");
+    FakeTarget target;
+    // A target that scores the three-positions event: no question about the target's model.
+    ASSERT_TRUE(listenAsLaneOne(target, 2));
+    const Player rita = completeShooter(QStringLiteral("rita"), QStringLiteral("Rita Koch"), EventType::rifle3P50m);
+    Session half = review_fixtures::session(QStringLiteral("half"), rita.id, MatchMode::match40, TargetType::smallbore,
+                                            review_fixtures::filledSeries(1, 8), false);
+    half.eventType = EventType::rifle3P50m;
+    half.shotsRemaining = 22;
+    Session practice = review_fixtures::session(QStringLiteral("practice"), rita.id, MatchMode::practice, TargetType::smallbore,
+                                                review_fixtures::filledSeries(1, 4), false, 30);
+    practice.eventType = EventType::rifle3P50m;
+    practice.remainingTime = 0;
+    storeSession(rita, half);
+    storeSession(rita, practice);
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    struct Case
+    {
+        const Session &stored;
+        QStringList phaseLines; // lines 8 to 11 of the CSV
+    };
+    const Case cases[] = {
+        {half, {QStringLiteral("Prep Time Included,false"), QStringLiteral("Sighting Time Included,true"),
+                QStringLiteral("Prep Time,0:00"), QStringLiteral("Sighting Time,15:00")}},
+        {practice, {QStringLiteral("Prep Time Included,false"), QStringLiteral("Sighting Time Included,false"),
+                    QStringLiteral("Prep Time,0:00"), QStringLiteral("Sighting Time,0:00")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.id.toStdString());
+        ASSERT_TRUE(start());
+        ASSERT_NO_FATAL_FAILURE(openStoredSessions(rita.name, c.stored.matchType));
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("resumeSessionButton")) != nullptr; }));
+        ASSERT_TRUE(tabTo(window, QStringLiteral("resumeSessionButton")));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return scoringState() != nullptr; }));
+        HomeScreenState &state = *scoringState();
+        ASSERT_EQ(state.matchFlow()->sessionId(), c.stored.id);
+        ASSERT_TRUE(waitUntil([&] { return state.linkSupervision()->isConnected(); }, 30000));
+
+        // The review options' "Current Session", then "Export CSV" into Downloads.
+        ASSERT_TRUE(tabTo(window, QStringLiteral("reviewTool"), 150));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return focusIsIn(window, QStringLiteral("currentSessionEntry")); }));
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("sessionReviewScreen")) != nullptr; }));
+        const auto *review = qobject_cast<SessionReviewState *>(
+            findShown(window, QStringLiteral("sessionReviewScreen"))->property("review").value<QObject *>());
+        ASSERT_NE(review, nullptr);
+        const SessionReviewInput storedReview = SessionReviewInput::fromStoredSession(c.stored, rita);
+        EXPECT_EQ(review->input().includedPrepTime, storedReview.includedPrepTime);
+        EXPECT_EQ(review->input().includedSightingTime, storedReview.includedSightingTime);
+        EXPECT_EQ(review->input().prepTime, storedReview.prepTime);
+        EXPECT_EQ(review->input().sightingTime, storedReview.sightingTime);
+        ASSERT_TRUE(tabTo(window, QStringLiteral("exportCsvButton")));
+        press(window, Qt::Key_Return);
+        QuickSaveLocationChooser &chooser = *root->saveChooser();
+        ASSERT_TRUE(waitUntil([&] { return chooser.openDialog() != nullptr; }));
+        const QString path = chooser.openDialog()->property("selectedFile").toUrl().toLocalFile();
+        QMetaObject::invokeMethod(chooser.openDialog(), "accept");
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("csvSavedDialog")); }));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QStringList lines = QString::fromUtf8(saved.readAll().mid(3)).split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 11);
+        EXPECT_EQ(lines.mid(7, 4), c.phaseLines) << lines.mid(7, 4).join(u'|').toStdString();
+        picture(c.stored.id);
+        stop();
+    }
+}
+
 // The database cannot be used: the error page and the application log say why and what to do,
 // instead of a failed health check or a silent start whose every save fails.
 TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
@@ -413,6 +498,85 @@ TEST_F(ApplicationRoadsTest, AStartWhoseDatabaseCannotBeUsedSaysWhyAndWhatToDo)
         stop();
         holder.reset();
     }
+}
+
+// A lock left by an instance that ended (SIGTERM, a crash) keeps no start out, also once its
+// process number belongs to another live process of the application's name: the lock is the
+// database's, held by a live instance alone, not a number in a file.
+TEST_F(ApplicationRoadsTest, ALockLeftByAnInstanceThatEndedKeepsNoStartOut)
+{
+    picturePrefix = QStringLiteral("left-lock");
+    const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString sameName = homePath() + QLatin1Char('/') + appName;
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), sameName));
+    QProcess taken;
+    taken.start(sameName, {QStringLiteral("120")});
+    ASSERT_TRUE(taken.waitForStarted());
+    ASSERT_TRUE(QDir().mkpath(appDataPath()));
+    QFile lock(appDataPath() + QStringLiteral("/tarvex.db.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(taken.processId()) + '\n' + appName.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n');
+    lock.close();
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] {
+        return findShown(window, QStringLiteral("safetyGuidelinesScreen")) != nullptr
+               || findShown(window, QStringLiteral("startupErrorPage")) != nullptr;
+    }, 30000));
+    QQuickItem *error = findShown(window, QStringLiteral("startupErrorMessage"));
+    EXPECT_EQ(error, nullptr) << error->property("text").toString().toStdString();
+    EXPECT_NE(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    picture(QStringLiteral("first-screen"));
+    taken.kill();
+    taken.waitForFinished();
+}
+
+// A database found damaged at start is rebuilt: its notice first, then in the same run the
+// backups in the Documents folder are offered, and the guidelines accepted before stay accepted,
+// so the restore ends on the player list with the restored player.
+TEST_F(ApplicationRoadsTest, ARebuiltDatabaseOffersTheBackupsAtOnceAndKeepsTheAcceptedGuidelines)
+{
+    picturePrefix = QStringLiteral("rebuilt");
+    const QString backups = homePath() + QStringLiteral("/Documents/Tarvex/auto_backups");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    QFile backup(backups + QStringLiteral("/Terror_7001.txplayer"));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write(R"({"exportVersion":"2.0","exportDate":"2026-02-02T10:00:00.000","player":{"id":"7001",)"
+                 R"("name":"Terror","age":30,"isAirPistol":1,"eventType":"airPistol10m","gender":"male","pin":"1234"},)"
+                 R"("playerEvents":[],"sessions":[]})");
+    backup.close();
+    ASSERT_TRUE(QDir().mkpath(appDataPath()));
+    QFile damaged(appDataPath() + QStringLiteral("/tarvex.db"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("this is no database file, ").repeated(400));
+    damaged.close();
+    SettingsService settings;
+    settings.setSafetyGuidelinesAccepted();
+    settings.setRequirePin(false);
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("recoveryOkButton")); }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("restoreButton")), nullptr) << "the notice is read first";
+    EXPECT_EQ(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    picture(QStringLiteral("notice"));
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window->activeFocusItem() == findShown(window, QStringLiteral("restoreButton")); }));
+    QQuickItem *offer = findShown(window, QStringLiteral("restoreDialogText"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->property("text").toString().startsWith(QStringLiteral("Found 1 profile(s) in the automatic backups")))
+        << offer->property("text").toString().toStdString();
+    for (const QSize size : {QSize(400, 800), QSize(1920, 1080), QSize(1280, 800)}) {
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->contentItem()->size() == QSizeF(size); }));
+        ASSERT_TRUE(nextFrame(window));
+        picture(QStringLiteral("offer-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Terror")) != nullptr; }, 30000));
+    EXPECT_EQ(findShown(window, QStringLiteral("safetyGuidelinesScreen")), nullptr);
+    EXPECT_TRUE(runTask(root->database().players().getPlayerById(QStringLiteral("7001"))).has_value());
+    EXPECT_FALSE(settings.getLastAutoBackupTime()) << "no backup of the rebuilt database replaced the files on offer";
+    picture(QStringLiteral("restored"));
 }
 
 // What the application writes is its user's alone: the data folder and everything in it, the
@@ -691,6 +855,72 @@ TEST_F(ApplicationRoadsTest, ThePlayerListImportsThroughTheApplicationsOwnFileDi
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
+// "Export Selected" as main() builds it, with PINs required: each selected player's PIN is asked
+// before the folder; the player whose PIN is not given is left out and listed, the other's file is
+// written.
+TEST_F(ApplicationRoadsTest, ExportingSelectedPlayersAsksEachPlayersPinAndLeavesOutAPlayerWithoutIt)
+{
+    {
+        DatabaseHelper database;
+        runTask(database.players().insertPlayer(completeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m)));
+        runTask(database.players().insertPlayer(completeShooter(QStringLiteral("ben"), QStringLiteral("Ben Cole"), EventType::airPistol10m)));
+    }
+    SettingsService().setSafetyGuidelinesAccepted();
+    const QString downloads = homePath() + QStringLiteral("/Downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("playerCard_Ben Cole")) != nullptr; }, 30000));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectionModeButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton")) != nullptr; }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("selectAllButton")));
+    press(window, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("selectAllButton"))->property("tip").toString() == QStringLiteral("Deselect All"); }));
+    ASSERT_TRUE(tabTo(window, QStringLiteral("exportSelectedButton")));
+    press(window, Qt::Key_Space);
+
+    // Anna's PIN is given, Ben's dialog is cancelled; no folder is asked for meanwhile.
+    QStringList asked;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("pinDialog")) && focusIsIn(window, QStringLiteral("pinField")); }));
+        EXPECT_EQ(root->filePicker()->openDialog(), nullptr);
+        const QString title = findShown(window, QStringLiteral("pinDialogTitle"))->property("text").toString();
+        asked << title;
+        if (title.endsWith(QStringLiteral("Anna Berg"))) {
+            type(window, QStringLiteral("4827"));
+            press(window, Qt::Key_Return);
+        } else {
+            press(window, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("pinDialog")); }));
+    }
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Enter PIN for Anna Berg"), QStringLiteral("Enter PIN for Ben Cole")}));
+
+    // The folder dialog opens in Downloads; choosing it writes Anna's file alone.
+    ASSERT_TRUE(waitUntil([&] { return root->filePicker()->openDialog() && root->filePicker()->openDialog()->property("visible").toBool(); }));
+    QObject *folderDialog = root->filePicker()->openDialog();
+    EXPECT_EQ(folderDialog->property("currentFolder").toUrl().toLocalFile(), downloads);
+    folderDialog->setProperty("selectedFolder", QUrl::fromLocalFile(downloads));
+    QMetaObject::invokeMethod(folderDialog, "accept");
+    ASSERT_TRUE(waitUntil([&] { return dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+    QStringList rows;
+    const QList<QObject *> titles = allNamed(window, QStringLiteral("resultTitle"));
+    const QList<QObject *> texts = allNamed(window, QStringLiteral("resultText"));
+    for (qsizetype i = 0; i < std::min(titles.size(), texts.size()); ++i)
+        rows << titles[i]->property("text").toString() + QStringLiteral(": ") + texts[i]->property("text").toString();
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Anna Berg: Exported successfully"),
+                                 QStringLiteral("Ben Cole: Not exported: the PIN was not verified")}));
+    const QStringList written = QDir(downloads).entryList({QStringLiteral("*.txplayer")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1) << written.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(written.first().startsWith(QStringLiteral("Anna Berg_"))) << written.first().toStdString();
+    picture(QStringLiteral("export-selected-results"));
+    press(window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(window, QStringLiteral("exchangeResultsDialog")); }));
+}
+
 // A stored session's review as main() builds it: "Export Multi-Page PDF" opens the save dialog,
 // whose accept button reads "Save", with the keyboard in the file-name field; Return takes the
 // suggested name and the report is written there.
@@ -746,7 +976,12 @@ TEST_F(ApplicationRoadsTest, TheSaveDialogSavesAReportUnderItsSuggestedNameByRet
         << "the dialog " << (chooser.openDialog() ? "still shows" : "closed") << "; focus on "
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.read(5) == "%PDF-");
+    const auto report = readPdf(saved.readAll());
+    ASSERT_TRUE(report);
+    // No web address is stored: the footers print none of the help screen's default.
+    const QString text = pdfText(*report);
+    EXPECT_EQ(text.count(QStringLiteral("Generated by Tarvex")), report->numPages()) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("www."))) << text.toStdString();
     EXPECT_TRUE(boundary->lastWarning().isEmpty()) << boundary->lastWarning().toStdString();
 }
 
@@ -903,9 +1138,9 @@ TEST_F(ApplicationRoadsTest, TheSessionReviewExportsItsSessionAsACsvFile)
         QStringLiteral("Match Duration,9:50"),
         QStringLiteral("Required Shots,60"),
         QStringLiteral("Prep Time Included,false"),
-        // The row keeps no flag: a 60-shot match had its 15 minutes of sighting.
+        // The row keeps no flag: a 60-shot match had its 15 minutes of sighting and no preparation.
         QStringLiteral("Sighting Time Included,true"),
-        QStringLiteral("Prep Time,15:00"),
+        QStringLiteral("Prep Time,0:00"),
         QStringLiteral("Sighting Time,15:00"),
         QString(),
         QStringLiteral("Series,Shot Number,Score,Decimal Score,X,Y,Clock Position,Timestamp,Time from Start"),
@@ -1361,6 +1596,11 @@ TEST_F(ApplicationRoadsTest, TheImportsFileDialogAndItsResultsAreWorkedByTheKeyb
     picturePrefix = QStringLiteral("import-keys");
     ASSERT_NO_FATAL_FAILURE(openImportDialogOnNotes({QStringLiteral("notes.txt")}));
     picture(QStringLiteral("opened"));
+    // The size and date under the file take the application's light grey, not the style's hint grey.
+    QQuickItem *file = window->activeFocusItem();
+    QQuickItem *label = file->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property("fileDetailRowTextColor").value<QColor>(), QColor(QStringLiteral("#E0E0E0")));
 
     ASSERT_TRUE(onNotes()) << describe(window->activeFocusItem());
     press(window, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include "data/announcement_preferences.h"
 #include "data/database_helper.h"
 #include "data/database_schema.h"
+#include "data/storage_diagnosis.h"
 #include "database_test_support.h"
 #include "debug_capture.h"
 #include "wait.h"
@@ -501,24 +502,65 @@ TEST_F(DatabaseHelperTest, FileFailingTheIntegrityCheckCountsAsDamaged)
     EXPECT_EQ(runDb(helper.checks().databaseHealth()), DatabaseHealth::healthy);
 }
 
-TEST_F(DatabaseHelperTest, LockLeftByACrashedInstanceDoesNotKeepTheNextStartOut)
+// The lock is its holder's while the holder lives, whatever number its file names: one left by an
+// instance that ended (SIGTERM, a crash) keeps no start out, also once its process number belongs
+// to a live process of this application's name; a live holder in another process does, and is
+// named as another instance.
+TEST_F(DatabaseHelperTest, OnlyALiveHolderOfTheLockKeepsTheNextStartOut)
 {
+    QDir().mkpath(appDataPath());
+    const QString lockPath = dbPath() + ".lock";
+    const QString appName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const auto leaveLock = [&](qint64 pid) {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        // The lock file's own form: process id, application name, host name.
+        lock.write(QByteArray::number(pid) + "\n" + appName.toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    };
+
     QProcess gone;
     gone.start("true", {});
     ASSERT_TRUE(gone.waitForStarted());
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished());
-    QDir().mkpath(appDataPath());
-    QFile lock(dbPath() + ".lock");
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    // The lock file's own form: process id, application name, host name.
-    const QByteArray appName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
-    lock.write(QByteArray::number(deadPid) + "\n" + appName + "\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
+    // A live process that has this application's name: the number was handed on to it.
+    const QString sameName = homePath() + "/" + appName;
+    ASSERT_TRUE(QFile::copy("/bin/sleep", sameName));
+    QProcess taken;
+    taken.start(sameName, {"60"});
+    ASSERT_TRUE(taken.waitForStarted());
 
-    DatabaseHelper helper(dbPath());
-    runDb(DatabaseTestAccess(helper).worker().database());
-    EXPECT_TRUE(DatabaseTestAccess(helper).worker().isOpen());
+    for (const qint64 pid : {deadPid, taken.processId()}) {
+        SCOPED_TRACE(pid);
+        ASSERT_NO_FATAL_FAILURE(leaveLock(pid));
+        EXPECT_EQ(StorageFacts::of(dbPath(), false).lockHolder, 0);
+        DatabaseHelper helper(dbPath());
+        runDb(DatabaseTestAccess(helper).worker().database());
+        EXPECT_TRUE(DatabaseTestAccess(helper).worker().isOpen());
+        EXPECT_EQ(StorageFacts::of(dbPath(), false).lockHolder, QCoreApplication::applicationPid());
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockPath)) << "a closed database leaves no lock behind";
+    taken.kill();
+    taken.waitForFinished();
+
+    // Another process holds the lock (and has not written its number).
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 9>\"$0\" && flock --exclusive 9 && exec sleep 60", lockPath});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return StorageFacts::of(dbPath(), false).lockHolder != 0; }));
+    EXPECT_EQ(storageProblemText(StorageFacts::of(dbPath(), false), QString()),
+              "The database is in use by another running Tarvex. Close the other Tarvex window, then choose Retry.");
+    DatabaseHelper kept(dbPath());
+    try {
+        runDb(DatabaseTestAccess(kept).worker().database());
+        ADD_FAILURE() << "opened a database another process holds";
+    } catch (const DatabaseException &e) {
+        EXPECT_EQ(e.message(), "The database is in use by another running instance");
+    }
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished());
+    runDb(DatabaseTestAccess(kept).worker().database());
+    EXPECT_TRUE(DatabaseTestAccess(kept).worker().isOpen()) << "the kernel dropped the lock with its holder";
 }
 
 TEST_F(DatabaseHelperTest, ResetWithoutAFileCreatesAFreshDatabase)

@@ -182,7 +182,7 @@ TEST(SessionDerived, ResumePresetKeepsTheSessionsEvent)
     EXPECT_EQ(c.matchDuration, 1800);
     EXPECT_EQ(c.totalShots, 60) << "35 match shots filed and 25 to go; sighting shots do not count";
     EXPECT_EQ(c.timerMode, TimerMode::countDown);
-    EXPECT_EQ(c.prepTime, 900);
+    EXPECT_EQ(c.prepTime, 0) << "the 60-shot three-positions match has no preparation";
     EXPECT_EQ(c.sightingTime, 900);
     EXPECT_TRUE(c.includeSightingTime);
     EXPECT_FALSE(c.includePrepTime);
@@ -195,6 +195,42 @@ TEST(SessionDerived, ResumePresetKeepsTheSessionsEvent)
     const MatchConfig unnamed = s.getMatchConfig(pistol);
     EXPECT_FALSE(unnamed.eventType.has_value());
     EXPECT_EQ(unnamed.getTargetType(), TargetType::airPistol) << "the player's air-pistol flag";
+}
+
+// The row keeps no phase switches: a resumed session has the phases of its own format and their
+// times, whatever event the player shoots now; a switch an imported session carries still counts.
+TEST(SessionDerived, AResumedSessionHasThePhasesAndTimesOfItsOwnFormat)
+{
+    struct Case
+    {
+        MatchMode mode;
+        std::optional<EventType> event;
+        bool prep, sighting;
+        int prepTime, sightingTime;
+    };
+    const Case cases[] = {
+        {MatchMode::practice, EventType::rifle3P50m, false, false, 0, 0},
+        {MatchMode::match40, EventType::rifle3P50m, false, true, 0, 900},        // the Half Match
+        {MatchMode::match60, EventType::airPistol10m, false, true, 0, 900},
+        {MatchMode::finals, std::nullopt, false, true, 0, 300},
+        {MatchMode::match40, EventType::standardPistol25m, true, true, 600, 600},
+        {MatchMode::match60, EventType::freePistol50m, true, true, 900, 900},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(textForm(c.mode).toStdString() + " " + (c.event ? valueName(*c.event).toStdString() : "no event"));
+        Session s;
+        s.matchType = c.mode;
+        s.eventType = c.event;
+        const MatchConfig config = s.getMatchConfig(std::nullopt);
+        EXPECT_EQ(config.includePrepTime, c.prep);
+        EXPECT_EQ(config.includeSightingTime, c.sighting);
+        EXPECT_EQ(config.prepTime, c.prepTime);
+        EXPECT_EQ(config.sightingTime, c.sightingTime);
+    }
+    Session imported;
+    imported.matchType = MatchMode::practice;
+    imported.includedSightingTime = true;
+    EXPECT_TRUE(imported.getMatchConfig(std::nullopt).includeSightingTime);
 }
 
 // The preset's total is the match's own total, never the shots it has left: a resumed match

@@ -1,6 +1,7 @@
 // The player list's export and import in a real window over a real database file, by the
-// keyboard alone: one player exported (behind the PIN), three selected and exported into a folder
-// where one of them cannot be written, and two player files imported. The service is the real one
+// keyboard alone: one player exported (behind the PIN), three selected and exported behind their
+// PINs (one wrong) into a folder where one of them cannot be written, and two player files
+// imported. The service is the real one
 // with fake file dialogs. With TARVEX_SCREENSHOT_DIR set, the selection mode and every result
 // dialog are saved there as pictures at a phone, a desktop and a TV size.
 
@@ -171,14 +172,29 @@ TEST_F(PlayerExchangeRoadTest, ExportsOneAndSeveralPlayersAndImportsFilesByTheKe
     picker.folder = folder;
     ASSERT_TRUE(tabTo(smoke, QStringLiteral("exportSelectedButton")));
     press(smoke, Qt::Key_Space);
+    // The PIN of each selected player first, one dialog after the other: Anna's is wrong.
+    QStringList asked;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("pinDialog")) && focusIsIn(smoke, QStringLiteral("pinField")); }));
+        const QString title = findShown(smoke, QStringLiteral("pinDialogTitle"))->property("text").toString();
+        asked << title;
+        type(smoke, title.endsWith(QStringLiteral("Anna Berg")) ? QStringLiteral("1111") : QStringLiteral("4827"));
+        press(smoke, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("pinDialog")); }));
+        EXPECT_TRUE(picker.folderRequests.isEmpty()) << "no folder before every PIN was asked";
+    }
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Enter PIN for Anna Berg"), QStringLiteral("Enter PIN for Ben Cole"),
+                                  QStringLiteral("Enter PIN for Cara Dahl")}));
     ASSERT_TRUE(waitUntil([&] { return dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }));
     EXPECT_EQ(findShown(smoke, QStringLiteral("exchangeResultsTitle"))->property("text").toString(), QStringLiteral("Export Results"));
     const QStringList exported = resultLines(smoke);
     ASSERT_EQ(exported.size(), 3) << exported.join(u'\n').toStdString();
-    EXPECT_EQ(exported[0], QStringLiteral("Anna Berg: Exported successfully"));
+    EXPECT_EQ(exported[0], QStringLiteral("Anna Berg: Not exported: the PIN was not verified"));
     EXPECT_TRUE(exported[1].startsWith(QStringLiteral("Ben Cole: Error: Cannot write "))) << exported[1].toStdString();
     EXPECT_EQ(exported[2], QStringLiteral("Cara Dahl: Exported successfully"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Cara Dahl_AP 10mM_1067.txplayer")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Anna Berg_AP 10mM_1065.txplayer"))) << "no file without the PIN";
     pictures(smoke, QStringLiteral("export-results"));
     press(smoke, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !dialogOpen(smoke, QStringLiteral("exchangeResultsDialog")); }));

@@ -337,7 +337,9 @@ TEST_F(ShellScreensTest, ADatabaseThatFailsTheHealthCheckIsSetAsideAndRecreated)
     held.release();
     ASSERT_TRUE(waitUntil([&] { return app->pageName() == QStringLiteral("frame"); })) << app->errorMessage().toStdString();
     EXPECT_TRUE(app->errorMessage().isEmpty());
-    EXPECT_TRUE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
+    // The acceptance is kept in the settings, not in the database: the player list comes first.
+    EXPECT_TRUE(waitUntil([&] { return isShown(smoke.find(QStringLiteral("playerManagementScreen"))); }));
+    EXPECT_FALSE(isShown(smoke.find(QStringLiteral("safetyGuidelinesScreen"))));
 
     ASSERT_FALSE(DatabaseTestAccess(*database).worker().lastSetAsidePath().isEmpty());
     QFile aside(DatabaseTestAccess(*database).worker().lastSetAsidePath());

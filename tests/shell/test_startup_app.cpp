@@ -1,11 +1,9 @@
 // Starts a copy of the real executable (so its step log lies in a folder of the test's own) with a
 // clean home folder, and reads the step log of a normal start.
 
-#include "test_environment.h"
-#include "wait.h"
+#include "process_test.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,19 +11,8 @@
 
 namespace {
 
-class StartupAppTest : public TempHomeTest
+class StartupAppTest : public ProcessTest
 {
-protected:
-    void TearDown() override
-    {
-        if (m_app.state() != QProcess::NotRunning) {
-            m_app.kill();
-            m_app.waitForFinished(kPatienceMs);
-        }
-        TempHomeTest::TearDown();
-    }
-
-    QProcess m_app;
 };
 
 } // namespace
@@ -38,11 +25,7 @@ TEST_F(StartupAppTest, ANormalStartLeavesExactlyFiveStepLogLines)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEX_APP_PATH), executable));
     const QString stepLog = folder.filePath(QStringLiteral("startup_log.txt"));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), homePath());
-    if (!env.contains(QStringLiteral("DISPLAY")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_app.setProcessEnvironment(env);
+    m_app.setProcessEnvironment(programEnvironment());
     m_app.start(executable, {});
     ASSERT_TRUE(m_app.waitForStarted(kPatienceMs));
 

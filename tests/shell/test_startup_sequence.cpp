@@ -161,10 +161,14 @@ TEST_F(StartupSequenceTest, AStoredAcceptanceOpensThePlayerListAndAFailedIntegri
     EXPECT_TRUE(appLog().contains(QStringLiteral("[MAIN] [INFO] Database integrity check: FAILED")));
 }
 
-TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRecreatedThenTheSafetyGuidelines)
+// The settings store is no part of the database: the guidelines accepted before stay accepted,
+// and the backups are offered right after the recovery's notice, though the rebuild kept players.
+TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRebuiltThenItsNoticeAndTheBackups)
 {
     ScopedVirtualClock clock;
     settings.values.insert(QString::fromLatin1(ShellSettingKeys::safetyGuidelinesAccepted), true);
+    exchange.files = {QStringLiteral("/b/anna.txplayer"), QStringLiteral("/b/ben.txplayer")};
+    database.outcome = {.playersRecovered = 1, .sessionsRecovered = 4, .recordsLost = 2};
     database.health = StartupDatabase::Health::fileDamaged;
     database.resetDelayMs = 1000;
     auto app = start();
@@ -180,8 +184,37 @@ TEST_F(StartupSequenceTest, ADamagedFileShowsTheErrorWhileItIsRecreatedThenTheSa
     clock->advance(1000);
     ASSERT_TRUE(finished(*app));
     EXPECT_EQ(app->page(), MyAppState::Page::Frame);
-    EXPECT_FALSE(app->safetyAccepted()) << "the fresh database starts on the safety guidelines";
-    EXPECT_FALSE(app->restoreOfferVisible());
+    EXPECT_TRUE(app->safetyAccepted());
+    EXPECT_FALSE(app->recoveryNotice().isEmpty());
+    EXPECT_FALSE(app->restoreOfferVisible()) << "the notice is read first";
+    QSignalSpy offered(app.get(), &MyAppState::restoreOfferVisibleChanged);
+    app->dismissRecoveryNotice();
+    EXPECT_EQ(offered.count(), 1);
+    EXPECT_TRUE(app->restoreOfferVisible());
+    EXPECT_EQ(app->backupFiles(), exchange.files);
+    EXPECT_EQ(app->restoreDialogText(),
+              QStringLiteral("Found 2 profile(s) in the automatic backups of Tarvex.\n\nRestore them? A restored profile "
+                             "takes the place of the recovered one of the same player."));
+    EXPECT_EQ(exchange.backupsTriggered, 0) << "no backup of the rebuilt database replaces the files on offer";
+
+    // Nothing recovered: nothing for a restored profile to take the place of.
+    database.outcome = {.startedEmpty = true};
+    database.health = StartupDatabase::Health::fileDamaged;
+    database.resetDelayMs = 0;
+    auto empty = start();
+    ASSERT_TRUE(finished(*empty));
+    empty->dismissRecoveryNotice();
+    EXPECT_EQ(empty->restoreDialogText(), QStringLiteral("Found 2 profile(s) in the automatic backups of Tarvex.\n\nRestore them?"));
+
+    // Without backups the rebuilt database's players are backed up as at any start.
+    database.outcome = {.playersRecovered = 1};
+    database.health = StartupDatabase::Health::fileDamaged;
+    exchange.files.clear();
+    auto next = start();
+    ASSERT_TRUE(finished(*next));
+    next->dismissRecoveryNotice();
+    EXPECT_FALSE(next->restoreOfferVisible());
+    EXPECT_TRUE(waitUntil([&] { return exchange.backupsTriggered == 1; }));
 }
 
 TEST_F(StartupSequenceTest, ARebuiltDatabaseTellsWhatWasRecoveredAndWhereTheOriginalIsKept)

@@ -95,6 +95,24 @@ TEST(SupportContact, PhoneLinksHoldNoSpacesAndTheWebRowNoScheme)
                            QStringLiteral("Website: www.tarvex.example")}));
 }
 
+// The reports print the stored web address alone: none while nothing is stored (or the store
+// fails), where the help screen shows its default.
+TEST(SupportContact, TheReportsWebAddressIsTheStoredOneAlone)
+{
+    FakeShellSettings settings;
+    const SupportContact unset = runTask(SupportContact::load(&settings));
+    EXPECT_TRUE(unset.reportWebsite.isEmpty());
+    EXPECT_EQ(unset.website, SupportContact::defaults().website);
+
+    settings.values.insert(QString::fromLatin1(ShellSettingKeys::supportWebsite), QStringLiteral("https://range.example.org"));
+    const SupportContact stored = runTask(SupportContact::load(&settings));
+    EXPECT_EQ(stored.reportWebsite, QStringLiteral("range.example.org"));
+    EXPECT_EQ(stored.website, QStringLiteral("https://range.example.org"));
+
+    settings.failReads = true;
+    EXPECT_TRUE(runTask(SupportContact::load(&settings)).reportWebsite.isEmpty());
+}
+
 class ContactRowTest : public TempHomeTest
 {
 };

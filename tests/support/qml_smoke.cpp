@@ -1,5 +1,6 @@
 #include "qml_smoke.h"
 
+#include "qml_warning_watch.h"
 #include "quick_view_support.h"
 
 #include <QCoreApplication>
@@ -10,45 +11,25 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
-namespace {
-
-QStringList *g_smokeSink = nullptr;
-QtMessageHandler g_previousSmokeHandler = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QByteArray category(context.category ? context.category : "");
-    const bool fromQml = category.startsWith("qml") || category.startsWith("js") || category.startsWith("qt.qml") ||
-                         message.contains(QLatin1String(".qml:"));
-    if (g_smokeSink && fromQml && type != QtDebugMsg && type != QtInfoMsg)
-        g_smokeSink->append(message);
-    if (g_previousSmokeHandler)
-        g_previousSmokeHandler(type, context, message);
-}
-
-} // namespace
-
-QmlSmoke::QmlSmoke() : m_engine(std::make_unique<QQmlApplicationEngine>())
+QmlSmoke::QmlSmoke() : m_engine(std::make_unique<QQmlApplicationEngine>()), m_watch(std::make_unique<QmlWarningWatch>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
-        for (const QQmlError &w : warnings)
-            m_problems.append(w.toString());
-    });
-    g_smokeSink = &m_problems;
-    g_previousSmokeHandler = qInstallMessageHandler(collect);
-    m_previousHandler = g_previousSmokeHandler;
+    m_watch->watch(*m_engine);
 }
 
 QmlSmoke::~QmlSmoke()
 {
-    qInstallMessageHandler(m_previousHandler);
-    g_smokeSink = nullptr;
+    m_watch.reset();
     m_ownWindow.reset();
     // A window the component made is ours as well: left alive, it would go on animating over an
     // engine and a state that are gone.
     delete m_root.data();
     m_engine.reset();
+}
+
+QStringList QmlSmoke::problems() const
+{
+    return m_problems + m_watch->problems();
 }
 
 QQmlApplicationEngine &QmlSmoke::engine()

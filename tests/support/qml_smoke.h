@@ -14,6 +14,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QmlWarningWatch;
 class QQuickItem;
 class QQuickWindow;
 
@@ -34,7 +35,7 @@ public:
     QObject *loadData(const QByteArray &qml, QSize size = QSize(1280, 800));
 
     QQuickWindow *window() const { return m_window; }
-    QStringList problems() const { return m_problems; }
+    QStringList problems() const;
     // Waits until the window has drawn a frame after this call (so every binding, polish and
     // layout of what came before is done); false when none came within `timeoutMs`.
     bool nextFrame(int timeoutMs = kPatienceMs);
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<QQuickWindow> m_ownWindow;
     QQuickWindow *m_window = nullptr;
     QPointer<QObject> m_root;
+    std::unique_ptr<QmlWarningWatch> m_watch;
+    // What the loads themselves met (besides what the watch collects).
     QStringList m_problems;
-    QtMessageHandler m_previousHandler = nullptr;
 };

@@ -9,7 +9,10 @@ SessionResumeScreen {
     id: sessionListView
     required property MyApp shell
     required property MatchSelectorScreen selectorView
-    list: selectorView.selector.createSessionListState(sessionListView)
+    // Made once, by the selector's state. A resume replaces the selector and this list together;
+    // should the selector go first, the binding wakes once more and keeps the list it made.
+    list: sessionListView.selectorView ? sessionListView.selectorView.selector.createSessionListState(sessionListView)
+                                       : sessionListView.list
     onResumeRequested: (sessionId) => {
         const launch = sessionListView.selectorView.selector.resumeLaunch(sessionListView.list, sessionId)
         if (launch)
