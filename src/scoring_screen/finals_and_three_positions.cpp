@@ -92,7 +92,9 @@ void FinalsAndThreePositions::createFinalsController(const MatchConfig &config)
         m_is3PFinals = is3PFinals;
         emit is3PFinalsChanged();
     }
-    if (!finals)
+    // A 25 m final runs its own course on the target (its series, their lights and time): the
+    // 25 m events take it, as they take every 25 m session, and no 10 m controller is made.
+    if (!finals || SeriesFormat::of(config).is25mSession)
         return;
     m_sightingManager = new SightingManager(this);
     m_finalsController = new FinalsController(m_announcer, m_sightingManager, this);

@@ -1522,3 +1522,73 @@ TEST_F(ScoringRoadsTest, APracticeAndAFortyShotMatchResumeAsTheyDid)
         EXPECT_EQ(storedOnceSaved(*flow).status, QStringLiteral("complete"));
     }
 }
+
+// A centre-fire final by the keyboard: no 10 m final's sighting, skip, LOAD or breaks on the
+// screen; a sighting series, then six series of five at its rapid stage from the start dialog,
+// every hit filed, to its end on the thirtieth hit. A series more from the target is dropped, and
+// the stored session holds the thirty shots with none remaining.
+TEST_F(ScoringRoadsTest, ACentreFireFinalRunsItsOwnCourseAndEndsOnItsThirtiethHit)
+{
+    if (!inTestNetwork(QString::fromLatin1(FakeTarget::kDefaultAddress)))
+        GTEST_SKIP() << "runs only inside scripts/netns-run.sh";
+    picturePrefix = QStringLiteral("centre-fire-final");
+    const Player lee = storeShooter(QStringLiteral("lee"), QStringLiteral("Lee Moss"), EventType::centreFire25m);
+    FakeTarget target;
+    HomeScreenState *state = open25m(target, lee, MatchMode::finals, R"({"EVENT":"CENTREFIRE_25M","MODE":"PRACTICE"})");
+    ASSERT_NE(state, nullptr);
+    Events25m &e = *state->events25m();
+    MatchFlow &flow = *state->matchFlow();
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 0/30"));
+    EXPECT_EQ(state->finals()->finalsController(), nullptr);
+    EXPECT_EQ(findShown(window, QStringLiteral("skipButtonSlot")), nullptr) << "no Skip Phase";
+    EXPECT_EQ(findShown(window, QStringLiteral("finalsLine")), nullptr) << "no 10 m finals panel";
+    EXPECT_EQ(e.timer()->stage25m(), StageType25m::rapid3s);
+
+    target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}});
+    ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("SIGHT"), QStringLiteral("START SIGHT")));
+    ASSERT_NO_FATAL_FAILURE(confirmStart(target, 1, 1));
+    ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 2));
+
+    double expectedTotal = 0.0;
+    for (int series = 1; series <= 6; ++series) {
+        SCOPED_TRACE("series " + std::to_string(series));
+        ASSERT_NO_FATAL_FAILURE(openStartDialogByKeyboard(QStringLiteral("S%1").arg(series), QStringLiteral("START 3s")));
+        target.queue25mHits(seriesHits(series));
+        const int before = int(commands(target).size());
+        ASSERT_NO_FATAL_FAILURE(confirmStart(target, before, 1));
+        EXPECT_EQ(commands(target).at(before),
+                  QStringLiteral(R"({"START_SERIES":true,"SERIES_NUM":%1,"RED_TIME":7,"GREEN_TIME":3,"MODE":"CYCLE"})").arg(series));
+        ASSERT_NO_FATAL_FAILURE(runSeries(e, 3, 5));
+        for (const QPointF &hit : seriesHits(series))
+            expectedTotal += FirmwareProtocol25m::calculateScore(hit.x(), hit.y());
+        EXPECT_EQ(flow.book()->matchShotsFired(), 5 * series) << "every hit of the series is filed";
+        if (series == 3) {
+            ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("course")));
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return flow.clock()->currentPhase() == MatchPhase::complete; }));
+    EXPECT_EQ(e.timer()->phase25m(), CompetitionPhase25m::matchComplete);
+    ASSERT_TRUE(waitUntil([&] { return findShown(window, QStringLiteral("matchCompleteOverlay")) != nullptr; }));
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 30/30"));
+    ASSERT_NO_FATAL_FAILURE(picturesAtThreeSizes(QStringLiteral("complete")));
+
+    // The target runs a seventh series all the same: its hits are dropped.
+    const int lines = state->messageLog()->count();
+    for (const QPointF &hit : seriesHits(7))
+        target.send(FakeTarget::shot25mMessage(1, hit.x(), hit.y()));
+    ASSERT_TRUE(waitUntil([&] {
+        return state->messageLog()->messages().mid(lines).count(QStringLiteral("Shot ignored - match is already complete")) == 5;
+    }));
+    EXPECT_EQ(state->header()->shotsText(), QStringLiteral("Shots: 30/30"));
+
+    ASSERT_TRUE(waitUntil([&] { return !flow.saver().isSaving() && !flow.saver().hasUnsavedChanges(); }));
+    const std::optional<Session> stored = runTask(root->database().sessions().getSessionById(flow.sessionId()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->status, QStringLiteral("complete"));
+    EXPECT_EQ(stored->shotsRemaining, 0);
+    ASSERT_EQ(stored->series.size(), 6);
+    for (const Series &series : stored->series)
+        EXPECT_EQ(series.shots.size(), 5);
+    EXPECT_EQ(stored->series[0].sightingShots.size(), 2);
+    EXPECT_NEAR(stored->totalDecimalScore, expectedTotal, 1e-6);
+}
