@@ -31,8 +31,6 @@ struct Options
     // < 0: the match shots wait for Enter on standard input.
     int matchDelayMs = -1;
     EventType event = EventType::airRifle10m;
-    // > 0: plays a 25 m target instead, its sighting series of two hits and this many series of five.
-    int series25m = 0;
 };
 
 void say(const QString &line)
@@ -88,11 +86,7 @@ std::optional<Options> parse(const QCoreApplication &app)
     const QCommandLineOption event(QStringLiteral("event"),
                                    QStringLiteral("Event whose face the printed expected total is scored on (airRifle10m, airPistol10m, ...)."),
                                    QStringLiteral("event"), QStringLiteral("airRifle10m"));
-    const QCommandLineOption play25m(QStringLiteral("play-25m"),
-                                     QStringLiteral("Play a 25 m target (model 2) that answers the series it is sent: a "
-                                                    "sighting series of two hits, then this many series of five."),
-                                     QStringLiteral("series"), QStringLiteral("0"));
-    parser.addOptions({address, port, model, name, sighting, match, interval, startDelay, matchDelay, event, play25m});
+    parser.addOptions({address, port, model, name, sighting, match, interval, startDelay, matchDelay, event});
     parser.process(app);
 
     Options options;
@@ -111,7 +105,6 @@ std::optional<Options> parse(const QCoreApplication &app)
     number(match, 0, 1000, options.match);
     number(interval, 1, 3'600'000, options.intervalMs);
     number(startDelay, 0, 3'600'000, options.startDelayMs);
-    number(play25m, 0, 99, options.series25m);
     if (parser.isSet(matchDelay))
         number(matchDelay, 0, 3'600'000, options.matchDelayMs);
     options.name = parser.value(name).toUtf8();
@@ -150,19 +143,6 @@ int main(int argc, char *argv[])
             .arg(options->model)
             .arg(QString::fromUtf8(options->name), options->address.toString())
             .arg(options->port));
-    if (options->series25m > 0) {
-        target.play25mTarget();
-        target.queue25mHits({{4.0, -3.0}, {-6.0, 2.0}});
-        for (int series = 0; series < options->series25m; ++series) {
-            QList<QPointF> hits;
-            for (int i = 0; i < 5; ++i)
-                hits << QPointF(7.0 * i - 14.0, 3.0 * series - 9.0);
-            target.queue25mHits(hits);
-        }
-        say(QStringLiteral("Playing a 25 m target: a sighting series of 2 hits, then %1 series of 5").arg(options->series25m));
-        QObject::connect(&target, &FakeTarget::clientConnected, &target, [] { say(QStringLiteral("Client connected")); });
-        return app.exec();
-    }
     const FakeShotSeries::Totals totals = FakeShotSeries::matchTotals(options->event, options->match);
     say(QStringLiteral("The %1 match shots score %2 (%3 in decimals) on the %4 face")
             .arg(options->match)
