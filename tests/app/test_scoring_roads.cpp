@@ -77,15 +77,6 @@ protected:
         timeLapse.start(10);
     }
 
-    // An air target "Lane 7" listening on the default address, and the virtual clock from now on,
-    // advanced by the test alone.
-    void listenAsLaneSeven(FakeTarget &target)
-    {
-        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
-        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
-        clock.emplace(QDateTime::currentDateTime());
-    }
-
     // The fake 25 m target on the default address; the application started; the player's card,
     // the match selector's card of `mode` and "Start Match" by the keyboard; the screen connected.
     // The target is a 25 m and 50 m model (2) unless `model` says otherwise.
@@ -352,6 +343,20 @@ protected:
     // How a road waits for what it expects: in real time, or with a test's virtual clock moving.
     using Wait = std::function<bool(const std::function<bool()> &)>;
     static bool inRealTime(const std::function<bool()> &condition) { return waitUntil(condition); }
+
+    // The fake 10 m target "Lane 7" (model 1) on the default address, and the time on a virtual
+    // clock that the waits of `stepped` move on, 10 ms at a time, only while no work runs on
+    // another thread: no save's time-out runs out while the database writes.
+    void listenOnTheSteppedClock(FakeTarget &target)
+    {
+        ASSERT_TRUE(target.listen(QHostAddress(QString::fromLatin1(FakeTarget::kDefaultAddress)), FakeTarget::kDefaultPort));
+        target.answerIdentification(QByteArrayLiteral(R"("MODEL":1,"NAME":"Lane 7")"), QByteArrayLiteral("Lane 7"));
+        clock.emplace(QDateTime::currentDateTime());
+    }
+    Wait stepped()
+    {
+        return [this](const std::function<bool()> &condition) { return waitUntil(clock->clock(), 10, condition); };
+    }
 
     // From the player list by the keyboard: the player's card (no PIN asked), then the match
     // selector's card of `mode`; false when a step did not come.
@@ -1399,9 +1404,9 @@ TEST_F(ScoringRoadsTest, EveryWayOutKeepsTheClockAsTheShooterLeftIt)
     };
     const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
     FakeTarget target;
-    ASSERT_NO_FATAL_FAILURE(listenAsLaneSeven(target));
+    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
     VirtualClock &time = clock->clock();
-    const auto stepping = [&](const std::function<bool()> &condition) { return waitUntil(time, 10, condition); };
+    const Wait stepping = stepped();
     // The screen's clock: the time it shows, counted up in practice and down in a match.
     const auto reading = [](MatchFlow &flow) {
         return flow.config().mode == MatchMode::practice ? flow.clock()->elapsedTime() : flow.clock()->remainingTime();
@@ -1614,9 +1619,9 @@ TEST_F(ScoringRoadsTest, AFinalResumedAtAnyMomentGoesOnInItsSeriesAtItsShot)
     picturePrefix = QStringLiteral("resumed-final");
     const Player anna = storeShooter(QStringLiteral("anna"), QStringLiteral("Anna Berg"), EventType::airRifle10m);
     FakeTarget target;
-    ASSERT_NO_FATAL_FAILURE(listenAsLaneSeven(target));
+    ASSERT_NO_FATAL_FAILURE(listenOnTheSteppedClock(target));
     VirtualClock &time = clock->clock();
-    const auto stepping = [&](const std::function<bool()> &condition) { return waitUntil(time, 10, condition); };
+    const Wait stepping = stepped();
     ASSERT_TRUE(start());
     ASSERT_TRUE(toModeCard(anna.name, MatchMode::finals, stepping));
     HomeScreenState *state = openFromCard(target, QStringLiteral("startMatchButton"), stepping);
